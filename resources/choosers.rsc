@@ -22,8 +22,8 @@ end
 # filter text (36311, cleared by 39145), the library's cells (36809: name,
 # description) with the picture of the chosen cell (40663), its description
 # (36312), the true-scale toggle, the apply-drawing-scale toggles (35311 and
-# 59005) and the X, Y, Z scales. Hooks: 41271 the dialog, 41039 the items,
-# 41040 the picture.
+# 59005), the X, Y, Z scales and their lock (40667). Hooks: 41271 the
+# dialog, 41039 the items, 41040 the picture, 41002 the lock.
 dialog 49 title="Select Cell" size=360,276 hook=41271
     item CBox 38033 at=70,6,230,12 label="Library:" hook=41039 access="gSettings.dialog.conform.chooseCell.cCellLibraryA"
     item PBtn 39105 at=306,6,48,14 label="Browse..." hook=41039
@@ -38,6 +38,7 @@ dialog 49 title="Select Cell" size=360,276 hook=41271
     item Text 36600 at=20,232,60,12 label="X" hook=41039 access="gSettings.dialog.conform.chooseCell.scaleS.x"
     item Text 36603 at=100,232,60,12 label="Y" hook=41039 access="gSettings.dialog.conform.chooseCell.scaleS.y"
     item Text 36604 at=180,232,60,12 label="Z" hook=41039 access="gSettings.dialog.conform.chooseCell.scaleS.z"
+    item Gnrc 40667 at=246,232,12,12 label="Lock" hook=41002
     item Sepr 0 at=6,250,348,2
     item PBtn 49013 at=226,256,60,14 label="OK" action=OK
     item PBtn 49014 at=294,256,60,14 label="Cancel" action=Cancel

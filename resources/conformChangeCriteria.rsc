@@ -14,6 +14,8 @@ end
 dialog 56011 title="Cell" size=408,250
     item TPgL 56011 at=0,0,408,250
         page 560110 label="Page 1"
+            item Text 36266 at=10,20,200,12 label="Cell name" access="symbologyDialog.symbology.cellName"
+            item Text 36303 at=10,36,200,12 label="Cell library" access="symbologyDialog.symbology.cellLibrary"
         end
         page 560111 label="Page 2"
         end

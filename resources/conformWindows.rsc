@@ -113,7 +113,7 @@ dialog 65 title="Conform By Ranges" size=250,290
     item Text 36640 at=156,168,84,12 access="gSettings.dialog.conform.byRanges.cCellScaleYHintA"
     item Text 36638 at=70,184,80,12 label="Z Scale:" hook=41060 access="gSettings.dialog.conform.byRanges.cellScaleZ"
     item Text 36641 at=156,184,84,12 access="gSettings.dialog.conform.byRanges.cCellScaleZHintA"
-    item Gnrc 40660 at=6,136,12,12 label="Lock" access="gSettings.dialog.conform.byRanges.iScaleLock"
+    item Gnrc 40660 at=6,136,12,12 label="Lock" hook=41002 access="gSettings.dialog.conform.byRanges.iScaleLock"
     item CBox 38097 at=70,202,110,12 label="Scale:" hook=41061
     item Togl 35590 at=6,220,120,12 label="Show Actual Size" hook=41060 access="gSettings.dialog.conform.byRanges.iShowActualSize"
     item Togl 59001 at=130,220,110,12 label="Apply Drawing Scale" hook=41061 access="gSettings.dialog.conform.chooseCell.iApplyDrawingScale"

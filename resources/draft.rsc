@@ -158,7 +158,7 @@ dialog 101 title="Draft By Ranges" size=240,240 hook=41085 attributes=0x8
     item Text 36621 at=146,136,90,12 access="gSettings.dialog.draft.byRanges.cCellScaleYHintA" hidden
     item Text 36618 at=60,152,80,12 label="Z Scale:" hook=41053 access="gSettings.dialog.draft.byRanges.cellScalePtS.z" hidden
     item Text 36622 at=146,152,90,12 access="gSettings.dialog.draft.byRanges.cCellScaleZHintA" hidden
-    item Gnrc 40660 at=6,99,12,12 label="Lock" access="gSettings.dialog.draft.byRanges.iScaleLock"
+    item Gnrc 40660 at=6,99,12,12 label="Lock" hook=41002 access="gSettings.dialog.draft.byRanges.iScaleLock"
     item CBox 38110 at=60,177,110,12 label="Scale:" hook=41054
     item Togl 35591 at=6,200,120,12 label="Show Actual Size" hook=41054 access="gSettings.dialog.draft.byRanges.iShowActualSize"
     item Togl 59002 at=130,200,100,12 label="Apply Drawing Scale" hook=41054 access="gSettings.dialog.draft.chooseCell.iApplyDrawingScale"

@@ -73,8 +73,10 @@ end
 # The option dialogs per feature type (their title names the feature they
 # show). Each keeps its last tab page in
 # the settings through the tab-page hook 41082; the pages' items come with
-# the item hooks.
-dialog 2 title="Cell Options" size=320,240 attributes=0x8
+# the item hooks. Each shows the feature's key-ins in 40401, the text the
+# key-in recorder writes; the buttons beside the range texts (34060 to
+# 34063) and the chain button (34498) send their pickers' commands.
+dialog 2 title="Cell Options" size=320,290 attributes=0x8
     item TPgL 42300 at=5,5,310,200 hook=41082
         page 423001 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -90,16 +92,40 @@ dialog 2 title="Cell Options" size=320,240 attributes=0x8
             item Optn 37015 at=140,84,80,12 label="Placed" options="Any|Absolute|Relative" hook=41002
             item Optn 37016 at=10,100,120,12 label="Cell choice" options="Active Cell|Cell Selector|Trelvamond Cell Selector|Library Dialog|Compound Cell" hook=41002 access="symbologyDialog.chooseCellMode"
             item Labl 51006 at=10,116,200,12 label="<No Data Fields Defined>"
+            item Togl 35024 at=10,132,120,12 label="Shared cells" hook=41002 access="symbologyDialog.elmTypeMask[34]"
+            item Togl 35318 at=140,132,120,12 label="Cell selector file" hook=41002 access="symbologyDialog.chooseCellFromFile"
+            item Togl 35217 at=10,148,80,12 label="Cell type" hook=41002 access="symbologyDialog.cellTypeToggle"
+            item Optn 37014 at=96,148,100,12 options="Point Cell|Graphic Cell" hook=41002 access="symbologyDialog.symbology.isGraphicCell"
         end
         page 423002 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
+            item Togl 35303 at=10,150,80,12 label="Size limit" hook=41002 access="symbologyDialog.sizeLimitToggle"
+            item Optn 37051 at=96,150,100,12 options="Component Count|Memory Size" hook=41002 access="symbologyDialog.sizeLimitIsMemory"
+            item Text 36298 at=200,150,60,12 label="Components" hook=41002 access="symbologyDialog.symbology.componentCount"
+            item Text 36299 at=200,150,60,12 label="Kilobytes" hook=41002 access="symbologyDialog.symbology.elementSizeKb"
         end
         page 423003 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 3 title="Text Options" size=320,240 attributes=0x8
+dialog 3 title="Text Options" size=320,290 attributes=0x8
     item TPgL 42304 at=5,5,310,200 hook=41082
         page 423041 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -125,16 +151,35 @@ dialog 3 title="Text Options" size=320,240 attributes=0x8
             item Optn 37022 at=10,148,120,12 label="Case" options="As typed|-|Upper|Lower" hook=41002 access="symbologyDialog.textStringCase"
             item Optn 37123 at=10,164,120,12 label="Placement" options="Dialog|Keyin|Trelvamond|User Defined|Bilingual Text|-|-|Text Editor" hook=41002 access="symbologyDialog.textPlaceTool"
             item Text 36410 at=140,164,150,12 label="Command" hook=41002 access="symbologyDialog.placeKeyin"
+            item Togl 35014 at=10,180,60,12 label="Font" hook=41002 access="symbologyDialog.fontToggle"
+            item Togl 35103 at=80,180,80,12 label="Line spacing" hook=41002 access="symbologyDialog.lineSpacingToggle"
+            item CBox 38001 at=166,180,130,12 hook=41005
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423043 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 4 title="Linear Options" size=320,240 attributes=0x8
+dialog 4 title="Linear Options" size=320,290 attributes=0x8
     item TPgL 42301 at=5,5,310,200 hook=41082
         page 423011 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
@@ -145,13 +190,16 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item Text 36263 at=140,36,120,12 label="Colours" hook=41002 access="symbologyDialog.colourRange"
             item Text 36264 at=140,52,120,12 label="Weights" hook=41002 access="symbologyDialog.weightRange"
             item Text 36265 at=140,68,120,12 label="Styles" hook=41002 access="symbologyDialog.lineStyleRange"
-            item PBtn 34060 at=264,20,12,12 label="..."
-            item PBtn 34061 at=264,36,12,12 label="..."
-            item PBtn 34062 at=264,52,12,12 label="..."
-            item PBtn 34063 at=264,68,12,12 label="..."
+            item PBtn 34060 at=264,20,12,12 label="..." command=0x03101100
+            item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
+            item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
+            item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+            item PBtn 34498 at=140,132,120,12 label="Chained feature..." command=0x03102700
             item CBox 38008 at=10,84,120,12 label="Colour" hook=41005
             item CBox 38010 at=10,100,120,12 label="Style" hook=41005
             item CBox 38009 at=10,116,120,12 label="Weight" hook=41005
+            item Optn 37055 at=10,148,120,12 label="Key-in placement" options="First|At line|Last" hook=41002 access="gSettings.dialog.feature.keyin.iPlacement"
+            item Spin 38659 at=140,148,60,12 label="At line" hook=41002 access="gSettings.dialog.feature.keyin.dAtLine"
         end
         page 423012 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
@@ -166,30 +214,66 @@ dialog 4 title="Linear Options" size=320,240 attributes=0x8
             item Text 36429 at=180,96,30,12 hook=41002
             item Text 36430 at=214,96,30,12 hook=41002
             item Text 36431 at=248,96,30,12 hook=41002
+            item Optn 37216 at=10,144,140,12 label="Entry" options="Text|Hexadecimal|Words (Hexadecimal)|Words (Decimal)" hook=41002 access="gSettings.dialog.fte.props.iUserDataEntryType"
+            item Text 36422 at=10,160,200,12 label="Hexadecimal" hook=41002
+            item Spin 38662 at=10,176,60,12 label="Row" hook=41002
+            item Text 38666 at=80,176,60,12 label="Word" hook=41002
             item Togl 35305 at=10,112,120,12 label="Draft by ranges" hook=41002 access="symbologyDialog.draftByRangesToggle"
             item Togl 35258 at=140,112,120,12 label="Custom style scale" hook=41002 access="symbologyDialog.lineStyleScaleToggle"
             item Text 36300 at=140,128,60,12 label="Style scale" hook=41002 access="symbologyDialog.symbology.lineStyleScale"
         end
         page 423013 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
     item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 5 title="Shape Options" size=320,240 attributes=0x8
+dialog 5 title="Shape Options" size=320,290 attributes=0x8
     item TPgL 42303 at=5,5,310,200 hook=41082
         page 423031 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423032 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423033 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 6 title="Note Options" size=320,240 attributes=0x8
+dialog 6 title="Note Options" size=320,290 attributes=0x8
     item TPgL 42306 at=5,5,310,200 hook=41082
         page 423061 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -213,11 +297,27 @@ dialog 6 title="Note Options" size=320,240 attributes=0x8
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423063 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 7 title="3D Object Options" size=320,240 attributes=0x8
+dialog 7 title="3D Object Options" size=320,290 attributes=0x8
     item TPgL 42307 at=5,5,310,200 hook=41082
         page 423071 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -226,11 +326,27 @@ dialog 7 title="3D Object Options" size=320,240 attributes=0x8
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423073 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
+dialog 8 title="Linear and Shapes Options" size=320,290 attributes=0x8
     item TPgL 42302 at=5,5,310,200 hook=41082
         page 423021 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -242,16 +358,33 @@ dialog 8 title="Linear and Shapes Options" size=320,240 attributes=0x8
             item CBox 38011 at=10,68,120,12 label="Fill colour" hook=41005
             item CBox 38003 at=140,68,120,12 label="Fill type" hook=41005
             item Togl 35045 at=10,84,120,12 label="Opaque"
+            item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423022 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423023 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 9 title="Element Options" size=320,240 attributes=0x8
+dialog 9 title="Element Options" size=320,290 attributes=0x8
     item TPgL 42305 at=5,5,310,200 hook=41082
         page 423051 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -262,11 +395,27 @@ dialog 9 title="Element Options" size=320,240 attributes=0x8
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423053 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 10 title="Hatch Options" size=320,240 attributes=0x8
+dialog 10 title="Hatch Options" size=320,290 attributes=0x8
     item TPgL 42309 at=5,5,310,200 hook=41082
         page 423091 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -286,29 +435,68 @@ dialog 10 title="Hatch Options" size=320,240 attributes=0x8
             item Text 36713 at=196,68,50,12 hook=41002 access="symbologyDialog.symbology.patternAngle2"
             item Gnrc 40676 at=252,68,12,12 hook=41002
             item CBox 38123 at=10,116,120,12 label="Hatch colour" hook=41005
+            item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423092 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423093 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 11 title="Any Element Options" size=320,240 attributes=0x8
+dialog 11 title="Any Element Options" size=320,290 attributes=0x8
     item TPgL 42310 at=5,5,310,200 hook=41082
         page 423101 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35217 at=10,36,80,12 label="Cell type" hook=41002 access="symbologyDialog.cellTypeToggle"
+            item Optn 37014 at=96,36,100,12 options="Point Cell|Graphic Cell" hook=41002 access="symbologyDialog.symbology.isGraphicCell"
         end
         page 423102 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
+            item Togl 35303 at=10,150,80,12 label="Size limit" hook=41002 access="symbologyDialog.sizeLimitToggle"
+            item Optn 37051 at=96,150,100,12 options="Component Count|Memory Size" hook=41002 access="symbologyDialog.sizeLimitIsMemory"
+            item Text 36298 at=200,150,60,12 label="Components" hook=41002 access="symbologyDialog.symbology.componentCount"
+            item Text 36299 at=200,150,60,12 label="Kilobytes" hook=41002 access="symbologyDialog.symbology.elementSizeKb"
         end
         page 423103 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
-dialog 48 title="Dimension Options" size=320,240 attributes=0x8
+dialog 48 title="Dimension Options" size=320,290 attributes=0x8
     item TPgL 42308 at=5,5,310,200 hook=41082
         page 423081 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
@@ -388,7 +576,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item Togl 35235 at=10,20,70,12 label="Orientation" hook=41002
             item Optn 37031 at=84,20,90,12 options="Inline|Horizontal|Above" hook=41002
             item Optn 37112 at=180,20,90,12 options="Automatic|Manual" hook=41002
-            item Togl 35254 at=10,36,70,12 label="Justification" hook=41002
+            item Togl 35254 at=10,36,70,12 label="Justification" hook=41002 access="symbologyDialog.dimJustificationToggle"
             item Optn 37032 at=84,36,90,12 options="Left|Centre|Right" hook=41002
             item Togl 35255 at=10,52,70,12 label="Frame" hook=41002
             item Optn 37033 at=84,52,90,12 options="None|Box|Capsule" hook=41002
@@ -396,7 +584,7 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item Text 36381 at=84,68,60,12 hook=41002
             item Togl 35232 at=150,68,70,12 label="Lower margin" hook=41002
             item Text 36382 at=224,68,60,12 hook=41002
-            item Togl 35236 at=10,84,70,12 label="Font" hook=41002
+            item Togl 35236 at=10,84,70,12 label="Font" hook=41002 access="symbologyDialog.dimFontToggle"
             item CBox 38017 at=84,84,120,12 hook=41005
             item Togl 35345 at=210,84,40,12 label="Range" hook=41002
             item Text 36655 at=84,100,120,12 label="Fonts" hook=41002
@@ -420,9 +608,25 @@ dialog 48 title="Dimension Options" size=320,240 attributes=0x8
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
         page 423083 label="Tags"
-            item Text 36703 at=10,20,200,12 label="Tag values" access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
+    item MLTx 40401 at=5,206,240,30 lines=2 hook=41002
     item PBtn 34001 at=250,212,60,14 label="Close" action=Cancel
+    item MLTx 40430 at=5,242,310,44 lines=4
 end
 
 # The text style's components (window 15) and the sort dialog (52).

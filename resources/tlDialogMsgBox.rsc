@@ -6,6 +6,10 @@
 # Item hooks: 59200 icon, toggles, radio buttons, OK, Cancel and the
 # caller's push buttons 60005 to 60008; 59201 list box 59800, the selection
 # buttons 60002 to 60004 and the text item 59700; 59202 the tree 60009.
+# Box 59003 also holds the plug-in's in-place cell editors (hook 41002):
+# 36414 a data field's required text, 36708 a tag's required value (55220
+# in a box that compares, 36709 showing the value compared with), 37195
+# its type, 37196 and 37197 its display.
 
 # ---- 59000: push-button box (non-modal) ----
 dialog 59000 title="Message" size=180,120 hook=59100 attributes=0x8
@@ -51,6 +55,13 @@ dialog 59003 title="Message" size=180,120 hook=59100 attributes=0x8
     item PBtn 60002 at=12,156,48,14 label="All" hook=59201
     item PBtn 60003 at=66,156,48,14 label="None" hook=59201
     item PBtn 60004 at=120,156,48,14 label="Invert" hook=59201
+    item Text 36414 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.cells.cDataFieldA"
+    item Text 36708 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.tags.cSetMatchValueA"
+    item Text 55220 at=180,156,120,12 hook=41002 access="gSettings.dialog.fte.tags.cSetMatchValueA"
+    item Text 36709 at=180,140,120,12 access="gSettings.dialog.fte.tags.cTemplateValueA"
+    item Optn 37195 at=180,156,120,12 options="Character|Integer|Real" hook=41002 access="gSettings.dialog.fte.tags.iFormatType"
+    item Optn 37196 at=180,156,120,12 options="Off|On|Don't Check" hook=41002 access="gSettings.dialog.fte.tags.iDisplayed"
+    item Optn 37197 at=180,156,120,12 options="Off|On|Don't Check" hook=41002 access="gSettings.dialog.fte.tags.iDisplayed"
     item Togl 59600 at=18,174,300,12 hook=59200
     item Sepr 0 at=6,190,168,2
     item PBtn 60000 at=18,200,60,14 label="OK" hook=59200 action=OK

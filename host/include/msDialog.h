@@ -209,6 +209,7 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
     DITEM_MESSAGE_DRAGSOURCE = 86,     // a drag from the item starts or ends (u.drag, DRAG_CODE_*)
     DITEM_MESSAGE_DROPTARGET = 87,     // a drag enters the item or is dropped on it (u.drag, DRAG_CODE_*)
+    DITEM_MESSAGE_REEVALUATE = 88,     // the host asks the item to show again what it stands for (dgnhost_reevaluateItem)
 };
 
 // Codes of the drag messages (u.drag.code).
@@ -763,10 +764,11 @@ Point2d dgnhost_listBoxPointOfRow(RawItemHdr* item, int row);
 // its top left corner): PREBUTTON (25) with BUTTONTRANS_DOWN, BUTTON_RESET,
 // the item and the point to the dialog's hook, which may hand back a pop-up
 // menu; then ROWBUTTON (down, up) with the row and column under the point
-// to the item's hook. The pop-up menu is shown (dgnhost_lastPopupMenu).
+// to the item's hook. The pop-up menu is shown (dgnhost_lastPopupMenu) and
+// opened (dgnhost_popupMenu, mdlDialogMenu.h) when the resource files hold it.
 // ERROR for a missing, hidden or disabled list box.
 StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point);
-// The pop-up menu the last right click showed (0: none).
+// The pop-up menu the last right button over an item showed (0: none).
 int dgnhost_lastPopupMenu();
 // What a cell of a list box over a list model shows: its display text cut
 // to the column's text limit. "" for a missing cell.
@@ -887,6 +889,23 @@ struct DialogMessageRecord
 };
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages();
 void dgnhost_clearDialogMessages();
+
+// ---- items bound to nothing ----
+// An item whose access string names no published variable or field (a
+// field the application's type description lacks, a variable not yet
+// published) shows nothing and refuses every value (dgnhost_setItemValue
+// answers ERROR). The first time the host reads or writes such an item it
+// records it here, once per dialog, item and access string; the list is
+// emptied by dgnhost_resetDialogs.
+struct UnresolvedAccessRecord
+{
+    int dialogId;      // the dialog that holds the item (not its tab page)
+    int itemType;
+    int itemId;
+    std::string access;
+};
+const std::vector<UnresolvedAccessRecord>& dgnhost_getUnresolvedAccessStrings();
+void dgnhost_clearUnresolvedAccessStrings();
 // Command numbers queued by push buttons go into the host's one command
 // queue (dgnhost_getQueuedCommand, mdlCommandQueue.h).
 
@@ -897,7 +916,8 @@ void dgnhost_clearDialogMessages();
 // minimum and maximum it was given (mdlDialog_textSetInfo): beyond them it
 // takes the limit, as its arrows and field stop there. The value goes to
 // the item and its access string; the item hook gets STATECHANGED. ERROR for a missing item,
-// a value that does not convert or a read-only combo box (COMBOATTR_READONLY).
+// a value that does not convert, a read-only combo box (COMBOATTR_READONLY)
+// or an access string bound to nothing (dgnhost_getUnresolvedAccessStrings).
 StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const WChar* text);
 // Presses and releases a push button: BUTTON (down, up) to its hook; when
 // the hook leaves the release alone, an action button ends the modal run
@@ -929,8 +949,10 @@ StatusInt dgnhost_focusDialog(MSDialog* dialog);
 // The user presses a mouse button over an item, which takes the focus
 // first: PREBUTTON with the button number and transition goes to a dialog
 // hook that asked for DIALOG_INTEREST_PREBUTTON. Returns the pop-up menu the
-// hook handed back (u.preButton.popupMenuId), the one the host then opens:
-// 0 when none; -1 for a missing, hidden or disabled item.
+// hook handed back (u.preButton.popupMenuId; the message names the item in
+// itemId), the one the host then opens (dgnhost_openPopupMenu) when the
+// resource files hold it: 0 when none; -1 for a missing, hidden or disabled
+// item.
 int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int buttonNumber, int buttonTrans);
 // The user moves the whole window to (x, y) pixels without resizing it:
 // WINDOWMOVING with corner code WINDOW_CORNER_All and the size it has, the
@@ -1014,6 +1036,11 @@ StatusInt dgnhost_listRowShown(ListRowShown* shown, MSDialog* dialog, int itemId
 // hidden or disabled combo box, an index outside the entries, or a value
 // that does not convert.
 StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index);
+// The host's request to re-evaluate an item (after something the item
+// shows may have changed outside it, such as a colour table): REEVALUATE
+// goes to the item's hook, which brings the item in step with its value.
+// ERROR for a missing item.
+StatusInt dgnhost_reevaluateItem(MSDialog* dialog, int itemType, int itemId);
 
 // The script of user actions for modal runs (and for dgnhost_runScript).
 // dialogId 0 means the modal dialog that is running; an action for another

@@ -77,7 +77,8 @@ struct DialogState
     std::vector<DialogMessageRecord> messages;
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
-    int lastPopupMenu = 0;                      // shown by the last right click on a list box
+    int lastPopupMenu = 0;                      // shown by the last right button over an item
+    std::vector<UnresolvedAccessRecord> unresolved;   // items whose access string names no published field
 };
 
 DialogState& state()
@@ -222,11 +223,33 @@ bool sendSimpleItemMessage(MSDialog* db, RawItemHdr* item, int type)
 
 // ---- values ------------------------------------------------------------------------
 
+// An access string that names no published field leaves its item without
+// a value: the item shows nothing and takes no value. Each such item is
+// recorded once, so that a binding to a field the application never
+// described is seen, not just an item that stays empty.
+void noteUnresolved(RawItemHdr* item)
+{
+    PublishedVariable v;
+    if (msPublish_resolve(&v, item->accessStr.c_str()) == SUCCESS)
+        return;
+    MSDialog* owner = item->ownerDialog ? topDialog(item->ownerDialog) : nullptr;
+    UnresolvedAccessRecord record{owner ? owner->dialogId : 0, item->itemType, item->id, item->accessStr};
+    for (const UnresolvedAccessRecord& r : state().unresolved)
+        if (r.dialogId == record.dialogId && r.itemType == record.itemType && r.itemId == record.itemId &&
+            r.access == record.access)
+            return;
+    state().unresolved.push_back(record);
+}
+
 // The item's value in its own type.
 bool readValue(MSValueDescr& out, RawItemHdr* item)
 {
-    if (!item->accessStr.empty())
-        return msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS;
+    if (!item->accessStr.empty()) {
+        if (msPublish_getValue(out, item->accessStr.c_str()) == SUCCESS)
+            return true;
+        noteUnresolved(item);
+        return false;
+    }
     out = item->value;
     return true;
 }
@@ -247,8 +270,10 @@ StatusInt writeValue(RawItemHdr* item, const MSValueDescr& value)
     if (value.IsEmpty())
         return ERROR;
     if (!item->accessStr.empty()) {
-        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS)
+        if (msPublish_setValue(item->accessStr.c_str(), value) != SUCCESS) {
+            noteUnresolved(item);
             return ERROR;
+        }
     } else {
         MSValueDescr converted;
         if (!value.ConvertTo(item->value.GetFormatType(), converted))
@@ -1106,6 +1131,11 @@ StatusInt mdlDialog_rItemEnabledStateSet(RawItemHdr* item, bool enabled, bool fl
 {
     if (!item)
         return ERROR;
+    // A pop-up menu's entry is none of its dialog's items.
+    if (item->itemIndex < 0) {
+        item->enabled = enabled;
+        return SUCCESS;
+    }
     return mdlDialog_itemSetEnabledState(item->ownerDialog, item->itemIndex, enabled, flag);
 }
 
@@ -1864,6 +1894,16 @@ StatusInt dgnhost_pickComboBoxEntry(MSDialog* dialog, int itemId, int index)
     return SUCCESS;
 }
 
+StatusInt dgnhost_reevaluateItem(MSDialog* dialog, int itemType, int itemId)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
+    if (!item)
+        return ERROR;
+    DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_REEVALUATE);
+    sendItemMessage(dialog, item, m);
+    return SUCCESS;
+}
+
 bool dgnhost_listCellEnabled(MSDialog* dialog, int itemId, int row, int column)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
@@ -2093,6 +2133,8 @@ void dgnhost_resetDialogs()
     s.boxes.clear();
     s.script.clear();
     s.lastPopupMenu = 0;
+    s.unresolved.clear();
+    dgnhost_closePopupMenu();
     s.messages.clear();
     cmdQueuePrivate_clearCommands();
     s.runs.clear();
@@ -2101,6 +2143,10 @@ void dgnhost_resetDialogs()
 }
 
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages() { return state().messages; }
+
+const std::vector<UnresolvedAccessRecord>& dgnhost_getUnresolvedAccessStrings() { return state().unresolved; }
+
+void dgnhost_clearUnresolvedAccessStrings() { state().unresolved.clear(); }
 
 void dgnhost_clearDialogMessages() { state().messages.clear(); }
 
@@ -2578,7 +2624,13 @@ int dgnhost_preButtonOnItem(MSDialog* dialog, int itemType, int itemId, int butt
     m.u.preButton.buttonNumber = buttonNumber;
     m.u.preButton.buttonTrans = buttonTrans;
     m.u.preButton.clickCount = 1;
-    sendDialogMessage(top, m);
+    m.u.preButton.itemId = itemId;
+    state().lastPopupMenu = 0;
+    if (!sendDialogMessage(top, m))
+        return m.u.preButton.popupMenuId;
+    state().lastPopupMenu = m.u.preButton.popupMenuId;
+    if (m.u.preButton.popupMenuId)
+        dgnhost_openPopupMenu(top, m.u.preButton.popupMenuId);
     return m.u.preButton.popupMenuId;
 }
 
@@ -2759,8 +2811,10 @@ StatusInt dgnhost_rightClickListBox(MSDialog* dialog, int itemId, Point2d point)
         DialogItemMessage m = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
         m.u.button = {BUTTON_RESET, transition, 1, 0, row, column, point};
         if (!sendItemMessage(dialog, item, m))
-            break;
+            return SUCCESS;
     }
+    if (state().lastPopupMenu)
+        dgnhost_openPopupMenu(dialog, state().lastPopupMenu);
     return SUCCESS;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "msDialog.h"
+#include "msValueDescr.h"
 #include "msResourcePrivate.h"
 
 namespace {
@@ -23,6 +24,20 @@ WString withoutMnemonic(const WString& title)
         if (c != u'~')
             out += c;
     return out;
+}
+
+// An entry on a published variable: its value is the option's value (a
+// toggle without one); it shows a mark box, marked when a pop-up menu opens.
+void takeAccess(DialogMenuItem& item, const ItemResource& r)
+{
+    item.accessStr = r.access;
+    item.mask = r.mask;
+    item.mark = MENUMARK_Off;
+    MSValueDescr value;
+    if (r.hasValue && MSValueDescr(r.value.c_str()).ConvertTo(VALUEFMT_Int64, value)) {
+        item.isOption = true;
+        item.optionValue = value.GetInt64();
+    }
 }
 
 // Fills a menu from its resource list; sub-menus become cascades of the bar.
@@ -45,7 +60,9 @@ StatusInt fillMenu(DialogMenuBar* bar, DialogMenu* menu, void* rscFile, const Di
             DialogMenuItem item{r.id, r.label, true, MENUMARK_None};
             item.commandNumber = r.command;
             item.hookId = r.hookId;
-            if (r.hasValue && !r.value.empty())
+            if (!r.access.empty())
+                takeAccess(item, r);
+            else if (r.hasValue && !r.value.empty())
                 item.mark = std::clamp(static_cast<int>(r.value[0] - u'0'), MENUMARK_None, MENUMARK_Checked);
             menu->items.push_back(item);
         }

@@ -226,6 +226,8 @@ ItemResource parseItem(const std::vector<Token>& t)
             item.value = wide(a.value);
         } else if (a.key == "command") {
             item.command = static_cast<UInt64>(std::strtoull(a.value.c_str(), nullptr, 0));
+        } else if (a.key == "mask") {
+            item.mask = static_cast<UInt32>(number(a.value, "mask"));
         } else if (a.key == "options") {
             std::stringstream ss(a.value);
             std::string option;

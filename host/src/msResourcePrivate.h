@@ -23,6 +23,7 @@ struct ItemResource
     bool hasValue = false;
     WString value;          // initial own value
     UInt64 command = 0;
+    UInt32 mask = 0;        // menu entries on a variable: the bits a toggle entry switches (0: the whole value)
     bool hidden = false;
     std::vector<WString> options;         // option buttons: the entries' labels
     std::vector<TabPageResource> pages;   // tab-page lists: the pages

@@ -130,6 +130,42 @@ TEST_F(DialogManager, SampleDialogBindsAFieldOfAPublishedStructure)
     mdlCExpression_freeSet(set);
 }
 
+// An option button bound to a field its structure's description lacks
+// refuses every value, as before; the host now records the item, so that
+// the missing description is seen.
+TEST_F(DialogManager, AnItemBoundToAFieldNotDescribedIsRecordedAndRefusesValues)
+{
+    describeSampleTypes();
+    SampleSettings s{};
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSample", "SAMPLE_SETTINGS", &s), SUCCESS);
+    constexpr int BOUND_DIALOG = 9190;
+    const DialogItemDefinition items[] = {
+        {DITEM_OptionButton, 1, nullptr, "gSample.dialog.conform.iScanType", 5, 5, 80, 12, 0, 0, 0},
+        {DITEM_OptionButton, 2, nullptr, "gSample.dialog.conform.iMode", 5, 20, 80, 12, 0, 0, 0},
+        {DITEM_ToggleButton, 3, nullptr, "gSample.missing", 5, 35, 80, 12, 0, 0, 0},
+    };
+    ASSERT_EQ(dgnhost_defineDialog(BOUND_DIALOG, u"Bound", items, 3), SUCCESS);
+    MSDialog* db = mdlDialog_open(nullptr, BOUND_DIALOG);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(dgnhost_setItemValue(db, DITEM_OptionButton, 1, u"3"), SUCCESS);
+    EXPECT_EQ(s.dialog.conform.iScanType, 3);
+    EXPECT_EQ(dgnhost_setItemValue(db, DITEM_OptionButton, 2, u"3"), ERROR);
+    EXPECT_EQ(dgnhost_itemShownText(db, DITEM_OptionButton, 2), u"");
+    // Each item once, with the dialog that holds it, though it was read and
+    // written several times.
+    mdlDialog_itemsSynch(db);
+    const auto& unresolved = dgnhost_getUnresolvedAccessStrings();
+    ASSERT_EQ(unresolved.size(), 2u);
+    EXPECT_EQ(unresolved[0].dialogId, BOUND_DIALOG);
+    EXPECT_EQ(unresolved[0].itemType, DITEM_OptionButton);
+    EXPECT_EQ(unresolved[0].itemId, 2);
+    EXPECT_EQ(unresolved[0].access, "gSample.dialog.conform.iMode");
+    EXPECT_EQ(unresolved[1].itemId, 3);
+    EXPECT_EQ(unresolved[1].access, "gSample.missing");
+    dgnhost_resetDialogs();
+    EXPECT_TRUE(dgnhost_getUnresolvedAccessStrings().empty());
+}
+
 TEST_F(DialogManager, AccessStringsResolveFieldsAndArrayElements)
 {
     describeSampleTypes();

@@ -18,6 +18,7 @@
 #include "mdlParams.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlComboBox.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
@@ -147,12 +148,6 @@ int cellCheckMode(const TLLIB_SYMBOLOGYFEATURE& f) { return f.settings.symbology
 
 // ---- items ----
 
-RawItemHdr* itemOf(MSDialog* dialog, int type, int id)
-{
-    DialogItem* found = dialog ? mdlDialog_itemGetByTypeAndId(dialog, type, id, 0) : nullptr;
-    return found ? found->rawItemP : nullptr;
-}
-
 void setItem(MSDialog* dialog, int type, int id, bool shown, bool enabled)
 {
     tlDialog_itemVisible(dialog, id, type, shown);
@@ -168,6 +163,42 @@ Text comboText(RawItemHdr* combo)
     if (!combo || tlDialog_itemGetValueChar(text, 1023, combo->ownerDialog, combo->id, DITEM_ComboBox) != TLLIB_SUCCESS)
         return Text();
     return text;
+}
+
+// The text of the entry the user picked: the picker's current entry as it
+// is shown (a host list gives the combo box the entry's number as its
+// value), else what the combo box holds.
+Text pickedText(RawItemHdr* combo)
+{
+    TChar text[1024] = {};
+    if (combo && mdlDialog_comboBoxGetCurrentIndex(combo) >= 0 && tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS)
+        return text;
+    return comboText(combo);
+}
+
+// The pickers whose access string names a text: a pick leaves there the
+// entry's text.
+void keepPickedText(int itemId, RawItemHdr* combo)
+{
+    BYRANGES_SETTINGS& r = gSettings.dialog.conform.byRanges;
+    struct Field
+    {
+        int itemId;
+        char* text;
+        size_t size;
+    } fields[] = {
+        {CONFORMBYRANGES_LEVEL, r.cDisplayLevelNameA, sizeof r.cDisplayLevelNameA},
+        {CONFORMBYRANGES_STYLE, r.cLineStyleNameA, sizeof r.cLineStyleNameA},
+        {CONFORMBYRANGES_DIMSTYLE, r.cDimStyleNameA, sizeof r.cDimStyleNameA},
+        {CONFORMBYRANGES_TEXTSTYLE, r.cTextStyleNameA, sizeof r.cTextStyleNameA},
+        {CONFORMBYRANGES_FONT, r.cTextFontNameA, sizeof r.cTextFontNameA},
+    };
+    TChar text[1024] = {};
+    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 || tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
+        return;
+    for (const Field& f : fields)
+        if (f.itemId == itemId)
+            tlTChar_tombs(f.text, text, f.size);
 }
 
 // ---- filling the dialog ----
@@ -511,9 +542,8 @@ void buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE
     UInt32 levelId = 0;
     DgnModelRef* owner = nullptr;
     bool found = findLevel(&levelId, &owner);
-    fteHooks_buildV8SymbologyPickers(itemOf(dialog, DITEM_ComboBox, p.itemId), p.kind,
-                                     owner ? owner : activeModel(), found ? levelId : 0,
-                                     p.kind == DRAFT_PICKER_FONT ? 2 : 1, true);
+    fteHooks_buildV8SymbologyPickers(dialog, p.itemId, nullptr, owner ? owner : activeModel(), p.kind, true,
+                                     p.kind == DRAFT_PICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
     draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, &f, ranges().cLevelNameA);
 }
 
@@ -543,7 +573,7 @@ ListModel* buildScaleList()
 void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE& f)
 {
     char name[512] = {};
-    std::string display = narrowOf(comboText(item));
+    std::string display = narrowOf(pickedText(item));
     comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
     copyField(ranges().cLevelNameA, sizeof ranges().cLevelNameA, name);
     UInt32 id = 0;
@@ -555,7 +585,7 @@ void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE& f)
 void pickValue(int itemId, RawItemHdr* item)
 {
     BYRANGES_SETTINGS& r = ranges();
-    Text text = comboText(item);
+    Text text = pickedText(item);
     UInt32 value = 0;
     if (itemId == CONFORMBYRANGES_COLOUR && tlSymb_getColourFromString(&value, nullptr, text.c_str()) == TLLIB_SUCCESS)
         r.iColour = static_cast<int32_t>(value);
@@ -676,8 +706,8 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     if (!dialog || !feature)
         return TLLIB_ERROR;
     const TLLIB_SYMBOLOGYDIALOG& s = feature->settings;
-    int status = fteHooks_buildV8SymbologyPickers(itemOf(dialog, DITEM_ComboBox, CONFORMBYRANGES_LEVEL),
-                                                  DRAFT_PICKER_LEVEL, activeModel(), levelId, 1, true);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, nullptr, activeModel(),
+                                                  DRAFT_PICKER_LEVEL, true, 1, &levelId);
     draftByRangesHooks_filterV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, DRAFT_PICKER_LEVEL, feature, levelName);
     auto byLevel = [](const char* range) { return std::strstr(range, "ByLevel") != nullptr; };
     struct Rebuild
@@ -692,8 +722,7 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     };
     for (const Rebuild& b : rebuilds)
         if (b.rebuild) {
-            status = fteHooks_buildV8SymbologyPickers(itemOf(dialog, DITEM_ComboBox, b.itemId), b.kind, model, levelId,
-                                                      1, true);
+            status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, &levelId);
             draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, feature, levelName);
             tlDialog_itemRedraw(dialog, b.itemId, DITEM_ComboBox);
         }
@@ -773,7 +802,7 @@ void conformByRangesHooks_comboBox(DialogItemMessage* m)
             if (model)
                 mdlListModel_destroy(model, true);
         } else if (const Picker* p = pickerOf(itemId)) {
-            fteHooks_buildV8SymbologyPickers(item, p->kind, nullptr, 0, 1, false);
+            tlComboBox_setListModel(dialog, item, nullptr, p->kind, false, 1, nullptr);
         }
         break;
     case DITEM_MESSAGE_ALLCREATED:
@@ -786,6 +815,7 @@ void conformByRangesHooks_comboBox(DialogItemMessage* m)
         if (!m->u.stateChanged.changed || !haveFeature)
             break;
         mdlDialog_itemSetState(nullptr, dialog, m->itemIndex);
+        keepPickedText(itemId, item);
         if (itemId == CONFORMBYRANGES_SCALE_LIST) {
             ranges().dCurrentScale = tlTChar_atof(comboText(item).c_str());
             rescale(dialog, *copy.f, itemId);

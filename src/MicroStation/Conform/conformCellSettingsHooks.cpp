@@ -353,3 +353,8 @@ void conformCellSettingsHooks_frame(DialogMessage* message)
     message->db->attributes |= FRAME_ATTRIBUTES;
     takeSelectorArguments();
 }
+
+void conformCellSettingsHooks_giveResult()
+{
+    giveSelectorResult();
+}

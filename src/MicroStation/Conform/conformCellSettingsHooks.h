@@ -32,3 +32,6 @@ void conformCellSettingsHooks_dialog(DialogItemMessage* message);
 void conformCellSettingsHooks_preview(DialogItemMessage* message);
 // 41271: the dialog (its attributes, the caller's presets).
 void conformCellSettingsHooks_frame(DialogMessage* message);
+// Hands what the record holds now to the selector's state, for a change
+// made outside these hooks (the scale lock of the editor's item hook).
+void conformCellSettingsHooks_giveResult();

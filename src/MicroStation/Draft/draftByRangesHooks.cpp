@@ -16,6 +16,7 @@
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlComboBox.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -407,7 +408,9 @@ bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char
         return equalNoCase(display, s.symbology.textStyle) || inRange(s.textStyleRange, display, s.rangeRegex);
     case DRAFT_PICKER_FONT:
     {
-        Text font = displayText(row, 1);
+        // The host's font list names the font in its first column (its
+        // type in the second).
+        Text font = display;
         return !font.empty() && (font == draft_wide(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
     }
     case DRAFT_PICKER_DIMSTYLE:
@@ -758,12 +761,6 @@ const Picker* pickerOf(int itemId)
     return nullptr;
 }
 
-RawItemHdr* comboOf(MSDialog* dialog, int itemId)
-{
-    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, itemId, 0) : nullptr;
-    return item ? item->rawItemP : nullptr;
-}
-
 // The level of cLevelNameA: its id and the model that holds it.
 bool findLevel(UInt32* id, DgnModelRef** owner)
 {
@@ -778,8 +775,8 @@ int buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE*
     DgnModelRef* owner = nullptr;
     bool found = findLevel(&levelId, &owner);
     DgnModelRef* model = p.activeModel || !owner ? mdlModelRef_getActive() : owner;
-    int status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, p.itemId), p.kind, model, found ? levelId : 0,
-                                                  p.kind == DRAFT_PICKER_FONT ? 2 : 1, true);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, p.itemId, nullptr, model, p.kind, true,
+                                                  p.kind == DRAFT_PICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
     draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
     return status;
 }
@@ -792,6 +789,42 @@ Text comboText(RawItemHdr* combo)
     if (!combo || !combo->value.GetAsText(text))
         return Text();
     return Text(text.c_str());
+}
+
+// The text of the entry the user picked: the picker's current entry as it
+// is shown (a host list gives the combo box the entry's number as its
+// value), else what the combo box holds.
+Text pickedText(RawItemHdr* combo)
+{
+    TChar text[1024] = {};
+    if (combo && mdlDialog_comboBoxGetCurrentIndex(combo) >= 0 && tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS)
+        return text;
+    return comboText(combo);
+}
+
+// The pickers whose access string names a text: a pick leaves there the
+// entry's text.
+void keepPickedText(int itemId, RawItemHdr* combo)
+{
+    BYRANGES_SETTINGS& r = ranges();
+    struct Field
+    {
+        int itemId;
+        char* text;
+        size_t size;
+    } fields[] = {
+        {ITEM_LEVEL, r.cDisplayLevelNameA, sizeof r.cDisplayLevelNameA},
+        {ITEM_STYLE, r.cLineStyleNameA, sizeof r.cLineStyleNameA},
+        {ITEM_DIMSTYLE, r.cDimStyleNameA, sizeof r.cDimStyleNameA},
+        {ITEM_TEXTSTYLE, r.cTextStyleNameA, sizeof r.cTextStyleNameA},
+        {ITEM_FONT, r.cTextFontNameA, sizeof r.cTextFontNameA},
+    };
+    TChar text[1024] = {};
+    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 || tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
+        return;
+    for (const Field& f : fields)
+        if (f.itemId == itemId)
+            tlTChar_tombs(f.text, text, f.size);
 }
 
 // The pick in the scale list or the apply-drawing-scale toggle: the sizes
@@ -870,7 +903,7 @@ void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     int type = f->settings.featureType;
     bool dimension = type == FEATURE_TYPE_DIMENSION;
     char name[512] = {};
-    std::string display = draft_narrow(comboText(item));
+    std::string display = draft_narrow(pickedText(item));
     comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
     draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), name);
     UInt32 id = 0;
@@ -890,7 +923,7 @@ void pickColour(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     int type = f->settings.featureType;
     bool dimension = type == FEATURE_TYPE_DIMENSION;
     UInt32 colour = 0;
-    Text text = comboText(item);
+    Text text = pickedText(item);
     if (tlSymb_getColourFromString(&colour, nullptr, text.c_str()) != TLLIB_SUCCESS)
         return;
     r.iColour = int32_t(colour);
@@ -906,7 +939,7 @@ void pickStyle(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
 {
     BYRANGES_SETTINGS& r = ranges();
     bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
-    Text text = comboText(item);
+    Text text = pickedText(item);
     std::string narrow = draft_narrow(text);
     draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
     if (tlSymb_isCustomLineStyle(narrow.c_str()))
@@ -926,7 +959,7 @@ void pickWeight(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     BYRANGES_SETTINGS& r = ranges();
     bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
     UInt32 weight = 0;
-    Text text = comboText(item);
+    Text text = pickedText(item);
     if (tlSymb_getWeightFromString(&weight, text.c_str()) != TLLIB_SUCCESS)
         return;
     r.iWeight = int32_t(weight);
@@ -1065,9 +1098,8 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
         return TLLIB_ERROR;
     BYRANGES_SETTINGS& r = ranges();
     const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
-    UInt32 id = levelId ? *levelId : 0;
-    int status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, ITEM_LEVEL), DRAFT_PICKER_LEVEL, activeModel, id, 1,
-                                                  true);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, ITEM_LEVEL, nullptr, activeModel, DRAFT_PICKER_LEVEL, true,
+                                                  1, levelId);
     draftByRangesHooks_filterV8SymbologyPickers(dialog, ITEM_LEVEL, DRAFT_PICKER_LEVEL, f, levelName);
     DgnModelRef* model = levelModel ? levelModel : activeModel;
     struct ByLevel
@@ -1083,7 +1115,7 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
     for (const ByLevel& b : byLevel)
         if (b.rebuild)
         {
-            status = fteHooks_buildV8SymbologyPickers(comboOf(dialog, b.itemId), b.kind, model, id, 1, true);
+            status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, levelId);
             draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, f, levelName);
         }
     return status;
@@ -1115,7 +1147,7 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
                 mdlListModel_destroy(model, true);
         }
         else if (pickerOf(itemId))
-            fteHooks_buildV8SymbologyPickers(item, pickerOf(itemId)->kind, nullptr, 0, 1, false);
+            tlComboBox_setListModel(dialog, item, nullptr, pickerOf(itemId)->kind, false, 1, nullptr);
         break;
     case DITEM_MESSAGE_ALLCREATED:
         if (itemId == ITEM_LEVEL)
@@ -1130,6 +1162,7 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
             break;
         int actualBefore = ranges().iShowActualSize;
         mdlDialog_itemSetState(nullptr, dialog, m->itemIndex);
+        keepPickedText(itemId, item);
         if (itemId == ITEM_SCALE_LIST)
         {
             ranges().dCurrentScale = tlTChar_atof(comboText(item).c_str());

@@ -14,6 +14,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
+#include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlInput.h"
 #include "msOutput.h"
@@ -472,12 +473,17 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
         if (real)
             draftChooseCell_libraryChanged(db);
         return true;
-    case 31010:
+    case DRAFTCHOOSECELL_ITEM_PICTURESIZE:
     case DRAFTCHOOSECELL_ITEM_SCALE:
         displayChanged(db, true);
         return true;
-    case 31011: case 35803: case 40160: case 40161: case 40180: case 40181: case 40182: case 40183: case 40184:
-    case 40553:
+    case DRAFTCHOOSECELL_ITEM_PREVIEWMODE:
+    case DRAFTCHOOSECELL_ITEM_SHOWNAMES:
+    case DRAFTCHOOSECELL_ITEM_MENUSHOWFILTER:
+    case DRAFTCHOOSECELL_ITEM_MENUSHOWLIBRARY:
+    case DRAFTCHOOSECELL_ITEM_NAMESABOVE: case DRAFTCHOOSECELL_ITEM_NAMESCENTRED: case DRAFTCHOOSECELL_ITEM_NAMESBELOW:
+    case DRAFTCHOOSECELL_ITEM_NAMESINSIDE: case DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE:
+    case DRAFTCHOOSECELL_ITEM_GAPSIZE:
         displayChanged(db, false);
         return true;
     case DRAFTCHOOSECELL_ITEM_SHOWFILTER:
@@ -486,11 +492,12 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
     case DRAFTCHOOSECELL_ITEM_SHOWLIBRARY:
         queue(c.iShowCellLib ? DRAFTCHOOSECELL_CMD_SHOWLIBRARY : DRAFTCHOOSECELL_CMD_HIDELIBRARY);
         return false;
-    case 35804:
-    case 35805:
+    case DRAFTCHOOSECELL_ITEM_FILTERNAMES:
+    case DRAFTCHOOSECELL_ITEM_FILTERDESCRIPTIONS:
     case DRAFTCHOOSECELL_ITEM_FILTER:
         draftChooseCellHooks_updateListBox(db);
-        if (i->id == DRAFTCHOOSECELL_ITEM_FILTER && real)
+        // The pictures are kept by row: a list that changed needs new ones.
+        if (real)
             draftChooseCell_freeAllImages();
         return true;
     default: return false;
@@ -501,10 +508,12 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
 void enableOwnState(MSDialog* db, RawItemHdr* i)
 {
     switch (i->id) {
-    case DRAFTCHOOSECELL_ITEM_CLEARCACHE: case 35803: case 37400: case DRAFTCHOOSECELL_ITEM_SCALE: case 40553:
+    case DRAFTCHOOSECELL_ITEM_CLEARCACHE: case DRAFTCHOOSECELL_ITEM_SHOWNAMES: case 37400:
+    case DRAFTCHOOSECELL_ITEM_SCALE: case DRAFTCHOOSECELL_ITEM_GAPSIZE:
         mdlDialog_rItemEnabledStateSet(i, previewMode(), false);
         break;
-    case 40180: case 40181: case 40182: case 40183: case 40184:
+    case DRAFTCHOOSECELL_ITEM_NAMESABOVE: case DRAFTCHOOSECELL_ITEM_NAMESCENTRED: case DRAFTCHOOSECELL_ITEM_NAMESBELOW:
+    case DRAFTCHOOSECELL_ITEM_NAMESINSIDE: case DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE:
         mdlDialog_rItemEnabledStateSet(i, previewMode() && chooser().iShowCellName, false);
         break;
     default: break;
@@ -863,7 +872,7 @@ void draftChooseCellHooks_dialog(DialogMessage* m)
     switch (m->messageType) {
     case DIALOG_MESSAGE_CREATE:
         m->db->attributes |= CREATE_ATTRIBUTES;
-        m->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
+        m->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING | DIALOG_INTEREST_PREBUTTON;
         break;
     case DIALOG_MESSAGE_INIT:
         rememberDefaultSize();
@@ -902,7 +911,8 @@ void draftChooseCellHooks_dialog(DialogMessage* m)
             mdlWindow_organiseApplicationArea();
         break;
     case DIALOG_MESSAGE_PREBUTTON:
-        if (m->u.preButton.buttonNumber == BUTTON_RESET && m->u.preButton.buttonTrans == BUTTONTRANS_DOWN)
+        if (m->u.preButton.buttonNumber == BUTTON_RESET && m->u.preButton.buttonTrans == BUTTONTRANS_DOWN &&
+            (m->u.preButton.itemId == DRAFTCHOOSECELL_ITEM_LIST || m->u.preButton.itemId == DRAFTCHOOSECELL_ITEM_PICTURE))
             m->u.preButton.popupMenuId = DRAFTCHOOSECELL_POPUP_MENU;
         break;
     default: m->msgUnderstood = false; break;
@@ -964,6 +974,14 @@ void draftChooseCellHooks_comboBox(DialogItemMessage* m)
         if (i->id == DRAFTCHOOSECELL_ITEM_LIST && m->u.button.buttonTrans == BUTTONTRANS_UP &&
             m->u.button.clickCount == 2)
             draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
+        break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+        // The entries of the pop-up menus are enabled as the items they
+        // stand for; the dialog's own items keep what the layout gave them.
+        if (i->itemType == DITEM_MenuItem)
+            enableOwnState(m->db, i);
+        else
+            m->msgUnderstood = false;
         break;
     case DITEM_MESSAGE_STATECHANGED: {
         const bool redraw = stateChanged(m, i);

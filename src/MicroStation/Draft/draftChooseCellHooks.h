@@ -44,7 +44,22 @@ constexpr int DRAFTCHOOSECELL_ITEM_SHOWFILTER = 35801;
 constexpr int DRAFTCHOOSECELL_ITEM_SHOWLIBRARY = 35802;
 constexpr int DRAFTCHOOSECELL_ITEM_REMEMBERED = 38056;  // combo box: its list kept in the settings resource file
 constexpr long DRAFTCHOOSECELL_REMEMBERED_RSC = 12;     // string list resource of that list
-constexpr int DRAFTCHOOSECELL_POPUP_MENU = 31056;
+constexpr int DRAFTCHOOSECELL_POPUP_MENU = 31056;        // over the list and the pictures
+// Entries of the pop-up menus (the list's 31056 and the icons' 55001 and
+// 55002), each on a field of the chooser's settings.
+constexpr int DRAFTCHOOSECELL_ITEM_PICTURESIZE = 31010;  // one entry a size
+constexpr int DRAFTCHOOSECELL_ITEM_PREVIEWMODE = 31011;
+constexpr int DRAFTCHOOSECELL_ITEM_SHOWNAMES = 35803;
+constexpr int DRAFTCHOOSECELL_ITEM_FILTERNAMES = 35804;         // filter mode bit 1
+constexpr int DRAFTCHOOSECELL_ITEM_FILTERDESCRIPTIONS = 35805;  // filter mode bit 2
+constexpr int DRAFTCHOOSECELL_ITEM_MENUSHOWFILTER = 40160;
+constexpr int DRAFTCHOOSECELL_ITEM_MENUSHOWLIBRARY = 40161;
+constexpr int DRAFTCHOOSECELL_ITEM_NAMESABOVE = 40180;
+constexpr int DRAFTCHOOSECELL_ITEM_NAMESCENTRED = 40181;
+constexpr int DRAFTCHOOSECELL_ITEM_NAMESBELOW = 40182;
+constexpr int DRAFTCHOOSECELL_ITEM_NAMESINSIDE = 40183;
+constexpr int DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE = 40184;
+constexpr int DRAFTCHOOSECELL_ITEM_GAPSIZE = 40553;      // one entry a gap
 constexpr int DRAFTCHOOSECELL_PICTURE_LIST = 56001;
 constexpr int DRAFTCHOOSECELL_SCROLLBAR_LIST = 56002;
 constexpr int DRAFTCHOOSECELL_SCRATCH_DIALOG = 95;

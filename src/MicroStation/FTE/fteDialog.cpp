@@ -20,6 +20,7 @@
 #include "fteEDF.h"
 #include "ftm.h"
 #include "fteHooks.h"
+#include "fteUserData.h"
 #include "mdlModelRef.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -88,7 +89,6 @@ enum EditorItem : int
     ITEM_HELP = 40430,
 };
 
-constexpr int USER_DATA_TEXT = 40429;
 constexpr int MENU_TABLE = 30520;
 constexpr int MENU_EDIT = 30511;
 constexpr int MENU_POPUP_EDIT = 30533;
@@ -590,32 +590,13 @@ int keyinCount(const char* keyins)
     return count;
 }
 
-// The user data as the items show it: its type from its signature, its
-// bytes as upper-case hexadecimal and as printable text (others as "."),
-// the text item showing the printable text or the hexadecimal one by the
-// entry type.
+// The user data as the items show it: its type from its signature and,
+// when it is checked, its views (text, hexadecimal, the row of words).
 void deriveUserData(MSDialog* options)
 {
-    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
-    symbologyDialog.userDataType = comSymb_getUserDataTypeFromSig(y.userDataSignature);
-    if (!symbologyDialog.userDataToggle)
-        return;
-    auto& props = gSettings.dialog.fte.props;
-    size_t length = std::min<size_t>(y.userDataLength, sizeof y.userData);
-    length = std::min(length, (sizeof props.cUserDataHexA - 1) / 2);
-    props.cUserDataHexA[0] = 0;
-    for (size_t i = 0; i < length; ++i)
-        std::snprintf(props.cUserDataHexA + 2 * i, 3, "%02X", y.userData[i]);
-    size_t shown = std::min(length, sizeof props.cUserDataAsciiA - 1);
-    for (size_t i = 0; i < shown; ++i)
-        props.cUserDataAsciiA[i] = std::isprint(y.userData[i]) ? char(y.userData[i]) : '.';
-    props.cUserDataAsciiA[shown] = 0;
-    const char* text = props.iUserDataEntryType == 0   ? props.cUserDataAsciiA
-                       : props.iUserDataEntryType == 1 ? props.cUserDataHexA
-                                                       : nullptr;
-    RawItemHdr* item = text ? fteHooks_findItem(options, DITEM_MLText, USER_DATA_TEXT) : nullptr;
-    if (item && mdlDialog_rItemValueSet(nullptr, item, MSValueDescr(wideOf(text).c_str())) == SUCCESS)
-        mdlDialog_rItemStateSet(nullptr, item);
+    symbologyDialog.userDataType = comSymb_getUserDataTypeFromSig(symbologyDialog.symbology.userDataSignature);
+    if (symbologyDialog.userDataToggle)
+        fteUserData_show(options);
 }
 
 // The open option dialog shows the feature: its title, key-in text, key-in
@@ -634,6 +615,12 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     int limit = 0;
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
+    if (RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, 38659))
+    {
+        TChar maximum[16] = {};
+        tlTChar_snprintf(maximum, 15, u"%d", limit);
+        mdlDialog_textSetInfo(spin, nullptr, maximum, nullptr, nullptr, -1, false);
+    }
     fteDialog_tagValueSummary(gSettings.dialog.fte.tags.cMatchValueSummaryA, symbologyDialog.symbology.tagValues);
     deriveUserData(options);
     if (feature->settings.featureType == FEATURE_TYPE_DIMENSION || feature->settings.featureType == FEATURE_TYPE_NOTE)

@@ -9,6 +9,7 @@
 #include "comSymb.h"
 #include "featureTypes.h"
 #include "fteHooks.h"
+#include "fteUserData.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConfig.h"
@@ -177,6 +178,7 @@ void cellItems(MSDialog* dialog)
     show(dialog, 36412, s().cellModifiedToggle != 0);
     show(dialog, 36303, s().cellLibraryToggle != 0);
     show(dialog, 39105, s().cellLibraryToggle != 0);
+    show(dialog, 37014, s().cellTypeToggle != 0);
     angleItems(dialog);
     cellPlacementItems(dialog);
     const int32_t TLLIB_SYMBOLOGYDIALOG::*checks[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXToggle,
@@ -236,11 +238,26 @@ void hatchItems(MSDialog* dialog)
         show(dialog, id, !linear);
 }
 
+// A feature whose type names a standard placement tool is drafted with
+// that tool's key-in, which replaces the user's own placement key-ins: the
+// placement key-in is only typed while the type's tool byte is "none".
+bool placementToolOn()
+{
+    switch (s().featureType)
+    {
+    case FEATURE_TYPE_LINEAR: return s().linearPlaceTool != 0;
+    case FEATURE_TYPE_SHAPE: return s().shapePlaceTool != 0;
+    case FEATURE_TYPE_HATCH: return s().hatchPlaceTool != 0;
+    default: return false;
+    }
+}
+
 void fillItems(MSDialog* dialog)
 {
     show(dialog, 38011, s().fillColourToggle != 0);
     show(dialog, 38003, s().fillToggle != 0);
     enable(dialog, 35045, s().symbology.isFilled == 1);
+    enable(dialog, 36410, !placementToolOn());
 }
 
 // Linear features checked together with shapes: the shape-only switches
@@ -272,31 +289,60 @@ void draftingItems(MSDialog* dialog)
 }
 
 // User data: its id and type with the user-data check; its content by the
-// entry type - the text or hexadecimal box, or the eight words of a row,
-// a word enabled only inside the data.
+// entry type - the text or hexadecimal box, or the eight words of the row
+// shown (with the row, its label and the chosen word), a word enabled only
+// inside the data. The hexadecimal text shows with the content in every
+// entry type.
 void userDataItems(MSDialog* dialog)
 {
     bool data = s().userDataToggle != 0;
     bool content = data;
     int entry = gSettings.dialog.fte.props.iUserDataEntryType;
-    bool words = content && (entry == 2 || entry == 3);
+    bool words = content && (entry == FTEUSERDATA_ENTRY_WORDS_HEX || entry == FTEUSERDATA_ENTRY_WORDS_DECIMAL);
     for (int id : {39149, 36421, 37113, 37114})
         show(dialog, id, data);
-    for (int id : {38665, 37216})
+    for (int id : {FTEUSERDATA_LENGTH_ITEM, 37216, FTEUSERDATA_HEX_ITEM})
         show(dialog, id, content);
-    show(dialog, 40429, content && !words);
-    for (int id : {38662, 36423, 38666, 37066})
+    show(dialog, FTEUSERDATA_TEXT_ITEM, content && !words);
+    for (int id : {FTEUSERDATA_ROW_ITEM, 36423, FTEUSERDATA_CHOSEN_WORD_ITEM, 37066})
         show(dialog, id, words);
-    for (int word = 0; word < 8; ++word)
+    int firstByte = fteUserData_row() * FTEUSERDATA_WORDS * 2;
+    for (int word = 0; word < FTEUSERDATA_WORDS; ++word)
     {
-        show(dialog, 36424 + word, words);
-        enable(dialog, 36424 + word, uint32_t(word * 2) < s().symbology.userDataLength);
+        show(dialog, FTEUSERDATA_FIRST_WORD_ITEM + word, words);
+        enable(dialog, FTEUSERDATA_FIRST_WORD_ITEM + word,
+               uint32_t(firstByte + word * 2) < s().symbology.userDataLength);
     }
+    enable(dialog, FTEUSERDATA_CHOSEN_WORD_ITEM,
+           uint32_t(firstByte + fteUserData_column() * 2) < s().symbology.userDataLength);
 }
 
-// Design/model, graphic group, line-style scale, class, tags and item types
-// follow their checks; without the tag-set check the tag names and values
-// cannot be checked either.
+// The tag requirements: each list and its picker with its check. Tags and
+// their values are only chosen among the allowed tag sets, so without the
+// tag-set check they cannot be checked either.
+void tagItems(MSDialog* dialog)
+{
+    bool sets = s().tagSetsToggle != 0;
+    if (!sets)
+        s().tagDefinitionsToggle = s().tagValuesToggle = 0;
+    enable(dialog, 35545, sets);
+    enable(dialog, 36706, sets);
+    struct Follow { uint8_t TLLIB_SYMBOLOGYDIALOG::*check; int items[3]; };
+    const Follow follows[] = {
+        {&TLLIB_SYMBOLOGYDIALOG::tagCountToggle, {38663, 0, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagSetsToggle, {36704, 34203, 34205}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagDefinitionsToggle, {36705, 34204, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagValuesToggle, {36703, 34207, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagSymbologyToggle, {36707, 34206, 0}},
+    };
+    for (const Follow& f : follows)
+        for (int id : f.items)
+            if (id)
+                show(dialog, id, s().*(f.check) != 0);
+}
+
+// Design/model, graphic group, line-style scale, class, the size limit with
+// its kind, tags and item types follow their checks.
 void propertyItems(MSDialog* dialog)
 {
     show(dialog, 38111, s().modelNameToggle != 0);
@@ -304,9 +350,11 @@ void propertyItems(MSDialog* dialog)
     show(dialog, 36300, s().lineStyleScaleToggle != 0);
     for (int id : {38661, 38660, 37115})
         show(dialog, id, s().classToggle != 0);
-    if (!s().tagSetsToggle)
-        s().tagDefinitionsToggle = s().tagValuesToggle = 0;
-    show(dialog, 36703, s().tagValuesToggle != 0);
+    bool sizeLimit = s().sizeLimitToggle != 0;
+    show(dialog, 37051, sizeLimit);
+    show(dialog, 36299, sizeLimit && s().sizeLimitIsMemory);
+    show(dialog, 36298, sizeLimit && !s().sizeLimitIsMemory);
+    tagItems(dialog);
     for (int id : {34211, 39284, 36784, 36785, 34212, 34213, 35765})
         show(dialog, id, s().itemTypesToggle != 0);
 }

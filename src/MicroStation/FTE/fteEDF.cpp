@@ -4,17 +4,29 @@
 #include <cstring>
 
 #include "comSymbWriteCell.h"
+#include "dialog.h"
+#include "fteCell.h"
+#include "fteDialog.h"
+#include "mdlCommandQueue.h"
+#include "mdlCommandTable.h"
+#include "mdlElmdscr.h"
+#include "mdlModelRef.h"
+#include "mdlState.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlCell.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
+#include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlTChar.h"
 
 namespace
 {
+constexpr int REQUIRED_EDITOR = 36414;   // the text item that edits a required text in place
 const char* const TOO_LONG =
     "There are too many definitions defined for the Enter Data Field requirements. The current upper limit for "
     "Data Fields is %d characters, and the current length used is %d.\n\nYou will need to reduce the number of "
@@ -171,6 +183,7 @@ ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const s
         ListCell* required = mdlListRow_getCellAtIndex(row, 1);
         mdlListCell_setStringValue(required, text, true);
         mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
+        mdlListCell_setEditor(required, DITEM_Text, REQUIRED_EDITOR);
         mdlListModel_addRow(model, row);
     }
     return model;
@@ -190,23 +203,27 @@ int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit)
                          hints ? hints : u"");
     tlStringDynamic_free(&hints);
     const int widths[] = {150, 210};
-    int answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, u",", u"\"", &model, nullptr, prompt,
+    // The box hands back its own copy of the model it showed (the one given
+    // is freed), so it gets a copy and the caller keeps the model.
+    ListModel* shown = mdlListModel_copy(model);
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, u",", u"\"", &shown, nullptr, prompt,
                                                       u"Enter-Data-Field Requirements", nullptr,
                                                       u"Data Field #,Match String", nullptr, 471638800u, false,
                                                       widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
     tlStringDynamic_free(&prompt);
-    if (answer != ACTIONBUTTON_OK)
-        return TLLIB_ERROR;
     std::vector<FTEEDF_ROW> rows;
-    for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
+    for (int i = 0; answer == ACTIONBUTTON_OK && i < mdlListModel_getRowCount(shown); ++i)
     {
         const WChar* text = nullptr;
-        mdlListCell_getStringValue(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(model, i), 1), &text);
+        mdlListCell_getStringValue(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(shown, i), 1), &text);
         char narrow[FTEEDF_LIMIT + 1] = {};
         if (text)
             tlTChar_tombs(narrow, text, sizeof narrow);
         rows.push_back({"", narrow});
     }
+    mdlListModel_destroy(shown, true);
+    if (answer != ACTIONBUTTON_OK)
+        return TLLIB_ERROR;
     std::string list = fteEDF_listFromRows(rows, limit);
     std::memcpy(out, list.c_str(), list.size() + 1);
     return TLLIB_SUCCESS;
@@ -236,4 +253,175 @@ void fteEDF_updateLabel()
     else
         tlTChar_snprintf(text, 64, u"%d Mandatory Data Fields", count);
     mdlDialog_itemSetLabel(label->ownerDialog, label->itemIndex, text);
+}
+
+// ---- from a cell ----
+namespace
+{
+const TChar* const NO_CELL = u"A cell must be selected before you can define the required Data Fields.";
+const TChar* const NO_DEFINITION =
+    u"A definition for cell '%s' could not be found.\n\nMake sure the cell exists in the appropriate library, and "
+    u"the correct cell library is defined in your active cell search path.";
+const TChar* const OTHER_NAME =
+    u"WARNING: The current feature is defined with the cell name '%s', but you have chosen a cell with name "
+    u"'%s'.\n\nYou need to choose a cell with the correct name in order to read the Enter Data Fields correctly.";
+const TChar* const NOT_IN_LIBRARY =
+    u"WARNING: The cell you have chosen: '%s' is not defined in the cell library '%s'.\n\nYou need to choose a "
+    u"cell that matches the the current feature in order to read the Enter Data Fields correctly.";
+
+std::u16string wideOf(const char* text)
+{
+    std::vector<TChar> out(std::strlen(text) + 1, 0);
+    tlTChar_frommbs(out.data(), text, out.size());
+    return out.data();
+}
+
+// The rows of the cell's fields in a new model shown in the box, whose OK
+// writes the list into out. True on OK.
+bool editInBox(MSElementDescr* cell, const char* requirements, char* out)
+{
+    ListModel* model = mdlListModel_create(2);
+    const bool shown = fteEDF_setListModelFromCellAndString(model, cell, requirements) == TLLIB_SUCCESS &&
+                       fteEDF_showDataFieldsDialog(model, out, FTEEDF_LIMIT) == TLLIB_SUCCESS;
+    mdlListModel_destroy(model, true);
+    return shown;
+}
+
+// The feature's cell: found by its name pattern when the name is checked,
+// else chosen in the selector (the choice becomes the cell name). Empty
+// when none was found or chosen.
+std::u16string cellOfFeature(TLLIB_SYMBOLOGYDIALOG* settings, bool libraryUnavailable)
+{
+    const std::u16string pattern = wideOf(settings->symbology.cellName);
+    TChar name[TLCELL_NAME_SIZE] = {};
+    if (settings->cellNameToggle &&
+        tlCell_findCellWithWildcards(name, nullptr, pattern.c_str(), nullptr, nullptr, true, true,
+                                     TLSTRING_WILDCARD_Level(settings->cellNameRegex)) == TLLIB_SUCCESS)
+        return name;
+    tlString_copyN(name, pattern.c_str(), TLCELL_NAME_SIZE - 1);
+    TChar description[256] = {};
+    bool trueScale = false, scaleLock = false;
+    if (dialog_getCellFromSelector(name, description, !settings->cellNameToggle, libraryUnavailable,
+                                   wideOf(settings->symbology.cellLibrary).c_str(), nullptr, &trueScale, &scaleLock,
+                                   2, nullptr, false, false, false, u"", u"", u"", 0, 0, nullptr,
+                                   mdlModelRef_getActive()) != TLLIB_SUCCESS ||
+        !name[0])
+        return u"";
+    std::memset(settings->symbology.cellName, 0, sizeof settings->symbology.cellName);
+    tlTChar_tombs(settings->symbology.cellName, name, sizeof settings->symbology.cellName);
+    settings->symbology.cellName[sizeof settings->symbology.cellName - 1] = 0;
+    return name;
+}
+
+void pickAccepted(UInt32 filePos, DgnModelRef* model) { fteEDF_readDataFieldsFromCell(filePos, model); }
+
+void pickAgain() { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(FTEEDF_CMD_PICK), nullptr, CMDQUEUE_ALL_TASKS); }
+
+// Whether the picked cell may give the feature its fields; a wrong cell is
+// told and the pick starts again.
+bool pickedCellFits(const TChar* name)
+{
+    const ELEMENT_SYMBOLOGY& edited = symbologyDialog.symbology;
+    const std::u16string featureCell = wideOf(edited.cellName);
+    if (symbologyDialog.cellNameToggle && tlTChar_strcmpi(featureCell.c_str(), name) != 0)
+    {
+        tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, OTHER_NAME, featureCell.c_str(), name);
+        pickAgain();
+        return false;
+    }
+    if (symbologyDialog.cellLibraryToggle)
+    {
+        const std::u16string library = wideOf(edited.cellLibrary);
+        if (tlCell_attachLibrary(nullptr, library.c_str(), nullptr, false, false) != TLLIB_SUCCESS ||
+            !tlCell_existsInLibrary(name))
+        {
+            tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, NOT_IN_LIBRARY, name, library.c_str());
+            pickAgain();
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+int fteEDF_setListModelFromCellAndString(ListModel* model, MSElementDescr* cell, const char* requirements)
+{
+    if (!model || !cell)
+        return TLLIB_ERROR;
+    COMSYMB_DATAFIELD_LIST* fields = nullptr;
+    comSymb_getDataFieldList(cell, cell->h.modelRef ? cell->h.modelRef : mdlModelRef_getActive(), &fields);
+    std::vector<int> lengths;
+    const std::vector<FTEEDF_ROW> rows = fields ? fteEDF_rowsFromFields(*fields, requirements, &lengths)
+                                                : std::vector<FTEEDF_ROW>();
+    comSymb_freeDataFieldList(&fields);
+    if (rows.empty())
+        return TLLIB_ERROR;
+    ListModel* built = fteEDF_listModelFromRows(rows, lengths);
+    for (int i = 0; i < mdlListModel_getRowCount(built); ++i)
+        mdlListModel_addRow(model, mdlListRow_copy(mdlListModel_getRowAtIndex(built, i), model));
+    mdlListModel_destroy(built, true);
+    return TLLIB_SUCCESS;
+}
+
+void fteEDF_editDataFields(TLLIB_SYMBOLOGYDIALOG* settings, const char* requirements)
+{
+    if (!settings)
+        return;
+    const bool libraryAttached =
+        settings->cellLibraryToggle &&
+        tlCell_attachLibrary(nullptr, wideOf(settings->symbology.cellLibrary).c_str(), nullptr, false, false) ==
+            TLLIB_SUCCESS;
+    const std::u16string name = cellOfFeature(settings, !libraryAttached);
+    if (name.empty())
+    {
+        tlDialog_openMessageBox(MSGBOX_INFO, NO_CELL, MSGBOX_ICON_Warning);
+        return;
+    }
+    if (!settings->dataFieldsToggle)
+        return;
+    MSElementDescr* cell = nullptr;
+    if (tlCell_getElmDscrExt(&cell, name.c_str(), nullptr, nullptr, nullptr, 0, 0, false, false,
+                             mdlModelRef_getActive(), true) != TLLIB_SUCCESS ||
+        !cell)
+    {
+        tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, NO_DEFINITION, name.c_str());
+        return;
+    }
+    editInBox(cell, requirements, settings->symbology.cellDataFields);
+    mdlElmdscr_freeAll(&cell);
+}
+
+void fteEDF_readDataFieldsFromCell(UInt32 filePos, DgnModelRef* model)
+{
+    MSElementDescr* cell = nullptr;
+    if (!mdlElmdscr_read(&cell, filePos, model, 0, nullptr) || !cell)
+        return;
+    TChar name[TLCELL_NAME_SIZE] = {};
+    if (tlCell_extractName(name, &cell->el) == SUCCESS && pickedCellFits(name) && symbologyDialog.dataFieldsToggle)
+    {
+        mdlState_startDefaultCommand();
+        if (editInBox(cell, nullptr, symbologyDialog.symbology.cellDataFields))
+            fteDialog_saveChanges();
+    }
+    mdlElmdscr_freeAll(&cell);
+}
+
+int fte_editDataFieldsKeyin(const TChar*)
+{
+    fteEDF_editDataFields(&symbologyDialog, symbologyDialog.symbology.cellDataFields);
+    fteDialog_saveChanges();
+    return 0;
+}
+
+int fte_readDataFieldsFromCellKeyin(const TChar*)
+{
+    fteCell_startPick(pickAccepted);
+    return 0;
+}
+
+int fte_editDataFieldsFromCellKeyin(const TChar*)
+{
+    fteEDF_editDataFields(&symbologyDialog, nullptr);
+    fteDialog_saveChanges();
+    return 0;
 }

@@ -64,3 +64,44 @@ int fteEDF_countRequirements(const char* list);
 // the open cell option dialog: "<No Data Fields Defined>", "One Mandatory
 // Data Field" or "%d Mandatory Data Fields". Nothing while it is closed.
 void fteEDF_updateLabel();
+
+// ---- from a cell ----
+struct MSElementDescr;
+struct DgnModelRef;
+struct TLLIB_SYMBOLOGYDIALOG;
+
+// The cell pick of the data fields, queued again after a wrong pick.
+constexpr UInt32 FTEEDF_CMD_PICK = 0x03101d00;
+
+// Adds the rows of the cell's enter-data fields to the model (two columns;
+// fteEDF_rowsFromFields with the requirement list, which may be null);
+// column 1 is edited in place by the box's text item 36414. 0; 0x8000 for a null
+// model or cell, or a cell without fields (the model then unchanged).
+int fteEDF_setListModelFromCellAndString(ListModel* model, MSElementDescr* cell, const char* requirements);
+
+// The requirements of the feature's cell, edited in the box: the feature's
+// library attached when it checks one; its cell found by the name pattern
+// (when it checks the name), else chosen in the cell selector ("A cell must
+// be selected before you can define the required Data Fields." without a
+// choice; a chosen name becomes the cell name); with the data-field check
+// on, the cell's definition is loaded ("A definition for cell '%s' could
+// not be found. ..." when it cannot be) and its fields shown with the
+// requirement list (null: the cell's own contents). OK stores the new list
+// in the settings' cellDataFields.
+void fteEDF_editDataFields(TLLIB_SYMBOLOGYDIALOG* settings, const char* requirements);
+
+// The picked cell's fields for symbologyDialog: a cell of another name
+// while the name check is on, or one its checked library does not hold, is
+// refused with a warning (box -119) and the pick starts again (0x03101d00
+// queued). Otherwise, with the data-field check on, the host's default
+// command starts and the box shows the cell's own contents; OK stores the
+// list into the selected feature. Nothing when the element or its name
+// cannot be read.
+void fteEDF_readDataFieldsFromCell(UInt32 filePos, DgnModelRef* model);
+
+// 0x03101c00: the box over the current requirements; 0x03101e00: over the
+// cell's own contents; then the selected feature takes the settings.
+// 0x03101d00: the cell pick whose accept reads the picked cell. Each 0.
+int fte_editDataFieldsKeyin(const TChar* argument);
+int fte_readDataFieldsFromCellKeyin(const TChar* argument);
+int fte_editDataFieldsFromCellKeyin(const TChar* argument);

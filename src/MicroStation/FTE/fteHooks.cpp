@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 
 #include "comSymb.h"
+#include "DimensionStyle.h"
+#include "comSymbRead.h"
 #include "dialog.h"
 #include "draftDialog.h"
 #include "fDict.h"
@@ -41,6 +44,7 @@
 #include "tools.h"
 #include "tlLevel.h"
 #include "tlSymb.h"
+#include "tlText.h"
 #include "tlTChar.h"
 #if TRELVAMOND_V8I
 #include "v8iStubs.h"
@@ -441,6 +445,11 @@ void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
         if (rows && message->u.stateChanged.changed)
             historyChosen(message, combo, rows);
         break;
+    case DITEM_MESSAGE_REEVALUATE:
+        if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButtonEx, FILTER_CLEAR, 0))
+            mdlDialog_rItemEnabledStateSet(clear->rawItemP, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0,
+                                           false);
+        break;
     default: message->msgUnderstood = false; break;
     }
 }
@@ -571,8 +580,101 @@ void synchronisePicker(DialogItemMessage* message, RawItemHdr* combo, const Comb
         tlComboBox_synchroniseByLevel(message->db, combo, model, p.kind, &level);
 }
 
+// The chosen entry of a picker as it is shown (its first column).
+bool chosenText(RawItemHdr* combo, TChar* text)
+{
+    return tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS && text[0];
+}
+
+double activeUors()
+{
+    double uors = tlDgnFile_getUorsByModelRef(mdlModelRef_getActive());
+    return uors > 0 ? uors : 1.0;
+}
+
+// A property of a text style as a number; otherwise when it has none.
+double styleNumber(const DgnTextStyle* style, const char* key, double otherwise)
+{
+    const WChar* text = mdlTextStyle_getProperty(style, key);
+    return text && text[0] ? tlTChar_atof(text) : otherwise;
+}
+
+// The font picker: the feature keeps the chosen font by its name, with the
+// type of the font of that number.
+void fontChosen(RawItemHdr* combo)
+{
+    TChar name[TLCOMBOBOX_TEXT_SIZE] = {};
+    DgnModelRef* model = mdlModelRef_getActive();
+    int number = 0;
+    if (!chosenText(combo, name) || tlText_getFontNumFromNameAndModel(&number, name, -1, model, false, false) !=
+                                         TLLIB_SUCCESS)
+        return;
+    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    tlTChar_tombs(y.fontName, name, sizeof y.fontName);
+    y.fontType = tlText_getFontTypeFromNum(UInt32(number), model);
+}
+
+// The text-style picker: the style's font, sizes, line spacing and its
+// type, slant and colour become the feature's ("Style (none)" takes
+// nothing but its name).
+void textStyleChosen(RawItemHdr* combo)
+{
+    TChar name[TLCOMBOBOX_TEXT_SIZE] = {};
+    if (!chosenText(combo, name))
+        return;
+    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    tlTChar_tombs(y.textStyle, name, sizeof y.textStyle);
+    if (comSymb_textStyleIsNone(name))
+        return;
+    DgnModelRef* model = mdlModelRef_getActive();
+    DgnTextStyle* style = mdlTextStyle_getByName(name, model);
+    if (!style)
+        return;
+    double uors = activeUors();
+    if (const WChar* font = mdlTextStyle_getProperty(style, "font"); font && font[0])
+    {
+        int number = tlTChar_atoi(font);
+        tlText_getFontNameFromNumA(y.fontName, number, model);
+        y.fontType = tlText_getFontTypeFromNum(UInt32(number), model);
+    }
+    y.textWidth = styleNumber(style, "width", y.textWidth * uors) / uors;
+    y.textHeight = styleNumber(style, "height", y.textHeight * uors) / uors;
+    y.lineSpacing = styleNumber(style, "linespacing", y.lineSpacing * uors) / uors;
+    y.lineSpacingType = uint32_t(styleNumber(style, "linespacingtype", y.lineSpacingType));
+    y.textSlant = styleNumber(style, "italics", 0) != 0 ? styleNumber(style, "slant", 0) : 0.0;
+    const WChar* colour = mdlTextStyle_getProperty(style, "color");
+    if (styleNumber(style, "colorflag", 0) != 0 && colour && colour[0])
+        y.textColour = UInt32(tlTChar_strtoul(colour, nullptr, 0));
+    mdlTextStyle_free(style);
+    gSettings.dialog.fte.text.dWidthUORs = y.textWidth * uors;
+    gSettings.dialog.fte.text.dHeightUORs = y.textHeight * uors;
+}
+
+// The dimension-style picker: the style's properties become the feature's
+// dimension values; the first entry, no style, is "Style (none)".
+void dimStyleChosen(RawItemHdr* combo)
+{
+    TChar name[TLCOMBOBOX_TEXT_SIZE] = {};
+    ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
+    DgnModelRef* model = mdlModelRef_getActive();
+    std::unique_ptr<DimensionStyle> style =
+        chosenText(combo, name) ? DimensionStyle::GetByName(name, model) : nullptr;
+    if (!style)
+    {
+        std::strcpy(y.dimStyle, "Style (none)");
+        return;
+    }
+    tlTChar_tombs(y.dimStyle, name, sizeof y.dimStyle);
+    comSymb_readFromDimStyle(&y, style.get(), nullptr, nullptr, model, activeUors(), nullptr);
+}
+
 void pickerChanged(RawItemHdr* combo)
 {
+    struct Chosen { int item; void (*take)(RawItemHdr*); };
+    const Chosen chosen[] = {{38001, fontChosen}, {38012, textStyleChosen}, {38013, dimStyleChosen}};
+    for (const Chosen& c : chosen)
+        if (c.item == combo->id)
+            return c.take(combo);
     for (const ColourField& field : kColourFields)
         if (field.item == combo->id)
         {
@@ -675,6 +777,9 @@ void fteHooks_comboBox(DialogItemMessage* message)
         fteHooks_storeChange(message->db);
         if (combo->id >= 38125 && combo->id <= 38127)   // the wait and reset commands' hints
             fteOptsHook_showFocusHelp(message->db, DITEM_ComboBox, combo->id);
+        break;
+    case DITEM_MESSAGE_REEVALUATE:
+        message->msgUnderstood = fteHooks_selectFeatureColour(combo, mdlModelRef_getActive()) == TLLIB_SUCCESS;
         break;
     case DITEM_MESSAGE_FOCUSIN: fteOptsHook_showFocusHelp(message->db, DITEM_ComboBox, combo->id); break;
     default: message->msgUnderstood = false; break;

@@ -3,13 +3,18 @@
 // an item's value changed, and storing the change into the feature.
 #include "fteHooks.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
+#include "ActiveParams.h"
 #include "comSymb.h"
+#include "conformByRangesHooks.h"
+#include "conformCellSettingsHooks.h"
 #include "dialog.h"
 #include "feature.h"
 #include "featureDefaults.h"
@@ -19,18 +24,23 @@
 #include "fteDialog.h"
 #include "fteOptsHook.h"
 #include "fteSet.h"
+#include "fteUserData.h"
 #include "mainSettings.h"
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
 #include "mdlSelect.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "mdlTextStyleActive.h"
 #include "tlConfig.h"
+#include "tlDialog.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
+#include "tlText.h"
 #include "tlTChar.h"
 #include "tools.h"
 
@@ -40,8 +50,6 @@ constexpr int DIMENSION_OPTIONS = 48;
 constexpr int DRAFT_OPTIONS = 96;
 constexpr int SYMBOLOGY_SETTER = 55;
 constexpr double LOCK_TOLERANCE = 0.001;
-constexpr int ACTIVE_TEXT_HEIGHT = 10;   // the host's active double parameters
-constexpr int ACTIVE_TEXT_WIDTH = 11;
 
 enum LockItem : int
 {
@@ -143,6 +151,110 @@ int checkedScales()
            (symbologyDialog.cellScaleZToggle != 0);
 }
 
+// ---- the locks of the by-ranges dialogs and the cell chooser --------------------------------
+constexpr int CELL_CHOOSER = 49;
+constexpr int CONFORM_BY_RANGES = 65;
+constexpr int DRAFT_BY_RANGES = 101;
+
+bool rangesDialog(int dialogId) { return dialogId == CONFORM_BY_RANGES || dialogId == DRAFT_BY_RANGES; }
+
+// The feature whose values the by-ranges dialog (or, for the cell chooser,
+// conform's by-ranges choice) picks: whether there is one and whether its
+// sizes keep their proportion.
+struct PickedFeature
+{
+    bool found = false;
+    bool scaleLock = false;
+};
+
+PickedFeature pickedFeature(int dialogId)
+{
+    PickedFeature picked;
+    if (dialogId == DRAFT_BY_RANGES)
+    {
+        const TLLIB_SYMBOLOGYFEATURE* f = feature_getById(gSettings.featureTableRoot, gSettings.dialog.draft.iActiveFeatureID);
+        picked.found = f != nullptr;
+        picked.scaleLock = f && f->settings.scaleLock;
+        return picked;
+    }
+    auto f = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+    picked.found = conformByRangesHooks_getActiveFeature(f.get()) == TLLIB_SUCCESS;
+    picked.scaleLock = picked.found && f->settings.scaleLock;
+    return picked;
+}
+
+// The scale lock of a by-ranges dialog and the text sizes it keeps equal.
+struct RangesLock
+{
+    int32_t& lock;
+    double& height;
+    double& width;
+    int widthItem;
+};
+
+RangesLock rangesLock(int dialogId)
+{
+    BYRANGES_SETTINGS& r = dialogId == CONFORM_BY_RANGES ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
+    return {r.iScaleLock, r.dTextHeight, r.dTextWidth, dialogId == CONFORM_BY_RANGES ? 36633 : 36613};
+}
+
+bool chooserAxisAllowed()
+{
+    const auto& presets = gSettings.dialog.conform.chooseCell.presets;
+    return presets.iAllowXScale || presets.iAllowYScale || presets.iAllowZScale;
+}
+
+// The id of the item that has the dialog's focus; 0 for none.
+int focusedItem(MSDialog* dialog)
+{
+    DialogItem* item = dialog && dialog->focusItemIndex >= 0 ? mdlDialog_itemGetByIndex(dialog, dialog->focusItemIndex)
+                                                               : nullptr;
+    return item && item->rawItemP ? item->rawItemP->id : 0;
+}
+
+// The by-ranges dialogs take the picked feature's proportion into their
+// lock; the cell chooser's lock is usable only with an axis to scale.
+void createRangesLock(RawItemHdr* item, int dialogId)
+{
+    PickedFeature picked = pickedFeature(dialogId);
+    if (item->id == LOCK_TEXT && rangesDialog(dialogId) && picked.scaleLock)
+        rangesLock(dialogId).lock = 1;
+    if (item->id != LOCK_CHOOSER)
+        return;
+    int& lock = gSettings.dialog.feature.iCellScaleLock;
+    if (picked.scaleLock)
+        lock = 1;
+    if (!chooserAxisAllowed())
+        lock = 0;
+    mdlDialog_rItemEnabledStateSet(item, chooserAxisAllowed() && !picked.scaleLock, false);
+}
+
+// A new lock copies the focused size to its partner(s).
+void flipRangesLock(MSDialog* dialog, int dialogId)
+{
+    RangesLock r = rangesLock(dialogId);
+    r.lock = r.lock ? 0 : 1;
+    if (!r.lock)
+        return;
+    if (focusedItem(dialog) == r.widthItem)
+        r.height = r.width;
+    else
+        r.width = r.height;
+}
+
+void flipChooserLock(MSDialog* dialog)
+{
+    int& lock = gSettings.dialog.feature.iCellScaleLock;
+    lock = lock ? 0 : 1;
+    if (!lock)
+        return;
+    DPoint3d& scale = gSettings.dialog.conform.chooseCell.scaleS;
+    int focused = focusedItem(dialog);
+    double value = focused == 36603 ? scale.y : focused == 36604 ? scale.z : scale.x;
+    scale = {value, value, value};
+    conformCellSettingsHooks_giveResult();
+}
+
 // Whether the lock is locked; usable (may be null) whether the values it
 // locks are checked.
 bool lockState(int item, int dialogId, bool* usable)
@@ -151,6 +263,12 @@ bool lockState(int item, int dialogId, bool* usable)
     switch (item)
     {
     case LOCK_TEXT:
+        if (rangesDialog(dialogId))
+        {
+            locked = rangesLock(dialogId).lock != 0;
+            use = pickedFeature(dialogId).found;
+            break;
+        }
         locked = gSettings.dialog.feature.iTextSizeLock != 0;
         use = dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS
                   ? symbologyDialog.dimTextWidthToggle && symbologyDialog.dimTextHeightToggle
@@ -165,6 +283,16 @@ bool lockState(int item, int dialogId, bool* usable)
     if (usable)
         *usable = use;
     return locked;
+}
+
+// The key-in line, class, graphic group, user-data row, tag count and
+// user-data length spin boxes.
+bool isSynchronisedSpin(int item)
+{
+    for (int spin : {38659, 38660, 38661, 38662, 38663, 38665})
+        if (item == spin)
+            return true;
+    return false;
 }
 
 bool isLock(int item)
@@ -182,9 +310,11 @@ void drawLock(RawItemHdr* item, int dialogId)
 
 // The lock items lose the host's default attribute; the hatch locks start
 // from the values they lock.
-void createLock(RawItemHdr* item)
+void createLock(RawItemHdr* item, int dialogId)
 {
     item->attributes &= ~1u;
+    if (rangesDialog(dialogId) || dialogId == CELL_CHOOSER)
+        return createRangesLock(item, dialogId);
     if (item->id == LOCK_SPACING)
         state().spacingLock = std::fabs(y().patternSpacing1 - y().patternSpacing2) < LOCK_TOLERANCE;
     else if (item->id == LOCK_ANGLE)
@@ -250,8 +380,25 @@ void flipLock(int item, int dialogId)
     }
 }
 
+// The by-ranges dialogs and the cell chooser hold their own values, not
+// the feature's: nothing is stored into the feature.
+void rangesLockReleased(DialogItemMessage* message, RawItemHdr* item)
+{
+    if (!pickedFeature(message->dialogId).scaleLock)
+    {
+        if (item->id == LOCK_CHOOSER)
+            flipChooserLock(message->db);
+        else
+            flipRangesLock(message->db, message->dialogId);
+        mdlDialog_itemsSynch(message->db);
+    }
+    drawLock(item, message->dialogId);
+}
+
 void lockReleased(DialogItemMessage* message, RawItemHdr* item)
 {
+    if (rangesDialog(message->dialogId) || message->dialogId == CELL_CHOOSER)
+        return rangesLockReleased(message, item);
     // The feature's proportions hold every lock.
     if (!symbologyDialog.scaleLock)
     {
@@ -264,9 +411,15 @@ void lockReleased(DialogItemMessage* message, RawItemHdr* item)
     drawLock(item, message->dialogId);
 }
 
-void focusIn(int item)
+void focusIn(DialogItemMessage* message, int item)
 {
     ItemsState& s = state();
+    // The word chosen last shows in its own field.
+    if (item >= FTEUSERDATA_FIRST_WORD_ITEM && item < FTEUSERDATA_FIRST_WORD_ITEM + FTEUSERDATA_WORDS)
+    {
+        fteUserData_setColumn(item - FTEUSERDATA_FIRST_WORD_ITEM);
+        fteUserData_show(message->db);
+    }
     if (item == TEXT_WIDTH || item == TEXT_HEIGHT)
         s.sizeField = item;
     else if (item == DIM_TEXT_WIDTH || item == DIM_TEXT_HEIGHT)
@@ -461,7 +614,7 @@ void textSizeChecked(DialogItemMessage* m)
     int32_t checked = height ? symbologyDialog.textHeightToggle : symbologyDialog.textWidthToggle;
     double active = 0;
     if (checked && size == 0 &&
-        tlParams_getActiveDouble(&active, height ? ACTIVE_TEXT_HEIGHT : ACTIVE_TEXT_WIDTH) == TLLIB_SUCCESS)
+        tlParams_getActiveDouble(&active, height ? ACTIVEPARAM_TEXTHEIGHT : ACTIVEPARAM_TEXTWIDTH) == TLLIB_SUCCESS)
         size = active / uorsPerMaster();
     refreshUors();
 }
@@ -475,6 +628,65 @@ void textStyleChecked(DialogItemMessage*)
         tlTChar_tombs(y().textStyle, active, sizeof y().textStyle);
     else
         std::strcpy(y().textStyle, "Style (none)");
+}
+
+// The active font's name into an empty name; nothing when the host has
+// no name for the active font.
+void takeActiveFontName(char* name, size_t size)
+{
+    UInt32 font = 0;
+    char active[TLTEXT_FONTNAME_SIZE] = {};
+    if (name[0] || tlParams_getActiveUInteger(&font, ACTIVEPARAM_FONT) != TLLIB_SUCCESS ||
+        tlText_getFontNameFromNumA(active, int(font), mdlModelRef_getActive()) != TLLIB_SUCCESS)
+        return;
+    std::strncpy(name, active, size - 1);
+    name[size - 1] = 0;
+}
+
+void fontChecked(DialogItemMessage*)
+{
+    if (symbologyDialog.fontToggle)
+        takeActiveFontName(y().fontName, sizeof y().fontName);
+}
+
+void dimFontChecked(DialogItemMessage*)
+{
+    if (symbologyDialog.dimFontToggle)
+        takeActiveFontName(y().dimFont, sizeof y().dimFont);
+}
+
+void lineSpacingChecked(DialogItemMessage*)
+{
+    double active = 0;
+    if (symbologyDialog.lineSpacingToggle && y().lineSpacing == 0 &&
+        tlParams_getActiveDouble(&active, ACTIVEPARAM_LINESPACING) == TLLIB_SUCCESS)
+        y().lineSpacing = active / uorsPerMaster();
+}
+
+// A justification of 0 means none: the check starts from the centre.
+void dimJustificationChecked(DialogItemMessage*)
+{
+    constexpr uint32_t CENTRE = 2;
+    if (symbologyDialog.dimJustificationToggle && y().dimTextJustification == 0)
+        y().dimTextJustification = CENTRE;
+}
+
+// The shared-cell toggle sets the entry of the shared-cell definition (34);
+// the shared cell itself (35) follows it, so a cell feature matches the
+// shared instances of its cell too.
+void sharedCellChecked(DialogItemMessage*)
+{
+    constexpr int SHARED_CELL_DEFINITION = 34;
+    constexpr int SHARED_CELL = 35;
+    symbologyDialog.elmTypeMask[SHARED_CELL] = symbologyDialog.elmTypeMask[SHARED_CELL_DEFINITION];
+}
+
+void cellSelectorChecked(DialogItemMessage*)
+{
+    if (!symbologyDialog.chooseCellFromFile || symbologyDialog.cellSelectorFile[0])
+        return;
+    std::strncpy(symbologyDialog.cellSelectorFile, y().cellLibrary, sizeof symbologyDialog.cellSelectorFile - 1);
+    symbologyDialog.cellSelectorFile[sizeof symbologyDialog.cellSelectorFile - 1] = 0;
 }
 
 void designModelChecked(DialogItemMessage*)
@@ -571,22 +783,62 @@ void userDataTypeChanged(DialogItemMessage*)
     y().thirdPartyType = uint32_t(comSymb_getThirdPartyType(y().userDataSignature));
 }
 
-// In text entry the typed text becomes the user data.
-void userDataTextChanged(DialogItemMessage* m)
+// ---- user data ---------------------------------------------------------------------------------
+// The text an item shows (narrow); empty when it has none.
+std::string itemText(RawItemHdr* item)
 {
-    if (gSettings.dialog.fte.props.iUserDataEntryType != 0)
-        return;
-    RawItemHdr* item = m->dialogItemP->rawItemP;
     MSValueDescr value;
     if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) != SUCCESS)
-        return;
-    char narrow[sizeof y().userData] = {};
+        return std::string();
     const WChar* typed = value.GetWString();
-    tlTChar_tombs(narrow, typed ? typed : u"", sizeof narrow);
-    std::memset(y().userData, 0, sizeof y().userData);
-    size_t length = std::strlen(narrow);
-    std::memcpy(y().userData, narrow, length);
-    y().userDataLength = uint32_t(length);
+    std::string narrow(size_t(FTEUSERDATA_LIMIT) * 4 + 1, '\0');
+    tlTChar_tombs(narrow.data(), typed ? typed : u"", narrow.size());
+    narrow.resize(std::strlen(narrow.c_str()));
+    return narrow;
+}
+
+int itemNumber(RawItemHdr* item)
+{
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_Double, item->ownerDialog, item->itemIndex) != SUCCESS)
+        return 0;
+    return int(std::lround(value.GetDouble()));
+}
+
+// The text box holds the printable text in text entry and the
+// hexadecimal bytes in hexadecimal entry: what is typed there is read as such.
+void userDataTextChanged(DialogItemMessage* m)
+{
+    int entry = gSettings.dialog.fte.props.iUserDataEntryType;
+    std::string typed = itemText(m->dialogItemP->rawItemP);
+    if (entry == FTEUSERDATA_ENTRY_TEXT)
+        fteUserData_takeText(typed.c_str());
+    else if (entry == FTEUSERDATA_ENTRY_HEX)
+        fteUserData_takeHex(typed.c_str());
+}
+
+void userDataHexChanged(DialogItemMessage* m)
+{
+    fteUserData_takeHex(itemText(m->dialogItemP->rawItemP).c_str());
+}
+
+void userDataWordChanged(DialogItemMessage* m)
+{
+    RawItemHdr* item = m->dialogItemP->rawItemP;
+    int column = item->id == FTEUSERDATA_CHOSEN_WORD_ITEM ? fteUserData_column() : item->id - FTEUSERDATA_FIRST_WORD_ITEM;
+    MSValueDescr value;
+    if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) == SUCCESS)
+        fteUserData_takeWord(column, value.GetWString());
+}
+
+void userDataRowChanged(DialogItemMessage* m)
+{
+    fteUserData_setRow(itemNumber(m->dialogItemP->rawItemP));
+}
+
+void userDataLengthChanged(DialogItemMessage* m)
+{
+    fteUserData_takeLength(itemNumber(m->dialogItemP->rawItemP));
 }
 
 // The editor's drafting switches go to the selected features' flags.
@@ -665,6 +917,160 @@ void keyinTextChanged(DialogItemMessage* m)
         std::memcpy(symbologyDialog.keyin, narrow, sizeof narrow);
 }
 
+// ---- the in-place editors of the tag-value and data-field lists -----------------------------------
+// The items that edit a cell of the list box 59800 of their box: the text
+// items 36414 (a data field's required text) and 36708 (a tag's required
+// value; 55220 the same in a box that compares with a required value),
+// the option buttons 37195 (a tag's type) and 37196 or 37197 (its display).
+// When the cell editor opens they take the cell's text (a tag's value
+// editor also the row's required value, shown by 36709), when their value
+// changes it goes back into the cell. The box stores the rows into the
+// feature on OK.
+constexpr int LIST_SELECT_BOX = 59003;
+constexpr int EDITED_LIST = 59800;
+constexpr int DATA_FIELD_EDITOR = 36414;
+constexpr int TAG_VALUE_EDITOR = 36708;
+constexpr int TAG_VALUE_COMPARED_EDITOR = 55220;
+constexpr int TAG_TEMPLATE_TEXT = 36709;
+constexpr int TAG_TYPE_EDITOR = 37195;
+constexpr int TAG_DISPLAY_EDITOR = 37196;
+constexpr int TAG_DISPLAY_COMPARED_EDITOR = 37197;
+constexpr int TAG_TYPE_COLUMN = 2;
+constexpr size_t CELL_TEXT_LIMIT = 127;
+
+enum class CellEditor { None, Text, Type, Display };
+
+CellEditor cellEditorOf(int item)
+{
+    switch (item)
+    {
+    case DATA_FIELD_EDITOR:
+    case TAG_VALUE_EDITOR:
+    case TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
+    case TAG_TYPE_EDITOR: return CellEditor::Type;
+    case TAG_DISPLAY_EDITOR:
+    case TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
+    default: return CellEditor::None;
+    }
+}
+
+bool isCellEditor(int item) { return cellEditorOf(item) != CellEditor::None; }
+
+char* cellEditorField(int item)
+{
+    return item == DATA_FIELD_EDITOR ? gSettings.dialog.fte.cells.cDataFieldA : gSettings.dialog.fte.tags.cSetMatchValueA;
+}
+
+RawItemHdr* editedList(MSDialog* dialog)
+{
+    return fteHooks_findItem(dialog, DITEM_ListBox, EDITED_LIST);
+}
+
+// The required value a compared row carries (none without a comparison).
+// The box lists a copy of its caller's rows, in their order, and the
+// rows' data stays with the caller's.
+void takeRequiredValue(MSDialog* box, RawItemHdr* list)
+{
+    const TChar* required = nullptr;
+    for (ListModel* model : {mdlDialog_listBoxGetListModelP(list), tlDialogMsgBox_state().list.model})
+        if (ListRow* row = required ? nullptr : mdlListModel_getRowAtIndex(model, list->editRow))
+            required = static_cast<const TChar*>(mdlListRow_getAppData(row));
+    auto& tags = gSettings.dialog.fte.tags;
+    std::memset(tags.cTemplateValueA, 0, sizeof tags.cTemplateValueA);
+    tlTChar_tombs(tags.cTemplateValueA, required ? required : u"", sizeof tags.cTemplateValueA);
+    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, TAG_TEMPLATE_TEXT))
+        mdlDialog_itemSynch(shown->ownerDialog, shown->itemIndex);
+}
+
+void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
+{
+    RawItemHdr* list = editedList(m->db);
+    ListCell* cell = list ? mdlDialog_listBoxGetEditCell(list) : nullptr;
+    if (!cell)
+        return;
+    const WChar* text = nullptr;
+    mdlListCell_getDisplayText(cell, &text);
+    switch (cellEditorOf(item->id))
+    {
+    case CellEditor::Type: gSettings.dialog.fte.tags.iFormatType = fteDialog_getTagValueFieldTypeInt(text); break;
+    case CellEditor::Display:
+        gSettings.dialog.fte.tags.iDisplayed = fteDialog_getTagValueFieldDisplayInt(text);
+        break;
+    default:
+    {
+        char* field = cellEditorField(item->id);
+        std::memset(field, 0, CELL_TEXT_LIMIT + 1);
+        tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
+        if (item->id != DATA_FIELD_EDITOR)
+            takeRequiredValue(m->db, list);
+        break;
+    }
+    }
+    mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
+}
+
+// A list of numbers only (with ranges) is normalised; names and patterns
+// are left as typed.
+bool numbersOnly(const char* list, bool decimals)
+{
+    for (const char* p = list; *p; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p)) && !std::strchr(" ,-+", *p) &&
+            !(decimals && std::strchr(".eE", *p)))
+            return false;
+    return list[0] != 0;
+}
+
+// The tag value is normalised by the type of its row: an integer list into
+// runs, a real list into sorted ranges.
+void normaliseTagValue(RawItemHdr* list, char* value)
+{
+    ListModel* model = mdlDialog_listBoxGetListModelP(list);
+    const WChar* typeName = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, list->editRow, TAG_TYPE_COLUMN), &typeName);
+    int type = fteDialog_getTagValueFieldTypeInt(typeName);
+    constexpr int INTEGER = 1, REAL = 2;
+    char copy[256] = {};
+    std::strncpy(copy, value, CELL_TEXT_LIMIT);
+    if (type == INTEGER && numbersOnly(copy, false) && tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS &&
+        copy[0])
+        std::strncpy(value, copy, CELL_TEXT_LIMIT);
+    else if (type == REAL && numbersOnly(copy, true) && tlStringFixed_listFormatDoubleRangeA(copy, false) == TLLIB_SUCCESS)
+        std::strncpy(value, copy, CELL_TEXT_LIMIT);
+}
+
+void cellEdited(DialogItemMessage* m, RawItemHdr* item)
+{
+    RawItemHdr* list = editedList(m->db);
+    ListCell* cell = list ? mdlDialog_listBoxGetEditCell(list) : nullptr;
+    if (!cell)
+        return;
+    TChar text[CELL_TEXT_LIMIT + 1] = {};
+    switch (cellEditorOf(item->id))
+    {
+    case CellEditor::Type: fteDialog_getTagValueFieldTypeName(text, gSettings.dialog.fte.tags.iFormatType); break;
+    case CellEditor::Display:
+        fteDialog_getTagValueFieldDisplayName(text, gSettings.dialog.fte.tags.iDisplayed);
+        break;
+    default:
+    {
+        char* field = cellEditorField(item->id);
+        if (item->id != DATA_FIELD_EDITOR)
+            normaliseTagValue(list, field);
+        tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
+        break;
+    }
+    }
+    mdlListCell_setStringValue(cell, text, true);
+    mdlDialog_listBoxNRowsChanged(list);
+    mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
+    // A value editor in a box of its own ends that box.
+    if (item->id == TAG_VALUE_EDITOR && m->dialogId != LIST_SELECT_BOX)
+    {
+        mdlDialog_lastActionTypeSet(m->db, ACTIONBUTTON_OK);
+        mdlDialog_closeCommandQueue(m->db);
+    }
+}
+
 struct ItemRule
 {
     int first;
@@ -673,8 +1079,10 @@ struct ItemRule
 };
 
 const ItemRule kStateRules[] = {
-    {35013, 35013, levelChecked},         {35015, 35016, textSizeChecked},   {35109, 35109, textStyleChecked},
-    {35261, 35261, designModelChecked},   {35107, 35107, hiddenChanged},
+    {35013, 35013, levelChecked},         {35014, 35014, fontChecked},       {35015, 35016, textSizeChecked},
+    {35024, 35024, sharedCellChecked},    {35103, 35103, lineSpacingChecked}, {35109, 35109, textStyleChecked},
+    {35236, 35236, dimFontChecked},       {35254, 35254, dimJustificationChecked},
+    {35261, 35261, designModelChecked},   {35318, 35318, cellSelectorChecked}, {35107, 35107, hiddenChanged},
     {37060, 37060, hiddenChanged},        {35108, 35108, dropdownChanged},   {35262, 35262, separateMenuChanged},
     {35663, 35663, waitSwitches},         {35671, 35671, waitSwitches},      {35670, 35670, scaleLockChanged},
     {36205, 36205, textSizeInUors},       {36261, 36261, textSizeInUors},    {36296, 36297, textSizeInUors},
@@ -685,11 +1093,21 @@ const ItemRule kStateRules[] = {
     {37015, 37015, relativePlacement},    {37055, 37055, placementChanged},  {37113, 37113, userDataTypeChanged},
     {38000, 38000, featureTypeChanged},   {38122, 38122, hatchModeChanged},  {42103, 42103, patternCodeChanged},
     {38659, 38659, atLineChanged},        {40401, 40401, keyinTextChanged},
-    {40429, 40429, userDataTextChanged},
+    {FTEUSERDATA_TEXT_ITEM, FTEUSERDATA_TEXT_ITEM, userDataTextChanged},
+    {FTEUSERDATA_HEX_ITEM, FTEUSERDATA_HEX_ITEM, userDataHexChanged},
+    {FTEUSERDATA_FIRST_WORD_ITEM, FTEUSERDATA_FIRST_WORD_ITEM + FTEUSERDATA_WORDS - 1, userDataWordChanged},
+    {FTEUSERDATA_CHOSEN_WORD_ITEM, FTEUSERDATA_CHOSEN_WORD_ITEM, userDataWordChanged},
+    {FTEUSERDATA_ROW_ITEM, FTEUSERDATA_ROW_ITEM, userDataRowChanged},
+    {FTEUSERDATA_LENGTH_ITEM, FTEUSERDATA_LENGTH_ITEM, userDataLengthChanged},
 };
 
 void stateChanged(DialogItemMessage* message, RawItemHdr* item)
 {
+    if (isCellEditor(item->id))
+    {
+        cellEdited(message, item);
+        return;
+    }
     for (const ItemRule& rule : kStateRules)
         if (item->id >= rule.first && item->id <= rule.last)
             rule.changed(message);
@@ -723,14 +1141,23 @@ void fteHooks_items(DialogItemMessage* message)
     {
     case DITEM_MESSAGE_CREATE:
         if (isLock(item->id))
-            createLock(item);
+            createLock(item, message->dialogId);
+        else if (isCellEditor(item->id))
+            takeEditedCell(message, item);
+        else if (item->id == FTEUSERDATA_LENGTH_ITEM)
+            fteUserData_show(message->db);
         break;
     case DITEM_MESSAGE_DRAW:
         if (isLock(item->id))
             drawLock(item, message->dialogId);
         break;
     case DITEM_MESSAGE_FOCUSIN:
-        focusIn(item->id);
+        if (isCellEditor(item->id))
+        {
+            takeEditedCell(message, item);
+            break;
+        }
+        focusIn(message, item->id);
         fteOptsHook_showFocusHelp(message->db, item->itemType, item->id);
         break;
     case DITEM_MESSAGE_BUTTON:
@@ -740,6 +1167,12 @@ void fteHooks_items(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (message->u.stateChanged.changed)
             stateChanged(message, item);
+        break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+        // The spin boxes show their access expression's value again.
+        message->msgUnderstood = item->itemType == DITEM_SpinBox && isSynchronisedSpin(item->id);
+        if (message->msgUnderstood)
+            tlDialog_spinBoxSync(item);
         break;
     default: message->msgUnderstood = false; break;
     }

@@ -1,6 +1,6 @@
 // fteHooksPickers: the symbology pickers of the feature table editor and its
-// option dialogs (the by-ranges dialogs of conform and drafting share the
-// first form of fteHooks_buildV8SymbologyPickers): combo boxes whose lists
+// option dialogs (the by-ranges dialogs of conform and drafting build their
+// pickers with fteHooks_buildV8SymbologyPickers too): combo boxes whose lists
 // offer "ByLevel" beside the plain values and show in that entry what the
 // feature's level has, following the level when it or the level table
 // changes.
@@ -12,20 +12,8 @@ class MSDialog;
 struct RawItemHdr;
 struct DgnModelRef;
 
-// Fills the combo box's list (a new list model, one column, display text
-// per row; the font picker two columns: the number and the name) with the
-// entries of a picker kind for the model: 1 the model's levels, 2 ByLevel,
-// ByCell and the colours 0 to 255, 4 ByLevel, ByCell and the weights 0 to
-// 31, 8 ByLevel, ByCell and the styles 0 to 7, 32 the text styles, 64 the
-// fonts, 128 the dimension styles. The ByLevel rows show the level's value
-// ("(%d) ByLevel"). With fill off the combo box's list is released. The
-// option is the caller's (1, or 2 for the font picker). TLLIB_ERROR for a
-// null combo box or an unknown kind. The by-ranges dialogs of conform and
-// drafting build their pickers with this form.
-int fteHooks_buildV8SymbologyPickers(RawItemHdr* combo, int kind, DgnModelRef* model, UInt32 levelId, int option,
-                                     bool fill);
-// The editor's form: fills one picker of the dialog (the combo box with
-// that id when rawItem is null) with the host's list of the kind
+// Fills one picker of the dialog (the combo box with that id when rawItem
+// is null) with the host's list of the kind
 // (tlComboBox_setListModel: TLCOMBOBOX_KIND_*) for the model, in that many
 // columns, its "ByLevel" entries showing the level (levelId may be null:
 // none). The special entries ("ByLevel", "ByCell") are always listed by
@@ -59,6 +47,11 @@ int fteHooks_synchLineStyleByLevel(RawItemHdr* rawItem, char* lineStyle, const c
 // is no index, ByLevel or ByCell and that the picker cannot find makes the
 // pickers be rebuilt for the feature's level and the colour loaded again.
 void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef* model);
+
+// Selects in a colour picker (38008, 38011, 38014, 38019, 38022, 38025,
+// 38123) the feature's colour it stands for. 0; 0x8000 for another item or
+// a colour the picker does not list.
+int fteHooks_selectFeatureColour(RawItemHdr* combo, DgnModelRef* model);
 
 // The item of the type (0: any type) with the id in the dialog or in one of
 // its tab pages; null when there is none.

@@ -21,6 +21,7 @@ struct BodyField
 };
 
 #define BODY_INT(member) {"TLLIB_SYMBOLOGYDIALOG", #member, PUBKIND_Int32, offsetof(TLLIB_SYMBOLOGYDIALOG, member), 0, nullptr, 0}
+#define BODY_DOUBLE(member) {"TLLIB_SYMBOLOGYDIALOG", #member, PUBKIND_Double, offsetof(TLLIB_SYMBOLOGYDIALOG, member), 0, nullptr, 0}
 #define BODY_BYTE(member) {"TLLIB_SYMBOLOGYDIALOG", #member, PUBKIND_Char, offsetof(TLLIB_SYMBOLOGYDIALOG, member), 0, nullptr, 0}
 #define BODY_TEXT(member)                                                                                         \
     {"TLLIB_SYMBOLOGYDIALOG", #member, PUBKIND_NarrowText, offsetof(TLLIB_SYMBOLOGYDIALOG, member),              \
@@ -42,6 +43,10 @@ const BodyField kFields[] = {
     SYMB(hatchColour, PUBKIND_UInt32), SYMB(userDataSignature, PUBKIND_UInt32), SYMB(userDataLength, PUBKIND_UInt32),
     SYMB_TEXT(modelName), SYMB(angleX, PUBKIND_Double), SYMB(angleY, PUBKIND_Double), SYMB(angleZ, PUBKIND_Double),
     {"ELEMENT_SYMBOLOGY", "cellScale", PUBKIND_Double, offsetof(ELEMENT_SYMBOLOGY, cellScale), 0, nullptr, 3},
+    // The cell kind, the size limit and the tag requirements of the option dialogs.
+    SYMB(isGraphicCell, PUBKIND_UInt32), SYMB(elementSizeKb, PUBKIND_Double), SYMB(componentCount, PUBKIND_Double),
+    SYMB(tagCount, PUBKIND_Double), SYMB_TEXT(tagSets), SYMB_TEXT(tagDefinitions), SYMB_TEXT(tagFeature),
+    SYMB_TEXT(textString), SYMB(lineStyleScale, PUBKIND_Double),
     // The body.
     BODY_INT(featureType), BODY_TEXT(name), BODY_TEXT(description), BODY_TEXT(placeKeyin), BODY_INT(keyinOrder),
     BODY_TEXT(levelRange), BODY_TEXT(colourRange), BODY_TEXT(weightRange), BODY_TEXT(lineStyleRange),
@@ -62,11 +67,21 @@ const BodyField kFields[] = {
     BODY_BYTE(patternCellToggle), BODY_BYTE(patternScaleToggle), BODY_BYTE(hatchColourToggle),
     BODY_BYTE(hatchWeightToggle), BODY_BYTE(hatchStyleToggle), BODY_INT(userDataToggle), BODY_INT(modelNameToggle),
     BODY_INT(postPlaceToggle), BODY_INT(postPlaceOnReset), BODY_INT(resetToggle),
+    BODY_INT(cellTypeToggle), BODY_INT(sizeLimitToggle), BODY_BYTE(sizeLimitIsMemory), BODY_BYTE(tagCountToggle),
+    BODY_BYTE(tagSetsToggle), BODY_BYTE(tagDefinitionsToggle), BODY_BYTE(tagSymbologyToggle),
+    BODY_BYTE(tagValuesToggle), BODY_INT(cellUsage), BODY_BYTE(chooseCellMode), BODY_INT(textStringMatch),
+    BODY_INT(textStringRegex), BODY_INT(textStringOrigin), BODY_DOUBLE(textStringOffsetX),
+    BODY_DOUBLE(textStringOffsetY), BODY_INT(textStringCase), BODY_BYTE(textPlaceTool), BODY_INT(lineStyleScaleToggle),
+    BODY_INT(dimJustificationToggle), BODY_INT(dimFontToggle), BODY_BYTE(chooseCellFromFile),
+    BODY_TEXT(cellSelectorFile),
+    {"TLLIB_SYMBOLOGYDIALOG", "elmTypeMask", PUBKIND_Int32, offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask), 0, nullptr,
+     FEATURE_ELMTYPE_COUNT},
     {"TLLIB_SYMBOLOGYDIALOG", "symbology", PUBKIND_Struct, offsetof(TLLIB_SYMBOLOGYDIALOG, symbology), 0,
      "ELEMENT_SYMBOLOGY", 0},
 };
 #undef BODY_INT
 #undef BODY_BYTE
+#undef BODY_DOUBLE
 #undef BODY_TEXT
 #undef SYMB
 #undef SYMB_TEXT

@@ -396,6 +396,11 @@ bool tableHasId(int type, int id)
 
 int fteOptsHook_showFocusHelp(MSDialog* dialog, int itemType, int itemId)
 {
+    // An item on a tab page is explained in the help item of the dialog
+    // that holds the page; its shown value is still read on the page.
+    MSDialog* page = dialog;
+    if (auto* tabPage = dynamic_cast<MSTabPage*>(dialog))
+        dialog = tabPage->dialog;
     const int type = tableType(itemType);
     if (!knownType(type))
     {
@@ -417,7 +422,7 @@ int fteOptsHook_showFocusHelp(MSDialog* dialog, int itemType, int itemId)
     }
     loadHelpTable();
     int value = 0;
-    const bool byValue = valueKey(dialog, type, itemId, value);
+    const bool byValue = valueKey(page, type, itemId, value);
     if (!tableHasId(type, itemId))
     {
         if (type == DITEM_ToggleButton)

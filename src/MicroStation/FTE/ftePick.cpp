@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "comSymb.h"
+#include "conformCellSettings.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "featureTable.h"
+#include "feature.h"
+#include "featureListBox.h"
 #include "fteDialog.h"
+#include "fteHooksPickers.h"
 #include "fteItemType.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlLevelAccess.h"
+#include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "mdlTextFontList.h"
 #include "msDialog.h"
@@ -20,11 +26,13 @@
 #include "msValueDescr.h"
 #include "server.h"
 #include "tlDialogMsgBox.h"
+#include "tlFile.h"
 #include "tlListModel.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tools.h"
 #include "toolsEnterText.h"
+#include "toolsFeature.h"
 #include "toolsLocate.h"
 #include "usersTypes.h"
 
@@ -71,6 +79,28 @@ void commit(bool rebuildKeyins)
         featureTable_commitChange(gSettings.featureTableRoot);
     else
         fteDialog_saveChanges();
+}
+
+// ---- features picked in the selector ----
+// The full name of the one feature picked in the selector (among the
+// feature types of the mask, null: all), as the name's readers expect it;
+// empty when nothing was picked. The selector's marks are cleared again.
+std::u16string pickFeatureName(const TChar* title, const int32_t* featureTypes, bool escaped)
+{
+    ToolsFeatureSelection selection;
+    selection.title = title;
+    selection.featureTypes = featureTypes;
+    std::u16string name;
+    if (toolsFeature_selectFeature(gSettings.featureTableRoot, selection) != TLLIB_SUCCESS)
+        return name;
+    if (TLLIB_SYMBOLOGYFEATURE* picked = toolsFeature_getNextSelected(nullptr, gSettings.featureTableRoot, nullptr)) {
+        TChar* full = nullptr;
+        feature_buildFullPathNameExt(&full, picked, true, escaped);
+        name = full ? full : u"";
+        tlStringDynamic_free(&full);
+    }
+    featureListBox_clearSelections(gSettings.featureTableRoot);
+    return name;
 }
 
 // ---- range pickers ----
@@ -248,6 +278,29 @@ int fte_showTextStyleComponentsKeyin(const TChar*)
     return 0;
 }
 
+int fte_levelNamesKeyin(const TChar*)
+{
+    if (!pickerAllowed())
+        return 0;
+    DgnModelRef* model = mdlModelRef_getActive();
+    TChar* levels = nullptr;
+    tlStringDynamic_add(&levels, wideOf(symbologyDialog.levelRange).c_str());
+    if (dialog_getLevelNames(&levels, model, 0, 0, 0, 0, nullptr, nullptr) == TLLIB_SUCCESS) {
+        const std::u16string chosen = levels ? levels : u"";
+        std::vector<char> narrow(4 * chosen.size() + 1, 0);
+        tlTChar_tombs(narrow.data(), chosen.c_str(), narrow.size());
+        // Level names may not fit: the user may keep numbers instead or
+        // give up, and only an OK stores the text.
+        if (comSymb_levelStringClipToSize(narrow.data(), model, FTEPICK_LIST_LIMIT, true, true, false) ==
+            ACTIONBUTTON_OK) {
+            storeNarrow(symbologyDialog.levelRange, sizeof symbologyDialog.levelRange, wideOf(narrow.data()));
+            commit(false);
+        }
+    }
+    tlStringDynamic_free(&levels);
+    return 0;
+}
+
 int fte_colourRangesKeyin(const TChar*) { return pickRange(symbologyDialog.colourRange, dialog_getColourRanges); }
 
 int fte_weightRangesKeyin(const TChar*) { return pickRange(symbologyDialog.weightRange, dialog_getWeightRanges); }
@@ -283,6 +336,57 @@ int fte_selectFontsKeyin(const TChar*)
     tlStringDynamic_addV(&titles, u"%s,%s", u"Num", u"Font Name");
     chooseInto(symbologyDialog.fontRange, fontList(), {u"Select Fonts", titles, FONT_WIDTHS, NAME_COLUMN_OF_FONTS});
     tlStringDynamic_free(&titles);
+    return 0;
+}
+
+int fte_selectFeatureToMatchKeyin(const TChar*)
+{
+    if (!tools_allowFeatureEdit() || !pickerAllowed())
+        return 0;
+    const int32_t textFeatures = 1 << FEATURE_TYPE_TEXT;
+    // The conform engine looks the feature up by its plain full name.
+    const std::u16string name = pickFeatureName(u"Select Feature To Match", &textFeatures, false);
+    if (name.empty())
+        return 0;
+    storeNarrow(edited().tagFeature, sizeof edited().tagFeature, name);
+    commit(false);
+    return 0;
+}
+
+int fte_selectVBAProjectKeyin(const TChar*)
+{
+    if (!tools_allowFeatureEdit() || !pickerAllowed())
+        return 0;
+    TChar chosen[MAXFILELENGTH] = {};
+    if (dialog_browseForAnyFile(chosen, u"*.mvba", u"Select MicroStation VBA macro project file", nullptr,
+                                FILEOPEN_MODE_OPEN, 0) != TLLIB_SUCCESS)
+        return 0;
+    // The name alone when the host's project folders find it; the full
+    // path otherwise (tlFile_getShortestPath leaves it in that case).
+    TChar shortest[MAXFILELENGTH] = {};
+    tlFile_getShortestPath(shortest, chosen, u"$(MS_VBASEARCHDIRECTORIES)");
+    storeNarrow(edited().tagMacro, sizeof edited().tagMacro, shortest);
+    commit(false);
+    return 0;
+}
+
+int fte_selectChainFeatureKeyin(const TChar*)
+{
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    if (!tools_allowFeatureEdit() || !options)
+        return 0;
+    // The focus is read before the selector takes it.
+    RawItemHdr* button = fteHooks_findItem(options, DITEM_PushButton, FTEPICK_CHAIN_BUTTON);
+    const bool afterPlacement = button && button->hasFocus;
+    // Drafting finds the chained feature by its escaped full name.
+    const std::u16string name = pickFeatureName(u"Select a Feature", nullptr, true);
+    if (name.empty())
+        return 0;
+    if (afterPlacement)
+        storeNarrow(symbologyDialog.postPlaceText, sizeof symbologyDialog.postPlaceText, name);
+    else
+        storeNarrow(symbologyDialog.resetText, sizeof symbologyDialog.resetText, name);
+    commit(true);
     return 0;
 }
 
@@ -328,6 +432,35 @@ int fte_readItemTypesKeyin(const TChar*)
 int fte_readUserDataKeyin(const TChar*)
 {
     return tools_allowFeatureEdit() ? toolsLocate_readUserDataAttribute(&symbologyDialog) : 0;
+}
+
+int fte_browseCellLibraryKeyin(const TChar*)
+{
+    MSDialog* selector = conformCellSettings_findSelectorDialog();
+    MSDialog* criteria = changeCriteriaDialog();
+    if (!tools_allowFeatureEdit() && !selector && !criteria) {
+        errorMsg_noPrivilege(u"Feature Table Editor");
+        return 0;
+    }
+    TChar library[MAXFILELENGTH] = {};
+    tlTChar_frommbs(library, edited().cellLibrary, MAXFILELENGTH - 1);
+    if (dialog_browseForCellLibrary(library, true) != TLLIB_SUCCESS)
+        return 0;
+    if (selector && mdlDialog_itemGetByTypeAndId(selector, DITEM_ComboBox, CONFORMCELLSETTINGS_LIBRARY, 0)) {
+        char* field = gSettings.dialog.conform.chooseCell.cCellLibraryA;
+        storeNarrow(field, sizeof gSettings.dialog.conform.chooseCell.cCellLibraryA, library);
+        conformCellSettings_listLibraryCells(selector, library);
+        mdlDialog_itemsSynch(selector);
+        return 0;
+    }
+    if (criteria) {
+        storeNarrow(edited().cellLibrary, sizeof edited().cellLibrary, library);
+        mdlDialog_itemsSynch(criteria);
+    } else if (fteDialog_getListBoxP()) {
+        storeNarrow(edited().cellLibrary, sizeof edited().cellLibrary, library);
+        featureTable_commitChange(gSettings.featureTableRoot);
+    }
+    return 0;
 }
 
 int fte_toggleCheckCellLevelsKeyin(const TChar*)

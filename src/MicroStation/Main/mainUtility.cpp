@@ -65,7 +65,9 @@
 #include "toolsSet.h"
 #include "fte.h"
 #include "fteAdd.h"
+#include "fteCell.h"
 #include "fteDialog.h"
+#include "fteEDF.h"
 #include "fteExport.h"
 #include "ftePick.h"
 #include "fteRecord.h"
@@ -142,6 +144,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_moveTopKeyin, mdlCommandNumber(0x03100d00)},
     {fte_moveBottomKeyin, mdlCommandNumber(0x03100e00)},
     {fte_showTextStyleComponentsKeyin, mdlCommandNumber(0x03101000)},
+    {fte_levelNamesKeyin, mdlCommandNumber(0x03101100)},
     {fte_colourRangesKeyin, mdlCommandNumber(0x03101200)},
     {fte_weightRangesKeyin, mdlCommandNumber(0x03101300)},
     {fte_styleRangesKeyin, mdlCommandNumber(0x03101400)},
@@ -150,10 +153,16 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_selectFontsKeyin, mdlCommandNumber(0x03101700)},
     {fte_setSymbologyKeyin, mdlCommandNumber(0x03101a00)},
     {fte_applyTemplateKeyin, mdlCommandNumber(0x03101b00)},
+    {fte_editDataFieldsKeyin, mdlCommandNumber(0x03101c00)},
+    {fte_readDataFieldsFromCellKeyin, mdlCommandNumber(0x03101d00)},
+    {fte_editDataFieldsFromCellKeyin, mdlCommandNumber(0x03101e00)},
     {fte_selectAllowedTagsKeyin, mdlCommandNumber(0x03102000)},
     {fte_selectTagSetsKeyin, mdlCommandNumber(0x03102100)},
     {fte_readTagsKeyin, mdlCommandNumber(0x03102200)},
+    {fte_selectFeatureToMatchKeyin, mdlCommandNumber(0x03102300)},
+    {fte_selectVBAProjectKeyin, mdlCommandNumber(0x03102400)},
     {fte_editTagValuesKeyin, mdlCommandNumber(0x03102500)},
+    {fte_selectChainFeatureKeyin, mdlCommandNumber(0x03102700)},
     {fte_editAllowedStringsKeyin, mdlCommandNumber(0x03102800)},
     {fte_mergeSelectedKeyin, mdlCommandNumber(0x03102600)},
     {fte_undoAllKeyin, mdlCommandNumber(0x03102a00)},
@@ -164,6 +173,8 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {fte_keyinRecordDownKeyin, mdlCommandNumber(0x03102e03)},
     {fte_keyinRecordUpKeyin, mdlCommandNumber(0x03102e04)},
     {fte_keyinRecordStopKeyin, mdlCommandNumber(0x03102e05)},
+    {fteDialog_browseCell, mdlCommandNumber(0x031c0100)},
+    {fte_browseCellLibraryKeyin, mdlCommandNumber(0x031c0200)},
     {fte_toggleCheckCellLevelsKeyin, mdlCommandNumber(0x031c0300)},
     {fte_readUserDataKeyin, mdlCommandNumber(0x031c0400)},
     {cmd_trelvamond_tools_findvalidwatermarks, mdlCommandNumber(0x03111300)},

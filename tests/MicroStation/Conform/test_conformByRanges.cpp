@@ -145,6 +145,49 @@ TEST_F(ByRanges, ATextHeightOutsideItsRangeIsToldAndReset)
     EXPECT_DOUBLE_EQ(work->symbology.textHeight, 1.5);
 }
 
+// The scale lock: locking with the width focused gives the height the
+// width; a feature whose sizes keep their proportion starts locked.
+TEST_F(ByRanges, TheScaleLockCopiesTheFocusedSizeAndFollowsTheFeature)
+{
+    openPlan();
+    for (bool proportional : {false, true}) {
+        SCOPED_TRACE(proportional);
+        *work = body("Label", FEATURE_TYPE_TEXT, "Roads");
+        work->draftByRangesToggle = 1;
+        work->scaleLock = proportional ? 1 : 0;
+        work->textHeightRangeToggle = work->textWidthRangeToggle = 1;
+        std::strcpy(work->textHeightRange, "1-5");
+        std::strcpy(work->textWidthRange, "1-5");
+        error(17, "Roads");
+        gSettings.errorSymbology.textHeight = 2.5;
+        gSettings.errorSymbology.textWidth = 2.0;
+        gSettings.dialog.conform.byRanges.iScaleLock = 0;
+        int lockedAtStart = -1;
+        bool usable = false;
+        double height = 0, width = 0;
+        dgnhost_scriptInspect(CONFORMBYRANGES_DIALOG, [&](MSDialog* db) {
+            BYRANGES_SETTINGS& r = gSettings.dialog.conform.byRanges;
+            lockedAtStart = r.iScaleLock;
+            usable = dgnhost_findItem(db, DITEM_Generic, CONFORMBYRANGES_SCALE_LOCK)->enabled;
+            if (usable) {
+                ASSERT_EQ(dgnhost_focusItem(db, DITEM_Text, CONFORMBYRANGES_TEXT_WIDTH), SUCCESS);
+                ASSERT_EQ(dgnhost_pressButton(db, DITEM_Generic, CONFORMBYRANGES_SCALE_LOCK), SUCCESS);
+            }
+            height = r.dTextHeight;
+            width = r.dTextWidth;
+        });
+        dgnhost_scriptPressButton(CONFORMBYRANGES_DIALOG, DITEM_PushButton, CONFORMBYRANGES_CANCEL);
+        ask();
+        EXPECT_EQ(lockedAtStart, proportional ? 1 : 0);
+        EXPECT_EQ(usable, !proportional);
+        EXPECT_EQ(gSettings.dialog.conform.byRanges.iScaleLock, 1);
+        if (!proportional) {
+            EXPECT_NE(width, 0.0);
+            EXPECT_DOUBLE_EQ(height, width);
+        }
+    }
+}
+
 TEST_F(ByRanges, ASizeAtAnAlternativeScaleStartsShowingActualSize)
 {
     openPlan();

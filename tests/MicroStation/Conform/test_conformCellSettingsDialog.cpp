@@ -209,6 +209,53 @@ TEST_F(CellSettingsDialog, ATypedScaleOutsideItsRangeIsResetAndALockSpreadsAnoth
     EXPECT_EQ(scale.z, 1.75);
 }
 
+// The lock beside the scales: locking gives the other scales the focused
+// one; without a scale to choose it is cleared and cannot be used.
+TEST_F(CellSettingsDialog, TheScaleLockSpreadsTheFocusedScaleOnlyWithAnAxisToChoose)
+{
+    gSettings.ActiveScale = 1;
+    struct Seen
+    {
+        bool enabled = false;
+        std::u16string shown;
+    } seen;
+    auto lockAfterFocusOn = [&seen](int focused) {
+        dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG, [&seen, focused](MSDialog* db) {
+            seen.enabled = dgnhost_findItem(db, DITEM_Generic, 40667)->enabled;
+            if (!seen.enabled)
+                return;
+            ASSERT_EQ(dgnhost_focusItem(db, DITEM_Text, focused), SUCCESS);
+            ASSERT_EQ(dgnhost_pressButton(db, DITEM_Generic, 40667), SUCCESS);
+            seen.shown = dgnhost_itemShownText(db, DITEM_Generic, 40667);
+        });
+        dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, CONFORMCELLSETTINGS_OK);
+    };
+    TChar name[512] = u"DOOR1";
+    TChar description[256] = {};
+    bool trueScale = false, lock = false;
+    auto run = [&](DPoint3d* scale, bool allowX, bool allowY) {
+        return dialog_getCellFromSelector(name, description, true, false, library.c_str(), nullptr, &trueScale, &lock,
+                                          2, scale, allowX, allowY, false, u"", u"", u"", 0, 0, nullptr, nullptr);
+    };
+    lockAfterFocusOn(CONFORMCELLSETTINGS_SCALE_Y);
+    DPoint3d scale{1.25, 1.5, 1};
+    EXPECT_EQ(run(&scale, true, true), 0);
+    EXPECT_TRUE(seen.enabled);
+    EXPECT_EQ(seen.shown, u"1");
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, 1);
+    EXPECT_EQ(scale.x, 1.5);
+    EXPECT_EQ(scale.y, 1.5);
+    EXPECT_EQ(scale.z, 1.5);
+
+    // No axis to choose: the lock goes off and is not usable.
+    seen = Seen{};
+    lockAfterFocusOn(CONFORMCELLSETTINGS_SCALE_Y);
+    scale = {2, 2, 2};
+    EXPECT_EQ(run(&scale, false, false), 0);
+    EXPECT_FALSE(seen.enabled);
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, 0);
+}
+
 TEST_F(CellSettingsDialog, TheLibrariesOfTheCellListOnceEach)
 {
     writeLibrary("signs", {"STOP"});

@@ -95,8 +95,8 @@ TEST_F(ByRanges, ANumericLevelRangeMatchesLevelCodes)
     std::strcpy(f->settings.levelRange, "10-20");
     open(f);
     // Walls (code 12) and My Level (15) by code, Roads as the feature's own;
-    // the level named "12" has code 30.
-    EXPECT_EQ((Rows{"Walls", "My Level", "Roads"}), rows(38101));
+    // the level named "12" has code 30. The picker lists the levels by name.
+    EXPECT_EQ((Rows{"My Level", "Roads", "Walls"}), rows(38101));
 }
 
 TEST_F(ByRanges, TheScaleListMarksTheActiveScale)
@@ -284,6 +284,44 @@ TEST_F(ByRanges, TheDialogShowsWhatTheFeatureTypeUses)
 
 namespace {
 using namespace draftTest;
+
+// The scale lock keeps the text width and height equal: locking copies the
+// focused size to the other; a feature whose sizes keep their proportion
+// starts locked, and its lock cannot be used.
+TEST_F(ByRanges, TheScaleLockCopiesTheFocusedSizeUnlessTheFeatureHoldsIt)
+{
+    TLLIB_SYMBOLOGYFEATURE* f = add(nullptr, "Label", 0, FEATURE_TYPE_TEXT);
+    f->settings.symbology.textHeight = 2.5;
+    f->settings.symbology.textWidth = 2.0;
+    f->settings.textHeightRangeToggle = f->settings.textWidthRangeToggle = 1;
+    std::strcpy(f->settings.textHeightRange, "1-5");
+    std::strcpy(f->settings.textWidthRange, "1-5");
+    open(f);
+    BYRANGES_SETTINGS& r = gSettings.dialog.draft.byRanges;
+    EXPECT_EQ(r.iScaleLock, 0);
+    double height = r.dTextHeight, width = r.dTextWidth;
+    ASSERT_NE(height, width);
+    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_Text, 36613), SUCCESS);   // the width
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(r.iScaleLock, 1);
+    EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_Generic, 40660)), "1");
+    EXPECT_DOUBLE_EQ(r.dTextHeight, width);
+    EXPECT_DOUBLE_EQ(r.dTextWidth, width);
+    // Unlocked: the sizes stay; locked from the height: the width takes it.
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_EQ(r.iScaleLock, 0);
+    r.dTextHeight = height;
+    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_Text, 36612), SUCCESS);
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_Generic, 40660), SUCCESS);
+    EXPECT_DOUBLE_EQ(r.dTextWidth, height);
+
+    draftByRangesHooks_close();
+    r.iScaleLock = 0;
+    f->settings.scaleLock = 1;
+    open(f);
+    EXPECT_EQ(r.iScaleLock, 1);
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_Generic, 40660)->enabled);
+}
 
 // A level picked in the dialog becomes the active level when the active
 // model or its libraries hold it; one only an attachment holds does not,

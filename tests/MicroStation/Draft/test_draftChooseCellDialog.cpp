@@ -18,6 +18,7 @@
 #include "mdlCExpression.h"
 #include "mdlCellLibrary.h"
 #include "mdlCommandTable.h"
+#include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlImage.h"
 #include "mdlStringList.h"
@@ -33,8 +34,9 @@ namespace
 using namespace draftTest;
 namespace fs = std::filesystem;
 
-// Five cells of a library, by name (the list sorts them): each a line in
-// colour 3 so that its picture is not empty.
+// Five cells of a library, by name (the list sorts them): each a line in a
+// colour of its own (2 and up) so that its picture is not empty and tells
+// it from the others.
 std::string libraryText(const std::vector<std::pair<std::string, std::string>>& cells)
 {
     std::string text = "dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=0\n";
@@ -42,7 +44,8 @@ std::string libraryText(const std::vector<std::pair<std::string, std::string>>& 
     for (const auto& [name, description] : cells) {
         ++id;
         text += "model " + std::to_string(id) + " \"" + name + "\" type=cell 3d=0 desc=\"" + description +
-                "\"\nel type=line lv=64 co=3 start=0,0,0 end=" + std::to_string(500 * id) + ",800,0\n";
+                "\"\nel type=line lv=64 co=" + std::to_string(id + 1) + " start=0,0,0 end=" +
+                std::to_string(500 * id) + ",800,0\n";
     }
     return text + "end\n";
 }
@@ -687,10 +690,14 @@ TEST_F(Chooser, TheDialogAnswersDockingRightButtonsAndClosing)
         EXPECT_EQ(edge ? 333 : 0, m.u.dockedExtent.width);
         EXPECT_EQ(edge ? 222 : 0, m.u.dockedExtent.height);
     }
+    // The right button over the list offers its menu; over other items none.
     m.messageType = DIALOG_MESSAGE_PREBUTTON;
-    m.u.preButton = {BUTTON_RESET, BUTTONTRANS_DOWN, 0, 1, 0, 0, 0};
+    m.u.preButton = {BUTTON_RESET, BUTTONTRANS_DOWN, 0, 1, 0, 0, 0, DRAFTCHOOSECELL_ITEM_LIST};
     draftChooseCellHooks_dialog(&m);
     EXPECT_EQ(DRAFTCHOOSECELL_POPUP_MENU, m.u.preButton.popupMenuId);
+    m.u.preButton = {BUTTON_RESET, BUTTONTRANS_DOWN, 0, 1, 0, 0, 0, DRAFTCHOOSECELL_ITEM_BROWSE};
+    draftChooseCellHooks_dialog(&m);
+    EXPECT_EQ(0, m.u.preButton.popupMenuId);
     // Closing all the plug-in's windows closes the chooser too.
     dialog_closeAllWindows(false, true);
     EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
@@ -777,3 +784,266 @@ TEST_F(Chooser, ComboThirtyEightFiftySixKeepsItsListInTheSettingsResourceFile)
     ASSERT_NE(nullptr, db);
     EXPECT_EQ(members(db), (std::vector<std::string>{"", "Ash", "Elm", "Oak"}));
 }
+
+// ---- the pop-up menus --------------------------------------------------------------------
+
+namespace
+{
+class ChooserMenus : public Chooser
+{
+protected:
+    MSDialog* db = nullptr;
+
+    void SetUp() override
+    {
+        Chooser::SetUp();
+        dgnhost_setCompletionBarAvailable(true);
+        DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+        c.iShowCellName = 0;
+        c.iCellNameLocationMode = 0;
+        c.biCellNameOverPreview = 0;
+        c.stringFilter.iFilterMode = 1;
+        db = openWithActiveLibrary();
+        ASSERT_NE(nullptr, db);
+    }
+    void TearDown() override
+    {
+        dgnhost_closePopupMenu();
+        dgnhost_setCompletionBarAvailable(false);
+        Chooser::TearDown();
+    }
+    void toPreviewMode()
+    {
+        gSettings.dialog.draft.chooseCell.iCellSelectorMode = 1;
+        ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_relayout(u""));
+        ASSERT_FALSE(pictures(db).empty());
+    }
+    // The user's right button over the list (list mode) or the first picture.
+    void rightClick()
+    {
+        if (gSettings.dialog.draft.chooseCell.iCellSelectorMode == 0)
+            ASSERT_EQ(SUCCESS, dgnhost_rightClickListBox(db, DRAFTCHOOSECELL_ITEM_LIST, Point2d{5, 20}));
+        else
+            ASSERT_EQ(DRAFTCHOOSECELL_POPUP_MENU,
+                      dgnhost_preButtonOnItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, BUTTON_RESET,
+                                              BUTTONTRANS_DOWN));
+        ASSERT_NE(nullptr, dgnhost_popupMenu(DRAFTCHOOSECELL_POPUP_MENU));
+    }
+    // The entries of an open menu: "[x]" or "[ ]" for a mark, "(off)" when disabled.
+    static std::vector<std::string> entries(int menuId)
+    {
+        std::vector<std::string> out;
+        DialogMenu* menu = dgnhost_popupMenu(menuId);
+        for (size_t i = 0; menu && i < menu->items.size(); ++i) {
+            const DialogMenuItem& e = menu->items[i];
+            if (e.separator)
+                continue;
+            std::string text = e.mark == MENUMARK_Checked ? "[x] " : e.mark == MENUMARK_Off ? "[ ] " : "";
+            text += utf8(e.label);
+            if (!e.enabled)
+                text += " (off)";
+            out.push_back(text);
+        }
+        return out;
+    }
+    // What the chooser shows: the list with its rows or the pictures (their
+    // number, size in pixels, distance from one to the next, where the first
+    // picture's name stands), and the library and filter rows when shown.
+    std::string seen()
+    {
+        std::string out;
+        if (dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST)->visible) {
+            out = "list";
+            for (const std::string& row : rows(db))
+                out += " " + row.substr(0, row.find('|'));
+        } else {
+            const std::vector<RawItemHdr*> shown = pictures(db);
+            out = "pictures " + std::to_string(shown.size());
+            const WindowDrawRecord* image = nullptr;
+            const WindowDrawRecord* name = nullptr;
+            for (const WindowDrawRecord& r : db->drawLog) {
+                if (r.kind == WINDOWDRAW_RGBImage && !name)
+                    image = &r;
+                if (r.kind == WINDOWDRAW_Text && r.text == u"ROCK" && image)
+                    name = &r;
+            }
+            if (image)
+                out += " of " + std::to_string(image->imageSize.x) + "x" + std::to_string(image->imageSize.y);
+            if (shown.size() > 1) {
+                BSIRect first{}, second{};
+                mdlDialog_rItemRectGet(&first, shown[0]);
+                mdlDialog_rItemRectGet(&second, shown[1]);
+                out += " every " + std::to_string(second.origin.x - first.origin.x);
+            }
+            if (name && image) {
+                const int y = name->origin.y;
+                out += y <= image->rect.origin.y       ? ", names above"
+                       : y > image->rect.corner.y + 1 ? ", names below"
+                                                       : ", names on";
+            }
+        }
+        if (dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_LIBRARY)->visible)
+            out += ", library";
+        if (dgnhost_findItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER)->visible)
+            out += ", filter";
+        return out;
+    }
+};
+
+TEST_F(ChooserMenus, TheRightButtonOverTheListOrAPictureOffersWhatTheModeAllows)
+{
+    // List mode: the picture settings are there but off.
+    rightClick();
+    EXPECT_EQ(entries(0), (std::vector<std::string>{"[ ] ~Preview Mode", "[x] Show Cell ~Library",
+                                                     "[x] Show String ~Filter", "[ ] Show Cell ~Names (off)",
+                                                     "Name ~Placement", "Picture ~Size", "~Gap"}));
+    EXPECT_EQ(entries(31059), (std::vector<std::string>{"[ ] 0 (off)", "[ ] 1 (off)", "[ ] 2 (off)", "[x] 4 (off)",
+                                                         "[ ] 8 (off)"}));
+    // Pictures without names: the names' placement is still off.
+    dgnhost_closePopupMenu();
+    toPreviewMode();
+    rightClick();
+    EXPECT_EQ(entries(0).at(3), "[ ] Show Cell ~Names");
+    EXPECT_EQ(entries(31057), (std::vector<std::string>{"[x] ~Above (off)", "[ ] ~Centred (off)", "[ ] ~Below (off)",
+                                                         "[ ] ~Inside the Picture (off)",
+                                                         "[x] ~Outside the Picture (off)"}));
+    EXPECT_EQ(entries(31058), (std::vector<std::string>{"[ ] 32 x 32", "[ ] 48 x 48", "[ ] 64 x 64", "[ ] 80 x 80",
+                                                         "[ ] 96 x 96", "[ ] 128 x 128"}));
+    // With names: every entry is on.
+    dgnhost_closePopupMenu();
+    gSettings.dialog.draft.chooseCell.iShowCellName = 1;
+    rightClick();
+    EXPECT_EQ(entries(31057), (std::vector<std::string>{"[x] ~Above", "[ ] ~Centred", "[ ] ~Below",
+                                                         "[ ] ~Inside the Picture", "[x] ~Outside the Picture"}));
+    // Elsewhere in the chooser no menu is offered.
+    dgnhost_closePopupMenu();
+    EXPECT_EQ(0, dgnhost_preButtonOnItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER, BUTTON_RESET, BUTTONTRANS_DOWN));
+    EXPECT_EQ(nullptr, dgnhost_popupMenu(0));
+}
+
+TEST_F(ChooserMenus, EachEntryChangesWhatTheChooserShows)
+{
+    struct Case
+    {
+        const char* entry;
+        int mode, names, location, inside;  // the chooser before
+        int menuId, index;                   // the entry chosen
+        std::string seen;
+    } cases[] = {
+        {"Preview Mode on", 0, 0, 0, 0, 0, 0, "pictures 5 of 40x40 every 44, library, filter"},
+        {"Preview Mode off", 1, 0, 0, 0, 0, 0, "list ROCK SHRUB TREE1 TREE2 TREE3, library, filter"},
+        {"Show Cell Library off", 0, 0, 0, 0, 0, 2, "list ROCK SHRUB TREE1 TREE2 TREE3, filter"},
+        {"Show String Filter off", 0, 0, 0, 0, 0, 3, "list ROCK SHRUB TREE1 TREE2 TREE3, library"},
+        {"Show Cell Names on", 1, 0, 2, 0, 0, 5, "pictures 5 of 40x40 every 44, names below, library, filter"},
+        {"Show Cell Names off", 1, 1, 2, 0, 0, 5, "pictures 5 of 40x40 every 44, library, filter"},
+        {"Above", 1, 1, 2, 0, 31057, 0, "pictures 5 of 40x40 every 44, names above, library, filter"},
+        {"Centred", 1, 1, 0, 0, 31057, 1, "pictures 5 of 40x40 every 44, names on, library, filter"},
+        {"Below", 1, 1, 0, 0, 31057, 2, "pictures 5 of 40x40 every 44, names below, library, filter"},
+        {"Inside the Picture", 1, 1, 2, 0, 31057, 4, "pictures 5 of 40x40 every 44, names on, library, filter"},
+        {"Outside the Picture", 1, 1, 2, 1, 31057, 5, "pictures 5 of 40x40 every 44, names below, library, filter"},
+        {"Picture Size 64", 1, 0, 0, 0, 31058, 2, "pictures 5 of 64x64 every 68, library, filter"},
+        {"Gap 8", 1, 0, 0, 0, 31059, 4, "pictures 5 of 40x40 every 48, library, filter"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.entry);
+        DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
+        c.iShowCellLib = c.iShowFilter = 1;
+        c.iUserCellSize = 40;
+        c.iUserGapSize = 4;
+        c.iShowCellName = k.names;
+        c.iCellNameLocationMode = k.location;
+        c.biCellNameOverPreview = uint8_t(k.inside);
+        draftChooseCell_freeAllImages();
+        c.iCellSelectorMode = k.mode;
+        draftChooseCell_setDisplayedItems(db);
+        ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_relayout(u""));
+        rightClick();
+        db->drawLog.clear();
+        ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(k.menuId, k.index));
+        EXPECT_EQ(nullptr, dgnhost_popupMenu(0));
+        EXPECT_EQ(k.seen, seen());
+    }
+}
+
+TEST_F(ChooserMenus, TheFilterIconsEntriesChooseWhatTheFilterMatches)
+{
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER, u"o"));
+    EXPECT_EQ("list ROCK, library, filter", seen());  // names holding "o"
+    ASSERT_EQ(SUCCESS, dgnhost_pressPopupIcon(db, DRAFTCHOOSECELL_ITEM_FILTERPOPUP));
+    EXPECT_EQ(entries(0), (std::vector<std::string>{"[x] Match Cell ~Names", "[ ] Match ~Descriptions"}));
+    ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(0, 1));
+    EXPECT_EQ(3, gSettings.dialog.draft.chooseCell.stringFilter.iFilterMode);
+    EXPECT_EQ("list ROCK SHRUB TREE1, library, filter", seen());  // and descriptions: Stone, Box, Oak
+    ASSERT_EQ(SUCCESS, dgnhost_pressPopupIcon(db, DRAFTCHOOSECELL_ITEM_FILTERPOPUP));
+    ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(0, 0));
+    EXPECT_EQ(2, gSettings.dialog.draft.chooseCell.stringFilter.iFilterMode);
+    EXPECT_EQ("list ROCK SHRUB TREE1, library, filter", seen());  // descriptions only
+}
+
+TEST_F(ChooserMenus, AfterAFilterEntryEachPictureShowsItsOwnCell)
+{
+    ASSERT_EQ(SUCCESS, dgnhost_typeIntoItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER, u"e"));
+    toPreviewMode();
+    ASSERT_EQ(3u, pictures(db).size());  // TREE1, TREE2, TREE3
+    ASSERT_EQ(SUCCESS, dgnhost_pressPopupIcon(db, DRAFTCHOOSECELL_ITEM_FILTERPOPUP));
+    db->drawLog.clear();
+    ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(0, 1));
+    // ROCK (Stone) comes first now: its picture is ROCK's, not TREE1's.
+    EXPECT_EQ("pictures 4 of 40x40 every 44, library, filter", seen());
+    const WindowDrawRecord* first = nullptr;
+    for (const WindowDrawRecord& r : db->drawLog)
+        if (r.kind == WINDOWDRAW_RGBImage && !first)
+            first = &r;
+    ASSERT_NE(nullptr, first);
+    auto picture = [this](const char* name) {
+        std::vector<byte> bytes;
+        for (const fs::path& f : pngFiles()) {
+            if (f.filename() != std::string(name) + ".png")
+                continue;
+            byte* image = nullptr;
+            Point2d size{};
+            if (mdlImage_readFileToRGB(&image, &size, wide(f.string()).c_str(), IMAGEFILE_Unknown, nullptr) == SUCCESS)
+                bytes.assign(image, image + 3 * size.x * size.y);
+            dlmSystem_mdlFree(image);
+        }
+        return bytes;
+    };
+    const std::vector<byte> rock = picture("ROCK"), tree1 = picture("TREE1");
+    ASSERT_FALSE(rock.empty());
+    ASSERT_NE(rock, tree1);
+    EXPECT_EQ(first->image, rock);
+}
+TEST_F(ChooserMenus, TheLibraryIconKeepsTheEntriesChosenInTheLibrarysChooserFile)
+{
+    ASSERT_EQ(SUCCESS, dgnhost_pressPopupIcon(db, DRAFTCHOOSECELL_ITEM_LIBRARYPOPUP));
+    EXPECT_EQ(entries(0), (std::vector<std::string>{"~Browse...", "~Clear Preview Cache",
+                                                     "[ ] ~Keep Settings per Library"}));
+    ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(0, 3));
+    EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iSaveSettingsUnique);
+    // The other two queue the browse and clear-cache key-ins.
+    dgnhost_clearCommandQueue();
+    for (int index : {0, 1}) {
+        ASSERT_EQ(SUCCESS, dgnhost_pressPopupIcon(db, DRAFTCHOOSECELL_ITEM_LIBRARYPOPUP));
+        ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(0, index));
+    }
+    EXPECT_EQ(queuedCommands(), (std::vector<std::pair<UInt64, std::string>>{{DRAFTCHOOSECELL_CMD_BROWSE, ""},
+                                                                             {DRAFTCHOOSECELL_CMD_CLEARCACHE, ""}}));
+    dgnhost_clearCommandQueue();
+    // Pictures of 96 pixels, 8 apart, with names, without the filter row.
+    const std::pair<int, int> chosen[] = {{0, 0}, {31058, 4}, {31059, 4}, {0, 5}, {0, 3}};
+    for (const auto& [menu, index] : chosen) {
+        rightClick();
+        ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(menu, index));
+    }
+    EXPECT_EQ("pictures 3 of 96x96 every 104, names above, library", seen());
+    const std::string cell = gSettings.dialog.draft.chooseCell.cSelectedCellA;
+    dialog_closeAllWindows(false, true);
+    TChar path[DRAFTCHOOSECELL_PATH_SIZE] = {};
+    ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_getSettingsPath(path, library.c_str(), wide(cell).c_str(), 0));
+    const std::string xml = testSupport::readFile(utf8(path));
+    EXPECT_NE(std::string::npos,
+              xml.find("CellSelectorPreviewMode=\"1\" ScrollBarYPos=\"0\" CellPixelSize=\"96\" GapPixelSize=\"8\" "
+                       "ShowStringFilter=\"0\" ShowCellLib=\"1\" ShowCellName=\"1\""))
+        << xml;
+}
+}  // namespace

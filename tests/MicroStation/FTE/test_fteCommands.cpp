@@ -28,11 +28,14 @@
 #include "fteDialog.h"
 #include "fteExport.h"
 #include "fteFind.h"
+#include "fteItems.h"
 #include "fteTags.h"
 #include "ftm.h"
 #include "ftmHtml.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
+#include "mainUtility.h"
+#include "mdlCommandTable.h"
 #include "mdlCExpression.h"
 #include "mdlElement.h"
 #include "mdlFileDialog.h"
@@ -593,6 +596,67 @@ TEST_F(TagCommands, DefinitionsOverTheLimitAreReportedAndStoredShortened)
     // Whole entries are dropped from the end; "..." takes the last cut ";".
     std::string x(200, 'x');
     EXPECT_EQ(std::string(lane->settings.symbology.tagValues), "0`" + x + "`1;1`" + x + "`1...");
+}
+
+// The Tags page of the option dialog: its buttons run the three tag
+// commands, and the lists they store show on the page.
+TEST_F(TagCommands, TheTagsPageButtonsRunTheTagCommands)
+{
+    ASSERT_EQ(mdlSystem_registerCommandNumbers(mainUtility_commandTable()), SUCCESS);
+    ASSERT_EQ(fteItems_describeSettingsBody(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "symbologyDialog", "TLLIB_SYMBOLOGYDIALOG", &symbologyDialog),
+              SUCCESS);
+    fteDialog_showOptions();
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    ASSERT_NE(options, nullptr);
+    MSDialog* tags = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 2);
+    ASSERT_NE(tags, nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(tags, DITEM_ToggleButton, 35542, u"1"), SUCCESS);
+    struct Press
+    {
+        int button;
+        UInt32 command;
+        std::vector<int> chosen;
+        const char* title;
+    };
+    const Press presses[] = {
+        {34203, 0x03102100, {0, 1}, "Select Tag Sets"},
+        {34204, 0x03102000, {1, 3}, "Select Allowed Tags"},
+        {34207, 0x03102500, {}, "Edit Tag Values"},
+    };
+    for (const Press& p : presses)
+    {
+        SCOPED_TRACE(p.button);
+        dgnhost_clearCommandQueue();
+        inspectBox([](ListModel* model) {
+            if (mdlListModel_getColumnCount(model) == 5)   // the user requires a count of 3
+                mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, 0, 3), u"3", true);
+        });
+        if (!p.chosen.empty())
+            dgnhost_scriptSelectRows(TLDIALOG_MSGBOX_LISTSELECT, BOX_LIST, p.chosen);
+        dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+        ASSERT_EQ(dgnhost_pressButton(tags, DITEM_PushButton, p.button), SUCCESS);
+        ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+        EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, p.command);
+        dgnhost_runQueues();
+        EXPECT_EQ(title, p.title);
+        // The tag names are chosen next, among the sets chosen, then their values.
+        if (p.button == 34203)
+        {
+            ASSERT_EQ(dgnhost_setItemValue(tags, DITEM_ToggleButton, 35545, u"1"), SUCCESS);
+        }
+        if (p.button == 34204)
+        {
+            ASSERT_EQ(dgnhost_setItemValue(tags, DITEM_ToggleButton, 36706, u"1"), SUCCESS);
+        }
+    }
+    EXPECT_STREQ(lane->settings.symbology.tagSets, "S1,S2");
+    EXPECT_STREQ(lane->settings.symbology.tagDefinitions, "S1,Count,S2,Kind");
+    EXPECT_STREQ(lane->settings.symbology.tagValues, "1`3`1;0``1;");
+    EXPECT_EQ(utf8(dgnhost_itemShownText(tags, DITEM_Text, 36704)), "S1,S2");
+    EXPECT_EQ(utf8(dgnhost_itemShownText(tags, DITEM_Text, 36705)), "S1,Count,S2,Kind");
+    EXPECT_EQ(utf8(dgnhost_itemShownText(tags, DITEM_Text, 36703)), "2 tag values defined");
+    dgnhost_resetCommands();
 }
 
 // ---- export to the database -----------------------------------------------------------------

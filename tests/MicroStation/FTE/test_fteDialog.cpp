@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "fteDialog.h"
 #include "fteHooks.h"
 #include "fteItems.h"
+#include "fteOptsHook.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
@@ -45,6 +48,7 @@
 #include "mdlModelRef.h"
 #include "mdlLevelAccess.h"
 #include "msResource.h"
+#include "tlDialog.h"
 #include "settingsTable.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
@@ -1113,6 +1117,7 @@ struct DragSetup : TreeCommands
     void SetUp() override
     {
         TreeCommands::SetUp();
+        dgnhost_resetCommands();   // the runs of the commands that earlier tests ran
         // The start-up registers the format and publishes the commands the drop runs.
         gSettings.iFteClipboardFormat = static_cast<int32_t>(mdlClipboard_registerFormat(u"Trelvamond FTE Listbox"));
         ASSERT_EQ(mdlSystem_registerCommandNumbers(mainUtility_commandTable()), SUCCESS);
@@ -1702,5 +1707,224 @@ TEST_F(OptionItems, DraftByRangesNeedsARangeAndAStyleScaleACustomStyle)
     EXPECT_EQ(lane->settings.draftByRangesToggle, 1);
     EXPECT_TRUE(fteHooks_findItem(properties, 0, 35305)->enabled);
     EXPECT_TRUE(fteHooks_findItem(properties, 0, 35258)->enabled);
+}
+}  // namespace
+namespace {
+const int OPTION_DIALOGS[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 48};
+
+// Every item of the option dialogs that is bound to the settings reaches
+// its field: an item whose field the settings' description lacks shows
+// nothing and refuses every value the user chooses.
+TEST_F(OptionItems, EveryBoundItemOfTheOptionDialogsReachesItsField)
+{
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    dgnhost_clearUnresolvedAccessStrings();
+    for (int id : OPTION_DIALOGS)
+    {
+        MSDialog* options = mdlDialog_find(id, nullptr) ? mdlDialog_find(id, nullptr) : mdlDialog_open(nullptr, id);
+        ASSERT_NE(options, nullptr) << id;
+        mdlDialog_itemsSynch(options);
+    }
+    std::vector<std::string> unresolved;
+    for (const UnresolvedAccessRecord& r : dgnhost_getUnresolvedAccessStrings())
+        unresolved.push_back(std::to_string(r.dialogId) + " " + std::to_string(r.itemId) + " " + r.access);
+    EXPECT_EQ(unresolved, std::vector<std::string>{});
+    // The option buttons the user chooses from take the value.
+    openAs(FEATURE_TYPE_CELL, 42300);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37187, u"4"), SUCCESS);
+    EXPECT_EQ(lane->settings.cellUsage, 4);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_OptionButton, 37016, u"2"), SUCCESS);
+    EXPECT_EQ(lane->settings.chooseCellMode, 2);
+}
+
+// The page of the open option dialog's tab-page list at that index.
+MSDialog* optionPage(int tabList, int index)
+{
+    return mdlDialog_tabPageListGetPageByIndex(
+        dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList, tabList), index);
+}
+
+TEST_F(OptionItems, TheCellTypeAndTheSizeLimitShowWithTheirChecks)
+{
+    openAs(FEATURE_TYPE_CELL, 42300);
+    EXPECT_FALSE(visible(37014));
+    type(DITEM_ToggleButton, 35217, u"1");
+    EXPECT_EQ(lane->settings.cellTypeToggle, 1);
+    EXPECT_TRUE(visible(37014));
+    type(DITEM_OptionButton, 37014, u"1");
+    EXPECT_EQ(lane->settings.symbology.isGraphicCell, 1u);
+
+    // The size limit on the properties page: its kind with its check, the
+    // limit in kilobytes or in components by the kind.
+    page = optionPage(42300, 1);
+    ASSERT_NE(page, nullptr);
+    for (int id : {37051, 36298, 36299})
+        EXPECT_FALSE(visible(id)) << id;
+    type(DITEM_ToggleButton, 35303, u"1");
+    EXPECT_TRUE(visible(37051));
+    EXPECT_TRUE(visible(36298));
+    EXPECT_FALSE(visible(36299));
+    type(DITEM_Text, 36298, u"40");
+    type(DITEM_OptionButton, 37051, u"1");
+    EXPECT_FALSE(visible(36298));
+    EXPECT_TRUE(visible(36299));
+    type(DITEM_Text, 36299, u"12");
+    EXPECT_EQ(lane->settings.sizeLimitToggle, 1);
+    EXPECT_EQ(lane->settings.sizeLimitIsMemory, 1);
+    EXPECT_EQ(lane->settings.symbology.componentCount, 40.0);
+    EXPECT_EQ(lane->settings.symbology.elementSizeKb, 12.0);
+}
+
+// Shapes, hatches and linear features checked with shapes are drafted with
+// their type's standard placement tool when it names one, and that tool's
+// key-in replaces the user's own: only without one is the placement key-in
+// typed.
+TEST_F(OptionItems, ThePlacementKeyinIsTypedOnlyWithoutAStandardPlacementTool)
+{
+    struct Case
+    {
+        int type;
+        int tabList;
+        uint8_t TLLIB_SYMBOLOGYDIALOG::*tool;
+        bool linearShapes;
+    };
+    const Case cases[] = {
+        {FEATURE_TYPE_SHAPE, 42303, &TLLIB_SYMBOLOGYDIALOG::shapePlaceTool, false},
+        {FEATURE_TYPE_HATCH, 42309, &TLLIB_SYMBOLOGYDIALOG::hatchPlaceTool, false},
+        {FEATURE_TYPE_LINEAR, 42302, &TLLIB_SYMBOLOGYDIALOG::linearPlaceTool, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        if (c.linearShapes)
+            mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", u"1", CFGLEVEL_User);
+        lane = root->firstChild->next;
+        lane->settings.*(c.tool) = 6;
+        openAs(c.type, c.tabList);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(visible(36410));
+        EXPECT_FALSE(fteHooks_findItem(page, DITEM_Text, 36410)->enabled);
+        EXPECT_EQ(dgnhost_setItemValue(page, DITEM_Text, 36410, u"place smartline"), ERROR);
+        lane->settings.*(c.tool) = 0;
+        select({4});
+        select({3});
+        EXPECT_TRUE(fteHooks_findItem(page, DITEM_Text, 36410)->enabled);
+        type(DITEM_Text, 36410, u"place smartline");
+        EXPECT_STREQ(lane->settings.placeKeyin, "place smartline");
+        if (c.linearShapes)
+            mdlSystem_deleteCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR");
+        lane->settings.placeKeyin[0] = 0;
+        mdlDialog_close(fteDialog_getFeatureOptions(nullptr));
+    }
+}
+
+// The tag requirements on the Tags page: each list and its button with its
+// check; tags and tag values only with the tag-set check.
+TEST_F(OptionItems, TheTagItemsFollowTheirChecks)
+{
+    openAs(FEATURE_TYPE_SHAPE, 42303);
+    page = optionPage(42303, 2);
+    ASSERT_NE(page, nullptr);
+    const int follow[] = {38663, 36704, 34203, 34205, 36705, 34204, 36703, 34207, 36707, 34206};
+    for (int id : follow)
+        EXPECT_FALSE(visible(id)) << id;
+    EXPECT_FALSE(fteHooks_findItem(page, DITEM_ToggleButton, 35545)->enabled);
+    EXPECT_FALSE(fteHooks_findItem(page, DITEM_ToggleButton, 36706)->enabled);
+
+    type(DITEM_ToggleButton, 37194, u"1");
+    EXPECT_TRUE(visible(38663));
+    type(DITEM_SpinBox, 38663, u"2");
+    EXPECT_EQ(lane->settings.tagCountToggle, 1);
+    EXPECT_EQ(lane->settings.symbology.tagCount, 2.0);
+    type(DITEM_ToggleButton, 35542, u"1");
+    for (int id : {36704, 34203, 34205})
+        EXPECT_TRUE(visible(id)) << id;
+    EXPECT_TRUE(fteHooks_findItem(page, DITEM_ToggleButton, 35545)->enabled);
+    type(DITEM_Text, 36704, u"S1,S2");
+    EXPECT_STREQ(lane->settings.symbology.tagSets, "S1,S2");
+    type(DITEM_ToggleButton, 35545, u"1");
+    type(DITEM_ToggleButton, 36706, u"1");
+    for (int id : {36705, 34204, 36703, 34207})
+        EXPECT_TRUE(visible(id)) << id;
+    EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_Text, 36703)), "<No Rows Defined>");
+    type(DITEM_ToggleButton, 39283, u"1");
+    type(DITEM_Text, 36707, u"Roads.Verge");
+    EXPECT_STREQ(lane->settings.symbology.tagFeature, "Roads.Verge");
+    EXPECT_TRUE(visible(34206));
+
+    // Without the tag-set check, tags and values cannot be checked.
+    type(DITEM_ToggleButton, 35542, u"0");
+    EXPECT_EQ(lane->settings.tagDefinitionsToggle, 0);
+    EXPECT_EQ(lane->settings.tagValuesToggle, 0);
+    for (int id : {36704, 34203, 36705, 34204, 36703, 34207})
+        EXPECT_FALSE(visible(id)) << id;
+    EXPECT_TRUE(visible(38663));
+    EXPECT_TRUE(visible(36707));
+}
+
+// Every item of the option dialogs that the user can focus explains itself
+// in the dialog's help item: each has a row of the help table with a text
+// (not the undocumented, unimplemented or not-implemented marks), and so
+// does each tab page. Labels, group boxes and the help item itself take no
+// focus; the toggle 39283 shows nothing by design.
+TEST_F(OptionItems, EveryFocusableItemOfTheOptionDialogsHasAHelpText)
+{
+    openAs(FEATURE_TYPE_LINEAR, 42301);
+    std::set<std::string> missing;   // "Togl 35999": the item's kind and id
+    auto explained = [&](MSDialog* options, int type, int id) {
+        tlDialog_setMLText(options, FTEOPTSHOOK_HELP_ITEM, u"");
+        fteOptsHook_showFocusHelp(options, type, id);
+        TChar text[4096] = {};
+        tlDialog_getMLText(options, FTEOPTSHOOK_HELP_ITEM, text, 4096);
+        std::string shown = utf8(text);
+        if (shown.empty() || shown.rfind("***", 0) == 0)
+        {
+            std::string kind;
+            for (int shift : {24, 16, 8, 0})
+                kind += char((type >> shift) & 0xFF);
+            missing.insert(kind + " " + std::to_string(id));
+        }
+    };
+    std::function<void(MSDialog*, MSDialog*)> walk = [&](MSDialog* options, MSDialog* container) {
+        for (DialogItem* item : container->items)
+        {
+            RawItemHdr* raw = item->rawItemP;
+            if (raw->itemType == DITEM_TabPageList)
+            {
+                for (const auto& page : raw->tabPages)
+                {
+                    explained(options, FTEOPTSHOOK_ITEM_TabPage, page->dialogId);
+                    walk(options, page.get());
+                }
+                continue;
+            }
+            if (raw->itemType == DITEM_Label || raw->itemType == DITEM_GroupBox ||
+                raw->id == FTEOPTSHOOK_HELP_ITEM || (raw->itemType == DITEM_ToggleButton && raw->id == 39283))
+                continue;
+            explained(options, raw->itemType, raw->id);
+        }
+    };
+    for (int id : OPTION_DIALOGS)
+    {
+        MSDialog* options = mdlDialog_find(id, nullptr) ? mdlDialog_find(id, nullptr) : mdlDialog_open(nullptr, id);
+        ASSERT_NE(options, nullptr) << id;
+        walk(options, options);
+    }
+    EXPECT_EQ(missing, std::set<std::string>{});
+}
+
+// The user focuses an item on a tab page: the dialog that holds the page
+// explains it below the pages.
+TEST_F(OptionItems, AFocusedItemOfATabPageIsExplainedBelowThePages)
+{
+    openAs(FEATURE_TYPE_SHAPE, 42303);
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    page = optionPage(42303, 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(dgnhost_focusItem(page, DITEM_ToggleButton, 37194), SUCCESS);
+    TChar text[512] = {};
+    tlDialog_getMLText(options, FTEOPTSHOOK_HELP_ITEM, text, 512);
+    EXPECT_EQ(utf8(text), "If ON, then this toggle adds the defined tag count to the match criteria for the current feature");
 }
 }  // namespace
