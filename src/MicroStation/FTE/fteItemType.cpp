@@ -28,6 +28,10 @@ constexpr UInt32 ICON_TYPE = 0x49636F6E;   // 'Icon'
 constexpr UInt32 LIST_ATTRIBUTES = 471638800;
 constexpr int COLUMN_WIDTHS[FTEITEMTYPE_COLUMNS] = {180, 30, 30, 120, 60};
 constexpr int LIST_ITEM = 59800;
+constexpr int COLUMN_REQUIRED = 1;
+constexpr int COLUMN_TYPE = 2;
+constexpr int COLUMN_VALUE = 3;
+constexpr int COLUMN_REGEX = 4;
 constexpr int REGEX_LEVEL_MAX = 5;
 constexpr int VALUE_LIMIT = 255;
 
@@ -102,14 +106,14 @@ int addRow(MSDialog* dialog, ListModel* model, TLLIB_LINKEDLISTNODE* node)
     const int icon = fteDialog_getItemTypeName(typeName, FTEITEMTYPE_NAME_SIZE, entry->propertyType, entry->isArray);
     mdlListCell_setPixelIndent(name, INDENT_PROPERTY);
     mdlListCell_setIcon(name, ICON_TYPE, icon, owner);
-    showRequired(cellAt(model, index, 1), entry->required != 0);
-    mdlListCell_setEditor(cellAt(model, index, 1), DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED);
-    mdlListCell_setDisplayText(cellAt(model, index, 2), typeName);
-    mdlListCell_setIcon(cellAt(model, index, 2), ICON_TYPE, icon, owner);
-    mdlListCell_setStringValue(cellAt(model, index, 3), entry->value, true);
-    mdlListCell_setEditor(cellAt(model, index, 3), DITEM_Generic, FTEITEMTYPE_EDITOR_VALUE);
-    showRegexLevel(cellAt(model, index, 4), entry->option);
-    return mdlListCell_setEditor(cellAt(model, index, 4), DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX);
+    showRequired(cellAt(model, index, COLUMN_REQUIRED), entry->required != 0);
+    mdlListCell_setEditor(cellAt(model, index, COLUMN_REQUIRED), DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED);
+    mdlListCell_setDisplayText(cellAt(model, index, COLUMN_TYPE), typeName);
+    mdlListCell_setIcon(cellAt(model, index, COLUMN_TYPE), ICON_TYPE, icon, owner);
+    mdlListCell_setStringValue(cellAt(model, index, COLUMN_VALUE), entry->value, true);
+    mdlListCell_setEditor(cellAt(model, index, COLUMN_VALUE), DITEM_Generic, FTEITEMTYPE_EDITOR_VALUE);
+    showRegexLevel(cellAt(model, index, COLUMN_REGEX), entry->option);
+    return mdlListCell_setEditor(cellAt(model, index, COLUMN_REGEX), DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX);
 }
 
 // The list shown anew from the tree's head.
@@ -139,7 +143,7 @@ bool setRequired(ListModel* model, int row, bool required)
     if (!entry)
         return false;
     entry->required = required ? 1 : 0;
-    showRequired(cellAt(model, row, 1), required);
+    showRequired(cellAt(model, row, COLUMN_REQUIRED), required);
     return true;
 }
 
@@ -147,7 +151,7 @@ bool setValue(ListModel* model, int row, const std::u16string& value)
 {
     if (!propertyOfRow(model, row))
         return false;
-    mdlListCell_setStringValue(cellAt(model, row, 3), value.substr(0, VALUE_LIMIT).c_str(), true);
+    mdlListCell_setStringValue(cellAt(model, row, COLUMN_VALUE), value.substr(0, VALUE_LIMIT).c_str(), true);
     return true;
 }
 
@@ -158,7 +162,7 @@ bool setRegexLevel(ListModel* model, int row, int level)
     if (!entry || level < 0 || level > REGEX_LEVEL_MAX)
         return false;
     entry->option = level;
-    showRegexLevel(cellAt(model, row, 4), level);
+    showRegexLevel(cellAt(model, row, COLUMN_REGEX), level);
     return true;
 }
 
@@ -176,9 +180,6 @@ constexpr EditorItem EDITOR_ITEMS[] = {
     {DITEM_Generic, FTEITEMTYPE_EDITOR_VALUE},         {DITEM_Text, FTEITEMTYPE_VALUE_FIELD},
     {DITEM_MLText, FTEITEMTYPE_VALUE_TEXT},            {DITEM_PushButton, FTEITEMTYPE_VALUE_APPLY},
 };
-constexpr int COLUMN_REQUIRED = 1;
-constexpr int COLUMN_VALUE = 3;
-constexpr int COLUMN_REGEX = 4;
 
 // The open cell editor: the list, its model, the edited row and the id of
 // the cell's editor item.
@@ -321,6 +322,7 @@ void editorChanged(MSDialog* dialog, int itemId)
     if (stored)
         closeEditor(dialog, edited.list);
 }
+
 // The requirements text cut after its last whole entry (entries separated
 // by ";" outside double quotes) that fits in the stored field.
 std::u16string cutToWholeEntries(const std::u16string& text)
