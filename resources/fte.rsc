@@ -247,6 +247,10 @@ dialog 5 title="Shape Options" size=320,290 attributes=0x8
     item TPgL 42303 at=5,5,310,200 hook=41082
         page 423031 label="General"
             item Togl 35122 at=10,20,120,12 label="Level range"
+            item Togl 35018 at=10,148,120,12 label="Fill type" hook=41002 access="symbologyDialog.fillToggle"
+            item CBox 38003 at=140,148,120,12 label="Fill type" hook=41005 access="symbologyDialog.symbology.isFilled"
+            item Togl 35045 at=10,164,120,12 label="Fill colour" hook=41002 access="symbologyDialog.fillColourToggle"
+            item CBox 38011 at=140,164,120,12 label="Fill colour" hook=41005
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423032 label="Properties"
@@ -435,6 +439,10 @@ dialog 10 title="Hatch Options" size=320,290 attributes=0x8
             item Text 36713 at=196,68,50,12 hook=41002 access="symbologyDialog.symbology.patternAngle2"
             item Gnrc 40676 at=252,68,12,12 hook=41002
             item CBox 38123 at=10,116,120,12 label="Hatch colour" hook=41005
+            item Togl 35018 at=10,132,120,12 label="Fill type" hook=41002 access="symbologyDialog.fillToggle"
+            item CBox 38003 at=140,132,120,12 label="Fill type" hook=41005 access="symbologyDialog.symbology.isFilled"
+            item Togl 35045 at=10,148,120,12 label="Fill colour" hook=41002 access="symbologyDialog.fillColourToggle"
+            item CBox 38011 at=140,148,120,12 label="Fill colour" hook=41005
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423092 label="Properties"
