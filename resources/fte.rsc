@@ -360,8 +360,8 @@ dialog 8 title="Linear and Shapes Options" size=320,290 attributes=0x8
             item Togl 35020 at=10,52,80,12 label="Fill"
             item Togl 35022 at=96,52,80,12 label="Fill colour"
             item CBox 38011 at=10,68,120,12 label="Fill colour" hook=41005
-            item CBox 38003 at=140,68,120,12 label="Fill type" hook=41005
-            item Togl 35045 at=10,84,120,12 label="Opaque"
+            item CBox 38003 at=140,68,120,12 label="Fill type" hook=41005 access="symbologyDialog.symbology.isFilled"
+            item Togl 35045 at=10,84,120,12 label="Fill colour" hook=41002 access="symbologyDialog.fillColourToggle"
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423022 label="Properties"

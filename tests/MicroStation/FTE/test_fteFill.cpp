@@ -14,6 +14,7 @@
 #include "fteItems.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
+#include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
 #include "msListModel.h"
 
@@ -39,6 +40,11 @@ struct FillItems : FteEditorFixture
         lane = feature(2);
         std::strcpy(lane->settings.symbology.levelName, "Kerb");
         lane->settings.levelToggle = 1;
+    }
+    void TearDown() override
+    {
+        mdlSystem_deleteCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR");
+        FteEditorFixture::TearDown();
     }
     // Lane as a feature of the type, its option dialog open; the page that
     // holds the fill items.
@@ -144,5 +150,25 @@ TEST_F(FillItems, TheFillColourPickerFollowsTheLevelAndStoresThePick)
     EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_ComboBox, 38011)), "7");
     ASSERT_EQ(dgnhost_pickComboBoxEntry(page, 38011, 0), SUCCESS);
     EXPECT_EQ(lane->settings.symbology.fillColour, UInt32(-1));
+}
+
+// Linear features checked with shapes show the same fill items in their
+// options (dialog 8): the fill type stored, the fill colour check enabled
+// only for a filled feature.
+TEST_F(FillItems, LinearFeaturesCheckedWithShapesStoreTheirFillTheSameWay)
+{
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", u"1", CFGLEVEL_User);
+    lane->settings.fillToggle = 1;
+    MSDialog* page = fillPage(FEATURE_TYPE_LINEAR);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(fteDialog_getFeatureOptions(nullptr)->dialogId, 8);
+    EXPECT_TRUE(item(page, 38003)->visible);
+    EXPECT_FALSE(item(page, 35045)->enabled);
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(page, 38003, 1), SUCCESS);
+    EXPECT_EQ(lane->settings.symbology.isFilled, 1);
+    EXPECT_TRUE(item(page, 35045)->enabled);
+    ASSERT_EQ(dgnhost_setItemValue(page, DITEM_ToggleButton, 35045, u"1"), SUCCESS);
+    EXPECT_EQ(lane->settings.fillColourToggle, 1);
+    EXPECT_TRUE(item(page, 38011)->visible);
 }
 }  // namespace
