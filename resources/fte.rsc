@@ -319,6 +319,10 @@ dialog 5 title="Shape Options" size=320,290 attributes=0x8
             item PBtn 34061 at=264,36,12,12 label="..." command=0x03101200
             item PBtn 34062 at=264,52,12,12 label="..." command=0x03101300
             item PBtn 34063 at=264,68,12,12 label="..." command=0x03101400
+            item Togl 35018 at=10,148,120,12 label="Fill type" hook=41002 access="symbologyDialog.fillToggle"
+            item CBox 38003 at=140,148,120,12 label="Fill type" hook=41005 access="symbologyDialog.symbology.isFilled"
+            item Togl 35045 at=10,164,120,12 label="Fill colour" hook=41002 access="symbologyDialog.fillColourToggle"
+            item CBox 38011 at=140,164,120,12 label="Fill colour" hook=41005
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423032 label="Properties"
@@ -484,8 +488,8 @@ dialog 8 title="Linear and Shapes Options" size=320,290 attributes=0x8
             item Togl 35020 at=10,52,80,12 label="Fill"
             item Togl 35022 at=96,52,80,12 label="Fill colour"
             item CBox 38011 at=10,68,120,12 label="Fill colour" hook=41005
-            item CBox 38003 at=140,68,120,12 label="Fill type" hook=41005
-            item Togl 35045 at=10,84,120,12 label="Opaque"
+            item CBox 38003 at=140,68,120,12 label="Fill type" hook=41005 access="symbologyDialog.symbology.isFilled"
+            item Togl 35045 at=10,84,120,12 label="Fill colour" hook=41002 access="symbologyDialog.fillColourToggle"
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423022 label="Properties"
@@ -611,6 +615,10 @@ dialog 10 title="Hatch Options" size=320,290 attributes=0x8
             item Text 36713 at=196,68,50,12 hook=41002 access="symbologyDialog.symbology.patternAngle2"
             item Gnrc 40676 at=252,68,12,12 hook=41002
             item CBox 38123 at=10,116,120,12 label="Hatch colour" hook=41005
+            item Togl 35018 at=10,132,120,12 label="Fill type" hook=41002 access="symbologyDialog.fillToggle"
+            item CBox 38003 at=140,132,120,12 label="Fill type" hook=41005 access="symbologyDialog.symbology.isFilled"
+            item Togl 35045 at=10,148,120,12 label="Fill colour" hook=41002 access="symbologyDialog.fillColourToggle"
+            item CBox 38011 at=140,148,120,12 label="Fill colour" hook=41005
             item Text 36410 at=10,180,240,12 label="Placement key-in" hook=41002 access="symbologyDialog.placeKeyin"
         end
         page 423092 label="Properties"

@@ -458,6 +458,7 @@ void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
 constexpr int TEXT_FAVOURITE_COMBO = 38087;
 constexpr int MODEL_COMBO = 38111;
 constexpr int LEVEL_COMBO = 38007;
+constexpr int FILL_TYPE_COMBO = 38003;
 constexpr int DRAFT_OPTIONS = 96;
 constexpr int SYMBOLOGY_SETTER = 55;
 
@@ -549,6 +550,32 @@ void createModels(RawItemHdr* combo)
     TChar name[512] = {};
     if (tlDgnFile_getDisplayName(name, active, false, false) == TLLIB_SUCCESS)
         tlTChar_tombs(symbologyDialog.symbology.modelName, name, sizeof symbologyDialog.symbology.modelName);
+}
+
+// The fill types a shape or hatch may require, each entry holding the
+// value the settings keep (0 not filled, 1 filled); a pick writes it
+// through the item's access string.
+void createFillTypes(RawItemHdr* combo)
+{
+    ListModel* model = mdlListModel_create(1);
+    const char16_t* const names[] = {u"None", u"Filled"};
+    for (Int32 value = 0; value < 2; ++value)
+    {
+        ListRow* row = mdlListRow_create(model);
+        ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
+        mdlListCell_setValue(cell, MSValueDescr(value), false);
+        mdlListCell_setDisplayText(cell, names[value]);
+        mdlListModel_addRow(model, row);
+    }
+    mdlDialog_comboBoxSetListModelP(combo, model);
+}
+
+// The entry of the feature's fill type is the current one.
+void synchroniseFillType(RawItemHdr* combo)
+{
+    if (!mdlDialog_comboBoxGetListModelP(combo))
+        createFillTypes(combo);
+    mdlDialog_comboBoxSetCurrentIndex(combo, symbologyDialog.symbology.isFilled == 1 ? 1 : 0);
 }
 
 void freeListModel(RawItemHdr* combo)
@@ -718,7 +745,8 @@ void fteHooks_releaseComboLists(MSDialog* container)
             continue;
         if (const ComboPicker* picker = pickerOf(combo->id))
             tlComboBox_setListModel(container, combo, nullptr, picker->kind, false, picker->columns, nullptr);
-        else if (combo->id == TEXT_FAVOURITE_COMBO || combo->id == MODEL_COMBO || fteDialog_isCommandCombo(combo->id))
+        else if (combo->id == TEXT_FAVOURITE_COMBO || combo->id == MODEL_COMBO || combo->id == FILL_TYPE_COMBO ||
+                 fteDialog_isCommandCombo(combo->id))
             freeListModel(combo);
     }
 }
@@ -746,6 +774,8 @@ void fteHooks_comboBox(DialogItemMessage* message)
             createTextFavourites(combo);
         else if (combo->id == MODEL_COMBO)
             createModels(combo);
+        else if (combo->id == FILL_TYPE_COMBO)
+            createFillTypes(combo);
         else
             fteDialog_fillCommandCombo(combo);
         break;
@@ -763,6 +793,8 @@ void fteHooks_comboBox(DialogItemMessage* message)
             createTextFavourites(combo);
         else if (combo->id == MODEL_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
             createModels(combo);
+        else if (combo->id == FILL_TYPE_COMBO)
+            synchroniseFillType(combo);
         else
             fteDialog_fillCommandCombo(combo);
 #if TRELVAMOND_V8I
