@@ -197,6 +197,9 @@ TEST_F(EditorEdges, CancelAtALaterLockPromptReleasesTheLocksTakenBeforeIt)
     gSettings.biDisciplineLogin = 1;
     tlTChar_copyN(gSettings.config.sDisciplinesDir, wide((temp.path() / "Disciplines").string()).c_str(), 255);
     gSettings.storageMode = StorageMode_Native;
+    // The filter history file goes to the user's cache folder.
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide((temp.path() / "cache").string() + "/").c_str(),
+                           CFGLEVEL_User);
     addTable("Rail", {"Track"});
     addTable("Water", {"Pipe"});
     std::vector<FILE*> others;
@@ -382,6 +385,9 @@ TEST_F(EditorEdges, TheFilterHistoryFileLivesInTheUsersCacheFolder)
     std::filesystem::path file{std::u16string(path)};
     EXPECT_EQ(file.filename().string(), "FTE_StringFilter_History.txt");
     EXPECT_EQ(file.string().rfind(cache.str(), 0), 0u) << file.string();
+    // The editor closes after the cache folder is gone: nothing to keep.
+    gSettings.Discipline[0] = 0;
+    gSettings.storageMode = StorageMode_Database;
 }
 
 // ---- pickers by level ---------------------------------------------------------------------------------
