@@ -44,10 +44,11 @@ dialog 1 title="Feature Table Editor" size=372,420 hook=41001 attributes=0x8
 end
 
 # The editor's menus: Table (30520, with the VORNEX status item added at
-# run time) and Edit (30511; the popup menu 31051 takes 30533 in its place).
+# run time), Edit (30511; the popup menu 31051 takes 30533 in its place),
+# Move (30532) and Options (30570, whose marks mirror the two prompt
+# switches); the popup carries Move and Options as sub-menus.
 itemlist 30520 title="~Table"
     item MItm 32714 label="~Open Read-Only" command=0x03120301
-    item MItm 32687 label="~Undo All Changes" command=0x03102a00
     item MItm 32689 label="~Export to Database" command=0x03140400
 end
 itemlist 30511 title="~Edit"
@@ -61,6 +62,7 @@ itemlist 30511 title="~Edit"
     item MItm 32683 label="Set ~Symbology" command=0x03101a00
     item MItm 32690 label="~Sort" command=0x03120900
     item MItm 32691 label="Apply ~Template" command=0x03101b00
+    item MItm 32687 label="~Undo All Changes" command=0x03102a00
 end
 itemlist 30533 title="Edit"
     item MItm 32677 label="Add ~Feature" command=0x03100100
@@ -68,6 +70,23 @@ itemlist 30533 title="Edit"
     item MItm 32678 label="Cu~t" command=0x03100700
     item MItm 32675 label="~Copy" command=0x03100800
     item MItm 32676 label="~Paste" command=0x03100900
+    item MItm 32684 label="~Merge Selected" command=0x03102600
+    item MItm 32683 label="Set ~Symbology" command=0x03101a00
+    item MItm 32690 label="~Sort" command=0x03120900
+    item MItm 32691 label="Apply ~Template" command=0x03101b00
+    item MItm 32687 label="~Undo All Changes" command=0x03102a00
+    item MSub 30532 label="~Move"
+    item MSub 30570 label="~Options"
+end
+itemlist 30532 title="~Move"
+    item MItm 32681 label="Move ~Up" command=0x03100b00
+    item MItm 32679 label="Move to ~Top" command=0x03100d00
+    item MItm 32682 label="Move ~Down" command=0x03100c00
+    item MItm 32680 label="Move to ~Bottom" command=0x03100e00
+end
+itemlist 30570 title="~Options"
+    item MItm 32719 label="Skip Cell ~Levels Check" command=0x031c0300
+    item MItm 32720 label="~Merge Exported Dictionaries" command=0x030f0903
 end
 
 # The option dialogs per feature type (their title names the feature they

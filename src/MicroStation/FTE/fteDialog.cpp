@@ -92,6 +92,8 @@ enum EditorItem : int
 constexpr int MENU_TABLE = 30520;
 constexpr int MENU_EDIT = 30511;
 constexpr int MENU_POPUP_EDIT = 30533;
+constexpr int MENU_MOVE = 30532;
+constexpr int MENU_OPTIONS = 30570;
 constexpr int MENU_VORNEX_ITEM = 32717;
 constexpr UInt64 COMMAND_VORNEX = 0x030c0000;
 
@@ -274,6 +276,8 @@ void loadMenus()
     mdlDialog_menuBarClear(bar);
     mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_TABLE);
     mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_EDIT);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_MOVE);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_OPTIONS);
     DialogMenuBar* popup = mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP);
     mdlDialog_menuBarClear(popup);
     mdlDialog_menuBarLoadMenu(popup, nullptr, MENU_POPUP_EDIT);
@@ -846,17 +850,17 @@ void applySharedRows(DialogMenuBar* bar, int menu, const MenuInputs& in)
         {menu, 32691, in.E && in.S},
         {menu, 32687, in.E && in.modified},
         {menu, 32678, in.E && in.S && !in.R},
-        {30532, 32681, upAllowed},
-        {30532, 32679, upAllowed},
-        {30532, 32682, downAllowed},
-        {30532, 32680, downAllowed},
+        {MENU_MOVE, 32681, upAllowed},
+        {MENU_MOVE, 32679, upAllowed},
+        {MENU_MOVE, 32682, downAllowed},
+        {MENU_MOVE, 32680, downAllowed},
         {menu, 32677, in.E},
         {30554, 32685, in.E && in.S && !in.R},
     };
     for (const Row& row : rows)
         setEnabled(bar, row.menu, row.item, row.enabled);
-    setMark(bar, 30570, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels);
-    setMark(bar, 30570, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries);
+    setMark(bar, MENU_OPTIONS, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels);
+    setMark(bar, MENU_OPTIONS, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries);
 }
 }  // namespace
 
