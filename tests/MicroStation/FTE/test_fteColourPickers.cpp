@@ -114,6 +114,7 @@ TEST_F(ColourPickers, AnOptionDialogsPickerKeepsTheFeaturesColour)
         }
         MSDialog* options = openOptions(1);
         ASSERT_NE(options, nullptr) << c.item;
+        EXPECT_EQ(shown(options, c.item), "12 | 12") << c.item << " as the dialog opens";
         // The dialog stays open while the features of its type are selected.
         for (int row : {2, 3, 1})
         {
