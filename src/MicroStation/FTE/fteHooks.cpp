@@ -525,6 +525,8 @@ void createPicker(DialogItemMessage* message, RawItemHdr* combo, const ComboPick
     bool found = featureLevel(&level);
     fteHooks_buildV8SymbologyPickers(message->db, p.item, combo, mdlModelRef_getActive(), p.kind, true, p.columns,
                                      found ? &level : nullptr);
+    // A colour picker shows the feature's colour from the start (no other picker has one).
+    fteHooks_selectFeatureColour(combo, mdlModelRef_getActive());
 }
 
 void createTextFavourites(RawItemHdr* combo)

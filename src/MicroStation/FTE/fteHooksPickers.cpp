@@ -185,7 +185,14 @@ bool loadColour(RawItemHdr* combo, UInt32 colour, DgnModelRef* model)
     int value = 0;
     if (tlComboBox_getColourByElementColour(&value, nullptr, colour, combo, model) != TLLIB_SUCCESS)
         return false;
-    mdlDialog_rItemValueSet(nullptr, combo, MSValueDescr(Int32(value)));
+    // The dialog manager shows the item's value again at each synchronise:
+    // what the picker shows becomes its value, and its entry the chosen one.
+    const MSValueDescr entry{Int32(value)};
+    mdlDialog_rItemValueSet(nullptr, combo, entry);
+    mdlDialog_rItemStateSet(nullptr, combo);
+    int row = -1;
+    mdlListModel_search(&row, mdlDialog_comboBoxGetListModelP(combo), entry, 0, 0);
+    mdlDialog_comboBoxSetCurrentIndex(combo, row);
     return true;
 }
 

@@ -50,7 +50,9 @@ void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef
 
 // Selects in a colour picker (38008, 38011, 38014, 38019, 38022, 38025,
 // 38123) the feature's colour it stands for. 0; 0x8000 for another item or
-// a colour the picker does not list.
+// a colour the picker does not list. Loading (here and above) makes the
+// colour the picker's value and its entry the chosen one, so the picker
+// still shows it after the dialog synchronises its items.
 int fteHooks_selectFeatureColour(RawItemHdr* combo, DgnModelRef* model);
 
 // The item of the type (0: any type) with the id in the dialog or in one of
