@@ -89,6 +89,29 @@ itemlist 30570 title="~Options"
     item MItm 32720 label="~Merge Exported Dictionaries" command=0x030f0903
 end
 
+# The Tags page every option dialog adds after its own pages while tags are
+# checked (_TRELVAMOND_CHECK_ATTACHED_TAGS, on unless set off).
+itemlist 56032 title="Tags" size=310,200
+    item TPgL 56032 at=0,0,310,200
+        page 560321 label="Tags"
+            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
+            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
+            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
+            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
+            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
+            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
+            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
+            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
+            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
+            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
+            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
+            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
+            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
+            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
+            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
+        end
+end
+
 # The option dialogs per feature type (their title names the feature they
 # show). Each keeps its last tab page in
 # the settings through the tab-page hook 41082; the pages' items come with
@@ -125,23 +148,6 @@ dialog 2 title="Cell Options" size=320,290 attributes=0x8
             item Optn 37051 at=96,150,100,12 options="Component Count|Memory Size" hook=41002 access="symbologyDialog.sizeLimitIsMemory"
             item Text 36298 at=200,150,60,12 label="Components" hook=41002 access="symbologyDialog.symbology.componentCount"
             item Text 36299 at=200,150,60,12 label="Kilobytes" hook=41002 access="symbologyDialog.symbology.elementSizeKb"
-        end
-        page 423003 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423004 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
@@ -202,23 +208,6 @@ dialog 3 title="Text Options" size=320,290 attributes=0x8
         end
         page 423042 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
-        end
-        page 423043 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423044 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
@@ -291,23 +280,6 @@ dialog 4 title="Linear Options" size=320,290 attributes=0x8
             item Togl 35258 at=140,112,120,12 label="Custom style scale" hook=41002 access="symbologyDialog.lineStyleScaleToggle"
             item Text 36300 at=140,128,60,12 label="Style scale" hook=41002 access="symbologyDialog.symbology.lineStyleScale"
         end
-        page 423013 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
-        end
         page 423014 label="Commands"
             item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
             item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
@@ -347,23 +319,6 @@ dialog 5 title="Shape Options" size=320,290 attributes=0x8
         page 423032 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
-        page 423033 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
-        end
         page 423034 label="Commands"
             item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
             item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
@@ -400,23 +355,6 @@ dialog 6 title="Note Options" size=320,290 attributes=0x8
         end
         page 423062 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
-        end
-        page 423063 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423065 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
@@ -466,23 +404,6 @@ dialog 7 title="3D Object Options" size=320,290 attributes=0x8
         page 423072 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
-        page 423073 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
-        end
         page 423074 label="Commands"
             item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
             item CBox 38126 at=140,20,150,12 label="Wait for" hook=41005 access="symbologyDialog.skipPlaceCheck"
@@ -513,23 +434,6 @@ dialog 8 title="Linear and Shapes Options" size=320,290 attributes=0x8
         end
         page 423022 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
-        end
-        page 423023 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423024 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
@@ -568,23 +472,6 @@ dialog 9 title="Element Options" size=320,290 attributes=0x8
         end
         page 423052 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
-        end
-        page 423053 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423054 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
@@ -643,23 +530,6 @@ dialog 10 title="Hatch Options" size=320,290 attributes=0x8
         page 423092 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
         end
-        page 423093 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
-        end
         page 423094 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"
             item Togl 35123 at=10,36,120,12 label="Colour range" hook=41002 access="symbologyDialog.colourRangeToggle"
@@ -713,23 +583,6 @@ dialog 11 title="Any Element Options" size=320,290 attributes=0x8
             item Optn 37051 at=96,150,100,12 options="Component Count|Memory Size" hook=41002 access="symbologyDialog.sizeLimitIsMemory"
             item Text 36298 at=200,150,60,12 label="Components" hook=41002 access="symbologyDialog.symbology.componentCount"
             item Text 36299 at=200,150,60,12 label="Kilobytes" hook=41002 access="symbologyDialog.symbology.elementSizeKb"
-        end
-        page 423103 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423104 label="Commands"
             item Togl 35663 at=10,20,120,12 label="Wait command" hook=41002 access="symbologyDialog.postPlaceToggle"
@@ -855,23 +708,6 @@ dialog 48 title="Dimension Options" size=320,290 attributes=0x8
         end
         page 423082 label="Properties"
             item MLTx 40429 at=10,20,280,40 lines=3 hook=41002
-        end
-        page 423083 label="Tags"
-            item Togl 37194 at=10,20,80,12 label="Tag count" hook=41002 access="symbologyDialog.tagCountToggle"
-            item Spin 38663 at=96,20,50,12 hook=41002 access="symbologyDialog.symbology.tagCount"
-            item Togl 35542 at=10,36,80,12 label="Tag sets" hook=41002 access="symbologyDialog.tagSetsToggle"
-            item Text 36704 at=96,36,180,12 hook=41002 access="symbologyDialog.symbology.tagSets"
-            item PBtn 34203 at=280,36,20,12 label="..." command=0x03102100
-            item Togl 35545 at=10,52,80,12 label="Tags" hook=41002 access="symbologyDialog.tagDefinitionsToggle"
-            item Text 36705 at=96,52,180,12 hook=41002 access="symbologyDialog.symbology.tagDefinitions"
-            item PBtn 34204 at=280,52,20,12 label="..." command=0x03102000
-            item Togl 36706 at=10,68,80,12 label="Tag values" hook=41002 access="symbologyDialog.tagValuesToggle"
-            item Text 36703 at=96,68,180,12 access="gSettings.dialog.fte.tags.cMatchValueSummaryA"
-            item PBtn 34207 at=280,68,20,12 label="..." command=0x03102500
-            item Togl 39283 at=10,84,80,12 label="Tag symbology" hook=41002 access="symbologyDialog.tagSymbologyToggle"
-            item Text 36707 at=96,84,180,12 hook=41002 access="symbologyDialog.symbology.tagFeature"
-            item PBtn 34206 at=280,84,20,12 label="..." command=0x03102300
-            item PBtn 34205 at=10,104,90,14 label="Read Tags" command=0x03102200
         end
         page 423087 label="Ranges"
             item Togl 35122 at=10,20,120,12 label="Level range" hook=41002 access="symbologyDialog.levelRangeToggle"

@@ -688,6 +688,9 @@ MSTabPage* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index);
 // only carries pages. ERROR for a list that is no tab-page list or a page
 // set that is not found.
 StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, struct RscFile* rscFile, int pageSetId);
+// As the loading above, but the page set's pages come after those the list
+// already has (a dialog shows further pages only under some setting).
+StatusInt mdlDialog_tabPageListAddPages(RawItemHdr* list, struct RscFile* rscFile, int pageSetId);
 
 // ---- list boxes -------------------------------------------------------------------
 // A list box shows a list model or a string list (one member per cell, row

@@ -1556,7 +1556,10 @@ MSTabPage* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index)
     return list->tabPages[static_cast<size_t>(index)].get();
 }
 
-StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, RscFile* rscFile, int pageSetId)
+namespace {
+// The pages of a page set, put after those the list keeps (none when it
+// replaces them).
+StatusInt loadPageSet(RawItemHdr* list, RscFile* rscFile, int pageSetId, bool keepPages)
 {
     if (!list || list->itemType != DITEM_TabPageList || !list->ownerDialog)
         return ERROR;
@@ -1573,7 +1576,8 @@ StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, RscFile* rscFile, int
     MSDialog* owner = list->ownerDialog;
     if (auto* page = dynamic_cast<MSTabPage*>(owner))
         owner = page->dialog;
-    list->tabPages.clear();
+    if (!keepPages)
+        list->tabPages.clear();
     for (const TabPageResource& p : set->pages) {
         auto page = std::make_unique<MSTabPage>(p.id, owner, list);
         page->label = p.label;
@@ -1583,6 +1587,19 @@ StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, RscFile* rscFile, int
         list->tabPages.push_back(std::move(page));
     }
     return SUCCESS;
+}
+}  // namespace
+
+StatusInt mdlDialog_tabPageListLoadPages(RawItemHdr* list, RscFile* rscFile, int pageSetId)
+{
+    return loadPageSet(list, rscFile, pageSetId, false);
+}
+
+// ---- tab pages added after a list's own ----------------------------------------------------
+
+StatusInt mdlDialog_tabPageListAddPages(RawItemHdr* list, RscFile* rscFile, int pageSetId)
+{
+    return loadPageSet(list, rscFile, pageSetId, true);
 }
 
 // ---- list boxes -------------------------------------------------------------------------------

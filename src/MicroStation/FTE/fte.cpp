@@ -347,6 +347,11 @@ int fte_moveBottomKeyin(const TChar*)
     return move(FEATURE_MOVE_BOTTOM);
 }
 
+int fte_noOperationKeyin(const TChar*)
+{
+    return TLLIB_SUCCESS;
+}
+
 int fte_undoAllKeyin(const TChar*)
 {
     if (!tools_allowFeatureEdit() || !gSettings.featureTableRoot ||

@@ -53,6 +53,10 @@ int fte_moveBottomKeyin(const TChar* argument);
 // editor opened, relinks every table record to its root and takes a new
 // copy. Needs a modified table.
 int fte_undoAllKeyin(const TChar* argument);
+// 0x03102900, 0x03102b00, 0x03102c00: numbers of the editor's key-in tree
+// kept answering, so a key-in or menu entry bound to them runs and does
+// nothing.
+int fte_noOperationKeyin(const TChar* argument);
 // 0x03120700: empties the single loaded table after the close question;
 // with several tables loaded only says why not (box -119).
 int fte_deleteAllRowsKeyin(const TChar* argument);

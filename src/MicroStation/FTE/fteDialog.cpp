@@ -1119,6 +1119,18 @@ int fteDialog_showOptionsCalls()
     return state().showOptionsCalls;
 }
 
+namespace {
+// The Tags page the option dialogs show while tags are checked.
+constexpr int FTE_TAGS_PAGES = 56032;
+
+// Undefined, the switch takes the configuration's default (on).
+bool attachedTagsChecked()
+{
+    bool on = true;
+    return tlConfig_getBoolean(u"_TRELVAMOND_CHECK_ATTACHED_TAGS", &on) != TLLIB_SUCCESS || on;
+}
+}  // namespace
+
 void fteHooks_tabPageList(DialogItemMessage* message)
 {
     RawItemHdr* tabs = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
@@ -1133,6 +1145,8 @@ void fteHooks_tabPageList(DialogItemMessage* message)
         break;
     case DITEM_MESSAGE_ALLCREATED:
         tabPagesInitialised() = true;
+        if (tabs && d && attachedTagsChecked())
+            mdlDialog_tabPageListAddPages(tabs, nullptr, FTE_TAGS_PAGES);
         if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0)
         {
             mdlDialog_rItemValueSet(nullptr, tabs, MSValueDescr(Int32(gSettings.dialog.fte.*(d->lastPage))));

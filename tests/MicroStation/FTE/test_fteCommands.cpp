@@ -609,7 +609,7 @@ TEST_F(TagCommands, TheTagsPageButtonsRunTheTagCommands)
     fteDialog_showOptions();
     MSDialog* options = fteDialog_getFeatureOptions(nullptr);
     ASSERT_NE(options, nullptr);
-    MSDialog* tags = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 2);
+    MSDialog* tags = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 3);
     ASSERT_NE(tags, nullptr);
     ASSERT_EQ(dgnhost_setItemValue(tags, DITEM_ToggleButton, 35542, u"1"), SUCCESS);
     struct Press

@@ -997,7 +997,7 @@ TEST_F(ItemHooks, ATextSizeOutsideTheNewRangeIsAddedAndTheUserTold)
 TEST_F(ItemHooks, ALevelRangeListIsNormalised)
 {
     // The text dialog keeps its range rows on a page of their own.
-    options = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(mdlDialog_find(3, nullptr), DITEM_TabPageList, 42304), 3);
+    options = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(mdlDialog_find(3, nullptr), DITEM_TabPageList, 42304), 2);
     ASSERT_NE(options, nullptr);
     type(36262, u"1,2,3,5");
     EXPECT_STREQ(lane->settings.levelRange, "1-3,5");
@@ -1821,12 +1821,66 @@ TEST_F(OptionItems, ThePlacementKeyinIsTypedOnlyWithoutAStandardPlacementTool)
     }
 }
 
+// An option dialog shows a Tags page after its own pages only while tags
+// are checked; undefined, the switch is on.
+TEST_F(OptionItems, TheTagsPageShowsWhileAttachedTagsAreChecked)
+{
+    struct Case
+    {
+        const char16_t* checkTags;  // null: undefined
+        int featureType;
+        int tabList;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {nullptr, FEATURE_TYPE_SHAPE, 42303, {"General", "Properties", "Commands", "Tags"}},
+        {u"1", FEATURE_TYPE_TEXT, 42304, {"General", "Properties", "Ranges", "Commands", "Tags"}},
+        {u"0", FEATURE_TYPE_SHAPE, 42303, {"General", "Properties", "Commands"}},
+        {u"0", FEATURE_TYPE_TEXT, 42304, {"General", "Properties", "Ranges", "Commands"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tabList);
+        if (c.checkTags)
+            mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_ATTACHED_TAGS", c.checkTags, CFGLEVEL_User);
+        openAs(c.featureType, c.tabList);
+        MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+        RawItemHdr* tabs = dgnhost_findItem(options, DITEM_TabPageList, c.tabList);
+        std::vector<std::string> labels;
+        for (int i = 0; i < mdlDialog_tabPageListGetNPages(tabs); ++i)
+            labels.push_back(utf8(mdlDialog_tabPageListGetPageByIndex(tabs, i)->label.c_str()));
+        EXPECT_EQ(labels, c.pages);
+        // The page's items come with it: the tag-count check and the Read Tags button.
+        bool tags = c.pages.back() == "Tags";
+        EXPECT_EQ(fteHooks_findItem(options, DITEM_ToggleButton, 37194) != nullptr, tags);
+        EXPECT_EQ(fteHooks_findItem(options, DITEM_PushButton, 34205) != nullptr, tags);
+        mdlDialog_close(options);
+        if (c.checkTags)
+            mdlSystem_deleteCfgVar(u"_TRELVAMOND_CHECK_ATTACHED_TAGS");
+    }
+}
+
+// The Tags page is the last page: the dialog opens on it again when the
+// user left it there.
+TEST_F(OptionItems, TheDialogOpensOnTheTagsPageLastChosen)
+{
+    openAs(FEATURE_TYPE_SHAPE, 42303);
+    MSDialog* options = fteDialog_getFeatureOptions(nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(options, DITEM_TabPageList, 42303, u"3"), SUCCESS);
+    mdlDialog_close(options);
+    fteDialog_showOptions();
+    RawItemHdr* tabs = dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList, 42303);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->value.GetLong(), 3);
+    EXPECT_EQ(utf8(mdlDialog_tabPageListGetPageByIndex(tabs, 3)->label.c_str()), "Tags");
+}
+
 // The tag requirements on the Tags page: each list and its button with its
 // check; tags and tag values only with the tag-set check.
 TEST_F(OptionItems, TheTagItemsFollowTheirChecks)
 {
     openAs(FEATURE_TYPE_SHAPE, 42303);
-    page = optionPage(42303, 2);
+    page = optionPage(42303, 3);
     ASSERT_NE(page, nullptr);
     const int follow[] = {38663, 36704, 34203, 34205, 36705, 34204, 36703, 34207, 36707, 34206};
     for (int id : follow)
@@ -1922,7 +1976,7 @@ TEST_F(OptionItems, AFocusedItemOfATabPageIsExplainedBelowThePages)
 {
     openAs(FEATURE_TYPE_SHAPE, 42303);
     MSDialog* options = fteDialog_getFeatureOptions(nullptr);
-    page = optionPage(42303, 2);
+    page = optionPage(42303, 3);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(dgnhost_focusItem(page, DITEM_ToggleButton, 37194), SUCCESS);
     TChar text[512] = {};

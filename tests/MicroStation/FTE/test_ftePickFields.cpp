@@ -87,7 +87,7 @@ struct PickFields : FteEditorFixture
     // The linear dialog's page of the wait and reset commands, with the chain button.
     MSDialog* commandsPage(MSDialog* options)
     {
-        return mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 3);
+        return mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(options, DITEM_TabPageList, 42301), 2);
     }
     // A cell library file as the host keeps them, holding the cells named.
     std::u16string writeLibrary(const fs::path& folder, const char* name, const std::vector<std::string>& cells)
