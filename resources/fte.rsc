@@ -46,7 +46,10 @@ end
 # The editor's menus: Table (30520, with the VORNEX status item added at
 # run time), Edit (30511; the popup menu 31051 takes 30533 in its place),
 # Move (30532) and Options (30570, whose marks mirror the two prompt
-# switches); the popup carries Move and Options as sub-menus.
+# switches); the popup carries Move and Options as sub-menus. The host
+# opens 31051 over the list on the right button: its entries, those of
+# 30533, ask hook 41003 for their enabled state, which follows the same
+# table as the menu bar.
 itemlist 30520 title="~Table"
     item MItm 32714 label="~Open Read-Only" command=0x03120301
     item MItm 32689 label="~Export to Database" command=0x03140400
@@ -78,11 +81,25 @@ itemlist 30533 title="Edit"
     item MSub 30532 label="~Move"
     item MSub 30570 label="~Options"
 end
+itemlist 31051 title="Edit"
+    item MItm 32677 label="Add ~Feature" command=0x03100100 hook=41003
+    item MItm 32674 label="~Delete Selected Rows" command=0x03100300 hook=41003
+    item MItm 32678 label="Cu~t" command=0x03100700 hook=41003
+    item MItm 32675 label="~Copy" command=0x03100800 hook=41003
+    item MItm 32676 label="~Paste" command=0x03100900 hook=41003
+    item MItm 32684 label="~Merge Selected" command=0x03102600 hook=41003
+    item MItm 32683 label="Set ~Symbology" command=0x03101a00 hook=41003
+    item MItm 32690 label="~Sort" command=0x03120900 hook=41003
+    item MItm 32691 label="Apply ~Template" command=0x03101b00 hook=41003
+    item MItm 32687 label="~Undo All Changes" command=0x03102a00 hook=41003
+    item MSub 30532 label="~Move"
+    item MSub 30570 label="~Options"
+end
 itemlist 30532 title="~Move"
-    item MItm 32681 label="Move ~Up" command=0x03100b00
-    item MItm 32679 label="Move to ~Top" command=0x03100d00
-    item MItm 32682 label="Move ~Down" command=0x03100c00
-    item MItm 32680 label="Move to ~Bottom" command=0x03100e00
+    item MItm 32681 label="Move ~Up" command=0x03100b00 hook=41003
+    item MItm 32679 label="Move to ~Top" command=0x03100d00 hook=41003
+    item MItm 32682 label="Move ~Down" command=0x03100c00 hook=41003
+    item MItm 32680 label="Move to ~Bottom" command=0x03100e00 hook=41003
 end
 itemlist 30570 title="~Options"
     item MItm 32719 label="Skip Cell ~Levels Check" command=0x031c0300

@@ -950,8 +950,9 @@ StatusInt dgnhost_focusItem(MSDialog* dialog, int itemType, int itemId);
 // list allows one row); STATECHANGED to its hook.
 StatusInt dgnhost_selectListRows(MSDialog* dialog, int itemId, const std::vector<int>& rows);
 // Clicks a row of a list box clickCount times: the row becomes the selection
-// (added to it in a list with LISTATTR_MULTISELECT), then ROWBUTTON (down,
-// up) with the click count goes to its hook.
+// (added to it in a list with LISTATTR_MULTISELECT), STATECHANGED goes to
+// its hook when the selection changed, then ROWBUTTON (down, up) with the
+// click count.
 StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickCount);
 // A key typed into an item (which takes the focus first): KEYSTROKE with the
 // key code to its hook. SUCCESS when the hook took the key, ERROR for no

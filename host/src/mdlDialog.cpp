@@ -2403,9 +2403,18 @@ StatusInt dgnhost_clickListRow(MSDialog* dialog, int itemId, int row, int clickC
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
     if (!item || !item->visible || !item->enabled || row < 0 || row >= listRowCount(item) || clickCount < 1)
         return ERROR;
+    const std::vector<int> before = item->selectedRows;
     if (!(item->attributes & LISTATTR_MULTISELECT))
         item->selectedRows.clear();
     mdlDialog_listBoxSelectCells(item, row, row, -1, -1, true, false);
+    // The press selects the row: the hook hears of a new selection before
+    // the row button, so a double click acts on the row it was made on.
+    if (item->selectedRows != before) {
+        DialogItemMessage changed = itemMessage(dialog, item, DITEM_MESSAGE_STATECHANGED);
+        changed.u.stateChanged.changed = true;
+        if (!sendItemMessage(dialog, item, changed))
+            return SUCCESS;
+    }
     Point2d point = dgnhost_listBoxPointOfRow(item, row);
     DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_ROWBUTTON);
     down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, clickCount, 0, row, 0, point};

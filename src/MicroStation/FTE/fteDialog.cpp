@@ -359,10 +359,17 @@ bool onBeforeDestroy(MSDialog* dialog)
 void onPreButton(DialogMessage* message)
 {
     auto& button = message->u.preButton;
-    if (!tools_allowFeatureEdit() || button.buttonNumber != 2 || button.buttonTrans != BUTTON_RESET)
+    // The reset button's press: button 2 with code 515, which the host's
+    // right click over a list reports the other way round.
+    const bool reset = (button.buttonNumber == 2 && button.buttonTrans == BUTTON_RESET) ||
+                       (button.buttonNumber == BUTTON_RESET && button.buttonTrans == BUTTONTRANS_DOWN);
+    if (!tools_allowFeatureEdit() || !reset)
         return;
+    // Over the list: the item under the pointer, else the focused item.
     RawItemHdr* list = fteDialog_getListBoxP();
-    if (list && message->db->focusItemIndex == list->itemIndex)
+    const bool overList = button.itemId ? button.itemId == FTEDIALOG_LISTBOX
+                                        : list && message->db->focusItemIndex == list->itemIndex;
+    if (list && overList)
         button.popupMenuId = FTEDIALOG_POPUP;
 }
 }  // namespace
@@ -833,14 +840,20 @@ void setMark(DialogMenuBar* bar, int menuId, int itemId, bool on)
         mdlDialog_menuItemSetMark(item, on ? MENUMARK_Checked : MENUMARK_Off);
 }
 
+struct MenuRow
+{
+    int menu;
+    int item;
+    bool enabled;
+};
+
 // The rows of the enabling table that both menus share; menu is 30511 on
 // the bar and 30533 on the popup.
-void applySharedRows(DialogMenuBar* bar, int menu, const MenuInputs& in)
+std::vector<MenuRow> sharedRows(int menu, const MenuInputs& in)
 {
-    struct Row { int menu; int item; bool enabled; };
     const bool upAllowed = in.E && !in.R && !(in.one && !in.hasPrev);
     const bool downAllowed = in.E && !in.R && !(in.one && !in.hasNext);
-    const Row rows[] = {
+    return {
         {menu, 32674, in.E && in.S && !in.R},
         {menu, 32675, in.E && in.S},
         {menu, 32676, in.E && in.S && in.flagged},
@@ -857,17 +870,18 @@ void applySharedRows(DialogMenuBar* bar, int menu, const MenuInputs& in)
         {menu, 32677, in.E},
         {30554, 32685, in.E && in.S && !in.R},
     };
-    for (const Row& row : rows)
+}
+
+void applySharedRows(DialogMenuBar* bar, int menu, const MenuInputs& in)
+{
+    for (const MenuRow& row : sharedRows(menu, in))
         setEnabled(bar, row.menu, row.item, row.enabled);
     setMark(bar, MENU_OPTIONS, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels);
     setMark(bar, MENU_OPTIONS, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries);
 }
-}  // namespace
 
-void fteDialog_updateMenuBar(MSDialog* dialog)
+MenuInputs readMenuInputs()
 {
-    if (!dialog)
-        return;
     RawItemHdr* list = fteDialog_getListBoxP();
     Selection s = readSelection(list);
     MenuInputs in{};
@@ -882,6 +896,15 @@ void fteDialog_updateMenuBar(MSDialog* dialog)
     in.modified = featureTable_areAnyModified(gSettings.featureTableInfoList);
     in.hasPrev = s.last && s.last->prev;
     in.hasNext = s.last && s.last->next;
+    return in;
+}
+}  // namespace
+
+void fteDialog_updateMenuBar(MSDialog* dialog)
+{
+    if (!dialog)
+        return;
+    const MenuInputs in = readMenuInputs();
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(FTEDIALOG_ID);
     setEnabled(bar, MENU_TABLE, 32714, !in.E);
     setEnabled(bar, 30541, 32711, in.E);
@@ -889,6 +912,17 @@ void fteDialog_updateMenuBar(MSDialog* dialog)
     setEnabled(bar, 30547, 32703, in.E && in.hasPrev);
     applySharedRows(bar, MENU_EDIT, in);
     applySharedRows(mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP), MENU_POPUP_EDIT, in);
+}
+
+void fteDialog_popupEntryHook(DialogItemMessage* message)
+{
+    RawItemHdr* entry = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    message->msgUnderstood = message->messageType == DITEM_MESSAGE_SYNCHRONIZE && entry;
+    if (!message->msgUnderstood)
+        return;
+    for (const MenuRow& row : sharedRows(MENU_POPUP_EDIT, readMenuInputs()))
+        if (row.item == entry->id)
+            mdlDialog_rItemEnabledStateSet(entry, row.enabled, false);
 }
 
 // ---- hook ---------------------------------------------------------------------------------------

@@ -76,6 +76,10 @@ int fteDialog_resize(MSDialog* dialog, int width, int height);
 // popup menu 31051 (menu 30533) for the current selection. Nothing for a
 // null dialog.
 void fteDialog_updateMenuBar(MSDialog* dialog);
+// The hook (41003) of the context menu's entries: as the host opens the
+// menu, each entry is enabled by the same table as the menu bar.
+constexpr int FTEDIALOG_POPUP_ENTRY_HOOK = 41003;
+void fteDialog_popupEntryHook(struct DialogItemMessage* message);
 
 // The editor's dialog hook (41001).
 void fteHooks_dialog(DialogMessage* message);

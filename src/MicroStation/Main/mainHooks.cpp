@@ -271,6 +271,7 @@ const DialogHookInfo HOOK_TABLE[] = {
     {DISCIPLINEHOOKS_NEW, reinterpret_cast<void*>(disciplineHooks_newDiscipline)},
     {DISCIPLINEHOOKS_EDIT, reinterpret_cast<void*>(disciplineHooks_editDialog)},
     {FTEDIALOG_HOOK, reinterpret_cast<void*>(fteHooks_dialog)},
+    {FTEDIALOG_POPUP_ENTRY_HOOK, reinterpret_cast<void*>(fteDialog_popupEntryHook)},
     {FTEHOOKS_LISTBOX, reinterpret_cast<void*>(fteHooks_listBox)},
     {FTEHOOKS_TEXT, reinterpret_cast<void*>(fteHooks_text)},
     {FTEHOOKS_TABPAGELIST, reinterpret_cast<void*>(fteHooks_tabPageList)},
