@@ -66,12 +66,7 @@ struct EditorEdges : FteEditorFixture
             body.featureType = FEATURE_TYPE_LINEAR;
             feature_addNewUnderFeature(table, &body, table, 0);
         }
-        TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-        while (last->next)
-            last = last->next;
-        last->next = table;
-        table->prev = last;
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(table);
         FEATURE_TABLE_INFO info{};
         std::snprintf(info.cShortNameA, sizeof info.cShortNameA, "%s", name);
         info.root = table;
