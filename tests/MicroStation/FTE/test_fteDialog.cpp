@@ -174,13 +174,6 @@ struct Editor : ::testing::Test
         std::snprintf(text, sizeof text, LOCKED_TEXT, table);
         return text;
     }
-    static std::vector<std::string> boxTexts()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-        return out;
-    }
     static std::vector<std::string> listNames(MSDialog* editor)
     {
         std::vector<std::string> out;

@@ -78,13 +78,6 @@ struct EditorEdges : FteEditorFixture
     {
         return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, index));
     }
-    static std::vector<std::string> boxTexts()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-        return out;
-    }
     static std::vector<std::string> listNames(MSDialog* dialog, int listId)
     {
         std::vector<std::string> out;

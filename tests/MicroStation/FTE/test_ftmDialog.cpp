@@ -145,13 +145,6 @@ struct Manager : ::testing::Test
             out.push_back(root->settings.name);
         return out;
     }
-    static std::vector<std::string> boxTexts()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-        return out;
-    }
 };
 
 }  // namespace
