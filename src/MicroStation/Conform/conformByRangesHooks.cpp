@@ -13,6 +13,7 @@
 #include "feature.h"
 #include "featureSym.h"
 #include "fteHooks.h"
+#include "fteHooksPickers.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "mdlParams.h"
@@ -180,25 +181,7 @@ Text pickedText(RawItemHdr* combo)
 // entry's text.
 void keepPickedText(int itemId, RawItemHdr* combo)
 {
-    BYRANGES_SETTINGS& r = gSettings.dialog.conform.byRanges;
-    struct Field
-    {
-        int itemId;
-        char* text;
-        size_t size;
-    } fields[] = {
-        {CONFORMBYRANGES_LEVEL, r.cDisplayLevelNameA, sizeof r.cDisplayLevelNameA},
-        {CONFORMBYRANGES_STYLE, r.cLineStyleNameA, sizeof r.cLineStyleNameA},
-        {CONFORMBYRANGES_DIMSTYLE, r.cDimStyleNameA, sizeof r.cDimStyleNameA},
-        {CONFORMBYRANGES_TEXTSTYLE, r.cTextStyleNameA, sizeof r.cTextStyleNameA},
-        {CONFORMBYRANGES_FONT, r.cTextFontNameA, sizeof r.cTextFontNameA},
-    };
-    TChar text[1024] = {};
-    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 || tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
-        return;
-    for (const Field& f : fields)
-        if (f.itemId == itemId)
-            tlTChar_tombs(f.text, text, f.size);
+    fteHooks_keepRangePickedText(gSettings.dialog.conform.byRanges, {CONFORMBYRANGES_LEVEL, CONFORMBYRANGES_STYLE, CONFORMBYRANGES_DIMSTYLE, CONFORMBYRANGES_TEXTSTYLE, CONFORMBYRANGES_FONT}, itemId, combo);
 }
 
 // ---- filling the dialog ----

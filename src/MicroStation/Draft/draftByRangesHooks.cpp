@@ -27,6 +27,7 @@
 #include "tlTChar.h"
 #include "tlText.h"
 #include "fteHooks.h"
+#include "fteHooksPickers.h"
 #include "mdlCommandQueue.h"
 #include "mdlLevel.h"
 #include "mdlTextStyleActive.h"
@@ -806,25 +807,7 @@ Text pickedText(RawItemHdr* combo)
 // entry's text.
 void keepPickedText(int itemId, RawItemHdr* combo)
 {
-    BYRANGES_SETTINGS& r = ranges();
-    struct Field
-    {
-        int itemId;
-        char* text;
-        size_t size;
-    } fields[] = {
-        {ITEM_LEVEL, r.cDisplayLevelNameA, sizeof r.cDisplayLevelNameA},
-        {ITEM_STYLE, r.cLineStyleNameA, sizeof r.cLineStyleNameA},
-        {ITEM_DIMSTYLE, r.cDimStyleNameA, sizeof r.cDimStyleNameA},
-        {ITEM_TEXTSTYLE, r.cTextStyleNameA, sizeof r.cTextStyleNameA},
-        {ITEM_FONT, r.cTextFontNameA, sizeof r.cTextFontNameA},
-    };
-    TChar text[1024] = {};
-    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 || tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
-        return;
-    for (const Field& f : fields)
-        if (f.itemId == itemId)
-            tlTChar_tombs(f.text, text, f.size);
+    fteHooks_keepRangePickedText(ranges(), {ITEM_LEVEL, ITEM_STYLE, ITEM_DIMSTYLE, ITEM_TEXTSTYLE, ITEM_FONT}, itemId, combo);
 }
 
 // The pick in the scale list or the apply-drawing-scale toggle: the sizes

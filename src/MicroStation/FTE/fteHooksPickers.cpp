@@ -231,3 +231,26 @@ int fteHooks_selectFeatureColour(RawItemHdr* combo, DgnModelRef* model)
             return loadColour(combo, symbologyDialog.symbology.*(p.colour), model) ? TLLIB_SUCCESS : TLLIB_ERROR;
     return TLLIB_ERROR;
 }
+
+void fteHooks_keepRangePickedText(BYRANGES_SETTINGS& settings, const FteHooksRangeTextPickers& ids, int itemId,
+                                  RawItemHdr* combo)
+{
+    struct Field
+    {
+        int itemId;
+        char* text;
+        size_t size;
+    } fields[] = {
+        {ids.level, settings.cDisplayLevelNameA, sizeof settings.cDisplayLevelNameA},
+        {ids.lineStyle, settings.cLineStyleNameA, sizeof settings.cLineStyleNameA},
+        {ids.dimStyle, settings.cDimStyleNameA, sizeof settings.cDimStyleNameA},
+        {ids.textStyle, settings.cTextStyleNameA, sizeof settings.cTextStyleNameA},
+        {ids.font, settings.cTextFontNameA, sizeof settings.cTextFontNameA},
+    };
+    TChar text[1024] = {};
+    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 || tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
+        return;
+    for (const Field& f : fields)
+        if (f.itemId == itemId)
+            tlTChar_tombs(f.text, text, f.size);
+}

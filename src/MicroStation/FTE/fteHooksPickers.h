@@ -11,6 +11,7 @@
 class MSDialog;
 struct RawItemHdr;
 struct DgnModelRef;
+struct BYRANGES_SETTINGS;
 
 // Fills one picker of the dialog (the combo box with that id when rawItem
 // is null) with the host's list of the kind
@@ -58,3 +59,22 @@ int fteHooks_selectFeatureColour(RawItemHdr* combo, DgnModelRef* model);
 // The item of the type (0: any type) with the id in the dialog or in one of
 // its tab pages; null when there is none.
 RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId);
+
+// The item ids of a by-ranges dialog's pickers whose access string names a
+// text (conform and drafting give them different ids over the same
+// settings).
+struct FteHooksRangeTextPickers
+{
+    int level;
+    int lineStyle;
+    int dimStyle;
+    int textStyle;
+    int font;
+};
+
+// A pick in one of those pickers leaves in the settings the entry's text as
+// the picker shows it (a host list gives the combo box the entry's number as
+// its value). Another item, a missing combo box or no current entry: the
+// settings stay as they are.
+void fteHooks_keepRangePickedText(BYRANGES_SETTINGS& settings, const FteHooksRangeTextPickers& ids, int itemId,
+                                  RawItemHdr* combo);

@@ -6,9 +6,11 @@
 #include "testSupport.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fDict.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "fteDialog.h"
@@ -22,9 +24,9 @@
 #include "settingsTable.h"
 #include "tlList.h"
 
-// The loaded tables as an outline: one feature name a line, indented two
-// blanks per level, in list order.
-inline std::string featureTreeOutline()
+// Feature names from the first feature on as an outline: one a line,
+// indented two blanks per level, in list order.
+inline std::string featureOutline(const TLLIB_SYMBOLOGYFEATURE* first)
 {
     std::string out;
     struct Walk
@@ -38,8 +40,79 @@ inline std::string featureTreeOutline()
             }
         }
     };
-    Walk::run(gSettings.featureTableRoot, 0, out);
+    Walk::run(first, 0, out);
     return out;
+}
+
+// The loaded tables as an outline.
+inline std::string featureTreeOutline() { return featureOutline(gSettings.featureTableRoot); }
+
+// The features of a dictionary file as an outline; empty when the file
+// cannot be read.
+inline std::string dictionaryTree(const std::filesystem::path& file)
+{
+    TLLIB_SYMBOLOGYFEATURE* read = featureTable_createList(u"Read");
+    std::string out;
+    if (std::filesystem::exists(file) &&
+        fDict_loadDictionary(read, 0, testSupport::wide(file.string()).c_str(), 0, 0, 0) == 0)
+        out = featureOutline(read->firstChild);
+    featureTable_destroyList(&read);
+    return out;
+}
+
+// The texts of the message boxes shown so far, in order.
+inline std::vector<std::string> boxTexts()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+        out.push_back(testSupport::utf8(dgnhost_getMessageBox(i)->text));
+    return out;
+}
+
+// Links a table after the loaded ones (or makes it the first) and numbers
+// the features of them all.
+inline void fteTest_appendTable(TLLIB_SYMBOLOGYFEATURE* table)
+{
+    if (!gSettings.featureTableRoot)
+        gSettings.featureTableRoot = table;
+    else
+    {
+        TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
+        while (last->next)
+            last = last->next;
+        last->next = table;
+        table->prev = last;
+    }
+    featureTable_addListIds(gSettings.featureTableRoot);
+}
+
+// A design file whose file holds two item-type libraries, Water (Pipe:
+// Double Diameter, Integer[] Sizes) and A.B (Door: String Maker), with one
+// model and its Default level; more lines (fonts, say) go before its end.
+inline std::string designWithItemTypeLibraries(const std::string& moreLines)
+{
+    return "dgnhost design file 1\n"
+           "file kind=design p.itemtypelib.1=\"Water\" p.itemtypelib.1.1=\"Pipe\" "
+           "p.itemtypelib.1.1.1=\"Double Diameter\" "
+           "p.itemtypelib.1.1.2=\"Integer[] Sizes\" "
+           "p.itemtypelib.2=\"A.B\" p.itemtypelib.2.1=\"Door\" "
+           "p.itemtypelib.2.1.1=\"String Maker\"\n"
+           "model 0 \"Default\" type=design 3d=0\n"
+           "level 64 \"Default\" code=0\n" +
+           moreLines + "end\n";
+}
+
+// Opens the plug-in's resources and publishes its settings table, settings
+// and hooks, as loading the plug-in does; for a test's SetUp through
+// ASSERT_NO_FATAL_FAILURE.
+inline void fteTest_openPlugin(RscFileHandle& rsc)
+{
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
+                                   RSC_READONLY),
+              SUCCESS);
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    mainHooks_publishHooks();
 }
 
 struct FteEditorFixture : ::testing::Test
@@ -57,12 +130,7 @@ struct FteEditorFixture : ::testing::Test
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();
         dgnhost_clearCommandQueue();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         gSettings.storageMode = StorageMode_Database;
         gSettings.bGraphicsMode = 1;
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;

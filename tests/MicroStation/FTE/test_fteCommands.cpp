@@ -64,15 +64,6 @@ using testSupport::wide;
 constexpr int LIST = FTEDIALOG_LISTBOX;
 constexpr int BOX_LIST = 59800;   // the list of the list selection box
 
-// The names of the joined tree in pre-order, each indented by its depth.
-std::vector<std::string> boxTexts()
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-        out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-    return out;
-}
-
 // The Roads table: Kerbs (a group holding Inner), Lane, Verge, in the open
 // editor over database storage (no lock files). Rows: 0 Roads, 1 Kerbs,
 // 2 Inner, 3 Lane, 4 Verge.
@@ -92,12 +83,7 @@ struct Commands : ::testing::Test
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();
         feature_promptMultiDeleteFlag(0, true);
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         std::strcpy(gSettings.Discipline, "Roads");
         std::strcpy(gSettings.userProfile.fullName, "Ann Example");
         gSettings.biDisciplineLogin = 1;
@@ -148,17 +134,7 @@ struct Commands : ::testing::Test
             body.keyinOrder = -1;
             feature_addNewUnderFeature(table, &body, table, 0);
         }
-        if (!gSettings.featureTableRoot)
-            gSettings.featureTableRoot = table;
-        else
-        {
-            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-            while (last->next)
-                last = last->next;
-            last->next = table;
-            table->prev = last;
-        }
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(table);
         if (!gSettings.featureTableInfoList)
             gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
         FEATURE_TABLE_INFO info{};

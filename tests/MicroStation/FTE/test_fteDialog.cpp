@@ -138,17 +138,7 @@ struct Editor : ::testing::Test
             body.keyinOrder = -1;
             feature_addNewUnderFeature(root, &body, root, 0);
         }
-        if (!gSettings.featureTableRoot)
-            gSettings.featureTableRoot = root;
-        else
-        {
-            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-            while (last->next)
-                last = last->next;
-            last->next = root;
-            root->prev = last;
-        }
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(root);
         if (!gSettings.featureTableInfoList)
             gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
         FEATURE_TABLE_INFO info{};
@@ -183,13 +173,6 @@ struct Editor : ::testing::Test
         char text[512];
         std::snprintf(text, sizeof text, LOCKED_TEXT, table);
         return text;
-    }
-    static std::vector<std::string> boxTexts()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-        return out;
     }
     static std::vector<std::string> listNames(MSDialog* editor)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <cstring>
 #include <vector>
@@ -38,12 +39,7 @@ struct DimPages : ::testing::Test
         std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
         dgnhost_resetDialogs();
         dgnhost_clearMessageBoxes();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         gSettings.storageMode = StorageMode_Database;
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
         fteDialog_setOpenedReadOnly(false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <cstring>
 #include <functional>
@@ -105,12 +106,7 @@ struct CellLabel : ::testing::Test
         std::memset(&gSettings, 0, sizeof(gSettings));
         std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
         dgnhost_resetDialogs();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         gSettings.storageMode = StorageMode_Database;
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
         fteDialog_setOpenedReadOnly(false);

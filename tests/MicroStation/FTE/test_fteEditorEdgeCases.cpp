@@ -66,12 +66,7 @@ struct EditorEdges : FteEditorFixture
             body.featureType = FEATURE_TYPE_LINEAR;
             feature_addNewUnderFeature(table, &body, table, 0);
         }
-        TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-        while (last->next)
-            last = last->next;
-        last->next = table;
-        table->prev = last;
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(table);
         FEATURE_TABLE_INFO info{};
         std::snprintf(info.cShortNameA, sizeof info.cShortNameA, "%s", name);
         info.root = table;
@@ -82,13 +77,6 @@ struct EditorEdges : FteEditorFixture
     FEATURE_TABLE_INFO* info(int index) const
     {
         return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, index));
-    }
-    static std::vector<std::string> boxTexts()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-        return out;
     }
     static std::vector<std::string> listNames(MSDialog* dialog, int listId)
     {

@@ -41,17 +41,7 @@ struct ItemTypeEditors : FteEditorFixture
     void SetUp() override
     {
         FteEditorFixture::SetUp();
-        ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
-                                         "file kind=design p.itemtypelib.1=\"Water\" p.itemtypelib.1.1=\"Pipe\" "
-                                         "p.itemtypelib.1.1.1=\"Double Diameter\" "
-                                         "p.itemtypelib.1.1.2=\"Integer[] Sizes\" "
-                                         "p.itemtypelib.2=\"A.B\" p.itemtypelib.2.1=\"Door\" "
-                                         "p.itemtypelib.2.1.1=\"String Maker\"\n"
-                                         "model 0 \"Default\" type=design 3d=0\n"
-                                         "level 64 \"Default\" code=0\n"
-                                         "end\n",
-                                         nullptr),
-                  0);
+        ASSERT_EQ(dgnhost_loadDesignText(designWithItemTypeLibraries("").c_str(), nullptr), 0);
         ASSERT_NE(openOptions(2), nullptr);
     }
     static std::string cell(MSDialog* box, int row, int column)

@@ -49,38 +49,6 @@ struct Feature
     bool group = false;
 };
 
-std::vector<std::string> boxTexts()
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-        out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-    return out;
-}
-
-// Names of a dictionary file's features in order, each indented by depth.
-std::string dictionaryTree(const fs::path& file)
-{
-    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Read");
-    std::string out;
-    if (fs::exists(file) && fDict_loadDictionary(root, 0, wide(file.string()).c_str(), 0, 0, 0) == 0)
-    {
-        struct Walk
-        {
-            static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
-            {
-                for (; f; f = f->next)
-                {
-                    out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
-                    run(f->firstChild, depth + 1, out);
-                }
-            }
-        };
-        Walk::run(root->firstChild, 0, out);
-    }
-    featureTable_destroyList(&root);
-    return out;
-}
-
 struct Tools : ::testing::Test
 {
     testSupport::TempDir temp{"fteMergeSave"};
@@ -97,12 +65,7 @@ struct Tools : ::testing::Test
         dgnhost_clearFileDialogAnswers();
         dgnhost_clearScript();
         feature_promptMultiDeleteFlag(0, true);
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         std::strcpy(gSettings.Discipline, "Roads");
         std::strcpy(gSettings.userProfile.fullName, "Ann Example");
         gSettings.biDisciplineLogin = 1;
@@ -161,17 +124,7 @@ struct Tools : ::testing::Test
                 group = last;
             }
         }
-        if (!gSettings.featureTableRoot)
-            gSettings.featureTableRoot = table;
-        else
-        {
-            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-            while (last->next)
-                last = last->next;
-            last->next = table;
-            table->prev = last;
-        }
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(table);
         if (!gSettings.featureTableInfoList)
             gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
         FEATURE_TABLE_INFO info{};

@@ -23,39 +23,6 @@ using testSupport::utf8;
 using testSupport::wide;
 namespace fs = std::filesystem;
 
-std::vector<std::string> boxTexts()
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-        out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-    return out;
-}
-
-// Names of a dictionary file's features in order, each indented by depth;
-// empty when the file cannot be read.
-std::string dictionaryTree(const fs::path& file)
-{
-    TLLIB_SYMBOLOGYFEATURE* read = featureTable_createList(u"Read");
-    std::string out;
-    if (fs::exists(file) && fDict_loadDictionary(read, 0, wide(file.string()).c_str(), 0, 0, 0) == 0)
-    {
-        struct Walk
-        {
-            static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
-            {
-                for (; f; f = f->next)
-                {
-                    out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
-                    run(f->firstChild, depth + 1, out);
-                }
-            }
-        };
-        Walk::run(read->firstChild, 0, out);
-    }
-    featureTable_destroyList(&read);
-    return out;
-}
-
 struct MergeSaveSwitches : FteEditorFixture
 {
     testSupport::TempDir temp{"fteMergeSaveSwitches"};

@@ -31,18 +31,7 @@ struct FieldPickers : FteEditorFixture
             std::snprintf(line, sizeof line, "font %d \"Engineering_%02d\" type=\"3\"\n", i, i);
             fonts += line;
         }
-        ASSERT_EQ(dgnhost_loadDesignText(("dgnhost design file 1\n"
-                                          "file kind=design p.itemtypelib.1=\"Water\" p.itemtypelib.1.1=\"Pipe\" "
-                                          "p.itemtypelib.1.1.1=\"Double Diameter\" "
-                                          "p.itemtypelib.1.1.2=\"Integer[] Sizes\" "
-                                          "p.itemtypelib.2=\"A.B\" p.itemtypelib.2.1=\"Door\" "
-                                          "p.itemtypelib.2.1.1=\"String Maker\"\n"
-                                          "model 0 \"Default\" type=design 3d=0\n"
-                                          "level 64 \"Default\" code=0\n" +
-                                          fonts + "end\n")
-                                             .c_str(),
-                                         nullptr),
-                  0);
+        ASSERT_EQ(dgnhost_loadDesignText(designWithItemTypeLibraries(fonts).c_str(), nullptr), 0);
     }
     static std::string cell(ListModel* model, int row, int column)
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <cstring>
 #include <string>
@@ -45,12 +46,7 @@ struct Setter : ::testing::Test
         dgnhost_resetDialogs();
         dgnhost_clearMessageBoxes();
         dgnhost_clearScript();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         gSettings.storageMode = StorageMode_Database;   // no lock files
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
         fteDialog_setOpenedReadOnly(false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -60,12 +61,7 @@ struct Manager : ::testing::Test
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearFileDialogAnswers();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         folder = temp.path() / "Disciplines" / "Roads";
         std::filesystem::create_directories(folder);
         std::strcpy(gSettings.Discipline, "Roads");
@@ -147,13 +143,6 @@ struct Manager : ::testing::Test
         std::vector<std::string> out;
         for (TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot; root; root = root->next)
             out.push_back(root->settings.name);
-        return out;
-    }
-    static std::vector<std::string> boxTexts()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-            out.push_back(utf8(dgnhost_getMessageBox(i)->text));
         return out;
     }
 };

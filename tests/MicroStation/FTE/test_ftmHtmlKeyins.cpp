@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <sys/stat.h>
 
@@ -65,12 +66,7 @@ struct HtmlKeyins : ::testing::Test
         dgnhost_clearFileDialogAnswers();
         dgnhost_clearCommandQueue();
         dgnhost_clearScript();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         std::strcpy(gSettings.Discipline, "Roads");
         std::strcpy(gSettings.cDatabaseNameA, "Highways");
         std::strcpy(gSettings.userProfile.fullName, "Ann Example");
@@ -128,17 +124,7 @@ struct HtmlKeyins : ::testing::Test
             body.symbology.elmType = 3;
             feature_addNewUnderFeature(table, &body, table, 0);
         }
-        if (!gSettings.featureTableRoot)
-            gSettings.featureTableRoot = table;
-        else
-        {
-            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-            while (last->next)
-                last = last->next;
-            last->next = table;
-            table->prev = last;
-        }
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(table);
         for (TLLIB_LINKEDLISTNODE** list : {&gSettings.featureTableInfoList, &gSettings.ftmTableList})
             if (!*list)
                 *list = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
+#include "testFteFixture.h"
 
 #include <sys/stat.h>
 
@@ -61,14 +62,6 @@ std::vector<std::string> lines(const fs::path& file)
     return out;
 }
 
-std::vector<std::string> boxTexts()
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
-        out.push_back(utf8(dgnhost_getMessageBox(i)->text));
-    return out;
-}
-
 struct Services : ::testing::Test
 {
     testSupport::TempDir temp{"ftmServices"};
@@ -84,12 +77,7 @@ struct Services : ::testing::Test
         dgnhost_clearCommandQueue();
         dgnhost_clearScript();
         dgnhost_resetOutput();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
-        ASSERT_EQ(settingsTable_register(), 0);
-        ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
-        mainHooks_publishHooks();
+        ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
         std::strcpy(gSettings.Discipline, "Roads");
         std::strcpy(gSettings.cDatabaseNameA, "Highways");
         std::strcpy(gSettings.userProfile.fullName, "Ann Example");
@@ -150,17 +138,7 @@ struct Services : ::testing::Test
             body.symbology.elmType = 3;
             feature_addNewUnderFeature(table, &body, table, 0);
         }
-        if (!gSettings.featureTableRoot)
-            gSettings.featureTableRoot = table;
-        else
-        {
-            TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
-            while (last->next)
-                last = last->next;
-            last->next = table;
-            table->prev = last;
-        }
-        featureTable_addListIds(gSettings.featureTableRoot);
+        fteTest_appendTable(table);
         for (TLLIB_LINKEDLISTNODE** list : {&gSettings.featureTableInfoList, &gSettings.ftmTableList})
             if (!*list)
                 *list = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
