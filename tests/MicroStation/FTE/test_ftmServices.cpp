@@ -1,5 +1,6 @@
 // The manager's whole-table services: HTML pages through a stand-in exporter
-// program (the job file it receives, its arguments, the page's name), the
+// program (the job file it receives, its arguments, the page's name, the
+// key-ins that take the tables from the manager's list), the
 // synchronisation of two File-DSN databases and the repair of old
 // Match_Types lists, on SQLite through ODBC.
 #include <gtest/gtest.h>
@@ -108,13 +109,14 @@ struct Services : ::testing::Test
         mdlSystem_defineCfgVar(name, wide(value).c_str(), CFGLEVEL_User);
     }
 
-    // The stand-in exporter: records its arguments one a line and writes
-    // the page the job's "out=" line names.
-    fs::path installExporter()
+    // The stand-in exporter: records its arguments one a line (those of
+    // every call, when asked) and writes the page the job's "out=" line names.
+    fs::path installExporter(bool keepEarlierCalls = false)
     {
         fs::path script = temp.path() / "exporter.sh";
         std::ofstream(script) << "#!/bin/sh\n"
-                                 "printf '%s\\n' \"$@\" > \""
+                                 "printf '%s\\n' \"$@\" "
+                              << (keepEarlierCalls ? ">>" : ">") << " \""
                               << (temp.path() / "arguments.txt").string()
                               << "\"\n"
                                  "out=$(grep '^out=' \"$1\" | sed 's/^out=//' | tr -d '\\r')\n"
@@ -155,6 +157,36 @@ struct Services : ::testing::Test
     }
     fs::path jobFolder() const { return temp.path() / "cache" / "8.1" / "Highways" / "HTML Reports"; }
     fs::path pages() const { return temp.path() / "pages"; }
+};
+
+// The HTML key-ins that choose the tables by the manager's list: three
+// listed tables, Roads and Walls selected; the merge question not asked.
+struct HtmlKeyins : Services
+{
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Services::SetUp());
+        gSettings.HTMLMergeCSS = 1;
+        installExporter(true);
+        loadTable("Roads", {"Lane"}, true);
+        loadTable("Signs", {"Stop", "Speed"}, false);
+        loadTable("Walls", {"Kerb"}, true);
+    }
+    void TearDown() override
+    {
+        dgnhost_clearCommandQueue();
+        Services::TearDown();
+    }
+    // The table names of a job file's table lines (those after the three
+    // characters and the versions line, up to "img=").
+    std::vector<std::string> jobTables(const fs::path& job)
+    {
+        std::vector<std::string> out;
+        std::vector<std::string> all = lines(job);
+        for (size_t i = 4; i < all.size() && all[i].rfind("img=", 0) != 0; ++i)
+            out.push_back(all[i].substr(0, all[i].find(',')));
+        return out;
+    }
 };
 
 }  // namespace
@@ -390,4 +422,53 @@ TEST_F(Services, OldMatchTypesListsAreRebuiltFromTheMembersFound)
     EXPECT_EQ(u"Trelvamond: Cleaned 'Match_Types' for all tables in the current database.",
               std::u16string(dgnhost_getMessageCenterEntry(-1)->brief.c_str()));
     EXPECT_EQ(15, dgnhost_getMessageCenterEntry(-1)->priority);
+}
+
+// ---- HTML key-ins over the manager's list -----------------------------------------------------
+
+TEST_F(HtmlKeyins, AllListedTablesGoIntoOnePageNamedAfterTheDataSource)
+{
+    dgnhost_scriptPressButton(OPTIONS_DIALOG, DITEM_PushButton, OPTIONS_OK);
+    const fs::path chosen = temp.path() / "chosen" / "Everything.html";
+    fs::create_directories(chosen.parent_path());
+    dgnhost_queueFileDialogAnswer(wide(chosen.string()).c_str());
+
+    ASSERT_EQ(ftm_htmlAllKeyin(u""), 0);
+    const fs::path job = jobFolder() / "Highways.txt";
+    EXPECT_EQ(jobTables(job), (std::vector<std::string>{"Roads", "Signs", "Walls"}));
+    EXPECT_EQ(lines(job).back(), "out=" + chosen.string());
+    EXPECT_EQ(exporterArguments(), (std::vector<std::string>{job.string(), "0"}));
+    EXPECT_TRUE(fs::exists(chosen));
+    ASSERT_EQ(dgnhost_fileDialogCount(), 1);
+    EXPECT_EQ(utf8(dgnhost_getFileDialog(0)->title.c_str()), "Export Feature Table to HTML");
+    EXPECT_EQ(utf8(dgnhost_getFileDialog(0)->startName.c_str()), (temp.path() / "pages" / "Highways.html").string());
+    // The page is opened.
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, UInt64(0x030F0700) << 32);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument.c_str()), "\"" + chosen.string() + "\"");
+}
+
+TEST_F(HtmlKeyins, SelectedTablesOnePageEachGoIntoTheChosenFolderWhichIsThenShown)
+{
+    dgnhost_scriptPressButton(OPTIONS_DIALOG, DITEM_PushButton, OPTIONS_OK);
+    const fs::path folder = temp.path() / "each";
+    fs::create_directories(folder);
+    dgnhost_queueFileDialogAnswer(wide(folder.string()).c_str());
+
+    ASSERT_EQ(ftm_htmlSelectedFolderKeyin(u""), 0);
+    ASSERT_EQ(dgnhost_fileDialogCount(), 1);   // the folder only: no page is asked for
+    EXPECT_EQ(utf8(dgnhost_getFileDialog(0)->title.c_str()), "HTML Export Directory");
+    EXPECT_EQ(jobTables(jobFolder() / "Roads.txt"), (std::vector<std::string>{"Roads"}));
+    EXPECT_EQ(jobTables(jobFolder() / "Walls.txt"), (std::vector<std::string>{"Walls"}));
+    EXPECT_FALSE(fs::exists(jobFolder() / "Signs.txt"));   // listed but not selected
+    EXPECT_EQ(lines(jobFolder() / "Walls.txt").back(), "out=" + (folder / "Walls.html").string());
+    EXPECT_TRUE(fs::exists(folder / "Roads.html"));
+    EXPECT_TRUE(fs::exists(folder / "Walls.html"));
+    EXPECT_FALSE(fs::exists(folder / "Signs.html"));
+    EXPECT_EQ(exporterArguments(), (std::vector<std::string>{(jobFolder() / "Roads.txt").string(), "0",
+                                                             (jobFolder() / "Walls.txt").string(), "0"}));
+    // Only the folder is shown, not each page.
+    ASSERT_EQ(dgnhost_commandQueueCount(), 1);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, UInt64(0x030F0700) << 32);
+    EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument.c_str()), folder.string());
 }
