@@ -198,7 +198,7 @@ void summariseLevels()
 
 }  // namespace
 
-int conformScanArea_updateItems(MSDialog* dialog)
+int conformDialog_updateScanAreaItems(MSDialog* dialog)
 {
     limitKinds(dialog);
     describeScanBorders(dialog);
@@ -224,6 +224,17 @@ void conformScanArea_setLevels(const TChar* levels)
     summariseLevels();
 }
 
+int conformScanArea_applyDefaultLevelMode(DgnModelRef* model)
+{
+    TChar levels[LEVELS_LIMIT + 1] = {};
+    std::u16string current = wideOf(settings().cLevelDescrA);
+    int status = dialog_levelStringSetByMode(model, levels, settings().iDefaultLevelMode, current.c_str(),
+                                             static_cast<int>(LEVELS_LIMIT), nullptr, nullptr);
+    if (status == TLLIB_SUCCESS)
+        conformScanArea_setLevels(levels);
+    return status;
+}
+
 void conformScanAreaHooks_items(DialogItemMessage* message)
 {
     conformHooks_options(message);
@@ -231,15 +242,10 @@ void conformScanAreaHooks_items(DialogItemMessage* message)
     if (!raw || message->messageType != DITEM_MESSAGE_STATECHANGED)
         return;
     if (raw->id == SCANAREAITEM_DEFAULT_LEVELS) {
-        TChar levels[LEVELS_LIMIT + 1] = {};
-        std::u16string current = wideOf(settings().cLevelDescrA);
-        if (dialog_levelStringSetByMode(tlDgnFile_getActiveModel(), levels, settings().iDefaultLevelMode,
-                                        current.c_str(), static_cast<int>(LEVELS_LIMIT), nullptr,
-                                        nullptr) == TLLIB_SUCCESS)
-            conformScanArea_setLevels(levels);
+        conformScanArea_applyDefaultLevelMode(tlDgnFile_getActiveModel());
         conform_initialise(gSettings.cLoadedTablesP);
     }
-    conformScanArea_updateItems(message->db);
+    conformDialog_updateScanAreaItems(message->db);
     message->msgUnderstood = true;
 }
 
@@ -250,7 +256,7 @@ int cmd_trelvamond_conform_scanarea(const TChar*)
         mdlWindow_toFront(dialog);
     else
         dialog = mdlDialog_open(nullptr, SCANAREA_DIALOG_ID);
-    conformScanArea_updateItems(dialog);
+    conformDialog_updateScanAreaItems(dialog);
     return 0;
 }
 

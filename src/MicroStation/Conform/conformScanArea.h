@@ -10,6 +10,7 @@
 #include "tlTypes.h"
 
 struct MSDialog;
+struct DgnModelRef;
 
 constexpr int SCANAREA_DIALOG_ID = 38;
 // Key-in words of CONFORM SCANAREA and CONFORM LEVELS.
@@ -38,7 +39,9 @@ struct DialogItemMessage;
 void conformScanAreaHooks_items(DialogItemMessage* message);
 
 // Enables, shows and fills the scan-type, scan-area and scan-period items of
-// the dialog: the element kinds the configuration switches off are forced
+// the dialog (the scan-area window, the report options or any dialog that
+// holds some of those items; the conform dialog's own contract, kept here
+// beside the items it works on): the element kinds the configuration switches off are forced
 // off and their toggles disabled; the scan-border description ("<Disabled>",
 // or the scan borders found while no fence limits the scan, with the
 // show-border button enabled); the period items by the period's switches;
@@ -46,7 +49,7 @@ void conformScanAreaHooks_items(DialogItemMessage* message);
 // becomes the 1st of the next) while it is a date of its own; the period
 // validated. 0, also for a null dialog (the settings are still brought in
 // line).
-int conformScanArea_updateItems(MSDialog* dialog);
+int conformDialog_updateScanAreaItems(MSDialog* dialog);
 // The summary of the chosen levels shown beside them (narrow, at most 255
 // characters): "<ALL>", "<NONE>", "%d of %d selected levels", or the list
 // itself when it is not numeric.
@@ -54,6 +57,10 @@ const char* conformScanArea_levelSummary();
 // Sets the level selection of the conform run (clipped to 767 characters,
 // stored narrow) and its summary.
 void conformScanArea_setLevels(const TChar* levels);
+// Rebuilds the level selection from the default level mode
+// (dialog.conform.iDefaultLevelMode) on the model and sets it with its
+// summary; the status of the rebuild (nothing changes when it fails).
+int conformScanArea_applyDefaultLevelMode(DgnModelRef* model);
 
 // CONFORM SCANAREA: opens the scan-area window, or brings it to the front,
 // and updates its items. 0.

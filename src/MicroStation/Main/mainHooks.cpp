@@ -3,9 +3,11 @@
 #include "watermarkDialog.h"
 #include "mainHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fteDialog.h"
 #include "fteSet.h"
@@ -92,6 +94,26 @@
 #include "toolsFilterHooks.h"
 #include "toolsEnterTextHooks.h"
 #include "toolsHooks.h"
+#include "comConfig.h"
+#include "draft.h"
+#include "draftChooseCell.h"
+#include "draftCmdKTS.h"
+#include "errorMsg.h"
+#include "featureDefine.h"
+#include "mdlLevelAccess.h"
+#include "msCfgVar.h"
+#include "report.h"
+#include "reportDialog.h"
+#include "reportOpts.h"
+#include "repFile.h"
+#include "tlDB.h"
+#include "tlDialogMsgBox.h"
+#include "tlString.h"
+#include "tools.h"
+#include "watermark.h"
+#include "watermarkActive.h"
+#include "watermarkRead.h"
+#include "comSymb.h"
 
 namespace
 {
@@ -116,6 +138,8 @@ constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
 constexpr UInt64 CMD_CONFORM_CHECKCOLOURTABLE = 0x03181a00;
 constexpr UInt64 CMD_DRAWINGSCALE_SAVESCALE = 0x03111c01;
 constexpr UInt64 CMD_DRAWINGSCALE_DELETESCALE = 0x03111c02;
+constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
+constexpr UInt64 CMD_TOOLS_WINDOWSFRONT = 0x03111a00;
 
 // Sources of the active drawing scale (DrawingScaleSource).
 constexpr int DRAWINGSCALE_SOURCE_DESIGN = 0;
@@ -126,9 +150,9 @@ constexpr int FEATURETYPE_CELL = 0;
 constexpr int FEATURETYPE_LINEAR = 1;
 constexpr int FEATURETYPE_TEXT = 3;
 
-void queue(UInt64 command)
+void queue(UInt64 command, const WChar* argument = nullptr)
 {
-    mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, command, argument, CMDQUEUE_ALL_TASKS);
 }
 
 // Remembers the host's workspace and work set; true when either changed.
@@ -154,6 +178,147 @@ void rereadActiveScale(const TChar* borderSheets)
     toolsDrawingScale_setScale(scale, true);
 }
 
+std::u16string wideOf(const char* text)
+{
+    std::u16string out(std::strlen(text) + 1, u'\0');
+    tlTChar_frommbs(out.data(), text, out.size());
+    out.resize(tlTChar_strlen(out.c_str()));
+    return out;
+}
+
+std::string narrowOf(const std::u16string& text)
+{
+    std::string out(text.size() * 4 + 1, '\0');
+    tlTChar_tombs(out.data(), text.c_str(), out.size());
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+// The menu file may come from the new file's workspace.
+void rereadMenuPath()
+{
+    TChar menuPath[512] = {}, templatePath[512] = {};
+    menu_getPath(menuPath, templatePath, u"TRELVAMOND_MENU_FILE");
+}
+
+// The ribbon comes from a DGN library the host must be told about.
+constexpr const TChar* RIBBON_LIBRARY = u"Trelvamond.dgnlib";
+constexpr const TChar* RIBBON_LIBRARY_SERVER_PATH = u"$(TRELVAMOND_SERVER_DIR)/DgnLibs/Trelvamond.dgnlib";
+constexpr const TChar* RIBBON_LIBRARY_LIST = u"MS_GUIDGNLIBLIST";
+constexpr const TChar* RIBBON_WARNING =
+    u"WARNING: The location of the 'Trelvamond.dgnlib' file is not currently defined in the MicroStation "
+    u"configuration variable 'MS_GUIDGNLIBLIST'.";
+constexpr const TChar* RIBBON_CONSEQUENCE = u"Without this file, the Trelvamond ribbon will not appear.";
+// The choices of the radio box when the library is where the server keeps it.
+enum RibbonChoice { RIBBON_IGNORE = 0, RIBBON_ADD_TO_USER_CONFIG = 1, RIBBON_OPEN_USER_CONFIG = 2 };
+
+// Adds the library to the user configuration file's list, or opens that
+// file for the user to do it, as chosen.
+void applyRibbonChoice(int choice, const WString& list)
+{
+    TChar userConfig[512] = {};
+    if (tlConfig_getAndExpand(userConfig, u"_USTN_USERCFG", 512) != TLLIB_SUCCESS)
+        return;
+    if (choice == RIBBON_ADD_TO_USER_CONFIG) {
+        std::u16string value = list.c_str();
+        value += u";";
+        value += RIBBON_LIBRARY_SERVER_PATH;
+        tlConfig_rewriteCfgVarFile(userConfig, RIBBON_LIBRARY_LIST, value.c_str());
+    } else if (choice == RIBBON_OPEN_USER_CONFIG) {
+        std::u16string quoted = u"\"" + std::u16string(userConfig) + u"\"";
+        queue(CMD_RUNPROGRAM, quoted.c_str());
+    }
+}
+
+// Offers to add the ribbon library to the host's list when the host does
+// not know it; warns about the installation when the server lacks it.
+void checkRibbonLibrary()
+{
+    if (tlDgnFile_existsInDgnLibs(RIBBON_LIBRARY))
+        return;
+    WString list;
+    ConfigurationVariableLevel level = CFGLEVEL_User;
+    bool locked = false;
+    if (msCfgVar_getRaw(RIBBON_LIBRARY_LIST, &list, &level, &locked) != SUCCESS)
+        return;
+    TChar expanded[512] = {};
+    if (tlConfig_expandN(expanded, RIBBON_LIBRARY_SERVER_PATH, 512) != TLLIB_SUCCESS)
+        return;
+    int32_t& disabled = gSettings.dialog.prompts.disabled.iConnectDGNLIBPrompt;
+    int notAgain = disabled;
+    if (tlFile_exists(expanded)) {
+        std::u16string text = std::u16string(RIBBON_WARNING) + u"\n\n" + RIBBON_CONSEQUENCE +
+                              u"\n\nDo you wish to rewrite the user configuration file to automatically include "
+                              u"this file?";
+        int choice = RIBBON_IGNORE;
+        int answer = tlDialogMsgBox_radioOKCancel(
+            &choice, &notAgain, u"Trelvamond", text.c_str(), u"Ignore this for now",
+            u"Add Trelvamond.dgnlib to the active User Configuration File automatically (restart required)",
+            u"Open the active User Configuration File for manual review", nullptr, u"Do not show me again.",
+            TLDIALOG_MSGBOX_ICON_WARNING);
+        disabled = notAgain;
+        if (answer == ACTIONBUTTON_OK)
+            applyRibbonChoice(choice, list);
+        return;
+    }
+    TChar where[2048] = {};
+    tlTChar_snprintf(where, 2047,
+                     u"This file is provided with Trelvamond and usually located in the server path:\n '%s'\n\n"
+                     u"which currently expands to:\n '%s'",
+                     RIBBON_LIBRARY_SERVER_PATH, expanded);
+    std::u16string text = std::u16string(RIBBON_WARNING) + u"\n\n\n" + where + u"\n\n" + RIBBON_CONSEQUENCE +
+                          u"\n\nPlease check that Trelvamond has been installed and configured correctly.";
+    tlDialogMsgBox_promptOKCancel(&notAgain, u"Trelvamond", text.c_str(), u"Do not show me again.", nullptr, nullptr,
+                                  TLDIALOG_MSGBOX_ICON_QUESTION);
+    disabled = notAgain;
+}
+
+// The loaded tables' line styles and fonts against the design (quietly).
+void checkTableMapping()
+{
+    featureTable_checkFeatureTableMapping(gSettings.featureTableRoot, false, false, true, true, true, false, false,
+                                          false);
+}
+
+// The editor's pickers follow the level its level name gives, or no level
+// when the name is not a level of the model.
+void syncEditorByLevelName(DgnModelRef* model)
+{
+    if (!fteDialog_getDBP())
+        return;
+    TChar name[512] = {};
+    tlTChar_frommbs(name, symbologyDialog.symbology.levelName, 511);
+    LevelId level = 0;
+    if (!model || mdlLevel_getIdFromName(&level, model, name) != SUCCESS)
+        level = 0;
+    fteHooks_syncV8SymbologyByLevel(model, level, false);
+}
+
+// The scan-area window (38), when open, shows the scan area as it stands.
+void refreshScanArea()
+{
+    if (MSDialog* scanArea = tlDialog_find(SCANAREA_DIALOG_ID))
+        conformDialog_updateScanAreaItems(scanArea);
+}
+
+// Colour names in the watermark cross resolve through the colour table.
+void rebuildWatermarkCross()
+{
+    CONFIG_SETTINGS& config = gSettings.config;
+    if (config.heap.pWatermarkCross)
+        featureDefine_symbologyFromKeyin(&config.watermarkCross, config.heap.pWatermarkCross, FEATURE_TYPE_LINEAR,
+                                         config.bCheckShapesAsLinear != 0);
+}
+
+// The host's colour table, as the report viewer's icons and the conform
+// checks read it.
+void readColourTable()
+{
+    byte table[768] = {};
+    if (mdlColor_getColorTable(table, nullptr) == SUCCESS)
+        std::memcpy(gSettings.colourTable, table, sizeof gSettings.colourTable);
+}
+
 // What the plug-in holds on the heap goes at unload.
 void freeHeapData()
 {
@@ -169,11 +334,13 @@ void freeHeapData()
     gSettings.hEditorIcon1 = nullptr;
     gSettings.hEditorIcon2 = nullptr;
     substDialog_destroyList();
+    watermarkRead_freeTransientDisplay();
+    draftChooseCell_freeAllImages();
+    repFile_jobState().featureTables.clear();
+    draftCmd_freeURDSLDec();
 }
 
-// The dialog-hook table: the rows of the hooks built so far (the shell's
-// fence items, the drawing-scale dialog's items); the other subsystems add
-// theirs with their dialogs.
+// The dialog-hook table: every hook the resource file's dialogs name.
 const DialogHookInfo HOOK_TABLE[] = {
     {41021, reinterpret_cast<void*>(mainHooks_toggleUseFence)},
     {TOOLSDRAWINGSCALE_HOOK, reinterpret_cast<void*>(toolsDrawingScaleHooks_itemHook)},
@@ -365,7 +532,11 @@ void mainHooks_newDesignFile(const WChar* path, int state)
         return;
     }
     mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    rereadMenuPath();
+    if (!gSettings.dialog.report.bGenerating && !gSettings.dialog.prompts.disabled.iConnectDGNLIBPrompt)
+        checkRibbonLibrary();
     mainHooks_loadDesignFeatureTables(path, NEWFILE_STATE_Opened);
+    checkTableMapping();
 }
 
 namespace {
@@ -383,36 +554,245 @@ void forgetConformError()
     gSettings.errorModelRef = nullptr;
 }
 
-// The conform level string of the new file by the default level mode,
-// stored narrow (the settings record keeps 767 bytes and the end).
-void rebuildConformLevels(DgnModelRef* model)
+// The drafting chain waits for nothing in the next file.
+void forgetDraftingChain()
 {
-    constexpr int LEVEL_TEXT_LENGTH = 767;
-    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
-    TChar levels[LEVEL_TEXT_LENGTH + 1] = {};
-    std::u16string given(conform.cLevelDescrA, conform.cLevelDescrA + std::strlen(conform.cLevelDescrA));
-    if (dialog_levelStringSetByMode(model, levels, conform.iDefaultLevelMode, given.c_str(), LEVEL_TEXT_LENGTH,
-                                    nullptr, nullptr) != TLLIB_SUCCESS)
-        return;
-    char narrow[LEVEL_TEXT_LENGTH * 3 + 1] = {};
-    tlTChar_tombs(narrow, levels, sizeof(narrow));
-    std::strncpy(conform.cLevelDescrA, narrow, sizeof(conform.cLevelDescrA) - 1);
-    conform.cLevelDescrA[sizeof(conform.cLevelDescrA) - 1] = 0;
+    gSettings.iDraftFirstChainId = 0;
+    gSettings.bDraftWait = 0;
+    gSettings.bDraftReset = 0;
 }
 
-// Outside reports: the drawing scale of the file (with the scale prompt
-// when no source gives one) and the colour-table check queued when the
-// configuration lists tables that the file must use.
+// Outside reports: the menu, the drawing scale of the file (with the scale
+// prompt when no source gives one), the watermarks checked again once the
+// host is idle, the colour-table check queued when the configuration lists
+// tables that the file must use, and the report generator's file list.
 void setUpForUser(DgnModelRef* model)
 {
+    dialogMenu_updateZORMainMenu();
     double scale = gSettings.ActiveScale > 0 ? gSettings.ActiveScale : 1.0;
     if (toolsDrawingScale_get(&scale, nullptr, gSettings.config.lists.pBorderSheets, false, model) != TLLIB_SUCCESS)
         toolsDrawingScale_checkForScalePrompt();
+    watermark_activeList().clear();
+    if (gSettings.bGraphicsMode && !watermark_checkWatermarkUpdateAllBlocked()) {
+        watermark_blockWatermarkUpdateAll();
+        queue(CMD_WATERMARK_UPDATEALL);
+    }
     const CONFIG_SETTINGS& config = gSettings.config;
     bool tablesListed = config.lists.pColourTables && config.lists.pColourTables[0];
     if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed &&
         !conformColourTable_isSwitchingModel())
         queue(CMD_CONFORM_CHECKCOLOURTABLE);
+    reportDialog_update();
+    if (gSettings.dialog.report.biLockActiveFile && !gSettings.biInMultiFind)
+        report_replaceWithModel(model);
+}
+
+// ---- choosing the feature tables of the opened file ----
+
+bool fromDiscipline() { return gSettings.storageMode == StorageMode_Native; }
+
+// The discipline or the data source the tables come from.
+std::u16string tableSource()
+{
+    return wideOf(fromDiscipline() ? gSettings.Discipline : gSettings.cDatabaseNameA);
+}
+
+std::u16string loadedTables() { return wideOf(gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : ""); }
+
+// The names of a table list separated by ",", blanks trimmed.
+std::vector<std::u16string> tableNames(const std::u16string& list)
+{
+    std::vector<std::u16string> names;
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t end = list.find(u',', begin);
+        if (end == std::u16string::npos)
+            end = list.size();
+        size_t first = list.find_first_not_of(u' ', begin);
+        size_t last = list.find_last_not_of(u' ', end ? end - 1 : 0);
+        names.push_back(first < end && last >= first ? list.substr(first, last - first + 1) : u"");
+        begin = end + 1;
+    }
+    return names;
+}
+
+bool sameTableLists(const std::u16string& a, const std::u16string& b)
+{
+    std::vector<std::u16string> left = tableNames(a), right = tableNames(b);
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                      [](const std::u16string& x, const std::u16string& y) {
+                          return tlTChar_strcmpi(x.c_str(), y.c_str()) == 0;
+                      });
+}
+
+// Loads the report job's tables; on success they are the loaded tables and
+// the last chosen ones.
+void loadJobTables(const std::u16string& tables)
+{
+    std::u16string source = tableSource();
+    if (featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,
+                                        tables.c_str(), source.c_str(), nullptr, 0, false) != TLLIB_SUCCESS) {
+        errorMsg_logInfoV(u"WARNING: One or more tables failed to load from feature table list: '%s'",
+                          tables.c_str());
+        return;
+    }
+    std::string narrow = narrowOf(tables);
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+    tlStringDynamic_addA(&gSettings.cLoadedTablesP, narrow.c_str());
+    // The last chosen list keeps what fits; the loaded list holds them all.
+    tlString_copyNA(gSettings.dialog.feature.cLastShortNameListA, narrow.c_str(),
+                    sizeof gSettings.dialog.feature.cLastShortNameListA - 1);
+}
+
+void warnNoTables(const TChar* design)
+{
+    errorMsg_logInfoV(u"WARNING: No tables defined in Report Job file and no branding present in the design file: "
+                      u"'%s'. No features will be defined for checking.",
+                      design);
+}
+
+// A branded design during a report: its tables, or the job's when the
+// branded ones could not be loaded.
+void reportOnBrandedDesign(const TChar* design)
+{
+    std::u16string loaded = loadedTables(), source = tableSource();
+    if (!loaded.empty()) {
+        if (!gSettings.bGraphicsMode)
+            errorMsg_logInfoV(fromDiscipline() ? u"Loading branded tables '%s' from discipline '%s' for design '%s'\n"
+                                               : u"Loading branded tables '%s' from database '%s' for design '%s'\n",
+                              loaded.c_str(), source.c_str(), design);
+        return;
+    }
+    errorMsg_logInfoV(fromDiscipline() ? u"Couldn't load branded tables from discipline '%s', for design file: '%s'"
+                                       : u"Couldn't load branded tables from database '%s', for design file: '%s'",
+                      source.c_str(), design);
+    const std::u16string& jobTables = repFile_jobState().featureTables;
+    if (jobTables.empty()) {
+        warnNoTables(design);
+        return;
+    }
+    errorMsg_logInfoV(u"Restoring feature tables defined by the report job: '%s' for design file '%s'",
+                      jobTables.c_str(), design);
+    loadJobTables(jobTables);
+}
+
+// The report job's standard replaces the current one.
+void switchToJobStandard(const std::u16string& standard)
+{
+    if (standard.empty() || tlTChar_strcmpi(standard.c_str(), wideOf(gSettings.cStandardA).c_str()) == 0)
+        return;
+    if (!gSettings.bGraphicsMode)
+        errorMsg_logInfoV(u"Report job is switching current standard to '%s'.", standard.c_str());
+    tlTChar_toUTF8(gSettings.cStandardA, standard.c_str(), sizeof gSettings.cStandardA);
+    tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
+    CONFIG_SETTINGS& config = gSettings.config;
+    tlConfig_getExpandedWithDefault(config.sDisciplinesDir, u"_TRELVAMOND_DISCIPLINES_DIR", config.sDisciplinesDir,
+                                    nullptr, CFGLEVEL_Application, false, false, false, 256);
+    tlStringDynamic_free(&config.lists.pFileDsnDir);
+    config.lists.pFileDsnDir = tlConfig_getExpandedCfgVarFileList(u"_TRELVAMOND_FILEDSN_DIR", true);
+}
+
+// The report job's discipline or data source becomes the tables' source.
+void switchToJobSource(const RepFileJobState& job)
+{
+    char* lastChosen = gSettings.dialog.feature.cLastShortNameListA;
+    if (job.featureSourceKind == 1) {
+        gSettings.storageMode = StorageMode_Native;
+        if (!job.featureSource.empty() &&
+            tlTChar_strcmp(job.featureSource.c_str(), wideOf(gSettings.Discipline).c_str()) != 0) {
+            tlTChar_toUTF8(gSettings.Discipline, job.featureSource.c_str(), sizeof gSettings.Discipline);
+            lastChosen[0] = 0;
+        }
+        return;
+    }
+    if (job.featureSource.empty() || tlDB_isDBActive(job.featureSource.c_str()))
+        return;
+    lastChosen[0] = 0;
+    gSettings.storageMode = StorageMode_Database;
+    tlTChar_toUTF8(gSettings.cDatabaseNameA, job.featureSource.c_str(), sizeof gSettings.cDatabaseNameA);
+    if (!gSettings.bGraphicsMode)
+        errorMsg_logInfoV(u"Switching to feature table database: '%s'", job.featureSource.c_str());
+    std::string dsnFolders = narrowOf(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
+    if (tlDB_attachDatabaseA(gSettings.cDatabaseNameA, dsnFolders.c_str()) != TLLIB_SUCCESS &&
+        !gSettings.bGraphicsMode)
+        errorMsg_logInfoV(u"Connection to database '%s' failed.", job.featureSource.c_str());
+}
+
+// A design without branding during a report run by a job: the job's
+// standard, source and tables; the tables used last otherwise.
+void reportOnUnbrandedDesign(const TChar* design)
+{
+    const RepFileJobState& job = repFile_jobState();
+    switchToJobStandard(job.standardName);
+    switchToJobSource(job);
+    const std::u16string& tables = job.featureTables;
+    bool alreadyLoaded = !tables.empty() && sameTableLists(tables, loadedTables());
+    if (!gSettings.bGraphicsMode || !(tables.empty() || alreadyLoaded)) {
+        if (tables.empty()) {
+            warnNoTables(design);
+        } else {
+            if (!gSettings.bGraphicsMode)
+                errorMsg_logInfoV(
+                    u"Loading feature tables '%s' from discipline '%s' from Report Job file for design file: '%s'",
+                    tables.c_str(), job.featureSource.c_str(), design);
+            gSettings.storageMode = job.featureSourceKind == 1 ? StorageMode_Native : StorageMode_Database;
+            loadJobTables(tables);
+        }
+    }
+    if (gSettings.bGraphicsMode) {
+        if (MSDialog* editor = fteDialog_getDBP())
+            mdlDialog_itemsSynch(editor);
+        reportOpts_updateDialog();
+        return;
+    }
+    std::u16string loaded = loadedTables(), source = tableSource();
+    if (loaded.empty())
+        errorMsg_logInfoV(u"No branding on design '%s' and no active feature tables have been loaded or defined in "
+                          u"this Report Job file.\n",
+                          design);
+    else
+        errorMsg_logInfoV(fromDiscipline() ? u"No branding on design '%s'. Using last defined tables '%s' from "
+                                             u"discipline '%s'\n"
+                                           : u"No branding on design '%s'. Using last defined tables '%s' from "
+                                             u"database '%s'\n",
+                          design, loaded.c_str(), source.c_str());
+}
+
+bool reportJobGiven()
+{
+    const RepFileJobState& job = repFile_jobState();
+    return !job.standardName.empty() || !job.featureSource.empty() || !job.featureTables.empty();
+}
+
+// The tables the design's branding names, or, during a report, what the
+// report job names; with branding switched off a certifying report brands
+// the design with the loaded tables instead.
+void chooseFeatureTables(DgnModelRef* model)
+{
+    if (gSettings.biSuspendTableLoad || (fteDialog_getDBP() && tools_allowFeatureEdit()))
+        return;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+    bool reporting = report.bGenerating || tlDialog_find(DIALOGID_REPORT);
+    if (config.bBrandingDisableAutoload || (reporting && config.bBrandingOverride && report.biBrandingOverride)) {
+        if (report.iCertify && config.bBrandingCertify) {
+            ftm_unbrandAll();
+            ftm_brandSelected(gSettings.featureTableInfoList, wideOf(gSettings.cStandardA).c_str(),
+                              wideOf(gSettings.cDatabaseNameA).c_str(), wideOf(gSettings.Discipline).c_str(), false);
+        }
+        return;
+    }
+    if (!loginDialog_loggedIn())
+        return;
+    int status = ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0);
+    if (!report.bGenerating)
+        return;
+    TChar design[256] = {};
+    tlDgnFile_getFileNameFromModel(design, model);
+    if (status == TLLIB_SUCCESS)
+        reportOnBrandedDesign(design);
+    else if (reportJobGiven())
+        reportOnUnbrandedDesign(design);
 }
 
 }  // namespace
@@ -421,16 +801,25 @@ void mainHooks_loadDesignFeatureTables(const WChar*, int state)
 {
     if (state != NEWFILE_STATE_Opened) {
         forgetConformError();
+        forgetDraftingChain();
+        watermarkRead_freeTransientDisplay();
         return;
     }
+    dialog_closeAllWindows(false, false);
     DgnModelRef* model = tlDgnFile_getActiveModel();
-    rebuildConformLevels(model);
-    conform_initialise(nullptr);
+    conformScanArea_applyDefaultLevelMode(model);
+    conform_initialise(gSettings.cLoadedTablesP);
+    syncEditorByLevelName(model);
     if (!gSettings.dialog.report.bGenerating)
         setUpForUser(model);
+    rebuildWatermarkCross();
     toolsDrawingScale_init();
-    if (loginDialog_loggedIn())
-        ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0);
+    chooseFeatureTables(model);
+    draft_initialise();
+    readColourTable();
+    viewRep_updateAllIcons();
+    if (gSettings.config.bToolsReorderAllWindows)
+        queue(CMD_TOOLS_WINDOWSFRONT);
 }
 
 void mainHooks_systemFenceChanged()
@@ -445,14 +834,31 @@ int mainHooks_elmDSPWritten(int kind, DgnModelRefP model, UInt32 filePos, MSElem
     return elementWritten_process(kind, model, filePos, newDescriptor, oldDescriptor, out);
 }
 
-// The watermark part (queueing the update of all watermarks, the cross
-// symbology) comes with that subsystem. The report viewer's icons are
-// drawn again.
+namespace {
+
+// The option flag of an active watermark that has it checked again when the
+// colour table changes.
+constexpr uint32_t WATERMARK_OPTION_COLOUR_SENSITIVE = 1u << 4;
+
+bool watermarksFollowColours()
+{
+    if (!gSettings.config.bWatermarksInstantInvalidate || certify_isInProgress() ||
+        watermark_checkWatermarkUpdateAllBlocked())
+        return false;
+    const std::vector<WATERMARK_ACTIVE>& active = watermark_activeList();
+    return std::any_of(active.begin(), active.end(), [](const WATERMARK_ACTIVE& w) {
+        return w.filePos != 0 && (w.options & WATERMARK_OPTION_COLOUR_SENSITIVE) != 0;
+    });
+}
+
+}  // namespace
+
 void mainHooks_colourTableChanged()
 {
-    byte table[768] = {};
-    if (mdlColor_getColorTable(table, nullptr) == SUCCESS)
-        std::memcpy(gSettings.colourTable, table, sizeof gSettings.colourTable);
+    if (watermarksFollowColours())
+        queue(CMD_WATERMARK_UPDATEALL);
+    rebuildWatermarkCross();
+    readColourTable();
     viewRep_updateAllIcons();
 }
 
@@ -495,14 +901,12 @@ int mainHooks_monitorFunc(const InputMonitorEvent* event)
     return 0;
 }
 
-// The conform scan-area dialog (38) is not built yet: there are no
-// scan-area items to refresh when references change.
-
 int mainHooks_refAttached(DgnModelRefP attachment)
 {
     TChar name[256] = {};
     if (tlRefFile_getTLTStringParams(name, 255, REFPARAM_FileSpec, attachment) != 0)
         return 0;
+    refreshScanArea();
     const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     if (!toolsDrawingScale_isBorderRefByModel(attachment, borderSheets))
         return 0;
@@ -523,6 +927,7 @@ int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
 {
     if (!fileName)
         return 0;
+    refreshScanArea();
     const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     if (gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER || !borderSheets ||
         !tlDgnFile_isFileNameModelNameInList(fileName, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
@@ -556,27 +961,32 @@ int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
         queue(CMD_SETTINGS_DRAWINGSCALE);
     else
         rereadActiveScale(borderSheets);
+    refreshScanArea();
     return 0;
 }
 
 void mainHooks_modelChanged(DgnModelRefP, int changeType)
 {
     if (changeType == MODELCHANGE_Activated) {
-        if (!mainHooks_checkBlockUpdateWatermarksFromHooks())
+        if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
             mainHooks_loadDesignFeatureTables(nullptr, NEWFILE_STATE_Opened);
+            checkTableMapping();
+        }
     } else if (changeType == MODELCHANGE_Properties && !gSettings.dialog.report.bGenerating) {
         queue(CMD_SETTINGS_DRAWINGSCALE);
     }
 }
 
-void mainHooks_levelChange(DgnModelRefP model, UInt32 levelId, int changeType)
+void mainHooks_levelChange(DgnModelRefP model, UInt32, int changeType)
 {
     if (changeType != LEVELCHANGE_Settings)
         return;
     // The editor's pickers show the level's own symbology in their ByLevel
     // entries; the report viewer's icons follow the level too.
-    if (fteDialog_getDBP())
-        fteHooks_syncV8SymbologyByLevel(model, levelId, false);
+    if (fteDialog_getDBP()) {
+        syncEditorByLevelName(model);
+        featureTable_initialise();
+    }
     viewRep_updateAllIcons();
 }
 
@@ -603,12 +1013,22 @@ void mainHooks_dgnCacheFilled(DgnModelRefP) {}
 
 void mainHooks_undoCommand()
 {
-    // An undone change may have changed the drawing scale the features are
-    // compared at. (The multi-scale comparison comes with the drawing scale.)
-    double before = gSettings.ActiveScale;
+    // An undone change may have changed the drawing scale, or the list of
+    // scales, the features are compared at.
+    double before = 1.0;
+    const char* multiScale = nullptr;
+    comSymb_getActiveScale(&before, &multiScale);
+    std::string scalesBefore = multiScale ? multiScale : "";
+    bool hadScales = multiScale != nullptr;
     const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
     toolsDrawingScale_get(&gSettings.ActiveScale, nullptr, borderSheets, false, mdlModelRef_getActive());
-    if (gSettings.UseScale && std::fabs(gSettings.ActiveScale - before) > 0.01)
+    double after = 1.0;
+    multiScale = nullptr;
+    comSymb_getActiveScale(&after, &multiScale);
+    bool scaleMoved = gSettings.UseScale && std::fabs(after - before) > 0.01;
+    bool scalesChanged = !hadScales || !multiScale || scalesBefore != multiScale;
+    bool scalesMoved = (gSettings.MultiScale || hadScales) && scalesChanged;
+    if (scaleMoved || scalesMoved)
         conform_initialise(nullptr);
     if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
@@ -621,6 +1041,10 @@ void mainHooks_undoCommand()
 void mainHooks_changeTrackChanged(MSElementDescr* newDscr, MSElementDescr*, const ChangeTrackInfo* info)
 {
     if (!info || !newDscr || !newDscr->h.elementRef)
+        return;
+    // Elements the host keeps out of view and scans are not the user's.
+    const MSElement& element = newDscr->el;
+    if ((element.ehdr.flags & ELMFLAG_Graphic) && (element.hdr.dhdr.props & DISPPROP_Invisible))
         return;
     UInt32 filePos = elementRef_getFilePos(newDscr->h.elementRef);
     DgnModelRefP model = mdlModelRef_getActive();
@@ -716,8 +1140,6 @@ void mainHooks_findFenceButtons(MSDialog* dialog, int)
     mdlDialog_itemsSynch(dialog);
 }
 
-// The report options and the conform scan-area dialog (38) that the Part
-// also refreshes on a fence change come with those dialogs.
 void mainHooks_toggleUseFence(DialogItemMessage* message)
 {
     int id = message->dialogItemP ? message->dialogItemP->id : 0;
@@ -735,6 +1157,8 @@ void mainHooks_toggleUseFence(DialogItemMessage* message)
         mainHooks_findFenceButtons(message->db, id);
         if (id == ITEM_USE_FENCE)
             conform_initialise(nullptr);
+        reportOpts_updateDialog();
+        refreshScanArea();
         break;
     case DITEM_MESSAGE_INITFOCUS:
         if (id == ITEM_USE_FENCE)

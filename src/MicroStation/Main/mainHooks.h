@@ -2,10 +2,7 @@
 // block flag for watermark updates and the dialog-hook table.
 //
 // Every hook ignores null arguments and types it does not handle and
-// answers the host's "go on" (0). Hooks whose work belongs to subsystems
-// not built yet (drafting, report viewer, feature-table editor, drawing
-// scale, watermarks) do what their own part of the work is and leave the
-// rest to those subsystems.
+// answers the host's "go on" (0).
 #pragma once
 #include "mdlSystemHooks.h"
 #include "msDialog.h"
@@ -41,16 +38,31 @@ int mainHooks_saveSettings();
 void mainHooks_registerAll();
 
 // The per-file reset (state 0: the conform flash timer stopped, the current
-// error forgotten) and the set-up of an opened file (state 1): the conform
-// level string rebuilt by the default level mode (narrow, at most 767
-// bytes), the conform engine initialised again; outside reports the drawing
-// scale read (the scale prompt when no source gives one) and the
+// error forgotten, the drafting chain's pending steps dropped, the transient
+// watermark erased) and the set-up of an opened file (state 1): the option
+// windows closed; the conform level selection rebuilt by the default level
+// mode with its summary; the conform engine initialised on the loaded
+// tables; the editor's pickers following its level; outside reports the
+// main menu refreshed, the drawing scale read (the scale prompt when no
+// source gives one), the active watermarks forgotten and their update
+// queued (0x031e0800, graphics mode, unless already queued), the
 // colour-table check (0x03181a00) queued when the configuration lists
-// tables, allows no other and asks on file open; the drawing-scale text
-// initialised; when logged in, the feature tables loaded by
-// ftm_checkFeatureTable. The drafting chain, branding, report jobs, the
-// ribbon-library prompt and watermarks are not built yet.
-// seam: until branding, report jobs, the ribbon prompt and watermarks land
+// tables, allows no other and asks on file open, the report generator
+// refreshed and, with the active file locked in, its list replaced by the
+// model; the watermark cross symbology and the drawing-scale text rebuilt;
+// the feature tables chosen (below); the drafting dialogs reopened, the
+// colour table read, the viewer's icons redrawn and, when the
+// configuration asks, the windows reordered (0x03111a00).
+//
+// The tables: nothing while a report over a list of files holds the
+// choice (biSuspendTableLoad) or the editor is open for editing. With
+// branding not loaded (_TRELVAMOND_BRANDING_DISABLE_AUTOLOAD, or the
+// report's branding override) a certifying report brands the design with
+// the loaded tables; otherwise, logged in, ftm_checkFeatureTable loads
+// what the branding names. During a report its outcome is logged
+// (errorMsg_logInfoV); a design the branding cannot load takes the tables
+// the report job names, and an unbranded one the job's standard, source
+// and tables.
 void mainHooks_loadDesignFeatureTables(const WChar* path, int state);
 
 // Empty hooks of the host's design-file and symbology events.
@@ -70,8 +82,9 @@ bool mainHooks_checkBlockUpdateWatermarksFromHooks();
 // null dialog is ignored.
 void mainHooks_findFenceButtons(MSDialog* dialog, int itemId);
 // Hook 41021 of the use-fence toggle: its help text on focus; on a changed
-// value the fence items again and, for the toggle, the conform engine
-// initialised again; on the first focus the fence items.
+// value the fence items again, for the toggle the conform engine
+// initialised again, the report options and the scan-area window's items
+// (when open) brought up to date; on the first focus the fence items.
 void mainHooks_toggleUseFence(DialogItemMessage* message);
 // Hook 41230 of the fence-mode option: its help text on focus; the host's
 // mode read when the dialog is initialised; a changed value sets the
@@ -81,7 +94,6 @@ void mainHooks_toolsFenceMode(DialogItemMessage* message);
 
 // Publishes the dialog-hook table in one call; the host's status.
 int mainHooks_publishHooks();
-// The rows of the dialog-hook table (the subsystems not built yet add
-// theirs as they come).
+// The rows of the dialog-hook table.
 int mainHooks_hookTableCount();
 const DialogHookInfo* mainHooks_hookTable();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batchJob.h"
+#include "conformScanArea.h"
 #include "conform.h"
 #include "dialog.h"
 #include "errorMsg.h"
@@ -137,6 +138,7 @@ int cmd_trelvamond_report_edit_options(const TChar*)
     if (!reportOpts_getDialog())
         mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
     reportOpts_updateDialog();
+    conformDialog_updateScanAreaItems(reportOpts_getDialog());
     return 0;
 }
 

@@ -19,7 +19,8 @@ int cmd_trelvamond_report_file_saveas(const TChar* unparsed);
 // Brings the SQL queries dialog 104 (the nine report.sqlQuery fields) to the
 // front, or opens it (0x0316050e).
 int cmd_trelvamond_report_file_sqlqueries(const TChar* unparsed);
-// The report options dialog 34 (0x03160605).
+// The report options dialog 34 (0x03160605), opened or brought up to date,
+// its scan-area items (the default scale) set as the scan area stands. 0.
 int cmd_trelvamond_report_edit_options(const TChar* unparsed);
 // Inverts the report menu's clip flag and refreshes the dialog (0x03160801).
 int reportCmd_toggleClipFlag(const TChar* unparsed);

@@ -111,7 +111,7 @@ TEST_F(ConformScanArea, ThePeriodItemsFollowThePeriodsSwitches)
         period.bActiveDate2 = c.date2;
         period.iOperator = c.op;
         period.iMode1 = c.mode1;
-        conformScanArea_updateItems(dialog);
+        conformDialog_updateScanAreaItems(dialog);
         SCOPED_TRACE(testing::Message() << int(c.date1) << int(c.date2) << c.op << c.mode1);
         EXPECT_EQ(item(dialog, DITEM_ToggleButton, SCANAREAITEM_PERIOD2)->visible, c.secondVisible);
         EXPECT_EQ(item(dialog, DITEM_OptionButton, 37277)->enabled, c.operatorEnabled);
@@ -150,7 +150,7 @@ TEST_F(ConformScanArea, TheFirstDateIsMadeACalendarDate)
     SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
     period.bActiveDate1 = 1;
     period.date1 = PERIOD_DATE{0, 0, 0, 31, 9, 2020};
-    conformScanArea_updateItems(nullptr);
+    conformDialog_updateScanAreaItems(nullptr);
     EXPECT_EQ(period.date1.iDay, 1);
     EXPECT_EQ(period.date1.iMonth, 10);
     EXPECT_EQ(period.date1.iYear, 2020);
@@ -158,7 +158,7 @@ TEST_F(ConformScanArea, TheFirstDateIsMadeACalendarDate)
     period.bAllow = 1;
     period.iMode1 = 2;
     period.date1 = PERIOD_DATE{0, 0, 0, 31, 9, 2020};
-    conformScanArea_updateItems(nullptr);
+    conformDialog_updateScanAreaItems(nullptr);
     EXPECT_EQ(period.date1.iDay, 31);
 }
 
