@@ -948,19 +948,21 @@ int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
 
 int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
 {
-    if (gSettings.dialog.report.bGenerating || gSettings.DrawingScaleSource != DRAWINGSCALE_SOURCE_BORDER)
+    if (gSettings.dialog.report.bGenerating)
         return 0;
-    TChar file[256] = {}, model[256] = {}, name[512] = {};
-    mdlRefFile_getStringParameters(file, 255, REFPARAM_FileName, attachment);
-    mdlRefFile_getStringParameters(model, 255, REFPARAM_ModelName, attachment);
-    tlTChar_snprintf(name, 511, u"%s, %s", file, model);
-    const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
-    if (!borderSheets || !tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED))
-        return 0;
-    if (gSettings.config.bPromptRefModified)
-        queue(CMD_SETTINGS_DRAWINGSCALE);
-    else
-        rereadActiveScale(borderSheets);
+    if (gSettings.DrawingScaleSource == DRAWINGSCALE_SOURCE_BORDER) {
+        TChar file[256] = {}, model[256] = {}, name[512] = {};
+        mdlRefFile_getStringParameters(file, 255, REFPARAM_FileName, attachment);
+        mdlRefFile_getStringParameters(model, 255, REFPARAM_ModelName, attachment);
+        tlTChar_snprintf(name, 511, u"%s, %s", file, model);
+        const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
+        if (borderSheets && tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED)) {
+            if (gSettings.config.bPromptRefModified)
+                queue(CMD_SETTINGS_DRAWINGSCALE);
+            else
+                rereadActiveScale(borderSheets);
+        }
+    }
     refreshScanArea();
     return 0;
 }

@@ -133,12 +133,26 @@ int cmd_trelvamond_report_file_sqlqueries(const TChar*)
     return 0;
 }
 
+namespace {
+
+// The dialog's scan-area items sit on its tab pages.
+void updateScanAreaItems(MSDialog* dialog)
+{
+    conformDialog_updateScanAreaItems(dialog);
+    RawItemHdr* tabs = dialog ? dgnhost_findItem(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES) : nullptr;
+    int pages = tabs ? mdlDialog_tabPageListGetNPages(tabs) : 0;
+    for (int i = 0; i < pages; ++i)
+        conformDialog_updateScanAreaItems(mdlDialog_tabPageListGetPageByIndex(tabs, i));
+}
+
+}  // namespace
+
 int cmd_trelvamond_report_edit_options(const TChar*)
 {
     if (!reportOpts_getDialog())
         mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
     reportOpts_updateDialog();
-    conformDialog_updateScanAreaItems(reportOpts_getDialog());
+    updateScanAreaItems(reportOpts_getDialog());
     return 0;
 }
 
