@@ -79,8 +79,10 @@ std::string expectedSession()
         "[command] 0x031e0d00\n"
         "[command] 0x031e0800\n"
         "[command] 0x031a0100 -1\n"
-        // The site plan opens once logged in; the hook loads its table Roads.
+        // The site plan opens once logged in; the hook loads its table Roads
+        // and has its watermarks checked again.
         "[key-in] design open " + PLAN + "\n"
+        "[command] 0x031e0800\n"
         "[key-in] trelvamond conform single\n"
         "[command] 0x03180100\n"
         "[item 30:40400]\n"

@@ -96,7 +96,7 @@ protected:
     }
     // What the session prints up to the removal key-in's command: the
     // automatic login the start-up queued, as the group (its full name),
-    // and the plan opened.
+    // and the plan opened (its watermarks checked again).
     std::string loggedIn(const std::string& team) const
     {
         return "dgnhost 1.0.0\n"
@@ -108,6 +108,7 @@ protected:
                "[command] 0x031e0800\n"
                "[command] 0x031a0100 -1\n"
                "[key-in] design open " + design + "\n"
+               "[command] 0x031e0800\n"
                "[key-in] kts removeid\n"
                "[command] 0x0c040000\n";
     }
