@@ -100,6 +100,7 @@
 #include "draftCmdKTS.h"
 #include "errorMsg.h"
 #include "featureDefine.h"
+#include "featureListBox.h"
 #include "mdlLevelAccess.h"
 #include "msCfgVar.h"
 #include "report.h"
@@ -292,6 +293,16 @@ void syncEditorByLevelName(DgnModelRef* model)
     if (!model || mdlLevel_getIdFromName(&level, model, name) != SUCCESS)
         level = 0;
     fteHooks_syncV8SymbologyByLevel(model, level, false);
+}
+
+// The editor's rows are built again; the rows the user chose stay chosen,
+// so that its option windows go on editing them.
+void refreshEditorKeepingSelection()
+{
+    RawItemHdr* rows = fteDialog_getListBoxP();
+    featureListBox_getSelections(gSettings.featureTableRoot, rows, true, false);
+    featureTable_initialise();
+    featureListBox_setSelections(gSettings.featureTableRoot, fteDialog_getListBoxP(), true);
 }
 
 // The scan-area window (38), when open, shows the scan area as it stands.
@@ -987,7 +998,7 @@ void mainHooks_levelChange(DgnModelRefP model, UInt32, int changeType)
     // entries; the report viewer's icons follow the level too.
     if (fteDialog_getDBP()) {
         syncEditorByLevelName(model);
-        featureTable_initialise();
+        refreshEditorKeepingSelection();
     }
     viewRep_updateAllIcons();
 }

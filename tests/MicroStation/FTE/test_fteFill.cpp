@@ -152,6 +152,24 @@ TEST_F(FillItems, TheFillColourPickerFollowsTheLevelAndStoresThePick)
     EXPECT_EQ(lane->settings.symbology.fillColour, UInt32(-1));
 }
 
+// A level change follows the level the editor shows, whichever level the
+// host names.
+TEST_F(FillItems, ALevelChangeFollowsTheEditorsLevelWhicheverLevelChanged)
+{
+    lane->settings.fillToggle = lane->settings.fillColourToggle = 1;
+    lane->settings.symbology.isFilled = 1;
+    lane->settings.symbology.fillColour = UInt32(-1);
+    MSDialog* page = fillPage(FEATURE_TYPE_SHAPE);
+    ASSERT_NE(page, nullptr);
+    DgnModelRef* model = mdlModelRef_getActive();
+    LevelId other = 0;
+    ASSERT_EQ(mdlLevel_create(&other, model, u"Other", LEVEL_NULL_CODE, LEVEL_NULL_ID), SUCCESS);
+    ASSERT_EQ(mdlLevel_setSymbology(model, other, 9, 0, 0), SUCCESS);
+    ASSERT_EQ(mdlLevel_setSymbology(model, kerb, 5, 0, 2), SUCCESS);
+    mainHooks_levelChange(model, other, LEVELCHANGE_Settings);
+    EXPECT_EQ(rows(page, 38011)[0], "ByLevel (5)");
+}
+
 // Linear features checked with shapes show the same fill items in their
 // options (dialog 8): the fill type stored, the fill colour check enabled
 // only for a filled feature.
