@@ -694,13 +694,7 @@ void switchToJobStandard(const std::u16string& standard)
         return;
     if (!gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Report job is switching current standard to '%s'.", standard.c_str());
-    tlTChar_toUTF8(gSettings.cStandardA, standard.c_str(), sizeof gSettings.cStandardA);
-    tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
-    CONFIG_SETTINGS& config = gSettings.config;
-    tlConfig_getExpandedWithDefault(config.sDisciplinesDir, u"_TRELVAMOND_DISCIPLINES_DIR", config.sDisciplinesDir,
-                                    nullptr, CFGLEVEL_Application, false, false, false, 256);
-    tlStringDynamic_free(&config.lists.pFileDsnDir);
-    config.lists.pFileDsnDir = tlConfig_getExpandedCfgVarFileList(u"_TRELVAMOND_FILEDSN_DIR", true);
+    repFile_useStandard(standard.c_str(), CFGLEVEL_Application);
 }
 
 // The report job's discipline or data source becomes the tables' source.

@@ -653,14 +653,7 @@ void switchStandard()
         errorMsg_logInfoV(u"Report job is switching current standard to '%s'.", name.c_str());
     else if (!confirm(u"This report job uses Standard '%s'.\n\nDo you wish to switch to this standard?", name))
         return;
-    setField(gSettings.cStandardA, name);
-    tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", name.c_str(), CFGLEVEL_User);
-    // The standard's folders follow the name.
-    CONFIG_SETTINGS& config = gSettings.config;
-    tlConfig_getExpandedWithDefault(config.sDisciplinesDir, u"_TRELVAMOND_DISCIPLINES_DIR", config.sDisciplinesDir,
-                                    nullptr, CFGLEVEL_Application, false, false, false, 256);
-    tlStringDynamic_free(&config.lists.pFileDsnDir);
-    config.lists.pFileDsnDir = tlConfig_getExpandedCfgVarFileList(u"_TRELVAMOND_FILEDSN_DIR", true);
+    repFile_useStandard(name.c_str(), CFGLEVEL_User);
 }
 
 int attachFeatureSource()
@@ -780,6 +773,18 @@ bool askForJob(std::string& path, const TChar* title, bool open)
 }
 
 }  // namespace
+
+void repFile_useStandard(const TChar* name, ConfigurationVariableLevel level)
+{
+    setField(gSettings.cStandardA, Text(name));
+    tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", name, level);
+    // The standard's folders follow the name.
+    CONFIG_SETTINGS& config = gSettings.config;
+    tlConfig_getExpandedWithDefault(config.sDisciplinesDir, u"_TRELVAMOND_DISCIPLINES_DIR", config.sDisciplinesDir,
+                                    nullptr, CFGLEVEL_Application, false, false, false, 256);
+    tlStringDynamic_free(&config.lists.pFileDsnDir);
+    config.lists.pFileDsnDir = tlConfig_getExpandedCfgVarFileList(u"_TRELVAMOND_FILEDSN_DIR", true);
+}
 
 int repFile_openReportJob(const char* jobPath)
 {

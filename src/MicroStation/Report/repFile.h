@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "msCfgVar.h"
 #include "tlTypes.h"
 
 // The job state a job sets besides the dialog fields (run time, not saved):
@@ -20,6 +21,10 @@ struct RepFileJobState
     std::u16string featureTables;     // "," list; empty when none
 };
 RepFileJobState& repFile_jobState();
+// Makes the named standard the current one: cStandardA (cut to its field),
+// TRELVAMOND_STANDARD_NAME defined at the level, and the disciplines and
+// File DSN folders read again for it.
+void repFile_useStandard(const TChar* name, ConfigurationVariableLevel level);
 
 // Reads the job (null: asks with the file dialog "Open Report Job") into the
 // settings, the job state and the design-file list, then switches the

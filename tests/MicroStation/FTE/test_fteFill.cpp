@@ -57,6 +57,14 @@ struct FillItems : FteEditorFixture
         EXPECT_NE(fillType, nullptr);
         return fillType ? fillType->ownerDialog : nullptr;
     }
+    // Lane filled with its fill colour by level; the page of the fill items.
+    MSDialog* fillColourByLevelPage()
+    {
+        lane->settings.fillToggle = lane->settings.fillColourToggle = 1;
+        lane->settings.symbology.isFilled = 1;
+        lane->settings.symbology.fillColour = UInt32(-1);
+        return fillPage(FEATURE_TYPE_SHAPE);
+    }
     static RawItemHdr* item(MSDialog* page, int id) { return fteHooks_findItem(page, 0, id); }
     static std::vector<std::string> rows(MSDialog* page, int id)
     {
@@ -129,10 +137,7 @@ TEST_F(FillItems, TheFillTypeShowsTheStoredType)
 // and stores a picked colour.
 TEST_F(FillItems, TheFillColourPickerFollowsTheLevelAndStoresThePick)
 {
-    lane->settings.fillToggle = lane->settings.fillColourToggle = 1;
-    lane->settings.symbology.isFilled = 1;
-    lane->settings.symbology.fillColour = UInt32(-1);
-    MSDialog* page = fillPage(FEATURE_TYPE_SHAPE);
+    MSDialog* page = fillColourByLevelPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(item(page, 38011)->visible);
     std::vector<std::string> fills = rows(page, 38011);
@@ -156,10 +161,7 @@ TEST_F(FillItems, TheFillColourPickerFollowsTheLevelAndStoresThePick)
 // host names.
 TEST_F(FillItems, ALevelChangeFollowsTheEditorsLevelWhicheverLevelChanged)
 {
-    lane->settings.fillToggle = lane->settings.fillColourToggle = 1;
-    lane->settings.symbology.isFilled = 1;
-    lane->settings.symbology.fillColour = UInt32(-1);
-    MSDialog* page = fillPage(FEATURE_TYPE_SHAPE);
+    MSDialog* page = fillColourByLevelPage();
     ASSERT_NE(page, nullptr);
     DgnModelRef* model = mdlModelRef_getActive();
     LevelId other = 0;
