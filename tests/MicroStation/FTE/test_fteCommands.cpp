@@ -660,6 +660,27 @@ TEST_F(Commands, ExportingWritesTheModifiedTablesToTheDatabase)
     tlDBWin_disconnectDatabase();
 }
 
+TEST_F(Commands, ExportingStopsWhenTheTableNeedsALineStyleTheDesignLacks)
+{
+    std::string file = dbtest::folder() + "/fteExportStops.sqlite";
+    std::remove(file.c_str());
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
+    openDesign("file kind=design\n", "");
+    openEditor();
+    select({3});
+    std::strcpy(symbologyDialog.description, "Edited");
+    fteDialog_saveChanges();   // marks Roads modified
+    ASSERT_EQ(info(1)->biModified, 1);
+    TLLIB_SYMBOLOGYFEATURE* feature = gSettings.featureTableRoot->firstChild;
+    feature->settings.lineStyleToggle = 1;
+    std::strcpy(feature->settings.symbology.lineStyle, "No Such Style");
+    EXPECT_EQ(fte_exportAllToDatabaseKeyin(u""), 0x8000);
+    EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
+    EXPECT_EQ(info(1)->biModified, 1);
+    info(1)->biModified = 0;   // closing the editor asks nothing more
+    tlDBWin_disconnectDatabase();
+}
+
 // ---- the HTML report ---------------------------------------------------------------------------
 
 // A stand-in HTML exporter: appends each job file it is given, then a

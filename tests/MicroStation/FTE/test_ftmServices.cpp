@@ -424,6 +424,38 @@ TEST_F(Services, OldMatchTypesListsAreRebuiltFromTheMembersFound)
     EXPECT_EQ(15, dgnhost_getMessageCenterEntry(-1)->priority);
 }
 
+TEST_F(Services, MatchTypesOfATableWhoseNameNeedsQuotesAreCleaned)
+{
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase("cleanquoted.db")).c_str()));
+    gSettings.cDatabaseNameA[0] = 0;
+    ASSERT_EQ(0, ftm_createNewFeatureTable("Minor Roads", "Lanes", "1.0", "ann", "today", 0, ""));
+    const WChar* values[] = {u"1", u"2", u"2,11-12,34"};
+    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO \"Table_Minor Roads\" (Id, Type, Match_Types) VALUES (?, ?, ?)",
+                                           values, nullptr, 3));
+    ASSERT_EQ(0, ftm_cleanMatchTypesKeyin(u""));
+    EXPECT_EQ((std::vector<std::u16string>{u"1|2,34-35"}),
+              dbtest::selectRows(u"SELECT Id, Match_Types FROM \"Table_Minor Roads\""));
+}
+
+TEST_F(Services, CleaningMatchTypesNeedsTheModifyRight)
+{
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase("cleanright.db")).c_str()));
+    gSettings.cDatabaseNameA[0] = 0;
+    ASSERT_EQ(0, ftm_createNewFeatureTable("Roads", "Roads of the district", "1.0", "ann", "today", 0, ""));
+    const WChar* values[] = {u"1", u"2", u"2,11-12,34"};
+    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO Table_Roads (Id, Type, Match_Types) VALUES (?, ?, ?)",
+                                           values, nullptr, 3));
+    gSettings.userProfile.privileges = USERPRIV_VIEW_STANDARD;
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(0x8000, ftm_cleanMatchTypesKeyin(u""));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ("WARNING: You do not currently have the required 'Modify standard' privilege.\n\nContact your "
+              "Trelvamond Server Administrator to be granted this privilege.",
+              boxTexts()[0]);
+    EXPECT_EQ((std::vector<std::u16string>{u"1|2,11-12,34"}),
+              dbtest::selectRows(u"SELECT Id, Match_Types FROM Table_Roads"));
+}
+
 // ---- HTML key-ins over the manager's list -----------------------------------------------------
 
 TEST_F(HtmlKeyins, AllListedTablesGoIntoOnePageNamedAfterTheDataSource)

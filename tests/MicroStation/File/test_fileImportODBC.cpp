@@ -69,13 +69,26 @@ struct ODBCImport : ::testing::Test
 
 TEST_F(ODBCImport, TheStatement)
 {
-    std::u16string statement;
-    EXPECT_TRUE(fileImport_odbcStatement(&statement, "Roads", ""));
-    EXPECT_EQ(utf8(statement), "SELECT * FROM Roads;");
-    EXPECT_TRUE(fileImport_odbcStatement(&statement, "Roads", "Lvl = 'A;B'"));
-    EXPECT_EQ(utf8(statement), "SELECT * FROM Roads WHERE Lvl = 'A;B';");
-    EXPECT_FALSE(fileImport_odbcStatement(&statement, "Roads", "1=1; DROP TABLE Roads"));
-    EXPECT_EQ(statement, u"");
+    const struct
+    {
+        const char* clause;
+        const char* statement;   // empty: refused
+    } cases[] = {
+        {"", "SELECT * FROM Roads;"},
+        {"Lvl = 'A;B'", "SELECT * FROM Roads WHERE Lvl = 'A;B';"},
+        {"Lvl = 'it''s' -- a note", "SELECT * FROM Roads WHERE Lvl = 'it''s' -- a note;"},
+        {"1=1; DROP TABLE Roads", ""},
+        // A quote inside a comment does not hide the statement end.
+        {"Colour = 3 --'\n; DROP TABLE Roads", ""},
+        {"Colour = 3 /*'*/; DROP TABLE Roads", ""},
+        {"Lvl = 'open", ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::u16string statement = u"<unchanged>";
+        EXPECT_EQ(fileImport_odbcStatement(&statement, "Roads", c.clause), c.statement[0] != 0) << c.clause;
+        EXPECT_EQ(utf8(statement), c.statement) << c.clause;
+    }
 }
 
 TEST_F(ODBCImport, RowsThroughTheColumns)

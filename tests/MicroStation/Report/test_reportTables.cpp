@@ -3,6 +3,7 @@
 #include "reportTestEnv.h"
 
 #include "report.h"
+#include "reportRun.h"
 #include "reportXml.h"
 
 using reporttest::Rows;
@@ -277,6 +278,31 @@ TEST_F(ReportTables, MainStatementsOnPostgreSQL)
               (Rows{u"14"}));
     for (const char16_t* table : {u"Report_Inf_7", u"Report_Dgn_7", u"Report_Sum_7", u"Report_All_7", u"Report_MtL_7"})
         tlDBWin_processSQLW((u"DROP TABLE " + std::u16string(table)).c_str());
+}
+
+// The oldest layout's "User" column is a reserved word on the server: the
+// run's row and its error count go in through the quoted name.
+TEST_F(ReportTables, OldestLayoutOnPostgreSQL)
+{
+    dbtest::folder();
+    const dbtest::Postgres& server = dbtest::Postgres::instance();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
+    for (const char16_t* table : {u"Report_Inf_5", u"Report_Dgn_5", u"Report_Sum_5"})
+        tlDBWin_processSQLW((u"DROP TABLE IF EXISTS " + std::u16string(table)).c_str());
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Inf_5 (Report_Number INTEGER, \"User\" VARCHAR(255), "
+                                     u"Action_Date VARCHAR(255), Action VARCHAR(255), Number_Errors INTEGER)"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO Report_Inf_5 VALUES (1, 'jane smith', 'then', 'Created', 0)"));
+    ASSERT_EQ(0, reportRun(u"5"));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT \"User\", Action_Date, Action FROM Report_Inf_5 ORDER BY Action"),
+              (Rows{u"jane smith|then|Created", u"Jane Smith|" + std::u16string(date) + u"|Rewritten"}));
+    gSettings.dialog.report.iType = StorageMode_Database;
+    EXPECT_EQ(0, report_updateInfoTable(u"5", u"Five", date, u"Jane Smith", 3, 9));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Action, Number_Errors FROM Report_Inf_5 ORDER BY Action"),
+              (Rows{u"Created|0", u"Rewritten|3"}));
+    for (const char16_t* table : {u"Report_Inf_5", u"Report_Dgn_5", u"Report_Sum_5"})
+        tlDBWin_processSQLW((u"DROP TABLE IF EXISTS " + std::u16string(table)).c_str());
 }
 
 }  // namespace
