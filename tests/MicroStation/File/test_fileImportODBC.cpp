@@ -111,6 +111,24 @@ TEST_F(ODBCImport, ASecondStatementIsRefused)
     EXPECT_EQ(dbtest::selectRows(u"SELECT Name FROM Roads").size(), 2u);
 }
 
+// The server runs every statement of a text: a second one hidden behind a
+// comment is refused before anything runs.
+TEST_F(ODBCImport, ACommentDoesNotHideASecondStatementFromTheServer)
+{
+    const dbtest::Postgres& server = dbtest::Postgres::instance();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
+    tlDB_processSQL(u"DROP TABLE IF EXISTS Roads");
+    ASSERT_EQ(0, tlDB_processSQL(u"CREATE TABLE Roads (Name TEXT, Lvl TEXT, Colour INTEGER);"));
+    ASSERT_EQ(0, tlDB_processSQL(u"INSERT INTO Roads VALUES ('Kerb', 'EDGE', 3);"));
+    std::strcpy(csv.cWhereClauseA, "Colour = 3 --'\n; DROP TABLE Roads; --");
+    EXPECT_EQ(fileImport_odbcTable(&gSettings, gSettings.featureTableRoot), 0x8000);
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Name FROM Roads"), (std::vector<std::u16string>{u"Kerb"}));
+    tlDB_processSQL(u"DROP TABLE Roads");
+}
+
 TEST_F(ODBCImport, AFormatFileInTheWhereClauseMovesToItsSetting)
 {
     testSupport::TempDir dir{"odbchdr"};
