@@ -829,6 +829,47 @@ void detach()
     c.hashNeedsQuotes = false;
 }
 
+// The driver names the driver manager has registered.
+std::vector<U16> registeredDrivers(SQLHENV env)
+{
+    std::vector<U16> names;
+    SQLCHAR name[512] = {0};
+    SQLCHAR attributes[4096] = {0};
+    SQLSMALLINT nameLength = 0, attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes,
+                                    &attributesLength))) {
+        names.push_back(fromUtf8(reinterpret_cast<char*>(name)));
+        direction = SQL_FETCH_NEXT;
+    }
+    return names;
+}
+
+// A File DSN is shared: its DRIVER may only name a driver that the driver
+// manager has registered. Given a path, the driver manager would load that
+// library into every client that opens the file. A FILEDSN inside the file
+// is refused too: the driver manager would read that file's DRIVER itself.
+// False (with the text recorded) when the file names anything else.
+bool acceptFileDriver(U16View file, const std::vector<ConnectItem>& fileItems)
+{
+    if (const ConnectItem* other = findItem(fileItems, u"FILEDSN")) {
+        record(SQL_ERROR, fmt(u"The File DSN '%s' names another File DSN '%s', which is not followed.\n",
+                              {U16(file), other->value}));
+        return false;
+    }
+    const ConnectItem* driver = findItem(fileItems, u"DRIVER");
+    if (!driver) return true;
+    const U16& name = driver->value;
+    bool registered = false;
+    if (name.find_first_of(u"/\\") == U16::npos && db().ensureEnv())
+        for (const U16& known : registeredDrivers(db().env))
+            registered = registered || hostStrings_equalNoCase(known, name);
+    if (!registered)
+        record(SQL_ERROR, fmt(u"The File DSN '%s' names the driver '%s', which is not a registered ODBC driver.\n",
+                              {U16(file), name}));
+    return registered;
+}
+
 U16 driverFromCompleted(U16View completed)
 {
     size_t i = 0;
@@ -864,6 +905,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
                 record(SQL_ERROR, fmt(u"The File DSN '%s' could not be read.\n", {fileDsn->value}));
                 return SQL_ERROR;
             }
+            if (!acceptFileDriver(fileDsn->value, fileItems)) return SQL_ERROR;
             for (const auto& item : fileItems)
                 if (!findItem(given, item.key) && !findItem(items, item.key)) items.push_back(item);
         }
@@ -1018,11 +1060,12 @@ bool isQuotedName(U16View name)
 }
 
 // The name as it goes into statement text; empty for a missing name.
-U16 sqlName(U16View name)
+// Always: a plain name is quoted too (a word the server reserves).
+U16 sqlName(U16View name, bool always = false)
 {
     if (name.empty()) return U16();
     bool plain = isPlainName(name) && !(db().hashNeedsQuotes && name.find(u'#') != U16View::npos);
-    if (plain || isQuotedName(name)) return U16(name);
+    if ((plain && !always) || isQuotedName(name)) return U16(name);
     char16_t open = db().quote;
     char16_t close = open == u'[' ? u']' : open;
     U16 out(1, open);
@@ -1581,13 +1624,25 @@ int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual F
 
 // ==== names and connect-string values ==================================================================
 
-int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name)
+namespace {
+int quoteIdentifier(WChar* out, size_t size, const WChar* name, bool always)
 {
     if (!out || !name || !*name) return ERROR;
-    U16 text = sqlName(name);
+    U16 text = sqlName(name, always);
     if (text.size() + 1 > size) return ERROR;
     copyCut(out, size, text);
     return 0;
+}
+}  // namespace
+
+int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name)
+{
+    return quoteIdentifier(out, size, name, false);
+}
+
+int tlDBWin_quoteReservedIdentifierW(WChar* out, size_t size, const WChar* name)
+{
+    return quoteIdentifier(out, size, name, true);
 }
 
 int tlDBWin_appendConnectItemW(WChar* connect, size_t size, const WChar* key, const WChar* value)

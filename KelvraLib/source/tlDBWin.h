@@ -174,6 +174,9 @@ int tlDBWin_driverIsVisualFoxPro();
 // quote) with embedded quotes doubled. 0x8000 for a null or empty name or a
 // buffer that is too small (size in units, terminator included).
 int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name);
+// The same, but a plain name is quoted too: for a name that some servers
+// reserve as a word (a "User" column), which only works there quoted.
+int tlDBWin_quoteReservedIdentifierW(WChar* out, size_t size, const WChar* name);
 
 // ---- transactions over the one connection --------------------------------------------
 // Returned when the driver takes no transaction of table changes (or there

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,6 +92,60 @@ TEST_F(DBWinFileDSN, AFileDSNThatCannotBeReadFailsTheAttach)
     WChar text[512];
     ASSERT_EQ(1, tlDBWin_getErrorTextExW(text, 512, -1));
     EXPECT_EQ(u"The File DSN '/no/such/file.dsn' could not be read.\n", std::u16string(text));
+}
+
+// A File DSN names a registered driver or is refused: the driver manager
+// would load a library path into the client.
+TEST_F(DBWinFileDSN, AFileDSNMayNameOnlyARegisteredDriver)
+{
+    std::string sqlite = dbtest::findLibrary("/usr/lib/*/odbc/libsqlite3odbc.so");
+    ASSERT_FALSE(sqlite.empty());
+    std::string backslashed = sqlite;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const struct
+    {
+        const char* file;
+        std::string driver;
+        bool attaches;
+    } cases[] = {
+        {"registered.dsn", "SQLite3", true},
+        {"braced.dsn", "{SQLite3}", true},
+        {"othercase.dsn", "sqlite3", true},
+        {"path.dsn", sqlite, false},
+        {"backslash.dsn", backslashed, false},
+        {"unknown.dsn", "No Such Driver", false},
+        {"relative.dsn", "odbc/../libsqlite3odbc.so", false},
+    };
+    for (const auto& c : cases) {
+        std::string db = dbtest::newDatabase(std::string(c.file) + ".db");
+        std::string dsn = writeFile(c.file, "[ODBC]\nDRIVER=" + c.driver + "\nDatabase=" + db + "\n");
+        int status = tlDBWin_attachDatabaseW((u"FileDSN=" + wide(dsn)).c_str());
+        if (c.attaches) {
+            EXPECT_EQ(0, status) << c.file;
+            EXPECT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE made (v TEXT)")) << c.file;
+        } else {
+            EXPECT_EQ(-1, status) << c.file;
+            WChar text[1024];
+            ASSERT_EQ(1, tlDBWin_getErrorTextExW(text, 1024, -1)) << c.file;
+            std::string name = c.driver;
+            EXPECT_EQ("The File DSN '" + dsn + "' names the driver '" + name +
+                          "', which is not a registered ODBC driver.\n",
+                      utf8(text));
+            EXPECT_NE(0, tlDBWin_processSQLW(u"CREATE TABLE made (v TEXT)")) << c.file;
+        }
+        tlDBWin_disconnectDatabase();
+    }
+
+    // A File DSN naming another one is not followed (the driver manager
+    // would take that file's DRIVER without the check).
+    std::string inner = writeFile("inner.dsn", "[ODBC]\nDRIVER=" + sqlite + "\nDatabase=" +
+                                                   dbtest::newDatabase("inner.db") + "\n");
+    std::string outer = writeFile("outer.dsn", "[ODBC]\nFILEDSN=" + inner + "\n");
+    EXPECT_EQ(-1, tlDBWin_attachDatabaseW((u"FileDSN=" + wide(outer)).c_str()));
+    WChar text[1024];
+    ASSERT_EQ(1, tlDBWin_getErrorTextExW(text, 1024, -1));
+    EXPECT_EQ("The File DSN '" + outer + "' names another File DSN '" + inner + "', which is not followed.\n",
+              utf8(text));
 }
 
 class DBWinAdministrator : public DBWinFileDSN

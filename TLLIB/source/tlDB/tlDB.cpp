@@ -920,6 +920,11 @@ int tlDB_renameTable(const TChar* newName, const TChar* oldName, const TChar* lo
     U16 to = sqlName(newName), from = sqlName(oldName);
     if (to.empty() || from.empty()) return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"RENAME TABLE %s to %s;", from.c_str(), to.c_str()).c_str());
+    // Servers without RENAME TABLE (PostgreSQL, SQLite) rename with ALTER
+    // TABLE, which keeps the columns as they are; a copy would have to
+    // re-create them and fails on names the server reserves ("User").
+    if (status != 0)
+        status = tlDB_processSQL(format(u"ALTER TABLE %s RENAME TO %s;", from.c_str(), to.c_str()).c_str());
     if (status != 0) {
         int rows = tlDB_getNumTableRows(oldName);
         status = tlDB_copyTable(newName, oldName, longTextType, nullptr);

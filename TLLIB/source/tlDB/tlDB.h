@@ -138,6 +138,7 @@ int tlDB_deleteTable(const TChar* table, const TChar* condition, TChar* errorTex
 int tlDB_dropTable(const TChar* table, TChar* errorText);
 int tlDB_dropColumnFromTable(const TChar* table, const TChar* column, TChar* errorText);
 int tlDB_copyTable(const TChar* destination, const TChar* source, const TChar* longTextType, TChar* errorText);
-// RENAME TABLE, or else a copy under the new name; the old table is dropped
+// RENAME TABLE, else ALTER TABLE ... RENAME TO, or else a copy under the new
+// name; the old table is dropped
 // only when the copy succeeded and holds as many rows.
 int tlDB_renameTable(const TChar* newName, const TChar* oldName, const TChar* longTextType, TChar* errorText);

@@ -14,6 +14,7 @@
 #include "tlList.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "users.h"
 #include "usersFunc.h"
 
 namespace
@@ -127,7 +128,13 @@ int clean(const Cleaner& cleaner, const TChar* tableName)
 {
     if (!tableName || !tableName[0])
         return TLLIB_ERROR;
-    U16 table = u"Table_" + U16(tableName);
+    // The name comes from the database's table list: quoted, so that a
+    // name holding blanks or quotes cannot change the statements.
+    U16 name = u"Table_" + U16(tableName);
+    std::vector<TChar> quoted(name.size() * 2 + 3);
+    if (tlDBWin_quoteIdentifierW(quoted.data(), quoted.size(), name.c_str()) != 0)
+        return TLLIB_ERROR;
+    U16 table = quoted.data();
     std::vector<U16> oldValues;
     if (int status = readOldValues(cleaner, table, oldValues); status != TLLIB_SUCCESS)
         return status;
@@ -149,6 +156,9 @@ int ftm_CleanType_Dimensions(const TChar* tableName) { return clean(DIMENSIONS, 
 
 int ftm_cleanMatchTypesKeyin(const TChar*)
 {
+    // Rewrites rows of every table of the standard.
+    if (!users_checkPrivilege(USERPRIV_MODIFY_STANDARD, u"Modify standard"))
+        return TLLIB_ERROR;
     TLLIB_LINKEDLISTNODE* tables = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
     std::string folders = gSettings.config.lists.pFileDsnDir ? usersFunc_narrow(gSettings.config.lists.pFileDsnDir)
                                                               : std::string();

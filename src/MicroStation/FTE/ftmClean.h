@@ -15,6 +15,7 @@ int ftm_CleanType_Texts(const TChar* tableName);
 int ftm_CleanType_Dimensions(const TChar* tableName);
 // Key-in 0x03120d00: the five cleaners over every table of the attached
 // database, then "Trelvamond: Cleaned 'Match_Types' for all tables in the
-// current database." in the message centre. 0, or 0x8000 when the tables
-// cannot be listed.
+// current database." in the message centre. Needs the modify-standard
+// right (without it the refusal is shown). 0, or 0x8000 when the right is
+// missing or the tables cannot be listed.
 int ftm_cleanMatchTypesKeyin(const TChar* argument);

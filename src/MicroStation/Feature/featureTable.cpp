@@ -1109,11 +1109,13 @@ int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool lev
 {
     if (!list)
         return TLLIB_SUCCESS;
-    if (levels)
-        featureTable_checkLevelMapping(list, showLevels, true);
+    int missing = 0;
+    // Levels the user had created on the offer are no longer missing.
+    if (levels && featureTable_checkLevelMapping(list, showLevels, true) > 0)
+        missing += featureTable_checkLevelMapping(list, false, false);
     if (lineStyles)
-        featureTable_checkLineStyleMapping(list, show);
+        missing += featureTable_checkLineStyleMapping(list, show);
     if (fonts)
-        featureTable_checkFontMapping(list, show);
-    return TLLIB_SUCCESS;
+        missing += featureTable_checkFontMapping(list, show);
+    return missing > 0 ? TLLIB_ERROR : TLLIB_SUCCESS;
 }

@@ -153,7 +153,8 @@ int featureTable_sortListInGroups(TLLIB_SYMBOLOGYFEATURE* list, int key, bool al
 int featureTable_getChecksum(byte digest[20], const FEATURE_TABLE_INFO* info);
 // Copies the table's dictionary into the discipline's "Backup" folder.
 int featureTable_backup(const TChar* tableName, bool move, bool reportMissing);
-// The level, line-style and font checks as chosen. 0.
+// The level, line-style and font checks as chosen. 0 when nothing checked
+// is missing (levels created on the offer count as found), else 0x8000.
 int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool levels, bool unused1,
                                           bool lineStyles, bool fonts, bool unused2, bool unused3, bool show,
                                           bool showLevels);

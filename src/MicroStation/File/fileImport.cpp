@@ -24,6 +24,7 @@
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
 #include "mdlParse.h"
+#include "reportQuery.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
@@ -568,25 +569,6 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
 // ---- database tables ------------------------------------------------------------------------------
 namespace
 {
-// Whether the text holds a ";" outside single or double quotes.
-bool holdsStatementEnd(const std::string& text)
-{
-    char quote = 0;
-    for (char c : text)
-    {
-        if (quote)
-        {
-            if (c == quote)
-                quote = 0;
-        }
-        else if (c == '\'' || c == '"')
-            quote = c;
-        else if (c == ';')
-            return true;
-    }
-    return false;
-}
-
 // A value as narrow text without the skip characters, at most 127 bytes
 // kept for the short fields and the whole value for the others.
 std::string columnValue(const WChar* value, const char* skip)
@@ -603,16 +585,19 @@ bool fileImport_odbcStatement(std::u16string* out, const char* table, const char
 {
     out->clear();
     std::string clause = whereClause ? whereClause : "";
-    if (holdsStatementEnd(clause))
-        return false;
     U16 name = toWide(table ? table : "");
     WChar quoted[256] = {};
     if (tlDBWin_quoteIdentifierW(quoted, 256, name.c_str()) != 0)
         return false;
-    *out = u"SELECT * FROM " + U16(quoted);
+    U16 statement = u"SELECT * FROM " + U16(quoted);
     if (!clause.empty())
-        *out += u" WHERE " + toWide(clause);
-    *out += u";";
+        statement += u" WHERE " + toWide(clause);
+    statement += u";";
+    // The clause is typed or read from settings: the whole statement must
+    // stay one SELECT, comments and quotes taken into account.
+    if (!reportQuery_isSingleSelect(statement.c_str()))
+        return false;
+    *out = statement;
     return true;
 }
 

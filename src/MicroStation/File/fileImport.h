@@ -111,8 +111,9 @@ int fileImport_sidebarMenuKeyin(const TChar* argument);
 constexpr int FILEIMPORT_ODBC_DIALOG = 112;
 // The statement of a database import: "SELECT * FROM <table>", the table
 // named by the identifier rule, with " WHERE <clause>" when the clause is
-// not empty, and ";". False (out emptied) when the clause holds a ";"
-// outside quotes: one statement only.
+// not empty, and ";". False (out emptied) when the statement is not one
+// SELECT by the report queries' rule (reportQuery_isSingleSelect: quotes
+// and comments taken into account).
 bool fileImport_odbcStatement(std::u16string* out, const char* table, const char* whereClause);
 // Reads the rows of the settings' table through the import's columns
 // (iColumnIndexA, iFieldTypesA, dNumColumns) into the loaded tables at the

@@ -281,26 +281,17 @@ std::vector<Column> columnsOf(int kind)
     }
 }
 
-// A table or column name as it goes into statement text.
-Text identifier(const Text& name)
-{
-    std::vector<TChar> out(name.size() * 2 + 3);
-    if (tlDBWin_quoteIdentifierW(out.data(), out.size(), name.c_str()) != 0)
-        return name;
-    return Text(out.data());
-}
-
 // "CREATE TABLE t (c1 TYPE, c2 TYPE);". Element ids are 64-bit: the server
 // database's INTEGER does not hold them, SQLite's does.
 Text createStatement(const Text& table, const std::vector<Column>& columns)
 {
-    Text sql = u"CREATE TABLE " + identifier(table) + u" (";
+    Text sql = u"CREATE TABLE " + report_sqlName(table) + u" (";
     for (size_t i = 0; i < columns.size(); ++i)
     {
         Text type = columns[i].sqlType;
         if (type == kElementIdType)
             type = tlDBWin_driverIsPostgreSQL() ? u"BIGINT" : u"INTEGER";
-        sql += (i ? u", " : u"") + identifier(columns[i].name) + u" " + type;
+        sql += (i ? u", " : u"") + report_sqlName(columns[i].name) + u" " + type;
     }
     return sql + u");";
 }
@@ -507,7 +498,7 @@ struct FirstRun
 
 int readFirstRun(const Text& infoTable, FirstRun& first)
 {
-    Text select = u"SELECT * FROM " + identifier(infoTable) + u" WHERE Report_Number = 1";
+    Text select = u"SELECT * FROM " + report_sqlName(infoTable) + u" WHERE Report_Number = 1";
     UInt16 id = 0;
     int status = tlDB_openCursorWithID(&id, select.c_str());
     if (status != 0)
@@ -613,7 +604,7 @@ int insertInfoRow(const Text& table, const RunRow& row)
     TChar digits[32] = {};
     tlTChar_sprintf(digits, u"%d", number);
     Text user = cut255(row.user), date = cut255(row.date), action = row.action, scan = cut255(row.scanType);
-    Text name = identifier(table);
+    Text name = report_sqlName(table);
     const struct
     {
         Text statement;
@@ -626,7 +617,7 @@ int insertInfoRow(const Text& table, const RunRow& row)
         {u"INSERT INTO " + name + u" (Report_Number, User_Name, Action_Date, Action) VALUES (?, ?, ?, ?)",
          {digits, user.c_str(), date.c_str(), action.c_str()},
          {4, 12, 12, 12}},
-        {u"INSERT INTO " + name + u" (" + identifier(u"User") + u", Action_Date, Action) VALUES (?, ?, ?)",
+        {u"INSERT INTO " + name + u" (" + report_sqlName(u"User") + u", Action_Date, Action) VALUES (?, ?, ?)",
          {user.c_str(), date.c_str(), action.c_str()},
          {12, 12, 12}},
     };
@@ -862,4 +853,18 @@ bool report_blockMSPrompts(int mode)
     if (mode == 0 || mode == 1)
         mdlSystem_setBatchProcessingState(mode == 1, 0);
     return before;
+}
+
+// Names of older report layouts that some servers reserve as words.
+constexpr const TChar* kReservedNames[] = {u"User"};
+
+std::u16string report_sqlName(const std::u16string& name)
+{
+    bool reserved = false;
+    for (const TChar* word : kReservedNames)
+        reserved = reserved || tlStringMatch_cmpNoCase(name.c_str(), word) == 0;
+    std::vector<TChar> out(name.size() * 2 + 3);
+    int status = reserved ? tlDBWin_quoteReservedIdentifierW(out.data(), out.size(), name.c_str())
+                          : tlDBWin_quoteIdentifierW(out.data(), out.size(), name.c_str());
+    return status == 0 ? std::u16string(out.data()) : name;
 }

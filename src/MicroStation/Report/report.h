@@ -10,6 +10,8 @@
 // folder. Texts are wide unless said; results are 0, 0x8000 or the database
 // layer's status.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
 
 enum ReportKind : int
@@ -48,6 +50,12 @@ int report_createWatermarkTable(TChar** sql, const TChar* table);
 int report_createSearchReplaceTable(TChar** sql, const TChar* table);
 int report_createMatchListTable(TChar** sql, const TChar* table);
 int report_createMatchSummaryTable(TChar** sql, const TChar* table);
+
+// A report table or column name as it goes into statement text, the same
+// in every statement: quoted by the database layer's rule (custom column
+// names such as "Area[m2]"), and always quoted for the names of older
+// layouts that servers reserve ("User").
+std::u16string report_sqlName(const std::u16string& name);
 
 // The column name of a custom design-file command: its name with each of
 // " .*&%(){}!^-+=/\" replaced by "_" (out of 256 units).

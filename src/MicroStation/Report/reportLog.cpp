@@ -218,27 +218,23 @@ public:
         appendToDocument();
         if (!databaseStorage())
             return TLLIB_SUCCESS;
-        Text columns, markers, shownColumns, shownValues;
-        std::vector<const WChar*> values;
-        for (size_t i = 0; i < names_.size(); ++i) {
-            columns += (i ? u", " : u"") + names_[i];
-            markers += i ? u", ?" : u"?";
-            values.push_back(bound_[i].c_str());
-            if (i) {
-                shownColumns += u", " + names_[i];
-                shownValues += u", " + shown_[i];
-            }
-        }
         if (names_.empty())
             return TLLIB_SUCCESS;
-        Text statement = u"INSERT INTO " + table_ + u" (" + columns + u") VALUES (" + markers + u")";
+        // Names go in as the table was created with them (custom columns
+        // such as "Area[m2]" or "Owner's ref" quoted).
+        Text table = report_sqlName(table_), columns, markers, shownValues;
+        std::vector<const WChar*> values;
+        for (size_t i = 0; i < names_.size(); ++i) {
+            columns += (i ? u", " : u"") + report_sqlName(names_[i]);
+            markers += i ? u", ?" : u"?";
+            shownValues += (i ? u", " : u"") + shown_[i];
+            values.push_back(bound_[i].c_str());
+        }
+        Text statement = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + markers + u")";
         int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
                                                static_cast<int>(values.size()));
         if (status != 0) {
-            Text shown = names_.size() > 1
-                             ? u"INSERT INTO " + table_ + u" (" + names_[0] + shownColumns + u") VALUES (" +
-                                   shown_[0] + shownValues + u");"
-                             : u"INSERT INTO " + table_ + u" (" + names_[0] + u") VALUES (" + shown_[0] + u");";
+            Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
             TChar* message = nullptr;
             tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
             errorMsg_logDBError(message, status);

@@ -366,11 +366,11 @@ int report_updateInfoTable(const TChar* reportName, const TChar* userReportName,
         TChar errorsText[32] = {}, passedText[32] = {};
         tlTChar_snprintf(errorsText, 31, u"%d", errors);
         tlTChar_snprintf(passedText, 31, u"%d", passed);
-        const Text name = table;
+        const Text name = report_sqlName(table), user = report_sqlName(u"User");
         const Text forms[] = {
             u"UPDATE " + name + u" SET Num_Errors = ?, Num_Passed = ? WHERE Action_Date = ? AND User_Name = ?",
             u"UPDATE " + name + u" SET Number_Errors = ? WHERE Action_Date = ? AND User_Name = ?",
-            u"UPDATE " + name + u" SET Number_Errors = ? WHERE Action_Date = ? AND \"User\" = ?",
+            u"UPDATE " + name + u" SET Number_Errors = ? WHERE Action_Date = ? AND " + user + u" = ?",
         };
         const WChar* full[] = {errorsText, passedText, actionDate, userName};
         const Int16 fullTypes[] = {SQLTYPE_INTEGER, SQLTYPE_INTEGER, SQLTYPE_VARCHAR, SQLTYPE_VARCHAR};

@@ -158,6 +158,18 @@ struct Commands : ::testing::Test
     {
         return feature_getByFullName(gSettings.featureTableRoot, wide(path).c_str(), true, true);
     }
+    // A fresh SQLite database attached, a design open and one feature of
+    // Roads edited in the editor, which marks Roads modified.
+    void editRoadsForExport(const char* database)
+    {
+        ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase(database)).c_str()));
+        openDesign("file kind=design\n", "");
+        openEditor();
+        select({3});
+        std::strcpy(symbologyDialog.description, "Edited");
+        fteDialog_saveChanges();
+        ASSERT_EQ(info(1)->biModified, 1);
+    }
     // A design file whose model holds the given file line and elements.
     void openDesign(const std::string& fileLine, const std::string& elements)
     {
@@ -639,16 +651,8 @@ TEST_F(TagCommands, TheTagsPageButtonsRunTheTagCommands)
 
 TEST_F(Commands, ExportingWritesTheModifiedTablesToTheDatabase)
 {
-    std::string file = dbtest::folder() + "/fteExport.sqlite";
-    std::remove(file.c_str());
-    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
     loadTable("Rail", {"Track"});
-    openDesign("file kind=design\n", "");
-    openEditor();
-    select({3});
-    std::strcpy(symbologyDialog.description, "Edited");
-    fteDialog_saveChanges();   // marks Roads modified
-    ASSERT_EQ(info(1)->biModified, 1);
+    ASSERT_NO_FATAL_FAILURE(editRoadsForExport("fteExport.sqlite"));
     ASSERT_EQ(info(2)->biModified, 0);
     EXPECT_EQ(fte_exportAllToDatabaseKeyin(u""), 0);
     EXPECT_EQ((std::vector<std::u16string>{u"Kerbs", u"Inner", u"Lane", u"Verge"}),
@@ -657,6 +661,19 @@ TEST_F(Commands, ExportingWritesTheModifiedTablesToTheDatabase)
               dbtest::selectRows(u"SELECT User_Name, Action, Num_Features FROM iTable_Roads WHERE Report_Number = 2"));
     EXPECT_FALSE(tlDBWin_findTableW(u"Table_Rail"));
     EXPECT_EQ(info(1)->biModified, 0);
+    tlDBWin_disconnectDatabase();
+}
+
+TEST_F(Commands, ExportingStopsWhenTheTableNeedsALineStyleTheDesignLacks)
+{
+    ASSERT_NO_FATAL_FAILURE(editRoadsForExport("fteExportStops.sqlite"));
+    TLLIB_SYMBOLOGYFEATURE* feature = gSettings.featureTableRoot->firstChild;
+    feature->settings.lineStyleToggle = 1;
+    std::strcpy(feature->settings.symbology.lineStyle, "No Such Style");
+    EXPECT_EQ(fte_exportAllToDatabaseKeyin(u""), 0x8000);
+    EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
+    EXPECT_EQ(info(1)->biModified, 1);
+    info(1)->biModified = 0;   // closing the editor asks nothing more
     tlDBWin_disconnectDatabase();
 }
 

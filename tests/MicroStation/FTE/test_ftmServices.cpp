@@ -424,6 +424,41 @@ TEST_F(Services, OldMatchTypesListsAreRebuiltFromTheMembersFound)
     EXPECT_EQ(15, dgnhost_getMessageCenterEntry(-1)->priority);
 }
 
+// A fresh database holding the feature table with one cell row of the old
+// Match_Types layout ("2,11-12,34"); sqlName: the table as statements name it.
+static void tableWithAnOldCellRow(const char* database, const char* table, const std::u16string& sqlName)
+{
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase(database)).c_str()));
+    gSettings.cDatabaseNameA[0] = 0;   // the attached database
+    ASSERT_EQ(0, ftm_createNewFeatureTable(table, "Lanes", "1.0", "ann", "today", 0, ""));
+    const WChar* values[] = {u"1", u"2", u"2,11-12,34"};
+    ASSERT_EQ(0, tlDBWin_processSQLParamsW(
+                     (u"INSERT INTO " + sqlName + u" (Id, Type, Match_Types) VALUES (?, ?, ?)").c_str(), values,
+                     nullptr, 3));
+}
+
+TEST_F(Services, MatchTypesOfATableWhoseNameNeedsQuotesAreCleaned)
+{
+    ASSERT_NO_FATAL_FAILURE(tableWithAnOldCellRow("cleanquoted.db", "Minor Roads", u"\"Table_Minor Roads\""));
+    ASSERT_EQ(0, ftm_cleanMatchTypesKeyin(u""));
+    EXPECT_EQ((std::vector<std::u16string>{u"1|2,34-35"}),
+              dbtest::selectRows(u"SELECT Id, Match_Types FROM \"Table_Minor Roads\""));
+}
+
+TEST_F(Services, CleaningMatchTypesNeedsTheModifyRight)
+{
+    ASSERT_NO_FATAL_FAILURE(tableWithAnOldCellRow("cleanright.db", "Roads", u"Table_Roads"));
+    gSettings.userProfile.privileges = USERPRIV_VIEW_STANDARD;
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(0x8000, ftm_cleanMatchTypesKeyin(u""));
+    ASSERT_EQ(1, dgnhost_messageBoxCount());
+    EXPECT_EQ("WARNING: You do not currently have the required 'Modify standard' privilege.\n\nContact your "
+              "Trelvamond Server Administrator to be granted this privilege.",
+              boxTexts()[0]);
+    EXPECT_EQ((std::vector<std::u16string>{u"1|2,11-12,34"}),
+              dbtest::selectRows(u"SELECT Id, Match_Types FROM Table_Roads"));
+}
+
 // ---- HTML key-ins over the manager's list -----------------------------------------------------
 
 TEST_F(HtmlKeyins, AllListedTablesGoIntoOnePageNamedAfterTheDataSource)

@@ -588,9 +588,48 @@ TEST_F(Mapping, LineStylesAndFontsGoToTheMessageCentre)
     EXPECT_EQ(dgnhost_messageCenterCount(), entries + 2);
 
     // The combined check runs what it is asked for.
-    EXPECT_EQ(featureTable_checkFeatureTableMapping(list, false, false, true, false, false, false, true, false), 0);
+    EXPECT_EQ(featureTable_checkFeatureTableMapping(list, false, false, true, false, false, false, true, false),
+              0x8000);
     EXPECT_EQ(dgnhost_messageCenterCount(), entries + 3);
     EXPECT_EQ(featureTable_checkFeatureTableMapping(nullptr, true, true, true, true, true, true, true, true), 0);
+}
+
+// The combined check answers whether anything it was asked to check is
+// missing, so that a caller can stop on it.
+TEST_F(Mapping, TheCombinedCheckReportsWhatIsStillMissing)
+{
+    const struct
+    {
+        const char* what;
+        bool levels, lineStyles, fonts;
+        int answer;   // to the offer to create the levels; 0: none queued
+        int status;
+    } cases[] = {
+        {"nothing asked", false, false, false, 0, 0},
+        {"levels, the offer refused", true, false, false, 4, 0x8000},
+        {"levels, all created on the offer", true, false, false, 3, 0},
+        {"line styles", false, true, false, 0, 0x8000},
+        {"fonts", false, false, true, 0, 0x8000},
+    };
+    for (const auto& c : cases)
+    {
+        dgnhost_resetActiveModel();
+        if (c.answer)
+            dgnhost_queueMessageBoxAnswer(c.answer);
+        EXPECT_EQ(featureTable_checkFeatureTableMapping(list, c.levels, false, c.lineStyles, c.fonts, false, false,
+                                                        true, true),
+                  c.status)
+            << c.what;
+    }
+    dgnhost_resetActiveModel();
+
+    // A table whose levels the model defines has nothing missing.
+    TLLIB_SYMBOLOGYFEATURE* known = featureTable_createList(u"Known");
+    TLLIB_SYMBOLOGYFEATURE* f = add(known, known, "Plain");
+    f->settings.levelToggle = 1;
+    std::strcpy(f->settings.symbology.levelName, "Default");
+    EXPECT_EQ(featureTable_checkFeatureTableMapping(known, true, false, true, true, false, false, true, true), 0);
+    featureTable_destroyList(&known);
 }
 
 TEST_F(Mapping, MissingFontsAreShownInTheActiveFont)

@@ -69,13 +69,26 @@ struct ODBCImport : ::testing::Test
 
 TEST_F(ODBCImport, TheStatement)
 {
-    std::u16string statement;
-    EXPECT_TRUE(fileImport_odbcStatement(&statement, "Roads", ""));
-    EXPECT_EQ(utf8(statement), "SELECT * FROM Roads;");
-    EXPECT_TRUE(fileImport_odbcStatement(&statement, "Roads", "Lvl = 'A;B'"));
-    EXPECT_EQ(utf8(statement), "SELECT * FROM Roads WHERE Lvl = 'A;B';");
-    EXPECT_FALSE(fileImport_odbcStatement(&statement, "Roads", "1=1; DROP TABLE Roads"));
-    EXPECT_EQ(statement, u"");
+    const struct
+    {
+        const char* clause;
+        const char* statement;   // empty: refused
+    } cases[] = {
+        {"", "SELECT * FROM Roads;"},
+        {"Lvl = 'A;B'", "SELECT * FROM Roads WHERE Lvl = 'A;B';"},
+        {"Lvl = 'it''s' -- a note", "SELECT * FROM Roads WHERE Lvl = 'it''s' -- a note;"},
+        {"1=1; DROP TABLE Roads", ""},
+        // A quote inside a comment does not hide the statement end.
+        {"Colour = 3 --'\n; DROP TABLE Roads", ""},
+        {"Colour = 3 /*'*/; DROP TABLE Roads", ""},
+        {"Lvl = 'open", ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::u16string statement = u"<unchanged>";
+        EXPECT_EQ(fileImport_odbcStatement(&statement, "Roads", c.clause), c.statement[0] != 0) << c.clause;
+        EXPECT_EQ(utf8(statement), c.statement) << c.clause;
+    }
 }
 
 TEST_F(ODBCImport, RowsThroughTheColumns)
@@ -96,6 +109,24 @@ TEST_F(ODBCImport, ASecondStatementIsRefused)
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_ERROR);
     EXPECT_EQ(names(), "");
     EXPECT_EQ(dbtest::selectRows(u"SELECT Name FROM Roads").size(), 2u);
+}
+
+// The server runs every statement of a text: a second one hidden behind a
+// comment is refused before anything runs.
+TEST_F(ODBCImport, ACommentDoesNotHideASecondStatementFromTheServer)
+{
+    const dbtest::Postgres& server = dbtest::Postgres::instance();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
+    tlDB_processSQL(u"DROP TABLE IF EXISTS Roads");
+    ASSERT_EQ(0, tlDB_processSQL(u"CREATE TABLE Roads (Name TEXT, Lvl TEXT, Colour INTEGER);"));
+    ASSERT_EQ(0, tlDB_processSQL(u"INSERT INTO Roads VALUES ('Kerb', 'EDGE', 3);"));
+    std::strcpy(csv.cWhereClauseA, "Colour = 3 --'\n; DROP TABLE Roads; --");
+    EXPECT_EQ(fileImport_odbcTable(&gSettings, gSettings.featureTableRoot), 0x8000);
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Name FROM Roads"), (std::vector<std::u16string>{u"Kerb"}));
+    tlDB_processSQL(u"DROP TABLE Roads");
 }
 
 TEST_F(ODBCImport, AFormatFileInTheWhereClauseMovesToItsSetting)

@@ -241,6 +241,22 @@ TEST_F(CustomCommands, ValuesByColumnTypeAndTheProtocolVariables)
     EXPECT_EQ(rowErrors, 0);
 }
 
+// Custom column names that are not plain SQL names go into the INSERT quoted
+// as they were at CREATE, so the design row is kept.
+TEST_F(CustomCommands, DatabaseRowKeepsColumnsWhoseNamesNeedQuotes)
+{
+    attachSQLite("custom.db");
+    gSettings.dialog.report.iType = StorageMode_Database;
+    commands(u"Area[m2], AREA GET, 2, ; Checked?, CHECKED, 1, ; Owner's ref, OWNER GET, 3, ");
+    answers = {{u"AREA GET", u"0.5"}, {u"CHECKED", u"1"}, {u"OWNER GET", u"J. O'Neil"}};
+    TChar date[64] = {};
+    ASSERT_EQ(batch_createReportTables(u"7", date, 0, 0, 0, 0, 0, 0, 0, true), 0);
+    EXPECT_EQ(report_logDesignFile(&context, mdlModelRef_getActive(), mdlModelRef_getActive(), 1.0, nullptr, 0), 0);
+    // The blank of "Owner's ref" becomes "_" in the column name.
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, \"Area[m2]\", \"Checked?\", \"Owner's_ref\" FROM Report_Dgn_7"),
+              (Rows{u"A.dgn|0.5|1|J. O'Neil"}));
+}
+
 TEST_F(CustomCommands, TemplatesDecideWhetherTheFileFails)
 {
     commands(u"Sheets, SHEETS COUNT, 1, \"^[1-9]$\"; Signed, SIGNED, 0, 1; Free, FREE, 3, ; Broken, BROKEN, 3, "

@@ -3,6 +3,7 @@
 #include "reportTestEnv.h"
 
 #include "report.h"
+#include "reportRun.h"
 #include "reportXml.h"
 
 using reporttest::Rows;
@@ -26,6 +27,27 @@ struct ReportTables : reporttest::Fixture
         Rows rows = dbtest::selectRows((u"SELECT sql FROM sqlite_master WHERE name = '" + std::u16string(table) +
                                         u"'").c_str());
         return rows.empty() ? u"<none>" : rows[0];
+    }
+    static void dropTables(const std::vector<const char16_t*>& tables)
+    {
+        for (const char16_t* table : tables)
+            tlDBWin_processSQLW((u"DROP TABLE IF EXISTS " + std::u16string(table)).c_str());
+    }
+    // Attaches the PostgreSQL test server without the tables; false (the
+    // test skipped or failed) when that cannot be done.
+    bool attachPostgres(const std::vector<const char16_t*>& tables)
+    {
+        attachPostgresOrSkip(tables);
+        return !IsSkipped() && !HasFatalFailure();
+    }
+    void attachPostgresOrSkip(const std::vector<const char16_t*>& tables)
+    {
+        dbtest::folder();
+        const dbtest::Postgres& server = dbtest::Postgres::instance();
+        if (server.connect().empty())
+            GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+        ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
+        dropTables(tables);
     }
     void makeInfoTable(const char16_t* table, const char16_t* owner)
     {
@@ -257,13 +279,10 @@ TEST_F(ReportTables, BlockingPromptsByHostStateOrOwnFlag)
 
 TEST_F(ReportTables, MainStatementsOnPostgreSQL)
 {
-    dbtest::folder();
-    const dbtest::Postgres& server = dbtest::Postgres::instance();
-    if (server.connect().empty())
-        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
-    ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
-    for (const char16_t* table : {u"Report_Inf_7", u"Report_Dgn_7", u"Report_Sum_7", u"Report_All_7", u"Report_MtL_7"})
-        tlDBWin_processSQLW((u"DROP TABLE " + std::u16string(table)).c_str());
+    const std::vector<const char16_t*> tables = {u"Report_Inf_7", u"Report_Dgn_7", u"Report_Sum_7", u"Report_All_7",
+                                                 u"Report_MtL_7"};
+    if (!attachPostgres(tables))
+        return;
     gSettings.dialog.report.iAllErrors = 1;
     ASSERT_EQ(0, reportRun(u"7"));
     ASSERT_EQ(0, batch_createReportTables(u"7", date, 0, 0, 0, 0, 0, 1, 0, false));
@@ -275,8 +294,27 @@ TEST_F(ReportTables, MainStatementsOnPostgreSQL)
               (Rows{u"bigint"}));
     EXPECT_EQ(dbtest::selectRows(u"SELECT COUNT(*) FROM information_schema.columns WHERE table_name = 'report_sum_7'"),
               (Rows{u"14"}));
-    for (const char16_t* table : {u"Report_Inf_7", u"Report_Dgn_7", u"Report_Sum_7", u"Report_All_7", u"Report_MtL_7"})
-        tlDBWin_processSQLW((u"DROP TABLE " + std::u16string(table)).c_str());
+    dropTables(tables);
+}
+
+// The oldest layout's "User" column is a reserved word on the server: the
+// run's row and its error count go in through the quoted name.
+TEST_F(ReportTables, OldestLayoutOnPostgreSQL)
+{
+    const std::vector<const char16_t*> tables = {u"Report_Inf_5", u"Report_Dgn_5", u"Report_Sum_5"};
+    if (!attachPostgres(tables))
+        return;
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Inf_5 (Report_Number INTEGER, \"User\" VARCHAR(255), "
+                                     u"Action_Date VARCHAR(255), Action VARCHAR(255), Number_Errors INTEGER)"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO Report_Inf_5 VALUES (1, 'jane smith', 'then', 'Created', 0)"));
+    ASSERT_EQ(0, reportRun(u"5"));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT \"User\", Action_Date, Action FROM Report_Inf_5 ORDER BY Action"),
+              (Rows{u"jane smith|then|Created", u"Jane Smith|" + std::u16string(date) + u"|Rewritten"}));
+    gSettings.dialog.report.iType = StorageMode_Database;
+    EXPECT_EQ(0, report_updateInfoTable(u"5", u"Five", date, u"Jane Smith", 3, 9));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Action, Number_Errors FROM Report_Inf_5 ORDER BY Action"),
+              (Rows{u"Created|0", u"Rewritten|3"}));
+    dropTables(tables);
 }
 
 }  // namespace

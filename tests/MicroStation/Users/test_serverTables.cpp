@@ -53,7 +53,7 @@ struct ServerTables : ::testing::TestWithParam<const char*>
         }
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
         for (const char16_t* table : {u"Table_Roads", u"Table_Suggested_Features", u"iTable_Roads", u"Report_Inf_x",
-                                      u"Table_Water", u"_Table_Water", u"Table_Power", u"iTable_Water",
+                                      u"Table_Water", u"_Table_Water", u"_Table_Roads", u"Table_Power", u"iTable_Water",
                                       u"Table_Streets", u"iTable_Streets", u"Table_Grid", u"iTable_Grid"})
             tlDBWin_processSQLW((u"DROP TABLE IF EXISTS " + std::u16string(table)).c_str());
     }
@@ -287,13 +287,7 @@ TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
     EXPECT_NE(std::string::npos, std::string(info.cModifiedA).find(" by Ann Lee."));
 
     // An older information table with a User column is renamed and appended
-    // to. (The layer's table rename does not work on the PostgreSQL server
-    // yet, so that part runs on SQLite.)
-    if (postgres) {
-        featureTable_destroyList(&root);
-        mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
-        return;
-    }
+    // to.
     sql(u"DROP TABLE iTable_Roads");
     infoTable(u"_Table_Roads", u"\"User\"");
     sql(u"INSERT INTO _Table_Roads VALUES (1, 'Bob', 'd', 'Road features', 0, '1.0', 'VORNEX=False')");

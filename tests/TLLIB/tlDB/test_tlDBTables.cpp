@@ -263,7 +263,7 @@ TEST_F(DBTables, CopyingAndRenaming)
     EXPECT_EQ(-1, tlDB_copyTable(u"x", u"nothere", nullptr, error));
     EXPECT_EQ(u"Error:  Couldn't copy table 'nothere' to 'x'", std::u16string(error));
 
-    // No RENAME TABLE here: copied under the new name, the old one dropped.
+    // No RENAME TABLE here: ALTER TABLE renames it.
     ASSERT_EQ(0, tlDB_renameTable(u"renamed", u"t", nullptr, error)) << utf8(error);
     EXPECT_FALSE(tlDB_findTable(u"t"));
     EXPECT_EQ((Rows{u"one|1", u"two|2", u"three|3"}), dbtest::selectRows(u"SELECT * FROM renamed ORDER BY n"));
@@ -313,6 +313,23 @@ TEST_F(DBTables, PostgreSQLDescribesQuotedNamesAndRenames)
     ASSERT_EQ(0, tlDB_deleteTable(u"plan_new", u"WHERE n < 3", error));
     EXPECT_EQ(1, tlDB_getNumTableRows(u"plan_new"));
     EXPECT_EQ(0, tlDB_dropTable(u"plan_new", error));
+}
+
+TEST_F(DBTables, PostgreSQLRenamesATableWithAReservedColumnName)
+{
+    const dbtest::Postgres& server = dbtest::Postgres::instance();
+    if (server.connect().empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
+    tlDB_processSQL(u"DROP TABLE IF EXISTS _Table_Kerbs");
+    tlDB_processSQL(u"DROP TABLE IF EXISTS iTable_Kerbs");
+    ASSERT_EQ(0, tlDB_processSQL(u"CREATE TABLE _Table_Kerbs (Report_Number INTEGER, \"User\" VARCHAR(255))"));
+    ASSERT_EQ(0, tlDB_processSQL(u"INSERT INTO _Table_Kerbs VALUES (1, 'Ann'), (2, 'Bob')"));
+    TChar error[512] = {0};
+    ASSERT_EQ(0, tlDB_renameTable(u"iTable_Kerbs", u"_Table_Kerbs", nullptr, error)) << utf8(error);
+    EXPECT_FALSE(tlDB_findTable(u"_Table_Kerbs"));
+    EXPECT_EQ((Rows{u"1|Ann", u"2|Bob"}),
+              dbtest::selectRows(u"SELECT Report_Number, \"User\" FROM iTable_Kerbs ORDER BY Report_Number"));
+    EXPECT_EQ(0, tlDB_dropTable(u"iTable_Kerbs", error));
 }
 
 }  // namespace
