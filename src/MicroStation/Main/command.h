@@ -34,6 +34,9 @@ int cmd_trelvamond_runscript(const TChar* unparsed);
 // the program starter, without waiting and waiting. The starter's warning
 // (program missing, start failed) goes to box -97. 0.
 int cmd_trelvamond_runprogram(const TChar* unparsed);
+// What 0x03060000 runs: the command line (a quoted file opens with its
+// program), without waiting. 0.
+int command_runProgram(const TChar* unparsed);
 int cmd_trelvamond_runprogramwait(const TChar* unparsed);
 // 0x03070000: expands the argument (at most 1,023 characters) and starts it
 // as an external program; nothing for an empty or unexpandable argument.
