@@ -67,8 +67,8 @@ enum ToolsElementInfoMove
 // position is 0 and the text empty. The new position.
 int toolsDisplay_elementInfoMove(int move, int total);
 // 0x03111e01 to 0x03111e04: the same over the scan-border shapes of the
-// active model. (Showing the shape's feature and element in dialog 82 is
-// not built yet.) 0.
+// active model, the shape at the new position shown in the element
+// information dialog (toolsDialog_showElementInfo). 0.
 int cmd_trelvamond_tools_elementinfo_first(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_next(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_previous(const TChar* unparsed);

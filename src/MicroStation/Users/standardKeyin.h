@@ -62,6 +62,6 @@ int cmd_trelvamond_standard_dialog(const TChar* unparsed);
 // 0x03250600: the wizard of an empty installation: refused for a workspace
 // locked into a standard; then a new empty standard (option 0) or the
 // example dataset (option 1, which makes "Kelvra Software" and "Trelvamond
-// Demo" the standard and discipline). The imports of older standards
-// (options 2 and 3) come with the discipline imports.
+// Demo" the standard and discipline), or the import of an existing
+// standard (option 2: version 8.0 or earlier; option 3: 8.1 or later).
 int cmd_trelvamond_standard_empty(const TChar* unparsed);
