@@ -69,8 +69,9 @@ int command_runFileFromConfig(const TChar* variableName, bool warn, bool folder)
 // and split into words at blanks (double quotes group); the first must name
 // an existing file, else "WARNING: Couldn't run program:\n '%s'\n\nThe file
 // path could not be found." (box -97). The copy lives in the folder "Launch"
-// (owner-only) of the login's cache folder and is taken again whenever its
-// bytes differ from the program's. Queues 0x03060000 with the quoted copy
+// (owner-only) of the login's cache folder and is taken again when the
+// program is newer than the copy or of another size, and their bytes
+// differ. Queues 0x03060000 with the quoted copy
 // and each further word quoted, so a quoted argument holding a blank stays
 // one argument. 0.
 int cmd_trelvamond_launchprogram(const TChar* unparsed);
