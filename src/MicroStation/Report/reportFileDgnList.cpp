@@ -260,7 +260,9 @@ int addOne(StringList* list, const std::filesystem::path& path, const TChar* lev
     int kind = 0, version = 0;
     if (!isCadFile(file.c_str(), &kind, &version))
         return TLLIB_SUCCESS;   // not a CAD file: passed over silently
-    return reportFile_insertDgnFileByDisplayName(list, file.c_str(), levels, missing);
+    // A found file's path is taken whole (a ", " in its name is no model).
+    return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels,
+                                    nullptr, missing);
 }
 
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
