@@ -146,7 +146,7 @@ end
 
 # The option dialogs per feature type (their title names the feature they
 # show). Each keeps its last tab page in
-# the settings through the tab-page hook 41082; the pages' items come with
+# the settings through the tab-page hook 41082; the pages' items are served by
 # the item hooks. Each shows the feature's key-ins in 40401, the text the
 # key-in recorder writes; the buttons beside the range texts (34060 to
 # 34063) and the chain button (34498) send their pickers' commands.

@@ -35,7 +35,7 @@ struct ReportFileRows
     std::vector<std::vector<bool>> nulls;
 };
 // Appends the rows of the query (run only when it is one SELECT statement;
-// the columns come with the first row): 0, or the cursor's status (0x8000
+// the columns are read with the first row): 0, or the cursor's status (0x8000
 // for another query or a null argument).
 int reportFile_readQueryRows(const TChar* query, ReportFileRows* out);
 // Appends the columns of the report document's "ColumnNames" and its rows:
