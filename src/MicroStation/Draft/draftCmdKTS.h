@@ -54,8 +54,8 @@ int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const
 // the draw mode. A missing cell puts "Cell '%s' could not be found." in the
 // message centre (from the dynamics only in draw mode 0) and places
 // nothing.
-void draftCmd_cellWithTypeData(const DPoint3d* point, int view);
-void draftCmd_cellWithTypeDynamics(const DPoint3d* point, int view, int drawMode);
+void draftCmd_placeCellWithTypeAccept(const DPoint3d* point, int view);
+void draftCmd_placeCellWithTypeUpdate(const DPoint3d* point, int view, int drawMode);
 // The cell-with-type key-in (0x0C050100): a logged-in user with the
 // drafting privilege; the primitive (command name 21, prompt 108) with the
 // two functions above and draftCmd_placeCellReset, and the prompt "Define

@@ -11,6 +11,8 @@
 // The FEATURE_TABLE_INFO of the table of that name in the information list
 // (names compared without regard to case); null when absent.
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
+// The list node that holds that record; null when absent.
+TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
 
 // Row icons of the manager's table list.
 constexpr int FTM_ICON_LOCKED_TABLE = -4901;

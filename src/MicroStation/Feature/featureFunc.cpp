@@ -546,7 +546,7 @@ int featureFunc_pasteFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t cursorAddre
 
 // ---- chains after cut and paste, and before a delete ----
 
-int featureFunc_collectMovedPaths(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_collectChainNames(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     TChar*** oldNames = va_arg(args, TChar***);
     TChar*** newNames = va_arg(args, TChar***);
@@ -639,7 +639,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     }
 }
 
-int featureFunc_checkChainReference(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     TLLIB_SYMBOLOGYFEATURE* list = va_arg(args, TLLIB_SYMBOLOGYFEATURE*);
     int* forAll = va_arg(args, int*);

@@ -1424,9 +1424,7 @@ bool ftmIO_findTable(const TChar* tableName, bool featureTable)
         return false;
     if (gSettings.biDisciplineLogin && gSettings.storageMode == StorageMode_Native)
     {
-        TChar path[512] = {};
-        disciplineFile_buildFileName(path, tableName, featureTable ? u"dict" : u"xml");
-        return tlFile_exists(path);
+        return disciplineFile_find(tableName, featureTable ? u"dict" : u"xml");
     }
     if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database)
         return featureTable ? server_findFeatureTable(tableName) : tlDB_findTable(tableName);

@@ -141,6 +141,9 @@ int ktsDraft_exportASCIIFile(const TChar* path, DgnModelRef* model, bool csv)
     fileKTSControl_sortReportPairs(&pairs);
     fileKTSControl_exportReportPairs(out, &pairs, csv);
     std::fclose(out);
+    fileKTSControl_freeReportPairs(&pairs);
+    fileKTSControl_freeReport(&report);
+    fileKTSControl_freeCUIDFile(&cuid);
     return TLLIB_ERROR;
 }
 

@@ -28,6 +28,7 @@
 #include "tlConfig.h"
 #include "tlDgnFile.h"
 #include "tlDgnModel.h"
+#include "serverSetup.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlSelect.h"
@@ -180,7 +181,8 @@ std::u16string narrowToWide(const char* text)
 }
 
 // The program's local copy in the login's "Launch" folder, taken again when
-// its bytes differ from the program's; empty when it cannot be made.
+// the program is newer or of another size (serverSetup_compareFileInfo) and
+// its bytes differ; empty when it cannot be made.
 std::filesystem::path localCopy(const std::filesystem::path& program)
 {
     TChar cache[512] = {};
@@ -195,7 +197,12 @@ std::filesystem::path localCopy(const std::filesystem::path& program)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     }
     std::filesystem::path copy = folder / program.filename();
-    if (std::filesystem::exists(copy, error) && fileBytes(copy) == fileBytes(program))
+    // The copy stays unless the program is newer or of another size, and
+    // then only when its bytes are not the same.
+    findfileinfo programInfo{}, copyInfo{};
+    if (tlFile_getInfo(program.u16string().c_str(), &programInfo) &&
+        tlFile_getInfo(copy.u16string().c_str(), &copyInfo) &&
+        (!serverSetup_compareFileInfo(&programInfo, &copyInfo) || fileBytes(copy) == fileBytes(program)))
         return copy;
     if (!std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, error))
         return {};
@@ -248,7 +255,9 @@ int cmd_trelvamond_runscript(const TChar* unparsed)
     return 0;
 }
 
-int cmd_trelvamond_runprogram(const TChar* unparsed) { return runProgram(unparsed, false); }
+int command_runProgram(const TChar* unparsed) { return runProgram(unparsed, false); }
+
+int cmd_trelvamond_runprogram(const TChar* unparsed) { return command_runProgram(unparsed); }
 
 int cmd_trelvamond_runprogramwait(const TChar* unparsed) { return runProgram(unparsed, true); }
 

@@ -260,6 +260,7 @@ int addOne(StringList* list, const std::filesystem::path& path, const TChar* lev
     int kind = 0, version = 0;
     if (!isCadFile(file.c_str(), &kind, &version))
         return TLLIB_SUCCESS;   // not a CAD file: passed over silently
+    // A found file's path is taken whole (a ", " in its name is no model).
     return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels,
                                     nullptr, missing);
 }
@@ -497,10 +498,8 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                     counter)
                     --*counter;
             } else if (findRefs) {
-                TChar display[1024] = {};
-                tlDgnFile_buildDisplayName(display, file, name.c_str(), nullptr, nullptr, true);
-                reportFile_getRefsByDisplayName(list, display, row, gSettings.config.iReportRefsNestLevel, nullptr,
-                                                missing);
+                reportFile_getRefsByDgnAndModel(list, file, name.c_str(), row,
+                                                gSettings.config.iReportRefsNestLevel, nullptr, nullptr, missing);
             }
         }
         reportFile_showMissingReferences(ownMissing);
@@ -511,6 +510,17 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
         report_blockMSPrompts(0);
     gSettings.dialog.report.bGenerating = 0;
     return status;
+}
+
+int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* displayName, const TChar* levels,
+                                          TChar** missing)
+{
+    TChar file[1024] = {};
+    TChar model[256] = {};
+    if (!list || !displayName || tlDgnFile_parseDisplayName(displayName, file, model, nullptr) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr,
+                                    missing);
 }
 
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels, TChar** missing)
@@ -530,8 +540,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
         int kind = 0, version = 0;
         if (!isCadFile(file, &kind, &version))
             return TLLIB_SUCCESS;
-        return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr,
-                                        missing);
+        return reportFile_insertDgnFileByDisplayName(list, path, levels, missing);
     }
     findfileinfo* records = nullptr;
     int count = 0;
@@ -632,22 +641,19 @@ int visitReference(DgnModelRef* reference, va_list args)
 
 }  // namespace
 
-namespace {
-
-int findReferences(StringList* list, const TChar* displayName, int masterRow, int nestLimit, int* counter,
-                   TChar** missing, bool* borderSheetFound)
+int reportFile_getRefsByDgnAndModel(StringList* list, const TChar* file, const TChar* model, int masterRow,
+                                    int nestLimit, int* counter, bool* borderSheetFound, TChar** missing)
 {
-    if (!list || !displayName)
+    if (!list || !file)
         return TLLIB_ERROR;
-    TChar file[1024] = {};
-    TChar model[512] = {};
-    tlDgnFile_parseDisplayName(displayName, file, model, nullptr);
-    int status = file[0] ? tlDgnFile_openDesignAndModel(file, model) : TLLIB_ERROR;
+    int status = file[0] ? tlDgnFile_openDesignAndModel(file, model ? model : u"") : TLLIB_ERROR;
     if (status != TLLIB_SUCCESS) {
+        TChar display[1024] = {};
+        tlDgnFile_buildDisplayName(display, file, model && model[0] ? model : nullptr, nullptr, nullptr, true);
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation "
                              u"returned an error code: %d while trying to open this file and model.",
-                             displayName, status);
+                             display, status);
         return status;
     }
     int added = 0;
@@ -656,12 +662,15 @@ int findReferences(StringList* list, const TChar* displayName, int masterRow, in
     return TLLIB_SUCCESS;
 }
 
-}  // namespace
-
 int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
                                     int* counter, TChar** missing)
 {
-    return findReferences(list, displayName, masterRow, nestLimit, counter, missing, nullptr);
+    if (!list || !displayName)
+        return TLLIB_ERROR;
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(displayName, file, model, nullptr);
+    return reportFile_getRefsByDgnAndModel(list, file, model, masterRow, nestLimit, counter, nullptr, missing);
 }
 
 int reportFile_keepBorderSheetMaster(StringList* list, int masterRow, int nestLimit, TChar** missing)
@@ -670,9 +679,11 @@ int reportFile_keepBorderSheetMaster(StringList* list, int masterRow, int nestLi
     Int64* info = nullptr;
     if (!list || mdlStringList_getMember(&display, &info, list, 2 * masterRow) != SUCCESS || !display)
         return TLLIB_ERROR;
-    Text name = display;
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(Text(display).c_str(), file, model, nullptr);
     bool border = false;
-    int status = findReferences(list, name.c_str(), masterRow, nestLimit, nullptr, missing, &border);
+    int status = reportFile_getRefsByDgnAndModel(list, file, model, masterRow, nestLimit, nullptr, &border, missing);
     if (status == TLLIB_SUCCESS && border)
         return TLLIB_SUCCESS;
     reportFile_removeRefsByMasterRow(list, masterRow);

@@ -20,6 +20,7 @@
 #include "reportDialog.h"
 #include "tlDialog.h"
 #include "tlFile.h"
+#include "tlListBox.h"
 #include "tlListModel.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -166,7 +167,7 @@ int viewRepCmd_submit(const TChar*)
         return 0;
     int top = list->listTopRow;
     for (int column = 0; column < mdlDialog_listBoxGetNColumns(list); ++column)
-        mdlDialog_listBoxSetColumnSortFunc(list, column, tlListModel_compareRowsByColumn);
+        mdlDialog_listBoxSetColumnSortFunc(list, column, tlListBox_compareRowValues);
     mdlDialog_listBoxSetTopRowRedraw(list, top, true);
     return 0;
 }

@@ -348,7 +348,7 @@ void toolsLocate_startLocateCommand(int prompt)
     mdlState_startModifyCommand(relocate, acceptPicked, nullptr, nullptr, 0, prompt, 1);
 }
 
-int toolsLocate_identify(const TChar*)
+int toolsLocate_identify()
 {
     if (!featureList()) {
         fallBackToFind();
@@ -363,14 +363,14 @@ int toolsLocate_identify(const TChar*)
     return 0;
 }
 
-int toolsLocate_add(const TChar*)
+int toolsLocate_add()
 {
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_ADD;
     queue(CMD_LOCATE);
     return 0;
 }
 
-int toolsLocate_find(const TChar*)
+int toolsLocate_find()
 {
     toolsFind_rememberDialog(gSettings.lastFocusedDialog);
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_FIND;
@@ -380,7 +380,7 @@ int toolsLocate_find(const TChar*)
     return 0;
 }
 
-int toolsLocate_locate(const TChar*)
+int toolsLocate_locate()
 {
     conform_stop();
     toolsFind_rememberDialog(gSettings.lastFocusedDialog);
@@ -658,3 +658,11 @@ int toolsLocate_copyItemTypes(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYM
     }
     return commit();
 }
+
+int cmd_trelvamond_tools_locate(const TChar*) { return toolsLocate_locate(); }
+
+int cmd_trelvamond_tools_locate_add(const TChar*) { return toolsLocate_add(); }
+
+int cmd_trelvamond_tools_locate_identify(const TChar*) { return toolsLocate_identify(); }
+
+int cmd_trelvamond_tools_locate_find(const TChar*) { return toolsLocate_find(); }

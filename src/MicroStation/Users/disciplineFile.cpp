@@ -59,6 +59,12 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     return status;
 }
 
+bool disciplineFile_find(const TChar* name, const TChar* extension)
+{
+    TChar path[512] = {};
+    return disciplineFile_buildFileName(path, name, extension) == TLLIB_SUCCESS && tlFile_exists(path);
+}
+
 // The report source reaches the path only as a single folder name.
 int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TChar* extension, bool temporary)
 {

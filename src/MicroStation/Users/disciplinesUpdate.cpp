@@ -364,27 +364,32 @@ bool disciplines_updateReadAvailable(DisciplineUpdateManager* manager, const std
     if (!schema.node)
         return false;
     for (auto& [name, discipline] : childElements(schema.node)) {
-        if (name != u"Discipline")
-            continue;
         DisciplineUpdateEntry entry;
-        std::u16string crc;
-        const struct
-        {
-            const char16_t* field;
-            std::u16string* value;
-        } FIELDS[] = {{u"Name", &entry.name}, {u"Description", &entry.description}, {u"Version", &entry.version},
-                      {u"Company", &entry.company}, {u"URL", &entry.url}, {u"CRC", &crc}};
-        for (auto& [fieldName, field] : childElements(discipline.node))
-            for (const auto& row : FIELDS)
-                if (fieldName == row.field)
-                    *row.value = nodeText(field.node, false);
-        entry.crc = decimal(crc);
-        // A name that could not be a folder name is ignored like a missing one.
-        if (entry.version.empty() || entry.url.empty() || !disciplines_updateIsPlainName(entry.name))
-            continue;
-        manager->available.emplace(entry.name, entry);
+        if (name == u"Discipline" && disciplines_updateReadEntry(manager, discipline.node, &entry))
+            manager->available.emplace(entry.name, entry);
     }
     return true;
+}
+
+bool disciplines_updateReadEntry(DisciplineUpdateManager*, CXmlNode* discipline, DisciplineUpdateEntry* entry)
+{
+    if (!discipline || !entry)
+        return false;
+    *entry = DisciplineUpdateEntry{};
+    std::u16string crc;
+    const struct
+    {
+        const char16_t* field;
+        std::u16string* value;
+    } FIELDS[] = {{u"Name", &entry->name}, {u"Description", &entry->description}, {u"Version", &entry->version},
+                  {u"Company", &entry->company}, {u"URL", &entry->url}, {u"CRC", &crc}};
+    for (auto& [fieldName, field] : childElements(discipline))
+        for (const auto& row : FIELDS)
+            if (fieldName == row.field)
+                *row.value = nodeText(field.node, false);
+    entry->crc = decimal(crc);
+    // A name that could not be a folder name counts as a missing one.
+    return !entry->version.empty() && !entry->url.empty() && disciplines_updateIsPlainName(entry->name);
 }
 
 std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u16string& disciplinesDir)

@@ -107,7 +107,11 @@ bool isHttps(const std::u16string& url)
     return url.size() >= 8 && (url.compare(0, 8, u"https://") == 0 || url.compare(0, 8, u"HTTPS://") == 0);
 }
 
-void workerBody()
+}  // namespace
+
+// ---- the worker ------------------------------------------------------------------------
+
+int disciplines_updateThread()
 {
     DisciplineUpdateProgress& p = state().progress;
     std::u16string url = p.url, target = p.target;
@@ -117,8 +121,8 @@ void workerBody()
     else if (!error.empty())
         p.error = error;
     p.done.store(1, std::memory_order_release);
+    return 0;
 }
-}  // namespace
 
 // ---- starting and polling --------------------------------------------------------------
 
@@ -142,7 +146,7 @@ bool disciplines_updateHttpStart(const TChar* urlText, const TChar* proxyText)
     disciplines_updateManager()->cancel.store(false);
     p.done.store(0);
     try {
-        p.worker = std::thread(workerBody);
+        p.worker = std::thread(disciplines_updateThread);
     } catch (const std::system_error&) {
         p.done.store(1);
         mdlSystem_cancelTimer(p.timer);

@@ -217,6 +217,40 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
     return status;
 }
 
+namespace {
+// The narrow text into a wide output of `size` units (skipped when null).
+void wideOut(TChar* out, const char* text, int size)
+{
+    if (out)
+        tlTChar_frommbs(out, text, size_t(size));
+}
+}  // namespace
+
+int server_getSingleTableInfo(const TChar* tableName, const TChar* database, TChar* description, TChar* version,
+                              TChar* created, TChar* modified, TChar* cacheDate, TChar* lastActionDate,
+                              int lastActionSize, int* featureCount, TChar* additional)
+{
+    if (!tableName)
+        return TLLIB_ERROR;
+    char descriptionA[256] = {}, versionA[64] = {}, createdA[128] = {}, modifiedA[128] = {}, cacheDateA[256] = {},
+         additionalA[256] = {};
+    std::vector<char> lastActionA(lastActionDate && lastActionSize > 0 ? size_t(lastActionSize) : 1, 0);
+    int status = server_getSingleTableInfoA(
+        narrowOf(tableName).c_str(), database ? narrowOf(database).c_str() : nullptr, description ? descriptionA : nullptr,
+        version ? versionA : nullptr, created ? createdA : nullptr, modified ? modifiedA : nullptr,
+        cacheDate ? cacheDateA : nullptr, lastActionDate ? lastActionA.data() : nullptr,
+        lastActionDate ? lastActionSize : 0, featureCount, additional ? additionalA : nullptr);
+    wideOut(description, descriptionA, 256);
+    wideOut(version, versionA, 64);
+    wideOut(created, createdA, 128);
+    wideOut(modified, modifiedA, 128);
+    wideOut(cacheDate, cacheDateA, 256);
+    wideOut(additional, additionalA, 256);
+    if (lastActionDate && lastActionSize > 0)
+        wideOut(lastActionDate, lastActionA.data(), lastActionSize);
+    return status;
+}
+
 int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const char* tableName,
                          const char* lockedTables)
 {

@@ -136,21 +136,6 @@ void refreshList(const std::string& selected)
     }
 }
 
-// The row callback: New always, Rename and Delete only with a selection.
-void listCallback(DialogItemMessage* message, void*)
-{
-    if (!message || !message->db)
-        return;
-    bool selected = false;
-    int row = -1, column = -1;
-    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, LIST_ITEM, 0))
-        mdlDialog_listBoxGetNextSelection(&selected, &row, &column, item->rawItemP);
-    const int buttons[] = {60005, 60006, 60007};
-    for (int i = 0; i < 3; ++i)
-        if (DialogItem* button = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, buttons[i], 0))
-            mdlDialog_itemSetEnabledState(message->db, button->itemIndex, i == 0 || selected, false);
-}
-
 void activate(const char* name)
 {
     standard_setActive(name);
@@ -344,6 +329,20 @@ int importNewerStandard()
 }
 
 }  // namespace
+
+void standard_editListCallback(DialogItemMessage* message, void*)
+{
+    if (!message || !message->db)
+        return;
+    bool selected = false;
+    int row = -1, column = -1;
+    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, LIST_ITEM, 0))
+        mdlDialog_listBoxGetNextSelection(&selected, &row, &column, item->rawItemP);
+    const int buttons[] = {60005, 60006, 60007};
+    for (int i = 0; i < 3; ++i)
+        if (DialogItem* button = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, buttons[i], 0))
+            mdlDialog_itemSetEnabledState(message->db, button->itemIndex, i == 0 || selected, false);
+}
 
 bool standard_isValidName(const char* name, char* message)
 {
@@ -556,7 +555,7 @@ int cmd_trelvamond_standard_edit(const TChar*)
     }
     TChar* selection = nullptr;
     MSDialog* dialog = tlDialogMsgBox_listBoxModify(&selection, nullptr, nullptr, model, nullptr, u"CAD Standards",
-                                                    &buttons[0], &buttons[1], &buttons[2], nullptr, listCallback,
+                                                    &buttons[0], &buttons[1], &buttons[2], nullptr, standard_editListCallback,
                                                     nullptr, nullptr, 0, false, nullptr, 0,
                                                     TLDIALOG_MSGBOX_ICON_INFORMATION);
     mdlListModel_destroy(model, true);
