@@ -35,7 +35,10 @@ void note(int fd)
     std::error_code ec;
     record.path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
     struct stat info;
-    record.folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    if (::fstat(fd, &info) == 0) {
+        record.folder = S_ISDIR(info.st_mode);
+        record.modes = info.st_mode & 07777;
+    }
     if (!r.watched.empty() && std::filesystem::exists(r.watched, ec)) {
         record.watchedExists = true;
         std::ifstream in(r.watched, std::ios::binary);
