@@ -14,10 +14,10 @@ namespace testSupport {
 
 struct SyncRecord
 {
-    std::filesystem::path path;   // what the descriptor was open on
-    bool folder = false;          // a folder was synced
-    unsigned modes = 0;           // its permission bits at the time
-    bool watchedExists = false;   // the watched file at the time of the call
+    std::filesystem::path path;  // what the descriptor was open on
+    bool folder = false;         // a folder was synced
+    unsigned modes = 0;          // its permission bits at the time
+    bool watchedExists = false;  // the watched file at the time of the call
     std::string watchedBytes;
 };
 

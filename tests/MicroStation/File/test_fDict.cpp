@@ -171,7 +171,7 @@ TEST_F(DictTest, SavingFollowsNoPlantedLinkAndReplacesTheFileWhole)
     EXPECT_EQ(0640, static_cast<int>(std::filesystem::status(path).permissions()));
     ASSERT_EQ(2u, syncs.size());
     EXPECT_EQ(before, syncs[0].watchedBytes);
-    EXPECT_EQ(0600u, syncs[0].modes);   // owner-only until it is put in place
+    EXPECT_EQ(0600u, syncs[0].modes);  // owner-only until it is put in place
     EXPECT_TRUE(syncs[1].folder);
     EXPECT_EQ(after, syncs[1].watchedBytes);
     // Nothing else is left in the folder.

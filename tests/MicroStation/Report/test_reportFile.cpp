@@ -132,9 +132,9 @@ TEST_F(ReportFiles, AFailedQueryKeepsThePreviousExportAGoodOneReplacesItWhole)
     }
     const std::u16string txtPath = txt.u16string(), csvPath = csv.u16string();
     const char* broken = "SELECT No_Such_Column FROM <TABLE>";
-    EXPECT_NE(0, reportFile_exportReportKind(u"Report_Dgn_7", u"Report_Dgn_Untitled", (temp / "out" / "txt").u16string().c_str(),
-                                             (temp / "out" / "csv").u16string().c_str(), u"", broken, true, true,
-                                             false, 512, true));
+    EXPECT_NE(0, reportFile_exportReportKind(
+                     u"Report_Dgn_7", u"Report_Dgn_Untitled", (temp / "out" / "txt").u16string().c_str(),
+                     (temp / "out" / "csv").u16string().c_str(), u"", broken, true, true, false, 512, true));
     EXPECT_EQ(testSupport::readFile(txt), "previous\r\n");
     EXPECT_EQ(testSupport::readFile(csv), "previous\r\n");
     EXPECT_NE(batchLog().find("ERROR: Sql query failed creating output report file:   'SELECT No_Such_Column FROM "

@@ -311,7 +311,7 @@ TEST_F(Login, AnExistingUsersFileWithoutUsersGrantsNothing)
          [&] {
              UserProfile ann = profile("ann", USERPRIV_CONFORM, "pw");
              std::string line = users_formatLine(ann);
-             line[0] = 'A';   // the login no longer matches its integrity number
+             line[0] = 'A';  // the login no longer matches its integrity number
              std::ofstream(usersPath(), std::ios::binary) << line << "\n" << line << "\n";
          },
          u"Every user in it (2) was refused as changed or corrupted."},

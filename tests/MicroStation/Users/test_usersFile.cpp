@@ -6,8 +6,8 @@
 
 #include "errorMsg.h"
 #include "generalLog.h"
-#include "tlMath.h"
 #include "syncRecorder.h"
+#include "tlMath.h"
 #include "usersFixture.h"
 
 namespace {
@@ -328,7 +328,7 @@ TEST_F(UsersFile, NoLockNoWrite)
         EXPECT_EQ(write(), 0x8000);
         EXPECT_EQ(testSupport::readFile(usersPath()), before);
         ASSERT_EQ(dgnhost_messageBoxCount(), 2);
-        EXPECT_EQ(boxes()[0].boxId, -100);   // locked by other: retry? (Cancel)
+        EXPECT_EQ(boxes()[0].boxId, -100);  // locked by other: retry? (Cancel)
         EXPECT_EQ(boxes()[1].boxId, -119);
         EXPECT_EQ(boxes()[1].text, withPath(NOT_LOCKED, usersPath()));
     }
@@ -373,7 +373,7 @@ TEST_F(UsersFile, NoTemporaryFileLeavesTheFileAsItWas)
     EXPECT_EQ(users_writeUserFile(testSupport::wide(path).c_str(), list), 0x8000);
     tlList_destroy(&list);
     EXPECT_EQ(testSupport::readFile(path), "kept\n");
-    ASSERT_EQ(dgnhost_messageBoxCount(), 1);   // retry? (Cancel)
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);  // retry? (Cancel)
     EXPECT_EQ(boxes()[0].text, withPath(u"WARNING: Couldn't write to the user profile file:\n '%s'\n\nThe file may "
                                         u"be locked by another user, or you may not have permissions to write to "
                                         u"this directory. Retry ?",
@@ -390,14 +390,16 @@ TEST_F(UsersFile, TheOldHashCanBeLeftOutForProfilesWithTheKeyCheck)
     legacy.passwordLength = 6;
     struct Case
     {
-        const char* setting;   // null: not defined
+        const char* setting;  // null: not defined
         bool keyCheck;
         const char* fields5and6;
     };
     const std::string hashed = d("secret") + ";6";
     const Case cases[] = {
-        {nullptr, true, hashed.c_str()}, {"0", true, hashed.c_str()},
-        {"1", true, "0;0"},              {"1", false, hashed.c_str()},
+        {nullptr, true, hashed.c_str()},
+        {"0", true, hashed.c_str()},
+        {"1", true, "0;0"},
+        {"1", false, hashed.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting ? c.setting : "undefined") + (c.keyCheck ? " with" : " without"));

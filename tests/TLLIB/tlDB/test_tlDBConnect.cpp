@@ -147,10 +147,10 @@ TEST_F(DBConnect, TheNarrowAttachWritesNoMoreThanTheCallersBuffer)
         const char* handedBack;
     };
     const Case cases[] = {
-        {"project data", search.c_str(), "Project Data"},   // the File DSN's own case
-        {"TrelvamondTest", "", "TrelvamondTest"},           // a data source: as given
-        {"DSN=TrelvamondTest", "", "DSN=TrelvamondTest"},   // stored by earlier versions
-        {"dsn=TrelvamondTest", search.c_str(), "dsn=TrelvamondTest"},   // a data source whatever the folders
+        {"project data", search.c_str(), "Project Data"},              // the File DSN's own case
+        {"TrelvamondTest", "", "TrelvamondTest"},                      // a data source: as given
+        {"DSN=TrelvamondTest", "", "DSN=TrelvamondTest"},              // stored by earlier versions
+        {"dsn=TrelvamondTest", search.c_str(), "dsn=TrelvamondTest"},  // a data source whatever the folders
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);

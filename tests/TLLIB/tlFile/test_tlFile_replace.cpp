@@ -41,7 +41,7 @@ TEST_F(TlFileTest, ReplacingWritesTheBytesWithTheModesOfTheOldOrANewFile)
     struct Case
     {
         const char* name;
-        int existingModes;   // 0: no file yet
+        int existingModes;  // 0: no file yet
         TLFILE_NewFileModes modes;
         mode_t expected;
     };
@@ -62,8 +62,8 @@ TEST_F(TlFileTest, ReplacingWritesTheBytesWithTheModesOfTheOldOrANewFile)
         EXPECT_EQ(bytes, testSupport::readFile(dir / c.name));
         EXPECT_EQ(c.expected, modesOf(dir / c.name));
     }
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"new-owner.txt", "new-shared.txt", "old-kept-shared.txt",
-                                                       "old-kept.txt"}));
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"new-owner.txt", "new-shared.txt", "old-kept-shared.txt", "old-kept.txt"}));
     EXPECT_EQ(0, tlFile_replaceContents(p("empty.txt").c_str(), nullptr, 0, TLFILE_MODES_SHARED));
     EXPECT_EQ("", testSupport::readFile(dir / "empty.txt"));
     EXPECT_EQ(0, dgnhost_messageBoxCount());
