@@ -2028,7 +2028,9 @@ bool syncPath(const std::string& path, int flags)
     if (fd < 0)
         return false;
     bool synced = ::fsync(fd) == 0;
+    int error = errno;
     ::close(fd);
+    errno = error;   // the sync's, for the caller
     return synced;
 }
 
@@ -2117,8 +2119,16 @@ int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE
         ::unlink(from.c_str());
         return TLLIB_ERROR;
     }
-    // The rename is kept only once the folder's entry is on the disk.
-    return syncPath(folderOf(to), O_DIRECTORY) ? TLLIB_SUCCESS : TLLIB_ERROR;
+    // The rename is kept only once the folder's entry is on the disk. Where
+    // a folder cannot be synced at all (a file system that does not do it,
+    // a folder that may be written but not read) the rename stands as it is;
+    // an error of the disk is a failure.
+    if (syncPath(folderOf(to), O_DIRECTORY))
+        return TLLIB_SUCCESS;
+    for (int unsupported : {EINVAL, ENOTSUP, EACCES, EROFS})
+        if (errno == unsupported)
+            return TLLIB_SUCCESS;
+    return TLLIB_ERROR;
 }
 
 int tlFile_replaceContents(const TChar* target, const void* bytes, size_t count, TLFILE_NewFileModes modes)

@@ -230,7 +230,9 @@ int tlFile_createReplacement(TChar* temporary, int size, const TChar* target);
 FILE* tlFile_openReplacement(TChar* temporary, int size, const TChar* target);
 // Puts the written temporary file in the target's place (synced, the modes,
 // renamed, the folder synced). The temporary file is removed when that fails.
-// 0; 0x8000 when any step failed (the target is then as it was).
+// 0; 0x8000 when a step failed: before the rename the target is then as it
+// was; after it, the folder's sync met an error of the disk. A folder that
+// cannot be synced at all (not supported, not readable) does not fail.
 int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE_NewFileModes modes);
 // Both steps: the bytes become the target's content. 0; 0x8000 when nothing
 // was changed.
