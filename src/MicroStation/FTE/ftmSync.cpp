@@ -82,7 +82,7 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
     if (attached[0])
     {
         std::string folderList = usersFunc_narrow(folders.c_str());
-        tlDB_attachDatabaseA(attached, folderList.c_str());
+        tlDB_attachDatabaseA(attached, sizeof attached, folderList.c_str());
     }
     if (tables && tables[0])
     {

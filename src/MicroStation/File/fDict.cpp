@@ -322,30 +322,16 @@ bool finishFile(FILE* file)
     return !w.writeFailed;
 }
 
-// Renames the written file over the final name, keeping an existing file's
-// permissions; the written file is removed when that fails.
-int putInPlace(const std::u16string& temporary, const std::u16string& finalPath)
-{
-    struct stat existing;
-    std::string finalNarrow = toNarrow(finalPath.c_str());
-    if (::stat(finalNarrow.c_str(), &existing) == 0)
-        ::chmod(toNarrow(temporary.c_str()).c_str(), existing.st_mode & 07777);
-    if (tlFile_rename(temporary.c_str(), finalPath.c_str()) != 0)
-    {
-        std::remove(toNarrow(temporary.c_str()).c_str());
-        return TLLIB_ERROR;
-    }
-    return TLLIB_SUCCESS;
-}
 }  // namespace
 
 int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company, int format)
 {
     if (!info || !path || !path[0])
         return TLLIB_ERROR;
-    std::u16string finalPath(path);
-    std::u16string temporary = finalPath + u".tmp" + toWide(std::to_string(getpid()));
-    FILE* file = tlFile_fopen(temporary.c_str(), u"wb");
+    // The dictionary folder is shared: the temporary file is a new one under
+    // a name no one can guess, never an existing file or a link.
+    TChar temporary[1024] = {};
+    FILE* file = tlFile_openReplacement(temporary, 1024, path);
     if (!file)
         return TLLIB_ERROR;
     ftmIO_isDBWrite(2);
@@ -362,10 +348,10 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
         ftmIO_exportFeatureList(info->root, nullptr);
     if (!finishFile(file) || ftmIO_getRowCount() != rows)
     {
-        std::remove(toNarrow(temporary.c_str()).c_str());
+        std::remove(toNarrow(temporary).c_str());
         return TLLIB_ERROR;
     }
-    return putInPlace(temporary, finalPath);
+    return tlFile_commitReplacement(temporary, path, TLFILE_MODES_SHARED);
 }
 
 // ---- reading ------------------------------------------------------------------------------------

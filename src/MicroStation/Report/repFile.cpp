@@ -679,7 +679,7 @@ int attachFeatureSource()
     gSettings.storageMode = StorageMode_Database;
     setField(gSettings.cDatabaseNameA, job.featureSource);
     std::string dsnDir = narrowOf(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
-    int status = tlDB_attachDatabaseA(gSettings.cDatabaseNameA, dsnDir.c_str());
+    int status = tlDB_attachDatabaseA(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, dsnDir.c_str());
     if (status != TLLIB_SUCCESS)
         errorMsg_logInfoV(u"Connection to database '%s' failed.", job.featureSource.c_str());
     return status;
@@ -732,7 +732,7 @@ int resolveReportNumber(int status)
     if (r.iType == 0 && !tlDB_isDBActive(wideOf(r.cDatabaseNameA).c_str())) {
         std::string dsnDir =
             narrowOf(gSettings.config.lists.pReportFileDsnDir ? gSettings.config.lists.pReportFileDsnDir : u"");
-        status = tlDB_attachDatabaseA(r.cDatabaseNameA, dsnDir.c_str());
+        status = tlDB_attachDatabaseA(r.cDatabaseNameA, sizeof r.cDatabaseNameA, dsnDir.c_str());
     }
     MSDialog* dialog = nullptr;
     reportDialog_getItems(&dialog, nullptr, nullptr);

@@ -54,6 +54,9 @@ int reportFile_exportReportKind(const TChar* table, const TChar* baseName, const
                                 const TChar* csvFolder, const TChar* xmlFolder, const char* query, bool textOn,
                                 bool csvOn, bool xmlOn, int queryLength, bool columnNames);
 // The writer (any path may be null or empty): 0 or the failing step's status.
+// Each text and CSV file replaces the previous one whole (a temporary file
+// synced and renamed into place); a failed query writes neither and its
+// status is the result.
 int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const TChar* csvPath,
                                 const TChar* xmlPath, const TChar* table, bool columnNames);
 // Asks for the name of a new report output folder (name: in/out, 256

@@ -276,7 +276,7 @@ int reportFile_exportToXLS(const TChar* argument)
         return status;
     status = copySheets(workbook, source, destination);
     // The copy leaves the process's one connection elsewhere.
-    tlDB_attachDatabaseA(report.cDatabaseNameA, narrowOf(reportFileDsnDir()).c_str());
+    tlDB_attachDatabaseA(report.cDatabaseNameA, sizeof report.cDatabaseNameA, narrowOf(reportFileDsnDir()).c_str());
     if (status != 0)
         return status;
     if (tlFile_waitForCreation(workbook.c_str(), WAIT_TICKS) != 0) {

@@ -490,7 +490,7 @@ int attachDatabase(const char* name, const TChar* folders)
 {
     std::string copy = name;
     std::string search = narrowOf(folders ? folders : u"");
-    return tlDB_attachDatabaseA(copy.data(), search.c_str());
+    return tlDB_attachDatabaseA(copy.data(), static_cast<int>(copy.size() + 1), search.c_str());
 }
 
 // The process has one database connection; report rows go to the reporting

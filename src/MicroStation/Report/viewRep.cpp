@@ -158,7 +158,7 @@ bool reportingSourceAttached()
         return true;
     char name[256] = {};
     std::strncpy(name, report().cDatabaseNameA, sizeof name - 1);
-    return tlDB_attachDatabaseA(name, "_TRELVAMOND_REPORT_FILEDSN_DIR") == 0;
+    return tlDB_attachDatabaseA(name, sizeof name, "_TRELVAMOND_REPORT_FILEDSN_DIR") == 0;
 }
 
 bool kindExists(int kind)

@@ -284,7 +284,7 @@ int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const ch
         char active[256] = {};
         if (tlDB_getActiveDatabaseA(active) != TLLIB_SUCCESS || tlStringMatch_cmpNoCaseA(active, database) != 0) {
             std::vector<char> name(database, database + std::strlen(database) + 1);
-            int status = tlDB_attachDatabaseA(name.data(), nullptr);
+            int status = tlDB_attachDatabaseA(name.data(), static_cast<int>(name.size()), nullptr);
             if (status != TLLIB_SUCCESS)
                 return status;
         }

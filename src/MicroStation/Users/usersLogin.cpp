@@ -99,7 +99,10 @@ Proof checkCredential(const UserProfile& member, const UsersCredential& credenti
     }
     if (credential.kind == UsersCredential::Key)
         return Proof::Mismatch;
-    return tlMath_encodeAString(credential.text) == member.passwordHash ? Proof::Accepted : Proof::Mismatch;
+    // The 32-bit hash alone is shared by many passwords: the length must match too.
+    bool match = tlMath_encodeAString(credential.text) == member.passwordHash &&
+                 std::strlen(credential.text) == member.passwordLength;
+    return match ? Proof::Accepted : Proof::Mismatch;
 }
 
 void grantBuiltInUser(UserProfile* out)
@@ -235,7 +238,7 @@ bool loginDatabase(const std::string& database, const TChar* fileDsnList, bool b
     std::string dsns = fileDsnList ? usersFunc_narrow(fileDsnList) : std::string();
     log(u"*** Attaching to DB: %s in %S", name.c_str(), dsns.c_str());
     std::string attach = database;
-    if (tlDB_attachDatabaseA(attach.data(), dsns.c_str()) != TLLIB_SUCCESS) {
+    if (tlDB_attachDatabaseA(attach.data(), static_cast<int>(attach.size() + 1), dsns.c_str()) != TLLIB_SUCCESS) {
         log(u"*** Database connection failed");
         messageCentre(format(u"Connection to database '%s' failed.", name.c_str()));
         return false;
@@ -293,6 +296,26 @@ void offerMessages(const char* user)
     text += u"\n\nWould you like to view your messages now?";
     if (tlDialog_openMessageBox(MSGBOX_YESNO, text.c_str(), MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
         queue(CMD_MAILBOX);
+}
+
+// An existing users file that gives no user: nobody is logged in, and the
+// message names the file and the reason.
+void refuseUnusableUsersFile()
+{
+    const TChar* path = users_getUserFilePath();
+    std::u16string reason;
+    switch (users_getUserFileState()) {
+    case UsersFileState::Unreadable: reason = u"The file could not be read."; break;
+    case UsersFileState::AllRefused:
+        reason = format(u"Every user in it (%d) was refused as changed or corrupted.", users_getRefusedLineCount());
+        break;
+    default: reason = u"The file holds no users."; break;
+    }
+    log(u"*** WARNING: No users read from '%s'", path);
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                         u"WARNING: Nobody can log in from the user profile file:\n '%s'\n\n%s\n\nAsk your System "
+                         u"Administrator to restore the file.",
+                         path, reason.c_str());
 }
 
 void afterLogin(const char* user)
@@ -380,8 +403,8 @@ int users_login(const char* user, const UsersCredential& credential, const char*
     bool builtIn = isBuiltIn(reportUser, certifyUser, signingUser);
     if ((!gSettings.userList || tlList_getSize(gSettings.userList) == 0) && !builtIn) {
         // Only a missing file opens the installation; a file that exists
-        // but could not be read grants nothing.
-        if (!users_userFileUnreadable()) {
+        // but gives no user grants nothing.
+        if (users_getUserFileState() == UsersFileState::Missing) {
             log(u"*** WARNING: No users defined");
             gSettings.userProfile.privileges |= USERPRIV_ADMINISTRATOR;
             tlDialog_openMessageBox(
@@ -397,7 +420,7 @@ int users_login(const char* user, const UsersCredential& credential, const char*
             queue(CMD_DATABASE_USERS);
             return finish(TLLIB_ERROR);
         }
-        tlDialog_openMessageBox(MSGBOX_INFO, TEXT_GENERAL, MSGBOX_ICON_Information);
+        refuseUnusableUsersFile();
         return finish(TLLIB_ERROR);
     }
     std::u16string login = usersFunc_wide(name.c_str());
@@ -424,6 +447,8 @@ int users_login(const char* user, const UsersCredential& credential, const char*
         std::u16string standard = usersFunc_wide(gSettings.cStandardA);
         mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
     }
+    if (credential.kind == UsersCredential::Password && !gSettings.userProfile.passwordCheck[0] && !builtIn)
+        users_addKeyCheckAtLogin(&gSettings.userProfile, credential.text, key);
     std::memcpy(gSettings.LoginKey, key, sizeof gSettings.LoginKey);
     if (!gSettings.bLoggedInOnce) {
         gSettings.bLoggedInOnce = 1;
