@@ -661,7 +661,7 @@ int ftm_createNewFeatureTable(const char* name, const char* description, const c
         tlString_copyNA(info.cVersionA, version ? version : "", 63);
         tlString_copyNA(info.cIsVORNEXA, flags ? flags : "", 63);
         info.root = featureTable_createList(wideName(name).c_str());
-        int status = fDict_saveDictionary(&info, path, "Kelvra", 4);
+        int status = fDict_saveDictionary(&info, path, gSettings.cCompanyA, 4);
         featureTable_destroyList(&info.root);
         return status;
     }
