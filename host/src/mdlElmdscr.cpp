@@ -921,30 +921,6 @@ size_t flattenBody(const MSElement& in, MSElement& out)
     }
 }
 
-// The 2-D record of an element; a non-graphic or 2-D element unchanged.
-bool flattenRecord(const MSElement& in, std::vector<uint8_t>& buffer)
-{
-    buffer.assign(MAX_ELEMENT_SIZE, 0);
-    MSElement& out = *reinterpret_cast<MSElementP>(buffer.data());
-    size_t bytes = recordBytes(&in);
-    if (!(in.ehdr.flags & ELMFLAG_Graphic) || bytes < static_cast<size_t>(DISP_HEADER_END) ||
-        !(in.hdr.dhdr.props & DISPPROP_3d)) {
-        std::memcpy(&out, &in, bytes);
-        return true;
-    }
-    std::memcpy(&out, &in, DISP_HEADER_END);
-    out.hdr.dhdr.props &= static_cast<UInt16>(~DISPPROP_3d);
-    out.hdr.dhdr.range.lowZ = out.hdr.dhdr.range.highZ = 0.0;
-    size_t body = (flattenBody(in, out) + 1) & ~static_cast<size_t>(1);
-    size_t linkFrom = in.ehdr.attrOffset ? static_cast<size_t>(in.ehdr.attrOffset) * 2 : bytes;
-    size_t linkBytes = linkFrom < bytes ? bytes - linkFrom : 0;
-    if (body + linkBytes > static_cast<size_t>(MAX_ELEMENT_SIZE))
-        return false;
-    std::memcpy(out.bytes + body, in.bytes + linkFrom, linkBytes);
-    out.ehdr.attrOffset = static_cast<UInt32>(body / 2);
-    out.ehdr.elementSize = static_cast<UInt32>((body + linkBytes) / 2);
-    return true;
-}
 
 // The quaternion (w, x, y, z) of a rotation by degrees about z.
 void degreesQuaternion(double degrees, double q[4])
@@ -1056,21 +1032,26 @@ size_t raiseBody(const MSElement& in, MSElement& out)
     }
 }
 
-// The 3-D record of an element; a non-graphic or 3-D element unchanged.
-bool raiseRecord(const MSElement& in, std::vector<uint8_t>& buffer)
+// The record of an element in its 3-D (threeD) or 2-D layout, linkages
+// moved behind the new body; a non-graphic element or one already in that
+// layout unchanged. False when the record does not fit.
+bool relayoutRecord(const MSElement& in, std::vector<uint8_t>& buffer, bool threeD)
 {
     buffer.assign(MAX_ELEMENT_SIZE, 0);
     MSElement& out = *reinterpret_cast<MSElementP>(buffer.data());
     size_t bytes = recordBytes(&in);
     if (!(in.ehdr.flags & ELMFLAG_Graphic) || bytes < static_cast<size_t>(DISP_HEADER_END) ||
-        (in.hdr.dhdr.props & DISPPROP_3d)) {
+        ((in.hdr.dhdr.props & DISPPROP_3d) != 0) == threeD) {
         std::memcpy(&out, &in, bytes);
         return true;
     }
     std::memcpy(&out, &in, DISP_HEADER_END);
-    out.hdr.dhdr.props |= DISPPROP_3d;
+    if (threeD)
+        out.hdr.dhdr.props |= DISPPROP_3d;
+    else
+        out.hdr.dhdr.props &= static_cast<UInt16>(~DISPPROP_3d);
     out.hdr.dhdr.range.lowZ = out.hdr.dhdr.range.highZ = 0.0;
-    size_t body = (raiseBody(in, out) + 1) & ~static_cast<size_t>(1);
+    size_t body = ((threeD ? raiseBody(in, out) : flattenBody(in, out)) + 1) & ~static_cast<size_t>(1);
     size_t linkFrom = in.ehdr.attrOffset ? static_cast<size_t>(in.ehdr.attrOffset) * 2 : bytes;
     size_t linkBytes = linkFrom < bytes ? bytes - linkFrom : 0;
     if (body == 0 || body + linkBytes > static_cast<size_t>(MAX_ELEMENT_SIZE))
@@ -1081,16 +1062,17 @@ bool raiseRecord(const MSElement& in, std::vector<uint8_t>& buffer)
     return true;
 }
 
-// Each record of the tree laid out again by relayout (flattenRecord or
-// raiseRecord); false at the first record it cannot lay out.
-bool relayoutTree(MSElementDescrP* d, bool (*relayout)(const MSElement&, std::vector<uint8_t>&))
+// Each record of the tree in its 3-D (threeD) or 2-D layout; false at the
+// first record that cannot be laid out.
+bool relayoutTree(MSElementDescrP* d, bool threeD)
 {
     std::vector<uint8_t> buffer;
-    if (!relayout((*d)->el, buffer) || mdlElmdscr_replaceElement(d, reinterpret_cast<MSElementP>(buffer.data())) != SUCCESS)
+    if (!relayoutRecord((*d)->el, buffer, threeD) ||
+        mdlElmdscr_replaceElement(d, reinterpret_cast<MSElementP>(buffer.data())) != SUCCESS)
         return false;
     for (MSElementDescrP c = (*d)->h.firstComponent; c;) {
         MSElementDescrP next = c->h.next;
-        if (!relayoutTree(&c, relayout))
+        if (!relayoutTree(&c, threeD))
             return false;
         c = next;
     }
@@ -1108,7 +1090,7 @@ StatusInt mdlElmdscr_convertTo2D(MSElementDescrP* out, MSElementDescrP descripto
     MSElementDescrP copy = nullptr;
     if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS)
         return ERROR;
-    if ((transform && mdlElmdscr_transform(&copy, transform) != SUCCESS) || !relayoutTree(&copy, flattenRecord)) {
+    if ((transform && mdlElmdscr_transform(&copy, transform) != SUCCESS) || !relayoutTree(&copy, false)) {
         mdlElmdscr_freeAll(&copy);
         return ERROR;
     }
@@ -1124,7 +1106,7 @@ StatusInt mdlElmdscr_convertTo3D(MSElementDescrP* out, MSElementDescrP descripto
     MSElementDescrP copy = nullptr;
     if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS)
         return ERROR;
-    if (!relayoutTree(&copy, raiseRecord)) {
+    if (!relayoutTree(&copy, true)) {
         mdlElmdscr_freeAll(&copy);
         return ERROR;
     }
