@@ -112,14 +112,12 @@ void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNO
     }
 }
 
-// seam: until the manager's export lands (contract in ftm.h).
 int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
                         bool askVersion)
 {
     return ftmIO_exportAllTables(infoList, root, onlyModified, askVersion);
 }
 
-// seam: until the manager's export lands (contract in ftm.h).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline)
 {
