@@ -44,6 +44,7 @@
 #include "msOutput.h"
 #include "msTcb.h"
 #include "scan.h"
+#include "tlCell.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDgnFile.h"
@@ -923,5 +924,27 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     return status;
 }
 
-// seam: until the conform road's write validation lands
-int conform_validateWrittenElm(const MSElement*, UInt32) { return 0; }
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
+{
+    if (!model)
+        model = tlDgnFile_getActiveModel();
+    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
+    if (!complex || headerFilePos == 0)
+        return TLLIB_ERROR;
+    MSElementDescr* written = nullptr;
+    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* copy = nullptr;
+    int result = TLLIB_ERROR;
+    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
+        copy->h.isValid = 0;
+        mdlElmdscr_validate(copy, model);
+        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
+            tlCell_setRange(copy, model);
+        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
+            result = 0;
+    }
+    mdlElmdscr_freeAll(&copy);
+    mdlElmdscr_freeAll(&written);
+    return result;
+}

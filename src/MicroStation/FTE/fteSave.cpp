@@ -30,7 +30,6 @@ using U16 = std::u16string;
 // under.
 constexpr int REQUEST_FLAGS = 4128;
 constexpr int REQUEST_LIST_ID = -28012;
-const char* const DICTIONARY_COMPANY = "Kelvra";
 
 U16 wide(const char* text) { return usersFunc_wide(text); }
 
@@ -65,7 +64,7 @@ FEATURE_TABLE_INFO* member(TLLIB_LINKEDLISTNODE* list, int index)
 // user gave up.
 bool saveWithRetry(const FEATURE_TABLE_INFO& record, const U16& file)
 {
-    while (fDict_saveDictionary(&record, file.c_str(), DICTIONARY_COMPANY, FDICT_FORMAT) != TLLIB_SUCCESS)
+    while (fDict_saveDictionary(&record, file.c_str(), gSettings.cCompanyA, FDICT_FORMAT) != TLLIB_SUCCESS)
     {
         int answer = errorMsg_logMessageV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,

@@ -114,14 +114,12 @@ void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNO
     }
 }
 
-// seam: until the manager's export lands (contract in ftm.h).
 int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
                         bool askVersion)
 {
     return ftmIO_exportAllTables(infoList, root, onlyModified, askVersion);
 }
 
-// seam: until the manager's export lands (contract in ftm.h).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline)
 {
@@ -649,7 +647,7 @@ int ftm_createNewFeatureTable(const char* name, const char* description, const c
         tlString_copyNA(info.cVersionA, version ? version : "", 63);
         tlString_copyNA(info.cIsVORNEXA, flags ? flags : "", 63);
         info.root = featureTable_createList(wideName(name).c_str());
-        int status = fDict_saveDictionary(&info, path, "Kelvra", 4);
+        int status = fDict_saveDictionary(&info, path, gSettings.cCompanyA, 4);
         featureTable_destroyList(&info.root);
         return status;
     }

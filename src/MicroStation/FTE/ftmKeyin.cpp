@@ -457,7 +457,7 @@ int exportDictionaries(const std::vector<FEATURE_TABLE_INFO*>& tables, const TCh
         }
         copy.root = tree;
         std::u16string path = wide((std::filesystem::path(folder) / (std::string(copy.cShortNameA) + ".DICT")).string());
-        while (fDict_saveDictionary(&copy, path.c_str(), "Kelvra", 4) != TLLIB_SUCCESS) {
+        while (fDict_saveDictionary(&copy, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS) {
             int answer = errorMsg_logMessageV(
                 MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                 u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled "

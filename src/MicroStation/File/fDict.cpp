@@ -912,7 +912,7 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     // the write.
     TLLIB_SYMBOLOGYFEATURE* next = copy.root->next;
     copy.root->next = nullptr;
-    int status = fDict_saveDictionary(&copy, path, "", FDICT_FORMAT);
+    int status = fDict_saveDictionary(&copy, path, gSettings.cCompanyA, FDICT_FORMAT);
     copy.root->next = next;
     return status;
 }

@@ -367,7 +367,7 @@ int cmd_trelvamond_file_save(const TChar* argument)
                                 MSGBOX_ICON_Warning);
         return TLLIB_SUCCESS;
     }
-    for (int tries = 1; fDict_saveDictionary(&table, path.c_str(), "", 4) != TLLIB_SUCCESS; ++tries)
+    for (int tries = 1; fDict_saveDictionary(&table, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS; ++tries)
     {
         int answer = errorMsg_logMessageV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, 1,

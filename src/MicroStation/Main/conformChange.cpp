@@ -257,29 +257,6 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
     return result;
 }
 
-int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
-{
-    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
-    if (!complex || headerFilePos == 0)
-        return TLLIB_ERROR;
-    MSElementDescr* written = nullptr;
-    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
-        return TLLIB_ERROR;
-    MSElementDescr* copy = nullptr;
-    int result = TLLIB_ERROR;
-    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
-        copy->h.isValid = 0;
-        mdlElmdscr_validate(copy, model);
-        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
-            tlCell_setRange(copy, model);
-        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
-            result = 0;
-    }
-    mdlElmdscr_freeAll(&copy);
-    mdlElmdscr_freeAll(&written);
-    return result;
-}
-
 int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
                                UInt32* newFilePos)
 {

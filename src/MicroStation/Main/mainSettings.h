@@ -757,6 +757,7 @@ struct DICTIONARY_SETTINGS
     char cDatabaseNameA[256];        // the data source connected to
     char Discipline[256];            // the discipline logged in to
     char cStandardA[256];            // the standard
+    char cCompanyA[64];              // the company name written into dictionary headers
     int32_t Type;                    // the kind of login (storage mode)
     uint8_t biDatabaseLogin;
     uint8_t biDisciplineLogin;

@@ -11,6 +11,7 @@
 #include "featureList.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
+#include "marker.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
 #include "mdlView.h"
@@ -50,6 +51,19 @@ Text wideOf(const char* narrow)
     TChar buffer[1024] = {};
     tlTChar_frommbs(buffer, narrow ? narrow : "", 1024);
     return buffer;
+}
+
+// The logged-in user's certify marker and watermark cells looked up in the
+// user's certify cell library (missing ones reported with report); false
+// when the user names neither.
+bool userCertifyCellsFound(bool report)
+{
+    const UserProfile& user = gSettings.userProfile;
+    Text marker = wideOf(user.certifyMarkerCell), cell = wideOf(user.certifyWatermarkCell);
+    Text library = wideOf(user.certifyCellLibrary);
+    if (marker.empty() && cell.empty())
+        return false;
+    return marker_findLibCells(marker.c_str(), cell.c_str(), library.empty() ? nullptr : library.c_str(), report);
 }
 
 // What the run remembers from its start to its end.
@@ -140,7 +154,7 @@ bool checkWatermarks(Run& run)
     }
     if (!graphicsMode() && !mdlModelRef_getActive())
         return true;
-    bool found = marker_findLibCells(report.iCertify != 0);
+    bool found = userCertifyCellsFound(report.iCertify != 0);
     if (report.iCertify) {
         bool usable = marker_testForMarkerCell(found ? 1 : 0);
         if (!usable && graphicsMode() && !run.silent &&

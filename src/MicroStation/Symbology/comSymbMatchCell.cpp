@@ -126,8 +126,7 @@ CellValues cellValuesOf(MSElementDescr* cell, const TLLIB_CHECKSUMOPTIONS& optio
                         FILE* levelLog = nullptr, FILE* geometryLog = nullptr)
 {
     CellValues values;
-    tlMath_addChecksumForCellLevels(cell, model, &values.levels, levelLog);
-    tlMath_addCheckSumForElmDescr(cell, model, true, &values.geometry, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
+    comSymb_getCellChecksums(&values.levels, &values.geometry, cell, model, options, true, levelLog, geometryLog);
     values.lastModified = cell->el.ehdr.lastModified;
     values.components = cell->el.complexHdr.numComponents;
     countDataFieldTexts(cell->h.firstComponent, &values.fieldTexts);

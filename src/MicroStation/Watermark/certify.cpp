@@ -56,7 +56,6 @@ struct State
 {
     bool inProgress = false;
     std::vector<CertifyCall> calls;
-    int libCellsForced = -1;   // tests: -1 the real look-up
 };
 State& state()
 {
@@ -1306,17 +1305,6 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
 
 // ---- the report run's forms ------------------------------------------------------------
 
-bool marker_findLibCells(bool report)
-{
-    if (state().libCellsForced >= 0)
-        return state().libCellsForced != 0;
-    const UserProfile& p = gSettings.userProfile;
-    Text marker = wide(p.certifyMarkerCell), cell = wide(p.certifyWatermarkCell), library = wide(p.certifyCellLibrary);
-    if (marker.empty() && cell.empty())
-        return false;
-    return marker_findLibCells(marker.c_str(), cell.c_str(), library.empty() ? nullptr : library.c_str(), report);
-}
-
 void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void*, int nestingDepth)
 {
     if (!options)
@@ -1343,6 +1331,4 @@ const std::vector<CertifyCall>& certify_calls() { return state().calls; }
 void certify_reset()
 {
     state().calls.clear();
-    state().libCellsForced = -1;
 }
-void marker_setLibCellsFound(bool found) { state().libCellsForced = found ? 1 : 0; }

@@ -692,4 +692,18 @@ TEST_F(Models, SaveAsValueDescriptorsAndTextStyles)
     ASSERT_EQ(tlTextStyle_addtoMaster(0, longStyle, longName.c_str(), nullptr, longName.c_str()), 3u);
     mdlTextStyle_free(longStyle);
     EXPECT_EQ(tlTextStyle_getIdByName((longName + u"xyz").c_str(), tlDgnFile_getActiveModel(), false), 3u);
+
+    // The text-style libraries answer only when asked, after the file's own
+    // styles; making a library style active copies it into the file.
+    write("styles.dgnlib", "dgnhost design file 1\nfile kind=dgnlib\nmodel 0 \"Default\" type=design 3d=1\n"
+                           "textstyle 7 \"Library\"\ntextstyle 8 \"Notes\"\nend\n");
+    ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", path("styles.dgnlib").c_str(), CFGLEVEL_User), SUCCESS);
+    DgnModelRef* active = tlDgnFile_getActiveModel();
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Library", active, false), 0u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Library", active, true), 7u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Notes", active, true), 1u);
+    EXPECT_EQ(tlTextStyle_setActiveByName(u"Library", nullptr, active, false), TLLIB_ERROR);
+    EXPECT_EQ(tlTextStyle_setActiveByName(u"Library", nullptr, active, true), 0);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Library", active, false), 4u);
+    mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST");
 }
