@@ -12,6 +12,7 @@
 #include "ActiveParams.h"
 #include "InputCallback.h"
 #include "SystemCallback.h"
+#include "mdlCommandTable.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
@@ -419,6 +420,9 @@ void carryOut(size_t index)
         int result = s.handler(keyin.c_str(), s.handlerData);
         s.record[index].result = result;
         s.record[index].actedOn = result == 0;
+        s.record[index].unknown = result != 0 && dgnhost_findKeyinCommand(keyin.c_str(), nullptr) == 0;
+    } else {
+        s.record[index].unknown = true;
     }
     s.record[index].processed = true;
 }
