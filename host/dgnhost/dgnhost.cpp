@@ -357,8 +357,8 @@ void reportFailedStep(const WString& brief)
 
 // One --keyin: queued as the user's key-in, then the queues run. False when
 // the key-in failed: one nothing knows (the host says so) or one the host
-// or a command refused (design open of a missing file; its message has been
-// given).
+// refused (design open of a missing file; its message has been given). A
+// data point or reset that no command takes is no failure.
 bool runKeyin(const std::string& text, bool echo)
 {
     if (echo)
@@ -369,12 +369,11 @@ bool runKeyin(const std::string& text, bool echo)
     mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_EOQ, nullptr);
     dgnhost_runQueues();
     const InputQueueRecord* record = dgnhost_getInputRecord(index);
-    if (!record || !record->processed || record->actedOn)
+    if (!record || !record->processed)
         return true;
     if (record->unknown)
         reportFailedStep(u"Unknown key-in '" + keyin + u"'.");
-    // A key-in the application's pre-process function took keeps result 0.
-    return !record->unknown && record->result == 0;
+    return !record->unknown && !record->refused;
 }
 
 // One --pick-row: the row selected as the user's click selects it (the

@@ -404,6 +404,7 @@ void carryOut(size_t index)
         // Opened as the File menu opens it: the new-design-file hooks run.
         s.record[index].result = designPath.empty() ? ERROR : mdlSystem_newDesignFile(designPath.c_str());
         s.record[index].actedOn = s.record[index].result == SUCCESS;
+        s.record[index].refused = !s.record[index].actedOn;
     } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
         s.record[index].result = 0;
         s.record[index].actedOn = true;
