@@ -166,6 +166,10 @@ std::string expectedSession()
         "Element ID: 7\n"
         "[item 30:36803]\n"
         "Road Name\t 60%\n"
+        // Text: level, colour, font, width and height; the sizes 1 UOR
+        // against 1,800 or 1,500 score 100 x 1 / 1800 = 0. Pipe Label (38 +
+        // 67 + 100) / 5 = 41, Level Text (5 + 34 + 100) / 5 = 27, magenta
+        // and red against blue.
         "Pipe Label\t 41%\n"
         "Building Name\t 34%\n"
         "Level Text\t 27%\n"
