@@ -107,12 +107,16 @@ int tlDgnFile_getFileNameAndModelName(TChar* fileBuffer, TChar* modelBuffer, Dgn
 // The file object's name (255 units); 0x8000 for a null argument.
 int tlDgnFile_getFileNameFromDgnFileObjP(TChar* buffer, DgnFile* file);
 // "file, model" or "prefix, file, model" (separator ", " when null, at most
-// 7 units); the file part in full or its name and extension only. 0.
-int tlDgnFile_buildDisplayName(TChar* buffer, const TChar* fileName, const TChar* modelName, const TChar* prefix,
-                               const TChar* separator, bool fullPath);
-// The display name of a model; with the flag a reference's logical name is
-// the prefix. 0, or the file-name status.
-int tlDgnFile_getDisplayName(TChar* buffer, DgnModelRef* model, bool fullPath, bool withLogicalName);
+// 7 units); the file part in full or its name and extension only. buffer
+// holds size units: a name that does not fit is not cut (it would name
+// another file): the buffer is emptied and the result is 0x8000. 0 when it
+// fits, and for a null buffer or file name (nothing written).
+int tlDgnFile_buildDisplayName(TChar* buffer, size_t size, const TChar* fileName, const TChar* modelName,
+                               const TChar* prefix, const TChar* separator, bool fullPath);
+// The display name of a model into a buffer of size units; with the flag a
+// reference's logical name is the prefix. 0, the file-name status, or
+// 0x8000 when the name does not fit (the buffer emptied).
+int tlDgnFile_getDisplayName(TChar* buffer, size_t size, DgnModelRef* model, bool fullPath, bool withLogicalName);
 // Splits "file", "file, model" or "prefix, file, model" (each output may be
 // null, emptied first). 0x8000 when there is no first token.
 int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TChar* prefix);

@@ -149,7 +149,7 @@ void prefill(TLLIB_SYMBOLOGYFEATURE* feature)
     tlString_copyNA(row.name, feature->settings.name, sizeof row.name - 1);
     tlString_copyNA(row.symbology, describe(feature->settings).c_str(), sizeof row.symbology - 1);
     TChar design[512] = {};
-    tlDgnFile_getDisplayName(design, tlDgnFile_getActiveModel(), false, false);
+    tlDgnFile_getDisplayName(design, std::size(design), tlDgnFile_getActiveModel(), false, false);
     tlTChar_tombs(row.designFile, design, sizeof row.designFile);
     tlString_copyNA(row.login, gSettings.userProfile.login, sizeof row.login - 1);
     tlString_copyNA(row.fullName, gSettings.userProfile.fullName, sizeof row.fullName - 1);

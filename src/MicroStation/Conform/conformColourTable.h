@@ -4,9 +4,8 @@
 // every element of every model remapped so that their colours stay as close
 // as they can.
 //
-// A colour table is 256 RGB triples (triple i for colour index i), as the
-// host hands it out (mdlColor_getColorTable) and as a table file holds it;
-// table files are found along _USTN_PROJECTDATA with the extension ".tbl".
+// A colour table is 256 RGB triples read through tlColour_tableEntry (the
+// one place that states their order); table files are found along _USTN_PROJECTDATA with the extension ".tbl".
 // Results are 0 / 0x8000 unless stated.
 #pragma once
 #include <cstdint>

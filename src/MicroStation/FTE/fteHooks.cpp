@@ -550,7 +550,7 @@ void createModels(RawItemHdr* combo)
     if (symbologyDialog.symbology.modelName[0])
         return;
     TChar name[512] = {};
-    if (tlDgnFile_getDisplayName(name, active, false, false) == TLLIB_SUCCESS)
+    if (tlDgnFile_getDisplayName(name, std::size(name), active, false, false) == TLLIB_SUCCESS)
         tlTChar_tombs(symbologyDialog.symbology.modelName, name, sizeof symbologyDialog.symbology.modelName);
 }
 

@@ -692,7 +692,7 @@ void cellSelectorChecked(DialogItemMessage*)
 void designModelChecked(DialogItemMessage*)
 {
     TChar name[512] = {};
-    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
+    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
         tlTChar_tombs(y().modelName, name, sizeof y().modelName);
 }
 

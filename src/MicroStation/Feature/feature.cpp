@@ -1117,7 +1117,7 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
     if (!record || !record->settings.modelNameToggle)
         return true;
     TChar displayName[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    if (tlDgnFile_getDisplayName(displayName, model, false, false) != TLLIB_SUCCESS)
+    if (tlDgnFile_getDisplayName(displayName, std::size(displayName), model, false, false) != TLLIB_SUCCESS)
         return true;
     std::u16string templateText = wideOf(record->settings.symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(displayName, templateText.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))

@@ -90,7 +90,7 @@ void traceEvent(Hook& h)
     const TChar* what = h.kind == ELMWRITE_Append ? u"appended to" : h.kind == ELMWRITE_Delete ? u"deleted from"
                                                                                               : u"replaced in";
     TChar name[1024] = {};
-    tlDgnFile_getDisplayName(name, h.model, false, false);
+    tlDgnFile_getDisplayName(name, std::size(name), h.model, false, false);
     int type = mdlElement_getType(&d->el);
     if (type == ELEMENT_TYPE_CELL)
         h.trace(u"Element %s model: '%s' at filepos: %d. Element is a normal cell (type 2) on level: %d\n", what,

@@ -900,7 +900,7 @@ struct DICTIONARY_SETTINGS
     uint8_t bWin10OrLater;
     uint8_t bWin11OrLater;
     ColorPalette* colourPalette;     // null when it could not be made
-    uint8_t colourTable[256][3];     // the active colour table at start-up
+    uint8_t colourTable[256][3];     // the active colour table at start-up (read by tlColour_tableEntry)
     TChar cAppPath[256];
     TChar cAppDir[256];
     uint8_t bJobReportUser;

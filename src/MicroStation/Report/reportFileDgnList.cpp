@@ -110,6 +110,13 @@ Int64 paletteEntry(int index)
     return 0;
 }
 
+// A buffer for the display name "file, model" of a listed design: paths
+// have no length limit here.
+std::vector<TChar> displayNameBuffer(const TChar* file, const TChar* model)
+{
+    return std::vector<TChar>(tlTChar_strlen(file) + (model ? tlTChar_strlen(model) : 0) + 8, 0);
+}
+
 bool isCadFile(const TChar* path, int* kind, int* version)
 {
     bool is3D = false;
@@ -295,10 +302,11 @@ int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, c
 {
     if (!list || !file)
         return TLLIB_ERROR;
-    TChar display[1024] = {};
-    int status = tlDgnFile_buildDisplayName(display, file, model ? model : u"", nullptr, nullptr, true);
+    std::vector<TChar> name = displayNameBuffer(file, model);
+    int status = tlDgnFile_buildDisplayName(name.data(), name.size(), file, model ? model : u"", nullptr, nullptr, true);
     if (status != TLLIB_SUCCESS)
         return status;
+    const TChar* display = name.data();
     Text levelText = levels ? Text(levels) : defaultLevels(511);
     for (int k = 0; k < reportFile_rowCount(list); ++k) {
         if (isMaster(list, k) && tlStringMatch_cmpNoCase(member(list, 2 * k).c_str(), display) == 0) {
@@ -632,7 +640,7 @@ int visitReference(DgnModelRef* reference, va_list args)
     Int64 identifier = 0;
     tlRefFile_getInt64Params(&identifier, REFPARAM_AttachmentId, reference);
     TChar display[1024] = {};
-    tlDgnFile_getDisplayName(display, reference, true, true);
+    tlDgnFile_getDisplayName(display, std::size(display), reference, true, true);
     Text levels = defaultLevels(511);
     reportFile_insertRefFile(walk.list, walk.masterRow, walk.counter, false, levels.c_str(), identifier, level,
                              display);
@@ -648,12 +656,13 @@ int reportFile_getRefsByDgnAndModel(StringList* list, const TChar* file, const T
         return TLLIB_ERROR;
     int status = file[0] ? tlDgnFile_openDesignAndModel(file, model ? model : u"") : TLLIB_ERROR;
     if (status != TLLIB_SUCCESS) {
-        TChar display[1024] = {};
-        tlDgnFile_buildDisplayName(display, file, model && model[0] ? model : nullptr, nullptr, nullptr, true);
+        const TChar* shownModel = model && model[0] ? model : nullptr;
+        std::vector<TChar> display = displayNameBuffer(file, shownModel);
+        tlDgnFile_buildDisplayName(display.data(), display.size(), file, shownModel, nullptr, nullptr, true);
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation "
                              u"returned an error code: %d while trying to open this file and model.",
-                             display, status);
+                             display.data(), status);
         return status;
     }
     int added = 0;

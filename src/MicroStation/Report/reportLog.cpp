@@ -1020,7 +1020,7 @@ int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, 
     case 4: {
         TChar rebuilt[1024] = {};
         Text name = fileNameOnly(path);
-        tlDgnFile_buildDisplayName(rebuilt, name.c_str(), model, logical[0] ? logical : nullptr, u", ", true);
+        tlDgnFile_buildDisplayName(rebuilt, std::size(rebuilt), name.c_str(), model, logical[0] ? logical : nullptr, u", ", true);
         result = rebuilt;
         break;
     }

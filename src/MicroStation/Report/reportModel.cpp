@@ -122,7 +122,7 @@ bool referenceIsReported(BatchModelContext* context, DgnModelRef* model, ClipVec
     bool notFound = false;
     tlRefFile_getBooleanParams(&notFound, REFPARAM_FileNotFound, model);
     TChar display[1024] = {};
-    tlDgnFile_getDisplayName(display, model, true, true);
+    tlDgnFile_getDisplayName(display, std::size(display), model, true, true);
     if (notFound) {
         if (!reportSettings().design.iMissingRefFiles) {
             BatchModelContext own = *context;

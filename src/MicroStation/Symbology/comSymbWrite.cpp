@@ -317,7 +317,7 @@ void checkDesignModel(int& result, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* 
 {
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     TChar name[1024] = {};
-    if (!f->modelNameToggle || tlDgnFile_getDisplayName(name, model, false, false) != TLLIB_SUCCESS)
+    if (!f->modelNameToggle || tlDgnFile_getDisplayName(name, std::size(name), model, false, false) != TLLIB_SUCCESS)
         return;
     std::u16string list = comSymbMatch_wide(f->symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(name, list.c_str(), TLSTRING_WILDCARD_Level(3)))

@@ -3,6 +3,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -330,23 +331,34 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
         client.setProxy(disciplines_updateProxyText(manager));
         client.setCancelFlag(&manager->cancel);
     }
-    if (!client.request(u"GET", true))
-        return false;
+    // The body goes straight to a file beside the target, which replaces
+    // the target only once the whole answer is in and accepted.
+    const std::u16string partial = targetFile + u".part";
+    const std::string partialPath = utf8(partial);
+    client.setContentFile(partial);
+    const std::u16string cannotSave =
+        u"ERROR: Cannot save content to file. Please check that the destination path is correct:\n '" + targetFile +
+        u"'";
+    bool complete = client.request(u"GET", true);
     std::u16string status = client.statusCode();
     Int64 number = decimal(status);
     bool accepted = !status.empty() && (status == u"200" || (number >= 200 && number <= 299));
-    if (!accepted) {
-        TChar text[256] = {};
-        tlTChar_snprintf(text, 255,
-                         u"WARNING: The Discipline Update Manager cannot complete the requested update.\n"
-                         u"Status code : '%s'.",
-                         status.c_str());
-        error = text;
+    if (!complete || !accepted || client.rawSize() == 0) {
+        std::remove(partialPath.c_str());
+        if (complete && !accepted) {
+            TChar text[256] = {};
+            tlTChar_snprintf(text, 255,
+                             u"WARNING: The Discipline Update Manager cannot complete the requested update.\n"
+                             u"Status code : '%s'.",
+                             status.c_str());
+            error = text;
+        } else if (client.contentFileFailed() || complete)
+            error = cannotSave;
         return false;
     }
-    if (!client.writeContentToFile(targetFile)) {
-        error = u"ERROR: Cannot save content to file. Please check that the destination path is correct:\n '" +
-                targetFile + u"'";
+    if (std::rename(partialPath.c_str(), utf8(targetFile).c_str()) != 0) {
+        std::remove(partialPath.c_str());
+        error = cannotSave;
         return false;
     }
     return true;

@@ -42,7 +42,7 @@ Text wide(const char* narrow)
 Text activeDisplayName()
 {
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), true, false);
+    tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), true, false);
     return name;
 }
 

@@ -57,7 +57,7 @@ using Text = std::u16string;
 Text displayNameOf(DgnModelRef* model)
 {
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(name, model, false, false);
+    tlDgnFile_getDisplayName(name, std::size(name), model, false, false);
     return name;
 }
 

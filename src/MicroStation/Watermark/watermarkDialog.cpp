@@ -289,7 +289,7 @@ Text watermarkDialog_stampText(const WatermarkInfo* w)
 Text waterMarkInfo_getModelString(UInt32 filePos, DgnModelRef* model)
 {
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    if (!model || tlDgnFile_getDisplayName(name, model, false, false) != TLLIB_SUCCESS)
+    if (!model || tlDgnFile_getDisplayName(name, std::size(name), model, false, false) != TLLIB_SUCCESS)
         return Text();
     tlStringTruncate_atRightSeparator(name, u',', 21);
     const TChar* kind = model == mdlModelRef_getActive() ? u"Master"

@@ -318,25 +318,29 @@ TEST(BatchCommandLine, UnknownWordsGetTheUsageLine)
 }
 
 // The words reach the plug-in: dgnhost runs non-graphical and the start-up
-// reads the job named by J, logging one that does not exist.
+// reads the job named by J, logging one that does not exist or that is a
+// folder; a job that cannot be read ends the run with status 1.
 TEST(BatchCommandLine, TheJobWordReachesTheStartupReader)
 {
     testSupport::TempDir dir("msbatch");
-    std::string job = (dir / "none.repjob").string();
+    std::filesystem::create_directory(dir / "folder.repjob");
     testSupport::InstalledClient client(dir.path());
     setenv("TRELVAMOND_LOG_FILE_DIR", dir.str().c_str(), 1);
     setenv("APPDATA", dir.str().c_str(), 1);
     setenv("TRELVAMOND_CLIENT_DIR", (dir.str() + "/").c_str(), 1);
-    testSupport::ProgramRun run =
-        testSupport::runProgram(MSBATCH_PATH, {"Trelvamond", "J" + job, "L" + (dir / "run.log").string()});
+    for (const char* name : {"none.repjob", "folder.repjob"}) {
+        std::string job = (dir / name).string();
+        std::filesystem::remove(dir / "Error Messages.log");
+        testSupport::ProgramRun run =
+            testSupport::runProgram(MSBATCH_PATH, {"Trelvamond", "J" + job, "L" + (dir / "run.log").string()});
+        EXPECT_NE(run.output.find("Trelvamond 8.0.1.77"), std::string::npos) << run.output;
+        std::string log = testSupport::readFile(dir / "Error Messages.log");
+        EXPECT_NE(log.find("> ERROR: Couldn't open report job: '" + job + "'"), std::string::npos) << log;
+        EXPECT_EQ(run.exitCode, 1) << name << "\n" << run.output;
+    }
     unsetenv("TRELVAMOND_LOG_FILE_DIR");
     unsetenv("APPDATA");
     unsetenv("TRELVAMOND_CLIENT_DIR");
-    EXPECT_NE(run.output.find("Trelvamond 8.0.1.77"), std::string::npos) << run.output;
-    std::string log = testSupport::readFile(dir / "Error Messages.log");
-    EXPECT_NE(log.find("> ERROR: Couldn't open report job: '" + job + "'"), std::string::npos) << log;
-    // A job that cannot be read ends the run with status 1.
-    EXPECT_EQ(run.exitCode, 1) << run.output;
 }
 
 TEST_F(RepFile, TheStartupJobCertifiesWhenTheJobAsksForIt)
