@@ -52,6 +52,7 @@
 #include "tlLevelSelection.h"
 #include "tlListBox.h"
 #include "toolsFeature.h"
+#include "tlTCharPath.h"
 
 namespace {
 constexpr UInt32 CMD_RUNPROGRAM = 0x03060000;
@@ -188,7 +189,7 @@ std::filesystem::path localCopy(const std::filesystem::path& program)
                        narrowToWide(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
     if (!cache[0])
         return {};
-    std::filesystem::path folder = std::filesystem::path(std::u16string(cache)) / "Launch";
+    std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
         std::filesystem::create_directories(folder, error);

@@ -29,6 +29,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
+#include "tlTCharPath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -431,7 +432,7 @@ std::u16string defaultFolder()
 bool ensureFolder(const TChar* folder)
 {
     std::error_code error;
-    fs::path path(std::u16string{folder});
+    fs::path path = tlTCharPath_fromText(folder);
     bool existed = fs::is_directory(path, error);
     if (tlFile_ensurePathExists(folder, true) != TLLIB_SUCCESS)
         return false;
@@ -473,10 +474,10 @@ bool settingsFile_write(const TChar* path)
         Dom document;
         written = document.create() && Writer(document.dom).build() && save(document.dom, temporary);
     }
-    written = written && addChecksum(temporary) && replaceFile(fs::path(temporary), fs::path(target));
+    written = written && addChecksum(temporary) && replaceFile(tlTCharPath_fromText(temporary), tlTCharPath_fromText(target));
     if (!written) {
         std::error_code error;
-        fs::remove(fs::path(temporary), error);
+        fs::remove(tlTCharPath_fromText(temporary), error);
         generalLog_write(true, 0, u"Error: Unable to save settings file '%s'.", path);
     }
     return written;
