@@ -142,10 +142,10 @@ TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
     {
         const char* file;
         std::u16string body;
-        std::string named;   // the design file the warning names
+        std::string named;   // the design file the warning names (the log writes half a pair as "?")
     } cases[] = {
-        {"lone.repjob", u"DGN = \xD83D\n", "\xEF\xBF\xBD"},
-        {"lonelow.repjob", u"DGN = x\xDE00y.dgn\n", "x\xEF\xBF\xBDy.dgn"},
+        {"lone.repjob", u"DGN = \xD83D\n", "?"},
+        {"lonelow.repjob", u"DGN = x\xDE00y.dgn\n", "x?y.dgn"},
         {"cut.repjob", u"DGN = " + longName + u"\n", std::string(254, 'a')},
         {"cut.txt", longName + u"\n", std::string(254, 'a')},
     };
@@ -170,9 +170,9 @@ TEST_F(RepFile, AFolderHoldingANameThatIsNotUtf8StillGivesItsDesignFiles)
     std::string site = makeDgn("plans/Site.dgn");
     std::ofstream(temp / "plans" / "caf\xE9.dgn") << "not a design file";
     gSettings.dialog.conform.iDefaultLevelMode = 0;
-    std::string job = write("f.repjob", "DGN = " + (temp / "plans").string() + "\n");
+    std::string job = write("f.repjob", "DGN = " + (temp / "plans").string() + " ? Roads\n");
     EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
-    EXPECT_EQ(rows(), (std::vector<std::string>{site + ", Default||38806|-1"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{site + ", Default|Roads|38806|-1"}));
 }
 
 // References that cannot be found while the job's files are added are

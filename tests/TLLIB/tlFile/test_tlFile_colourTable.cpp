@@ -71,8 +71,9 @@ TEST_F(ColourTableAttach, APartLastEntryIsCompletedWithZeros)
     for (int bytes : {766, 767}) {
         SCOPED_TRACE(bytes);
         write("part.tbl", table(bytes));
+        const std::u16string path = p("part.tbl");
         paintStack();
-        ASSERT_EQ(tlFile_attachColourTable(p("part.tbl").c_str()), 0);
+        ASSERT_EQ(tlFile_attachColourTable(path.c_str()), 0);
         byte got[768];
         ASSERT_EQ(mdlColor_getColorTable(got, mdlModelRef_getActive()), SUCCESS);
         std::string expected = table(bytes) + std::string(static_cast<size_t>(768 - bytes), '\0');
