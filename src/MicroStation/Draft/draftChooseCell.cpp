@@ -121,7 +121,7 @@ int draftChooseCell_getSettingsPath(TChar* path, const TChar* library, const TCh
     // The picture folder: the cache file's folder and base name.
     std::filesystem::path folder = tlTCharPath_fromText(cache);
     folder.replace_extension();
-    Text settings = tlTCharPath_toText(folder / FILE_NAME);
+    Text settings = tlTCharPath_toText(folder / tlTCharPath_fromText(FILE_NAME));
     if (settings.size() >= size_t(DRAFTCHOOSECELL_PATH_SIZE))
         return TLLIB_ERROR;
     tlTChar_strncpy(path, settings.c_str(), DRAFTCHOOSECELL_PATH_SIZE);

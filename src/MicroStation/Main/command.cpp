@@ -351,10 +351,10 @@ int cmd_trelvamond_launchprogram(const TChar* unparsed)
         errorMsg_logInfoSmall(text);
         return 0;
     }
-    std::filesystem::path copy = localCopy(std::filesystem::path(words[0]));
+    std::filesystem::path copy = localCopy(tlTCharPath_fromText(words[0]));
     if (copy.empty())
         return 0;
-    std::u16string line = u"\"" + copy.u16string() + u"\"";
+    std::u16string line = u"\"" + tlTCharPath_toText(copy) + u"\"";
     for (size_t i = 1; i < words.size(); ++i)
         line += u" \"" + words[i] + u"\"";
     mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, line.c_str(), CMDQUEUE_ALL_TASKS);
