@@ -2618,7 +2618,8 @@ int tlFile_attachColourTable(const TChar* path)
 {
     if (!path)
         return TLLIB_ERROR;
-    byte table[768];
+    // Zeroed: a file of 766 or 767 bytes leaves the rest of colour 255 unread.
+    byte table[768] = {};
     std::string narrow = toNarrow(WString(path));
     int status = msapiFile_readColourTableToRGBArray(table, narrow.c_str());
     if (status != TLLIB_SUCCESS)

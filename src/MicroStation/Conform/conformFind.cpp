@@ -55,6 +55,7 @@
 #include "tools.h"
 #include "toolsFence.h"
 #include "viewRep.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -602,15 +603,15 @@ void nameBySymbology()
 // MS_DEF (also for a path shortened with "..."). Empty when it is nowhere.
 std::u16string locateDesignFile(const TChar* named)
 {
-    if (std::filesystem::exists(std::filesystem::path(named)))
+    if (std::filesystem::exists(tlTCharPath_fromText(named)))
         return named;
     TChar name[256] = {}, extension[64] = {}, folder[512] = {};
     tlFile_parseName(named, nullptr, nullptr, name, extension);
     if (tlConfig_getSingleExpandedPath(folder, u"$(MS_DEF)", 512) != TLLIB_SUCCESS || !folder[0])
         return {};
-    std::filesystem::path candidate = std::filesystem::path(std::u16string(folder)) /
-                                      (std::u16string(name) + (extension[0] ? u"." : u"") + extension);
-    return std::filesystem::exists(candidate) ? candidate.u16string() : std::u16string();
+    std::filesystem::path candidate = tlTCharPath_fromText(folder) /
+        tlTCharPath_fromText(std::u16string(name) + (extension[0] ? u"." : u"") + extension);
+    return std::filesystem::exists(candidate) ? tlTCharPath_toText(candidate) : std::u16string();
 }
 
 bool isActiveFile(const TChar* path)
@@ -618,8 +619,7 @@ bool isActiveFile(const TChar* path)
     TChar active[512] = {};
     tlDgnFile_getFileNameFromModel(active, tlDgnFile_getActiveModel());
     std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(std::u16string(active)),
-                                       std::filesystem::path(std::u16string(path)), error);
+    return std::filesystem::equivalent(tlTCharPath_fromText(active), tlTCharPath_fromText(path), error);
 }
 
 // Opens the design file and model of the row: 0 opened; 0x8000 when the

@@ -36,6 +36,7 @@
 #include "tlString.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -123,9 +124,9 @@ int draftChooseCell_getSettingsPath(TChar* path, const TChar* library, const TCh
     if (!found || !cache[0])
         return TLLIB_ERROR;
     // The picture folder: the cache file's folder and base name.
-    std::filesystem::path folder(Text{cache});
+    std::filesystem::path folder = tlTCharPath_fromText(cache);
     folder.replace_extension();
-    Text settings = (folder / FILE_NAME).u16string();
+    Text settings = tlTCharPath_toText(folder / tlTCharPath_fromText(FILE_NAME));
     if (settings.size() >= size_t(DRAFTCHOOSECELL_PATH_SIZE))
         return TLLIB_ERROR;
     tlTChar_strncpy(path, settings.c_str(), DRAFTCHOOSECELL_PATH_SIZE);
@@ -137,7 +138,7 @@ int draftChooseCell_loadSettings(const TChar* library, const TChar* cellName, in
     TChar path[DRAFTCHOOSECELL_PATH_SIZE] = {};
     std::error_code ec;
     if (draftChooseCell_getSettingsPath(path, library, cellName, wildcardLevel) != TLLIB_SUCCESS ||
-        !std::filesystem::exists(std::filesystem::path(Text{path}), ec))
+        !std::filesystem::exists(tlTCharPath_fromText(path), ec))
         return TLLIB_ERROR;
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS)
@@ -183,7 +184,7 @@ int draftChooseCell_saveSettings(const TChar* library, const TChar* cellName, in
         tlXMLDomElement_addAttribute(root, XMLDATATYPE_Int32, n.name, &value);
     }
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(Text{path}).parent_path(), ec);
+    std::filesystem::create_directories(tlTCharPath_fromText(path).parent_path(), ec);
     int status = mdlXMLDom_save(dom, XMLFILETYPE_Path, path, nullptr, nullptr, u"UTF-8", false, true, true);
     mdlXMLDomNode_free(root);
     mdlXMLDom_free(dom);
@@ -330,14 +331,14 @@ std::filesystem::path pictureFolder(const TChar* library, const TChar* cellName)
                                              &info, false, false, true, false) != TLLIB_SUCCESS ||
         !found || !cache[0])
         return {};
-    std::filesystem::path folder(Text{cache});
+    std::filesystem::path folder = tlTCharPath_fromText(cache);
     folder.replace_extension();
     return folder;
 }
 
 std::filesystem::path pictureFile(const std::filesystem::path& folder, const TChar* cellName)
 {
-    return folder / (Text(cellName) + u".png");
+    return folder / tlTCharPath_fromText(Text(cellName) + u".png");
 }
 
 // The cell's PNG when it is newer than the library.
@@ -350,7 +351,7 @@ bool readPictureFile(std::vector<byte>& image, const TChar* library, const TChar
     if (folder.empty())
         return false;
     const std::filesystem::path png = pictureFile(folder, cellName);
-    const auto libraryTime = std::filesystem::last_write_time(std::filesystem::path(Text{library}), ec);
+    const auto libraryTime = std::filesystem::last_write_time(tlTCharPath_fromText(library), ec);
     if (ec)
         return false;
     const auto pictureTime = std::filesystem::last_write_time(png, ec);
@@ -359,7 +360,7 @@ bool readPictureFile(std::vector<byte>& image, const TChar* library, const TChar
     byte* buffer = nullptr;
     Point2d size{};
     const Point2d wanted = pictures().size;
-    if (mdlImage_readFileToRGB(&buffer, &size, png.u16string().c_str(), IMAGEFILE_PNG, &wanted) != SUCCESS)
+    if (mdlImage_readFileToRGB(&buffer, &size, tlTCharPath_toText(png).c_str(), IMAGEFILE_PNG, &wanted) != SUCCESS)
         return false;
     image.assign(buffer, buffer + mdlImage_memorySize(&size, IMAGEFORMAT_RGB));
     dlmSystem_mdlFree(buffer);
@@ -421,7 +422,7 @@ bool drawPicture(std::vector<byte>& image, DrawingAids& aids, const TChar* libra
         const std::filesystem::path folder = pictureFolder(library, cellName);
         std::error_code ec;
         if (!folder.empty() && (std::filesystem::create_directories(folder, ec), !ec))
-            mdlImage_writeFileFromRGB(pictureFile(folder, cellName).u16string().c_str(), IMAGEFILE_PNG, captured,
+            mdlImage_writeFileFromRGB(tlTCharPath_toText(pictureFile(folder, cellName)).c_str(), IMAGEFILE_PNG, captured,
                                       &capturedSize);
     }
     byte* scaled = nullptr;
@@ -771,8 +772,8 @@ int draftChooseCell_clearPreviewCache(const TChar* library)
         return TLLIB_ERROR;
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path folder(Text{cacheFolder});
-    const fs::path target = fs::weakly_canonical(fs::path(Text{library}), ec);
+    const fs::path folder = tlTCharPath_fromText(cacheFolder);
+    const fs::path target = fs::weakly_canonical(tlTCharPath_fromText(library), ec);
     std::vector<fs::path> caches;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".CELCache")

@@ -35,6 +35,7 @@
 #include "tlTChar.h"
 #include "tlWindow.h"
 #include "toolsDrawingScale.h"
+#include "tlTCharPath.h"
 
 const TChar DRAFTCHOOSECELL_DOCKED_NOTE[] =
     u"The cell library, string filter and display settings are hidden when the Trelvamond Cell Selector window is "
@@ -547,7 +548,7 @@ int relayout(bool itemsFirst)
     return TLLIB_SUCCESS;
 }
 
-Text folderOf(const Text& path) { return std::filesystem::path(path).parent_path().u16string(); }
+Text folderOf(const Text& path) { return tlTCharPath_toText(tlTCharPath_fromText(path).parent_path()); }
 }  // namespace
 
 // ==== the dialog ===================================================================================
@@ -595,7 +596,7 @@ MSDialog* draftChooseCellHooks_getDialog(StringList** list)
 int draftChooseCellHooks_buildCells(StringList* list, const TChar* library, const TChar* filter, int filterMode)
 {
     std::error_code ec;
-    if (!list || !library || !library[0] || !std::filesystem::exists(std::filesystem::path(Text{library}), ec))
+    if (!list || !library || !library[0] || !std::filesystem::exists(tlTCharPath_fromText(library), ec))
         return TLLIB_ERROR;
     mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
     int status = tlStringList_getCells(list, library, MEMBERS_PER_ROW, false, true);
@@ -825,7 +826,7 @@ void draftChooseCell_libraryChanged(MSDialog* dialog)
     if (!library.empty()) {
         TChar title[512] = {};
         tlTChar_snprintf(title, 511, u"Select Cell from '%s'",
-                         std::filesystem::path(library).stem().u16string().c_str());
+                         tlTCharPath_toText(tlTCharPath_fromText(library).stem()).c_str());
         tlWindow_titleSet(dialog, title);
     }
 }

@@ -46,6 +46,7 @@
 #include "tlSymb.h"
 #include "tlText.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #if TRELVAMOND_V8I
 #include "v8iStubs.h"
 #endif
@@ -350,7 +351,7 @@ void readHistory(StringList* rows)
     TChar path[512] = {};
     if (fteHooks_filterHistoryPath(path) == TLLIB_SUCCESS)
     {
-        std::ifstream in{std::filesystem::path(std::u16string(path))};
+        std::ifstream in{tlTCharPath_fromText(path)};
         for (std::string line; std::getline(in, line);)
         {
             if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
@@ -376,7 +377,7 @@ void writeHistory(StringList* rows)
     fteHooks_filterHistoryPath(path);
     if (!path[0])
         return;
-    std::ofstream out{std::filesystem::path(std::u16string(path)), std::ios::trunc};
+    std::ofstream out{tlTCharPath_fromText(path), std::ios::trunc};
     for (int i = 0; i < mdlStringList_size(rows); ++i)
     {
         const WChar* text = nullptr;

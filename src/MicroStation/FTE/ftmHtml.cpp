@@ -28,6 +28,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "usersFunc.h"
+#include "tlTCharPath.h"
 
 // Table name, description, user, list, sort code, full name, type, level,
 // colour, line style, weight, font, text size, cell name and the match
@@ -317,7 +318,7 @@ int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, co
             return status;
     }
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(html), ignored);
+    std::filesystem::remove(tlTCharPath_fromText(html), ignored);
     int status = ftm_writeHtmlExportJob(program.c_str(), jobFile.c_str(), html.c_str(), names, base.c_str(), mergeCss);
     if (status == TLLIB_SUCCESS && openResult)
     {

@@ -24,6 +24,7 @@
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ void showPath(MSDialog* dialog, const std::u16string& path)
 bool samePath(const std::u16string& a, const std::u16string& b)
 {
     std::error_code error;
-    return std::filesystem::weakly_canonical(std::filesystem::path(a), error) ==
-           std::filesystem::weakly_canonical(std::filesystem::path(b), error);
+    return std::filesystem::weakly_canonical(tlTCharPath_fromText(a), error) ==
+           std::filesystem::weakly_canonical(tlTCharPath_fromText(b), error);
 }
 
 void errorIconBox(const TChar* format, const TChar* value)

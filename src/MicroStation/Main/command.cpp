@@ -53,6 +53,7 @@
 #include "tlLevelSelection.h"
 #include "tlListBox.h"
 #include "toolsFeature.h"
+#include "tlTCharPath.h"
 
 namespace {
 constexpr UInt32 CMD_RUNPROGRAM = 0x03060000;
@@ -190,7 +191,7 @@ std::filesystem::path localCopy(const std::filesystem::path& program)
                        narrowToWide(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
     if (!cache[0])
         return {};
-    std::filesystem::path folder = std::filesystem::path(std::u16string(cache)) / "Launch";
+    std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
         std::filesystem::create_directories(folder, error);
@@ -359,10 +360,10 @@ int cmd_trelvamond_launchprogram(const TChar* unparsed)
         errorMsg_logInfoSmall(text);
         return 0;
     }
-    std::filesystem::path copy = localCopy(std::filesystem::path(words[0]));
+    std::filesystem::path copy = localCopy(tlTCharPath_fromText(words[0]));
     if (copy.empty())
         return 0;
-    std::u16string line = u"\"" + copy.u16string() + u"\"";
+    std::u16string line = u"\"" + tlTCharPath_toText(copy) + u"\"";
     for (size_t i = 1; i < words.size(); ++i)
         line += u" \"" + words[i] + u"\"";
     mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, line.c_str(), CMDQUEUE_ALL_TASKS);

@@ -29,6 +29,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
+#include "tlTCharPath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -417,7 +418,7 @@ std::u16string defaultFolder()
 bool ensureFolder(const TChar* folder)
 {
     std::error_code error;
-    fs::path path(std::u16string{folder});
+    fs::path path = tlTCharPath_fromText(folder);
     bool existed = fs::is_directory(path, error);
     if (tlFile_ensurePathExists(folder, true) != TLLIB_SUCCESS)
         return false;
@@ -466,7 +467,7 @@ bool settingsFile_write(const TChar* path)
     if (!written) {
         if (temporary[0]) {
             std::error_code error;
-            fs::remove(fs::path(std::u16string(temporary)), error);
+            fs::remove(tlTCharPath_fromText(temporary), error);
         }
         generalLog_write(true, 0, u"Error: Unable to save settings file '%s'.", path);
     }

@@ -36,6 +36,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ int addOne(StringList* list, const std::filesystem::path& path, const TChar* lev
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return addFolder(list, path, levels, visited, missing);
-    Text file = path.u16string();
+    Text file = tlTCharPath_toText(path);
     int kind = 0, version = 0;
     if (!isCadFile(file.c_str(), &kind, &version))
         return TLLIB_SUCCESS;   // not a CAD file: passed over silently
@@ -540,7 +541,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
     if (tlDgnFile_parseDisplayName(path, file, model, nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     std::set<std::pair<dev_t, ino_t>> visited;
-    std::filesystem::path target(Text(file).c_str());
+    std::filesystem::path target = tlTCharPath_fromText(file);
     std::error_code error;
     if (Text(file).find_first_of(u"*?") == Text::npos && std::filesystem::is_directory(target, error))
         return addFolder(list, target, levels, visited, missing);
@@ -556,7 +557,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
         return TLLIB_ERROR;
     std::filesystem::path folder = target.parent_path();
     for (int i = count - 1; i >= 0; --i)   // from the last found to the first
-        addOne(list, folder / std::u16string(records[i].name), levels, visited, missing);
+        addOne(list, folder / tlTCharPath_fromText(records[i].name), levels, visited, missing);
     dlmSystem_mdlFree(records);
     return TLLIB_SUCCESS;
 }

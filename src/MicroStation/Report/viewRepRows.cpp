@@ -45,6 +45,7 @@
 #include "tools.h"
 #include "toolsFeature.h"
 #include "viewRep.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ bool isActiveModel(const Text& path, const Text& model)
     TChar activeFile[512] = {};
     tlDgnFile_getFileNameFromModel(activeFile, active);
     std::error_code error;
-    if (!std::filesystem::equivalent(std::filesystem::path(Text(activeFile)), std::filesystem::path(path), error))
+    if (!std::filesystem::equivalent(tlTCharPath_fromText(activeFile), tlTCharPath_fromText(path), error))
         return false;
     if (model.empty())
         return true;

@@ -33,6 +33,7 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace fs = std::filesystem;
 
@@ -509,7 +510,7 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::u16string& b
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
     {
-        std::u16string name = entry.path().filename().u16string();
+        std::u16string name = tlTCharPath_toText(entry.path().filename());
         std::u16string extension = u"." + std::u16string(CACHE_EXTENSION);
         if (name.size() <= extension.size() ||
             lower(name.substr(name.size() - extension.size())) != lower(extension))
@@ -529,12 +530,13 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::u16string& b
 
 fs::path newCacheName(const fs::path& folder, const std::u16string& base)
 {
-    fs::path plain = folder / (base + u"." + CACHE_EXTENSION);
+    fs::path plain = folder / tlTCharPath_fromText(base + u"." + CACHE_EXTENSION);
     if (!fs::exists(plain))
         return plain;
     for (int n = 1; n < 100000; ++n)
     {
-        fs::path numbered = folder / (base + u"_" + comSymbMatch_wide(std::to_string(n).c_str()) + u"." + CACHE_EXTENSION);
+        fs::path numbered =
+            folder / tlTCharPath_fromText(base + u"_" + comSymbMatch_wide(std::to_string(n).c_str()) + u"." + CACHE_EXTENSION);
         if (!fs::exists(numbered))
             return numbered;
     }
@@ -554,13 +556,13 @@ int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, F
     std::u16string base(name);
     if (base.size() > CACHE_BASE_LIMIT)
         return TLLIB_ERROR;
-    fs::path folder(cacheFolder());
+    fs::path folder = tlTCharPath_fromText(cacheFolder());
     for (const fs::path& candidate : candidates(folder, base))
     {
-        CacheState state = readCache(candidate.u16string(), libraryPath, stamp, request, found);
+        CacheState state = readCache(tlTCharPath_toText(candidate), libraryPath, stamp, request, found);
         if (state == CacheState::OtherLibrary)
             continue;
-        *cachePath = candidate.u16string();
+        *cachePath = tlTCharPath_toText(candidate);
         if (state == CacheState::Valid)
             return TLLIB_SUCCESS;
         if (!request.rebuildAllowed)
@@ -573,7 +575,7 @@ int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, F
     fs::path fresh = newCacheName(folder, base);
     if (fresh.empty())
         return TLLIB_ERROR;
-    *cachePath = fresh.u16string();
+    *cachePath = tlTCharPath_toText(fresh);
     return buildCache(*cachePath, libraryPath, stamp, request, found);
 }
 

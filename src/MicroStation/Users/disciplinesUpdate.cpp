@@ -18,6 +18,7 @@
 #include "tlFile.h"
 #include "mdlCnv.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -415,7 +416,7 @@ std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u1
     for (const auto& item : std::filesystem::directory_iterator(native, error)) {
         if (!item.is_directory(error))
             continue;
-        std::u16string sub = item.path().filename().u16string();
+        std::u16string sub = tlTCharPath_toText(item.path().filename());
         XmlFile manifest(folder + sub + u"/manifest.xml");
         XmlNode name = selectNode(manifest, u"//ECSchema/Name");
         XmlNode version = selectNode(manifest, u"//ECSchema/Version");

@@ -17,6 +17,7 @@
 #include "msWindow.h"
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -404,7 +405,7 @@ bool disciplines_updateInstallStep()
     } else if (disciplines_updateRequest(disciplines_updateManager(), entry.url, zipFile, error, nullptr)) {
         std::u16string folder = install.folder + entry.name;
         std::error_code code;
-        std::filesystem::path native(folder);
+        std::filesystem::path native = tlTCharPath_fromText(folder);
         std::filesystem::create_directories(native, code);
         if (!std::filesystem::is_directory(native, code) || std::filesystem::is_symlink(native, code))
             install.errors.push_back(label + u"Missing directory");

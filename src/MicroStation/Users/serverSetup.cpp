@@ -29,6 +29,7 @@
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 int serverSetup_getDefaultServerConfigFile(TChar* out, const TChar* folderVariable, const TChar* folder,
                                            const TChar* fileName)
@@ -85,7 +86,7 @@ long highestVersion(const TChar* folder)
     std::error_code ec;
     for (std::filesystem::directory_iterator it(utf8, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec))
-            highest = std::max(highest, versionNumber(it->path().filename().u16string()));
+            highest = std::max(highest, versionNumber(tlTCharPath_toText(it->path().filename())));
     return highest;
 }
 
