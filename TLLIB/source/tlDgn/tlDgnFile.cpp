@@ -853,7 +853,7 @@ int tlDgnFile_processModels(TLDGNFILE_ModelCallback callback, DgnModelRef* model
     return result;
 }
 
-int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, bool cellsOnly, ...)
+int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, int cellsOnly, ...)
 {
     DgnFile* file = mdlModelRef_getDgnFile(mdlModelRef_getActive());
     if (!callback || !file)
@@ -897,11 +897,11 @@ int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelR
 }
 
 int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage,
-                           bool skipNonCells, ...)
+                           int skipNonCells, ...)
 {
     va_list args;
     va_start(args, skipNonCells);
-    int result = processCellsV(callback, fileName, showMessage, skipNonCells, args);
+    int result = processCellsV(callback, fileName, showMessage, skipNonCells != 0, args);
     va_end(args);
     return result;
 }

@@ -183,13 +183,15 @@ bool tlDgnFile_isWithinScanPeriod(double elementTime, double start1, double end1
                                   bool secondDefined, bool firstOnly, int op, int orSelector);
 
 // ---- walks ---------------------------------------------------------------------------
+// A flag just before "..." is an int (0 or not), never a bool: va_start needs
+// the last named parameter to be of a promoted type.
 // Every model of the model's file: (index entry, working model, arguments).
 // 0x8000 for a null callback or model or a model without a file, or when no
 // callback was made.
 int tlDgnFile_processModels(TLDGNFILE_ModelCallback callback, DgnModelRef* model, ...);
 // Every model of the master file (or its cells only): (index entry, running
 // number from 0, arguments).
-int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, bool cellsOnly, ...);
+int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, int cellsOnly, ...);
 // The models of the walk type: (model, arguments).
 int tlDgnFile_processRefModels(TLDGNFILE_RefModelCallback callback, DgnModelRef* root, int walkType, ...);
 int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelRef* root, int walkType, int depth, ...);
@@ -198,7 +200,7 @@ int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelR
 // cell is passed over and the result becomes 0. A result other than 0 with
 // showMessage shows box -97 "%s:\n\n '%s'".
 int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage,
-                           bool skipNonCells, ...);
+                           int skipNonCells, ...);
 // Counts the entries with a name, a model id above 0 that are cells; the
 // walk's status.
 int tlDgnFile_countCells(int* count, const TChar* fileName, bool skipNonCells);

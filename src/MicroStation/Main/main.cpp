@@ -23,6 +23,7 @@
 #include "mdlInput.h"
 #include "mdlNativeWindow.h"
 #include "mdlSystem.h"
+#include "mdlSystemCfg.h"
 #include "mdlSystemDgnFile.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
@@ -44,8 +45,10 @@
 #include "tlList.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "users.h"
+#include "winFolders.h"
 
 // The application's version, exported so that the host can report it
 // without starting the plug-in (dgnhost --version); MdlMain gives the host
@@ -107,6 +110,26 @@ std::u16string wideOf(const char* text)
     tlTChar_fromUTF8(out.data(), text ? text : "", static_cast<int>(out.size()));
     out.resize(std::char_traits<char16_t>::length(out.c_str()));
     return out;
+}
+
+// Without APPDATA (a host that is not Windows), "$(APPDATA)" in the default
+// log, report and cache folders names the per-user data folder the rest of
+// the host uses: XDG_DATA_HOME, else HOME/.local/share. The folder defined;
+// empty when APPDATA is set or no folder is known.
+std::u16string defineAppDataFallback()
+{
+    TChar* set = nullptr;
+    bool named = tlConfig_getStringDynamicP(&set, u"APPDATA") == 0 && set && set[0];
+    tlStringDynamic_free(&set);
+    if (named)
+        return {};
+    std::string folder;
+    if (winFolders_getPath(WINFOLDER_APPDATA, folder) != 0 || folder.empty())
+        return {};
+    std::u16string wide = wideOf(folder.c_str());
+    if (mdlSystem_defineCfgVar(u"APPDATA", wide.c_str(), CFGLEVEL_System) != SUCCESS)
+        return {};
+    return wide;
 }
 
 void queue(UInt64 command, const TChar* argument = nullptr)
@@ -563,9 +586,12 @@ extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** a
     // Once, before any worker of the discipline update can exist.
     winHttpClient_globalInit();
     int step = 1;
+    std::u16string appData = defineAppDataFallback();
     generalLog_begin(STARTUP_SECTION, 0);
     std::setlocale(LC_ALL, "");
     logVersionAndFolders(argc > 0 && argv ? argv[0] : "");
+    if (!appData.empty())
+        logLine(u"APPDATA is not set: the log, report and cache folders are below '%s'", appData.c_str());
     if (!openResourceFile(&step))
         return 0;
     publishToHost(&step);

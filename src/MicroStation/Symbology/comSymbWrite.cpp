@@ -167,9 +167,11 @@ struct Chosen
          hasFill = false;
 };
 
+// A fill colour gives the element a fill, so it is written only for a
+// feature whose fill is on: a feature without fill keeps its element unfilled.
 void prepareFill(Chosen& v, const TLLIB_SYMBOLOGYDIALOG* f)
 {
-    if (f->fillColourToggle) {
+    if (f->fillColourToggle && f->symbology.isFilled) {
         v.fillColour = f->symbology.fillColour;
         v.hasFillColour = true;
     }

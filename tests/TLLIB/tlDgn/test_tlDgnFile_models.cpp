@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -505,6 +506,13 @@ TEST_F(Models, ModelWalksFreeTheirWorkingModels)
     EXPECT_EQ(std::u16string(name), path("main.dgn.txt"));
     EXPECT_EQ(tlDgnFile_getFileNameFromDgnFileObjP(name, nullptr), TLLIB_ERROR);
 }
+
+// The flag just before the argument list is a promoted type: va_start after a
+// bool is undefined.
+static_assert(std::is_same_v<decltype(&tlDgnFile_processCells),
+                             int (*)(TLDGNFILE_CellCallback, const TChar*, bool, int, ...)>);
+static_assert(std::is_same_v<decltype(&tlDgnFile_processModelsByActiveDgn),
+                             int (*)(TLDGNFILE_ModelIndexCallback, int, ...)>);
 
 TEST_F(Models, CellLibraries)
 {
