@@ -60,6 +60,9 @@
 
 namespace {
 
+// Row inserts that failed since the process began (see reportLog_failedInserts).
+unsigned failedInserts = 0;
+
 using Text = std::u16string;
 
 // ODBC SQL types of the bound values.
@@ -234,6 +237,7 @@ public:
         int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
                                                static_cast<int>(values.size()));
         if (status != 0) {
+            ++failedInserts;
             Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
             TChar* message = nullptr;
             tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
@@ -1209,3 +1213,5 @@ bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...)
     va_end(args);
     return result != TLLIB_ERROR;
 }
+
+unsigned reportLog_failedInserts() { return failedInserts; }
