@@ -934,14 +934,14 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = wideOf(entry->settings.name);
+    Text name = wideOf(entry->settings->name);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
         page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? wideOf(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->settings.symbology, &replacement.symbology, entry->filePos,
+        context->number, context->designFile, &entry->settings->symbology, &replacement.symbology, entry->filePos,
         entry->elementId, entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(),
         replacementName.c_str(), static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(),
         context->kind);
