@@ -60,6 +60,9 @@
 
 namespace {
 
+// Row inserts that failed since the process began (see reportLog_failedInserts).
+unsigned failedInserts = 0;
+
 using Text = std::u16string;
 
 // ODBC SQL types of the bound values.
@@ -234,6 +237,7 @@ public:
         int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
                                                static_cast<int>(values.size()));
         if (status != 0) {
+            ++failedInserts;
             Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
             TChar* message = nullptr;
             tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
@@ -930,14 +934,14 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = wideOf(entry->settings.name);
+    Text name = wideOf(entry->settings->name);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
         page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? wideOf(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->settings.symbology, &replacement.symbology, entry->filePos,
+        context->number, context->designFile, &entry->settings->symbology, &replacement.symbology, entry->filePos,
         entry->elementId, entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(),
         replacementName.c_str(), static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(),
         context->kind);
@@ -1209,3 +1213,5 @@ bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...)
     va_end(args);
     return result != TLLIB_ERROR;
 }
+
+unsigned reportLog_failedInserts() { return failedInserts; }

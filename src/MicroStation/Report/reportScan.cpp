@@ -483,7 +483,7 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
                                                                 : report.summary.error.groupBy.dErrorPerc;
         Text multiScales = wideOf(gSettings.MultiScales);
         for (ReportListEntry& entry : list->entries) {
-            if (comSymb_match(&entry.settings, symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
+            if (comSymb_match(entry.settings.get(), symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
                               nullptr, gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr,
                               model)) {
                 ++entry.count;
@@ -492,19 +492,21 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         }
     }
     ReportListEntry entry;
-    std::memset(&entry.settings, 0, sizeof entry.settings);
-    featureDefine_dialogFromSymbology(&entry.settings, symbology);
+    entry.settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+    TLLIB_SYMBOLOGYDIALOG& body = *entry.settings;
+    std::memset(&body, 0, sizeof body);
+    featureDefine_dialogFromSymbology(&body, symbology);
     if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
-        keepShownSwitches(entry.settings, report.summary.error);
+        keepShownSwitches(body, report.summary.error);
     if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)
-        keepShownSwitches(entry.settings, report.summary.feature);
+        keepShownSwitches(body, report.summary.feature);
     if (applyScale)
-        tlSymb_applyDrawingScale(&entry.settings.symbology, scale != 0 ? scale : 1.0, false, false, false);
+        tlSymb_applyDrawingScale(&body.symbology, scale != 0 ? scale : 1.0, false, false, false);
     if (name) {
         char narrow[255] = {};
         tlTChar_tombs(narrow, name, 255);
         narrow[254] = 0;
-        std::memcpy(entry.settings.name, narrow, sizeof narrow);
+        std::memcpy(body.name, narrow, sizeof narrow);
     }
     entry.count = 1;
     entry.filePos = filePos;
