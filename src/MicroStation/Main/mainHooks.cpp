@@ -718,7 +718,8 @@ void switchToJobSource(const RepFileJobState& job)
     if (!gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Switching to feature table database: '%s'", job.featureSource.c_str());
     std::string dsnFolders = narrowOf(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
-    if (tlDB_attachDatabaseA(gSettings.cDatabaseNameA, dsnFolders.c_str()) != TLLIB_SUCCESS &&
+    if (tlDB_attachDatabaseA(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, dsnFolders.c_str()) !=
+            TLLIB_SUCCESS &&
         !gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Connection to database '%s' failed.", job.featureSource.c_str());
 }
