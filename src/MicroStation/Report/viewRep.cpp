@@ -331,7 +331,8 @@ Text byCellValue(bool style, const Text& filePos)
     int type = mdlElement_getType(&cell->el);
     UInt32 weight = 0;
     Int32 number = 0;
-    if ((type == 2 || type == 35) && mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
+    if ((type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell) &&
+        mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
         TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
         if (style)
             tlLineStyle_getNameFromNumber(name, number, model);

@@ -49,7 +49,10 @@ struct LocateState
     void* selectOneContext = nullptr;
     int selectOnePrompt = 0;
     // The cell locate list; entries switched off are 0.
-    int32_t cellTypes[15] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37};
+    int32_t cellTypes[15] = {ELMTYPE_CellHeader,   ELMTYPE_SharedCell, ELMTYPE_Text,         ELMTYPE_TextNode,
+                             ELMTYPE_Line,         ELMTYPE_LineString, ELMTYPE_ComplexShape, ELMTYPE_ComplexChain,
+                             ELMTYPE_BsplineCurve, ELMTYPE_Arc,        ELMTYPE_Curve,        ELMTYPE_Ellipse,
+                             ELMTYPE_Shape,        ELMTYPE_Dimension,  ELMTYPE_Tag};
 };
 
 LocateState& state()

@@ -42,8 +42,6 @@
 
 namespace {
 using Text = std::u16string;
-constexpr int CELL_TYPE = 2;
-constexpr int LINE_TYPE = 3;
 constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031E0800;
 constexpr UInt64 CMD_TOOLS_LOCATE = 0x03110100;
 constexpr UInt64 CMD_TOOLS_WINDOWS_TO_FRONT = 0x03111A00;
@@ -329,7 +327,7 @@ int watermark_readAtFilePos(WatermarkInfo* info, UInt32 filePos, DgnModelRef* mo
         mdlElmdscr_freeAll(&d);
         return TLLIB_ERROR;
     }
-    bool cell = mdlElement_getType(&d->el) == CELL_TYPE;
+    bool cell = mdlElement_getType(&d->el) == ELMTYPE_CellHeader;
     TChar name[1025] = {};
     if (cell)
         tlCell_extractName(name, &d->el);
@@ -611,7 +609,7 @@ int cmd_trelvamond_watermark_removeinvalidation(const TChar*)
         MSElementDescr* last = cell->h.firstComponent;
         while (last && last->h.next)
             last = last->h.next;
-        if (last && mdlElement_getType(&last->el) == LINE_TYPE) {
+        if (last && mdlElement_getType(&last->el) == ELMTYPE_Line) {
             certify_setInProgress();
             mdlElmdscr_display(last, active, DRAW_MODE_Erase);
             // the cell again without its last line
