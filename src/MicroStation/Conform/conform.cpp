@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "conformCallback.h"
 #include "conformDialog.h"
@@ -75,7 +76,6 @@
 namespace {
 
 const TChar* const ABORT_PROMPT = u"Abort Scanning Design file ?";
-constexpr UInt64 CMD_CONFORM_SCANAREA = 0x03180f00;
 constexpr UInt32 FLASH_TICKS = 20;
 constexpr int END_TEXT_SIZE = 1024;
 constexpr int TRACK_VALUE_LIMIT = 511;
@@ -417,7 +417,7 @@ int conform_start(DgnModelRef* model)
         errorMsg_logMessage(u"WARNING: No scan feature types defined.\n\nYou must scan for at least one type of "
                             u"feature (e.g. Cells, Linear, Text, etc).",
                             -119, MSGBOX_ICON_Critical, 1);
-        mdlDialog_cmdNumberQueue(false, CMD_CONFORM_SCANAREA, nullptr, CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, SCANAREACMD_OPEN, nullptr, CMDQUEUE_ALL_TASKS);
         return 0;
     }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "comSymb.h"
 #include "conformDialog.h"
@@ -490,8 +491,6 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 
 namespace {
 
-constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
-constexpr UInt64 CMD_REPORT_EDIT_OPTIONS = 0x03160605;
 
 // The error texts of report rows for elements outside the scan borders.
 constexpr const char* BORDER_ERRORS[] = {"ELEMENT OUTSIDE BORDER SHAPE", "ELEMENTS OUTSIDE BORDER SHAPE"};
@@ -503,7 +502,7 @@ constexpr struct
     const char* error;
     UInt64 command;
 } ROW_COMMANDS[] = {
-    {"NO SCALE DEFINED", CMD_SETTINGS_DRAWINGSCALE},
+    {"NO SCALE DEFINED", TOOLSDRAWINGSCALE_CMD_SETTINGS},
     {"PLOT BORDER ELEMENT NOT FOUND", CMD_REPORT_EDIT_OPTIONS},
 };
 

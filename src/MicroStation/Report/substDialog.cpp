@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "main.h"
@@ -36,7 +37,6 @@ constexpr size_t LINE_LIMIT = 511;
 constexpr int FIRST_SIZE = 480;
 constexpr int MIN_WIDTH = 300;
 constexpr int MIN_HEIGHT = 396;
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
 constexpr const TChar* PICKER_TITLE = u"Substitution Strings";
 constexpr int PICKER_OPEN = 16;
 constexpr int PICKER_SAVE = 4128;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commandNumbers.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "disciplinesUpdateThread.h"
@@ -34,11 +35,6 @@
 
 namespace
 {
-constexpr UInt64 CMD_DATABASE_USERS = 0x03140500;
-constexpr UInt64 CMD_DATABASE_EDIT = 0x03140800;
-constexpr UInt64 CMD_DRAFTING_MENU = 0x03040000;
-constexpr UInt64 CMD_WATERMARK_TOOLBOX = 0x031a0500;
-constexpr UInt64 CMD_MAILBOX = 0x031a0800;
 constexpr const TChar* LOGIN_SECTION = u"Trelvamond Login";
 
 constexpr const TChar* TEXT_GENERAL =
@@ -295,7 +291,7 @@ void offerMessages(const char* user)
                                      : format(u"You have %d new messages in your Inbox.", count);
     text += u"\n\nWould you like to view your messages now?";
     if (tlDialog_openMessageBox(MSGBOX_YESNO, text.c_str(), MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
-        queue(CMD_MAILBOX);
+        queue(CMD_DIALOG_MESSAGES);
 }
 
 // An existing users file that gives no user: nobody is logged in, and the
@@ -330,11 +326,11 @@ void afterLogin(const char* user)
     }
     if (gSettings.userProfile.privileges & USERPRIV_AUTOSTART_DRAFTING) {
         log(u"*** Auto-starting Drafting menu");
-        queue(CMD_DRAFTING_MENU);
+        queue(CMD_DRAFT);
     }
     if (gSettings.WatermarkToolbox) {
         log(u"*** Opening watermarking toolbox");
-        mdlDialog_cmdNumberQueue(false, CMD_WATERMARK_TOOLBOX, u"1", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_DIALOG_WATERMARKING, u"1", CMDQUEUE_ALL_TASKS);
     }
     std::strncpy(gSettings.User, user, sizeof gSettings.User - 1);
     if (gSettings.userProfile.privileges & USERPRIV_RETAIN_PASSWORD)

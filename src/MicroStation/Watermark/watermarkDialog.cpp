@@ -8,6 +8,7 @@
 
 #include "certify.h"
 #include "certifyWalk.h"
+#include "commandNumbers.h"
 #include "conformDialog.h"
 #include "dlmSystem.h"
 #include "generalLog.h"
@@ -42,9 +43,6 @@
 
 namespace {
 using Text = std::u16string;
-constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031E0800;
-constexpr UInt64 CMD_TOOLS_LOCATE = 0x03110100;
-constexpr UInt64 CMD_TOOLS_WINDOWS_TO_FRONT = 0x03111A00;
 constexpr UInt32 TOOLBOX_INTERESTS = 0x20000;
 constexpr int FLAG_ICON_ON = 39210;
 constexpr int FLAG_ICON_OFF = 39209;
@@ -715,7 +713,7 @@ void watermarkToolbox_dialogHook(DialogMessage* m)
         m->u.dockedExtent.extentFlag = 0;
         if ((m->u.dockedExtent.dockPosition == DOCKPOS_Top || m->u.dockedExtent.dockPosition == DOCKPOS_Bottom) &&
             m->db && m->db->dockPosition != DOCKPOS_NotDocked && gSettings.config.bToolsReorderAllWindows)
-            mdlDialog_cmdNumberQueue(false, CMD_TOOLS_WINDOWS_TO_FRONT, nullptr, CMDQUEUE_ALL_TASKS);
+            mdlDialog_cmdNumberQueue(false, DRAFTCMD_REORDER_WINDOWS, nullptr, CMDQUEUE_ALL_TASKS);
         break;
     default: m->msgUnderstood = false; break;
     }

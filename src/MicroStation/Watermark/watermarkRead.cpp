@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "commandNumbers.h"
 #include "comSymbMatch.h"
 #include "dlmSystem.h"
 #include "mdlElement.h"
@@ -648,7 +649,6 @@ bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, Dg
 // ---- showing and verifying -------------------------------------------------------------
 
 namespace {
-constexpr UInt64 CMD_WATERMARK_FINDFIRST = 0x031E0500;
 
 // The number of cells carrying current watermark linkages in the model.
 int countWatermarks(DgnModelRef* model)
