@@ -609,9 +609,9 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     // noted, when the feature does not take the element's kind anyway.
     UInt32 sharedMismatch = 0;
     if (t == ELMTYPE_SharedCell && f.elmType == ELMTYPE_CellHeader && !settings->elmTypeMask[ELMTYPE_SharedCell])
-        sharedMismatch = 35;
+        sharedMismatch = ELMTYPE_SharedCell;
     else if (t == ELMTYPE_CellHeader && f.elmType == ELMTYPE_SharedCell && !settings->elmTypeMask[ELMTYPE_CellHeader])
-        sharedMismatch = 2;
+        sharedMismatch = ELMTYPE_CellHeader;
     else if (t < 1 || t > 110 || !settings->elmTypeMask[t])
     {
         if (mismatch)
@@ -650,11 +650,11 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
             if (!delegate(comSymbMatch_cell(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
                                             mismatch, useRanges, differences, stopAtFirst, score, model)))
                 return false;
-            if (sharedMismatch == 2 &&
-                !test.fail(comSymbMatch_maskFlag(2), 0, comSymbMatch_noSimilarity, u"Cell is not shared"))
+            if (sharedMismatch == ELMTYPE_CellHeader && !test.fail(comSymbMatch_maskFlag(ELMTYPE_CellHeader), 0,
+                                                                   comSymbMatch_noSimilarity, u"Cell is not shared"))
                 return false;
-            if (sharedMismatch == 35 &&
-                !test.fail(comSymbMatch_maskFlag(35), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
+            if (sharedMismatch == ELMTYPE_SharedCell &&
+                !test.fail(comSymbMatch_maskFlag(ELMTYPE_SharedCell), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
                 return false;
             break;
         case FEATURE_TYPE_SHAPE:
