@@ -29,7 +29,7 @@
 #include "tlLevel.h"
 // The utility library's level check shares its header name with the
 // plug-in's configuration block.
-#include "../../../TLLIB/source/tlLevel/comConfig.h"
+#include "tlLevelCreate.h"
 #include "tlMath.h"
 #include "tlParams.h"
 #include "tlStringMatch.h"
@@ -343,7 +343,7 @@ void sendLast(const Text& piece)
         return;
     }
     Text name = after(piece, u"lv=");
-    comConfig_checkLevelExists(name.c_str(), true, nullptr);
+    tlLevelCreate_checkLevelExists(name.c_str(), true, nullptr);
     if (name.find(u' ') != Text::npos || tlStringMatch_isNumeric(name.c_str(), true, false, false))
         sendKeyin(u"lv=\"" + name + u"\"");
     else

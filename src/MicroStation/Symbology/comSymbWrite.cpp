@@ -27,7 +27,7 @@
 #include "tlLineStyle.h"
 // The utility library's level-creation prompt shares its header's name with
 // the plug-in's configuration block.
-#include "../../../TLLIB/source/tlLevel/comConfig.h"
+#include "tlLevelCreate.h"
 #include "tlString.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -384,7 +384,7 @@ void chooseLevel(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, int typ
     }
     if (params->reuseAnswers)
         return;
-    if (comConfig_checkLevelExists(name.c_str(), params->interactive != 0, &params->levelPrompt[0]) ==
+    if (tlLevelCreate_checkLevelExists(name.c_str(), params->interactive != 0, &params->levelPrompt[0]) ==
         TLLIB_SUCCESS) {
         v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), model, true, false) == TLLIB_SUCCESS;
         return;
