@@ -1,4 +1,21 @@
 // usersLogin: logging a user of the user list in.
+//
+// The login's states (gSettings.biDatabaseLogin, biDisciplineLogin; both 0
+// is logged out, loginDialog_loggedIn reads them):
+//   LoggedOut   the start state, and after server_disconnectDatabase.
+//   Checking    users_login (users_autoLogin for the start-up's names):
+//               the user list (none at all: the User Manager is queued),
+//               the user and credential (users_getUserProfile), the
+//               standard (standardAllowed); a refusal stays LoggedOut.
+//   Connecting  the native discipline (loginNative) or the database
+//               (loginDatabase); a failure stays LoggedOut.
+//   LoggedIn    announce sets biDisciplineLogin (native) or biDatabaseLogin;
+//               afterLogin then runs the user's start-up steps.
+// Transitions:
+//   LoggedOut -> Checking -> Connecting -> LoggedIn   users_login
+//   LoggedIn -> LoggedOut                             server_disconnectDatabase
+//                                                     (DATABASE DISCONNECT, the login
+//                                                     dialog's Disconnect, the unload)
 #include "usersLogin.h"
 
 #include <cstring>
