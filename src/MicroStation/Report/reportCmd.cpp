@@ -20,6 +20,7 @@
 #include "reportDialog.h"
 #include "reportOpts.h"
 #include "server.h"
+#include "tlDialog.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
 #include "usersTypes.h"
@@ -58,7 +59,7 @@ void showDialog(int tabPage)
     extent.corner.x = extent.origin.x + r.iLastDialogWidth;
     extent.corner.y = extent.origin.y + r.iLastDialogHeight;
     mdlWindow_extentSet(dialog, &extent);
-    RawItemHdr* tabs = dgnhost_findItem(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
+    RawItemHdr* tabs = tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
     for (int i = 0; tabs && i < mdlDialog_tabPageListGetNPages(tabs); ++i)
         if (mdlDialog_tabPageListGetPageByIndex(tabs, i)->dialogId == tabPage) {
             MSValueDescr value;
@@ -140,7 +141,7 @@ namespace {
 void updateScanAreaItems(MSDialog* dialog)
 {
     conformDialog_updateScanAreaItems(dialog);
-    RawItemHdr* tabs = dialog ? dgnhost_findItem(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES) : nullptr;
+    RawItemHdr* tabs = dialog ? tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES) : nullptr;
     int pages = tabs ? mdlDialog_tabPageListGetNPages(tabs) : 0;
     for (int i = 0; i < pages; ++i)
         conformDialog_updateScanAreaItems(mdlDialog_tabPageListGetPageByIndex(tabs, i));

@@ -13,6 +13,7 @@
 #include "reportHooks.h"
 #include "reportHooksDialog.h"
 #include "reportNames.h"
+#include "tlDialog.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 
@@ -354,7 +355,7 @@ int reportDialog_getItems(MSDialog** dialog, RawItemHdr** listBox, StringList** 
         *dialog = found;
     if (!found)
         return TLLIB_ERROR;
-    RawItemHdr* item = dgnhost_findItem(found, DITEM_ListBox, REPORTHOOKS_LIST_ID);
+    RawItemHdr* item = tlDialog_rawItemGet(found, DITEM_ListBox, REPORTHOOKS_LIST_ID);
     if (listBox)
         *listBox = item;
     if (list)

@@ -20,6 +20,7 @@
 #include "reportHooks.h"
 #include "reportNames.h"
 #include "substDialog.h"
+#include "tlDialog.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -59,7 +60,7 @@ REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
 bool isAdministrator() { return (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) != 0; }
 bool sourceLocked() { return (gSettings.userProfile.privileges & USERPRIV_LOCK_REPORT_DATABASE) != 0; }
 
-RawItemHdr* item(MSDialog* dialog, int type, int id) { return dgnhost_findItem(dialog, type, id); }
+RawItemHdr* item(MSDialog* dialog, int type, int id) { return tlDialog_rawItemGet(dialog, type, id); }
 
 // ---- the dialog ---------------------------------------------------------------------------
 

@@ -43,6 +43,7 @@
 #include "tlCell.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -408,7 +409,7 @@ int report_updateInfoTable(const TChar* reportName, const TChar* userReportName,
     reportDialog_getItems(&dialog, nullptr, nullptr);
     ListModel* names = nullptr;
     if (dialog)
-        if (RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
+        if (RawItemHdr* combo = tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
             names = mdlDialog_comboBoxGetListModelP(combo);
     const TChar* userReport = userReportName ? userReportName : reportName;
     Int64 number = 0;

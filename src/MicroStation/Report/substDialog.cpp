@@ -13,6 +13,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "reportDialog.h"
+#include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
@@ -410,7 +411,7 @@ int substDialog_getItems(MSDialog** dialog, RawItemHdr** listBox)
     if (!found)
         return TLLIB_ERROR;
     if (listBox) {
-        *listBox = dgnhost_findItem(found, DITEM_ListBox, SUBSTDIALOG_LIST_ID);
+        *listBox = tlDialog_rawItemGet(found, DITEM_ListBox, SUBSTDIALOG_LIST_ID);
         if (!*listBox && !dialog)
             return TLLIB_ERROR;
     }

@@ -77,7 +77,7 @@ std::string narrowOf(const Text& text)
 bool databaseStorage() { return report().iType == StorageMode_Database; }
 bool queryLineShown() { return databaseStorage() && viewer().iViewSQLQuery != 0; }
 
-RawItemHdr* item(MSDialog* dialog, int type, int id) { return dgnhost_findItem(dialog, type, id); }
+RawItemHdr* item(MSDialog* dialog, int type, int id) { return tlDialog_rawItemGet(dialog, type, id); }
 
 // Moves an item to x, y (dialog units) with a new width (negative: kept).
 void place(MSDialog* dialog, int type, int id, int x, int y, int width)
