@@ -191,7 +191,7 @@ void takeElementValues(const ActiveScale& a)
 {
     BYRANGES_SETTINGS& r = ranges();
     const ELEMENT_SYMBOLOGY& e = gSettings.errorSymbology;
-    bool dimension = e.elmType == 33;
+    bool dimension = e.elmType == ELMTYPE_Dimension;
     copyField(r.cLevelNameA, sizeof r.cLevelNameA, e.levelName);
     copyField(r.cDisplayLevelNameA, sizeof r.cDisplayLevelNameA, e.levelName);
     r.iColour = static_cast<int32_t>(e.colour);

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -18,9 +19,6 @@ union MSElement;
 
 constexpr int COLOURTABLE_ENTRIES = 256;
 typedef uint8_t ColourTableRGB[COLOURTABLE_ENTRIES][3];
-
-// Key-in word of CONFORM CHECKCOLOURTABLE.
-constexpr unsigned COLOURTABLECMD_CHECK = 0x03181a00;
 
 // True while the colour fix has made the default model active in place of
 // a sheet model (the model-changed hook then queues no further check).

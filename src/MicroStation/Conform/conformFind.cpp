@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "comSymb.h"
 #include "conformDialog.h"
@@ -136,17 +137,18 @@ ElementKind kindOf(const ConformGetNextErrorS* c, MSElementDescr* d)
     const CONFIG_SETTINGS& config = gSettings.config;
     int type = mdlElement_getType(&d->el);
     ElementKind kind{true, d->h.isHeader && d->h.firstComponent, true};
-    if (type == 2 || type == 34) {
-        bool unnamed = type == 2 && tlElm_isOrphanCell(&d->el);
+    if (type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef) {
+        bool unnamed = type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&d->el);
         if (unnamed)
             kind.areaTests = false;
         else if (c->byCellName && !cellNameMatches(c, d))
             kind.test = false;
-        if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef))
+        if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+            (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef))
             kind.test = kind.enter = false;
         else if (!config.bAllowUnknownConformingCells)
             kind.enter = kind.enter && config.bCheckCellComponents;
-    } else if (type == 7 || type == 12 || type == 14) {
+    } else if (type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) {
         kind.enter = kind.enter && config.bCheckComplexComponents;
     } else {
         for (int never : NEVER_ENTERED)
@@ -162,7 +164,8 @@ ElementKind kindOf(const ConformGetNextErrorS* c, MSElementDescr* d)
 bool insideArea(const ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position)
 {
     if (c->fenceClip) {
-        if (mdlElement_getType(&d->el) == 34 || !tlClip_isElemInside(d, c->fenceClip, overlapMode(), nullptr, c->model))
+        if (mdlElement_getType(&d->el) == ELMTYPE_SharedCellDef ||
+            !tlClip_isElemInside(d, c->fenceClip, overlapMode(), nullptr, c->model))
             return false;
     } else if (c->referenceClip && !tlClip_isElemInside(d, c->referenceClip, overlapMode(), nullptr, c->model)) {
         return false;
@@ -489,8 +492,6 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 
 namespace {
 
-constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
-constexpr UInt64 CMD_REPORT_EDIT_OPTIONS = 0x03160605;
 
 // The error texts of report rows for elements outside the scan borders.
 constexpr const char* BORDER_ERRORS[] = {"ELEMENT OUTSIDE BORDER SHAPE", "ELEMENTS OUTSIDE BORDER SHAPE"};
@@ -502,7 +503,7 @@ constexpr struct
     const char* error;
     UInt64 command;
 } ROW_COMMANDS[] = {
-    {"NO SCALE DEFINED", CMD_SETTINGS_DRAWINGSCALE},
+    {"NO SCALE DEFINED", TOOLSDRAWINGSCALE_CMD_SETTINGS},
     {"PLOT BORDER ELEMENT NOT FOUND", CMD_REPORT_EDIT_OPTIONS},
 };
 
@@ -754,10 +755,11 @@ bool judgedByHeader(DgnModelRef* model, UInt32 headerPos)
     const CONFIG_SETTINGS& config = gSettings.config;
     int type = mdlElement_getType(&header->el);
     bool byHeader = false;
-    if (type == 2 || type == 34)
-        byHeader = !(type == 2 && tlElm_isOrphanCell(&header->el)) && (type != 2 || config.bCheckCells) &&
-                   (type != 34 || config.bCheckSharedCellDef);
-    else if (type == 7 || type == 12 || type == 14)
+    if (type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef)
+        byHeader = !(type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&header->el)) &&
+                   (type != ELMTYPE_CellHeader || config.bCheckCells) &&
+                   (type != ELMTYPE_SharedCellDef || config.bCheckSharedCellDef);
+    else if (type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape)
         byHeader = !config.bCheckComplexComponents;
     else
         for (int never : NEVER_ENTERED)

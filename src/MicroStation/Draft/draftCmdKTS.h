@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "fileKTSControlSL.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -111,17 +112,6 @@ void draftCmd_updateTypeOption();
 // The user chose an entry of one of the seven buttons: its value becomes
 // the setting, then the buttons are refilled.
 void draftCmd_toolSettingsChosen(MSDialog* dialog, int itemId);
-
-// The customer key-ins' command numbers.
-constexpr UInt32 KTS_CMD_ABOUT = 0x0C010000;
-constexpr UInt32 KTS_CMD_STREETLIGHT_PLACE = 0x0C020100;
-constexpr UInt32 KTS_CMD_STREETLIGHT_DEFINITIONS = 0x0C020300;
-constexpr UInt32 KTS_CMD_STREETLIGHT_VALIDATION = 0x0C020400;
-constexpr UInt32 KTS_CMD_PROJECT_NEW = 0x0C030100;
-constexpr UInt32 KTS_CMD_PROJECT_SAVE = 0x0C030200;
-constexpr UInt32 KTS_CMD_PROJECT_CREATE = 0x0C030300;
-constexpr UInt32 KTS_CMD_REMOVEID = 0x0C040000;
-constexpr UInt32 KTS_CMD_CELLWITHTYPE = 0x0C050100;
 
 // The street-light placement key-in (0x0C020100): a logged-in user with
 // the drafting privilege; any rotation point awaited is forgotten; the

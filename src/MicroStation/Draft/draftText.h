@@ -22,6 +22,7 @@
 #pragma once
 #include <string>
 
+#include "commandNumbers.h"
 #include "draftTypes.h"
 #include "msElement.h"
 #include "mdlText.h"
@@ -161,8 +162,3 @@ void draftText_predefinedDataPoint(const DPoint3d* point, int view);
 void draftText_predefinedReset();
 void draftText_predefinedDynamics(const DPoint3d* point, int view, int drawMode);
 void draftText_predefinedCleanup();
-
-// Commands the placement functions queue.
-constexpr UInt64 DRAFTTEXT_CMD_PLACE_BILINGUAL = 0x08010000;
-constexpr UInt64 DRAFTTEXT_CMD_REPLACE_EDITED = 0x09010100;
-constexpr UInt64 DRAFTTEXT_CMD_PICK = 0x09010200;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "dialog.h"
@@ -98,7 +99,6 @@ constexpr int MENU_PREVIOUS = 30547;
 constexpr int MENU_EXPORT = 30554;
 constexpr int MENU_OPTIONS = 30570;
 constexpr int MENU_VORNEX_ITEM = 32717;
-constexpr UInt64 COMMAND_VORNEX = 0x030c0000;
 
 // One lock this editor holds: the table, its dictionary and the open lock file.
 struct HeldLock
@@ -268,7 +268,7 @@ void addVornexItem()
     item.id = MENU_VORNEX_ITEM;
     item.label = u"~VORNEX Status";
     item.enabled = true;
-    item.commandNumber = COMMAND_VORNEX;
+    item.commandNumber = CMD_VORNEX;
     item.mark = gSettings.dialog.ftm.selected.iIsVORNEX ? MENUMARK_Checked : MENUMARK_Off;
     mdlDialog_menuInsertItemBefore(menu, 0, item);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "DimensionStyle.h"
 #include "comSymbRead.h"
@@ -57,7 +58,6 @@ namespace
 constexpr int FILTER_COMBO = 38129;
 constexpr int FILTER_CLEAR = 39167;
 constexpr int BALLOON_PATH_LIMIT = 255;
-constexpr UInt64 COMMAND_SHOW_OPTIONS = 0x03100500;
 
 void rebuildEditorList(RawItemHdr* list)
 {
@@ -88,7 +88,7 @@ void doubleClick(DialogItemMessage* message, RawItemHdr* list)
         draftDialog_process(draftDialog_refreshListBoxFunc, nullptr, 0, nullptr);
     }
     else
-        mdlDialog_cmdNumberQueue(true, COMMAND_SHOW_OPTIONS, nullptr, CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(true, CMD_FTE_OPTIONS, nullptr, CMDQUEUE_ALL_TASKS);
     mdlDialog_itemsSynch(message->db);
 }
 
@@ -119,7 +119,7 @@ void selectionChanged(DialogItemMessage* message, RawItemHdr* list)
 bool clipboardKey(int keyCode)
 {
     struct Key { int code; UInt64 command; };
-    const Key keys[] = {{3, 0x03100800}, {22, 0x03100900}, {24, 0x03100700}};
+    const Key keys[] = {{3, CMD_FTE_COPY}, {22, CMD_FTE_PASTE}, {24, CMD_FTE_CUT}};
     for (const Key& key : keys)
         if (keyCode % 32 == key.code)
         {
@@ -140,8 +140,6 @@ void rowBalloon(DialogItemMessage* message, RawItemHdr* list)
 }
 // ---- dragging rows inside the list ---------------------------------------------------------
 constexpr UInt32 DRAG_EFFECTS = DROPEFFECT_Copy | DROPEFFECT_Move | DROPEFFECT_Scroll;
-constexpr UInt32 COMMAND_CUT = 0x03100700;
-constexpr UInt32 COMMAND_PASTE = 0x03100900;
 
 // What a drag of the list's rows carries: it only tells that the drag began
 // in this list of this process; a drop reads nothing from it but its format.
@@ -223,10 +221,10 @@ void dropRows(DialogItemMessage* message, RawItemHdr* list)
         return;
     int target = dropTargetRow(drag.row, list);
     void* copy = mdlDataObject_getDataCopy(drag.dataObject, dragFormat(), nullptr);
-    mdlInput_sendSynchronizedCommand(COMMAND_CUT, nullptr, INPUTQ_HEAD, nullptr, 0);
+    mdlInput_sendSynchronizedCommand(CMD_FTE_CUT, nullptr, INPUTQ_HEAD, nullptr, 0);
     mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
     mdlDialog_listBoxSelectCells(list, target, target, -1, -1, true, true);
-    mdlInput_sendSynchronizedCommand(COMMAND_PASTE, nullptr, INPUTQ_HEAD, nullptr, 0);
+    mdlInput_sendSynchronizedCommand(CMD_FTE_PASTE, nullptr, INPUTQ_HEAD, nullptr, 0);
     mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
     mdlDialog_listBoxSelectCells(list, target, target, -1, -1, true, true);
     dlmSystem_mdlFree(copy);

@@ -676,9 +676,7 @@ void dimJustificationChecked(DialogItemMessage*)
 // shared instances of its cell too.
 void sharedCellChecked(DialogItemMessage*)
 {
-    constexpr int SHARED_CELL_DEFINITION = 34;
-    constexpr int SHARED_CELL = 35;
-    symbologyDialog.elmTypeMask[SHARED_CELL] = symbologyDialog.elmTypeMask[SHARED_CELL_DEFINITION];
+    symbologyDialog.elmTypeMask[ELMTYPE_SharedCell] = symbologyDialog.elmTypeMask[ELMTYPE_SharedCellDef];
 }
 
 void cellSelectorChecked(DialogItemMessage*)

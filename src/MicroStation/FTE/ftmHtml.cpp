@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "fDict.h"
 #include "featureTable.h"
 #include "fileCSV.h"
@@ -39,7 +40,6 @@ namespace
 {
 using U16 = std::u16string;
 
-constexpr UInt64 CMD_FILE_EXPLORE = 0x030F0700;
 constexpr int HTML_OPTIONS_DIALOG = 114;
 constexpr int WAIT_FOR_PAGE_TICKS = 600;
 const TChar* const EXPORTER_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_EXEFILE";

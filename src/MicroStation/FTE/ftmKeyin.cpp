@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.h"
+#include "commandNumbers.h"
 #include "conform.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
@@ -47,8 +48,6 @@
 namespace
 {
 
-constexpr UInt64 CMD_FILE_EXPLORE = 0x030F0700;
-constexpr UInt64 CMD_CANCEL_EDIT = 0x03120600;
 constexpr const char* CACHE_NOT_FOUND = "[Cache file not found]";
 
 std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
@@ -195,7 +194,7 @@ bool makeWayForName(const std::string& name)
     if (answer != ACTIONBUTTON_OK || chosen == 1)
         return false;
     if (chosen == 2) {
-        mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_CANCEL_EDIT), nullptr, CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_TABLES_CANCEL), nullptr, CMDQUEUE_ALL_TASKS);
         return false;
     }
     FEATURE_TABLE_INFO* existing = ftm_findTableByName(gSettings.ftmTableList, wide(name).c_str());

@@ -1314,7 +1314,7 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     std::memset(record, 0, sizeof(*record));
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     s.featureType = FEATURE_TYPE_LINEAR;
-    s.symbology.elmType = 3;
+    s.symbology.elmType = ELMTYPE_Line;
     s.keyinOrder = -1;
 
     std::string text;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commandNumbers.h"
 #include "fileKTSControl.h"
 #include "loginDialog.h"
 #include "mdlElmdscr.h"
@@ -346,6 +347,6 @@ int ktsDraft_viewReport(MSDialog* dialog)
         return TLLIB_ERROR;
     }
     std::u16string quoted = u"\"" + path + u"\"";
-    mdlDialog_cmdNumberQueue(false, KTS_CMD_START_PROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
     return TLLIB_SUCCESS;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "dialog.h"
 #include "draft.h"
@@ -56,7 +57,6 @@
 #include "tlTCharPath.h"
 
 namespace {
-constexpr UInt32 CMD_RUNPROGRAM = 0x03060000;
 
 const TChar* const START_FAILED = u"WARNING: Command:\n '%s'\nfailed to start.";
 
@@ -373,7 +373,6 @@ int cmd_trelvamond_launchprogram(const TChar* unparsed)
 // ---- restart, levels, filters ----
 
 namespace {
-constexpr UInt64 CMD_STARTEXTERNALPROGRAM = 0x03070000;
 
 struct CommandState
 {

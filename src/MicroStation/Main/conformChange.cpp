@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int ELEMENT_TYPE_SHARED_CELL_DEF = 34;
 constexpr int ELEMENT_TYPE_NAME_SIZE = 64;
 // How often CHANGE ALL finds the same element in a row before it asks.
 constexpr int CHANGE_ALL_RETRIES = 10;
@@ -179,7 +178,7 @@ FlatFeatureEntry* chosenCandidate(std::u16string* rowText, MSElement* element, D
     FlatFeatureEntry* candidate = flatList_getEntryById(gSettings.matchCandidates, id);
     *model = gSettings.errorModelRef ? gSettings.errorModelRef : tlDgnFile_getActiveModel();
     if (!candidate || mdlElement_read(element, *model, gSettings.errorFilePos) != SUCCESS ||
-        mdlElement_getType(element) == ELEMENT_TYPE_SHARED_CELL_DEF)
+        mdlElement_getType(element) == ELMTYPE_SharedCellDef)
         return nullptr;
     return candidate;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "disciplineFile.h"
 #include "dlmSystem.h"
@@ -60,15 +61,6 @@ namespace
 {
 const TChar* const STARTUP_SECTION = u"Trelvamond Startup Log";
 const TChar* const BUILD_BANNER = u"Trelvamond : Version 8.01.77 DerazOvuri   (English)";
-
-// Command numbers the start-up queues or sends.
-constexpr UInt64 CMD_DATABASE_USERS = 0x03140500;
-constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
-constexpr UInt64 CMD_STANDARD_EMPTY = 0x03250600;
-constexpr UInt64 CMD_WATERMARK_UNBLOCKINVALIDATION = 0x031e0d00;
-constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
-constexpr UInt64 CMD_TOOLS_WINDOWSFRONT = 0x03111a00;
-constexpr UInt32 CMD_PREDECESSOR_AUTOSTART = 0x03090000;
 
 // The predecessor products that another copy may be: task name and the
 // name shown, in the order they are looked for.
@@ -453,7 +445,7 @@ void queueIdleCommands(int* step)
     mdlNativeWindow_initialize(u"Trelvamond");
     if (gSettings.config.bToolsReorderAllWindows) {
         logStep(step, u"Queueing window reordering");
-        queue(CMD_TOOLS_WINDOWSFRONT);
+        queue(DRAFTCMD_REORDER_WINDOWS);
     } else {
         logStep(step, u"Skipping window reordering");
     }
@@ -562,7 +554,7 @@ int main_checkOtherVersionLoaded()
     }
     if (chosen == 0) {
         if (toggle)
-            mdlInput_sendCommand(CMD_PREDECESSOR_AUTOSTART, u"QUIET", INPUTQ_EOQ, other->taskId, 0);
+            mdlInput_sendCommand(CMD_AUTOSTART, u"QUIET", INPUTQ_EOQ, other->taskId, 0);
         queueUnloadOf(other->taskId);
         return 0;
     }

@@ -35,8 +35,17 @@ double main_markerScale = 1.0;
 
 namespace {
 // Element types handed to the locate tools, in the locate order.
-constexpr int32_t kLocateElementTypes[LOCATE_ELEMENT_TYPE_COUNT] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16,  11,
-                                                                    15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
+constexpr int32_t kLocateElementTypes[LOCATE_ELEMENT_TYPE_COUNT] = {ELMTYPE_CellHeader,   ELMTYPE_SharedCell,
+                                                                    ELMTYPE_Text,         ELMTYPE_TextNode,
+                                                                    ELMTYPE_Line,         ELMTYPE_LineString,
+                                                                    ELMTYPE_ComplexShape, ELMTYPE_ComplexChain,
+                                                                    ELMTYPE_BsplineCurve, ELMTYPE_Arc,
+                                                                    ELMTYPE_Curve,        ELMTYPE_Ellipse,
+                                                                    ELMTYPE_Shape,        ELMTYPE_Dimension,
+                                                                    ELMTYPE_Tag,          ELMTYPE_SharedCellDef,
+                                                                    ELMTYPE_Cone,         ELMTYPE_Surface,
+                                                                    ELMTYPE_Solid,        ELMTYPE_BsplineSurface,
+                                                                    ELMTYPE_Object3d,     0};
 
 // The company that dictionaries name in their headers.
 constexpr const char* COMPANY_NAME = "Kelvra";

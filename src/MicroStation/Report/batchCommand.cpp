@@ -265,7 +265,7 @@ bool composeTools(Text& confirmation, int& answer)
 
 int activePageOf(MSDialog* dialog)
 {
-    RawItemHdr* tabs = dgnhost_findItem(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
+    RawItemHdr* tabs = tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
     MSTabPage* page = tabs ? mdlDialog_tabPageListGetPageByIndex(tabs, static_cast<int>(tabs->value.GetInt64()))
                            : nullptr;
     return page ? page->dialogId : 0;

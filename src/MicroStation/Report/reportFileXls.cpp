@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandNumbers.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -22,7 +23,6 @@ namespace {
 
 typedef std::u16string Text;
 
-constexpr UInt64 CMD_STARTEXTERNALPROGRAM = 0x03070000;
 constexpr int WAIT_TICKS = 300;
 constexpr const TChar* EXPORT_TITLE = u"Export Report to Microsoft Excel";
 constexpr const TChar* DEFAULT_WORKBOOK_CONNECT = u"DRIVER={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)}; ReadOnly=False";

@@ -1159,7 +1159,7 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
     std::memset(&symbology, 0, sizeof symbology);
     tlSymb_readFromElement(component, nullptr, cellPos, model, &symbology);
     int result = 0;
-    if (mdlElement_getType(&component->el) == 2) {
+    if (mdlElement_getType(&component->el) == ELMTYPE_CellHeader) {
         // A nested orphan cell is not judged itself; its components are.
         if (symbology.cellFlags & CELL_FLAG_ORPHAN)
             return 0;

@@ -9,6 +9,7 @@
 #include "mdlModelRef.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
+#include "tlDialog.h"
 #include "tlFile.h"
 #include "tlListObject.h"
 #include "tlString.h"
@@ -201,7 +202,7 @@ void reportNames_updateReportNumFromName(ListModel* names)
 
 void reportNames_buildReportNames(MSDialog* dialog)
 {
-    RawItemHdr* combo = dialog ? dgnhost_findItem(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID) : nullptr;
+    RawItemHdr* combo = dialog ? tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID) : nullptr;
     REPORT_DIALOG_SETTINGS& report = reportSettings();
     Text source = wideSetting(report.cDatabaseNameA, sizeof report.cDatabaseNameA);
     ListModel* names = nullptr;

@@ -1,4 +1,21 @@
 // reportRun: the report run from its checks to its end.
+//
+// The run's states, in the order batch_report_generate passes them (one
+// call makes a whole run; every path ends in Ended):
+//   Refused    the user may not report (mayReport): straight to Ended.
+//   Checking   checksBeforeWalk: the scan period (askScanPeriod), the
+//              watermarks (checkWatermarks), the output folders
+//              (checkOutputFolders), an open view and the data source
+//              (batch_processPrepare); a refusal goes to Ended.
+//   Preparing  prepareDocuments, then batch_createReportTables makes the
+//              report's tables; a failure goes to Ended.
+//   Walking    batch_process walks the design files, report_processModelsFunc
+//              each model; the user's abort (biAbortReport) stops the walk.
+//   Closing    showTotals, report_updateInfoTable (the information row),
+//              afterInformationRow.
+//   Ended      restoreCellLibrary and endRun: the documents and reports are
+//              exported and the scan period, clip fence and drawing scale the
+//              run changed are restored.
 #include "reportRun.h"
 
 #include <cstdlib>
@@ -27,6 +44,7 @@
 #include "tlCell.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -405,7 +423,7 @@ int report_updateInfoTable(const TChar* reportName, const TChar* userReportName,
     reportDialog_getItems(&dialog, nullptr, nullptr);
     ListModel* names = nullptr;
     if (dialog)
-        if (RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
+        if (RawItemHdr* combo = tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
             names = mdlDialog_comboBoxGetListModelP(combo);
     const TChar* userReport = userReportName ? userReportName : reportName;
     Int64 number = 0;

@@ -206,12 +206,14 @@ bool orphanCellStop(ModelScan& scan, bool& inComplex, UInt32* behindPos)
         return false;
     int type = mdlElement_getType(&header->el);
     bool behind = false;
-    if ((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) {
+    if ((type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) &&
+        !config.bCheckComplexComponents) {
         behind = true;
-    } else if (type == 2 && tlElm_isOrphanCell(&header->el)) {
+    } else if (type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&header->el)) {
         judgeComponents(scan, header, headerPos, false);
         behind = true;
-    } else if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef)) {
+    } else if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+               (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef)) {
         std::memset(&gSettings.errorSymbology, 0, sizeof gSettings.errorSymbology);
         tlSymb_readFromElement(header, nullptr, headerPos, scan.model, &gSettings.errorSymbology);
         gSettings.errorFilePos = headerPos;
@@ -267,20 +269,22 @@ void decideByHeader(ModelScan& scan, SummaryStop& stop)
     if (mdlElmdscr_read(&header, headerPos, scan.model, 0, &stop.behindPos) == 0 || !header)
         return;
     int type = mdlElement_getType(&header->el);
-    bool cell = type == 2 || type == 34;
-    if (type == 2 && tlElm_isOrphanCell(&header->el)) {
+    bool cell = type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef;
+    if (type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&header->el)) {
         stop.orphanCell = header;
         stop.behind = true;
         return;
     }
-    if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef) ||
+    if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+        (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef) ||
         (cell && !config.bAllowUnknownConformingCells && !config.bCheckCellComponents)) {
         std::memset(&stop.symbology, 0, sizeof stop.symbology);
         tlSymb_readFromElement(header, nullptr, headerPos, scan.model, &stop.symbology);
         stop.filePos = gSettings.errorFilePos = headerPos;
         stop.id = gSettings.errorElementId = mdlElement_getID(&header->el);
         stop.behind = true;
-    } else if (((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) ||
+    } else if (((type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) &&
+                !config.bCheckComplexComponents) ||
                skippedHeaderType(type)) {
         stop.behind = true;
     }
@@ -349,7 +353,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
         decideByHeader(scan, stop);
     }
     const ELEMENT_SYMBOLOGY& symbology = stop.symbology;
-    bool isCell = symbology.elmType == 2;
+    bool isCell = symbology.elmType == ELMTYPE_CellHeader;
     bool orphan = isCell && (symbology.cellFlags & CELL_FLAG_ORPHAN);
     std::u16string multiScales = wideOf(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(

@@ -77,7 +77,7 @@ std::string narrowOf(const Text& text)
 bool databaseStorage() { return report().iType == StorageMode_Database; }
 bool queryLineShown() { return databaseStorage() && viewer().iViewSQLQuery != 0; }
 
-RawItemHdr* item(MSDialog* dialog, int type, int id) { return dgnhost_findItem(dialog, type, id); }
+RawItemHdr* item(MSDialog* dialog, int type, int id) { return tlDialog_rawItemGet(dialog, type, id); }
 
 // Moves an item to x, y (dialog units) with a new width (negative: kept).
 void place(MSDialog* dialog, int type, int id, int x, int y, int width)
@@ -331,7 +331,8 @@ Text byCellValue(bool style, const Text& filePos)
     int type = mdlElement_getType(&cell->el);
     UInt32 weight = 0;
     Int32 number = 0;
-    if ((type == 2 || type == 35) && mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
+    if ((type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell) &&
+        mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
         TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
         if (style)
             tlLineStyle_getNameFromNumber(name, number, model);

@@ -756,7 +756,7 @@ int deleteElement(ViewRepWalk* walk, MSElementDescr* element, UInt32 filePos, UI
 bool isCell(MSElementDescr* element)
 {
     int type = element ? mdlElement_getType(&element->el) : 0;
-    return type == 2 || type == 35;
+    return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell;
 }
 
 int dropElement(ViewRepWalk* walk, MSElementDescr** element, UInt32 filePos, bool ask)

@@ -784,7 +784,6 @@ constexpr uint32_t CELL_ANNOTATION = CELL_FLAG_ANNOTATION;
 // tags not allowed.
 constexpr uint32_t CELL_TAGS_REQUIRED = 0x40;
 constexpr uint32_t CELL_TAGS_FORBIDDEN = 0x80;
-constexpr int SHARED_CELL_INSTANCE = 35;
 constexpr int LIBRARY_NAME_WIDTH = 20;
 constexpr int DATA_FIELD_LIST_WIDTH = 32;
 
@@ -1069,7 +1068,7 @@ struct CellComparison
             else
                 test.pass(weight + 1);   // the library stands in for the name
         }
-        if (e.elmType != SHARED_CELL_INSTANCE)
+        if (e.elmType != ELMTYPE_SharedCell)
         {
             if (!same(geometryOn, COMSYMBMATCH_FLAG(cellChecksumToggle), d.values.geometry == e.cellGeometryChecksum,
                       u"Cell differs from library definition"))

@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr int ELEMENT_TYPE_CELL = 2;
-constexpr int ELEMENT_TYPE_SHARED_CELL = 35;
 constexpr int MESSAGE_SIZE = 1024;
 constexpr size_t MISSING_TAGS_LIMIT = 256;
 constexpr int TAG_LIST_LIMIT = 64;
@@ -223,7 +221,7 @@ UInt32 settleCellTags(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYD
     if (f->featureType != FEATURE_TYPE_CELL || mdlElement_read(&header, model, filePos) != SUCCESS)
         return filePos;
     int type = mdlElement_getType(&header);
-    if (type != ELEMENT_TYPE_CELL && type != ELEMENT_TYPE_SHARED_CELL)
+    if (type != ELMTYPE_CellHeader && type != ELMTYPE_SharedCell)
         return filePos;
     TChar name[TLCELL_NAME_SIZE] = {};
     tlCell_extractName(name, &header);
@@ -632,7 +630,7 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
     MSElementDescr* descriptor = nullptr;
     if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
         return filePos;
-    bool notCellHeader = mdlElement_getType(&descriptor->el) != ELEMENT_TYPE_CELL;
+    bool notCellHeader = mdlElement_getType(&descriptor->el) != ELMTYPE_CellHeader;
     int attached = comSymb_writeAttribsToElmDSP(settings, &descriptor, notCellHeader);
     UInt32 position = filePos;
     if (attached != TLLIB_SUCCESS) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "clipBorder.h"
+#include "commandNumbers.h"
 #include "dlmSystem.h"
 #include "mdlElmdscr.h"
 #include "tlElm.h"
@@ -344,7 +345,6 @@ int toolsDisplay_cancelShowBySelection()
 
 namespace {
 constexpr int DIALOGID_DISPLAY_TOOL = 46;
-constexpr UInt64 CMD_DISPLAY_CLOSE = 0x03110400;
 constexpr int ICON_TOOL_CLOSED = 38820;
 constexpr int ICON_TOOL_OPEN = 38852;
 
@@ -569,7 +569,7 @@ int cmd_trelvamond_tools_windowsfront(const TChar*)
 void toolsDisplay_destroyHook(DialogMessage* message)
 {
     if (message->messageType == DIALOG_MESSAGE_DESTROY)
-        mdlDialog_cmdNumberQueue(false, CMD_DISPLAY_CLOSE, u"1", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_TOOLS_DISPLAYCLOSE, u"1", CMDQUEUE_ALL_TASKS);
     else
         message->msgUnderstood = false;
 }

@@ -1,6 +1,7 @@
 // toolsLocate: the pre-locate filters of the locate tools.
 #include "toolsLocate.h"
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "mdlCell.h"
 #include "mdlElement.h"
@@ -49,7 +50,10 @@ struct LocateState
     void* selectOneContext = nullptr;
     int selectOnePrompt = 0;
     // The cell locate list; entries switched off are 0.
-    int32_t cellTypes[15] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37};
+    int32_t cellTypes[15] = {ELMTYPE_CellHeader,   ELMTYPE_SharedCell, ELMTYPE_Text,         ELMTYPE_TextNode,
+                             ELMTYPE_Line,         ELMTYPE_LineString, ELMTYPE_ComplexShape, ELMTYPE_ComplexChain,
+                             ELMTYPE_BsplineCurve, ELMTYPE_Arc,        ELMTYPE_Curve,        ELMTYPE_Ellipse,
+                             ELMTYPE_Shape,        ELMTYPE_Dimension,  ELMTYPE_Tag};
 };
 
 LocateState& state()
@@ -106,9 +110,6 @@ int toolsLocate_cellFilter(int action, const MSElement* element, DgnModelRef* mo
 // ---- the locate tools ----
 
 namespace {
-constexpr UInt64 CMD_LOCATE = 0x03110100;
-constexpr UInt64 CMD_FIND = 0x03110500;
-constexpr UInt64 CMD_IDENTIFY = 0x03111b02;
 constexpr int PROMPT_IDENTIFY_ELEMENT = 100;
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS); }
@@ -366,7 +367,7 @@ int toolsLocate_identify()
 int toolsLocate_add()
 {
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_ADD;
-    queue(CMD_LOCATE);
+    queue(CMD_TOOLS_LOCATE);
     return 0;
 }
 
@@ -376,7 +377,7 @@ int toolsLocate_find()
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_FIND;
     conform_stop();
     toolsDisplay_showSingleClickHint();
-    queue(CMD_LOCATE);
+    queue(CMD_TOOLS_LOCATE);
     return 0;
 }
 
@@ -389,7 +390,7 @@ int toolsLocate_locate()
     switch (mode) {
     case TOOLSLOCATE_IDENTIFY:
         if (featureList())
-            queue(CMD_IDENTIFY);
+            queue(CMD_TOOLS_LOCATE_IDENTIFY);
         else
             fallBackToFind();
         break;
@@ -406,7 +407,7 @@ int toolsLocate_locate()
         return 0;
     default:
         mode = TOOLSLOCATE_FIND;
-        queue(CMD_FIND);
+        queue(CMD_TOOLS_FIND);
         break;
     }
     supportedTypes(true);
@@ -501,8 +502,6 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
 // ---- picking one element for the editor ----
 
 namespace {
-constexpr UInt64 CMD_EDITOR_TAGS = 0x03102200;
-constexpr UInt64 CMD_EDITOR_ITEMTYPES = 0x03102d05;
 constexpr int PROMPT_READ_ELEMENT = 27;
 constexpr uint32_t USERDATA_FULL = 255;
 constexpr int USERDATA_MODE_EQUAL = 0;
@@ -604,7 +603,7 @@ int toolsLocate_copyTags(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     if (symbology->tagCount <= 0 && !symbology->tagSets[0]) {
         mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Warning, u"Element is not tagged",
                                 u"The selected element does have any attached tags.", OUTPUTMESSAGE_ALERT_None);
-        queue(CMD_EDITOR_TAGS);
+        queue(CMD_FTE_READ_TAGS);
         return TLLIB_ERROR;
     }
     ELEMENT_SYMBOLOGY& to = settings->symbology;
@@ -648,7 +647,7 @@ int toolsLocate_copyItemTypes(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYM
     if (!symbology->itemProperties[0]) {
         mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Warning, u"Element has no Item Types",
                                 u"The selected element does have any attached Item Types.", OUTPUTMESSAGE_ALERT_None);
-        queue(CMD_EDITOR_ITEMTYPES);
+        queue(CMD_FTE_READ_ITEMTYPES);
         return TLLIB_ERROR;
     }
     if (settings->itemTypesToggle) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "errorMsg.h"
 #include "mainSettings.h"
 #include "msCfgVar.h"
@@ -125,7 +126,6 @@ bool disciplineFile_dirExists(const char* disciplineName)
 
 namespace
 {
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
 constexpr const char* CONFIG_EXCLUSIONS = "[_TRELVAMOND_*_VERSION,_TRELVAMOND_WORKSPACE_SETTINGS_READ,_TRELVAMOND_DISCIPLINES_DIR]";
 
 std::u16string wideOf(const std::string& text)

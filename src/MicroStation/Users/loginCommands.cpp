@@ -1,5 +1,6 @@
 // loginCommands: the database key-ins of the login.
 #include "loginCommands.h"
+#include "commandNumbers.h"
 #include "usersFunc.h"
 
 #include <cstdio>
@@ -25,8 +26,6 @@
 
 namespace
 {
-constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
-constexpr UInt64 CMD_DIALOG_TOOLBOX = 0x031a0100;
 
 void log(const TChar* format, ...)
 {

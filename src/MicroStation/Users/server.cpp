@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
@@ -808,7 +809,6 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
 
 namespace
 {
-constexpr UInt64 CMD_DIALOG_TOOLBOX = 0x031a0100;
 
 struct ServerState
 {

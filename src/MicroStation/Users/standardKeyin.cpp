@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "disciplineKeyin.h"
@@ -36,12 +37,6 @@
 namespace
 {
 
-constexpr UInt64 CMD_CONNECT = 0x03140100;
-constexpr UInt64 CMD_DISCONNECT = 0x03140200;
-constexpr UInt64 CMD_DISCIPLINE_MANAGER = 0x03150100;
-constexpr UInt64 CMD_STANDARD_NEW = 0x03250100;
-constexpr UInt64 CMD_STANDARD_DELETE = 0x03250200;
-constexpr UInt64 CMD_STANDARD_RENAME = 0x03250500;
 constexpr int LOGIN_DIALOG = 20;
 constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
 constexpr int LIST_ITEM = 59800;
@@ -180,7 +175,7 @@ int importExampleDataset()
     std::strcpy(gSettings.cStandardA, "Kelvra Software");
     std::strcpy(gSettings.Discipline, "Trelvamond Demo");
     mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", u"Kelvra Software", CFGLEVEL_Application);
-    queue(CMD_CONNECT);
+    queue(CMD_DATABASE_CONNECT);
     // The demo design goes to the user's design folder when both exist.
     std::filesystem::path demo = serverFolder / "Samples" / "Trelvamond Demo.dgn";
     TChar designs[256] = {};
@@ -324,7 +319,7 @@ int importNewerStandard()
         mdlStringList_destroy(folders);
     }
     disciplineDialog_refreshManager();
-    queue(CMD_CONNECT);
+    queue(CMD_DATABASE_CONNECT);
     return status;
 }
 
@@ -452,7 +447,7 @@ int standard_delete(const char* name)
     if (ec || folder.empty())
         return TLLIB_ERROR;
     if (isActive(name))
-        queue(CMD_DISCONNECT);
+        queue(CMD_DATABASE_DISCONNECT);
     return TLLIB_SUCCESS;
 }
 
@@ -479,9 +474,9 @@ int standard_rename(const char* oldName, const char* newName)
             return TLLIB_ERROR;
     }
     if (isActive(oldName)) {
-        queue(CMD_DISCONNECT);
+        queue(CMD_DATABASE_DISCONNECT);
         activate(newName);
-        queue(CMD_CONNECT);
+        queue(CMD_DATABASE_CONNECT);
     }
     return TLLIB_SUCCESS;
 }
@@ -564,7 +559,7 @@ int cmd_trelvamond_standard_edit(const TChar*)
 
 int cmd_trelvamond_standard_dialog(const TChar*)
 {
-    queue(CMD_DISCIPLINE_MANAGER);
+    queue(CMD_DISCIPLINES_MANAGER);
     return TLLIB_SUCCESS;
 }
 

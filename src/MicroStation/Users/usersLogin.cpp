@@ -1,10 +1,28 @@
 // usersLogin: logging a user of the user list in.
+//
+// The login's states (gSettings.biDatabaseLogin, biDisciplineLogin; both 0
+// is logged out, loginDialog_loggedIn reads them):
+//   LoggedOut   the start state, and after server_disconnectDatabase.
+//   Checking    users_login (users_autoLogin for the start-up's names):
+//               the user list (none at all: the User Manager is queued),
+//               the user and credential (users_getUserProfile), the
+//               standard (standardAllowed); a refusal stays LoggedOut.
+//   Connecting  the native discipline (loginNative) or the database
+//               (loginDatabase); a failure stays LoggedOut.
+//   LoggedIn    announce sets biDisciplineLogin (native) or biDatabaseLogin;
+//               afterLogin then runs the user's start-up steps.
+// Transitions:
+//   LoggedOut -> Checking -> Connecting -> LoggedIn   users_login
+//   LoggedIn -> LoggedOut                             server_disconnectDatabase
+//                                                     (DATABASE DISCONNECT, the login
+//                                                     dialog's Disconnect, the unload)
 #include "usersLogin.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "commandNumbers.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "disciplinesUpdateThread.h"
@@ -34,11 +52,6 @@
 
 namespace
 {
-constexpr UInt64 CMD_DATABASE_USERS = 0x03140500;
-constexpr UInt64 CMD_DATABASE_EDIT = 0x03140800;
-constexpr UInt64 CMD_DRAFTING_MENU = 0x03040000;
-constexpr UInt64 CMD_WATERMARK_TOOLBOX = 0x031a0500;
-constexpr UInt64 CMD_MAILBOX = 0x031a0800;
 constexpr const TChar* LOGIN_SECTION = u"Trelvamond Login";
 
 constexpr const TChar* TEXT_GENERAL =
@@ -295,7 +308,7 @@ void offerMessages(const char* user)
                                      : format(u"You have %d new messages in your Inbox.", count);
     text += u"\n\nWould you like to view your messages now?";
     if (tlDialog_openMessageBox(MSGBOX_YESNO, text.c_str(), MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
-        queue(CMD_MAILBOX);
+        queue(CMD_DIALOG_MESSAGES);
 }
 
 // An existing users file that gives no user: nobody is logged in, and the
@@ -330,11 +343,11 @@ void afterLogin(const char* user)
     }
     if (gSettings.userProfile.privileges & USERPRIV_AUTOSTART_DRAFTING) {
         log(u"*** Auto-starting Drafting menu");
-        queue(CMD_DRAFTING_MENU);
+        queue(CMD_DRAFT);
     }
     if (gSettings.WatermarkToolbox) {
         log(u"*** Opening watermarking toolbox");
-        mdlDialog_cmdNumberQueue(false, CMD_WATERMARK_TOOLBOX, u"1", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_DIALOG_WATERMARKING, u"1", CMDQUEUE_ALL_TASKS);
     }
     std::strncpy(gSettings.User, user, sizeof gSettings.User - 1);
     if (gSettings.userProfile.privileges & USERPRIV_RETAIN_PASSWORD)

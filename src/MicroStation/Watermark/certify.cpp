@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "certifyWalk.h"
+#include "commandNumbers.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "ftm.h"
@@ -43,10 +44,6 @@
 namespace {
 using Text = std::u16string;
 
-constexpr UInt64 CMD_CONFORM_SCANAREA = 0x03180F00;
-constexpr UInt64 CMD_REPORT_SELECTALL = 0x03160601;
-constexpr UInt64 CMD_REPORT_FINDREFS = 0x03160505;
-constexpr UInt64 CMD_REPORT_GENERATE = 0x03160100;
 constexpr int BOX_CONTINUE = TLDIALOG_MSGBOX_ICON_WARNING;    // -1304
 constexpr int BOX_QUESTION = TLDIALOG_MSGBOX_ICON_QUESTION;   // -1302
 constexpr int LOCK_ANNOTATION_SCALE = 520;
@@ -212,13 +209,13 @@ int certify_cmd(bool silent)
                                          MSGBOX_OKCANCEL, MSGBOX_ICON_Question, 1);
     }
     if (answer != ACTIONBUTTON_OK) {
-        queue(CMD_CONFORM_SCANAREA);
+        queue(SCANAREACMD_OPEN);
         return 0;
     }
     forceScanSettings();
     if (config().bReportRefsLegacyNesting && config().bReportAutoGetRefs) {
-        queue(CMD_REPORT_SELECTALL);
-        queue(CMD_REPORT_FINDREFS);
+        queue(CMD_REPORT_EDIT_SELECTALL);
+        queue(CMD_REPORT_FILE_FINDREFS);
     }
     queue(CMD_REPORT_GENERATE, silent ? u"SILENT" : nullptr);
     return 0;
