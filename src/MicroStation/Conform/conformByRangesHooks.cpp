@@ -74,6 +74,7 @@ std::string narrowOf(const Text& text)
 // shortens a name the host could not hold either (intended).
 void copyField(char* out, size_t capacity, const char* text)
 {
+    std::memset(out, 0, capacity);
     tlString_copyNA(out, text ? text : "", int(capacity) - 1);
 }
 
