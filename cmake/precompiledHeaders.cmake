@@ -1,14 +1,13 @@
 # The standard headers most sources of the product include (and GoogleTest
-# for the test programs), precompiled once per target (TRELVAMOND_PCH):
-# parsing them is most of a compile. On by
-# default unless a compiler launcher (ccache) is set: ccache does not cache
-# compiles that use a precompiled header without extra settings, and a
-# developer's rebuilds gain more from the cache. CI has no launcher.
-set(trelvamondPchDefault ON)
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set(trelvamondPchDefault OFF)
-endif()
-option(TRELVAMOND_PCH "Precompile the standard headers of each library" ${trelvamondPchDefault})
+# for the test programs), precompiled once per target (TRELVAMOND_PCH, off by
+# default): parsing them is most of a compile, and a sample of the plug-in's
+# and the tests' sources compiled about a third faster with them. Off until
+# the tree builds cleanly with them: forced in first, <filesystem> brings
+# std::quoted, which unqualified calls of the sources' own quoted helpers
+# then also find (Report/outputFile.cpp), and GCC 12 reports a false
+# -Warray-bounds in Main/settingsTable.cpp under them. ccache does not cache
+# compiles that use a precompiled header without extra settings.
+option(TRELVAMOND_PCH "Precompile the standard headers of each library and test program" OFF)
 
 # Further arguments are more headers for that target.
 function(trelvamond_precompile_headers target)
