@@ -38,8 +38,8 @@ void displayName(char* out, size_t size, const char* login, const char* fullName
     out[0] = 0;
     if (!login || !login[0])
         return;
-    std::strncpy(out, fullName && fullName[0] ? fullName : login, size - 1);
-    out[size - 1] = 0;
+    // The caller's buffer is as long as the full name's field: nothing is cut.
+    tlString_copyNA(out, fullName && fullName[0] ? fullName : login, int(size) - 1);
 }
 
 // The group of that name directly under the parent, made when missing.
@@ -50,7 +50,7 @@ TLLIB_SYMBOLOGYFEATURE* childGroup(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGY
             return child;
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof(body));
-    std::strncpy(body.name, name, sizeof(body.name) - 1);
+    tlString_copyNA(body.name, name, int(sizeof(body.name)) - 1);
     return feature_addNewUnderFeature(root, &body, parent, GROUP_FLAGS);
 }
 
@@ -79,8 +79,9 @@ int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLIS
         std::memset(body.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
     std::memset(body->name, 0, sizeof(body->name));
     std::memset(body->description, 0, sizeof(body->description));
-    std::strncpy(body->name, add->featureName, FEATURE_NAME_SIZE - 1);
-    std::strncpy(body->description, add->description, FEATURE_DESCRIPTION_SIZE - 1);
+    // The record's fields have the sizes of the settings body's: nothing is cut.
+    tlString_copyNA(body->name, add->featureName, FEATURE_NAME_SIZE - 1);
+    tlString_copyNA(body->description, add->description, FEATURE_DESCRIPTION_SIZE - 1);
     if (!feature_addNewUnderFeature(featureRoot, body.get(), tableGroup, 0))
         return TLLIB_ERROR;
     featureTable_addListIds(featureRoot);

@@ -70,10 +70,12 @@ std::string narrowOf(const Text& text)
     return out;
 }
 
+// The record's name fields are as long as the host's names, so a cut only
+// shortens a name the host could not hold either (intended).
 void copyField(char* out, size_t capacity, const char* text)
 {
-    std::strncpy(out, text ? text : "", capacity - 1);
-    out[capacity - 1] = 0;
+    std::memset(out, 0, capacity);
+    tlString_copyNA(out, text ? text : "", int(capacity) - 1);
 }
 
 void replaceAll(Text& text, const Text& what, const Text& with)

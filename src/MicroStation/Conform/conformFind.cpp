@@ -303,7 +303,7 @@ std::u16string levelFilter(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelR
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     if (!settings.levelToggle)
         return {};
-    if (useLevelRanges && settings.elmTypeMask[112] && settings.levelRange[0]) {
+    if (useLevelRanges && settings.levelRangeToggle && settings.levelRange[0]) {
         std::u16string range = wideOf(settings.levelRange);
         std::u16string names = namesOfResolvedRange(range, model);
         return names.empty() ? range : names;

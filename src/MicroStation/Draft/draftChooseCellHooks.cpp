@@ -35,6 +35,7 @@
 #include "tlTChar.h"
 #include "tlWindow.h"
 #include "toolsDrawingScale.h"
+#include "tlString.h"
 #include "tlTCharPath.h"
 
 const TChar DRAFTCHOOSECELL_DOCKED_NOTE[] =
@@ -87,10 +88,12 @@ void copyNarrow(char* field, size_t size, const TChar* text)
     field[size - 1] = 0;
 }
 
+// The dialog's fields are as long as the host's cell and library names take:
+// a longer text is cut to the field (intended).
 void copyNarrow(char* field, size_t size, const char* text)
 {
-    std::strncpy(field, text ? text : "", size - 1);
-    field[size - 1] = 0;
+    std::memset(field, 0, size);
+    tlString_copyNA(field, text ? text : "", int(size) - 1);
 }
 
 RawItemHdr* item(MSDialog* dialog, int type, int id)

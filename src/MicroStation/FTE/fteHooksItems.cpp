@@ -43,6 +43,7 @@
 #include "tlText.h"
 #include "tlTChar.h"
 #include "tools.h"
+#include "tlString.h"
 
 namespace
 {
@@ -1028,12 +1029,14 @@ void normaliseTagValue(RawItemHdr* list, char* value)
     int type = fteDialog_getTagValueFieldTypeInt(typeName);
     constexpr int INTEGER = 1, REAL = 2;
     char copy[256] = {};
-    std::strncpy(copy, value, CELL_TEXT_LIMIT);
+    tlString_copyNA(copy, value, int(CELL_TEXT_LIMIT));
+    // The cell holds CELL_TEXT_LIMIT characters: a longer normalised list is
+    // cut to it, as typing into the cell would be.
     if (type == INTEGER && numbersOnly(copy, false) && tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS &&
         copy[0])
-        std::strncpy(value, copy, CELL_TEXT_LIMIT);
+        tlString_copyNA(value, copy, int(CELL_TEXT_LIMIT));
     else if (type == REAL && numbersOnly(copy, true) && tlStringFixed_listFormatDoubleRangeA(copy, false) == TLLIB_SUCCESS)
-        std::strncpy(value, copy, CELL_TEXT_LIMIT);
+        tlString_copyNA(value, copy, int(CELL_TEXT_LIMIT));
 }
 
 void cellEdited(DialogItemMessage* m, RawItemHdr* item)

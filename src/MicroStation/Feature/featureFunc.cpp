@@ -398,8 +398,9 @@ int featureFunc_copyFeatureOptions(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t sourc
         return 0;
     TLLIB_SYMBOLOGYDIALOG& to = entry->settings;
     size_t used = std::strlen(to.keyin);
+    // The other key-in is appended as far as the field holds (intended cut).
     if (used < sizeof(to.keyin) - 1)
-        std::strncat(to.keyin, from->keyin, sizeof(to.keyin) - 1 - used);
+        tlString_copyNA(to.keyin + used, from->keyin, int(sizeof(to.keyin) - 1 - used));
     to.symbology.cellFlags = from->symbology.cellFlags;
     to.symbology.isGraphicCell = from->symbology.isGraphicCell;
     to.symbology.cellDraftScaleMode = from->symbology.cellDraftScaleMode;

@@ -36,6 +36,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
+#include "tlString.h"
 
 namespace {
 
@@ -514,10 +515,11 @@ void batchHooks_generic(DialogItemMessage* message)
                           std::strtod(c.cCommandFileA, nullptr));
         } else if (tools && c.iCommandType == 2) {
             char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
-            std::strncpy(list, c.cCommandFileA, sizeof list - 1);
+            // Both hold 255 characters: nothing is cut.
+            tlString_copyNA(list, c.cCommandFileA, int(sizeof list) - 1);
             toolsDrawingScale_formatMultiscales(list, gSettings.ActiveScale, true,
                                                 gSettings.config.heap.pDrawingScaleValues);
-            std::strncpy(c.cCommandFileA, list, sizeof c.cCommandFileA - 1);
+            tlString_copyNA(c.cCommandFileA, list, int(sizeof c.cCommandFileA) - 1);
         }
         break;
     case 38075:   // another command type starts without a value

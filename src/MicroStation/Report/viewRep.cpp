@@ -157,7 +157,7 @@ bool reportingSourceAttached()
     if (tlDB_getActiveDatabaseA(active) == 0 && std::strcmp(active, report().cDatabaseNameA) == 0)
         return true;
     char name[256] = {};
-    std::strncpy(name, report().cDatabaseNameA, sizeof name - 1);
+    tlString_copyNA(name, report().cDatabaseNameA, int(sizeof name) - 1); // same size: nothing is cut
     return tlDB_attachDatabaseA(name, sizeof name, "_TRELVAMOND_REPORT_FILEDSN_DIR") == 0;
 }
 

@@ -10,6 +10,7 @@
 #include "comSymb.h"
 #include "comSymbMatch.h"
 #include "feature.h"
+#include "featureTypeMask.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -46,7 +47,7 @@ constexpr int RANGE_DRAFT = 127, RANGE_LEVEL = 112, RANGE_COLOUR = 113, RANGE_WE
               RANGE_TEXT_WIDTH = 116, RANGE_TEXT_HEIGHT = 117, RANGE_FONT = 119;
 
 // Entry n of the element-type mask and the named switches after it.
-int maskEntry(const TLLIB_SYMBOLOGYDIALOG* f, int n) { return f->elmTypeMask[n]; }
+int maskEntry(const TLLIB_SYMBOLOGYDIALOG* f, int n) { return featureTypeMask_entry(*f, n); }
 
 // What one call decides to write, and what the kind-specific writers did.
 struct WriteFlags

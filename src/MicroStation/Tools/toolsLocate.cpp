@@ -39,6 +39,7 @@
 #include "tlDialog.h"
 #include "watermarkRead.h"
 #include "viewRep.h"
+#include "tlString.h"
 
 namespace {
 struct LocateState
@@ -521,11 +522,9 @@ void selectOneAccept(const DPoint3d*, int)
         toolsLocate_selectOneElmAccept(filePos, model);
 }
 
-void copyText(char* to, const char* from, size_t size)
-{
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = 0;
-}
+// Cut to the field's size (intended: the fields are as long as the host's
+// names they take).
+void copyText(char* to, const char* from, size_t size) { tlString_copyNA(to, from, int(size) - 1); }
 
 int commit()
 {

@@ -23,6 +23,7 @@
 #include "server.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
+#include "tlString.h"
 
 namespace
 {
@@ -180,7 +181,7 @@ void afterDatabaseLogin()
 {
     if (gSettings.storageMode == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
         std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
-        std::strncpy(gSettings.Discipline, gSettings.cDatabaseNameA, sizeof gSettings.Discipline - 1);
+        tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA, int(sizeof gSettings.Discipline) - 1); // same size
 }
 }  // namespace
 

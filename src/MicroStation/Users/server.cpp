@@ -867,7 +867,8 @@ int loginFromDialog()
 void prefillLogin(bool groupAttempted)
 {
     if (loginDialog_loggedIn()) {
-        std::strncpy(gSettings.User, gSettings.userProfile.login, sizeof gSettings.User - 1);
+        // The settings keep the 31 characters of the login field (intended cut).
+        tlString_copyNA(gSettings.User, gSettings.userProfile.login, int(sizeof gSettings.User) - 1);
         return;
     }
     // An empty login with exactly one allowed group counts as an attempt
@@ -911,7 +912,7 @@ int server_openConnectDialog()
             continue;
         if (gSettings.Type == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
             std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
-            std::strncpy(gSettings.Discipline, gSettings.cDatabaseNameA, sizeof gSettings.Discipline - 1);
+            tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA, int(sizeof gSettings.Discipline) - 1); // same size
         break;
     }
     if (!groupAttempted && !gSettings.StorePassword && !builtInUser()) {
