@@ -156,7 +156,8 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
     request.rowDisplayName = request.masterDisplayName = display;
     request.certify = request.clean = request.masterRow = true;
     request.profile = &gSettings.userProfile;
-    watermark_setChecksumOptions(&request.options, nullptr, -1);
+    certify_defaultOptions(&request.options);
+    request.options.nestingDepth = -1;
     CertifyResult result{};
     ASSERT_EQ(certify_certifyModel(&request, &result), TLLIB_SUCCESS);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
