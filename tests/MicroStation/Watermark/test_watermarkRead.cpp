@@ -340,3 +340,52 @@ TEST_F(ValidWatermarks, AReportRunCertifiesWithTheLastValidWatermarksOptions)
     expectDefaults(run(false));
     gSettings.userProfile = savedProfile;
 }
+
+// The model's watermark records, valid or not; a reference's only when
+// asked for; at most eight.
+TEST_F(ValidWatermarks, TheWatermarkRecordsOfAModel)
+{
+    WatermarkInfo* records[WATERMARK_MAX_RECORDS] = {};
+    int count = -1;
+    EXPECT_EQ(watermarkRead_array(records, &count, nullptr, false), 0x8000);
+    EXPECT_EQ(count, 0);
+
+    // The reference holds one valid watermark, certified at a time of its own.
+    WatermarkInfo info = sampleRecord();
+    info.certifiedTime = 1600000000u;
+    WatermarkBuildSwitches switches{};
+    waterMarkInfo_build2(&info, &switches);
+    std::ofstream(temp / "ref.dgn.txt") << designWithCells({linkagesOf(info)});
+    watermarkUserData_free(&info);
+    std::string master = designWithCells({withValidity(WATERMARK_INVALID_CHANGED), withValidity(WATERMARK_VALID)});
+    master.insert(master.find("el 1 "), "ref number=1 file=\"ref.dgn.txt\" logical=\"R\"\n");
+    std::ofstream(temp / "wm.dgn.txt") << master;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "wm.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+
+    ASSERT_EQ(watermarkRead_array(records, &count, model, false), TLLIB_SUCCESS);
+    ASSERT_EQ(count, 2);
+    EXPECT_FALSE(watermarkInfo_isSetValid(records[0]));
+    EXPECT_TRUE(watermarkInfo_isSetValid(records[1]));
+    EXPECT_EQ(records[1]->statusTime, 1700000000u);   // the sample record's
+    EXPECT_EQ(records[1]->masterElementCount, 120);
+    watermarkRead_freeArray(records, count);
+    EXPECT_EQ(records[0], nullptr);
+
+    ASSERT_EQ(watermarkRead_array(records, &count, model, true), TLLIB_SUCCESS);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(records[2]->certifiedTime, 1600000000u);
+    watermarkRead_freeArray(records, count);
+
+    // Nine cells: the first eight.
+    open(std::vector<std::vector<Bytes>>(9, withValidity(WATERMARK_VALID)));
+    ASSERT_EQ(watermarkRead_array(records, &count, model, false), TLLIB_SUCCESS);
+    EXPECT_EQ(count, WATERMARK_MAX_RECORDS);
+    watermarkRead_freeArray(records, count);
+
+    // No watermark cell at all.
+    openScopeDesign();
+    EXPECT_EQ(watermarkRead_array(records, &count, model, true), 0x8000);
+    EXPECT_EQ(count, 0);
+}
