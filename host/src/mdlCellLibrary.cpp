@@ -626,9 +626,24 @@ double unitRatio(const CellSource& source, DgnModelRefP target)
     return from > 0 && to > 0 ? to / from : 1.0;
 }
 
+// The latest last-modified time of the elements and their components.
+double latestModified(const std::vector<const ElementRefEntry*>& entries)
+{
+    double latest = 0.0;
+    for (const ElementRefEntry* e : entries) {
+        latest = std::max(latest, e->el()->ehdr.lastModified);
+        std::vector<const ElementRefEntry*> children;
+        for (const auto& c : e->children)
+            children.push_back(c);
+        latest = std::max(latest, latestModified(children));
+    }
+    return latest;
+}
+
 // The cell header: the stored name, the placement, the point-cell flag, the
-// level of the first component that is not a tag (64 without one) and the
-// graphic group. Null when the name does not fit.
+// level of the first component that is not a tag (64 without one), the
+// graphic group and the definition's last-modified time (the latest of its
+// elements'). Null when the name does not fit.
 MSElementDescrP newCellHeader(const CellSource& source, const double A[9], const DPoint3d& t, int graphicGroup)
 {
     std::vector<uint8_t> hbuf(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
@@ -648,6 +663,7 @@ MSElementDescrP newCellHeader(const CellSource& source, const double A[9], const
         }
     if (graphicGroup)
         hdr->hdr.dhdr.graphicGroup = static_cast<UInt32>(graphicGroup);
+    hdr->ehdr.lastModified = latestModified(source.components);
     MSElementDescrP c = nullptr;
     if (mdlElmdscr_new(&c, nullptr, hdr) != SUCCESS)
         return nullptr;

@@ -877,26 +877,25 @@ double conversionTime(DgnModelRef* model)
 // watermarks, ties keeping the first found; none when nothing matches.
 std::optional<double> watermarkTime(DgnModelRef* model, int mode)
 {
-    WATERMARK_INFO* records = nullptr;
+    WatermarkInfo* records[WATERMARK_MAX_RECORDS] = {};
     int count = 0;
-    if (watermarkRead_array(&records, &count, model) != TLLIB_SUCCESS)
-        return std::nullopt;
+    watermarkRead_array(records, &count, model, false);
     bool signatures = mode >= 7;
     int pick = (mode - 3) % 4;  // 0 first and 1 last certification, 2 first and 3 last invalidation
     bool latest = pick == 1 || pick == 3;
     bool invalidation = pick >= 2;
     std::optional<double> found;
     for (int i = 0; i < count; ++i) {
-        const WATERMARK_INFO& record = records[i];
+        const WatermarkInfo& record = *records[i];
         if (watermark_isDigitalSignature(&record) != signatures)
             continue;
         if (invalidation && watermarkInfo_isSetValid(&record))
             continue;
-        double time = invalidation ? record.invalidatedTime : record.certifiedTime;
+        double time = (invalidation ? record.statusTime : record.certifiedTime) * 1000.0;
         if (!found || (latest ? time > *found : time < *found))
             found = time;
     }
-    dlmSystem_mdlFree(records);
+    watermarkRead_freeArray(records, count);
     return found;
 }
 

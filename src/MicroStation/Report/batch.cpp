@@ -210,10 +210,10 @@ void oncePerFile(BatchModelContext& context, ZOR_Clip_Array_Struct* shapes)
 int certifyRow(BatchModelContext& context, bool masterRow)
 {
     bool clean = context.fileErrors == 0;
-    WatermarkChecksumOptions options{};
-    watermark_setChecksumOptions(&options, nullptr, config().bReportRefsLegacyNesting ? -1
-                                                                                     : config().iReportRefsNestLevel);
     const REPORT_DIALOG_SETTINGS& r = reportSettings();
+    TLLIB_CHECKSUMOPTIONS checksum{};
+    WatermarkChecksumOptions options{};
+    certify_runOptions(&checksum, &options, r.watermarkOpts.iReplaceWaterMark != 0, &gSettings.userProfile);
     CertifyRequest request{};
     request.rowDisplayName = context.rowDisplayName;
     request.masterDisplayName = context.masterDisplayName;
@@ -226,6 +226,7 @@ int certifyRow(BatchModelContext& context, bool masterRow)
     request.masterRow = masterRow;
     request.clipReference = r.iClipReference != 0;
     request.options = options;
+    request.checksumOptions = &checksum;
     request.profile = &gSettings.userProfile;
     request.scanPeriod = &gSettings.dialog.conform.period;
     CertifyResult result{};

@@ -1201,8 +1201,11 @@ void certifyFound(Certification& c)
 
 void recordCall(const CertifyRequest& request)
 {
-    CertifyCall call{u"certify", request, request.rowDisplayName ? request.rowDisplayName : u""};
+    CertifyCall call{u"certify", request, request.rowDisplayName ? request.rowDisplayName : u"",
+                     request.checksumOptions != nullptr,
+                     request.checksumOptions ? *request.checksumOptions : TLLIB_CHECKSUMOPTIONS{}};
     call.request.rowDisplayName = call.request.masterDisplayName = call.request.reportName = nullptr;
+    call.request.checksumOptions = nullptr;
     state().calls.push_back(call);
 }
 }  // namespace
@@ -1302,7 +1305,7 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
 
 // ---- the report run's forms ------------------------------------------------------------
 
-void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void*, int nestingDepth)
+void certify_defaultOptions(WatermarkChecksumOptions* options)
 {
     if (!options)
         return;
@@ -1319,7 +1322,73 @@ void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void*
     options->ignoreClipped = !c.bWatermarksCheckClippedRefElms;
     options->ignoreExtractedModels = c.bWatermarksCheckExtractedModels != 0;
     options->ignoreHiddenModels = c.bWatermarksCheckHiddenModels != 0;
-    options->nestingDepth = nestingDepth;
+    options->nestingDepth = c.bReportRefsLegacyNesting ? -1 : c.iReportRefsNestLevel;
+}
+
+WatermarkChecksumOptions certify_storedOptions(const WatermarkInfo& w)
+{
+    WatermarkChecksumOptions o{};
+    o.checksumDependencies = watermarkInfo_isChecksumDependencies(&w);
+    o.excludeArchiveBit = !watermarkInfo_isChecksumArchive(&w);
+    o.checkFontNumbers = watermarkInfo_isChecksumFontNum(&w);
+    o.checkFontNames = watermarkInfo_isChecksumFontName(&w);
+    o.clearCoordinates = watermarkInfo_isClearCoords(&w);
+    o.clearCustomLineStyle = watermarkInfo_isClearCustomLineStyle(&w);
+    o.clearCustomLineStyleNames = watermarkInfo_isClearCustomLineStyleName(&w);
+    o.clearSolidHole = watermarkInfo_isClearSolidHole(&w);
+    o.dimensionHeaderOnly = watermarkInfo_isDimHdrOnly(&w);
+    o.clearModTimeOnDependents = watermarkInfo_isClearModTimeOnAllDepLinks(&w);
+    o.checksumMarkers = watermarkInfo_isChecksumMarkers(&w);
+    o.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(&w);
+    o.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(&w);
+    o.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(&w);
+    o.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&w);
+    o.ignoreClipped = watermarkInfo_isIgnoreClipped(&w);
+    o.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(&w);
+    o.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(&w);
+    o.nestingDepth = config().bReportRefsLegacyNesting ? -1 : w.referenceNestingDepth;
+    return o;
+}
+
+void certify_storedChecksumOptions(TLLIB_CHECKSUMOPTIONS* out, const WatermarkInfo& w)
+{
+    int switches[WMCS_COUNT] = {};
+    switches[WMCS_MATCH_LEVEL] = 1;
+    switches[WMCS_MATCH_DEPENDENCIES] = watermarkInfo_isChecksumDependencies(&w);
+    switches[WMCS_DONT_CHECKSUM_ARCHIVE] = !watermarkInfo_isChecksumArchive(&w);
+    switches[WMCS_FULL_TEXT_LENGTH] = 1;
+    switches[WMCS_MATCH_LOCKED] = 1;
+    switches[WMCS_MATCH_FONT_NUM] = watermarkInfo_isChecksumFontNum(&w);
+    switches[WMCS_MATCH_FONT_NAME] = watermarkInfo_isChecksumFontName(&w);
+    switches[WMCS_CLEAR_COORDS] = watermarkInfo_isClearCoords(&w);
+    switches[WMCS_CLEAR_CUSTOM_LINESTYLE] = watermarkInfo_isClearCustomLineStyle(&w);
+    switches[WMCS_CLEAR_CUSTOM_LINESTYLE_NAME] = watermarkInfo_isClearCustomLineStyleName(&w);
+    switches[WMCS_CLEAR_SOLID_HOLE] = watermarkInfo_isClearSolidHole(&w);
+    switches[WMCS_DIM_HDR_ONLY] = watermarkInfo_isDimHdrOnly(&w);
+    switches[WMCS_CLEAR_MODTIME_DEPENDENTS] = watermarkInfo_isClearModTimeOnAllDepLinks(&w);
+    watermark_setChecksumOptions(out, w.clearModifyIds, w.clearModifyCount, switches);
+}
+
+void certify_runOptions(TLLIB_CHECKSUMOPTIONS* checksum, WatermarkChecksumOptions* scope, bool replace,
+                        const UserProfile* profile)
+{
+    if (!checksum || !scope)
+        return;
+    int count = watermarkRead_activeCount();
+    const WatermarkInfo* records = watermarkRead_activeRecords();
+    bool replaces = count > 0 && replace && profile && marker_testForMarkerCell(-1);
+    if (replaces) {
+        Text cell = expanded(wide(profile->certifyWatermarkCell));
+        for (int i = 0; i < count && replaces; ++i)
+            replaces = sameNoCase(cell, records[i].cellName);
+    }
+    if (count > 0 && !replaces) {
+        *scope = certify_storedOptions(records[count - 1]);
+        certify_storedChecksumOptions(checksum, records[count - 1]);
+        return;
+    }
+    certify_defaultOptions(scope);
+    certify_checksumOptionsOf(checksum, *scope);
 }
 
 // ---- tests -----------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 struct DgnModelRef;
 struct UserProfile;
 struct SCAN_PERIOD_SETTINGS;
+struct WatermarkInfo;
 
 // ---- the watermark-write-in-progress flag -----------------------------------------------
 bool certify_isInProgress();
@@ -30,7 +31,7 @@ void certify_setInProgress();
 void certify_clearInProgress();
 
 // The checksum options and scope switches of one certification, in the
-// report run's terms (watermark_setChecksumOptions's defaults form).
+// report run's terms (certify_defaultOptions, certify_storedOptions).
 struct WatermarkChecksumOptions
 {
     bool checksumDependencies;
@@ -132,9 +133,28 @@ int certify_signDrawing();
 // 0x031E0300.
 int cmd_trelvamond_watermark_sign(const TChar* unparsed);
 
-// Fills the options from the defaults of the configuration with the
-// nesting depth given (the report run's form).
-void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void* lastWatermark, int nestingDepth);
+// The defaults of a certification: archive bit excluded, custom line
+// styles and their names, solid/hole flags, dimension headers and the
+// dependents' modification times cleared, marker cells and undisplayed
+// references checked, georeferenced references ignored; the font, clipped,
+// extracted and hidden switches from the configuration, raster attachments
+// from the report dialog; the configured reference nesting depth (-1 with
+// legacy nesting).
+void certify_defaultOptions(WatermarkChecksumOptions* options);
+// The switches a watermark was made with (its reference nesting depth, -1
+// with legacy nesting).
+WatermarkChecksumOptions certify_storedOptions(const WatermarkInfo& watermark);
+// The element-checksum options a watermark was made with (its clear-modify
+// ids).
+void certify_storedChecksumOptions(TLLIB_CHECKSUMOPTIONS* out, const WatermarkInfo& watermark);
+// What a report run certifies the active model with: the options of the
+// last of its valid watermarks (watermarkRead's active list), or the
+// defaults (certify_defaultOptions, certify_checksumOptionsOf) when it has
+// none or when the certification replaces them: replacing asked for, the
+// marker state set and every valid watermark made with the profile's
+// certify watermark cell (expanded, any case).
+void certify_runOptions(TLLIB_CHECKSUMOPTIONS* checksum, WatermarkChecksumOptions* scope, bool replace,
+                        const UserProfile* profile);
 
 // ---- for tests ---------------------------------------------------------------------
 // The requests certify_certifyModel received since the last reset, in
@@ -144,6 +164,8 @@ struct CertifyCall
     std::u16string what;        // "certify" or "checkFileModified"
     CertifyRequest request;     // certify: the request (its text pointers not kept)
     std::u16string rowDisplayName;
+    bool hasChecksumOptions;                 // the request gave checksumOptions (its pointer not kept)
+    TLLIB_CHECKSUMOPTIONS checksumOptions;   // a copy of them
 };
 const std::vector<CertifyCall>& certify_calls();
 void certify_reset();

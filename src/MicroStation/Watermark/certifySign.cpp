@@ -46,52 +46,6 @@ Text activeDisplayName()
     return name;
 }
 
-// The options stored in a watermark as the report run's form.
-WatermarkChecksumOptions storedOptions(const WatermarkInfo& w)
-{
-    WatermarkChecksumOptions o{};
-    o.checksumDependencies = watermarkInfo_isChecksumDependencies(&w);
-    o.excludeArchiveBit = !watermarkInfo_isChecksumArchive(&w);
-    o.checkFontNumbers = watermarkInfo_isChecksumFontNum(&w);
-    o.checkFontNames = watermarkInfo_isChecksumFontName(&w);
-    o.clearCoordinates = watermarkInfo_isClearCoords(&w);
-    o.clearCustomLineStyle = watermarkInfo_isClearCustomLineStyle(&w);
-    o.clearCustomLineStyleNames = watermarkInfo_isClearCustomLineStyleName(&w);
-    o.clearSolidHole = watermarkInfo_isClearSolidHole(&w);
-    o.dimensionHeaderOnly = watermarkInfo_isDimHdrOnly(&w);
-    o.clearModTimeOnDependents = watermarkInfo_isClearModTimeOnAllDepLinks(&w);
-    o.checksumMarkers = watermarkInfo_isChecksumMarkers(&w);
-    o.checksumRasterFrames = watermarkInfo_isChecksumRasterFrames(&w);
-    o.checksumRasterAttachments = watermarkInfo_isChecksumRasterAttachments(&w);
-    o.ignoreGeoreferences = watermarkInfo_isIgnoreGeorefs(&w);
-    o.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&w);
-    o.ignoreClipped = watermarkInfo_isIgnoreClipped(&w);
-    o.ignoreExtractedModels = watermarkInfo_isIgnoreExtractedModels(&w);
-    o.ignoreHiddenModels = watermarkInfo_isIgnoreHiddenModels(&w);
-    o.nestingDepth = gSettings.config.bReportRefsLegacyNesting ? -1 : w.referenceNestingDepth;
-    return o;
-}
-
-// The element-checksum options a watermark was made with.
-void storedChecksumOptions(TLLIB_CHECKSUMOPTIONS* out, const WatermarkInfo& w)
-{
-    int switches[WMCS_COUNT] = {};
-    switches[WMCS_MATCH_LEVEL] = 1;
-    switches[WMCS_MATCH_DEPENDENCIES] = watermarkInfo_isChecksumDependencies(&w);
-    switches[WMCS_DONT_CHECKSUM_ARCHIVE] = !watermarkInfo_isChecksumArchive(&w);
-    switches[WMCS_FULL_TEXT_LENGTH] = 1;
-    switches[WMCS_MATCH_LOCKED] = 1;
-    switches[WMCS_MATCH_FONT_NUM] = watermarkInfo_isChecksumFontNum(&w);
-    switches[WMCS_MATCH_FONT_NAME] = watermarkInfo_isChecksumFontName(&w);
-    switches[WMCS_CLEAR_COORDS] = watermarkInfo_isClearCoords(&w);
-    switches[WMCS_CLEAR_CUSTOM_LINESTYLE] = watermarkInfo_isClearCustomLineStyle(&w);
-    switches[WMCS_CLEAR_CUSTOM_LINESTYLE_NAME] = watermarkInfo_isClearCustomLineStyleName(&w);
-    switches[WMCS_CLEAR_SOLID_HOLE] = watermarkInfo_isClearSolidHole(&w);
-    switches[WMCS_DIM_HDR_ONLY] = watermarkInfo_isDimHdrOnly(&w);
-    switches[WMCS_CLEAR_MODTIME_DEPENDENTS] = watermarkInfo_isClearModTimeOnAllDepLinks(&w);
-    watermark_setChecksumOptions(out, w.clearModifyIds, w.clearModifyCount, switches);
-}
-
 // Whether the typed password is the logged-in user's: the key check when
 // the profile has one (an empty text never reaches it), else the older
 // hash and length.
@@ -126,12 +80,12 @@ int sign(const UserProfile& user)
     TLLIB_CHECKSUMOPTIONS options{};
     watermark_setCurrentChecksumOptions(&options);
     WatermarkChecksumOptions o{};
-    watermark_setChecksumOptions(&o, nullptr, config.bReportRefsLegacyNesting ? -1 : config.iReportRefsNestLevel);
+    certify_defaultOptions(&o);
     bool undisplayed = report.iAddUndisplayedRefs != 0;
     int count = watermarkRead_activeCount();
     if (count > 0) {
         const WatermarkInfo& last = watermarkRead_activeRecords()[count - 1];
-        storedChecksumOptions(&options, last);
+        certify_storedChecksumOptions(&options, last);
         undisplayed = watermarkInfo_isCheckUndisplayedRefs(&last);
     }
     o.checksumMarkers = true;
@@ -226,7 +180,7 @@ int certify_checkFileModified(const TChar* displayName)
         SCAN_PERIOD_SETTINGS period{};
         watermarkInfo_getScanPeriod(&period, &last);
         TLLIB_CHECKSUMOPTIONS options{};
-        storedChecksumOptions(&options, last);
+        certify_storedChecksumOptions(&options, last);
         CertifyModifiedList modified;
 
         CertifyRequest r{};
@@ -238,7 +192,7 @@ int certify_checkFileModified(const TChar* displayName)
         r.compareCounts = true;
         r.references = found.checkReferences;
         r.metadata = found.checkMetadata;
-        r.options = storedOptions(last);
+        r.options = certify_storedOptions(last);
         r.options.nestingDepth = last.referenceNestingDepth;
         r.clipReference = (last.kind & WMKIND_REFERENCE_CLIPPING) != 0;
         r.masterRow = true;

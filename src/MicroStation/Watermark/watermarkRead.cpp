@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "commandNumbers.h"
 #include "comSymbMatch.h"
@@ -52,7 +51,6 @@ constexpr int HEADER_BYTE_PASSED_OVER = 40;   // bit 7 set: a cell the walks pas
 
 struct State
 {
-    std::map<DgnModelRef*, std::vector<WATERMARK_INFO>> records;
     WatermarkInfo active[WATERMARK_MAX_RECORDS] = {};
     UInt32 positions[WATERMARK_MAX_RECORDS] = {};
     int count = 0;
@@ -67,56 +65,52 @@ State& state()
 }
 }  // namespace
 
-namespace {
-// The scan period's form of a watermark record: times in milliseconds, the
-// invalidation time only once the watermark is no longer valid.
-WATERMARK_INFO periodRecord(const WatermarkInfo& info)
+int watermarkRead_array(WatermarkInfo* records[WATERMARK_MAX_RECORDS], int* count, DgnModelRef* model,
+                        bool includeReferences)
 {
-    WATERMARK_INFO record{};
-    record.certifiedTime = static_cast<double>(info.certifiedTime) * 1000.0;
-    record.bValid = info.validity == WATERMARK_VALID ? 1 : 0;
-    record.invalidatedTime = record.bValid ? 0.0 : static_cast<double>(info.statusTime) * 1000.0;
-    record.kind = (info.kind & WMKIND_DIGITAL_SIGNATURE) ? WATERMARK_KIND_DIGITAL_SIGNATURE : 0;
-    return record;
-}
-
-// The watermark cells of the model (not its references), valid or not, in
-// file order, at most 8.
-std::vector<WATERMARK_INFO> modelRecords(DgnModelRef* model)
-{
-    std::vector<WATERMARK_INFO> out;
-    UInt32 start = 0, filePos = 0, nextPos = 0;
-    while (out.size() < static_cast<size_t>(WATERMARK_MAX_RECORDS) &&
-           marker_findAnyWatermark(start, model, &filePos, &nextPos) == TLLIB_SUCCESS && nextPos > start) {
-        WatermarkInfo info{};
-        if (watermarkUserData_readLinkages(filePos, &info, nullptr, nullptr, model, nullptr) == TLLIB_SUCCESS)
-            out.push_back(periodRecord(info));
-        watermarkUserData_free(&info);
-        start = nextPos;
-    }
-    return out;
-}
-}  // namespace
-
-int watermarkRead_array(WATERMARK_INFO** records, int* count, DgnModelRef* model)
-{
-    if (records)
-        *records = nullptr;
     if (count)
         *count = 0;
     if (!records || !count || !model)
         return TLLIB_ERROR;
-    auto handed = state().records.find(model);
-    std::vector<WATERMARK_INFO> found = handed != state().records.end() ? handed->second : modelRecords(model);
-    if (found.empty())
-        return TLLIB_ERROR;
-    size_t n = std::min<size_t>(found.size(), WATERMARK_MAX_RECORDS);
-    *records = static_cast<WATERMARK_INFO*>(dlmSystem_mdlCalloc(n, sizeof(WATERMARK_INFO)));
-    if (!*records)
-        return TLLIB_ERROR;
-    std::memcpy(*records, found.data(), n * sizeof(WATERMARK_INFO));
-    *count = static_cast<int>(n);
-    return TLLIB_SUCCESS;
+    int status = TLLIB_ERROR;
+    UInt32 start = 0, filePos = 0, nextPos = 0;
+    DgnModelRef* at = model;
+    WatermarkInfo* record = nullptr;   // reused for the next cell when a cell does not read
+    while (*count < WATERMARK_MAX_RECORDS) {
+        DgnModelRef* found = at;
+        int search = includeReferences
+                         ? marker_findAnyWatermarkExt(start, at, true, &filePos, &found, &nextPos)
+                         : marker_findAnyWatermark(start, at, &filePos, &nextPos);
+        if (search != TLLIB_SUCCESS || (found == at && nextPos <= start))
+            break;
+        if (!record)
+            record = new WatermarkInfo{};
+        status = watermarkUserData_readLinkages(filePos, record, nullptr, nullptr, found, nullptr);
+        if (status == TLLIB_SUCCESS) {
+            records[(*count)++] = record;
+            record = nullptr;
+        }
+        else {
+            watermarkUserData_free(record);
+            *record = WatermarkInfo{};
+        }
+        at = found;
+        start = nextPos;
+    }
+    delete record;
+    return status;
+}
+
+void watermarkRead_freeArray(WatermarkInfo* records[], int count)
+{
+    if (!records)
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (records[i])
+            watermarkUserData_free(records[i]);
+        delete records[i];
+        records[i] = nullptr;
+    }
 }
 
 bool watermarkInfo_isSetValid(const WATERMARK_INFO* record) { return record && record->bValid; }
@@ -124,14 +118,6 @@ bool watermarkInfo_isSetValid(const WATERMARK_INFO* record) { return record && r
 bool watermark_isDigitalSignature(const WATERMARK_INFO* record)
 {
     return record && (record->kind & WATERMARK_KIND_DIGITAL_SIGNATURE);
-}
-
-void watermarkRead_setRecords(DgnModelRef* model, const std::vector<WATERMARK_INFO>& records)
-{
-    if (records.empty())
-        state().records.erase(model);
-    else
-        state().records[model] = records;
 }
 
 bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)

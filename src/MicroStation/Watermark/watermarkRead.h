@@ -20,7 +20,8 @@ struct CertifyRequest;
 constexpr int WATERMARK_MAX_RECORDS = 8;
 constexpr uint32_t WATERMARK_KIND_DIGITAL_SIGNATURE = 0x1;
 
-// One watermark (or digital signature) of a model.
+// One active watermark (or digital signature) in the element-written
+// hook's form (watermarkActive.h).
 struct WATERMARK_INFO
 {
     double certifiedTime;    // milliseconds since 1970
@@ -28,22 +29,23 @@ struct WATERMARK_INFO
     uint32_t kind;           // WATERMARK_KIND_* bits
     uint8_t bValid;          // the watermark still certifies its model
 };
-
-// The model's watermark records (at most 8, valid or not, in file order;
-// its references are not read) in the scan period's form, in a heap array
-// of the host's allocator, which the caller frees with dlmSystem_mdlFree;
-// *count their number. Records a harness handed in for the model
-// (watermarkRead_setRecords) are given instead of the model's cells. 0, or
-// 0x8000 (null array, 0 records) for null arguments or a model without
-// watermarks.
-int watermarkRead_array(WATERMARK_INFO** records, int* count, DgnModelRef* model);
 // True when the watermark is still valid.
 bool watermarkInfo_isSetValid(const WATERMARK_INFO* record);
 // True when the record is a digital signature rather than a watermark.
 bool watermark_isDigitalSignature(const WATERMARK_INFO* record);
 
-// Records a harness hands in for a model (an empty list forgets them).
-void watermarkRead_setRecords(DgnModelRef* model, const std::vector<WATERMARK_INFO>& records);
+// The watermark cells of the model, valid or not, in file order, then with
+// includeReferences those of the following models of the walk over the
+// active model and its references: each read into a newly allocated record
+// (records[i], with its digest bytes) until WATERMARK_MAX_RECORDS are
+// read; a cell whose linkages do not read is passed over. *count is the
+// number of records, which the caller releases with watermarkRead_freeArray.
+// The result of the last read: 0, or 0x8000 when no cell was found or for
+// null arguments.
+int watermarkRead_array(WatermarkInfo* records[WATERMARK_MAX_RECORDS], int* count, DgnModelRef* model,
+                        bool includeReferences);
+// Frees the records' digest bytes and the records.
+void watermarkRead_freeArray(WatermarkInfo* records[], int count);
 
 // True when the element at the position carries current watermark linkages
 // or a marker linkage.

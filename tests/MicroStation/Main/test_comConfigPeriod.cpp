@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <ctime>
+#include <fstream>
 
+#include "../Watermark/watermarkFixture.h"
 #include "comConfig.h"
 #include "mainSettings.h"
-#include "watermarkRead.h"
+#include "testSupport.h"
+#include "tlDgnFile.h"
+#include "watermarkInfo.h"
 
 namespace {
 
@@ -32,14 +36,36 @@ struct Ranges
     bool until = false;
 };
 
-// A stand-in model pointer: the watermark records are keyed by it, and no
-// other reader is reached for modes 0 and 2 to 10.
+// A stand-in model pointer: modes 0 and 2 never read the model.
 DgnModelRef* const MODEL = reinterpret_cast<DgnModelRef*>(0x1000);
+
+// A watermark cell's linkages: certified and (for an invalidated one)
+// invalidated at the moments given (milliseconds), a digital signature or not.
+std::vector<watermarkFixture::Bytes> watermarkCell(double certified, double invalidated, bool signature)
+{
+    WatermarkInfo info = watermarkFixture::sampleRecord();
+    info.certifiedTime = static_cast<UInt32>(certified / 1000.0);
+    info.validity = invalidated > 0 ? WATERMARK_INVALID_CHANGED : WATERMARK_VALID;
+    info.statusTime = invalidated > 0 ? static_cast<UInt32>(invalidated / 1000.0) : info.certifiedTime;
+    WatermarkBuildSwitches switches{};
+    switches.digitalSignature = signature;
+    waterMarkInfo_build2(&info, &switches);
+    std::vector<watermarkFixture::Bytes> linkages = watermarkFixture::linkagesOf(info);
+    watermarkUserData_free(&info);
+    return linkages;
+}
 
 struct ScanPeriodRange : ::testing::Test
 {
     PERIOD_DATE date1{}, date2{};
-    void TearDown() override { watermarkRead_setRecords(MODEL, {}); }
+    testSupport::TempDir temp{"comConfigPeriod"};
+    // Opens a design file whose model holds the watermark cells given.
+    DgnModelRef* openWatermarks(const std::vector<std::vector<watermarkFixture::Bytes>>& cells)
+    {
+        std::ofstream(temp / "period.dgn.txt") << watermarkFixture::designWithCells(cells);
+        EXPECT_EQ(dgnhost_openDesignFile((temp / "period.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        return tlDgnFile_getActiveModel();
+    }
     Ranges run(int segment1, int mode1, int segment2 = 0, int mode2 = 0, int op = 0, bool date2Active = false,
                DgnModelRef* model = MODEL)
     {
@@ -88,13 +114,14 @@ TEST_F(ScanPeriodRange, WatermarkModes)
     // Two watermarks certified at the same moment, a later one, a digital
     // signature and two invalidated watermarks.
     const double t1 = localMs(2021, 5, 4, 10, 0, 0);
-    watermarkRead_setRecords(MODEL, {
-                                        {t1, 0, 0, 1},
-                                        {t1, 0, 0, 1},
-                                        {localMs(2021, 6, 1, 9, 0, 0), localMs(2021, 7, 1), 0, 0},
-                                        {localMs(2021, 4, 1, 9, 0, 0), localMs(2021, 8, 2, 12, 0, 0), 0, 0},
-                                        {localMs(2020, 1, 1, 8, 0, 0), 0, WATERMARK_KIND_DIGITAL_SIGNATURE, 1},
-                                    });
+    DgnModelRef* model = openWatermarks({
+        watermarkCell(t1, 0, false),
+        watermarkCell(t1, 0, false),
+        watermarkCell(localMs(2021, 6, 1, 9, 0, 0), localMs(2021, 7, 1), false),
+        watermarkCell(localMs(2021, 4, 1, 9, 0, 0), localMs(2021, 8, 2, 12, 0, 0), false),
+        watermarkCell(localMs(2020, 1, 1, 8, 0, 0), 0, true),
+    });
+    ASSERT_NE(model, nullptr);
     struct Case
     {
         int mode;
@@ -105,22 +132,22 @@ TEST_F(ScanPeriodRange, WatermarkModes)
         {6, localMs(2021, 8, 2, 12, 0, 0)}, {7, localMs(2020, 1, 1, 8, 0, 0)}, {8, localMs(2020, 1, 1, 8, 0, 0)},
     };
     for (const Case& c : cases) {
-        Ranges before = run(0, c.mode);
+        Ranges before = run(0, c.mode, 0, 0, 0, false, model);
         EXPECT_EQ(before.start1, 0.0) << c.mode;
         EXPECT_EQ(before.end1, c.moment - 1000.0) << c.mode;
-        Ranges after = run(1, c.mode);
+        Ranges after = run(1, c.mode, 0, 0, 0, false, model);
         EXPECT_EQ(after.start1, c.moment + 5000.0) << c.mode;
     }
     EXPECT_EQ(date1.iYear, 2020);
     EXPECT_EQ(date1.iHour, 8);
 
     // Only the two watermarks of the same moment: modes 3 and 4 agree.
-    watermarkRead_setRecords(MODEL, {{t1, 0, 0, 1}, {t1, 0, 0, 1}});
-    EXPECT_EQ(run(0, 3).end1, t1 - 1000.0);
-    EXPECT_EQ(run(0, 4).end1, t1 - 1000.0);
+    model = openWatermarks({watermarkCell(t1, 0, false), watermarkCell(t1, 0, false)});
+    EXPECT_EQ(run(0, 3, 0, 0, 0, false, model).end1, t1 - 1000.0);
+    EXPECT_EQ(run(0, 4, 0, 0, 0, false, model).end1, t1 - 1000.0);
     // No signatures and no invalidated watermarks: everything until now.
     for (int mode : {5, 8, 10}) {
-        Ranges r = run(0, mode);
+        Ranges r = run(0, mode, 0, 0, 0, false, model);
         EXPECT_EQ(r.start1, 0.0) << mode;
         EXPECT_NEAR(r.end1, nowMs(), 5000.0) << mode;
     }

@@ -498,8 +498,10 @@ TEST_F(SymbologyKinds, CellOfTheAttachedLibrary)
                                              "model 1 \"DOOR1\" type=cell 3d=1\n"
                                              "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
                                              "precision=103 origin=0,0,0\n"
-                                             "el type=line lv=64 co=3 start=0,0,0 end=1000,0,0\n"
-                                             "el type=line lv=64 co=3 start=0,0,0 end=0,1000,0\n"
+                                             "el type=line lv=64 co=3 mt=1650000000000 start=0,0,0 "
+                                             "end=1000,0,0\n"
+                                             "el type=line lv=64 co=3 mt=1600000000000 start=0,0,0 "
+                                             "end=0,1000,0\n"
                                              "end\n";
     ASSERT_EQ(dgnhost_convertDesignFile((temp / "doors.cel.txt").u16string().c_str(),
                                         (temp / "doors.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
@@ -515,6 +517,8 @@ TEST_F(SymbologyKinds, CellOfTheAttachedLibrary)
     EXPECT_NE(geometry, 0u);
     EXPECT_NE(levels, 0u);
     EXPECT_EQ(components, 2u);
+    // The definition's time is the latest of its elements' times.
+    EXPECT_EQ(modified, 1650000000000.0);
     // Found by a wildcard; the same cell gives the same checksums.
     UInt32 again = 0;
     EXPECT_EQ(comSymb_readCellInfoFromLib(&again, nullptr, nullptr, nullptr, nullptr, "DOOR*", nullptr, nullptr,

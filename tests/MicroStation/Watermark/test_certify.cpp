@@ -124,7 +124,8 @@ struct Certify : ::testing::Test
         r.clean = true;
         r.masterRow = true;
         r.profile = &gSettings.userProfile;
-        watermark_setChecksumOptions(&r.options, nullptr, -1);
+        certify_defaultOptions(&r.options);
+        r.options.nestingDepth = -1;
         return r;
     }
     // The positions of the cells named so in the model.

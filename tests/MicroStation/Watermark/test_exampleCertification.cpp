@@ -156,7 +156,8 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
     request.rowDisplayName = request.masterDisplayName = display;
     request.certify = request.clean = request.masterRow = true;
     request.profile = &gSettings.userProfile;
-    watermark_setChecksumOptions(&request.options, nullptr, -1);
+    certify_defaultOptions(&request.options);
+    request.options.nestingDepth = -1;
     CertifyResult result{};
     ASSERT_EQ(certify_certifyModel(&request, &result), TLLIB_SUCCESS);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
@@ -186,15 +187,14 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
     ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &certified, nullptr, nullptr, model, nullptr),
               TLLIB_SUCCESS);
     watermarkUserData_free(&certified);
-    WATERMARK_INFO* records = nullptr;
+    WatermarkInfo* records[WATERMARK_MAX_RECORDS] = {};
     int recordCount = 0;
-    ASSERT_EQ(watermarkRead_array(&records, &recordCount, model), TLLIB_SUCCESS);
+    ASSERT_EQ(watermarkRead_array(records, &recordCount, model, false), TLLIB_SUCCESS);
     ASSERT_EQ(recordCount, 1);
-    EXPECT_EQ(records[0].certifiedTime, certified.certifiedTime * 1000.0);
-    EXPECT_EQ(records[0].invalidatedTime, 0.0);
-    EXPECT_EQ(records[0].bValid, 1);
-    EXPECT_EQ(records[0].kind, 0u);
-    dlmSystem_mdlFree(records);
+    EXPECT_EQ(records[0]->certifiedTime, certified.certifiedTime);
+    EXPECT_TRUE(watermarkInfo_isSetValid(records[0]));
+    EXPECT_FALSE(watermark_isDigitalSignature(records[0]));
+    watermarkRead_freeArray(records, recordCount);
 
     cmd_trelvamond_tools_findvalidwatermarks(u"");
     cmd_trelvamond_watermark_findfirst(u"");
@@ -225,12 +225,12 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
     EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);
     watermarkUserData_free(&info);
     // Invalidated now: still read, no longer valid, with its invalidation time.
-    ASSERT_EQ(watermarkRead_array(&records, &recordCount, model), TLLIB_SUCCESS);
+    ASSERT_EQ(watermarkRead_array(records, &recordCount, model, false), TLLIB_SUCCESS);
     ASSERT_EQ(recordCount, 1);
-    EXPECT_EQ(records[0].bValid, 0);
-    EXPECT_EQ(records[0].invalidatedTime, info.statusTime * 1000.0);
-    EXPECT_GE(records[0].invalidatedTime, records[0].certifiedTime);
-    dlmSystem_mdlFree(records);
+    EXPECT_FALSE(watermarkInfo_isSetValid(records[0]));
+    EXPECT_EQ(records[0]->statusTime, info.statusTime);
+    EXPECT_GE(records[0]->statusTime, records[0]->certifiedTime);
+    watermarkRead_freeArray(records, recordCount);
     ASSERT_NE(mdlElmdscr_read(&cell, watermarks[0], model, 0, nullptr), 0u);
     MSElementDescr* last = cell->h.firstComponent;
     int crossLines = 0;

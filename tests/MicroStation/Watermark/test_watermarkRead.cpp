@@ -4,6 +4,7 @@
 
 #include "testSupport.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "msModel.h"
 #include "msOutput.h"
 #include "tlDgnFile.h"
+#include "usersTypes.h"
 #include "watermark.h"
 #include "watermarkFixture.h"
 #include "watermarkRead.h"
@@ -264,4 +266,126 @@ TEST_F(ValidWatermarks, ATagCountsAsTheElementItIsAttachedTo)
     EXPECT_TRUE(tagCounts(idAt(3)));
     scope.ignoredLevels = u"Notes";
     EXPECT_FALSE(tagCounts(idAt(7)));
+}
+
+// A report run certifies with the switches of the model's last valid
+// watermark; with none, or when it replaces them, with the defaults.
+TEST_F(ValidWatermarks, AReportRunCertifiesWithTheLastValidWatermarksOptions)
+{
+    UserProfile savedProfile = gSettings.userProfile;
+    gSettings.config.bReportRefsLegacyNesting = 0;
+    gSettings.config.iReportRefsNestLevel = 7;
+    gSettings.config.iClearByAttribCount = 0;   // the default id 22224
+    WatermarkInfo info = sampleRecord();
+    waterMarkInfo_buildExtraInfo(&info, 1700000000u, 0, nullptr, 3);
+    WatermarkBuildSwitches switches{};
+    switches.checksumFlags.biMatchLevel = 1;
+    switches.checksumFlags.biMatchDependencies = 1;
+    switches.checkUndisplayedRefs = false;
+    waterMarkInfo_build2(&info, &switches);
+    const UInt32 ids[] = {31000, 31001};
+    waterMarkInfo_buildClearModifyAttribs(&info, ids, 2);
+    open({withValidity(WATERMARK_VALID), linkagesOf(info)});
+    watermarkUserData_free(&info);
+    ASSERT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
+    ASSERT_EQ(watermarkRead_activeCount(), 2);
+
+    struct Outcome
+    {
+        bool dependencies, undisplayed;
+        int depth;
+        std::vector<UInt32> ids;
+    };
+    auto run = [&](bool replace) {
+        TLLIB_CHECKSUMOPTIONS checksum{};
+        WatermarkChecksumOptions scope{};
+        certify_runOptions(&checksum, &scope, replace, &gSettings.userProfile);
+        EXPECT_EQ(checksum.flags.biMatchDependencies != 0, scope.checksumDependencies);
+        return Outcome{scope.checksumDependencies, scope.checkUndisplayedRefs, scope.nestingDepth,
+                       std::vector<UInt32>(checksum.attributeIds, checksum.attributeIds + checksum.numAttributeIds)};
+    };
+    auto expectStored = [](const Outcome& o) {
+        EXPECT_TRUE(o.dependencies);
+        EXPECT_FALSE(o.undisplayed);
+        EXPECT_EQ(o.depth, 3);
+        EXPECT_EQ(o.ids, (std::vector<UInt32>{31000, 31001}));
+    };
+    auto expectDefaults = [](const Outcome& o) {
+        EXPECT_FALSE(o.dependencies);
+        EXPECT_TRUE(o.undisplayed);
+        EXPECT_EQ(o.depth, 7);
+        EXPECT_EQ(o.ids, (std::vector<UInt32>{22224}));
+    };
+
+    // The last of the two valid watermarks gives the options.
+    expectStored(run(false));
+    // Replacing, but the watermarks were made with another cell.
+    marker_testForMarkerCell(1);
+    std::strcpy(gSettings.userProfile.certifyWatermarkCell, "OTHERWM");
+    expectStored(run(true));
+    // Every valid watermark is the user's certify cell (any case): replaced.
+    std::strcpy(gSettings.userProfile.certifyWatermarkCell, "wmark");
+    expectDefaults(run(true));
+    // Without the marker state the certification does not replace.
+    marker_testForMarkerCell(0);
+    expectStored(run(true));
+    // Legacy nesting walks every depth either way.
+    gSettings.config.bReportRefsLegacyNesting = 1;
+    EXPECT_EQ(run(false).depth, -1);
+    gSettings.config.bReportRefsLegacyNesting = 0;
+
+    // A model without valid watermarks: the defaults.
+    open({withValidity(WATERMARK_INVALID_CHANGED)});
+    watermarkRead_findValidWatermarks(model, true);
+    expectDefaults(run(false));
+    gSettings.userProfile = savedProfile;
+}
+
+// The model's watermark records, valid or not; a reference's only when
+// asked for; at most eight.
+TEST_F(ValidWatermarks, TheWatermarkRecordsOfAModel)
+{
+    WatermarkInfo* records[WATERMARK_MAX_RECORDS] = {};
+    int count = -1;
+    EXPECT_EQ(watermarkRead_array(records, &count, nullptr, false), 0x8000);
+    EXPECT_EQ(count, 0);
+
+    // The reference holds one valid watermark, certified at a time of its own.
+    WatermarkInfo info = sampleRecord();
+    info.certifiedTime = 1600000000u;
+    WatermarkBuildSwitches switches{};
+    waterMarkInfo_build2(&info, &switches);
+    std::ofstream(temp / "ref.dgn.txt") << designWithCells({linkagesOf(info)});
+    watermarkUserData_free(&info);
+    std::string master = designWithCells({withValidity(WATERMARK_INVALID_CHANGED), withValidity(WATERMARK_VALID)});
+    master.insert(master.find("el 1 "), "ref number=1 file=\"ref.dgn.txt\" logical=\"R\"\n");
+    std::ofstream(temp / "wm.dgn.txt") << master;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "wm.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+
+    ASSERT_EQ(watermarkRead_array(records, &count, model, false), TLLIB_SUCCESS);
+    ASSERT_EQ(count, 2);
+    EXPECT_FALSE(watermarkInfo_isSetValid(records[0]));
+    EXPECT_TRUE(watermarkInfo_isSetValid(records[1]));
+    EXPECT_EQ(records[1]->statusTime, 1700000000u);   // the sample record's
+    EXPECT_EQ(records[1]->masterElementCount, 120);
+    watermarkRead_freeArray(records, count);
+    EXPECT_EQ(records[0], nullptr);
+
+    ASSERT_EQ(watermarkRead_array(records, &count, model, true), TLLIB_SUCCESS);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(records[2]->certifiedTime, 1600000000u);
+    watermarkRead_freeArray(records, count);
+
+    // Nine cells: the first eight.
+    open(std::vector<std::vector<Bytes>>(9, withValidity(WATERMARK_VALID)));
+    ASSERT_EQ(watermarkRead_array(records, &count, model, false), TLLIB_SUCCESS);
+    EXPECT_EQ(count, WATERMARK_MAX_RECORDS);
+    watermarkRead_freeArray(records, count);
+
+    // No watermark cell at all.
+    openScopeDesign();
+    EXPECT_EQ(watermarkRead_array(records, &count, model, true), 0x8000);
+    EXPECT_EQ(count, 0);
 }
