@@ -595,6 +595,19 @@ struct Match
 };
 }  // namespace
 
+bool comSymb_takesElementType(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 elementType)
+{
+    const UInt32 featureType = settings->symbology.elmType;
+    if ((elementType == 35 && featureType == 2) || (elementType == 2 && featureType == 35))
+        return true;
+    return elementType >= 1 && elementType <= 110 && settings->elmTypeMask[elementType];
+}
+
+bool comSymb_testsExactLevel(const TLLIB_SYMBOLOGYDIALOG* settings, bool useRanges)
+{
+    return settings->levelToggle && !(useRanges && settings->levelRangeToggle);
+}
+
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
                    double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
                    bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,
@@ -607,17 +620,17 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     const UInt32 t = e.elmType;
     // A cell and a shared cell of the same name are compared, their kinds
     // noted, when the feature does not take the element's kind anyway.
-    UInt32 sharedMismatch = 0;
-    if (t == 35 && f.elmType == 2 && !settings->elmTypeMask[35])
-        sharedMismatch = 35;
-    else if (t == 2 && f.elmType == 35 && !settings->elmTypeMask[2])
-        sharedMismatch = 2;
-    else if (t < 1 || t > 110 || !settings->elmTypeMask[t])
+    if (!comSymb_takesElementType(settings, t))
     {
         if (mismatch)
             tlStringDynamic_listAppendV(mismatch, u"Unsupported element (type %d)", int(t));
         return false;
     }
+    UInt32 sharedMismatch = 0;
+    if (t == 35 && f.elmType == 2 && !settings->elmTypeMask[35])
+        sharedMismatch = 35;
+    else if (t == 2 && f.elmType == 35 && !settings->elmTypeMask[2])
+        sharedMismatch = 2;
     if (score)
         *score = MATCH_SCORE{};
     COMSYMBMATCH_TEST test;
