@@ -46,6 +46,7 @@
 #include "conformCallback.h"
 #include "conformDialog.h"
 #include "conformFunc.h"
+#include "conformIndex.h"
 #include "conformGlobal.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
@@ -550,6 +551,9 @@ int conform_findNextError(TLLIB_SYMBOLOGYFEATURE* featureRoot, DgnModelRef* mode
 int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModelRef* model,
                              const ZOR_Clip_Array_Struct* borderClips, bool present)
 {
+    // The callback compares each element with the loaded features through
+    // an index built for this pass.
+    ConformIndexPass indexPass;
     UInt32 graphicStart = 0, graphicEnd = 0;
     tlDgnFile_getGraphicElmPos(model, &graphicStart, &graphicEnd);
     UInt32 position = *resumePos;

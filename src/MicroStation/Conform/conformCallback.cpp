@@ -8,6 +8,7 @@
 #include "conform.h"
 #include "conformDialog.h"
 #include "conformTypes.h"
+#include "conformIndex.h"
 #include "elementRef.h"
 #include "feature.h"
 #include "flatList.h"
@@ -170,10 +171,14 @@ TLLIB_SYMBOLOGYFEATURE* findMatch(ConformGetNextErrorS* c, const ELEMENT_SYMBOLO
 {
     std::u16string multiScales;
     ConformScaleSettings scale = scaleSettings(multiScales);
-    return tlSymb_findMatchingFeatureExt(c->featureRoot, symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                                         scale.useScale, scale.activeScale, comSymb_getGlobalErrorUors(),
-                                         tools_getErrorScale(c->model), scale.multiScale, scale.multiScales,
-                                         c->model);
+    bool useRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+    if (const ConformIndex* index = conformIndex_forPass(c->featureRoot, useRanges))
+        return conformIndex_findMatchingFeature(index, symbology, scale.useScale, scale.activeScale,
+                                                comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model),
+                                                scale.multiScale, scale.multiScales, c->model);
+    return tlSymb_findMatchingFeatureExt(c->featureRoot, symbology, useRanges, scale.useScale, scale.activeScale,
+                                         comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model),
+                                         scale.multiScale, scale.multiScales, c->model);
 }
 
 bool inIgnoreListGroup(const TLLIB_SYMBOLOGYFEATURE* feature)

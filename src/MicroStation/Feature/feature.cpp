@@ -1400,23 +1400,20 @@ void feature_setMLText(MSDialog* dialog, const TChar* text)
 
 // ---- matching ------------------------------------------------------------------------------------
 
-namespace
+bool feature_canMatchElements(const TLLIB_SYMBOLOGYFEATURE* record)
 {
-bool canMatch(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology)
-{
-    if (!record || !symbology || feature_isGroup(record))
+    if (!record || feature_isGroup(record))
         return false;
     int type = record->settings.featureType;
     return type != FEATURE_TYPE_ELEMENT && type != FEATURE_TYPE_SEPARATOR;
 }
-}  // namespace
 
 bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
                               bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
                               bool multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences,
                               MATCH_SCORE* score, DgnModelRef* model)
 {
-    if (!canMatch(record, symbology))
+    if (!symbology || !feature_canMatchElements(record))
         return false;
     return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
                          multiScaleOn ? multiScaleList : nullptr, nullptr, useRanges, differences, true, score, model);
@@ -1459,7 +1456,7 @@ bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const
                                      double errorScale, bool multiScaleOn, const TChar* multiScaleList,
                                      TChar** mismatch, int stopAtFirst, DgnModelRef* model)
 {
-    if (!canMatch(record, symbology))
+    if (!symbology || !feature_canMatchElements(record))
         return false;
     return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
                          multiScaleOn ? multiScaleList : nullptr, mismatch, useRanges, nullptr, stopAtFirst != 0,

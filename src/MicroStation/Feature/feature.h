@@ -256,6 +256,9 @@ MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, c
 void feature_setMLText(MSDialog* dialog, const TChar* text);
 
 // ---- matching ------------------------------------------------------------------------------------
+// Whether the record can match an element at all: not a group, an other
+// element or a separator feature.
+bool feature_canMatchElements(const TLLIB_SYMBOLOGYFEATURE* record);
 bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
                               bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
                               bool multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences,

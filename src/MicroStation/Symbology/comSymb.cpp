@@ -595,6 +595,20 @@ struct Match
 };
 }  // namespace
 
+bool comSymb_takesElementType(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 elementType)
+{
+    const UInt32 featureType = settings->symbology.elmType;
+    if ((elementType == ELMTYPE_SharedCell && featureType == ELMTYPE_CellHeader) ||
+        (elementType == ELMTYPE_CellHeader && featureType == ELMTYPE_SharedCell))
+        return true;
+    return elementType >= 1 && elementType <= 110 && settings->elmTypeMask[elementType];
+}
+
+bool comSymb_testsExactLevel(const TLLIB_SYMBOLOGYDIALOG* settings, bool useRanges)
+{
+    return settings->levelToggle && !(useRanges && settings->levelRangeToggle);
+}
+
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
                    double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
                    bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,
@@ -607,17 +621,17 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     const UInt32 t = e.elmType;
     // A cell and a shared cell of the same name are compared, their kinds
     // noted, when the feature does not take the element's kind anyway.
-    UInt32 sharedMismatch = 0;
-    if (t == ELMTYPE_SharedCell && f.elmType == ELMTYPE_CellHeader && !settings->elmTypeMask[ELMTYPE_SharedCell])
-        sharedMismatch = ELMTYPE_SharedCell;
-    else if (t == ELMTYPE_CellHeader && f.elmType == ELMTYPE_SharedCell && !settings->elmTypeMask[ELMTYPE_CellHeader])
-        sharedMismatch = ELMTYPE_CellHeader;
-    else if (t < 1 || t > 110 || !settings->elmTypeMask[t])
+    if (!comSymb_takesElementType(settings, t))
     {
         if (mismatch)
             tlStringDynamic_listAppendV(mismatch, u"Unsupported element (type %d)", int(t));
         return false;
     }
+    UInt32 sharedMismatch = 0;
+    if (t == ELMTYPE_SharedCell && f.elmType == ELMTYPE_CellHeader && !settings->elmTypeMask[ELMTYPE_SharedCell])
+        sharedMismatch = ELMTYPE_SharedCell;
+    else if (t == ELMTYPE_CellHeader && f.elmType == ELMTYPE_SharedCell && !settings->elmTypeMask[ELMTYPE_CellHeader])
+        sharedMismatch = ELMTYPE_CellHeader;
     if (score)
         *score = MATCH_SCORE{};
     COMSYMBMATCH_TEST test;

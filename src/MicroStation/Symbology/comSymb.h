@@ -28,6 +28,14 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
                    double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
                    bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,
                    DgnModelRef* model);
+// Whether the feature can take an element of the type at all: its
+// element-type mask, or a cell for a shared-cell feature and back. Every
+// other element fails comSymb_match at its first test.
+bool comSymb_takesElementType(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 elementType);
+// Whether the feature's level test passes only elements on its own level
+// (the level name without regard to case): the level is checked and no
+// level range applies.
+bool comSymb_testsExactLevel(const TLLIB_SYMBOLOGYDIALOG* settings, bool useRanges);
 // True when the symbology text begins or ends with "ByLevel" / "ByCell"
 // (without regard to case).
 bool comSymb_isByLevel(const TChar* text);
