@@ -1,9 +1,9 @@
 // tlSymb: symbology values as display text and back (colour, weight, line
 // style, level, class).
 //
-// These are the narrow forms that the feature model uses; the full
-// symbology module (level resolution of by-level values, the host's colour
-// book names) replaces them without changing their contracts.
+// These are the narrow text forms that the feature model uses; a colour
+// book colour is shown by its RGB triple "r,g,b" and read back as that true
+// colour.
 #pragma once
 #include <cstdint>
 
