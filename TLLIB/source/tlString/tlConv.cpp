@@ -1,0 +1,174 @@
+// Text encodings in one place (see tlConv.h). UTF-8 goes through the host's
+// conversions, the narrow form through tlTChar_frommbs/tlTChar_tombs, so each
+// rule has one implementation; this module adds the whole-text results and
+// the buffer forms that report a cut.
+#include "tlConv.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "mdlCnv.h"
+#include "tlTChar.h"
+
+namespace {
+
+constexpr size_t kBad = static_cast<size_t>(-1);
+
+bool isHighSurrogate(TChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The longest length of at most limit units that does not end inside a
+// surrogate pair.
+size_t wholeUnits(std::u16string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    if (limit > 0 && isHighSurrogate(text[limit - 1]))
+        return limit - 1;
+    return limit;
+}
+
+// The longest length of at most limit bytes that does not end inside a
+// UTF-8 sequence.
+size_t wholeUTF8(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    size_t n = limit;
+    while (n > 0 && isContinuationByte(text[n]))
+        --n;
+    return n;
+}
+
+// Writes the first keep units of text and the terminator; success when that
+// is the whole text.
+template <typename Unit>
+int copyBeginning(Unit* output, std::basic_string_view<Unit> text, size_t keep)
+{
+    std::memcpy(output, text.data(), keep * sizeof(Unit));
+    output[keep] = 0;
+    return keep == text.size() ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+}  // namespace
+
+// ---- whole text ----------------------------------------------------------------
+
+std::string tlConv_toUTF8(std::u16string_view text)
+{
+    // A UTF-16 unit gives at most 3 bytes of UTF-8 (a pair gives 4 for 2).
+    if (text.empty() || text.size() > (static_cast<size_t>(INT_MAX) - 1) / 3)
+        return {};
+    std::string bytes(text.size() * 3 + 1, '\0');
+    int written = mdlCnv_convertUnicodeToUtf8(text.data(), static_cast<int>(text.size()), bytes.data(),
+                                              static_cast<int>(bytes.size()));
+    bytes.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
+    return bytes;
+}
+
+std::string tlConv_toUTF8(const TChar* text)
+{
+    return text ? tlConv_toUTF8(std::u16string_view(text)) : std::string();
+}
+
+std::u16string tlConv_fromUTF8(std::string_view text)
+{
+    if (text.empty() || text.size() >= static_cast<size_t>(INT_MAX))
+        return {};
+    // Every byte gives at most one unit (a 4-byte sequence gives 2).
+    std::u16string units(text.size() + 1, u'\0');
+    int written = mdlCnv_convertUtf8ToUnicode(text.data(), static_cast<int>(text.size()), units.data(),
+                                              static_cast<int>(units.size()));
+    units.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
+    return units;
+}
+
+std::u16string tlConv_fromUTF8(const char* text)
+{
+    return text ? tlConv_fromUTF8(std::string_view(text)) : std::u16string();
+}
+
+std::string tlConv_toNarrow(const TChar* text)
+{
+    if (!text || !*text)
+        return {};
+    size_t length = std::char_traits<TChar>::length(text);
+    // A unit gives at most MB_CUR_MAX bytes (a pair gives one character).
+    std::string bytes(length * MB_CUR_MAX + 1, '\0');
+    tlTChar_tombs(bytes.data(), text, bytes.size());
+    bytes.resize(std::strlen(bytes.c_str()));
+    return bytes;
+}
+
+std::string tlConv_toNarrow(const std::u16string& text) { return tlConv_toNarrow(text.c_str()); }
+
+std::u16string tlConv_fromNarrow(const char* text)
+{
+    if (!text || !*text)
+        return {};
+    // A character of at least one byte gives at most two units; a pair needs
+    // a character of four bytes.
+    std::u16string units(std::strlen(text) + 1, u'\0');
+    tlTChar_frommbs(units.data(), text, units.size());
+    units.resize(std::char_traits<TChar>::length(units.c_str()));
+    return units;
+}
+
+std::u16string tlConv_fromNarrow(const std::string& text) { return tlConv_fromNarrow(text.c_str()); }
+
+// ---- into a caller's buffer ----------------------------------------------------
+
+int tlConv_copyN(TChar* output, size_t capacity, std::u16string_view text)
+{
+    if (!output || capacity == 0)
+        return TLLIB_ERROR;
+    text = text.substr(0, std::min(text.size(), text.find(u'\0')));
+    return copyBeginning(output, text, wholeUnits(text, capacity - 1));
+}
+
+int tlConv_copyUTF8N(char* output, size_t capacity, std::string_view text)
+{
+    if (!output || capacity == 0)
+        return TLLIB_ERROR;
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    return copyBeginning(output, text, wholeUTF8(text, capacity - 1));
+}
+
+int tlConv_copyNarrowN(char* output, size_t capacity, std::string_view text)
+{
+    if (!output || capacity == 0)
+        return TLLIB_ERROR;
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    // A single-byte code page has no sequences; the multi-byte one of this
+    // system is UTF-8.
+    size_t keep = MB_CUR_MAX == 1 ? std::min(text.size(), capacity - 1) : wholeUTF8(text, capacity - 1);
+    return copyBeginning(output, text, keep);
+}
+
+int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text)
+{
+    return tlConv_copyUTF8N(output, capacity, tlConv_toUTF8(text));
+}
+
+int tlConv_fromUTF8N(TChar* output, size_t capacity, const char* text)
+{
+    return tlConv_copyN(output, capacity, tlConv_fromUTF8(text));
+}
+
+int tlConv_toNarrowN(char* output, size_t capacity, const TChar* text)
+{
+    if (!output || capacity == 0)
+        return TLLIB_ERROR;
+    size_t r = tlTChar_tombs(output, text ? text : u"", capacity);
+    return r == kBad || r == capacity ? TLLIB_ERROR : TLLIB_SUCCESS;
+}
+
+int tlConv_fromNarrowN(TChar* output, size_t capacity, const char* text)
+{
+    if (!output || capacity == 0)
+        return TLLIB_ERROR;
+    size_t r = tlTChar_frommbs(output, text ? text : "", capacity);
+    return r == kBad || r == capacity ? TLLIB_ERROR : TLLIB_SUCCESS;
+}
