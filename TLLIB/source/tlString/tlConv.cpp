@@ -1,7 +1,6 @@
-// Text encodings in one place (see tlConv.h). UTF-8 goes through the host's
-// conversions, the narrow form through tlTChar_frommbs/tlTChar_tombs, so each
-// rule has one implementation; this module adds the whole-text results and
-// the buffer forms that report a cut.
+// Text encodings in one place (see tlConv.h). The encodings themselves are
+// the host's conversions (mdlCnv), so each rule has one implementation; this
+// module adds the whole-text results and the buffer forms that report a cut.
 #include "tlConv.h"
 
 #include <algorithm>
@@ -10,11 +9,8 @@
 #include <cstring>
 
 #include "mdlCnv.h"
-#include "tlTChar.h"
 
 namespace {
-
-constexpr size_t kBad = static_cast<size_t>(-1);
 
 bool isHighSurrogate(TChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -90,33 +86,40 @@ std::u16string tlConv_fromUTF8(const char* text)
     return text ? tlConv_fromUTF8(std::string_view(text)) : std::u16string();
 }
 
-std::string tlConv_toNarrow(const TChar* text)
+std::string tlConv_toNarrow(std::u16string_view text)
 {
-    if (!text || !*text)
-        return {};
-    size_t length = std::char_traits<TChar>::length(text);
     // A unit gives at most MB_CUR_MAX bytes (a pair gives one character).
-    std::string bytes(length * MB_CUR_MAX + 1, '\0');
-    tlTChar_tombs(bytes.data(), text, bytes.size());
-    bytes.resize(std::strlen(bytes.c_str()));
+    if (text.empty() || text.size() > (static_cast<size_t>(INT_MAX) - 1) / MB_CUR_MAX)
+        return {};
+    std::string bytes(text.size() * MB_CUR_MAX + 1, '\0');
+    int written = mdlCnv_convertUnicodeToMultibyte(text.data(), static_cast<int>(text.size()), bytes.data(),
+                                                   static_cast<int>(bytes.size()));
+    bytes.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
     return bytes;
 }
 
-std::string tlConv_toNarrow(const std::u16string& text) { return tlConv_toNarrow(text.c_str()); }
-
-std::u16string tlConv_fromNarrow(const char* text)
+std::string tlConv_toNarrow(const TChar* text)
 {
-    if (!text || !*text)
+    return text ? tlConv_toNarrow(std::u16string_view(text)) : std::string();
+}
+
+std::u16string tlConv_fromNarrow(std::string_view text)
+{
+    if (text.empty() || text.size() >= static_cast<size_t>(INT_MAX))
         return {};
-    // A character of at least one byte gives at most two units; a pair needs
-    // a character of four bytes.
-    std::u16string units(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(units.data(), text, units.size());
-    units.resize(std::char_traits<TChar>::length(units.c_str()));
+    // Every byte gives at most one unit (a 4-byte character gives 2).
+    std::u16string units(text.size() + 1, u'\0');
+    int written = mdlCnv_convertMultibyteToUnicode(text.data(), static_cast<int>(text.size()), units.data(),
+                                                   static_cast<int>(units.size()));
+    units.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
     return units;
 }
 
-std::u16string tlConv_fromNarrow(const std::string& text) { return tlConv_fromNarrow(text.c_str()); }
+std::u16string tlConv_fromNarrow(const char* text)
+{
+    return text ? tlConv_fromNarrow(std::string_view(text)) : std::u16string();
+}
+
 
 // ---- into a caller's buffer ----------------------------------------------------
 
@@ -159,16 +162,10 @@ int tlConv_fromUTF8N(TChar* output, size_t capacity, const char* text)
 
 int tlConv_toNarrowN(char* output, size_t capacity, const TChar* text)
 {
-    if (!output || capacity == 0)
-        return TLLIB_ERROR;
-    size_t r = tlTChar_tombs(output, text ? text : u"", capacity);
-    return r == kBad || r == capacity ? TLLIB_ERROR : TLLIB_SUCCESS;
+    return tlConv_copyNarrowN(output, capacity, tlConv_toNarrow(text));
 }
 
 int tlConv_fromNarrowN(TChar* output, size_t capacity, const char* text)
 {
-    if (!output || capacity == 0)
-        return TLLIB_ERROR;
-    size_t r = tlTChar_frommbs(output, text ? text : "", capacity);
-    return r == kBad || r == capacity ? TLLIB_ERROR : TLLIB_SUCCESS;
+    return tlConv_copyN(output, capacity, tlConv_fromNarrow(text));
 }

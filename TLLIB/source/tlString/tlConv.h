@@ -7,17 +7,16 @@
 // - A null text converts as the empty text.
 // - UTF-8 follows the host's conversions: half a surrogate pair, and a byte
 //   that is not part of a UTF-8 sequence, become U+FFFD.
-// - The narrow form stops before the first character the code page cannot
-//   hold (or the first byte sequence that is not a character of it): the
-//   whole-text forms return the text before it, the buffer forms report it.
+// - The narrow form follows the host's conversions too, as the Windows
+//   runtime's: a character the code page cannot hold becomes "?", a byte
+//   that is no character of it U+FFFD (an ASCII byte stays itself).
 // - Whole-text forms return std::string / std::u16string and never cut.
 // - Buffer forms take the buffer's capacity C (terminator included; the
 //   buffer holds C - 1 units or bytes and the terminator) and never split a
 //   character (neither a surrogate pair nor a multi-byte sequence). They
 //   return TLLIB_SUCCESS when the whole text fits and TLLIB_ERROR when it was
-//   cut or not every character converted, with the output then holding the
-//   longest beginning that fits, terminated; TLLIB_ERROR and nothing written
-//   for a null output or C = 0. A caller storing into a fixed-size field
+//   cut, with the output then holding the longest beginning that fits,
+//   terminated; TLLIB_ERROR and nothing written for a null output or C = 0. A caller storing into a fixed-size field
 //   where the cut is intended says so where it ignores the result.
 #pragma once
 #include <cstddef>
@@ -30,10 +29,10 @@ std::string tlConv_toUTF8(std::u16string_view text);
 std::string tlConv_toUTF8(const TChar* text);
 std::u16string tlConv_fromUTF8(std::string_view text);
 std::u16string tlConv_fromUTF8(const char* text);
+std::string tlConv_toNarrow(std::u16string_view text);
 std::string tlConv_toNarrow(const TChar* text);
-std::string tlConv_toNarrow(const std::u16string& text);
+std::u16string tlConv_fromNarrow(std::string_view text);
 std::u16string tlConv_fromNarrow(const char* text);
-std::u16string tlConv_fromNarrow(const std::string& text);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);

@@ -68,11 +68,11 @@ TEST_F(tlConvLocale, NarrowFormMapsBytesOneToOneInTheCLocale)
     use("C");
     EXPECT_EQ(tlConv_fromNarrow("caf\xE9\xFF"), u"caf\u00e9\u00ff");
     EXPECT_EQ(tlConv_toNarrow(u"caf\u00e9\u00ff"), "caf\xE9\xFF");
-    // € has no byte here: the text before it.
-    EXPECT_EQ(tlConv_toNarrow(u"a\u20acb"), "a");
+    // € has no byte here: "?" stands for it and the text goes on.
+    EXPECT_EQ(tlConv_toNarrow(u"a\u20acb"), "a?b");
     char out[8];
-    EXPECT_EQ(tlConv_toNarrowN(out, sizeof out, u"a\u20acb"), TLLIB_ERROR);
-    EXPECT_STREQ(out, "a");
+    EXPECT_EQ(tlConv_toNarrowN(out, sizeof out, u"a\u20acb"), TLLIB_SUCCESS);
+    EXPECT_STREQ(out, "a?b");
     EXPECT_EQ(tlConv_toNarrowN(out, 3, u"\u00e9\u00e9\u00e9"), TLLIB_ERROR);
     EXPECT_STREQ(out, "\xE9\xE9");
     EXPECT_EQ(tlConv_copyNarrowN(out, 3, "\xC3\xA9\xC3\xA9"), TLLIB_ERROR);
@@ -84,6 +84,7 @@ TEST_F(tlConvLocale, NarrowFormIsUTF8InAUTF8Locale)
     use("en_US.UTF-8");
     EXPECT_EQ(tlConv_toNarrow(u"caf\u00e9"), "caf\xC3\xA9");
     EXPECT_EQ(tlConv_fromNarrow("caf\xC3\xA9"), u"caf\u00e9");
+    EXPECT_EQ(tlConv_fromNarrow("\xFF" "a"), u"\uFFFDa");
     char out[8];
     EXPECT_EQ(tlConv_toNarrowN(out, 5, u"caf\u00e9"), TLLIB_ERROR);
     EXPECT_STREQ(out, "caf");
