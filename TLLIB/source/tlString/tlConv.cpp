@@ -121,6 +121,11 @@ std::u16string tlConv_fromNarrow(const char* text)
 }
 
 
+std::u16string tlConv_fromNarrowField(const char* field, size_t size)
+{
+    return field ? tlConv_fromNarrow(std::string_view(field, strnlen(field, size))) : std::u16string();
+}
+
 // ---- into a caller's buffer ----------------------------------------------------
 
 int tlConv_copyN(TChar* output, size_t capacity, std::u16string_view text)

@@ -33,6 +33,9 @@ std::string tlConv_toNarrow(std::u16string_view text);
 std::string tlConv_toNarrow(const TChar* text);
 std::u16string tlConv_fromNarrow(std::string_view text);
 std::u16string tlConv_fromNarrow(const char* text);
+// The text of a fixed-size narrow field of size bytes, which is not
+// terminated when the text fills it.
+std::u16string tlConv_fromNarrowField(const char* field, size_t size);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);

@@ -68,6 +68,10 @@ TEST_F(tlConvLocale, NarrowFormMapsBytesOneToOneInTheCLocale)
     use("C");
     EXPECT_EQ(tlConv_fromNarrow("caf\xE9\xFF"), u"caf\u00e9\u00ff");
     EXPECT_EQ(tlConv_toNarrow(u"caf\u00e9\u00ff"), "caf\xE9\xFF");
+    // A field filled to its last byte has no terminator.
+    const char field[4] = {'c', 'a', 'f', '\xE9'};
+    EXPECT_EQ(tlConv_fromNarrowField(field, sizeof field), u"caf\u00e9");
+    EXPECT_EQ(tlConv_fromNarrowField("ab\0cd", 5), u"ab");
     // € has no byte here: "?" stands for it and the text goes on.
     EXPECT_EQ(tlConv_toNarrow(u"a\u20acb"), "a?b");
     char out[8];
