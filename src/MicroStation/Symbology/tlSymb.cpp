@@ -1,4 +1,5 @@
 // tlSymb: symbology values as display text and back.
+#include "tlConv.h"
 #include "tlSymb.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@
 
 namespace
 {
+
+// The symbology record's texts live in fixed-size fields: a longer text is
+// stored up to its last whole character (tlConv_toNarrowN), as the field can
+// hold no more.
 // The text without blanks around it, bounded to 255 units.
 void trimmed(TChar* out, const TChar* text)
 {
@@ -519,12 +524,6 @@ constexpr UInt32 NOTE_SIGNATURE = 22062;
 constexpr UInt32 DEFAULT_WATERMARK_ATTRIBUTE = 22224;
 constexpr int MAX_TAG_NAME = 30;
 
-void copyNarrow(char* out, size_t size, const TChar* text)
-{
-    tlTChar_tombs(out, text, size);
-    out[size - 1] = 0;
-}
-
 // Shortens text (in place, narrow) to n characters at its separators.
 void shortenAtSeparator(std::string& text, size_t n, char separator)
 {
@@ -872,7 +871,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
     if (type == ELMTYPE_LibraryCell)
     {
         if (mdlCell_extractName(name, 512, element) == SUCCESS)
-            copyNarrow(s.cellName, sizeof(s.cellName), name);
+            tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
         if (descriptor)
         {
             levelFromLowestCode(s, descriptor, model);
@@ -898,7 +897,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
             s.cellScale[0] = scale.x;
             s.cellScale[1] = scale.y;
             s.cellScale[2] = scale.z;
-            copyNarrow(s.cellName, sizeof(s.cellName), name);
+            tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
         }
         s.cellFlags &= ~CELL_FLAG_SHARED;
         if (!s.cellName[0])
@@ -975,7 +974,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
             s.cellScale[0] = scale.x;
             s.cellScale[1] = scale.y;
             s.cellScale[2] = scale.z;
-            copyNarrow(s.cellName, sizeof(s.cellName), name);
+            tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
         }
         s.cellFlags |= CELL_FLAG_SHARED;
         if (!s.cellName[0])
@@ -1013,7 +1012,7 @@ void readProperties(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef*
         std::snprintf(s.levelName, sizeof(s.levelName), "%d", int(level));
     TChar modelName[TLDGNFILE_MODELNAME_SIZE + 1] = {};
     if (model && tlDgnFile_getFileNameAndModelName(nullptr, modelName, model) == TLLIB_SUCCESS)
-        copyNarrow(s.modelName, sizeof(s.modelName), modelName);
+        tlConv_toNarrowN(s.modelName, sizeof(s.modelName), modelName);
 }
 
 void readAnnotationScale(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* model)
