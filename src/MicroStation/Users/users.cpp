@@ -14,6 +14,7 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMath.h"
@@ -41,7 +42,7 @@ UsersState& state()
     return s;
 }
 
-std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(usersFunc_narrow(path)); }
+std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(tlConv_toNarrow(path)); }
 
 bool readBytes(const TChar* path, std::string& bytes)
 {
@@ -283,7 +284,7 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
         UserProfile profile{};
         LineResult result = readLine(line, profile);
         if (result != LineResult::Accepted) {
-            std::u16string login = usersFunc_wide(profile.login);
+            std::u16string login = tlConv_fromNarrow(profile.login);
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                                  u"WARNING: The file:\n '%s'\nhas been tampered with or corrupted.\n\nThe user with "
                                  u"login name '%s' has not been imported.",
@@ -500,7 +501,7 @@ UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TCh
 {
     if (!list || !name)
         return nullptr;
-    std::string text = usersFunc_narrow(name);
+    std::string text = tlConv_toNarrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchLoginName, text.data()));
 }
 
@@ -508,7 +509,7 @@ UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TCha
 {
     if (!list || !name)
         return nullptr;
-    std::string text = usersFunc_narrow(name);
+    std::string text = tlConv_toNarrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchFullName, text.data()));
 }
 
