@@ -16,6 +16,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -32,7 +33,7 @@ constexpr int REQUEST_FLAGS = 4128;
 constexpr int REQUEST_LIST_ID = -28012;
 const char* const DICTIONARY_COMPANY = "Kelvra";
 
-U16 wide(const char* text) { return usersFunc_wide(text); }
+U16 wide(const char* text) { return tlConv_fromNarrow(text); }
 
 U16 dictionaryFolder()
 {
@@ -124,7 +125,8 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
         {
             file = dictionaryFile(folder, tables == 1 ? base : wide(info->cShortNameA));
             if (!record.root)
-                record.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info->cShortNameA).c_str());
+                record.root =
+                    ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info->cShortNameA).c_str());
         }
         if (!record.root)
             tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",

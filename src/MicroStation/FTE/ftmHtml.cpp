@@ -19,6 +19,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
@@ -47,7 +48,7 @@ const TChar* const NAME_SEPARATORS = u";,";
 const TChar* const QUOTE = u"\"";
 
 
-U16 wide(const char* text) { return usersFunc_wide(text); }
+U16 wide(const char* text) { return tlConv_fromNarrow(text); }
 
 U16 config(const TChar* name)
 {

@@ -31,6 +31,7 @@
 #include "msDialog.h"
 #include "server.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDialog.h"
@@ -51,9 +52,9 @@ constexpr UInt64 CMD_FILE_EXPLORE = 0x030F0700;
 constexpr UInt64 CMD_CANCEL_EDIT = 0x03120600;
 constexpr const char* CACHE_NOT_FOUND = "[Cache file not found]";
 
-std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
+std::string narrow(const TChar* text) { return text ? tlConv_toNarrow(text) : std::string(); }
 
-std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
+std::u16string wide(const std::string& text) { return tlConv_fromNarrow(text.c_str()); }
 
 std::string trimmed(const TChar* text)
 {

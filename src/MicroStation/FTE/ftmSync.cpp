@@ -13,6 +13,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlStringAsList.h"
@@ -27,7 +28,7 @@ namespace
 {
 using U16 = std::u16string;
 
-U16 wide(const char* text) { return usersFunc_wide(text); }
+U16 wide(const char* text) { return tlConv_fromNarrow(text); }
 
 U16 fileDsnFolders() { return gSettings.config.lists.pFileDsnDir ? U16(gSettings.config.lists.pFileDsnDir) : U16(); }
 
@@ -81,7 +82,7 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
 
     if (attached[0])
     {
-        std::string folderList = usersFunc_narrow(folders.c_str());
+        std::string folderList = tlConv_toNarrow(folders.c_str());
         tlDB_attachDatabaseA(attached, folderList.c_str());
     }
     if (tables && tables[0])

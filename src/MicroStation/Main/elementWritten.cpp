@@ -25,6 +25,7 @@
 #include "newHisto.h"
 #include "msDialog.h"
 #include "msOutput.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlCell.h"
 #include "tlDialog.h"
@@ -73,7 +74,7 @@ struct Hook
     MSElementDescr* element() const { return kind == ELMWRITE_Delete ? removed : added; }
 };
 
-std::u16string wide(const char* text) { return comSymbMatch_wide(text); }
+std::u16string wide(const char* text) { return tlConv_fromNarrow(text); }
 
 int levelOf(const MSElementDescr* d)
 {
