@@ -33,8 +33,6 @@ constexpr int REQUEST_FLAGS = 4128;
 constexpr int REQUEST_LIST_ID = -28012;
 const char* const DICTIONARY_COMPANY = "Kelvra";
 
-U16 wide(const char* text) { return tlConv_fromNarrow(text); }
-
 U16 dictionaryFolder()
 {
     TChar folder[257] = {};
@@ -104,7 +102,7 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
     int tables = tlList_getSize(featureTableInfoList);
     FEATURE_TABLE_INFO* first = member(featureTableInfoList, 1);
     U16 target = path && path[0] ? U16(path)
-                 : first          ? dictionaryFile(dictionaryFolder(), wide(first->cShortNameA))
+                 : first          ? dictionaryFile(dictionaryFolder(), tlConv_fromNarrow(first->cShortNameA))
                                   : U16();
     U16 folder, base;
     splitPath(target, folder, base);
@@ -123,10 +121,10 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
         }
         else
         {
-            file = dictionaryFile(folder, tables == 1 ? base : wide(info->cShortNameA));
+            file = dictionaryFile(folder, tables == 1 ? base : tlConv_fromNarrow(info->cShortNameA));
             if (!record.root)
-                record.root =
-                    ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info->cShortNameA).c_str());
+                record.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot,
+                                                             tlConv_fromNarrow(info->cShortNameA).c_str());
         }
         if (!record.root)
             tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",
@@ -153,10 +151,13 @@ int fte_exportDictionariesKeyin(const TChar*)
         tlDialog_openMessageBox(MSGBOX_INFO, u"No feature tables are currently loaded", MSGBOX_ICON_Warning);
         return TLLIB_SUCCESS;
     }
-    int status = tables == 1
-                     ? requestFile(chosen, dictionaryFile(folder, wide(member(gSettings.featureTableInfoList, 1)->cShortNameA)),
-                                   u"*.dict, Trelvamond Dictionary [*.dict]", u"Export as Feature Dictionary")
-                     : tlDialog_requestSingleDir(chosen, folder.c_str(), u"Trelvamond Dictionary Output Directory", 0);
+    int status =
+        tables == 1
+            ? requestFile(
+                  chosen,
+                  dictionaryFile(folder, tlConv_fromNarrow(member(gSettings.featureTableInfoList, 1)->cShortNameA)),
+                  u"*.dict, Trelvamond Dictionary [*.dict]", u"Export as Feature Dictionary")
+            : tlDialog_requestSingleDir(chosen, folder.c_str(), u"Trelvamond Dictionary Output Directory", 0);
     if (status != TLLIB_SUCCESS || !chosen[0])
         return TLLIB_SUCCESS;
     U16 path = chosen;
@@ -171,7 +172,7 @@ int fte_exportSelectionKeyin(const TChar*)
     if (!allowed() || !first)
         return TLLIB_SUCCESS;
     TChar name[128] = {};
-    tlTChar_sprintf(name, u"%s_001", wide(first->cShortNameA).c_str());
+    tlTChar_sprintf(name, u"%s_001", tlConv_fromNarrow(first->cShortNameA).c_str());
     TChar chosen[MAXFILELENGTH] = {};
     if (requestFile(chosen, dictionaryFile(dictionaryFolder(), name), u"*.dict, Feature Dictionary [*.dict]",
                     u"Export Selection as Feature Dictionary") != TLLIB_SUCCESS ||

@@ -28,8 +28,6 @@ namespace
 {
 using U16 = std::u16string;
 
-U16 wide(const char* text) { return tlConv_fromNarrow(text); }
-
 U16 fileDsnFolders() { return gSettings.config.lists.pFileDsnDir ? U16(gSettings.config.lists.pFileDsnDir) : U16(); }
 
 U16 config(const TChar* name)
@@ -87,7 +85,7 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
     }
     if (tables && tables[0])
     {
-        U16 standard = wide(gSettings.cStandardA);
+        U16 standard = tlConv_fromNarrow(gSettings.cStandardA);
         tlStringAsList_processMembers(fileDict_deleteCacheByTableList, tables, u",;", standard.c_str(), destination,
                                       0);
     }
@@ -133,8 +131,8 @@ int ftm_synchroniseKeyin(const TChar*)
                                 MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }
-    U16 source = wide(sync.cSourceDatabaseA);
-    U16 destination = wide(sync.cDestDatabaseA);
+    U16 source = tlConv_fromNarrow(sync.cSourceDatabaseA);
+    U16 destination = tlConv_fromNarrow(sync.cDestDatabaseA);
     TChar* tables = nullptr;
     int status = dialog_browseForFeatureTables(&tables, source.c_str(), 0, nullptr, nullptr);
     if (status == TLLIB_SUCCESS)
