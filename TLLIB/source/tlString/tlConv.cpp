@@ -48,6 +48,20 @@ int copyBeginning(Unit* output, std::basic_string_view<Unit> text, size_t keep)
     return keep == text.size() ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
+// The whole text through one of the host's conversions, into a result with
+// room for perUnit output units per input unit and the terminator.
+template <typename In, typename Out>
+std::basic_string<Out> convertWith(int (*convert)(const In*, int, Out*, int), std::basic_string_view<In> text,
+                                   size_t perUnit)
+{
+    if (text.empty() || text.size() > (static_cast<size_t>(INT_MAX) - 1) / perUnit)
+        return {};
+    std::basic_string<Out> out(text.size() * perUnit + 1, Out());
+    int written = convert(text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()));
+    out.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
+    return out;
+}
+
 }  // namespace
 
 // ---- whole text ----------------------------------------------------------------
@@ -55,13 +69,7 @@ int copyBeginning(Unit* output, std::basic_string_view<Unit> text, size_t keep)
 std::string tlConv_toUTF8(std::u16string_view text)
 {
     // A UTF-16 unit gives at most 3 bytes of UTF-8 (a pair gives 4 for 2).
-    if (text.empty() || text.size() > (static_cast<size_t>(INT_MAX) - 1) / 3)
-        return {};
-    std::string bytes(text.size() * 3 + 1, '\0');
-    int written = mdlCnv_convertUnicodeToUtf8(text.data(), static_cast<int>(text.size()), bytes.data(),
-                                              static_cast<int>(bytes.size()));
-    bytes.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    return bytes;
+    return convertWith(mdlCnv_convertUnicodeToUtf8, text, 3);
 }
 
 std::string tlConv_toUTF8(const TChar* text)
@@ -71,14 +79,8 @@ std::string tlConv_toUTF8(const TChar* text)
 
 std::u16string tlConv_fromUTF8(std::string_view text)
 {
-    if (text.empty() || text.size() >= static_cast<size_t>(INT_MAX))
-        return {};
     // Every byte gives at most one unit (a 4-byte sequence gives 2).
-    std::u16string units(text.size() + 1, u'\0');
-    int written = mdlCnv_convertUtf8ToUnicode(text.data(), static_cast<int>(text.size()), units.data(),
-                                              static_cast<int>(units.size()));
-    units.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    return units;
+    return convertWith(mdlCnv_convertUtf8ToUnicode, text, 1);
 }
 
 std::u16string tlConv_fromUTF8(const char* text)
@@ -89,13 +91,7 @@ std::u16string tlConv_fromUTF8(const char* text)
 std::string tlConv_toNarrow(std::u16string_view text)
 {
     // A unit gives at most MB_CUR_MAX bytes (a pair gives one character).
-    if (text.empty() || text.size() > (static_cast<size_t>(INT_MAX) - 1) / MB_CUR_MAX)
-        return {};
-    std::string bytes(text.size() * MB_CUR_MAX + 1, '\0');
-    int written = mdlCnv_convertUnicodeToMultibyte(text.data(), static_cast<int>(text.size()), bytes.data(),
-                                                   static_cast<int>(bytes.size()));
-    bytes.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    return bytes;
+    return convertWith(mdlCnv_convertUnicodeToMultibyte, text, MB_CUR_MAX);
 }
 
 std::string tlConv_toNarrow(const TChar* text)
@@ -105,14 +101,8 @@ std::string tlConv_toNarrow(const TChar* text)
 
 std::u16string tlConv_fromNarrow(std::string_view text)
 {
-    if (text.empty() || text.size() >= static_cast<size_t>(INT_MAX))
-        return {};
     // Every byte gives at most one unit (a 4-byte character gives 2).
-    std::u16string units(text.size() + 1, u'\0');
-    int written = mdlCnv_convertMultibyteToUnicode(text.data(), static_cast<int>(text.size()), units.data(),
-                                                   static_cast<int>(units.size()));
-    units.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    return units;
+    return convertWith(mdlCnv_convertMultibyteToUnicode, text, 1);
 }
 
 std::u16string tlConv_fromNarrow(const char* text)
