@@ -43,7 +43,7 @@ size_t wholeUTF8(std::string_view text, size_t limit)
 template <typename Unit>
 int copyBeginning(Unit* output, std::basic_string_view<Unit> text, size_t keep)
 {
-    std::memcpy(output, text.data(), keep * sizeof(Unit));
+    std::memmove(output, text.data(), keep * sizeof(Unit));
     output[keep] = 0;
     return keep == text.size() ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
