@@ -571,12 +571,14 @@ void appendEntry(std::string& list, const std::string& entry)
     list += '"';
 }
 
+// At most limit bytes of the narrow text (the items written from it are
+// bounded), cut only between characters, never inside one.
 std::string narrowOf(const WChar* text, size_t limit)
 {
-    std::vector<char> out(limit * 4 + 1, 0);
-    tlTChar_tombs(out.data(), text, out.size());
-    std::string s = out.data();
-    return s.substr(0, limit);
+    std::string out(limit + 1, '\0');
+    tlConv_toNarrowN(out.data(), out.size(), text);
+    out.resize(std::strlen(out.c_str()));
+    return out;
 }
 
 // ---- user data ---------------------------------------------------------------------------
