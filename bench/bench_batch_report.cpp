@@ -1,17 +1,15 @@
 // Design files reported per second by the unattended batch report: 240
-// moved copies of the example's site plan (drawing scale 1) are reported by
+// (or $TRELVAMOND_BENCH_BATCH_FILES; CI's smoke run takes a few) moved copies of the example's site plan (drawing scale 1) are reported by
 // the batch command line as k parallel jobs (k = 1, 2, 4 and the machine's
 // cores), each an msbatch / dgnhost child process over its share of the
 // files with its own work folder, log and reporting data source (a SQLite
 // database behind a File DSN), logged in as the example's user ann. Each
 // case reports files per second on real time and its speed-up over k = 1
-// measured in the same program.
+// measured in the same program. Every share is an installed client
+// (scripts/write-client-installation), so that the start-up's client
+// installation check lets the plug-in stay loaded.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,63 +21,48 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "benchChild.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FILES = 240;
+// The number of design files: 240, or $TRELVAMOND_BENCH_BATCH_FILES.
+int files()
+{
+    static const int count = [] {
+        const char* text = std::getenv("TRELVAMOND_BENCH_BATCH_FILES");
+        int n = text ? std::atoi(text) : 0;
+        return n > 0 ? n : 240;
+    }();
+    return count;
+}
 const std::string EXAMPLES = std::string(PROJECT_SOURCE_DIR) + "/examples";
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using benchChild::readAll;
+using benchChild::run;
 
-// Runs a program with extra environment entries and waits: its exit status,
-// -1 when it did not start or end normally.
-int run(const std::vector<std::string>& args, const std::vector<std::string>& environment)
-{
-    std::vector<std::string> env(environment);
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A share's environment: its own application data, client settings and
-// logs beside the shared server copy.
+// A share's environment: its own application data, client settings, logs
+// and installed client (the host's workspace) beside the shared server copy.
 std::vector<std::string> environmentOf(const fs::path& root, const fs::path& share)
 {
     return {"TRELVAMOND_SERVER_DIR=" + (root / "server").string() + "/",
+            "MSDIR=" + (share / "workspace").string() + "/",
             "APPDATA=" + (share / "appdata").string(),
             "TRELVAMOND_CLIENT_DIR=" + (share / "client").string() + "/",
             "TRELVAMOND_LOG_FILE_DIR=" + share.string(),
             "DGNHOST_CFGFILE=" + EXAMPLES + "/dgnhost.cfg",
             "TRELVAMOND_PLUGIN=" + std::string(PLUGIN_PATH),
             "TRELVAMOND_OPENER=true"};
+}
+
+// Installs the share's client as scripts/write-client-installation does for
+// the example; true when it was written.
+bool installClient(const fs::path& root, const fs::path& share)
+{
+    return run({"/bin/sh", std::string(PROJECT_SOURCE_DIR) + "/scripts/write-client-installation",
+                (share / "workspace").string(), (root / "server").string() + "/", (share / "client").string() + "/"},
+               {}) == 0;
 }
 
 // The site plan's coordinates moved by (dx, dy) in its text form.
@@ -124,6 +107,8 @@ struct Work
         fs::path prep = root / "prepare";
         fs::create_directories(prep);
         std::vector<std::string> env = environmentOf(root, prep);
+        if (!installClient(root, prep))
+            return;
         // The plan with its drawing scale of 1, saved by the plug-in's key-in.
         std::string site = (root / "Site.dgn").string();
         if (run({DGNHOST_PATH, "--convert", EXAMPLES + "/designs/Site.dgn.txt", site}, env) != 0 ||
@@ -136,7 +121,7 @@ struct Work
         if (run({DGNHOST_PATH, "--convert", site, text}, env) != 0)
             return;
         std::string plan = readAll(text);
-        for (int i = 0; i < FILES; ++i) {
+        for (int i = 0; i < files(); ++i) {
             fs::path copyText = root / "designs" / ("Site" + std::to_string(i) + ".dgn.txt");
             std::ofstream(copyText) << moved(plan, 60000L * (i % 20), 30000L * (i / 20));
             std::string copy = (root / "designs" / ("Site" + std::to_string(i) + ".dgn")).string();
@@ -148,10 +133,13 @@ struct Work
     }
     ~Work() { fs::remove_all(root); }
 
-    // The share's folder, job and data source for job j of k.
+    // The share's folder, installed client, job and data source for job j
+    // of k; empty when the client could not be installed.
     fs::path prepareShare(int k, int j)
     {
         fs::path share = root / ("k" + std::to_string(k)) / ("job" + std::to_string(j));
+        if (!installClient(root, share))
+            return {};
         fs::path dsn = share / "appdata" / "Kelvra Software" / "Trelvamond Client" / "DSN";
         fs::create_directories(dsn);
         fs::create_directories(share / "client" / "Settings Files");
@@ -190,8 +178,13 @@ void BM_BatchReport(benchmark::State& state)
     }
     int k = static_cast<int>(state.range(0));
     std::vector<fs::path> shares;
-    for (int j = 0; j < k; ++j)
+    for (int j = 0; j < k; ++j) {
         shares.push_back(w.prepareShare(k, j));
+        if (shares.back().empty()) {
+            state.SkipWithError("a share's client could not be installed");
+            return;
+        }
+    }
     int failed = 0;
     double seconds = 0;
     for (auto _ : state) {
@@ -218,7 +211,7 @@ void BM_BatchReport(benchmark::State& state)
     if (k == 1)
         singleJobSeconds() = perRun;
     state.counters["files/s"] =
-        benchmark::Counter(static_cast<double>(FILES) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(files()) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     if (singleJobSeconds() > 0)
         state.counters["speed-up"] = singleJobSeconds() / perRun;

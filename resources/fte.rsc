@@ -2,7 +2,7 @@
 # in list box 36800 (hook 41004) on the left, the tool row above it with the
 # filter area, the selected feature's settings below. Hook 41001 takes the
 # locks of the loaded dictionaries, lays the items out for the window's
-# size, loads the menus 30511 and 30520 into the menu bar 30401 and hands
+# size, loads the editor's menus into the menu bar 30401 and hands
 # the popup menu 31051 to the host for a right button over the list.
 dialog 1 title="Feature Table Editor" size=372,420 hook=41001 attributes=0x8
     item MBar 30401 at=0,0,372,12
@@ -45,11 +45,14 @@ end
 
 # The editor's menus: Table (30520, with the VORNEX status item added at
 # run time), Edit (30511; the popup menu 31051 takes 30533 in its place),
-# Move (30532) and Options (30570, whose marks mirror the two prompt
-# switches); the popup carries Move and Options as sub-menus. The host
-# opens 31051 over the list on the right button: its entries, those of
-# 30533, ask hook 41003 for their enabled state, which follows the same
-# table as the menu bar.
+# Move (30532), Import (30541: an XML dictionary after the selected row),
+# Previous (30547: the selected rows before their previous sibling or first
+# in their group), Export (30554: the selected rows as a new dictionary) and
+# Options (30570, whose marks mirror the two prompt switches); the popup
+# carries Move, Export and Options as sub-menus. The host opens 31051 over
+# the list on the right button: its entries, those of 30533, ask hook
+# 41003 for their enabled state and the options for their marks, which
+# follow the same table as the menu bar.
 itemlist 30520 title="~Table"
     item MItm 32714 label="~Open Read-Only" command=0x03120301
     item MItm 32689 label="~Export to Database" command=0x03140400
@@ -79,6 +82,7 @@ itemlist 30533 title="Edit"
     item MItm 32691 label="Apply ~Template" command=0x03101b00
     item MItm 32687 label="~Undo All Changes" command=0x03102a00
     item MSub 30532 label="~Move"
+    item MSub 30554 label="E~xport"
     item MSub 30570 label="~Options"
 end
 itemlist 31051 title="Edit"
@@ -93,6 +97,7 @@ itemlist 31051 title="Edit"
     item MItm 32691 label="Apply ~Template" command=0x03101b00 hook=41003
     item MItm 32687 label="~Undo All Changes" command=0x03102a00 hook=41003
     item MSub 30532 label="~Move"
+    item MSub 30554 label="E~xport"
     item MSub 30570 label="~Options"
 end
 itemlist 30532 title="~Move"
@@ -101,9 +106,19 @@ itemlist 30532 title="~Move"
     item MItm 32682 label="Move ~Down" command=0x03100c00 hook=41003
     item MItm 32680 label="Move to ~Bottom" command=0x03100e00 hook=41003
 end
+itemlist 30541 title="~Import"
+    item MItm 32711 label="~XML Dictionary..." command=0x030f080f
+end
+itemlist 30547 title="~Previous"
+    item MItm 32701 label="Before ~Previous" command=0x03100b00
+    item MItm 32703 label="~First in Group" command=0x03100d00
+end
+itemlist 30554 title="E~xport"
+    item MItm 32685 label="~Selection as Dictionary..." command=0x030f0300 hook=41003
+end
 itemlist 30570 title="~Options"
-    item MItm 32719 label="Skip Cell ~Levels Check" command=0x031c0300
-    item MItm 32720 label="~Merge Exported Dictionaries" command=0x030f0903
+    item MItm 32719 label="Skip Cell ~Levels Check" command=0x031c0300 hook=41003
+    item MItm 32720 label="~Merge Exported Dictionaries" command=0x030f0903 hook=41003
 end
 
 # The Tags page every option dialog adds after its own pages while tags are
@@ -131,7 +146,7 @@ end
 
 # The option dialogs per feature type (their title names the feature they
 # show). Each keeps its last tab page in
-# the settings through the tab-page hook 41082; the pages' items come with
+# the settings through the tab-page hook 41082; the pages' items are served by
 # the item hooks. Each shows the feature's key-ins in 40401, the text the
 # key-in recorder writes; the buttons beside the range texts (34060 to
 # 34063) and the chain button (34498) send their pickers' commands.

@@ -72,11 +72,11 @@ std::string valueText(const msapiFile_Value& v)
         return buf;
     case MSAPIFILE_VT_R4:
     case MSAPIFILE_VT_R8: {
-        int n = std::snprintf(nullptr, 0, "%lf", v.real);
-        std::string s(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
-        std::snprintf(&s[0], s.size(), "%lf", v.real);
-        s.resize(static_cast<size_t>(n > 0 ? n : 0));
-        return s.substr(0, textLimit);
+        // The longest "%lf" of a double (sign, 309 digits, point, 6
+        // decimals) fits, so the text is never cut before the limit.
+        char real[330];
+        std::snprintf(real, sizeof real, "%lf", v.real);
+        return std::string(real).substr(0, textLimit);
     }
     case MSAPIFILE_VT_BSTR:
     case MSAPIFILE_VT_LPWSTR: {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "hostStrings.h"
-#include "mdlCnv.h"
 #include "msapiFile.h"
 #include "winFile.h"
 
@@ -25,10 +24,6 @@ int kvFile_isDeviceRemote(const WChar* root)
 int kvFile_isV8Dgn(const char* path)
 {
     if (!path)
-        return 0;
-    WChar wide[258];
-    int units = mdlCnv_convertMultibyteToUnicode(path, -1, wide, 258);
-    if (units < 1 || units - 1 > 256)
         return 0;
     msapiFile_Storage* storage = nullptr;
     if (msapiFile_openStorage(path, &storage) != 0)

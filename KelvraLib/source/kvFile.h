@@ -9,6 +9,6 @@ int kvFile_fileExists(const char* path);
 // for null or empty).
 int kvFile_isDeviceRemote(const WChar* root);
 // 1 when the file is a compound file with a top-level storage named exactly
-// "Dgn-Md" (a V8 design file), else 0: also for null, a path of more than
-// 256 characters, a missing file or one that is not a compound file.
+// "Dgn-Md" (a V8 design file), else 0: also for null, a missing file or one
+// that is not a compound file. A path may have any length.
 int kvFile_isV8Dgn(const char* path);

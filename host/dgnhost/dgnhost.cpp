@@ -18,7 +18,9 @@
 // The command loop: after MdlMain the host runs the queued commands and
 // key-ins, then each --keyin TEXT in order, each followed by the queues; at
 // the end it unloads the plug-in as its unload command does and exits with
-// 0, or with the status of a process end the plug-in asked for.
+// 0, or with the status of a process end the plug-in asked for; a failed
+// step (an unknown key-in, design open of a missing file, no row to pick,
+// a script line that cannot be done) makes it 3 after the session.
 // --pick-row D:ITEM:ROW, in order among the key-ins, selects row ROW (from
 // 0) of list box ITEM of the open dialog D as the user does, then the
 // queues run. --show-item D:TYPE:ITEM (TYPE the item type's four letters,
@@ -339,20 +341,45 @@ void releasePlugin(const WChar*, void* userData)
 // to end.
 bool goingOn() { return !dgnhost_processEndRequested(nullptr); }
 
-// One --keyin: queued as the user's key-in, then the queues run.
-void runKeyin(const std::string& text, bool echo)
+WString wideText(const std::string& text)
+{
+    WString out;
+    BeStringUtilities::Utf8ToWChar(out, text.c_str());
+    return out;
+}
+
+// The host's message for a step it could not carry out, as an error in the
+// message centre.
+void reportFailedStep(const WString& brief)
+{
+    mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Error, brief.c_str(), nullptr, OUTPUTMESSAGE_ALERT_None);
+}
+
+// One --keyin: queued as the user's key-in, then the queues run. False when
+// the key-in failed: one nothing knows (the host says so) or one the host
+// refused (design open of a missing file; its message has been given). A
+// data point or reset that no command takes is no failure.
+bool runKeyin(const std::string& text, bool echo)
 {
     if (echo)
         std::printf("[key-in] %s\n", text.c_str());
     WString keyin;
     BeStringUtilities::Utf8ToWChar(keyin, text.c_str());
+    int index = dgnhost_inputRecordCount();
     mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_EOQ, nullptr);
     dgnhost_runQueues();
+    const InputQueueRecord* record = dgnhost_getInputRecord(index);
+    if (!record || !record->processed)
+        return true;
+    if (record->unknown)
+        reportFailedStep(u"Unknown key-in '" + keyin + u"'.");
+    return !record->unknown && !record->refused;
 }
 
 // One --pick-row: the row selected as the user's click selects it (the
-// list's hook learns of the change), then the queues run.
-void pickRow(const char* text, bool echo)
+// list's hook learns of the change), then the queues run. False (and the
+// host's message) when there is no such row.
+bool pickRow(const char* text, bool echo)
 {
     if (echo)
         std::printf("[pick-row] %s\n", text);
@@ -360,9 +387,11 @@ void pickRow(const char* text, bool echo)
     MSDialog* dialog = nullptr;
     if (std::sscanf(text, "%d:%d:%d", &dialogId, &itemId, &row) == 3)
         dialog = mdlDialog_find(dialogId, nullptr);
-    if (!dialog || dgnhost_selectListRows(dialog, itemId, {row}) != SUCCESS)
-        std::fprintf(stderr, "dgnhost: no row to pick at '%s'\n", text);
+    bool picked = dialog && dgnhost_selectListRows(dialog, itemId, {row}) == SUCCESS;
+    if (!picked)
+        reportFailedStep(u"No row to pick at '" + wideText(text) + u"'.");
     dgnhost_runQueues();
+    return picked;
 }
 
 // The rows of a list box, over a list model or a string list, each with
@@ -485,13 +514,6 @@ bool dialogItem(const std::string& text, int* dialogId, int* itemType, int* item
     return true;
 }
 
-WString wideText(const std::string& text)
-{
-    WString out;
-    BeStringUtilities::Utf8ToWChar(out, text.c_str());
-    return out;
-}
-
 // The colour change of a "colour" step.
 void setColour(MSElementDescr* descriptor, void* colour)
 {
@@ -515,22 +537,22 @@ void recordShownItem(const std::string& text, Record* record)
                               recordField(shown));
 }
 
-// One script step; false (and the reason on standard error) when it
-// cannot be done.
+// One script step; false when it cannot be done (a key-in or pick as
+// above; for the others the caller gives the reason on standard error).
 bool runScriptStep(const Step& step, bool echo, Record* record)
 {
     const std::string& w = step.word;
     int dialogId = 0, itemType = 0, itemId = 0;
     std::string rest;
     if (w == "keyin")
-        runKeyin(step.text, echo);
-    else if (w == "point")
-        runKeyin("XY=" + step.text, echo);
-    else if (w == "reset")
-        runKeyin("RESET", echo);
-    else if (w == "pick")
-        pickRow(step.text.c_str(), echo);
-    else if (w == "box") {
+        return runKeyin(step.text, echo);
+    if (w == "point")
+        return runKeyin("XY=" + step.text, echo);
+    if (w == "reset")
+        return runKeyin("RESET", echo);
+    if (w == "pick")
+        return pickRow(step.text.c_str(), echo);
+    if (w == "box") {
         int code = boxAnswer(step.text);
         if (code < 0)
             return false;
@@ -609,23 +631,32 @@ void writeRecord(const char* path, const Record& record)
         std::fprintf(stderr, "dgnhost: cannot write record '%s'\n", path);
 }
 
+// The status of a scripted session one of whose steps failed.
+constexpr int STATUS_STEP_FAILED = 3;
+
 // After MdlMain: the queued commands, then the key-ins given, then the
-// unload. The exit status: 0, or that of the process end asked for.
+// unload. The exit status: that of the process end asked for; else
+// STATUS_STEP_FAILED when a step failed, else 0.
 int commandLoop(const Options& o)
 {
     Record record;
+    bool stepFailed = false;
     if (goingOn())
         dgnhost_runQueues();
     for (const Step& step : o.steps) {
         if (!goingOn())
             break;
+        bool done = true;
         if (step.kind == Step::Keyin)
-            runKeyin(step.text, o.echoCommands);
+            done = runKeyin(step.text, o.echoCommands);
         else if (step.kind == Step::PickRow)
-            pickRow(step.text.c_str(), o.echoCommands);
-        else if (!runScriptStep(step, o.echoCommands, &record))
+            done = pickRow(step.text.c_str(), o.echoCommands);
+        else if (!runScriptStep(step, o.echoCommands, &record)) {
             std::fprintf(stderr, "dgnhost: script line %d: cannot do '%s %s'\n", step.line, step.word.c_str(),
                          step.text.c_str());
+            done = false;
+        }
+        stepFailed = stepFailed || !done;
         showItems(o.shown);
     }
     // An unload the plug-in scheduled itself (its unload sequence has run)
@@ -637,7 +668,7 @@ int commandLoop(const Options& o)
         writeRecord(o.recordFile, record);
     int status = 0;
     dgnhost_processEndRequested(&status);
-    return status;
+    return status == 0 && stepFailed ? STATUS_STEP_FAILED : status;
 }
 
 // A session: the design file opened, the plug-in entered, the start-up

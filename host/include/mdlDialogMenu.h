@@ -200,8 +200,10 @@ DialogMenu* mdlDialog_menuBarFindAnyMenu(DialogMenuBar* bar, int menuId);
 // The user chooses the item at that index of the dialog's menu (on its bar or
 // a cascade): the bar records the selection and the item's hook receives
 // DITEM_MESSAGE_BUTTON with button BUTTON_DATA (on the dialog's menu-bar
-// item when it has one). ERROR for an unknown dialog, menu or item, or a
-// separator.
+// item when it has one); when the item has no hook, or its hook does not
+// understand the message, the item's command (command=) is queued as a
+// push button's is. ERROR for an unknown dialog, menu or item, a separator
+// or a disabled item.
 StatusInt dgnhost_menuBarChoose(MSDialog* dialog, int menuId, int itemIndex);
 // Adds an enabled menu to the bar (null: the command window's), or an enabled
 // item without a mark to the menu; the new record, or null for a null menu

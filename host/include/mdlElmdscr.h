@@ -138,6 +138,12 @@ StatusInt mdlElmdscr_transform(MSElementDescrP* descriptor, const Transform* tra
 // options. ERROR for null or a record that cannot be laid out in 2-D.
 StatusInt mdlElmdscr_convertTo2D(MSElementDescrP* out, MSElementDescrP descriptor, DgnModelRefP model,
                                  const Transform* transform, int view);
+// A 3-D copy of a 2-D descriptor (with its components), the reverse of
+// mdlElmdscr_convertTo2D: every record in its 3-D layout at z 0, 2-D
+// rotations (degrees about z) as quaternions and matrices, the 3-D bit set,
+// linkages kept; 3-D records are copied as they are. ERROR for null or a
+// record that does not fit MAX_ELEMENT_SIZE in 3-D.
+StatusInt mdlElmdscr_convertTo3D(MSElementDescrP* out, MSElementDescrP descriptor, DgnModelRefP model);
 
 // Draws the descriptor (with its components) into the rectangle of the
 // window as a view with these flags, origin, extent and rotation shows it;

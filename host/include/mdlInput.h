@@ -119,6 +119,8 @@ struct InputQueueRecord
     int source;            // 0 when none was given
     bool processed;        // the host has carried it out
     bool actedOn;          // the host (or the driver's handler) acted on it
+    bool unknown;          // key-ins: nothing knew it (no host key-in, no command of a loaded table)
+    bool refused;          // key-ins: the host refused it (design open of a file it could not open)
     int result;            // DOS: 0 started, else the system error; handler: its result
     int exitCode;          // DOS waited for: the program's exit status; else -1
     std::vector<byte> message;   // messages: the record as sent

@@ -14,3 +14,7 @@ StatusInt mdlRMatrix_getRowVector(DPoint3d* row, const RotMatrix* matrix, int ro
 // direction the view looks along, reversed): the view's rotation
 // (mdlView_getRotation). ERROR for a null matrix or another view.
 StatusInt mdlRMatrix_fromView(RotMatrix* rotation, int view);
+// The rotation (world to view) of a standard view: 1 top, 2 bottom, 3 left,
+// 4 right, 5 front, 6 back, 7 isometric (looking down along (-1, 1, -1)).
+// ERROR for a null matrix or another number.
+StatusInt mdlRMatrix_fromStandardView(RotMatrix* rotation, int standardView);

@@ -24,8 +24,11 @@ const WChar* mdlTextStyle_getName(const DgnTextStyle* style);
 // when null), with the next free id, which goes to newId (may be null).
 // ERROR for a null style or model, an empty name or a name already used.
 StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const WChar* name, DgnModelRefP model);
-// A copy of the model's style of that name (free it); null when none.
-DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model);
+// A copy of the model's style of that name (free it); null when none. With
+// fromLibraries a name the model's file does not hold is looked for in the
+// text-style libraries, the DGN libraries that MS_DGNLIBLIST lists (every
+// model of each, in list order); such a copy carries the library's id.
+DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model, bool fromLibraries = false);
 // The style's id in the table it was read from (0 for a style made by
 // mdlTextStyle_create, and for null).
 UInt32 mdlTextStyle_getId(const DgnTextStyle* style);

@@ -1,5 +1,6 @@
 // Menus that applications build in their dialogs' menu bars.
 #include "mdlDialogMenu.h"
+#include "mdlCommandQueuePrivate.h"
 
 #include <algorithm>
 
@@ -149,6 +150,16 @@ StatusInt mdlDialog_menuBarGetSelection(DialogMenuBar* bar, DialogMenu** menu, i
     return SUCCESS;
 }
 
+namespace
+{
+// A chosen item's command, queued as a push button's is.
+void runCommand(const DialogMenuItem& item)
+{
+    if (item.commandNumber)
+        cmdQueuePrivate_queueButtonCommand(item.commandNumber, 0);
+}
+}  // namespace
+
 StatusInt dgnhost_menuBarChoose(MSDialog* dialog, int menuId, int itemIndex)
 {
     if (!dialog)
@@ -161,14 +172,16 @@ StatusInt dgnhost_menuBarChoose(MSDialog* dialog, int menuId, int itemIndex)
         cascade = true;
     }
     DialogMenuItem* item = mdlDialog_menuBarGetItem(menu, itemIndex);
-    if (!item || item->separator)
+    if (!item || item->separator || !item->enabled)
         return ERROR;
     bar->selectedMenuId = menuId;
     bar->selectedInCascade = cascade;
     bar->selectedItem = itemIndex;
     auto hook = reinterpret_cast<DialogItemHookFunc>(mdlDialog_hookFind(item->hookId));
-    if (!hook)
+    if (!hook) {
+        runCommand(*item);
         return SUCCESS;
+    }
     DialogItemMessage m{};
     m.messageType = DITEM_MESSAGE_BUTTON;
     m.dialogId = dialog->dialogId;
@@ -182,5 +195,7 @@ StatusInt dgnhost_menuBarChoose(MSDialog* dialog, int menuId, int itemIndex)
     m.u.button.buttonTrans = BUTTONTRANS_UP;
     m.u.button.clickCount = 1;
     hook(&m);
+    if (!m.msgUnderstood)
+        runCommand(*item);
     return SUCCESS;
 }

@@ -104,7 +104,7 @@ struct EntryItem
 };
 
 // Marks the entries on variables and lets the entries' hooks set their
-// enabled states.
+// enabled states and marks (the entry item's own value holds its mark).
 void showEntries(MSDialog* dialog, DialogMenu& menu)
 {
     for (DialogMenuItem& entry : menu.items) {
@@ -116,9 +116,14 @@ void showEntries(MSDialog* dialog, DialogMenu& menu)
         EntryItem item(dialog, entry);
         if (!item.raw.hook)
             continue;
+        item.raw.value.SetInt64(entry.mark);
         DialogItemMessage m = item.message(dialog, DITEM_MESSAGE_SYNCHRONIZE);
         item.raw.hook(&m);
         entry.enabled = item.raw.enabled;
+        MSValueDescr mark;
+        if (item.raw.value.ConvertTo(VALUEFMT_Int64, mark) && mark.GetInt64() >= MENUMARK_None &&
+            mark.GetInt64() <= MENUMARK_Checked)
+            entry.mark = static_cast<int>(mark.GetInt64());
     }
 }
 

@@ -921,24 +921,140 @@ size_t flattenBody(const MSElement& in, MSElement& out)
     }
 }
 
-// The 2-D record of an element; a non-graphic or 2-D element unchanged.
-bool flattenRecord(const MSElement& in, std::vector<uint8_t>& buffer)
+
+// The quaternion (w, x, y, z) of a rotation by degrees about z.
+void degreesQuaternion(double degrees, double q[4])
+{
+    double half = degrees * M_PI / 360.0;
+    q[0] = std::cos(half);
+    q[1] = q[2] = 0.0;
+    q[3] = std::sin(half);
+}
+
+// Copies count points from 2-D (x, y) to 3-D (x, y, 0).
+void raisePoints(const uint8_t* from, uint8_t* to, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        DPoint2d p;
+        std::memcpy(&p, from + i * sizeof(DPoint2d), sizeof p);
+        const DPoint3d q{p.x, p.y, 0.0};
+        std::memcpy(to + i * sizeof(DPoint3d), &q, sizeof q);
+    }
+}
+
+// The 3-D body of a 2-D record, the reverse of flattenBody; the body's end
+// in bytes, 0 when it does not fit MAX_ELEMENT_SIZE.
+size_t raiseBody(const MSElement& in, MSElement& out)
+{
+    const size_t bodyEnd = std::min(static_cast<size_t>(in.ehdr.attrOffset ? in.ehdr.attrOffset : in.ehdr.elementSize) * 2,
+                                    recordBytes(&in));
+    auto tail = [&](size_t from2d, size_t at3d) {  // variable data after a fixed part
+        size_t n = bodyEnd > from2d ? bodyEnd - from2d : 0;
+        if (at3d + n > static_cast<size_t>(MAX_ELEMENT_SIZE))
+            return static_cast<size_t>(0);
+        std::memcpy(out.bytes + at3d, in.bytes + from2d, n);
+        return at3d + n;
+    };
+    auto points = [&](size_t first, size_t stated) {  // a point list from byte first
+        size_t n = std::min(stated, bodyEnd > first ? (bodyEnd - first) / sizeof(DPoint2d) : 0);
+        if (first + n * sizeof(DPoint3d) > static_cast<size_t>(MAX_ELEMENT_SIZE))
+            return static_cast<size_t>(0);
+        raisePoints(in.bytes + first, out.bytes + first, n);
+        return first + n * sizeof(DPoint3d);
+    };
+    switch (mdlElement_getType(&in)) {
+    case ELMTYPE_Line:
+        out.line3d.start = {in.line2d.start.x, in.line2d.start.y, 0.0};
+        out.line3d.end = {in.line2d.end.x, in.line2d.end.y, 0.0};
+        return sizeof(ElmLine3d);
+    case ELMTYPE_LineString:
+    case ELMTYPE_Shape:
+    case ELMTYPE_Curve:
+    case ELMTYPE_PointString:
+        out.points3d.numVerts = in.points2d.numVerts;
+        if (size_t end = points(ELM_OFFSET(ElmPointList2d, vertex), in.points2d.numVerts)) {
+            out.points3d.numVerts = static_cast<UInt32>((end - ELM_OFFSET(ElmPointList3d, vertex)) / sizeof(DPoint3d));
+            return end;
+        }
+        return 0;
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: {
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END,
+                    ELM_OFFSET(ElmCell3d, origin) - DISP_HEADER_END);
+        out.cell3d.origin = {in.cell2d.origin.x, in.cell2d.origin.y, 0.0};
+        const double* m = in.cell2d.transform;
+        const double m3[9] = {m[0], m[1], 0.0, m[2], m[3], 0.0, 0.0, 0.0, 1.0};
+        std::memcpy(out.cell3d.transform, m3, sizeof m3);
+        out.cell3d.nameLength = in.cell2d.nameLength;
+        return tail(sizeof(ElmCell2d), sizeof(ElmCell3d));
+    }
+    case ELMTYPE_TextNode:
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END,
+                    ELM_OFFSET(ElmTextNode3d, quat) - DISP_HEADER_END);
+        degreesQuaternion(in.textNode2d.rotation, out.textNode3d.quat);
+        out.textNode3d.origin = {in.textNode2d.origin.x, in.textNode2d.origin.y, 0.0};
+        return sizeof(ElmTextNode3d);
+    case ELMTYPE_Text:
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END,
+                    ELM_OFFSET(ElmText3d, quat) - DISP_HEADER_END);
+        degreesQuaternion(in.text2d.rotation, out.text3d.quat);
+        out.text3d.origin = {in.text2d.origin.x, in.text2d.origin.y, 0.0};
+        out.text3d.textFlags = in.text2d.textFlags;
+        out.text3d.textFlags2 = in.text2d.textFlags2;
+        out.text3d.slant = in.text2d.slant;
+        out.text3d.edfCount = in.text2d.edfCount;
+        return tail(ELM_OFFSET(ElmText2d, text), ELM_OFFSET(ElmText3d, text));
+    case ELMTYPE_Ellipse:
+        out.ellipse3d.primary = in.ellipse2d.primary;
+        out.ellipse3d.secondary = in.ellipse2d.secondary;
+        degreesQuaternion(in.ellipse2d.rotation, out.ellipse3d.quat);
+        out.ellipse3d.origin = {in.ellipse2d.origin.x, in.ellipse2d.origin.y, 0.0};
+        return sizeof(ElmEllipse3d);
+    case ELMTYPE_Arc:
+        out.arc3d.startAngle = in.arc2d.startAngle;
+        out.arc3d.sweepAngle = in.arc2d.sweepAngle;
+        out.arc3d.primary = in.arc2d.primary;
+        out.arc3d.secondary = in.arc2d.secondary;
+        degreesQuaternion(in.arc2d.rotation, out.arc3d.quat);
+        out.arc3d.origin = {in.arc2d.origin.x, in.arc2d.origin.y, 0.0};
+        return sizeof(ElmArc3d);
+    case ELMTYPE_Dimension:
+    case ELMTYPE_MultiLine: {
+        bool dim = mdlElement_getType(&in) == ELMTYPE_Dimension;
+        size_t first = dim ? ELMOFF_DimPoints : ELMOFF_MlinePoints;
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END, first - DISP_HEADER_END);
+        return points(first, dim ? in.dim.numPoints : in.mline.numPoints);
+    }
+    default:
+        std::memcpy(out.bytes + DISP_HEADER_END, in.bytes + DISP_HEADER_END, bodyEnd - DISP_HEADER_END);
+        return bodyEnd;
+    }
+}
+
+// The record of an element in its 3-D (threeD) or 2-D layout, linkages
+// moved behind the new body; a non-graphic element or one already in that
+// layout unchanged. False when the record does not fit.
+bool relayoutRecord(const MSElement& in, std::vector<uint8_t>& buffer, bool threeD)
 {
     buffer.assign(MAX_ELEMENT_SIZE, 0);
     MSElement& out = *reinterpret_cast<MSElementP>(buffer.data());
     size_t bytes = recordBytes(&in);
     if (!(in.ehdr.flags & ELMFLAG_Graphic) || bytes < static_cast<size_t>(DISP_HEADER_END) ||
-        !(in.hdr.dhdr.props & DISPPROP_3d)) {
+        ((in.hdr.dhdr.props & DISPPROP_3d) != 0) == threeD) {
         std::memcpy(&out, &in, bytes);
         return true;
     }
     std::memcpy(&out, &in, DISP_HEADER_END);
-    out.hdr.dhdr.props &= static_cast<UInt16>(~DISPPROP_3d);
+    if (threeD)
+        out.hdr.dhdr.props |= DISPPROP_3d;
+    else
+        out.hdr.dhdr.props &= static_cast<UInt16>(~DISPPROP_3d);
     out.hdr.dhdr.range.lowZ = out.hdr.dhdr.range.highZ = 0.0;
-    size_t body = (flattenBody(in, out) + 1) & ~static_cast<size_t>(1);
+    size_t body = ((threeD ? raiseBody(in, out) : flattenBody(in, out)) + 1) & ~static_cast<size_t>(1);
     size_t linkFrom = in.ehdr.attrOffset ? static_cast<size_t>(in.ehdr.attrOffset) * 2 : bytes;
     size_t linkBytes = linkFrom < bytes ? bytes - linkFrom : 0;
-    if (body + linkBytes > static_cast<size_t>(MAX_ELEMENT_SIZE))
+    if (body == 0 || body + linkBytes > static_cast<size_t>(MAX_ELEMENT_SIZE))
         return false;
     std::memcpy(out.bytes + body, in.bytes + linkFrom, linkBytes);
     out.ehdr.attrOffset = static_cast<UInt32>(body / 2);
@@ -946,14 +1062,17 @@ bool flattenRecord(const MSElement& in, std::vector<uint8_t>& buffer)
     return true;
 }
 
-bool flattenTree(MSElementDescrP* d)
+// Each record of the tree in its 3-D (threeD) or 2-D layout; false at the
+// first record that cannot be laid out.
+bool relayoutTree(MSElementDescrP* d, bool threeD)
 {
     std::vector<uint8_t> buffer;
-    if (!flattenRecord((*d)->el, buffer) || mdlElmdscr_replaceElement(d, reinterpret_cast<MSElementP>(buffer.data())) != SUCCESS)
+    if (!relayoutRecord((*d)->el, buffer, threeD) ||
+        mdlElmdscr_replaceElement(d, reinterpret_cast<MSElementP>(buffer.data())) != SUCCESS)
         return false;
     for (MSElementDescrP c = (*d)->h.firstComponent; c;) {
         MSElementDescrP next = c->h.next;
-        if (!flattenTree(&c))
+        if (!relayoutTree(&c, threeD))
             return false;
         c = next;
     }
@@ -971,10 +1090,30 @@ StatusInt mdlElmdscr_convertTo2D(MSElementDescrP* out, MSElementDescrP descripto
     MSElementDescrP copy = nullptr;
     if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS)
         return ERROR;
-    if ((transform && mdlElmdscr_transform(&copy, transform) != SUCCESS) || !flattenTree(&copy)) {
+    if ((transform && mdlElmdscr_transform(&copy, transform) != SUCCESS) || !relayoutTree(&copy, false)) {
         mdlElmdscr_freeAll(&copy);
         return ERROR;
     }
+    *out = copy;
+    return SUCCESS;
+}
+
+StatusInt mdlElmdscr_convertTo3D(MSElementDescrP* out, MSElementDescrP descriptor, DgnModelRefP)
+{
+    if (!out)
+        return ERROR;
+    *out = nullptr;
+    MSElementDescrP copy = nullptr;
+    if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS)
+        return ERROR;
+    if (!relayoutTree(&copy, true)) {
+        mdlElmdscr_freeAll(&copy);
+        return ERROR;
+    }
+    // Headers count the words of their (now larger) components again.
+    int valid = copy->h.isValid;
+    validateTree(copy, copy->h.modelRef, nullptr);
+    copy->h.isValid = valid;
     *out = copy;
     return SUCCESS;
 }

@@ -12,6 +12,7 @@
 #include "ActiveParams.h"
 #include "InputCallback.h"
 #include "SystemCallback.h"
+#include "mdlCommandTable.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
@@ -403,6 +404,7 @@ void carryOut(size_t index)
         // Opened as the File menu opens it: the new-design-file hooks run.
         s.record[index].result = designPath.empty() ? ERROR : mdlSystem_newDesignFile(designPath.c_str());
         s.record[index].actedOn = s.record[index].result == SUCCESS;
+        s.record[index].refused = !s.record[index].actedOn;
     } else if (dgnhost_designKeyin(keyin.c_str()) == 0) {
         s.record[index].result = 0;
         s.record[index].actedOn = true;
@@ -419,6 +421,9 @@ void carryOut(size_t index)
         int result = s.handler(keyin.c_str(), s.handlerData);
         s.record[index].result = result;
         s.record[index].actedOn = result == 0;
+        s.record[index].unknown = result != 0 && dgnhost_findKeyinCommand(keyin.c_str(), nullptr) == 0;
+    } else {
+        s.record[index].unknown = true;
     }
     s.record[index].processed = true;
 }

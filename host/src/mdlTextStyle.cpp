@@ -1,6 +1,7 @@
 #include "mdlTextStyle.h"
 
 #include "dgnStore.h"
+#include "mdlDgnLib.h"
 #include "mdlStringList.h"
 #include "mdlText.h"
 
@@ -71,14 +72,40 @@ StatusInt mdlTextStyle_addToFile(UInt32* newId, const DgnTextStyle* style, const
     return SUCCESS;
 }
 
-DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model)
+namespace {
+// The text-style libraries' first style of that name.
+struct LibraryStyleSearch
+{
+    WString name;
+    DgnTextStyle* found = nullptr;  // copied here: the library need not stay open
+};
+
+int searchStyleLibrary(DgnFile* file, const WChar*, void* arg)
+{
+    auto* search = static_cast<LibraryStyleSearch*>(arg);
+    if (file)
+        for (const auto& model : file->models)
+            for (const ControlEntry& c : model->textStyles)
+                if (c.name == search->name) {
+                    search->found = new DgnTextStyle{c};
+                    return 1;
+                }
+    return 0;
+}
+}  // namespace
+
+DgnTextStyle* mdlTextStyle_getByName(const WChar* name, DgnModelRefP model, bool fromLibraries)
 {
     if (!name || !model || !model->model)
         return nullptr;
     for (const ControlEntry& c : model->model->textStyles)
         if (c.name == WString(name))
             return new DgnTextStyle{c};
-    return nullptr;
+    if (!fromLibraries)
+        return nullptr;
+    LibraryStyleSearch search{WString(name)};
+    mdlDgnLib_iterate(DGNLIB_ITERATE_General, searchStyleLibrary, &search);
+    return search.found;
 }
 
 UInt32 mdlTextStyle_getId(const DgnTextStyle* style) { return style ? static_cast<UInt32>(style->entry.number) : 0; }

@@ -65,7 +65,7 @@ std::string hexByte(unsigned char b)
     return buf;
 }
 
-std::string quoted(const std::string& s)
+std::string quotedText(const std::string& s)
 {
     std::string q = "\"";
     for (char c : s) {
@@ -252,11 +252,11 @@ UInt32 writeStore(int root, const std::vector<Key>& keys)
             continue;
         text += "\n[" + std::string(rootNames[root]) + (k.path.empty() ? "" : "\\" + k.path) + "]\n";
         for (const Value& v : k.values) {
-            text += v.name.empty() ? std::string("@") : quoted(v.name);
+            text += v.name.empty() ? std::string("@") : quotedText(v.name);
             text += "=";
             std::string s;
             if (v.type == WINREG_SZ && plainString(v.data, s)) {
-                text += quoted(s);
+                text += quotedText(s);
             } else if (v.type == WINREG_DWORD && v.data.size() == 4) {
                 unsigned long d = 0;
                 for (int i = 3; i >= 0; --i)

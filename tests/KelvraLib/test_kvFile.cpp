@@ -188,6 +188,13 @@ TEST_F(DesignFiles, V8DesignFileIsACompoundFileWithADgnMdStorage)
     EXPECT_EQ(0, kvFile_isV8Dgn(path("missing.dgn").c_str()));
     EXPECT_EQ(0, kvFile_isV8Dgn(nullptr));
     EXPECT_EQ(0, kvFile_isV8Dgn(("/" + std::string(300, 'a')).c_str()));
+    // A design file in a deep folder: its path of more than 256 characters
+    // is no reason to refuse it.
+    std::string deep = path(std::string(200, 'd'));
+    std::filesystem::create_directories(deep);
+    std::string far = deep + "/" + std::string(100, 'v') + ".dgn";
+    writeCompound(far, {{"Dgn-Md", true, ""}});
+    EXPECT_EQ(1, kvFile_isV8Dgn(far.c_str()));
 }
 
 TEST_F(DesignFiles, DatesAreLocalTimesWithoutLeadingZeros)

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msModel.h"
 
 namespace fuzz {
 
@@ -117,6 +119,30 @@ void clearHostMessages()
 {
     dgnhost_clearMessageBoxes();
     dgnhost_clearMessageBoxAnswers();
+}
+
+void workInScratchWithPlan()
+{
+    if (chdir(scratch().c_str()) != 0)
+        std::abort();
+    writeFile("Plan.dgn.txt", "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+                              "model 1 \"Sheet\" type=sheet 3d=0\nend\n");
+    if (dgnhost_convertDesignFile(u"Plan.dgn.txt", u"Plan.dgn", 0) != SUCCESS)
+        std::abort();
+}
+
+bool mayNameOutsideScratch(std::string_view input)
+{
+    if (input.find_first_of("/\\$~") != std::string_view::npos)
+        return true;
+    bool dot = false;
+    for (char c : input) {
+        if (c == '.' && dot)
+            return true;
+        if (c != '\0')
+            dot = c == '.';
+    }
+    return false;
 }
 
 ImportScope::ImportScope()

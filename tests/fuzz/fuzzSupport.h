@@ -93,6 +93,18 @@ void initProcess();
 // Empties the host's records of message boxes and their queued answers.
 void clearHostMessages();
 
+// For the harnesses of readers that open the design files or folders an
+// input names: makes the scratch folder the working folder and writes the
+// design file "Plan.dgn" there (a design model "Default" and a sheet model
+// "Sheet", converted by the host from its text form). Aborts when it cannot.
+void workInScratchWithPlan();
+// True when the input, in any encoding the text-file reader knows, could
+// name something outside the working folder: a "/", "\", "$" or "~" byte,
+// or two dots with nothing but NUL bytes between them ("..", also as UTF-16
+// or UTF-32). Such inputs are passed over, so that a reader never walks,
+// opens or saves the machine's own files.
+bool mayNameOutsideScratch(std::string_view input);
+
 // For the harnesses of the table imports: while it lives, the settings
 // record is cleared with an empty list of feature tables at its root for the
 // reader to fill; on leaving, the list is freed, the record cleared and the

@@ -187,6 +187,88 @@ TEST_F(HostCells, EveryComponentKindFollowsThePlacement)
     mdlElmdscr_freeAll(&cell);
 }
 
+// A 2-D cell in its 3-D layout: every record takes its 3-D form at z 0,
+// rotations about z become quaternions (w, 0, 0, sin) and 3x3 matrices,
+// texts, names and linkages stay, and the header counts the larger words.
+TEST_F(HostCells, ThreeDCopyOfATwoDCell)
+{
+    library("flat.cel",
+            "model 0 \"Flat\" type=cell 3d=0\n"
+            "el type=line lv=64 co=3 start=1,2 end=5,6 lk=30001:0100\n"
+            "el type=ellipse lv=64 a=2 b=1 rot=90 origin=1,2\n"
+            "el type=text lv=64 font=1 lm=2 hm=3 rot=60 origin=3,4 text=\"ab\"\n"
+            "el type=cell lv=64 name=\"Sub\" origin=7,8\n"
+            "  el type=linestring lv=64 pts=1,0;2,0;2,3\n"
+            "model 1 \"Solid\" type=cell 3d=1\n"
+            "el type=line lv=64 start=1,2,3 end=5,6,7\n");
+    ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"flat", nullptr, false), SUCCESS);
+    MSElementDescrP flat = nullptr, raised = nullptr;
+    ASSERT_EQ(mdlCell_getElmDscr(&flat, nullptr, nullptr, nullptr, false, nullptr, 0, 0, u"Flat", nullptr), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_convertTo3D(&raised, flat, nullptr), SUCCESS);
+
+    const MSElement& header = raised->el;
+    EXPECT_TRUE(header.hdr.dhdr.props & DISPPROP_3d);
+    EXPECT_EQ(header.ehdr.elementSize * 2, sizeof(ElmCell3d) + 2 * 4);  // the 4-unit name "Flat" after the fixed part
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(header.cell3d.transform, identity, sizeof identity), 0);
+    WChar name[32] = {};
+    ASSERT_EQ(mdlCell_extractName(name, 32, &header), SUCCESS);
+    EXPECT_EQ(std::u16string(name), u"Flat");
+
+    const MSElementDescrP line = raised->h.firstComponent;
+    EXPECT_TRUE(line->el.hdr.dhdr.props & DISPPROP_3d);
+    EXPECT_EQ(line->el.line3d.start.x, 1.0);
+    EXPECT_EQ(line->el.line3d.start.y, 2.0);
+    EXPECT_EQ(line->el.line3d.end.z, 0.0);
+    EXPECT_EQ(line->el.ehdr.attrOffset * 2, sizeof(ElmLine3d));  // the linkage follows the 3-D record
+    const size_t linkage = flat->h.firstComponent->el.ehdr.elementSize * 2 - sizeof(ElmLine2d);
+    ASSERT_GT(linkage, 0u);
+    EXPECT_EQ(line->el.ehdr.elementSize * 2, sizeof(ElmLine3d) + linkage);
+    EXPECT_EQ(std::memcmp(line->el.bytes + sizeof(ElmLine3d), flat->h.firstComponent->el.bytes + sizeof(ElmLine2d),
+                          linkage),
+              0);
+
+    const MSElement& ellipse = line->h.next->el;
+    EXPECT_EQ(ellipse.ellipse3d.primary, 2.0);
+    EXPECT_NEAR(ellipse.ellipse3d.quat[0], std::sqrt(0.5), 1e-12);  // 90 degrees: cos 45, sin 45
+    EXPECT_EQ(ellipse.ellipse3d.quat[1], 0.0);
+    EXPECT_NEAR(ellipse.ellipse3d.quat[3], std::sqrt(0.5), 1e-12);
+    EXPECT_EQ(ellipse.ellipse3d.origin.y, 2.0);
+
+    const MSElement& text = line->h.next->h.next->el;
+    EXPECT_NEAR(text.text3d.quat[0], std::sqrt(3.0) / 2, 1e-12);  // 60 degrees: cos 30, sin 30
+    EXPECT_NEAR(text.text3d.quat[3], 0.5, 1e-12);
+    EXPECT_EQ(text.text3d.lengthMult, 2.0);
+    EXPECT_EQ(text.text3d.origin.x, 3.0);
+    EXPECT_EQ(text.text3d.numBytes, 4);
+    EXPECT_EQ(std::memcmp(text.text3d.text, u"ab", 4), 0);
+
+    const MSElementDescrP sub = line->h.next->h.next->h.next;
+    EXPECT_EQ(sub->el.cell3d.origin.x, 7.0);
+    const MSElement& points = sub->h.firstComponent->el;
+    EXPECT_EQ(points.points3d.numVerts, 3u);
+    EXPECT_EQ(points.points3d.vertex[2].x, 2.0);
+    EXPECT_EQ(points.points3d.vertex[2].y, 3.0);
+    EXPECT_EQ(points.points3d.vertex[2].z, 0.0);
+
+    UInt32 words = 0;
+    for (MSElementDescrP c = raised->h.firstComponent; c; c = c->h.next)
+        words += c->el.ehdr.elementSize + (c->h.isHeader ? c->el.complexHdr.componentWords : 0);
+    EXPECT_EQ(header.complexHdr.componentWords, words);
+    mdlElmdscr_freeAll(&raised);
+
+    // A 3-D cell is copied as it is; a null descriptor or out fails.
+    MSElementDescrP solid = nullptr;
+    ASSERT_EQ(mdlCell_getElmDscr(&solid, nullptr, nullptr, nullptr, false, nullptr, 0, 0, u"Solid", nullptr), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_convertTo3D(&raised, solid, nullptr), SUCCESS);
+    EXPECT_EQ(std::memcmp(&raised->h.firstComponent->el, &solid->h.firstComponent->el, sizeof(ElmLine3d)), 0);
+    EXPECT_EQ(mdlElmdscr_convertTo3D(&raised, nullptr, nullptr), ERROR);
+    EXPECT_EQ(raised, nullptr);
+    EXPECT_EQ(mdlElmdscr_convertTo3D(nullptr, solid, nullptr), ERROR);
+    mdlElmdscr_freeAll(&solid);
+    mdlElmdscr_freeAll(&flat);
+}
+
 TEST_F(HostCells, TrueScaleAndSharedDefinitionsAsSources)
 {
     library("units.cel",

@@ -38,7 +38,8 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
     testSupport::DgnhostRun run = testSupport::runDgnhost(
         {"--plugin", PLUGIN_PATH, "--cfg", config(), "--echo-commands", "--keyin", "trelvamond watermark updateall",
          "--keyin", "trelvamond no such words", "--keyin", "Trelvamond Unload"});
-    EXPECT_EQ(run.exitCode, 0);
+    // The key-in nothing knows fails the session once it has ended.
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"
                           // No global configuration file in the server folder, nor its template.
                           "\n[Warning -119]\n"
@@ -62,6 +63,7 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
                           "[key-in] trelvamond watermark updateall\n"
                           "[command] 0x031e0800\n"
                           "[key-in] trelvamond no such words\n"
+                          "[message] Unknown key-in 'trelvamond no such words'.\n"
                           "[key-in] Trelvamond Unload\n"
                           "[command] 0x03010000\n"
                           "[command] 0x79020000 TRELVAMOND\n");
@@ -85,6 +87,36 @@ TEST_F(DgnhostSession, AtTheEndThePluginIsUnloadedAndTheStatusIsZero)
     EXPECT_NE(text.find("> 1) MDL resource handle 1 open\n"), std::string::npos) << text;
     EXPECT_NE(text.find("> System terminated. Shutdown: -2\n"), std::string::npos);
     EXPECT_NE(text.find("> Closing session, freeing MDL resource handle 1.\n"), std::string::npos);
+}
+
+// Each step the host cannot carry out gets the host's message, the session
+// goes on to its end and then exits with 3: a misspelt key-in, a design
+// file that is not there, a row beyond the list (the user's list shows
+// none here).
+TEST_F(DgnhostSession, FailedStepsGetTheHostsMessageAndEndTheSessionWithStatus3)
+{
+    std::string missing = (dir / "missing.dgn").string();
+    struct Case
+    {
+        std::vector<std::string> steps;
+        std::string message;
+    } cases[] = {
+        {{"--keyin", "conform chnage"}, "[key-in] conform chnage\n[message] Unknown key-in 'conform chnage'.\n"},
+        {{"--keyin", "design open " + missing},
+         "[key-in] design open " + missing + "\n[message] Cannot open the design file '" + missing + "'.\n"},
+        {{"--pick-row", "30:36803:9"}, "[pick-row] 30:36803:9\n[message] No row to pick at '30:36803:9'.\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--plugin", PLUGIN_PATH, "--cfg", config(), "--echo-commands"};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        args.insert(args.end(), {"--keyin", "trelvamond unload"});
+        testSupport::DgnhostRun run = testSupport::runDgnhost(args);
+        EXPECT_EQ(run.exitCode, 3) << c.message;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        // The session went on: the unload key-in after the failed step ran.
+        EXPECT_NE(run.output.find("[key-in] trelvamond unload\n[command] 0x03010000\n"), std::string::npos)
+            << run.output;
+    }
 }
 
 TEST_F(DgnhostSession, BatchModeRunsWithoutQuestionsAndLogsItsMode)
@@ -160,7 +192,8 @@ TEST_F(DgnhostScript, StepsRunInOrderAndTheRecordKeepsWhatTheyShowed)
                 "show 40 Labl 40401\n"
                 "colour 999999 4\n"),
          design});
-    EXPECT_EQ(run.exitCode, 0);
+    // Two lines could not be done: the session ran to its end, then status 3.
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("dgnhost: script line 5: cannot do 'no such action'\n"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("dgnhost: script line 8: cannot do 'colour 999999 4'\n"), std::string::npos)

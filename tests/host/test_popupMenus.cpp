@@ -34,6 +34,7 @@ struct Record
     Int32 bits = 1;
     bool offerMenu = true;
     bool disableSizes = false;
+    int plainMark = -1;   // the mark the hook gives "Plain" (-1: none)
     std::vector<std::string> heard;
 };
 Record& record()
@@ -63,6 +64,8 @@ void entryHook(DialogItemMessage* m)
         record().heard.push_back(text + "synchronise");
         if (i->accessStr == "popupTestSize" && record().disableSizes)
             mdlDialog_rItemEnabledStateSet(i, false, false);
+        if (i->id == 3 && record().plainMark >= 0)
+            i->value.SetInt64(record().plainMark);
     } else if (m->messageType == DITEM_MESSAGE_STATECHANGED) {
         record().heard.push_back(text + "changed " + std::to_string(m->u.stateChanged.changed) + " index " +
                                  std::to_string(m->itemIndex) + " type " + std::to_string(i->itemType == DITEM_MenuItem));
@@ -165,6 +168,25 @@ TEST_F(PopupMenus, ARightClickOpensTheMenuWithTheMarksOfItsVariables)
     rightClick();
     EXPECT_EQ(dgnhost_lastPopupMenu(), 0);
     EXPECT_EQ(dgnhost_popupMenu(0), nullptr);
+}
+
+// An entry's hook may mark it as the menu opens, through the item's own
+// value; a value that is no mark leaves the entry as it was.
+TEST_F(PopupMenus, AnEntrysHookMayMarkIt)
+{
+    const struct
+    {
+        int given;
+        const char* shownPlain;
+    } cases[] = {{MENUMARK_Checked, "[x] ~Plain"}, {MENUMARK_Off, "[ ] ~Plain"}, {7, "~Plain"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        record().plainMark = c.given;
+        rightClick();
+        ASSERT_EQ(shown(0).size(), 6u);
+        EXPECT_EQ(shown(0)[4], c.shownPlain);
+        dgnhost_closePopupMenu();
+    }
 }
 
 TEST_F(PopupMenus, ChoosingAnEntrySetsItsVariableAndTellsItsHook)

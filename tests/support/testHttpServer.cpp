@@ -94,16 +94,18 @@ struct Connection
             ::close(socket);
     }
     int read(char* buffer, int size) { return ssl ? SSL_read(ssl, buffer, size) : ::recv(socket, buffer, size, 0); }
-    void write(const std::string& text)
+    // False when the peer is gone.
+    bool write(const std::string& text)
     {
         size_t done = 0;
         while (done < text.size()) {
             int n = ssl ? SSL_write(ssl, text.data() + done, static_cast<int>(text.size() - done))
                         : static_cast<int>(::send(socket, text.data() + done, text.size() - done, MSG_NOSIGNAL));
             if (n <= 0)
-                return;
+                return false;
             done += static_cast<size_t>(n);
         }
+        return true;
     }
 };
 
@@ -152,15 +154,15 @@ bool readRequest(Connection& connection, HttpRequest& request)
     return true;
 }
 
-std::string answerText(const HttpResponse& response)
+// The status line and headers of an answer.
+std::string answerHead(const HttpResponse& response)
 {
     std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
     for (const std::string& header : response.headers)
         text += header + "\r\n";
     if (response.contentLength)
         text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    text += "Connection: close\r\n\r\n";
-    return text + response.body;
+    return text + "Connection: close\r\n\r\n";
 }
 }  // namespace
 
@@ -342,8 +344,16 @@ void HttpServer::handle(int socket)
     }
     for (int waited = 0; waited < response.delayMilliseconds && !stopping(); waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!stopping())
-        connection.write(answerText(response));
+    if (!stopping() && response.trickleMilliseconds <= 0)
+        connection.write(answerHead(response) + response.body);
+    else if (!stopping()) {
+        connection.write(answerHead(response));
+        for (size_t i = 0; i < response.body.size() && !stopping(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(response.trickleMilliseconds));
+            if (!connection.write(response.body.substr(i, 1)))
+                break;
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);

@@ -32,6 +32,7 @@ struct HttpResponse
     std::vector<std::string> headers;   // "Name: value" lines
     std::string body;
     int delayMilliseconds = 0;         // before the answer is written
+    int trickleMilliseconds = 0;       // the body then goes one byte at a time, this long apart
     bool contentLength = true;         // send a Content-Length header
 };
 

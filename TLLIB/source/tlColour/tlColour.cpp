@@ -40,3 +40,11 @@ RgbColorDef tlColour_getCurrentBackgroundCD()
     mdlColor_getWindowColorDef(&rgb, window, COLORMODE_Background);
     return rgb;
 }
+
+const byte* tlColour_tableEntry(const byte* table768, UInt32 colour)
+{
+    constexpr UInt32 lastIndex = 255;
+    if (!table768)
+        return nullptr;
+    return table768 + 3 * (colour < lastIndex ? colour : lastIndex);
+}

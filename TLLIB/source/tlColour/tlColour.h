@@ -20,3 +20,11 @@ int tlColour_elementColourFromRGB(UInt32* colour, const RgbColorDef* rgb, DgnMod
 // The background colour of the window of the first open view (0 to 7);
 // without one, the host's background colour without a window.
 RgbColorDef tlColour_getCurrentBackgroundCD();
+
+// A colour table is 768 bytes holding the RGB triple (red, green, blue) of
+// colour index i at bytes 3i to 3i + 2, as the host hands it out
+// (mdlColor_getColorTable) and as a table file holds it. This is the one
+// reading of that order: the triple of a colour index; 255 and every value
+// the table does not hold (true and book colours, ByLevel, ByCell) give the
+// triple of 255. Null for a null table.
+const byte* tlColour_tableEntry(const byte* table768, UInt32 colour);

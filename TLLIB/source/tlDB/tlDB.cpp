@@ -368,11 +368,23 @@ void showAttachFailure(const U16& given, int result)
     tlDialog_openMessageBox(MSGBOX_ERROR, composed, MSGBOX_ICON_Warning);
 }
 
+// A data source is named without "DSN=" wherever a caller sees its name;
+// a name stored with it (earlier versions handed it back so) is the same
+// data source.
+const TChar* const kDataSourcePrefix = u"DSN=";
+
+U16 dataSourceName(const U16& name)
+{
+    return beginsNoCase(name, kDataSourcePrefix) ? name.substr(tlTChar_strlen(kDataSourcePrefix)) : name;
+}
+
 }  // namespace
 
 int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
 {
     U16 given = text(name);
+    bool storedDataSource = beginsNoCase(given, kDataSourcePrefix);
+    given = dataSourceName(given);
     if (given.empty()) {
         showAttachFailure(given, TLLIB_ERROR);
         return TLLIB_ERROR;
@@ -382,7 +394,7 @@ int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
     // With a search text the name is a File DSN's, found along it; without,
     // a data source's.
     ConnectStrings connect = dataSourceConnect(given);
-    if (searchText && *searchText) {
+    if (searchText && *searchText && !storedDataSource) {
         TChar path[256] = {0};
         if (tlDB_findFileDSN(path, given.c_str(), searchText) != 0) {
             warnFileDSNNotFound(given, searchText);
@@ -397,19 +409,25 @@ int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
     return result;
 }
 
-int tlDB_attachDatabaseA(char* name, const char* searchText)
+int tlDB_attachDatabaseA(char* name, int nameSize, const char* searchText)
 {
-    if (!name || !searchText) return TLLIB_ERROR;
+    if (!name || !searchText || nameSize <= 0) return TLLIB_ERROR;
     TChar wideName[512], wideSearch[1024];
     mdlCnv_convertMultibyteToUnicode(name, -1, wideName, 512);
     mdlCnv_convertMultibyteToUnicode(searchText, -1, wideSearch, 1024);
     int status = tlDB_attachDatabase(wideName, wideSearch);
-    if (status == 0) {
+    // A File DSN's name comes back in the file's own case; a data source's
+    // name stays as the caller gave it (with or without "DSN="), so that
+    // attaching by it again works. The name is replaced only when the new
+    // one fits whole: a cut name would name another database.
+    WChar connect[256] = {0};
+    tlDBWin_getActiveDatabaseW(connect, nullptr);
+    if (status == 0 && !beginsNoCase(connect, kDataSourcePrefix)) {
         char active[256] = {0};
-        if (tlDB_getActiveDatabaseA(active) == 0 && std::strcmp(active, name) != 0) {
-            std::strncpy(name, active, 255);
-            name[255] = 0;
-        }
+        size_t length = 0;
+        if (tlDB_getActiveDatabaseA(active) == 0 && std::strcmp(active, name) != 0 &&
+            (length = std::strlen(active)) < static_cast<size_t>(nameSize))
+            std::memcpy(name, active, length + 1);
     }
     return status;
 }
@@ -436,7 +454,10 @@ int tlDB_getActiveDatabase(TChar* out)
     WChar active[256] = {0};
     tlDBWin_getActiveDatabaseW(active, nullptr);
     TChar name[256] = {0};
-    if (active[0]) tlFile_parseName(active, nullptr, nullptr, name, nullptr);
+    if (beginsNoCase(active, kDataSourcePrefix))
+        copyLimit(name, 255, dataSourceName(active));
+    else if (active[0])
+        tlFile_parseName(active, nullptr, nullptr, name, nullptr);
     if (!name[0]) return TLLIB_ERROR;
     copyLimit(out, 255, name);
     return 0;
@@ -456,7 +477,7 @@ bool tlDB_isDBActive(const TChar* name)
     if (!name || !*name) return false;
     TChar active[256];
     if (tlDB_getActiveDatabase(active) != 0) return false;
-    return tlTChar_strcmpi(active, name) == 0;
+    return sameNoCase(active, dataSourceName(name));
 }
 
 int tlDB_getConnectString(TChar* out, int size)

@@ -33,26 +33,29 @@ int tlDB_initialiseDBDrivers(const TChar* driverKind);
 
 // ---- connection ------------------------------------------------------------------
 // Attaches "DSN=<name>", or with a non-empty search text the File DSN of that
-// name found along it ("FileDSN=<path>"), after the Access driver checks
+// name found along it ("FileDSN=<path>") after the Access driver checks
 // (messages -120, -100, -112 and the rewrite of a JET File DSN for the ACE
-// driver). A failed attach is shown in message box -119. Status; 0x8000 when
+// driver). A name stored as "DSN=<name>" is that data source, whatever the
+// search text. A failed attach is shown in message box -119. Status; 0x8000 when
 // the attach was refused.
 int tlDB_attachDatabase(const TChar* name, const TChar* searchText);
-// Narrow name (in/out, 256 bytes) and search text; on success the name
-// becomes the active database's name when they differ. 0x8000 for a null
-// argument.
-int tlDB_attachDatabaseA(char* name, const char* searchText);
+// Narrow name (in/out, a buffer of nameSize bytes) and search text; on
+// success a File DSN's name becomes the active database's name (the file's
+// own case) when it fits the buffer whole; a data source's name stays as
+// given. 0x8000 for a null argument or a size below 1.
+int tlDB_attachDatabaseA(char* name, int nameSize, const char* searchText);
 void tlDB_disconnectDatabase();
 bool tlDB_isConnected();
 // The active connect string (buffer of 256): 0; 0x8000 when not connected
 // or empty.
 int tlDB_getActiveFileDSNPath(TChar* out);
-// The active database's name: the name part of the active connect string
-// (tlFile_parseName; a File DSN's file name without folder and extension).
-// 0; 0x8000 when there is none. Buffers of 256.
+// The active database's name: a data source's name without "DSN=", a File
+// DSN's file name without folder and extension (tlFile_parseName). 0;
+// 0x8000 when there is none. Buffers of 256.
 int tlDB_getActiveDatabase(TChar* out);
 int tlDB_getActiveDatabaseA(char* out);
-// True when the active database's name equals name (case ignored).
+// True when the active database's name equals name (case ignored; a
+// leading "DSN=" of name is ignored too).
 bool tlDB_isDBActive(const TChar* name);
 // The completed connect string cut to size (empty when there is none);
 // nothing for a null buffer. 0.

@@ -5,6 +5,7 @@
 #include "tlMSWChar.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -457,28 +458,35 @@ int tlDgnFile_getFileNameFromDgnFileObjP(TChar* buffer, DgnFile* file)
     return mdlDgnFileObj_getName(file, buffer, TLDGNFILE_FILENAME_SIZE - 1) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int tlDgnFile_buildDisplayName(TChar* buffer, const TChar* fileName, const TChar* modelName, const TChar* prefix,
-                               const TChar* separator, bool fullPath)
+int tlDgnFile_buildDisplayName(TChar* buffer, size_t size, const TChar* fileName, const TChar* modelName,
+                               const TChar* prefix, const TChar* separator, bool fullPath)
 {
     if (!fileName || !buffer)
         return TLLIB_SUCCESS;
     TChar sep[8];
     copyN(sep, separator ? separator : u", ", 8);
-    std::u16string file = fullPath ? std::u16string(fileName) : nameAndExtension(fileName);
-    if (!empty(prefix) && !empty(modelName))
-        tlTChar_sprintf(buffer, u"%s%s%s%s%s", prefix, sep, file.c_str(), sep, modelName);
-    else if (!empty(modelName))
-        tlTChar_sprintf(buffer, u"%s%s%s", file.c_str(), sep, modelName);
-    else
-        tlTChar_sprintf(buffer, u"%s", file.c_str());
+    std::u16string name = fullPath ? std::u16string(fileName) : nameAndExtension(fileName);
+    if (!empty(modelName)) {
+        name += sep;
+        name += modelName;
+        if (!empty(prefix))
+            name = prefix + (sep + name);
+    }
+    if (name.size() >= size) {
+        if (size > 0)
+            buffer[0] = 0;
+        return TLLIB_ERROR;
+    }
+    std::copy(name.c_str(), name.c_str() + name.size() + 1, buffer);
     return TLLIB_SUCCESS;
 }
 
-int tlDgnFile_getDisplayName(TChar* buffer, DgnModelRef* model, bool fullPath, bool withLogicalName)
+int tlDgnFile_getDisplayName(TChar* buffer, size_t size, DgnModelRef* model, bool fullPath, bool withLogicalName)
 {
     if (!buffer)
         return TLLIB_ERROR;
-    buffer[0] = 0;
+    if (size > 0)
+        buffer[0] = 0;
     TChar file[TLDGNFILE_FILENAME_SIZE], modelName[TLDGNFILE_MODELNAME_SIZE];
     int status = tlDgnFile_getFileNameAndModelName(file, modelName, model);
     if (status != TLLIB_SUCCESS)
@@ -487,7 +495,7 @@ int tlDgnFile_getDisplayName(TChar* buffer, DgnModelRef* model, bool fullPath, b
     if (withLogicalName && mdlModelRef_isReference(model) &&
         mdlRefFile_getStringParameters(prefix, TLDGNFILE_FILENAME_SIZE, REFPARAM_LogicalName, model) != SUCCESS)
         prefix[0] = 0;
-    return tlDgnFile_buildDisplayName(buffer, file, modelName, prefix, nullptr, fullPath);
+    return tlDgnFile_buildDisplayName(buffer, size, file, modelName, prefix, nullptr, fullPath);
 }
 
 int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TChar* prefix)
@@ -845,7 +853,7 @@ int tlDgnFile_processModels(TLDGNFILE_ModelCallback callback, DgnModelRef* model
     return result;
 }
 
-int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, bool cellsOnly, ...)
+int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, int cellsOnly, ...)
 {
     DgnFile* file = mdlModelRef_getDgnFile(mdlModelRef_getActive());
     if (!callback || !file)
@@ -889,11 +897,11 @@ int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelR
 }
 
 int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage,
-                           bool skipNonCells, ...)
+                           int skipNonCells, ...)
 {
     va_list args;
     va_start(args, skipNonCells);
-    int result = processCellsV(callback, fileName, showMessage, skipNonCells, args);
+    int result = processCellsV(callback, fileName, showMessage, skipNonCells != 0, args);
     va_end(args);
     return result;
 }

@@ -107,12 +107,16 @@ int tlDgnFile_getFileNameAndModelName(TChar* fileBuffer, TChar* modelBuffer, Dgn
 // The file object's name (255 units); 0x8000 for a null argument.
 int tlDgnFile_getFileNameFromDgnFileObjP(TChar* buffer, DgnFile* file);
 // "file, model" or "prefix, file, model" (separator ", " when null, at most
-// 7 units); the file part in full or its name and extension only. 0.
-int tlDgnFile_buildDisplayName(TChar* buffer, const TChar* fileName, const TChar* modelName, const TChar* prefix,
-                               const TChar* separator, bool fullPath);
-// The display name of a model; with the flag a reference's logical name is
-// the prefix. 0, or the file-name status.
-int tlDgnFile_getDisplayName(TChar* buffer, DgnModelRef* model, bool fullPath, bool withLogicalName);
+// 7 units); the file part in full or its name and extension only. buffer
+// holds size units: a name that does not fit is not cut (it would name
+// another file): the buffer is emptied and the result is 0x8000. 0 when it
+// fits, and for a null buffer or file name (nothing written).
+int tlDgnFile_buildDisplayName(TChar* buffer, size_t size, const TChar* fileName, const TChar* modelName,
+                               const TChar* prefix, const TChar* separator, bool fullPath);
+// The display name of a model into a buffer of size units; with the flag a
+// reference's logical name is the prefix. 0, the file-name status, or
+// 0x8000 when the name does not fit (the buffer emptied).
+int tlDgnFile_getDisplayName(TChar* buffer, size_t size, DgnModelRef* model, bool fullPath, bool withLogicalName);
 // Splits "file", "file, model" or "prefix, file, model" (each output may be
 // null, emptied first). 0x8000 when there is no first token.
 int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TChar* prefix);
@@ -179,13 +183,15 @@ bool tlDgnFile_isWithinScanPeriod(double elementTime, double start1, double end1
                                   bool secondDefined, bool firstOnly, int op, int orSelector);
 
 // ---- walks ---------------------------------------------------------------------------
+// A flag just before "..." is an int (0 or not), never a bool: va_start needs
+// the last named parameter to be of a promoted type.
 // Every model of the model's file: (index entry, working model, arguments).
 // 0x8000 for a null callback or model or a model without a file, or when no
 // callback was made.
 int tlDgnFile_processModels(TLDGNFILE_ModelCallback callback, DgnModelRef* model, ...);
 // Every model of the master file (or its cells only): (index entry, running
 // number from 0, arguments).
-int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, bool cellsOnly, ...);
+int tlDgnFile_processModelsByActiveDgn(TLDGNFILE_ModelIndexCallback callback, int cellsOnly, ...);
 // The models of the walk type: (model, arguments).
 int tlDgnFile_processRefModels(TLDGNFILE_RefModelCallback callback, DgnModelRef* root, int walkType, ...);
 int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelRef* root, int walkType, int depth, ...);
@@ -194,7 +200,7 @@ int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelR
 // cell is passed over and the result becomes 0. A result other than 0 with
 // showMessage shows box -97 "%s:\n\n '%s'".
 int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage,
-                           bool skipNonCells, ...);
+                           int skipNonCells, ...);
 // Counts the entries with a name, a model id above 0 that are cells; the
 // walk's status.
 int tlDgnFile_countCells(int* count, const TChar* fileName, bool skipNonCells);

@@ -18,14 +18,14 @@ UInt32 tlTextStyle_addtoMaster(int /*ignored*/, DgnTextStyle* style, const TChar
 
 // ---- text styles by name ------------------------------------------------------
 
-UInt32 tlTextStyle_getIdByName(const TChar* name, DgnModelRef* model, bool /*fromLibraries*/)
+UInt32 tlTextStyle_getIdByName(const TChar* name, DgnModelRef* model, bool fromLibraries)
 {
     if (!name || !model)
         return 0;
     constexpr int nameLimit = 511;
     TChar wanted[nameLimit + 1];
     tlString_copyN(wanted, name, nameLimit);
-    DgnTextStyle* style = mdlTextStyle_getByName(wanted, model);
+    DgnTextStyle* style = mdlTextStyle_getByName(wanted, model, fromLibraries);
     if (!style)
         return 0;
     UInt32 id = mdlTextStyle_getId(style);
@@ -39,11 +39,11 @@ UInt32 tlTextStyle_getIdByName(const TChar* name, DgnModelRef* model, bool /*fro
 #include "mdlTextStyleActive.h"
 
 int tlTextStyle_setActiveByName(const TChar* name, const TextStyleOverrideFlags* flags, DgnModelRef* model,
-                                bool /*fromLibraries: the stand-in has no text-style libraries*/)
+                                bool fromLibraries)
 {
     if (!name || !name[0])
         return TLLIB_ERROR;
-    DgnTextStyle* style = mdlTextStyle_getByName(name, model);
+    DgnTextStyle* style = mdlTextStyle_getByName(name, model, fromLibraries);
     if (!style)
         return TLLIB_ERROR;
     UInt32 id = 0;

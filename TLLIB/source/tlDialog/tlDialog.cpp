@@ -507,6 +507,11 @@ DialogItem* tlDialog_itemGetByCoord(MSDialog* dialog, const Point2d* point)
     return index >= 0 ? mdlDialog_itemGetByIndex(dialog, index) : nullptr;
 }
 
+RawItemHdr* tlDialog_rawItemGet(MSDialog* dialog, int itemType, int itemId)
+{
+    return findItem(dialog, itemId, itemType);
+}
+
 DialogItem* tlDialog_itemGetDuplicated(MSDialog* dialog, int itemType, int itemId, int n)
 {
     if (!dialog || n < 1)

@@ -150,6 +150,9 @@ int tlDialog_spinBoxSync(RawItemHdr* item);
 // ---- item look-ups -----------------------------------------------------------------
 // The visible item whose rectangle (pixels) holds the point; null when none.
 DialogItem* tlDialog_itemGetByCoord(MSDialog* dialog, const Point2d* point);
+// The raw item of the first item of that type and id; null for a null
+// dialog or when none carries them.
+RawItemHdr* tlDialog_rawItemGet(MSDialog* dialog, int itemType, int itemId);
 // The n-th item (from 1) of that type and id; null for n below 1 or when
 // fewer carry them.
 DialogItem* tlDialog_itemGetDuplicated(MSDialog* dialog, int itemType, int itemId, int n);

@@ -142,13 +142,13 @@ void columnTitle(TChar* out, int column)
     std::u16string entry(static_cast<size_t>(static_cast<int>(tlTChar_strlen(s.list.columnTitles))) + 1, u'\0');
     if (tlStringAsList_getEntryToken(entry.data(), s.list.columnTitles, u",", u"\"", column) != TLLIB_SUCCESS)
         return;
-    // The first token of the entry, without blanks around it.
+    // The whole entry ("Model Name", not "Model"), without blanks around it.
     std::u16string text(entry.c_str());
     size_t first = text.find_first_not_of(u" \t");
     if (first == std::u16string::npos)
         return;
-    size_t last = text.find_first_of(u" \t", first);
-    text = text.substr(first, last == std::u16string::npos ? std::u16string::npos : last - first);
+    size_t last = text.find_last_not_of(u" \t");
+    text = text.substr(first, last - first + 1);
     tlString_copyN(out, text.c_str(), TLDIALOG_MSGBOX_TEXT - 1);
 }
 

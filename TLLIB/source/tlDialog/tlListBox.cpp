@@ -155,6 +155,11 @@ int appendMember(StringList* list, const TChar* text, const Int64* info)
 
 // ---- rows and columns -------------------------------------------------------------------------
 
+int tlListBox_compareRowValues(ListModel* model, ListRow* row1, ListRow* row2, int flags, int column)
+{
+    return tlListModel_compareRowsByColumn(model, row1, row2, flags, column);
+}
+
 int tlListBox_getNumRows(RawItemHdr* listBox)
 {
     if (StringList* list = mdlDialog_listBoxGetStrListP(listBox)) {

@@ -32,6 +32,11 @@ typedef int (*TLLISTBOX_ColumnFilter)(TChar* text, Int64* infoFields, int infoCo
 // ---- rows and columns -------------------------------------------------------------------
 // String list: its size / the column count; list model: its rows; else 0.
 int tlListBox_getNumRows(RawItemHdr* listBox);
+// The sort comparison given to list-box columns
+// (mdlDialog_listBoxSetColumnSortFunc): two numeric texts or two long
+// values compare as numbers, other texts as text; equal cells fall back to
+// the column sorted before (tlListModel_compareRowsByColumn).
+int tlListBox_compareRowValues(ListModel* model, ListRow* row1, ListRow* row2, int flags, int column);
 // The number of selected rows; 0 on failure.
 int tlListBox_getNumSelections(RawItemHdr* listBox);
 // The first and last rows shown and the first selected row (-1 when none);

@@ -366,7 +366,8 @@ bool tlElm_isDeleted(const MSElement* element) { return element && (element->ehd
 
 bool tlElm_isVisibleType(int type)
 {
-    return !(type <= 1 || type == 5 || type == 8 || type == 9 || type == 10 || type == 34);
+    return !(type <= ELMTYPE_LibraryCell || type == ELMTYPE_GroupData || type == ELMTYPE_DigitizerSetup ||
+             type == ELMTYPE_FileHeader || type == ELMTYPE_LevelSymbology || type == ELMTYPE_SharedCellDef);
 }
 
 bool tlElm_isVisible(const MSElement* element)

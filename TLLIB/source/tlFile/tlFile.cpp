@@ -1999,6 +1999,148 @@ int tlFile_getUniqueCopyFileName(TChar* out, const TChar* name, TLFILE_NameTaken
 }
 
 // =====================================================================================
+// replacing a file whole
+
+namespace {
+
+// Syncs the file or folder at the path to the disk.
+bool syncPath(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool synced = ::fsync(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    errno = error;   // the sync's, for the caller
+    return synced;
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t newFileModes(TLFILE_NewFileModes modes)
+{
+    if (modes == TLFILE_MODES_OWNER_ONLY)
+        return S_IRUSR | S_IWUSR;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The random suffix mkostemp fills in.
+constexpr const char* kReplacementSuffix = ".XXXXXX";
+
+// Creates the temporary file; its descriptor, -1 on failure.
+int createReplacementFile(TChar* temporary, int size, const TChar* target)
+{
+    if (!temporary || size <= 0 || !target || !target[0])
+        return -1;
+    temporary[0] = 0;
+    WString given(target);
+    size_t suffix = std::strlen(kReplacementSuffix);
+    if (given.size() + suffix >= static_cast<size_t>(size))
+        return -1;
+    std::string sys = sysPath(given);
+    if (sys.empty())
+        return -1;
+    std::vector<char> name(sys.begin(), sys.end());
+    name.insert(name.end(), kReplacementSuffix, kReplacementSuffix + suffix + 1);
+    // mkostemp: exclusive creation with mode 0600 under an unpredictable name.
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // The random part is ASCII: it is the same in the wide path.
+    WString path = given + WString(name.end() - 1 - suffix, name.end() - 1);
+    tlString_copyN(temporary, path.c_str(), size - 1);
+    return fd;
+}
+
+}  // namespace
+
+int tlFile_createReplacement(TChar* temporary, int size, const TChar* target)
+{
+    int fd = createReplacementFile(temporary, size, target);
+    if (fd < 0)
+        return TLLIB_ERROR;
+    ::close(fd);
+    return TLLIB_SUCCESS;
+}
+
+FILE* tlFile_openReplacement(TChar* temporary, int size, const TChar* target)
+{
+    int fd = createReplacementFile(temporary, size, target);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
+        ::unlink(sysPath(WString(temporary)).c_str());
+        temporary[0] = 0;
+    }
+    return stream;
+}
+
+int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE_NewFileModes modes)
+{
+    if (!temporary || !temporary[0] || !target || !target[0])
+        return TLLIB_ERROR;
+    std::string from = sysPath(WString(temporary)), to = sysPath(WString(target));
+    if (from.empty())
+        return TLLIB_ERROR;
+    struct stat old;
+    mode_t wanted = ::stat(to.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileModes(modes);
+    bool done = !to.empty() && syncPath(from, 0) && ::chmod(from.c_str(), wanted) == 0 &&
+                ::rename(from.c_str(), to.c_str()) == 0;
+    if (!done) {
+        ::unlink(from.c_str());
+        return TLLIB_ERROR;
+    }
+    // The rename is kept only once the folder's entry is on the disk. Where
+    // a folder cannot be synced at all (a file system that does not do it,
+    // a folder that may be written but not read) the rename stands as it is;
+    // an error of the disk is a failure.
+    if (syncPath(folderOf(to), O_DIRECTORY))
+        return TLLIB_SUCCESS;
+    for (int unsupported : {EINVAL, ENOTSUP, EACCES, EROFS})
+        if (errno == unsupported)
+            return TLLIB_SUCCESS;
+    return TLLIB_ERROR;
+}
+
+int tlFile_replaceContents(const TChar* target, const void* bytes, size_t count, TLFILE_NewFileModes modes)
+{
+    if (!target || (!bytes && count > 0))
+        return TLLIB_ERROR;
+    TChar temporary[1024];
+    int fd = createReplacementFile(temporary, 1024, target);
+    if (fd < 0)
+        return TLLIB_ERROR;
+    const char* next = static_cast<const char*>(bytes);
+    size_t left = count;
+    while (left > 0) {
+        ssize_t n = ::write(fd, next, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        next += n;
+        left -= static_cast<size_t>(n);
+    }
+    bool written = ::close(fd) == 0 && left == 0;
+    if (!written) {
+        ::unlink(sysPath(WString(temporary)).c_str());
+        return TLLIB_ERROR;
+    }
+    return tlFile_commitReplacement(temporary, target, modes);
+}
+
+// =====================================================================================
 // deleting and copying
 
 int tlFile_remove(const TChar* spec, int attributes, bool prompt, int* filesDeleted, int* foldersDeleted)
@@ -2458,7 +2600,8 @@ int tlFile_attachColourTable(const TChar* path)
 {
     if (!path)
         return TLLIB_ERROR;
-    byte table[768];
+    // Zeroed: a file of 766 or 767 bytes leaves the rest of colour 255 unread.
+    byte table[768] = {};
     std::string narrow = tlConv_toNarrow(WString(path));
     int status = msapiFile_readColourTableToRGBArray(table, narrow.c_str());
     if (status != TLLIB_SUCCESS)

@@ -208,6 +208,36 @@ typedef int (*TLFILE_NameTakenFunc)(const TChar* name, void* userData);
 // on from its own number. At most 255 characters.
 int tlFile_getUniqueCopyFileName(TChar* out, const TChar* name, TLFILE_NameTakenFunc isTaken, void* userData);
 
+// ---- replacing a file whole ------------------------------------------------------------------
+// A file that is kept (users file, settings, dictionaries, exports) is
+// replaced whole: the new content goes into a temporary file beside it, which
+// is synced to the disk, given the old file's modes (or those of a new file),
+// renamed over the file, and the folder is synced, so that after a crash or a
+// power cut the file is the old one or the new one, never a part of either.
+enum TLFILE_NewFileModes
+{
+    TLFILE_MODES_SHARED = 0,      // a new file gets the modes a new file gets (0666 less the umask)
+    TLFILE_MODES_OWNER_ONLY = 1,  // a new file is readable and writable by its owner only
+};
+// Creates the empty temporary file beside the target: its name is the
+// target's with a random suffix (".XXXXXX"), it is created exclusively (an
+// existing file or link of that name is never opened) and owner-only until it
+// is put in place. Its path into temporary (size characters). 0; 0x8000 when
+// it cannot be made or its path does not fit.
+int tlFile_createReplacement(TChar* temporary, int size, const TChar* target);
+// The same, opened as a binary stream for writing (close it with
+// tlFile_fclose before tlFile_commitReplacement); null on failure.
+FILE* tlFile_openReplacement(TChar* temporary, int size, const TChar* target);
+// Puts the written temporary file in the target's place (synced, the modes,
+// renamed, the folder synced). The temporary file is removed when that fails.
+// 0; 0x8000 when a step failed: before the rename the target is then as it
+// was; after it, the folder's sync met an error of the disk. A folder that
+// cannot be synced at all (not supported, not readable) does not fail.
+int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE_NewFileModes modes);
+// Both steps: the bytes become the target's content. 0; 0x8000 when nothing
+// was changed.
+int tlFile_replaceContents(const TChar* target, const void* bytes, size_t count, TLFILE_NewFileModes modes);
+
 // ---- deleting and copying ----------------------------------------------------------------------
 // Deletes the files matching the file pattern, and with mask 2 folders too,
 // with everything below them (symbolic links are removed, never followed).

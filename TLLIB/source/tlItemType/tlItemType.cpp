@@ -201,7 +201,7 @@ bool cellInteger(ListCell* cell, const TChar* shown, Int32* number)
 }
 
 // Takes a property row's choices into its entry; true when the property is
-// marked (required or given a value).
+// marked (required, given a value or given a regex level above 0).
 bool takeRow(ListModel* model, int row, TLLIB_ITEMTYPE_ENTRY& entry)
 {
     bool marked = false;
@@ -223,8 +223,12 @@ bool takeRow(ListModel* model, int row, TLLIB_ITEMTYPE_ENTRY& entry)
     const TChar* option = displayText(model, row, 4);
     Int32 number = 0;
     if (option[0] && cellInteger(mdlListModel_getCellAtIndexes(model, row, 4), option, &number) && number >= 0 &&
-        number <= 5)
+        number <= 5) {
         entry.option = number;
+        // Level 0 is every row's default; a chosen level is a requirement of its own.
+        if (number > 0)
+            marked = true;
+    }
     return marked;
 }
 

@@ -66,6 +66,6 @@ TLLIB_LINKEDLISTNODE* tlItemType_buildTree(DgnModelRef* model, bool includeLibra
 // value 1 or 0) sets required, 1 marking the property; column 3 is the
 // value (at most TLITEMTYPE_VALUE_MAX characters; not empty marks it, empty
 // clears it); column 4 (display text not empty, a value from 0 to 5) is the
-// option. The node's member takes these, and each marked property appends
-// one entry. 0; TLLIB_ERROR for a null model or string address.
+// option, one above 0 marking the property. The node's member takes these,
+// and each marked property appends one entry. 0; TLLIB_ERROR for a null model or string address.
 int tlItemType_listModelToString(ListModel* model, TChar** selection);

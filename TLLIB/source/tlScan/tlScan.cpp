@@ -143,7 +143,7 @@ struct Progress
             tlDialog_statusOpenCompletionBar(u"Scanning Master File");
         } else {
             TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = u"";
-            tlDgnFile_getDisplayName(name, model, false, true);
+            tlDgnFile_getDisplayName(name, std::size(name), model, false, true);
             TChar title[TLDGNFILE_DISPLAYNAME_SIZE + 40];
             tlTChar_sprintf(title, u"Scanning Reference Model: '%s'", name);
             tlDialog_statusOpenCompletionBar(title);

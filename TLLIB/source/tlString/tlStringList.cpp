@@ -516,7 +516,9 @@ int tlStringList_importFromTextFile(TLTextFile* file, StringList* list, int memb
         }
         const TChar* p = text.c_str();
         for (int cell = 0; cell < membersPerRow; ++cell) {
-            int limit = columnWidths ? std::max(1, columnWidths[cell] - 1) : 1023;
+            // A width below 1 is no width: the cell is read whole, not cut to one character.
+            bool hasWidth = columnWidths && columnWidths[cell] >= 1;
+            int limit = hasWidth ? std::max(1, columnWidths[cell] - 1) : 1023;
             std::u16string token(static_cast<size_t>(limit) + 1, u'\0');
             int used = tlStringToken_getTTokenExtN(token.data(), p, u" \t", u" \t", nullptr, separators, commentChars,
                                                    quote, limit);

@@ -94,7 +94,8 @@ int tlStringList_exportToTextFile(TLTextFile* file, StringList* list, int member
                                   const int* columnWidths);
 // Reads lines (at most 511 characters, trimmed) into members: as rows of
 // membersPerRow members, or each non-empty cell a member of its own. Empty
-// lines and comment lines are passed over.
+// lines and comment lines are passed over. A column width w of 1 or more
+// keeps at most w - 1 characters of the cell; a width below 1 means no width.
 int tlStringList_importFromTextFile(TLTextFile* file, StringList* list, int membersPerRow, const TChar* separators,
                                     const TChar* commentChars, const int* columnWidths, const TChar* quote,
                                     bool asRows);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "conformDialog.h"
 #include "conformGlobal.h"
 #include "conformTypes.h"
@@ -36,7 +37,6 @@ constexpr int INSIDE_CLIP_MODE = 0;
 constexpr double CENTROID_TOLERANCE = 0.1;
 // The element information dialog and its first-shape key-in.
 constexpr int ELEMENT_INFO_DIALOG_ID = 82;
-constexpr UInt64 CMD_ELEMENTINFO_FIRST = 0x03111e01;
 // The reference walk: direct and nested references, not the model itself,
 // two levels deep.
 constexpr int REFERENCES_ONLY = 6;
@@ -282,6 +282,6 @@ int cmd_trelvamond_conform_findborder(const TChar*)
         return 0;
     }
     mdlDialog_open(nullptr, ELEMENT_INFO_DIALOG_ID);
-    mdlDialog_cmdNumberQueue(false, CMD_ELEMENTINFO_FIRST, nullptr, CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_TOOLS_ELEMENTINFO_FIRST, nullptr, CMDQUEUE_ALL_TASKS);
     return 0;
 }

@@ -7,13 +7,12 @@
 // model and feature of an entry are borrowed from the host and the loaded
 // tables and stay valid while those do.
 #pragma once
+#include "commandNumbers.h"
 #include "tlClip.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
 
-// Key-in word of CONFORM FINDBORDER.
-constexpr unsigned CLIPBORDERCMD_FINDBORDER = 0x03181600;
 // Room of the status text of clipBorder_findAll.
 constexpr int CLIPBORDER_STATUS_SIZE = 512;
 

@@ -1,5 +1,36 @@
 // conform: the conform run: start, the scan step and loop, presentation of
 // an error, the flash timer, the end of a run and the tracking table.
+//
+// The run's states (gSettings: resumeFilePos, errorFilePos, conformRunStarted):
+//   Idle      no run: resumeFilePos 0 and no element error shown.
+//   Checking  the file's global stages, judged by conform_checkGlobalSettings
+//             when a scan starts at the model's start (no fence); a failing
+//             stage is shown in the dialog and the scan does not begin.
+//   Scanning  conform_findNextError walks from resumeFilePos through
+//             conform_getNextUnmatched; conformCallback_elmDscr judges each
+//             element against the match candidates.
+//   Showing   an element matched no feature: the callback records it
+//             (errorFilePos, errorElementId), resumeFilePos stays at it,
+//             conform_showUnmatched presents it and conform_flashUnmatchedTimer
+//             flashes it.
+//   Ended     the model's end or the user's abort: resumeFilePos back to 0 and
+//             the end text (conform_buildEndText) in the dialog.
+// Transitions and the functions that make them:
+//   Idle -> Checking -> Scanning  CONFORM START: cmd_trelvamond_conform_start,
+//                                 conform_start
+//   Scanning -> Showing | Ended   conform_getNextUnmatched (ELEMENTS_RETURNED,
+//                                 END_OF_DGN or the abort)
+//   Showing -> Scanning           CONFORM NEXT (cmd_trelvamond_conform_next),
+//                                 IGNORE (cmd_trelvamond_conform_ignore), IGNOREALL
+//                                 (cmd_trelvamond_conform_ignoreall: the group joins
+//                                 the ignore list first)
+//   Checking -> Scanning          IGNORE or IGNOREALL on a failing stage: the
+//                                 stage is passed (conform_setFirstClearStageFlag)
+//   Showing -> (display cleared)  conform_stop, conform_clearDisplay: the element
+//                                 is no longer shown, resumeFilePos stays, so NEXT
+//                                 goes on from it
+//   any -> Idle                   conform_initialise (the dialog opened, other
+//                                 tables), CONFORM SINGLE (cmd_trelvamond_conform_single)
 #include "conform.h"
 
 #include <cmath>
@@ -10,6 +41,7 @@
 #include <memory>
 #include <string>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "conformCallback.h"
 #include "conformDialog.h"
@@ -45,6 +77,7 @@
 #include "msTcb.h"
 #include "scan.h"
 #include "tlConv.h"
+#include "tlCell.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDgnFile.h"
@@ -76,7 +109,6 @@
 namespace {
 
 const TChar* const ABORT_PROMPT = u"Abort Scanning Design file ?";
-constexpr UInt64 CMD_CONFORM_SCANAREA = 0x03180f00;
 constexpr UInt32 FLASH_TICKS = 20;
 constexpr int END_TEXT_SIZE = 1024;
 constexpr int TRACK_VALUE_LIMIT = 511;
@@ -411,7 +443,7 @@ int conform_start(DgnModelRef* model)
         errorMsg_logMessage(u"WARNING: No scan feature types defined.\n\nYou must scan for at least one type of "
                             u"feature (e.g. Cells, Linear, Text, etc).",
                             -119, MSGBOX_ICON_Critical, 1);
-        mdlDialog_cmdNumberQueue(false, CMD_CONFORM_SCANAREA, nullptr, CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, SCANAREACMD_OPEN, nullptr, CMDQUEUE_ALL_TASKS);
         return 0;
     }
 
@@ -917,5 +949,27 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     return status;
 }
 
-// seam: until the conform road's write validation lands
-int conform_validateWrittenElm(const MSElement*, UInt32) { return 0; }
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
+{
+    if (!model)
+        model = tlDgnFile_getActiveModel();
+    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
+    if (!complex || headerFilePos == 0)
+        return TLLIB_ERROR;
+    MSElementDescr* written = nullptr;
+    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* copy = nullptr;
+    int result = TLLIB_ERROR;
+    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
+        copy->h.isValid = 0;
+        mdlElmdscr_validate(copy, model);
+        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
+            tlCell_setRange(copy, model);
+        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
+            result = 0;
+    }
+    mdlElmdscr_freeAll(&copy);
+    mdlElmdscr_freeAll(&written);
+    return result;
+}

@@ -110,8 +110,10 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
 // positive added, dropped, deleted and outside-period counts.
 void conform_buildEndText(TChar* out, int capacity, bool borderClipsFound);
 
-// After a write, revalidates a complex element (its descriptor at the
-// header position duplicated, validated by the host, a cell's range
-// recomputed, the copy written in its place). 0. Does nothing yet.
-// seam: until the conform road's write validation lands
-int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos);
+// After a write: a complex element (or a component, by its header) at the
+// header position of the model (null: the active model) is read again, its
+// copy's validation state reset and validated by the host (flags, counts,
+// the header's range from its components; a cell's range recomputed) and
+// written in its place. 0, or 0x8000 for a simple element, no header
+// position or a failed read or write.
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model = nullptr);

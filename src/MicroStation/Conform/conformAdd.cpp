@@ -39,8 +39,8 @@ void displayName(char* out, size_t size, const char* login, const char* fullName
     out[0] = 0;
     if (!login || !login[0])
         return;
-    std::strncpy(out, fullName && fullName[0] ? fullName : login, size - 1);
-    out[size - 1] = 0;
+    // The caller's buffer is as long as the full name's field: nothing is cut.
+    tlString_copyNA(out, fullName && fullName[0] ? fullName : login, int(size) - 1);
 }
 
 // The group of that name directly under the parent, made when missing.
@@ -51,7 +51,7 @@ TLLIB_SYMBOLOGYFEATURE* childGroup(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGY
             return child;
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof(body));
-    std::strncpy(body.name, name, sizeof(body.name) - 1);
+    tlString_copyNA(body.name, name, int(sizeof(body.name)) - 1);
     return feature_addNewUnderFeature(root, &body, parent, GROUP_FLAGS);
 }
 
@@ -80,8 +80,9 @@ int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLIS
         std::memset(body.get(), 0, sizeof(TLLIB_SYMBOLOGYDIALOG));
     std::memset(body->name, 0, sizeof(body->name));
     std::memset(body->description, 0, sizeof(body->description));
-    std::strncpy(body->name, add->featureName, FEATURE_NAME_SIZE - 1);
-    std::strncpy(body->description, add->description, FEATURE_DESCRIPTION_SIZE - 1);
+    // The record's fields have the sizes of the settings body's: nothing is cut.
+    tlString_copyNA(body->name, add->featureName, FEATURE_NAME_SIZE - 1);
+    tlString_copyNA(body->description, add->description, FEATURE_DESCRIPTION_SIZE - 1);
     if (!feature_addNewUnderFeature(featureRoot, body.get(), tableGroup, 0))
         return TLLIB_ERROR;
     featureTable_addListIds(featureRoot);
@@ -142,7 +143,7 @@ void prefill(TLLIB_SYMBOLOGYFEATURE* feature)
     tlString_copyNA(row.name, feature->settings.name, sizeof row.name - 1);
     tlString_copyNA(row.symbology, describe(feature->settings).c_str(), sizeof row.symbology - 1);
     TChar design[512] = {};
-    tlDgnFile_getDisplayName(design, tlDgnFile_getActiveModel(), false, false);
+    tlDgnFile_getDisplayName(design, std::size(design), tlDgnFile_getActiveModel(), false, false);
     tlTChar_tombs(row.designFile, design, sizeof row.designFile);
     tlString_copyNA(row.login, gSettings.userProfile.login, sizeof row.login - 1);
     tlString_copyNA(row.fullName, gSettings.userProfile.fullName, sizeof row.fullName - 1);

@@ -1,6 +1,7 @@
 // conformAdd: filing a feature added from the conform dialog among the
 // suggested features.
 #pragma once
+#include "commandNumbers.h"
 #include "featureTypes.h"
 #include "tlList.h"
 #include "tlTypes.h"
@@ -23,7 +24,6 @@ struct ConformAddRecord
 // The suggestion dialog (79) and its hook.
 constexpr int CONFORMADD_DIALOG_ID = 79;
 constexpr long CONFORMADD_HOOK = 41095;
-constexpr unsigned CONFORMCMD_ADD = 0x03180a00;
 struct DialogMessage;
 void conformAdd_dialogHook(DialogMessage* message);
 

@@ -57,10 +57,12 @@ ByRangesState& state()
 BYRANGES_SETTINGS& ranges() { return gSettings.dialog.conform.byRanges; }
 CONFORM_CHOOSE_CELL& chooseCell() { return gSettings.dialog.conform.chooseCell; }
 
+// The record's name fields are as long as the host's names, so a cut only
+// shortens a name the host could not hold either (intended).
 void copyField(char* out, size_t capacity, const char* text)
 {
-    std::strncpy(out, text ? text : "", capacity - 1);
-    out[capacity - 1] = 0;
+    std::memset(out, 0, capacity);
+    tlString_copyNA(out, text ? text : "", int(capacity) - 1);
 }
 
 void replaceAll(Text& text, const Text& what, const Text& with)
@@ -178,7 +180,7 @@ void takeElementValues(const ActiveScale& a)
 {
     BYRANGES_SETTINGS& r = ranges();
     const ELEMENT_SYMBOLOGY& e = gSettings.errorSymbology;
-    bool dimension = e.elmType == 33;
+    bool dimension = e.elmType == ELMTYPE_Dimension;
     copyField(r.cLevelNameA, sizeof r.cLevelNameA, e.levelName);
     copyField(r.cDisplayLevelNameA, sizeof r.cDisplayLevelNameA, e.levelName);
     r.iColour = static_cast<int32_t>(e.colour);

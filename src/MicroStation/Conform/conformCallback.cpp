@@ -77,16 +77,17 @@ void applyTypeRules(Decision& decision, MSElementDescr* d, bool orphan)
 {
     const CONFIG_SETTINGS& config = gSettings.config;
     int type = mdlElement_getType(&d->el);
-    if (type == 2 || type == 34) {
+    if (type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef) {
         if (orphan) {
             decision.notItself = true;
-        } else if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef)) {
+        } else if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+                   (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef)) {
             decision.notItself = true;
             decision.noDescend = true;
         } else if (!config.bAllowUnknownConformingCells && !config.bCheckCellComponents) {
             decision.noDescend = true;
         }
-    } else if (type == 7 || type == 12 || type == 14) {
+    } else if (type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) {
         if (!config.bCheckComplexComponents)
             decision.noDescend = true;
     } else {
@@ -101,7 +102,7 @@ bool insideArea(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position, Dec
 {
     bool overlapMode = (tcb->fenceFlags & TCB_FENCE_Overlap) != 0;
     if (c->fenceClip) {
-        if (mdlElement_getType(&d->el) == 34) {
+        if (mdlElement_getType(&d->el) == ELMTYPE_SharedCellDef) {
             decision.noDescend = true;
             return false;
         }
@@ -125,12 +126,13 @@ void beforeGraphicStart(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 posit
     if (position >= c->graphicStart)
         return;
     int type = mdlElement_getType(&d->el);
-    if (type == 34)
+    if (type == ELMTYPE_SharedCellDef)
         return;
     if (isComplexComponent(d) && !(d->el.ehdr.flags & ELMFLAG_Complex) &&
         !(d->el.ehdr.flags & HEADER_FLAG_COMPLEX_OWNED)) {
         MSElementDescr* header = c->headerDescriptor;
-        if (header && !(mdlElement_getType(&header->el) == 34 && !gSettings.config.bCheckSharedCellDef))
+        if (header &&
+            !(mdlElement_getType(&header->el) == ELMTYPE_SharedCellDef && !gSettings.config.bCheckSharedCellDef))
             return;
     }
     decision.check = false;
@@ -218,7 +220,8 @@ int checkElement(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position, bo
     if (match) {
         if (orphan && !noteCell)
             return 0;
-        if ((type == 2 && orphan && noteCell) || ((type == 2 || type == 34) && !config.bCheckCellComponents))
+        if ((type == ELMTYPE_CellHeader && orphan && noteCell) ||
+            ((type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef) && !config.bCheckCellComponents))
             decision.noDescend = true;
         if (inIgnoreListGroup(match)) {
             ++gSettings.conformStats.ignored;
@@ -228,9 +231,10 @@ int checkElement(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position, bo
         }
         return 0;
     }
-    if (type == 34)
+    if (type == ELMTYPE_SharedCellDef)
         return 0;
-    if (type == 2 && config.bAllowUnknownConformingCells && (!config.bCheckPatterns || !c->symbology->isHatched)) {
+    if (type == ELMTYPE_CellHeader && config.bAllowUnknownConformingCells &&
+        (!config.bCheckPatterns || !c->symbology->isHatched)) {
         std::u16string multiScales;
         ConformScaleSettings scale = scaleSettings(multiScales);
         UInt64 unmatched = 0;
@@ -285,7 +289,7 @@ int checkDescriptor(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 topPos)
     }
     gSettings.errorHeaderFilePos = isComplexComponent(d) ? topPos : isComplexHeader(d) ? position : 0;
     int type = mdlElement_getType(&d->el);
-    bool orphan = type == 2 && tlElm_isOrphanCell(&d->el);
+    bool orphan = type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&d->el);
     applyTypeRules(decision, d, orphan);
     if (decision.check && (d->el.ehdr.flags & ELMFLAG_Graphic) && (d->el.hdr.dhdr.props & DISPPROP_Invisible)) {
         decision.check = false;
@@ -301,7 +305,7 @@ int checkDescriptor(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 topPos)
         beforeGraphicStart(c, d, position, decision);
         showProgress(c, position);
         const CONFIG_SETTINGS& config = gSettings.config;
-        if (type == 35 && config.bCheckSharedCellDef && config.bAllowUnknownConformingCells)
+        if (type == ELMTYPE_SharedCell && config.bCheckSharedCellDef && config.bAllowUnknownConformingCells)
             decision.notItself = true;
         bool supported = tlSymb_elmIsSupported(&d->el, true, position, c->model, false) &&
                          tlSymb_elmIsScannedFor(d, position, c->model);

@@ -10,6 +10,7 @@
 #include "mainSettings.h"
 #include "msElement.h"
 #include "scan.h"
+#include "tlColour.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -177,9 +178,11 @@ bool conformColourTable_compare(const ColourTableRGB table, const ColourTableRGB
     int differ = 0;
     double total = 0;
     for (int i = firstComparedEntry(); table && other && i <= count - 2 && i < COLOURTABLE_ENTRIES; ++i) {
+        const uint8_t* mine = tlColour_tableEntry(&table[0][0], UInt32(i));
+        const uint8_t* theirs = tlColour_tableEntry(&other[0][0], UInt32(i));
         if (averageScore)
-            total += comSymbMatch_getRGBColourScore(table[i], other[i]);
-        if (std::memcmp(table[i], other[i], 3) != 0) {
+            total += comSymbMatch_getRGBColourScore(mine, theirs);
+        if (std::memcmp(mine, theirs, 3) != 0) {
             ++differ;
             if (stopAtFirst)
                 break;
@@ -287,13 +290,12 @@ int conformColourTable_remap(const ColourTableRGB newTable, const ColourTableRGB
     RemapRun run{nullptr, &newTable[0][0], 0, 0};
     uint8_t remapTable[COLOURTABLE_ENTRIES];
     if (std::memcmp(newTable, oldTable, sizeof(ColourTableRGB)) != 0) {
-        // Entry k of the table is colour index k in both tables.
         for (int k = 0; k < COLOURTABLE_ENTRIES - 1; ++k) {
             remapTable[k] = static_cast<uint8_t>(k);
-            if (std::memcmp(oldTable[k], newTable[k], 3) == 0)
+            const uint8_t* was = tlColour_tableEntry(&oldTable[0][0], UInt32(k));
+            if (std::memcmp(was, tlColour_tableEntry(&newTable[0][0], UInt32(k)), 3) == 0)
                 continue;
-            remapTable[k] = static_cast<uint8_t>(
-                mdlColor_convertRGBtoIndex(oldTable[k][0], oldTable[k][1], oldTable[k][2], model));
+            remapTable[k] = static_cast<uint8_t>(mdlColor_convertRGBtoIndex(was[0], was[1], was[2], model));
             ++differ;
         }
         remapTable[COLOURTABLE_ENTRIES - 1] = COLOURTABLE_ENTRIES - 1;

@@ -4,13 +4,13 @@
 // every element of every model remapped so that their colours stay as close
 // as they can.
 //
-// A colour table is 256 RGB triples (triple i for colour index i), as the
-// host hands it out (mdlColor_getColorTable) and as a table file holds it;
-// table files are found along _USTN_PROJECTDATA with the extension ".tbl".
+// A colour table is 256 RGB triples read through tlColour_tableEntry (the
+// one place that states their order); table files are found along _USTN_PROJECTDATA with the extension ".tbl".
 // Results are 0 / 0x8000 unless stated.
 #pragma once
 #include <cstdint>
 
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -19,9 +19,6 @@ union MSElement;
 
 constexpr int COLOURTABLE_ENTRIES = 256;
 typedef uint8_t ColourTableRGB[COLOURTABLE_ENTRIES][3];
-
-// Key-in word of CONFORM CHECKCOLOURTABLE.
-constexpr unsigned COLOURTABLECMD_CHECK = 0x03181a00;
 
 // True while the colour fix has made the default model active in place of
 // a sheet model (the model-changed hook then queues no further check).

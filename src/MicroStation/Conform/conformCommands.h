@@ -2,34 +2,8 @@
 // current error or on the failed global check, sent by the conform dialog's
 // buttons and menus. Each handler takes the key-in's text and returns 0.
 #pragma once
+#include "commandNumbers.h"
 #include "tlTypes.h"
-
-// Command numbers of the conform group.
-constexpr unsigned CONFORMCMD_SINGLE = 0x03180100;
-constexpr unsigned CONFORMCMD_BATCH = 0x03180200;
-constexpr unsigned CONFORMCMD_IGNORE = 0x03180600;
-constexpr unsigned CONFORMCMD_CHANGE = 0x03180700;
-constexpr unsigned CONFORMCMD_CHANGEALL = 0x03180800;
-constexpr unsigned CONFORMCMD_MATCH = 0x03180b00;
-constexpr unsigned CONFORMCMD_NEXT = 0x03180c00;
-constexpr unsigned CONFORMCMD_IGNOREALL = 0x03180e00;
-constexpr unsigned CONFORMCMD_DELETE = 0x03181100;
-constexpr unsigned CONFORMCMD_DELETEALL = 0x03181200;
-constexpr unsigned CONFORMCMD_DROP = 0x03181300;
-constexpr unsigned CONFORMCMD_DROPALL = 0x03181400;
-constexpr unsigned CONFORMCMD_ZOOM = 0x03181500;
-constexpr unsigned CONFORMCMD_SHOWDIFFS = 0x03181900;
-constexpr unsigned CONFORMCMD_MLDIMREPAIR = 0x03181b00;
-constexpr unsigned CONFORMCMD_AUTOFIXTAGVALUES = 0x03181c00;
-constexpr unsigned CONFORMCMD_SELECT = 0x03181d00;
-constexpr unsigned CONFORMCMD_PROMPT_CELLSETTINGS = 0x03181d01;
-constexpr unsigned CONFORMCMD_PROMPT_COLOURTABLE = 0x03181d02;
-constexpr unsigned CONFORMCMD_PROMPT_DUPLICATECELLS = 0x03181d03;
-constexpr unsigned CONFORMCMD_PROMPT_DROPCELL = 0x03181d05;
-constexpr unsigned CONFORMCMD_SELECTALL = 0x03181e00;
-constexpr unsigned DIALOGCMD_DISPLAYPREVIEW = 0x031a0900;
-constexpr unsigned TOOLSCMD_SELECTINSIDEPERIOD = 0x03111800;
-constexpr unsigned TOOLSCMD_SELECTOUTSIDEPERIOD = 0x03111900;
 
 // Continues the run from resumeFilePos: the conform view's display set
 // cleared (selection kept, no redraw), the zoom mode from the zoom switch,

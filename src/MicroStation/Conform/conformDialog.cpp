@@ -238,7 +238,7 @@ void adjustReplacement(TLLIB_SYMBOLOGYDIALOG& replacement, const TLLIB_SYMBOLOGY
     const ELEMENT_SYMBOLOGY& element = gSettings.errorSymbology;
     replacement = candidate;
     replacement.symbology.angleZ = halfTurn(element.angleZ);
-    bool elementIsCell = element.elmType == 2 || element.elmType == 35;
+    bool elementIsCell = element.elmType == ELMTYPE_CellHeader || element.elmType == ELMTYPE_SharedCell;
     if ((candidate.featureType == FEATURE_TYPE_CELL || elementIsCell) && candidate.scaleLock)
         replacement.cellScaleXToggle = replacement.cellScaleYToggle = replacement.cellScaleZToggle = 1;
     if (candidate.featureType == FEATURE_TYPE_DIMENSION)
@@ -327,7 +327,7 @@ void enableByState(MSDialog* dialog, bool candidateChosen, const ErrorElement& e
     bool pending = started && !elementError && (s.resumeFilePos || s.conformFixApplied);
     bool globalError = started && !elementError && !pending && !allStagesPassed();
     bool passed = started && !elementError && !pending && allStagesPassed();
-    bool changeable = candidateChosen && error.type != 34;
+    bool changeable = candidateChosen && error.type != ELMTYPE_SharedCellDef;
     enable(dialog, CONFORMDIALOG_START, true);
     enable(dialog, CONFORMDIALOG_OPTIONS, true);
     enable(dialog, CONFORMDIALOG_NEXT, pending);
@@ -502,7 +502,7 @@ void setMenus(bool candidateChosen, const ErrorElement& error)
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(CONFORMDIALOG_ID);
     DialogMenu* actions = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, MENU_ACTIONS);
     bool elementError = gSettings.errorFilePos != 0;
-    bool cell = error.type == 2 || error.type == 35;
+    bool cell = error.type == ELMTYPE_CellHeader || error.type == ELMTYPE_SharedCell;
     const struct
     {
         int id;
@@ -510,7 +510,7 @@ void setMenus(bool candidateChosen, const ErrorElement& error)
     } states[] = {{32690, elementError},
                   {32700, elementError},
                   {32692, elementError && hasPrivilege(USERPRIV_SUGGEST_FEATURES)},
-                  {32693, elementError && candidateChosen && error.type != 34},
+                  {32693, elementError && candidateChosen && error.type != ELMTYPE_SharedCellDef},
                   {32694, elementError && !error.component},
                   {32695, elementError && !error.component},
                   {32696, elementError && cell},
@@ -1291,8 +1291,8 @@ int conformDialog_setTogglesByFeature(TLLIB_SYMBOLOGYDIALOG* record, const TLLIB
         if (scaleLock)
             record->cellScaleXToggle = record->cellScaleYToggle = record->cellScaleZToggle = 1;
     } else if (record->featureType == FEATURE_TYPE_TEXT) {
-        if (record->symbology.elmType == 7)
-            record->elmTypeMask[7] = 1;
+        if (record->symbology.elmType == ELMTYPE_TextNode)
+            record->elmTypeMask[ELMTYPE_TextNode] = 1;
         if (scaleLock)
             record->textWidthToggle = record->textHeightToggle = 1;
     }
@@ -1478,7 +1478,7 @@ int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int cap
     int mode = settings().balloon.sListRowMode;
     RawItemHdr* list = matchList(dialog);
     ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
-    if (mode < 1 || !model || !gSettings.errorFilePos || gSettings.errorSymbology.elmType == 34)
+    if (mode < 1 || !model || !gSettings.errorFilePos || gSettings.errorSymbology.elmType == ELMTYPE_SharedCellDef)
         return TLLIB_ERROR;
     ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
     Int32 id = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "comSymb.h"
 #include "conformDialog.h"
@@ -56,6 +57,7 @@
 #include "tools.h"
 #include "toolsFence.h"
 #include "viewRep.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -129,17 +131,18 @@ ElementKind kindOf(const ConformGetNextErrorS* c, MSElementDescr* d)
     const CONFIG_SETTINGS& config = gSettings.config;
     int type = mdlElement_getType(&d->el);
     ElementKind kind{true, d->h.isHeader && d->h.firstComponent, true};
-    if (type == 2 || type == 34) {
-        bool unnamed = type == 2 && tlElm_isOrphanCell(&d->el);
+    if (type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef) {
+        bool unnamed = type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&d->el);
         if (unnamed)
             kind.areaTests = false;
         else if (c->byCellName && !cellNameMatches(c, d))
             kind.test = false;
-        if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef))
+        if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+            (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef))
             kind.test = kind.enter = false;
         else if (!config.bAllowUnknownConformingCells)
             kind.enter = kind.enter && config.bCheckCellComponents;
-    } else if (type == 7 || type == 12 || type == 14) {
+    } else if (type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) {
         kind.enter = kind.enter && config.bCheckComplexComponents;
     } else {
         for (int never : NEVER_ENTERED)
@@ -155,7 +158,8 @@ ElementKind kindOf(const ConformGetNextErrorS* c, MSElementDescr* d)
 bool insideArea(const ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position)
 {
     if (c->fenceClip) {
-        if (mdlElement_getType(&d->el) == 34 || !tlClip_isElemInside(d, c->fenceClip, overlapMode(), nullptr, c->model))
+        if (mdlElement_getType(&d->el) == ELMTYPE_SharedCellDef ||
+            !tlClip_isElemInside(d, c->fenceClip, overlapMode(), nullptr, c->model))
             return false;
     } else if (c->referenceClip && !tlClip_isElemInside(d, c->referenceClip, overlapMode(), nullptr, c->model)) {
         return false;
@@ -293,7 +297,7 @@ std::u16string levelFilter(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelR
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     if (!settings.levelToggle)
         return {};
-    if (useLevelRanges && settings.elmTypeMask[112] && settings.levelRange[0]) {
+    if (useLevelRanges && settings.levelRangeToggle && settings.levelRange[0]) {
         std::u16string range = tlConv_fromNarrow(settings.levelRange);
         std::u16string names = namesOfResolvedRange(range, model);
         return names.empty() ? range : names;
@@ -482,8 +486,6 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 
 namespace {
 
-constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
-constexpr UInt64 CMD_REPORT_EDIT_OPTIONS = 0x03160605;
 
 // The error texts of report rows for elements outside the scan borders.
 constexpr const char* BORDER_ERRORS[] = {"ELEMENT OUTSIDE BORDER SHAPE", "ELEMENTS OUTSIDE BORDER SHAPE"};
@@ -495,7 +497,7 @@ constexpr struct
     const char* error;
     UInt64 command;
 } ROW_COMMANDS[] = {
-    {"NO SCALE DEFINED", CMD_SETTINGS_DRAWINGSCALE},
+    {"NO SCALE DEFINED", TOOLSDRAWINGSCALE_CMD_SETTINGS},
     {"PLOT BORDER ELEMENT NOT FOUND", CMD_REPORT_EDIT_OPTIONS},
 };
 
@@ -596,15 +598,15 @@ void nameBySymbology()
 // MS_DEF (also for a path shortened with "..."). Empty when it is nowhere.
 std::u16string locateDesignFile(const TChar* named)
 {
-    if (std::filesystem::exists(std::filesystem::path(named)))
+    if (std::filesystem::exists(tlTCharPath_fromText(named)))
         return named;
     TChar name[256] = {}, extension[64] = {}, folder[512] = {};
     tlFile_parseName(named, nullptr, nullptr, name, extension);
     if (tlConfig_getSingleExpandedPath(folder, u"$(MS_DEF)", 512) != TLLIB_SUCCESS || !folder[0])
         return {};
-    std::filesystem::path candidate = std::filesystem::path(std::u16string(folder)) /
-                                      (std::u16string(name) + (extension[0] ? u"." : u"") + extension);
-    return std::filesystem::exists(candidate) ? candidate.u16string() : std::u16string();
+    std::filesystem::path candidate = tlTCharPath_fromText(folder) /
+        tlTCharPath_fromText(std::u16string(name) + (extension[0] ? u"." : u"") + extension);
+    return std::filesystem::exists(candidate) ? tlTCharPath_toText(candidate) : std::u16string();
 }
 
 bool isActiveFile(const TChar* path)
@@ -612,8 +614,7 @@ bool isActiveFile(const TChar* path)
     TChar active[512] = {};
     tlDgnFile_getFileNameFromModel(active, tlDgnFile_getActiveModel());
     std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(std::u16string(active)),
-                                       std::filesystem::path(std::u16string(path)), error);
+    return std::filesystem::equivalent(tlTCharPath_fromText(active), tlTCharPath_fromText(path), error);
 }
 
 // Opens the design file and model of the row: 0 opened; 0x8000 when the
@@ -748,10 +749,11 @@ bool judgedByHeader(DgnModelRef* model, UInt32 headerPos)
     const CONFIG_SETTINGS& config = gSettings.config;
     int type = mdlElement_getType(&header->el);
     bool byHeader = false;
-    if (type == 2 || type == 34)
-        byHeader = !(type == 2 && tlElm_isOrphanCell(&header->el)) && (type != 2 || config.bCheckCells) &&
-                   (type != 34 || config.bCheckSharedCellDef);
-    else if (type == 7 || type == 12 || type == 14)
+    if (type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef)
+        byHeader = !(type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&header->el)) &&
+                   (type != ELMTYPE_CellHeader || config.bCheckCells) &&
+                   (type != ELMTYPE_SharedCellDef || config.bCheckSharedCellDef);
+    else if (type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape)
         byHeader = !config.bCheckComplexComponents;
     else
         for (int never : NEVER_ENTERED)

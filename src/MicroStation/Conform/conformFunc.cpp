@@ -143,12 +143,12 @@ int conformFunc_matchCellComponent(MSElement* element, void* blockArg, DgnModelR
             ++block->stats->ignored;
             ++block->stats->unmatched;
         }
-        return type == 2 && !config.bCheckCellComponents ? 1 : 0;
+        return type == ELMTYPE_CellHeader && !config.bCheckCellComponents ? 1 : 0;
     }
     // A nested cell that matches nothing passes when it is an orphan or when
     // the switches have its own components checked; any other component
     // decides the cell.
-    if (type == 2 &&
+    if (type == ELMTYPE_CellHeader &&
         (tlElm_isOrphanCell(element) || config.bAllowUnknownConformingCells || config.bCheckCellComponents))
         return 0;
     block->unmatchedId = mdlElement_getID(element);

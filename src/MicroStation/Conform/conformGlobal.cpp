@@ -34,6 +34,7 @@
 #include "mdlSystem.h"
 #include "msDialog.h"
 #include "msTcb.h"
+#include "tlString.h"
 
 namespace {
 
@@ -373,7 +374,8 @@ bool borderSheetAttached()
                                                 tlDgnFile_getActiveModel());
     if (found > 0) {
         gSettings.ScaleFromRef = scale;
-        std::strncpy(gSettings.MultiScalesFromRef, list, sizeof(gSettings.MultiScalesFromRef) - 1);
+        // Both are 256 bytes: nothing is cut.
+        tlString_copyNA(gSettings.MultiScalesFromRef, list, int(sizeof(gSettings.MultiScalesFromRef)) - 1);
     }
     return found > 0;
 }

@@ -3,11 +3,11 @@
 
 #include <cstdarg>
 
+#include "msElement.h"
 #include "tlTChar.h"
 
 namespace {
 
-constexpr int TYPE_TEXT_NODE = 7, TYPE_TEXT = 17, TYPE_TAG = 37;
 constexpr size_t SHORT_CELL_NAME = 6;
 constexpr int LABEL_SIZE = 512;
 
@@ -25,9 +25,9 @@ std::u16string format(const TChar* pattern, ...)
 
 std::u16string conformPreview_tooSmallLabel(int elementType, const TChar* string)
 {
-    if (elementType != TYPE_TEXT_NODE && elementType != TYPE_TEXT && elementType != TYPE_TAG)
+    if (elementType != ELMTYPE_TextNode && elementType != ELMTYPE_Text && elementType != ELMTYPE_Tag)
         return u"Element\nToo\nSmall";
-    const TChar* kind = elementType == TYPE_TAG ? u"Tag" : u"Text";
+    const TChar* kind = elementType == ELMTYPE_Tag ? u"Tag" : u"Text";
     if (!string || !string[0])
         return format(u"(%s %s)", u"Empty", kind);
     return format(u"%s\n\"%s\"\n%s\n%s", kind, string, u"Too", u"Small");

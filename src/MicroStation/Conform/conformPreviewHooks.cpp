@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int SHARED_CELL_DEFINITION = 34;
 constexpr int LABEL_TEXT_SIZE = 1;         // master units of the label's text
 constexpr int TEXT_BUFFER = 2048;
 constexpr size_t BALLOON_PATH_LIMIT = 250;
@@ -77,7 +76,7 @@ DgnModelRef* errorModel() { return gSettings.errorModelRef ? gSettings.errorMode
 bool elementErrorShown()
 {
     return conformDialog_get() && gSettings.errorFilePos && gSettings.resumeFilePos &&
-           gSettings.errorSymbology.elmType != SHARED_CELL_DEFINITION;
+           gSettings.errorSymbology.elmType != ELMTYPE_SharedCellDef;
 }
 
 // The component of the descriptor with the id (the descriptor itself for

@@ -7,15 +7,13 @@
 // conform dialog's options hook); this module keeps the text that sums up
 // the chosen levels.
 #pragma once
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
 struct MSDialog;
 struct DgnModelRef;
 
 constexpr int SCANAREA_DIALOG_ID = 38;
-// Key-in words of CONFORM SCANAREA and CONFORM LEVELS.
-constexpr unsigned SCANAREACMD_OPEN = 0x03180f00;
-constexpr unsigned SCANAREACMD_LEVELS = 0x03180d00;
 
 // Items of the scan area and scan period.
 constexpr int SCANAREAITEM_SCAN_CELLS = 35553;

@@ -12,6 +12,7 @@
 #include "comSymbMatchCell.h"
 #include "feature.h"
 #include "featureTable.h"
+#include "featureTypeMask.h"
 #include "mainSettings.h"
 #include "mdlPattern.h"
 #include "tlConv.h"
@@ -59,26 +60,7 @@ bool shapesAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 bool rangesAllowed() { return gSettings.dialog.conform.scanType.iAllowRanges != 0; }
 
-// The entries after the 111 element types continue the mask as named
-// switches of the settings body.
-constexpr int32_t TLLIB_SYMBOLOGYDIALOG::* MASK_SWITCHES[] = {
-    &TLLIB_SYMBOLOGYDIALOG::lineSpacingToggle,     &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle,     &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle,  &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle,       &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::rotationXToggle,       &TLLIB_SYMBOLOGYDIALOG::rotationYToggle,
-    &TLLIB_SYMBOLOGYDIALOG::angleToggle,           &TLLIB_SYMBOLOGYDIALOG::cellTypeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::cellLibraryToggle,     &TLLIB_SYMBOLOGYDIALOG::levelChecksumToggle,
-};
-
-bool maskEntry(const TLLIB_SYMBOLOGYDIALOG& s, int entry)
-{
-    if (entry >= 0 && entry < FEATURE_ELMTYPE_COUNT)
-        return s.elmTypeMask[entry] != 0;
-    int named = entry - FEATURE_ELMTYPE_COUNT;
-    return named >= 0 && named < static_cast<int>(std::size(MASK_SWITCHES)) && s.*MASK_SWITCHES[named] != 0;
-}
+bool maskEntry(const TLLIB_SYMBOLOGYDIALOG& s, int entry) { return featureTypeMask_entry(s, entry) != 0; }
 
 bool numberInRange(double value, const char* range)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "comSymbName.h"
 #include "conform.h"
@@ -29,7 +30,7 @@
 #include "tlLevel.h"
 // The utility library's level check shares its header name with the
 // plug-in's configuration block.
-#include "../../../TLLIB/source/tlLevel/comConfig.h"
+#include "tlLevelCreate.h"
 #include "tlMath.h"
 #include "tlParams.h"
 #include "tlStringMatch.h"
@@ -44,8 +45,6 @@ constexpr int KEYIN_COPY_SIZE = 8192;        // characters of the key-in text th
 constexpr int PENDING_TEXT_SIZE = 1023;      // characters of the colour addition to the pending text
 constexpr int ANNOTATION_LOCK = 520;
 constexpr int ANNOTATION_MODEL_FLAG = 38;
-constexpr UInt64 CMD_ACTIVATE_FEATURE_BY_ID = 0x030a0000;
-constexpr UInt64 CMD_WATCH_PLACEMENT_ON = 0x031d0200;
 constexpr int CONFORM_TO_COMMAND_NAME = 3;
 constexpr int CONFORM_TO_PROMPT = 100;
 constexpr int LINE_SPACING_AT_LEAST = 3;
@@ -345,7 +344,7 @@ void sendLast(const Text& piece)
         return;
     }
     Text name = after(piece, u"lv=");
-    comConfig_checkLevelExists(name.c_str(), true, nullptr);
+    tlLevelCreate_checkLevelExists(name.c_str(), true, nullptr);
     if (name.find(u' ') != Text::npos || tlStringMatch_isNumeric(name.c_str(), true, false, false))
         sendKeyin(u"lv=\"" + name + u"\"");
     else
@@ -431,7 +430,7 @@ int placeFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TChar* keyin, int id)
     {
         TChar text[32] = {};
         tlTChar_snprintf(text, 31, u"%d", id);
-        mdlDialog_cmdNumberQueue(false, CMD_ACTIVATE_FEATURE_BY_ID, text, 0);
+        mdlDialog_cmdNumberQueue(false, CMD_FEATUREKEYIN, text, 0);
         return TLLIB_SUCCESS;
     }
     tlDialog_openMessageBox(MSGBOX_INFO, UNKNOWN_FEATURE, MSGBOX_ICON_Warning);
@@ -508,7 +507,7 @@ int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
     const ELEMENT_SYMBOLOGY& symbology = settings->symbology;
     if (settings->userDataToggle && settings->userDataContentToggle && symbology.userDataSignature > 0 &&
         settings->userDataType == 0)
-        mdlDialog_cmdNumberQueue(false, CMD_WATCH_PLACEMENT_ON, nullptr, 0);
+        mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_WATCH_ON, nullptr, 0);
     if (settings->featureType != FEATURE_TYPE_HATCH)
         return TLLIB_SUCCESS;
     if (symbology.patternKind != 3)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "comSymbMatch.h"
 #include "draft.h"
@@ -742,7 +743,6 @@ constexpr int ACTIVE_PARAM_STYLE = 3;
 constexpr int ACTIVE_PARAM_WEIGHT = 4;
 constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
 constexpr int ACTIVE_PARAM_TEXTSTYLE = 73;
-constexpr UInt64 CMD_TEXT_COLOUR = 0x07010000;
 
 struct Picker
 {

@@ -29,9 +29,15 @@
 #include "mdlXMLDomNode.h"
 #include "msDialog.h"
 #include "msWindow.h"
+#include "mdlModelRef.h"
+#include "tlCell.h"
+#include "mdlElmdscr.h"
+#include "mdlView.h"
+#include "mdlRMatrix.h"
 #include "tlString.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -110,9 +116,9 @@ int draftChooseCell_getSettingsPath(TChar* path, const TChar* library, const TCh
     if (!found || !cache[0])
         return TLLIB_ERROR;
     // The picture folder: the cache file's folder and base name.
-    std::filesystem::path folder(Text{cache});
+    std::filesystem::path folder = tlTCharPath_fromText(cache);
     folder.replace_extension();
-    Text settings = (folder / FILE_NAME).u16string();
+    Text settings = tlTCharPath_toText(folder / tlTCharPath_fromText(FILE_NAME));
     if (settings.size() >= size_t(DRAFTCHOOSECELL_PATH_SIZE))
         return TLLIB_ERROR;
     tlTChar_strncpy(path, settings.c_str(), DRAFTCHOOSECELL_PATH_SIZE);
@@ -124,7 +130,7 @@ int draftChooseCell_loadSettings(const TChar* library, const TChar* cellName, in
     TChar path[DRAFTCHOOSECELL_PATH_SIZE] = {};
     std::error_code ec;
     if (draftChooseCell_getSettingsPath(path, library, cellName, wildcardLevel) != TLLIB_SUCCESS ||
-        !std::filesystem::exists(std::filesystem::path(Text{path}), ec))
+        !std::filesystem::exists(tlTCharPath_fromText(path), ec))
         return TLLIB_ERROR;
     CXmlDom* dom = nullptr;
     if (mdlXMLDom_create(&dom) != SUCCESS)
@@ -170,7 +176,7 @@ int draftChooseCell_saveSettings(const TChar* library, const TChar* cellName, in
         tlXMLDomElement_addAttribute(root, XMLDATATYPE_Int32, n.name, &value);
     }
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(Text{path}).parent_path(), ec);
+    std::filesystem::create_directories(tlTCharPath_fromText(path).parent_path(), ec);
     int status = mdlXMLDom_save(dom, XMLFILETYPE_Path, path, nullptr, nullptr, u"UTF-8", false, true, true);
     mdlXMLDomNode_free(root);
     mdlXMLDom_free(dom);
@@ -310,14 +316,14 @@ std::filesystem::path pictureFolder(const TChar* library, const TChar* cellName)
                                              &info, false, false, true, false) != TLLIB_SUCCESS ||
         !found || !cache[0])
         return {};
-    std::filesystem::path folder(Text{cache});
+    std::filesystem::path folder = tlTCharPath_fromText(cache);
     folder.replace_extension();
     return folder;
 }
 
 std::filesystem::path pictureFile(const std::filesystem::path& folder, const TChar* cellName)
 {
-    return folder / (Text(cellName) + u".png");
+    return folder / tlTCharPath_fromText(Text(cellName) + u".png");
 }
 
 // The cell's PNG when it is newer than the library.
@@ -330,7 +336,7 @@ bool readPictureFile(std::vector<byte>& image, const TChar* library, const TChar
     if (folder.empty())
         return false;
     const std::filesystem::path png = pictureFile(folder, cellName);
-    const auto libraryTime = std::filesystem::last_write_time(std::filesystem::path(Text{library}), ec);
+    const auto libraryTime = std::filesystem::last_write_time(tlTCharPath_fromText(library), ec);
     if (ec)
         return false;
     const auto pictureTime = std::filesystem::last_write_time(png, ec);
@@ -339,7 +345,7 @@ bool readPictureFile(std::vector<byte>& image, const TChar* library, const TChar
     byte* buffer = nullptr;
     Point2d size{};
     const Point2d wanted = pictures().size;
-    if (mdlImage_readFileToRGB(&buffer, &size, png.u16string().c_str(), IMAGEFILE_PNG, &wanted) != SUCCESS)
+    if (mdlImage_readFileToRGB(&buffer, &size, tlTCharPath_toText(png).c_str(), IMAGEFILE_PNG, &wanted) != SUCCESS)
         return false;
     image.assign(buffer, buffer + mdlImage_memorySize(&size, IMAGEFORMAT_RGB));
     dlmSystem_mdlFree(buffer);
@@ -401,7 +407,7 @@ bool drawPicture(std::vector<byte>& image, DrawingAids& aids, const TChar* libra
         const std::filesystem::path folder = pictureFolder(library, cellName);
         std::error_code ec;
         if (!folder.empty() && (std::filesystem::create_directories(folder, ec), !ec))
-            mdlImage_writeFileFromRGB(pictureFile(folder, cellName).u16string().c_str(), IMAGEFILE_PNG, captured,
+            mdlImage_writeFileFromRGB(tlTCharPath_toText(pictureFile(folder, cellName)).c_str(), IMAGEFILE_PNG, captured,
                                       &capturedSize);
     }
     byte* scaled = nullptr;
@@ -518,6 +524,93 @@ void draftChooseCell_freeAllImages()
 
 int draftChooseCell_scrollLimit() { return pictures().scrollLimit; }
 int draftChooseCell_scrollPage() { return pictures().page; }
+
+namespace
+{
+// The standard views of the four-view detail, quarter by quarter: top left,
+// top right, bottom left, bottom right.
+constexpr int DETAIL_VIEWS[] = {1, 7, 5, 4};
+constexpr int DETAIL_INSET = 2;              // pixels between a quarter's edge and its view
+constexpr double DETAIL_SMALLEST_EXTENT = 1.0;
+constexpr double DETAIL_FLAT_EXTENT = 1000.0;   // an extent below the smallest counts as this
+
+// The range's box as the rotation sees it, centred, as the origin (world)
+// and extent of a view fitted around it.
+void fitView(DPoint3d* origin, DPoint3d* extent, const DRange3d& range, const RotMatrix& rotation)
+{
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    for (int corner = 0; corner < 8; ++corner) {
+        DPoint3d p{corner & 1 ? range.high.x : range.low.x, corner & 2 ? range.high.y : range.low.y,
+                   corner & 4 ? range.high.z : range.low.z};
+        mdlRMatrix_multiplyPoint(&p, &rotation);
+        const double v[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], v[axis]);
+            high[axis] = std::max(high[axis], v[axis]);
+        }
+    }
+    double size[3], start[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        size[axis] = high[axis] - low[axis];
+        if (size[axis] < DETAIL_SMALLEST_EXTENT)
+            size[axis] = DETAIL_FLAT_EXTENT;
+        start[axis] = (low[axis] + high[axis]) / 2.0 - size[axis] / 2.0;
+    }
+    *extent = DPoint3d{size[0], size[1], size[2]};
+    *origin = DPoint3d{start[0], start[1], start[2]};
+    mdlRMatrix_multiplyTransposePoint(origin, &rotation);
+}
+}  // namespace
+
+int draftChooseCell_drawCellDetail(MSDialog* window, const BSIRect* rect, const TChar* cellName, bool fourViews,
+                                   bool clearBackground)
+{
+    if (!window || !rect || !cellName || !cellName[0])
+        return TLLIB_ERROR;
+    const DPoint3d zero{0, 0, 0};
+    MSElementDescr* cell = nullptr;
+    int status = tlCell_getElmDscr(&cell, cellName, &zero, nullptr, nullptr, 0, 0, false, false);
+    if (status != TLLIB_SUCCESS || !cell) {
+        mdlElmdscr_freeAll(&cell);
+        return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
+    }
+    DgnModelRef* model = mdlModelRef_getActive();
+    DRange3d range{};
+    tlElm_getRange(cell, &range, model, 0);
+    if (clearBackground)
+        mdlWindow_rectFill(window, rect, COLOUR_BACKGROUND);
+    ViewFlags flags{};
+    mdlView_getFlags(&flags, 0);
+    std::vector<std::pair<BSIRect, int>> views;
+    if (!fourViews) {
+        views.push_back({*rect, DETAIL_VIEWS[0]});
+    } else {
+        const int midX = (rect->origin.x + rect->corner.x) / 2, midY = (rect->origin.y + rect->corner.y) / 2;
+        const BSIRect quarters[] = {
+            {{rect->origin.x, rect->origin.y}, {midX, midY}},
+            {{midX, rect->origin.y}, {rect->corner.x, midY}},
+            {{rect->origin.x, midY}, {midX, rect->corner.y}},
+            {{midX, midY}, {rect->corner.x, rect->corner.y}},
+        };
+        for (int i = 0; i < 4; ++i) {
+            BSIRect inset{{quarters[i].origin.x + DETAIL_INSET, quarters[i].origin.y + DETAIL_INSET},
+                          {quarters[i].corner.x - DETAIL_INSET, quarters[i].corner.y - DETAIL_INSET}};
+            views.push_back({inset, DETAIL_VIEWS[i]});
+        }
+    }
+    for (const auto& [area, standardView] : views) {
+        RotMatrix rotation{};
+        mdlRMatrix_fromStandardView(&rotation, standardView);
+        DPoint3d origin{}, extent{};
+        fitView(&origin, &extent, range, rotation);
+        status = mdlElmdscr_extendedDisplayToWindow(window, &area, &flags, &origin, &extent, &rotation, false, false,
+                                                    cell, model);
+        if (fourViews)
+            mdlWindow_rectDraw(window, &area, WINDOW_COLOR_Foreground);
+    }
+    mdlElmdscr_freeAll(&cell);
+    return status;
+}
 
 int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect)
 {
@@ -665,8 +758,8 @@ int draftChooseCell_clearPreviewCache(const TChar* library)
         return TLLIB_ERROR;
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path folder(Text{cacheFolder});
-    const fs::path target = fs::weakly_canonical(fs::path(Text{library}), ec);
+    const fs::path folder = tlTCharPath_fromText(cacheFolder);
+    const fs::path target = fs::weakly_canonical(tlTCharPath_fromText(library), ec);
     std::vector<fs::path> caches;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".CELCache")

@@ -62,6 +62,16 @@ struct RawItemHdr;
 // the scroll bar (58000, from item list 56002) made or removed. 0; nothing
 // for a null dialog or rectangle or while a drawing is under way.
 int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect);
+// Draws the named cell (from the cell libraries, at the zero point) into
+// the rectangle of the window: in one top view fitted to the rectangle, or,
+// with fourViews, in the standard views 1 (top), 7 (isometric), 5 (front)
+// and 4 (right) in the quarters top left, top right, bottom left and bottom
+// right, each inset by 2 pixels and framed. A view's extent below 1 along
+// an axis counts as 1000; with clearBackground the rectangle is first
+// filled with the background colour. The drawing's status; 0x8000 for a
+// null window, rectangle or name, or the cell look-up's failure.
+int draftChooseCell_drawCellDetail(MSDialog* window, const BSIRect* rect, const TChar* cellName, bool fourViews,
+                                   bool clearBackground);
 // Draws one picture item: its cached picture (in colour when allowed, grey
 // when not) with the name when names are shown, framed raised; 0x8000.
 // Without a cached picture the cell is drawn straight into the item (its

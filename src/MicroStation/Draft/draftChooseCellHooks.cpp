@@ -36,6 +36,8 @@
 #include "tlTChar.h"
 #include "tlWindow.h"
 #include "toolsDrawingScale.h"
+#include "tlString.h"
+#include "tlTCharPath.h"
 
 const TChar DRAFTCHOOSECELL_DOCKED_NOTE[] =
     u"The cell library, string filter and display settings are hidden when the Trelvamond Cell Selector window is "
@@ -76,10 +78,12 @@ DRAFT_CHOOSE_CELL& chooser() { return gSettings.dialog.draft.chooseCell; }
 // fixed-size fields: a longer text is stored up to its last whole character
 // (tlConv_toNarrowN), as the field can hold no more.
 
+// The dialog's fields are as long as the host's cell and library names take:
+// a longer text is cut to the field (intended).
 void copyNarrow(char* field, size_t size, const char* text)
 {
-    std::strncpy(field, text ? text : "", size - 1);
-    field[size - 1] = 0;
+    std::memset(field, 0, size);
+    tlString_copyNA(field, text ? text : "", int(size) - 1);
 }
 
 RawItemHdr* item(MSDialog* dialog, int type, int id)
@@ -537,7 +541,7 @@ int relayout(bool itemsFirst)
     return TLLIB_SUCCESS;
 }
 
-Text folderOf(const Text& path) { return std::filesystem::path(path).parent_path().u16string(); }
+Text folderOf(const Text& path) { return tlTCharPath_toText(tlTCharPath_fromText(path).parent_path()); }
 }  // namespace
 
 // ==== the dialog ===================================================================================
@@ -585,7 +589,7 @@ MSDialog* draftChooseCellHooks_getDialog(StringList** list)
 int draftChooseCellHooks_buildCells(StringList* list, const TChar* library, const TChar* filter, int filterMode)
 {
     std::error_code ec;
-    if (!list || !library || !library[0] || !std::filesystem::exists(std::filesystem::path(Text{library}), ec))
+    if (!list || !library || !library[0] || !std::filesystem::exists(tlTCharPath_fromText(library), ec))
         return TLLIB_ERROR;
     mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
     int status = tlStringList_getCells(list, library, MEMBERS_PER_ROW, false, true);
@@ -817,7 +821,7 @@ void draftChooseCell_libraryChanged(MSDialog* dialog)
     if (!library.empty()) {
         TChar title[512] = {};
         tlTChar_snprintf(title, 511, u"Select Cell from '%s'",
-                         std::filesystem::path(library).stem().u16string().c_str());
+                         tlTCharPath_toText(tlTCharPath_fromText(library).stem()).c_str());
         tlWindow_titleSet(dialog, title);
     }
 }

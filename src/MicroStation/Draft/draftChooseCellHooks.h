@@ -9,6 +9,7 @@
 // Functions answer 0 for success and 0x8000 (TLLIB_ERROR) for failure
 // unless said otherwise.
 #pragma once
+#include "commandNumbers.h"
 #include "msDialog.h"
 #include "tlTypes.h"
 
@@ -63,18 +64,6 @@ constexpr int DRAFTCHOOSECELL_ITEM_GAPSIZE = 40553;      // one entry a gap
 constexpr int DRAFTCHOOSECELL_PICTURE_LIST = 56001;
 constexpr int DRAFTCHOOSECELL_SCROLLBAR_LIST = 56002;
 constexpr int DRAFTCHOOSECELL_SCRATCH_DIALOG = 95;
-
-// Key-ins.
-constexpr UInt32 DRAFTCHOOSECELL_CMD_RELAYOUT = 0x031d0a01;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_OPEN = 0x031d0a02;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_FOCUSLIST = 0x031d0a03;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_BROWSE = 0x031d0a04;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_CLEARFILTER = 0x031d0a05;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_SHOWLIBRARY = 0x031d0a06;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_HIDELIBRARY = 0x031d0a07;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_HIDEFILTER = 0x031d0a08;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_SHOWFILTER = 0x031d0a09;
-constexpr UInt32 DRAFTCHOOSECELL_CMD_CLEARCACHE = 0x031d0a0a;
 
 // The message-centre note shown when the chooser is docked in list mode.
 extern const TChar DRAFTCHOOSECELL_DOCKED_NOTE[];

@@ -7,14 +7,8 @@
 // receives the unparsed argument text and returns 0, or TLLIB_ERROR where
 // it refused or failed.
 #pragma once
+#include "commandNumbers.h"
 #include "tlTypes.h"
-
-// Commands the key-ins queue.
-constexpr UInt64 DRAFTCMD_REINITIALISE = 0x031b0a00;     // re-open the drafting dialogs
-constexpr UInt64 DRAFTCMD_FIT_WIDTH = 0x031b0d00;        // fit the window to its parts
-constexpr UInt64 DRAFTCMD_CLOSE_ALL_GROUPS = 0x03190600;
-constexpr UInt64 DRAFTCMD_OPEN_ALL_GROUPS = 0x03190700;
-constexpr UInt64 DRAFTCMD_REORDER_WINDOWS = 0x03111a00;
 
 int draftCmd_openDraftingMenu(const TChar* unparsed);
 int draftCmd_toggleMenuBar(const TChar* unparsed);

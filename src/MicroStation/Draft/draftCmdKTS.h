@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "fileKTSControlSL.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -54,8 +55,8 @@ int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const
 // the draw mode. A missing cell puts "Cell '%s' could not be found." in the
 // message centre (from the dynamics only in draw mode 0) and places
 // nothing.
-void draftCmd_cellWithTypeData(const DPoint3d* point, int view);
-void draftCmd_cellWithTypeDynamics(const DPoint3d* point, int view, int drawMode);
+void draftCmd_placeCellWithTypeAccept(const DPoint3d* point, int view);
+void draftCmd_placeCellWithTypeUpdate(const DPoint3d* point, int view, int drawMode);
 // The cell-with-type key-in (0x0C050100): a logged-in user with the
 // drafting privilege; the primitive (command name 21, prompt 108) with the
 // two functions above and draftCmd_placeCellReset, and the prompt "Define
@@ -111,17 +112,6 @@ void draftCmd_updateTypeOption();
 // The user chose an entry of one of the seven buttons: its value becomes
 // the setting, then the buttons are refilled.
 void draftCmd_toolSettingsChosen(MSDialog* dialog, int itemId);
-
-// The customer key-ins' command numbers.
-constexpr UInt32 KTS_CMD_ABOUT = 0x0C010000;
-constexpr UInt32 KTS_CMD_STREETLIGHT_PLACE = 0x0C020100;
-constexpr UInt32 KTS_CMD_STREETLIGHT_DEFINITIONS = 0x0C020300;
-constexpr UInt32 KTS_CMD_STREETLIGHT_VALIDATION = 0x0C020400;
-constexpr UInt32 KTS_CMD_PROJECT_NEW = 0x0C030100;
-constexpr UInt32 KTS_CMD_PROJECT_SAVE = 0x0C030200;
-constexpr UInt32 KTS_CMD_PROJECT_CREATE = 0x0C030300;
-constexpr UInt32 KTS_CMD_REMOVEID = 0x0C040000;
-constexpr UInt32 KTS_CMD_CELLWITHTYPE = 0x0C050100;
 
 // The street-light placement key-in (0x0C020100): a logged-in user with
 // the drafting privilege; any rotation point awaited is forgotten; the

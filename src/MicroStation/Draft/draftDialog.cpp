@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "dialog.h"
 #include "draft.h"
@@ -458,18 +459,17 @@ void draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* r, bool queue)
     if (answer != ACTIONBUTTON_OK)
         return;
     d.docking.biPromptShowAgain = again ? 1 : 0;
-    constexpr UInt64 TOGGLE_DOCKABLE = 0x031b1500;
     if (chosen == 0)
     {
         if (queue)
-            mdlDialog_cmdNumberQueue(false, TOGGLE_DOCKABLE, nullptr, 0);
+            mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_DOCKABLE, nullptr, 0);
         r->iMenuBar = 1;
         r->iListBox = r->iToolBox = r->iSymbology = 0;
     }
     else
     {
         if (!queue && !r->iNETDockable)
-            mdlDialog_cmdNumberQueue(false, TOGGLE_DOCKABLE, nullptr, 0);
+            mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_DOCKABLE, nullptr, 0);
         r->iMenuBar = 0;
         r->iListBox = r->iToolBox = 1;
         r->iSymbology = 0;

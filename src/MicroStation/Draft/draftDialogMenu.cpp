@@ -1,6 +1,7 @@
 // draftDialog: the menu build - the loaded tree turned into drafting
 // dialogs, one for the tree and one for each torn-off group, with menu bars
 // whose pull-down menus and sub-menus mirror the groups.
+#include "commandNumbers.h"
 #include "draftDialog.h"
 
 #include <cstring>
@@ -29,11 +30,6 @@ constexpr int GROUP_ICON = -6802;
 constexpr int DROPDOWN_ICON = 39380;
 constexpr int TEAR_OFF_ICON = 39116;
 constexpr int HIDE_ICON = 39117;
-constexpr UInt64 CMD_TEAR_OFF = 0x031b1000;
-constexpr UInt64 CMD_TOGGLE_DROPDOWN = 0x031b1c03;
-constexpr UInt64 CMD_HIDE_GROUP = 0x031b0e00;
-constexpr UInt64 CMD_REINITIALISE = 0x031b0a00;
-constexpr UInt64 CMD_FIT_WIDTH = 0x031b0d00;
 constexpr int LABEL_LIMIT = 511;
 constexpr int DESCRIPTION_LIMIT = 133;
 constexpr int DIALOG_ATTRIBUTES = 0x8;
@@ -131,10 +127,10 @@ void addEditGroupMenu(DRAFT_BUILD_CONTEXT* c, DialogMenu* menu, const TLLIB_SYMB
         bool marked;
     };
     const Entry entries[] = {
-        {formatted(u"Tear off '%s'", name), CMD_TEAR_OFF, TEAR_OFF_ICON, isTornOff(group)},
-        {topLevel ? Text(u"Toggle Dropdown") : Text(u"Convert to Dropdown"), CMD_TOGGLE_DROPDOWN, DROPDOWN_ICON,
-         (group->flags & FEATURE_FLAG_DROPDOWN) != 0},
-        {formatted(u"Hide group '%s'", name), CMD_HIDE_GROUP, HIDE_ICON, (group->flags & FEATURE_FLAG_HIDDEN) != 0},
+        {formatted(u"Tear off '%s'", name), CMD_DRAFTING_TEAROFF, TEAR_OFF_ICON, isTornOff(group)},
+        {topLevel ? Text(u"Toggle Dropdown") : Text(u"Convert to Dropdown"), CMD_DRAFTING_DROPDOWN_TOGGLE,
+         DROPDOWN_ICON, (group->flags & FEATURE_FLAG_DROPDOWN) != 0},
+        {formatted(u"Hide group '%s'", name), CMD_DRAFTING_HIDE, HIDE_ICON, (group->flags & FEATURE_FLAG_HIDDEN) != 0},
     };
     for (const Entry& e : entries)
     {
@@ -211,8 +207,8 @@ void checkWidth(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, DialogMenuBar* bar)
     if (r->iMenusAcross)
     {
         r->iMenusAcross = 0;
-        mdlDialog_cmdNumberQueue(false, CMD_REINITIALISE, nullptr, 0);
-        mdlDialog_cmdNumberQueue(false, CMD_FIT_WIDTH, nullptr, 0);
+        mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
+        mdlDialog_cmdNumberQueue(false, DRAFTCMD_FIT_WIDTH, nullptr, 0);
         message += u"\n\nThe 'Menus Across' option has been disabled to ensure all menus are visible.";
     }
     else

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "draft.h"
 #include "draftDialog.h"
 #include "feature.h"
@@ -21,7 +22,6 @@ namespace
 {
 constexpr int REMEMBERED_POSITIONS = 32;
 constexpr uint32_t LEFT_OUT = FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_NOT_IN_DROPDOWN | FEATURE_FLAG_HIDDEN_ALT;
-constexpr UInt64 CMD_REINITIALISE = 0x031b0a00;
 constexpr UInt32 DIALOG_ATTRIBUTES = 0x18240;
 
 DRAFT_DROPDOWN_SETTINGS& choices() { return gSettings.dialog.draft.dropDown; }
@@ -166,7 +166,7 @@ int draftDropdown_setFlagByKeyin(const TChar* text, int mode, bool members)
                 row = -1;
             }
     }
-    mdlDialog_cmdNumberQueue(false, CMD_REINITIALISE, nullptr, 0);
+    mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "draft.h"
 #include "draftByRangesHooks.h"
@@ -42,7 +43,6 @@
 namespace
 {
 constexpr UInt32 DIALOG_ATTRIBUTES = 0x278248;
-constexpr UInt64 CMD_REINITIALISE = 0x031b0a00;
 constexpr int LABEL_LIMIT = 127;
 constexpr int KEYIN_LIMIT = 4095;
 constexpr int CLEAR_HISTORY_FONT = 10;
@@ -111,7 +111,7 @@ void giveBackTornOffGroup(MSDialog* dialog)
         return;
     group->flags &= ~FEATURE_FLAG_EXPANDED;
     dialog_refreshAllFeatureListBoxes();
-    mdlDialog_cmdNumberQueue(false, CMD_REINITIALISE, nullptr, 0);
+    mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
 }
 
 void forgetDialog(MSDialog* dialog)
@@ -306,7 +306,7 @@ void flipGroupFlag(TLLIB_SYMBOLOGYFEATURE* group, uint32_t flag)
 {
     group->flags ^= flag;
     dialog_refreshAllFeatureListBoxes();
-    mdlDialog_cmdNumberQueue(false, CMD_REINITIALISE, nullptr, 0);
+    mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
 }
 
 // ---- the history ---------------------------------------------------------------------------
@@ -470,7 +470,7 @@ void handleDialogMessage(DialogMessage* m)
         bool edge = position == DOCKPOS_Top || position == DOCKPOS_Bottom;
         mdlWindow_setNETDockable(dialog, !edge);
         if (edge && gSettings.config.bToolsReorderAllWindows && mdlWindow_dockPositionGet(dialog) == position)
-            mdlDialog_cmdNumberQueue(false, 0x03111a00, nullptr, 0);
+            mdlDialog_cmdNumberQueue(false, DRAFTCMD_REORDER_WINDOWS, nullptr, 0);
         if (r)
             m->u.dockedExtent.width = r->iMenuBarWidth;
         m->u.dockedExtent.height = int(mdlDialog_fontHeight(dialog) * 1.5);
@@ -535,12 +535,12 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
         return;
     draft_clearChain();
     draft_setActiveFeature(group);
-    if (position == 0 && (item->iconId == 39116 || item->commandNumber == 0x031b1000))
+    if (position == 0 && (item->iconId == 39116 || item->commandNumber == CMD_DRAFTING_TEAROFF))
         flipGroupFlag(group, FEATURE_FLAG_EXPANDED);
     else if (position == 1 && ((item->iconId == 39380 && item->label == u"Convert to Dropdown") ||
-                               item->commandNumber == 0x031b1c03))
+                               item->commandNumber == CMD_DRAFTING_DROPDOWN_TOGGLE))
         draftDropdown_setFlag(group, DROPDOWN_FLIP, true);
-    else if (position == 2 && (item->iconId == 39117 || item->commandNumber == 0x031b0e00))
+    else if (position == 2 && (item->iconId == 39117 || item->commandNumber == CMD_DRAFTING_HIDE))
         flipGroupFlag(group, FEATURE_FLAG_HIDDEN);
     else if (feature_isDropdown(group))
         draftDropdown_draft(dialog, group, draftDialog_getSettings(dialog));

@@ -1,5 +1,6 @@
 // draftText: the bilingual text pair and the single texts of drafting.
 #include "draftText.h"
+#include "draftTextHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -399,12 +400,11 @@ UInt32 graphicGroupOf(const MSElement* element)
 
 // ---- walking a pair --------------------------------------------------------------
 
-// Calls the function with each top-level element of the pair at the
-// position: the element alone, or, with `wholeGroup` and a graphic group,
-// every element of the model in that group. Positions are collected first,
-// so that the function may delete.
-void walkGroup(DgnModelRef* model, UInt32 filePos, bool wholeGroup,
-               const std::function<void(MSElementDescr*, UInt32)>& f)
+// Offers each top-level element of the pair at the position to the modify
+// function (draftTextHooks): the element alone, or, with `wholeGroup` and a
+// graphic group, every element of the model in that group. Positions are
+// collected first, so that the function may delete; each deletion counts.
+void walkGroup(DgnModelRef* model, UInt32 filePos, bool wholeGroup, MdlModifyFunc func, DraftTextWalk& walk)
 {
     MSElementDescr* first = nullptr;
     if (!mdlElmdscr_read(&first, filePos, model, 0, nullptr) || !first) {
@@ -437,25 +437,23 @@ void walkGroup(DgnModelRef* model, UInt32 filePos, bool wholeGroup,
     }
     mdlElmdscr_freeAll(&first);
     for (UInt32 pos : positions) {
-        MSElementDescr* d = nullptr;
-        if (mdlElmdscr_read(&d, pos, model, 0, nullptr) && d)
-            f(d, pos);
-        mdlElmdscr_freeAll(&d);
+        walk.filePos = pos;
+        int bits = mdlModify_elementSingle(model, pos, MODIFY_REQUEST_HEADERS, true, func, &walk, nullptr);
+        if (bits > 0 && (bits & MODIFY_STATUS_DELETE) && walk.counter)
+            ++*walk.counter;
     }
 }
 
-bool isPairType(int type)
+}  // namespace
+
+bool draftText_isPairType(int type)
 {
     return type == ELMTYPE_Line || type == ELMTYPE_Shape || type == ELMTYPE_TextNode || type == ELMTYPE_Text ||
            type == ELMTYPE_Dimension;
 }
 
-int deleteAnswer(MSElement*, void*, DgnModelRef*, MSElementDescr*, MSElementDescr**) { return MODIFY_STATUS_DELETE; }
-
-bool deleteAt(DgnModelRef* model, UInt32 pos)
+namespace
 {
-    return mdlModify_elementSingle(model, pos, MODIFY_REQUEST_HEADERS, true, deleteAnswer, nullptr, nullptr) > 0;
-}
 
 // ---- reading a pair back ----------------------------------------------------------
 
@@ -572,8 +570,57 @@ void readLanguageText(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnMo
     }
 }
 
-// One element of a pair read back.
-void readExisting(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnModelRef* model)
+
+// ---- filling and markers -------------------------------------------------------------
+
+bool hasAsciiLetter(const std::string& line)
+{
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+std::string marker(size_t length)
+{
+    const int l = int(length);
+    if (l > LONG_MARKER_LENGTH) {
+        std::string blanks(size_t((l - LONG_MARKER_LENGTH) / 2), ' ');
+        return "[" + blanks + LONG_MARKER + blanks + "]";
+    }
+    std::string blanks(l > SHORT_MARKER_LENGTH ? size_t((l - SHORT_MARKER_LENGTH) / 2) : 0, ' ');
+    return "[" + blanks + SHORT_MARKER + blanks + "]";
+}
+
+// A word of more than `length` ASCII letters in the text.
+bool hasLongWord(const char* text, int length)
+{
+    int run = 0;
+    bool onlyLetters = true;
+    for (const char* p = text;; ++p) {
+        char c = *p;
+        if (c == 0 || c == '\n' || c == ' ' || c == '\t' || c == '\r' || c == '\\') {
+            if (onlyLetters && run > length)
+                return true;
+            run = 0;
+            onlyLetters = true;
+            if (!c)
+                return false;
+            continue;
+        }
+        ++run;
+        onlyLetters = onlyLetters && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    }
+}
+
+void copyInto(char* target, const std::string& text)
+{
+    std::snprintf(target, DRAFTTEXT_STRING_SIZE, "%s", text.c_str());
+}
+
+DgnModelRef* orActive(DgnModelRef* model) { return model ? model : mdlModelRef_getActive(); }
+
+}  // namespace
+
+void draftText_readElement(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnModelRef* model)
 {
     const bool linked = carriesLinkage(&d->el, r);
     switch (mdlElement_getType(&d->el)) {
@@ -627,55 +674,6 @@ void readExisting(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnModelR
     default: break;
     }
 }
-
-// ---- filling and markers -------------------------------------------------------------
-
-bool hasAsciiLetter(const std::string& line)
-{
-    return std::any_of(line.begin(), line.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
-
-std::string marker(size_t length)
-{
-    const int l = int(length);
-    if (l > LONG_MARKER_LENGTH) {
-        std::string blanks(size_t((l - LONG_MARKER_LENGTH) / 2), ' ');
-        return "[" + blanks + LONG_MARKER + blanks + "]";
-    }
-    std::string blanks(l > SHORT_MARKER_LENGTH ? size_t((l - SHORT_MARKER_LENGTH) / 2) : 0, ' ');
-    return "[" + blanks + SHORT_MARKER + blanks + "]";
-}
-
-// A word of more than `length` ASCII letters in the text.
-bool hasLongWord(const char* text, int length)
-{
-    int run = 0;
-    bool onlyLetters = true;
-    for (const char* p = text;; ++p) {
-        char c = *p;
-        if (c == 0 || c == '\n' || c == ' ' || c == '\t' || c == '\r' || c == '\\') {
-            if (onlyLetters && run > length)
-                return true;
-            run = 0;
-            onlyLetters = true;
-            if (!c)
-                return false;
-            continue;
-        }
-        ++run;
-        onlyLetters = onlyLetters && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-    }
-}
-
-void copyInto(char* target, const std::string& text)
-{
-    std::snprintf(target, DRAFTTEXT_STRING_SIZE, "%s", text.c_str());
-}
-
-DgnModelRef* orActive(DgnModelRef* model) { return model ? model : mdlModelRef_getActive(); }
-
-}  // namespace
 
 // ==== the markers and the linkage =====================================================
 
@@ -1001,8 +999,8 @@ int draftText_readAllElms(DraftTextSettings* record, UInt32 filePos, DgnModelRef
     if (mdlElmdscr_read(&d, filePos, model, 0, nullptr) && d)
         group = graphicGroupOf(&d->el) && carriesLinkage(&d->el);
     mdlElmdscr_freeAll(&d);
-    walkGroup(model, filePos, group,
-              [&](MSElementDescr* member, UInt32 pos) { readExisting(record, member, pos, model); });
+    DraftTextWalk walk{record, 0, nullptr};
+    walkGroup(model, filePos, group, draftTextHooks_readExisting, walk);
     return TLLIB_SUCCESS;
 }
 
@@ -1018,15 +1016,11 @@ int draftText_deleteAll(DgnModelRef* model, UInt32 filePos, int* counter, bool b
     }
     const bool pair = graphicGroupOf(&d->el) && carriesLinkage(&d->el);
     mdlElmdscr_freeAll(&d);
-    auto remove = [&](MSElementDescr* member, UInt32 pos) {
-        if (!isPairType(mdlElement_getType(&member->el)))
-            return;
-        if (bilingualOnly && !carriesLinkage(&member->el))
-            return;
-        if (deleteAt(model, pos) && counter)
-            ++*counter;
-    };
-    walkGroup(model, filePos, bilingualOnly || pair || skipTest, remove);
+    DraftTextWalk walk{nullptr, 0, counter};
+    if (bilingualOnly)
+        walkGroup(model, filePos, true, draftTextHooks_deleteBilingual, walk);
+    else
+        walkGroup(model, filePos, pair || skipTest, draftTextHooks_deleteAll, walk);
     return TLLIB_SUCCESS;
 }
 

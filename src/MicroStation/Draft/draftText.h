@@ -22,6 +22,7 @@
 #pragma once
 #include <string>
 
+#include "commandNumbers.h"
 #include "draftTypes.h"
 #include "msElement.h"
 #include "mdlText.h"
@@ -63,6 +64,22 @@ int draftText_buildTextElmDSP(MSElementDescr** out, DraftTextSettings* record, i
 int draftText_placeBilingualText(DraftTextSettings* record, int view, bool useViewRotation, UInt32* filePos = nullptr);
 
 // ---- reading, deleting, replacing ---------------------------------------------------
+// The parameters the pair's modify walk hands to each draftTextHooks
+// function: the record being read back (may be null when deleting), the
+// position of the element offered, the deletion counter (may be null).
+struct DraftTextWalk
+{
+    DraftTextSettings* record;
+    UInt32 filePos;
+    int* counter;
+};
+// True for the element types a pair is made of: 3, 6, 7, 17 and 33.
+bool draftText_isPairType(int type);
+// Reads one element of a pair (at the position) into the record: the
+// linkage's values, leader, frame, dimension points, or a language's text,
+// settings and points.
+void draftText_readElement(DraftTextSettings* record, MSElementDescr* descriptor, UInt32 filePos,
+                           DgnModelRef* model);
 // Reads the pair (or the single text, line, shape or dimension) at the
 // position into the record: layout values, texts, points and each
 // language's text settings; ulFilePos and model take the position and
@@ -145,8 +162,3 @@ void draftText_predefinedDataPoint(const DPoint3d* point, int view);
 void draftText_predefinedReset();
 void draftText_predefinedDynamics(const DPoint3d* point, int view, int drawMode);
 void draftText_predefinedCleanup();
-
-// Commands the placement functions queue.
-constexpr UInt64 DRAFTTEXT_CMD_PLACE_BILINGUAL = 0x08010000;
-constexpr UInt64 DRAFTTEXT_CMD_REPLACE_EDITED = 0x09010100;
-constexpr UInt64 DRAFTTEXT_CMD_PICK = 0x09010200;

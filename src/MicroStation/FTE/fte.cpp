@@ -267,7 +267,7 @@ void moveCutSources(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& sources, TLLIB_S
     TChar** newNames = nullptr;
     int oldCount = 0, newCount = 0;
     if (newParent)
-        featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_collectMovedPaths, false,
+        featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_collectChainNames, false,
                                            FEATURE_FLAG_FLAGGED, &oldNames, &newNames, newParent, &oldCount,
                                            &newCount);
     int prompt = feature_promptMultiDeleteFlag(0, false);
@@ -438,7 +438,7 @@ bool askChains(TLLIB_SYMBOLOGYFEATURE* feature, int* forAll, int* choice, Delete
     feature_buildFullPathNameExt(&name, feature, true, true);
     int skippedBefore = counts.skipped;
     TLLIB_SYMBOLOGYFEATURE* stopped =
-        featureTable_modifyFeatureListV(featureFunc_checkChainReference, gSettings.featureTableRoot,
+        featureTable_modifyFeatureListV(featureFunc_checkChainOnDelete, gSettings.featureTableRoot,
                                         gSettings.featureTableRoot, forAll, choice, &counts.skipped, &counts.removed,
                                         static_cast<TChar***>(nullptr), static_cast<int*>(nullptr),
                                         static_cast<const TChar*>(name));

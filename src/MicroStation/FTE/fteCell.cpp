@@ -26,7 +26,6 @@ namespace
 // The feature record's texts live in fixed-size fields: a longer text is
 // stored up to its last whole character (tlConv_toNarrowN), as the field can
 // hold no more.
-constexpr int CELL_HEADER = 2;
 constexpr size_t PATTERN_CELL_SIZE = sizeof(ELEMENT_SYMBOLOGY::patternCell);
 constexpr size_t CELL_NAME_SIZE = sizeof(ELEMENT_SYMBOLOGY::cellName);
 constexpr size_t CELL_LIBRARY_SIZE = sizeof(ELEMENT_SYMBOLOGY::cellLibrary);
@@ -137,7 +136,7 @@ void fteCell_startPick(FTECELL_AcceptFunc accept)
     mdlLocate_init();
     mdlState_startModifyCommand(pickAgain, acceptPicked, nullptr, nullptr, 0, FTECELL_PICK_PROMPT, 1);
     mdlLocate_normal();
-    const int cellsOnly[] = {CELL_HEADER};
+    const int cellsOnly[] = {ELMTYPE_CellHeader};
     mdlLocate_setElemSearchMask(1, cellsOnly);
     mdlLocate_setPreLocateFunction(fteCell_pickFilter);
 }
@@ -149,5 +148,5 @@ int fteCell_pickFilter(int action, MSElementCP element, UInt32 filePos, DgnModel
     MSElement read;
     if (mdlElement_read(&read, model, filePos) != SUCCESS)
         return LOCATE_FILTER_Reject;
-    return mdlElement_getType(&read) == CELL_HEADER ? LOCATE_FILTER_Neutral : LOCATE_FILTER_Reject;
+    return mdlElement_getType(&read) == ELMTYPE_CellHeader ? LOCATE_FILTER_Neutral : LOCATE_FILTER_Reject;
 }

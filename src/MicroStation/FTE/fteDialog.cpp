@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "dialog.h"
@@ -94,9 +95,11 @@ constexpr int MENU_TABLE = 30520;
 constexpr int MENU_EDIT = 30511;
 constexpr int MENU_POPUP_EDIT = 30533;
 constexpr int MENU_MOVE = 30532;
+constexpr int MENU_IMPORT = 30541;
+constexpr int MENU_PREVIOUS = 30547;
+constexpr int MENU_EXPORT = 30554;
 constexpr int MENU_OPTIONS = 30570;
 constexpr int MENU_VORNEX_ITEM = 32717;
-constexpr UInt64 COMMAND_VORNEX = 0x030c0000;
 
 // One lock this editor holds: the table, its dictionary and the open lock file.
 struct HeldLock
@@ -258,7 +261,7 @@ void addVornexItem()
     item.id = MENU_VORNEX_ITEM;
     item.label = u"~VORNEX Status";
     item.enabled = true;
-    item.commandNumber = COMMAND_VORNEX;
+    item.commandNumber = CMD_VORNEX;
     item.mark = gSettings.dialog.ftm.selected.iIsVORNEX ? MENUMARK_Checked : MENUMARK_Off;
     mdlDialog_menuInsertItemBefore(menu, 0, item);
 }
@@ -270,6 +273,9 @@ void loadMenus()
     mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_TABLE);
     mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_EDIT);
     mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_MOVE);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_IMPORT);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_PREVIOUS);
+    mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_EXPORT);
     mdlDialog_menuBarLoadMenu(bar, nullptr, MENU_OPTIONS);
     DialogMenuBar* popup = mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP);
     mdlDialog_menuBarClear(popup);
@@ -861,7 +867,17 @@ std::vector<MenuRow> sharedRows(int menu, const MenuInputs& in)
         {MENU_MOVE, 32682, downAllowed},
         {MENU_MOVE, 32680, downAllowed},
         {menu, 32677, in.E},
-        {30554, 32685, in.E && in.S && !in.R},
+        {MENU_EXPORT, 32685, in.E && in.S && !in.R},
+    };
+}
+
+// The marks of the options menu: the two prompt switches while editing is
+// allowed.
+std::vector<MenuRow> markRows(const MenuInputs& in)
+{
+    return {
+        {MENU_OPTIONS, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels},
+        {MENU_OPTIONS, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries},
     };
 }
 
@@ -869,8 +885,8 @@ void applySharedRows(DialogMenuBar* bar, int menu, const MenuInputs& in)
 {
     for (const MenuRow& row : sharedRows(menu, in))
         setEnabled(bar, row.menu, row.item, row.enabled);
-    setMark(bar, MENU_OPTIONS, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels);
-    setMark(bar, MENU_OPTIONS, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries);
+    for (const MenuRow& row : markRows(in))
+        setMark(bar, row.menu, row.item, row.enabled);
 }
 
 MenuInputs readMenuInputs()
@@ -900,9 +916,9 @@ void fteDialog_updateMenuBar(MSDialog* dialog)
     const MenuInputs in = readMenuInputs();
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(FTEDIALOG_ID);
     setEnabled(bar, MENU_TABLE, 32714, !in.E);
-    setEnabled(bar, 30541, 32711, in.E);
-    setEnabled(bar, 30547, 32701, in.E && in.hasPrev);
-    setEnabled(bar, 30547, 32703, in.E && in.hasPrev);
+    setEnabled(bar, MENU_IMPORT, 32711, in.E);
+    setEnabled(bar, MENU_PREVIOUS, 32701, in.E && in.hasPrev);
+    setEnabled(bar, MENU_PREVIOUS, 32703, in.E && in.hasPrev);
     applySharedRows(bar, MENU_EDIT, in);
     applySharedRows(mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP), MENU_POPUP_EDIT, in);
 }
@@ -913,9 +929,14 @@ void fteDialog_popupEntryHook(DialogItemMessage* message)
     message->msgUnderstood = message->messageType == DITEM_MESSAGE_SYNCHRONIZE && entry;
     if (!message->msgUnderstood)
         return;
-    for (const MenuRow& row : sharedRows(MENU_POPUP_EDIT, readMenuInputs()))
+    const MenuInputs in = readMenuInputs();
+    for (const MenuRow& row : sharedRows(MENU_POPUP_EDIT, in))
         if (row.item == entry->id)
             mdlDialog_rItemEnabledStateSet(entry, row.enabled, false);
+    // The options' marks: the entry's own value holds its mark.
+    for (const MenuRow& row : markRows(in))
+        if (row.item == entry->id)
+            entry->value.SetInt64(row.enabled ? MENUMARK_Checked : MENUMARK_Off);
 }
 
 // ---- hook ---------------------------------------------------------------------------------------

@@ -77,7 +77,8 @@ int fteDialog_resize(MSDialog* dialog, int width, int height);
 // null dialog.
 void fteDialog_updateMenuBar(MSDialog* dialog);
 // The hook (41003) of the context menu's entries: as the host opens the
-// menu, each entry is enabled by the same table as the menu bar.
+// menu, each entry is enabled and the options' entries are marked by the
+// same table as the menu bar.
 constexpr int FTEDIALOG_POPUP_ENTRY_HOOK = 41003;
 void fteDialog_popupEntryHook(struct DialogItemMessage* message);
 

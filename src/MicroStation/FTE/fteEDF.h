@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
 struct COMSYMB_DATAFIELD_LIST;
@@ -69,9 +70,6 @@ void fteEDF_updateLabel();
 struct MSElementDescr;
 struct DgnModelRef;
 struct TLLIB_SYMBOLOGYDIALOG;
-
-// The cell pick of the data fields, queued again after a wrong pick.
-constexpr UInt32 FTEEDF_CMD_PICK = 0x03101d00;
 
 // Adds the rows of the cell's enter-data fields to the model (two columns;
 // fteEDF_rowsFromFields with the requirement list, which may be null);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "DimensionStyle.h"
 #include "comSymbRead.h"
@@ -47,6 +48,7 @@
 #include "tlSymb.h"
 #include "tlText.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #if TRELVAMOND_V8I
 #include "v8iStubs.h"
 #endif
@@ -57,7 +59,6 @@ namespace
 constexpr int FILTER_COMBO = 38129;
 constexpr int FILTER_CLEAR = 39167;
 constexpr int BALLOON_PATH_LIMIT = 255;
-constexpr UInt64 COMMAND_SHOW_OPTIONS = 0x03100500;
 
 void rebuildEditorList(RawItemHdr* list)
 {
@@ -88,7 +89,7 @@ void doubleClick(DialogItemMessage* message, RawItemHdr* list)
         draftDialog_process(draftDialog_refreshListBoxFunc, nullptr, 0, nullptr);
     }
     else
-        mdlDialog_cmdNumberQueue(true, COMMAND_SHOW_OPTIONS, nullptr, CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(true, CMD_FTE_OPTIONS, nullptr, CMDQUEUE_ALL_TASKS);
     mdlDialog_itemsSynch(message->db);
 }
 
@@ -119,7 +120,7 @@ void selectionChanged(DialogItemMessage* message, RawItemHdr* list)
 bool clipboardKey(int keyCode)
 {
     struct Key { int code; UInt64 command; };
-    const Key keys[] = {{3, 0x03100800}, {22, 0x03100900}, {24, 0x03100700}};
+    const Key keys[] = {{3, CMD_FTE_COPY}, {22, CMD_FTE_PASTE}, {24, CMD_FTE_CUT}};
     for (const Key& key : keys)
         if (keyCode % 32 == key.code)
         {
@@ -140,8 +141,6 @@ void rowBalloon(DialogItemMessage* message, RawItemHdr* list)
 }
 // ---- dragging rows inside the list ---------------------------------------------------------
 constexpr UInt32 DRAG_EFFECTS = DROPEFFECT_Copy | DROPEFFECT_Move | DROPEFFECT_Scroll;
-constexpr UInt32 COMMAND_CUT = 0x03100700;
-constexpr UInt32 COMMAND_PASTE = 0x03100900;
 
 // What a drag of the list's rows carries: it only tells that the drag began
 // in this list of this process; a drop reads nothing from it but its format.
@@ -223,10 +222,10 @@ void dropRows(DialogItemMessage* message, RawItemHdr* list)
         return;
     int target = dropTargetRow(drag.row, list);
     void* copy = mdlDataObject_getDataCopy(drag.dataObject, dragFormat(), nullptr);
-    mdlInput_sendSynchronizedCommand(COMMAND_CUT, nullptr, INPUTQ_HEAD, nullptr, 0);
+    mdlInput_sendSynchronizedCommand(CMD_FTE_CUT, nullptr, INPUTQ_HEAD, nullptr, 0);
     mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
     mdlDialog_listBoxSelectCells(list, target, target, -1, -1, true, true);
-    mdlInput_sendSynchronizedCommand(COMMAND_PASTE, nullptr, INPUTQ_HEAD, nullptr, 0);
+    mdlInput_sendSynchronizedCommand(CMD_FTE_PASTE, nullptr, INPUTQ_HEAD, nullptr, 0);
     mdlDialog_listBoxSelectCells(list, 0, -1, -1, -1, false, true);
     mdlDialog_listBoxSelectCells(list, target, target, -1, -1, true, true);
     dlmSystem_mdlFree(copy);
@@ -344,7 +343,7 @@ void readHistory(StringList* rows)
     TChar path[512] = {};
     if (fteHooks_filterHistoryPath(path) == TLLIB_SUCCESS)
     {
-        std::ifstream in{std::filesystem::path(std::u16string(path))};
+        std::ifstream in{tlTCharPath_fromText(path)};
         for (std::string line; std::getline(in, line);)
         {
             if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
@@ -370,7 +369,7 @@ void writeHistory(StringList* rows)
     fteHooks_filterHistoryPath(path);
     if (!path[0])
         return;
-    std::ofstream out{std::filesystem::path(std::u16string(path)), std::ios::trunc};
+    std::ofstream out{tlTCharPath_fromText(path), std::ios::trunc};
     for (int i = 0; i < mdlStringList_size(rows); ++i)
     {
         const WChar* text = nullptr;
@@ -544,7 +543,7 @@ void createModels(RawItemHdr* combo)
     if (symbologyDialog.symbology.modelName[0])
         return;
     TChar name[512] = {};
-    if (tlDgnFile_getDisplayName(name, active, false, false) == TLLIB_SUCCESS)
+    if (tlDgnFile_getDisplayName(name, std::size(name), active, false, false) == TLLIB_SUCCESS)
         tlTChar_tombs(symbologyDialog.symbology.modelName, name, sizeof symbologyDialog.symbology.modelName);
 }
 

@@ -44,6 +44,7 @@
 #include "tlText.h"
 #include "tlTChar.h"
 #include "tools.h"
+#include "tlString.h"
 
 namespace
 {
@@ -669,9 +670,7 @@ void dimJustificationChecked(DialogItemMessage*)
 // shared instances of its cell too.
 void sharedCellChecked(DialogItemMessage*)
 {
-    constexpr int SHARED_CELL_DEFINITION = 34;
-    constexpr int SHARED_CELL = 35;
-    symbologyDialog.elmTypeMask[SHARED_CELL] = symbologyDialog.elmTypeMask[SHARED_CELL_DEFINITION];
+    symbologyDialog.elmTypeMask[ELMTYPE_SharedCell] = symbologyDialog.elmTypeMask[ELMTYPE_SharedCellDef];
 }
 
 void cellSelectorChecked(DialogItemMessage*)
@@ -685,7 +684,7 @@ void cellSelectorChecked(DialogItemMessage*)
 void designModelChecked(DialogItemMessage*)
 {
     TChar name[512] = {};
-    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
+    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
         tlTChar_tombs(y().modelName, name, sizeof y().modelName);
 }
 
@@ -1023,12 +1022,14 @@ void normaliseTagValue(RawItemHdr* list, char* value)
     int type = fteDialog_getTagValueFieldTypeInt(typeName);
     constexpr int INTEGER = 1, REAL = 2;
     char copy[256] = {};
-    std::strncpy(copy, value, CELL_TEXT_LIMIT);
+    tlString_copyNA(copy, value, int(CELL_TEXT_LIMIT));
+    // The cell holds CELL_TEXT_LIMIT characters: a longer normalised list is
+    // cut to it, as typing into the cell would be.
     if (type == INTEGER && numbersOnly(copy, false) && tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS &&
         copy[0])
-        std::strncpy(value, copy, CELL_TEXT_LIMIT);
+        tlString_copyNA(value, copy, int(CELL_TEXT_LIMIT));
     else if (type == REAL && numbersOnly(copy, true) && tlStringFixed_listFormatDoubleRangeA(copy, false) == TLLIB_SUCCESS)
-        std::strncpy(value, copy, CELL_TEXT_LIMIT);
+        tlString_copyNA(value, copy, int(CELL_TEXT_LIMIT));
 }
 
 void cellEdited(DialogItemMessage* m, RawItemHdr* item)

@@ -10,15 +10,11 @@
 // the 8,191 characters of the key-in text; otherwise the text stays as it
 // was (a cut item would leave drafting a different key-in to send).
 #pragma once
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
 struct InputMonitorElement;
 
-constexpr UInt32 FTERECORD_CMD_START = 0x03102e01;
-constexpr UInt32 FTERECORD_CMD_SEND = 0x03102e02;
-constexpr UInt32 FTERECORD_CMD_DOWN = 0x03102e03;
-constexpr UInt32 FTERECORD_CMD_UP = 0x03102e04;
-constexpr UInt32 FTERECORD_CMD_STOP = 0x03102e05;
 // The longest key-in text, in characters.
 constexpr int FTERECORD_KEYIN_MAX = 8191;
 

@@ -8,6 +8,7 @@
 #include "conform.h"
 #include "errorMsg.h"
 #include "fDict.h"
+#include "feature.h"
 #include "featureTable.h"
 #include "ftm.h"
 #include "fteDialog.h"
@@ -31,7 +32,6 @@ using U16 = std::u16string;
 // under.
 constexpr int REQUEST_FLAGS = 4128;
 constexpr int REQUEST_LIST_ID = -28012;
-const char* const DICTIONARY_COMPANY = "Kelvra";
 
 U16 dictionaryFolder()
 {
@@ -64,7 +64,7 @@ FEATURE_TABLE_INFO* member(TLLIB_LINKEDLISTNODE* list, int index)
 // user gave up.
 bool saveWithRetry(const FEATURE_TABLE_INFO& record, const U16& file)
 {
-    while (fDict_saveDictionary(&record, file.c_str(), DICTIONARY_COMPANY, FDICT_FORMAT) != TLLIB_SUCCESS)
+    while (fDict_saveDictionary(&record, file.c_str(), gSettings.cCompanyA, FDICT_FORMAT) != TLLIB_SUCCESS)
     {
         int answer = errorMsg_logMessageV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
@@ -79,6 +79,42 @@ bool saveWithRetry(const FEATURE_TABLE_INFO& record, const U16& file)
 }
 
 bool allowed() { return loginDialog_loggedIn() && tools_allowFeatureEdit(); }
+
+// Copies of every loaded table's features, table after table, under one new
+// root named like the first table and numbered afresh; the loaded tables
+// stay as they are. Null when a copy cannot be made.
+TLLIB_SYMBOLOGYFEATURE* joinedTables(const char* name)
+{
+    TLLIB_SYMBOLOGYFEATURE* joined = featureTable_createList(tlConv_fromNarrow(name).c_str());
+    for (TLLIB_SYMBOLOGYFEATURE* table = gSettings.featureTableRoot; joined && table; table = table->next)
+        for (TLLIB_SYMBOLOGYFEATURE* top = table->firstChild; joined && top; top = top->next)
+        {
+            TLLIB_SYMBOLOGYFEATURE* copy = feature_copyChain(top);
+            if (!copy)
+            {
+                featureTable_destroyList(&joined);
+                break;
+            }
+            TLLIB_SYMBOLOGYFEATURE* chain = copy->firstChild;
+            copy->firstChild = nullptr;
+            chain->parent = nullptr;
+            feature_pasteChainByFeature(joined, chain, joined, 12, false);
+            featureTable_destroyList(&copy);
+        }
+    if (joined)
+        featureTable_addListIds(joined);
+    return joined;
+}
+
+// The table's tree written to file; a table without one is reported.
+void saveTable(FEATURE_TABLE_INFO* info, const FEATURE_TABLE_INFO& record, const U16& file)
+{
+    if (!record.root)
+        tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",
+                                MSGBOX_ICON_Warning);
+    else if (saveWithRetry(record, file))
+        featureTable_setModifiedByTable(info, false);
+}
 
 int requestFile(TChar* chosen, const U16& start, const TChar* filter, const TChar* title)
 {
@@ -107,32 +143,24 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
     U16 folder, base;
     splitPath(target, folder, base);
 
-    for (int i = 1; i <= tables; ++i)
+    if (mergeAll && first)
+    {
+        // One file under the first table's header holding every table's features.
+        FEATURE_TABLE_INFO record = *first;
+        record.root = gSettings.featureTableRoot ? joinedTables(first->cShortNameA) : nullptr;
+        saveTable(first, record, target);
+        featureTable_destroyList(&record.root);
+    }
+    for (int i = 1; !mergeAll && i <= tables; ++i)
     {
         FEATURE_TABLE_INFO* info = member(featureTableInfoList, i);
         if (!info)
             continue;
         FEATURE_TABLE_INFO record = *info;
-        U16 file;
-        if (mergeAll)
-        {
-            record.root = gSettings.featureTableRoot;
-            file = target;
-        }
-        else
-        {
-            file = dictionaryFile(folder, tables == 1 ? base : tlConv_fromNarrow(info->cShortNameA));
-            if (!record.root)
-                record.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot,
-                                                             tlConv_fromNarrow(info->cShortNameA).c_str());
-        }
         if (!record.root)
-            tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",
-                                    MSGBOX_ICON_Warning);
-        else if (saveWithRetry(record, file))
-            featureTable_setModifiedByTable(info, false);
-        if (mergeAll)
-            break;
+            record.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot,
+                                                         tlConv_fromNarrow(info->cShortNameA).c_str());
+        saveTable(info, record, dictionaryFile(folder, tables == 1 ? base : tlConv_fromNarrow(info->cShortNameA)));
     }
     featureTable_initialise();
     conform_initialise(nullptr);

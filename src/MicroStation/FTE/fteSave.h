@@ -4,8 +4,9 @@
 #include "tlList.h"
 #include "tlTypes.h"
 
-// Writes every loaded table (or, with mergeAll, the joined tree under the
-// first table's header) to path, or without a path to the root table's
+// Writes every loaded table (or, with mergeAll, the features of all loaded
+// tables, table after table, as one tree under the first table's header) to
+// path, or without a path to the root table's
 // file in _TRELVAMOND_DICT_DIR: with one table loaded the path names the
 // file, with several each table goes to "<folder of path>/<table>.dict". A
 // table without a tree gives "Couldn't save dictionary file: the current

@@ -49,22 +49,24 @@
 #include "mdlFile.h"
 #include "tlMisc.h"
 
-FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
+TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
     if (!infoList || !name)
         return nullptr;
     int size = tlList_getSize(infoList);
     for (int i = 1; i <= size; ++i)
     {
-        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
-        if (!info)
-            continue;
-        TChar wide[64] = {};
-        tlTChar_frommbs(wide, info->cShortNameA, 64);
-        if (tlStringMatch_cmpNoCase(wide, name) == 0)
-            return info;
+        TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(infoList, i);
+        if (node && ftm_compareTableNames(static_cast<const FEATURE_TABLE_INFO*>(node->member), name))
+            return node;
     }
     return nullptr;
+}
+
+FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
+{
+    TLLIB_LINKEDLISTNODE* node = ftm_findTableNodeByName(infoList, name);
+    return node ? static_cast<FEATURE_TABLE_INFO*>(node->member) : nullptr;
 }
 
 int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
@@ -113,14 +115,12 @@ void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNO
     }
 }
 
-// seam: until the manager's export lands (contract in ftm.h).
 int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
                         bool askVersion)
 {
     return ftmIO_exportAllTables(infoList, root, onlyModified, askVersion);
 }
 
-// seam: until the manager's export lands (contract in ftm.h).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
                     const char* database, const char* discipline)
 {
@@ -376,24 +376,10 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
 
 int ftm_exportSuggestionsTable()
 {
-    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES))
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES) ||
+        !featureTable_getSuggestionTable(gSettings.featureTableRoot))
         return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(gSettings.featureTableRoot);
-    if (!table)
-        return TLLIB_ERROR;
-    FEATURE_TABLE_INFO fresh{};
-    FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, u"Suggested_Features");
-    if (info) {
-        fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
-        fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);
-    } else {
-        info = &fresh;
-        std::strcpy(fresh.cShortNameA, "Suggested_Features");
-        std::strcpy(fresh.cIsVORNEXA, "VORNEX=False");
-    }
-    info->root = table;
-    featureTable_addListIds(table);
-    return ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
+    return toolsSuggestFeature_exportSuggestions(gSettings.featureTableRoot);
 }
 
 // ---- names, selections and branding ------------------------------------------------------------
@@ -522,8 +508,8 @@ int ftm_getNumTableRows(const TChar* tableName)
     if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database) {
         int count = 0;
         if (server_findFeatureTable(tableName))
-            server_getSingleTableInfoA(tlConv_toNarrow(tableName).c_str(), gSettings.cDatabaseNameA, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, 0, &count, nullptr);
+            server_getSingleTableInfo(tableName, tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr, 0, &count, nullptr);
         return count;
     }
     if (!gSettings.biDisciplineLogin || gSettings.storageMode != StorageMode_Native)
@@ -645,7 +631,7 @@ int ftm_createNewFeatureTable(const char* name, const char* description, const c
         tlString_copyNA(info.cVersionA, version ? version : "", 63);
         tlString_copyNA(info.cIsVORNEXA, flags ? flags : "", 63);
         info.root = featureTable_createList(tlConv_fromNarrow(name).c_str());
-        int status = fDict_saveDictionary(&info, path, "Kelvra", 4);
+        int status = fDict_saveDictionary(&info, path, gSettings.cCompanyA, 4);
         featureTable_destroyList(&info.root);
         return status;
     }

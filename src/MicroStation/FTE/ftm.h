@@ -11,6 +11,8 @@
 // The FEATURE_TABLE_INFO of the table of that name in the information list
 // (names compared without regard to case); null when absent.
 FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
+// The list node that holds that record; null when absent.
+TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
 
 // Row icons of the manager's table list.
 constexpr int FTM_ICON_LOCKED_TABLE = -4901;
@@ -29,12 +31,12 @@ TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* l
 // Links each table information record of the list to the root of the same
 // name among the joined list's table roots (null when there is none).
 void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNODE* infoList);
-// seam: until the manager's export lands. Saves the tables of the list
+// Saves the tables of the list
 // (only the modified ones when asked; their versions asked for when asked)
 // by the storage mode. 0 or a failing status.
 int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
                         bool askVersion);
-// seam: until the manager's export lands. Writes one table to its store:
+// Writes one table to its store:
 // native storage its dictionary (fileDict_exportTable), database storage
 // the database table (server_exportTable with the user's full name).
 int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,

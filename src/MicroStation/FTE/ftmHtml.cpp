@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "fDict.h"
 #include "featureTable.h"
 #include "fileCSV.h"
@@ -29,6 +30,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "usersFunc.h"
+#include "tlTCharPath.h"
 
 // Table name, description, user, list, sort code, full name, type, level,
 // colour, line style, weight, font, text size, cell name and the match
@@ -39,7 +41,6 @@ namespace
 {
 using U16 = std::u16string;
 
-constexpr UInt64 CMD_FILE_EXPLORE = 0x030F0700;
 constexpr int HTML_OPTIONS_DIALOG = 114;
 constexpr int WAIT_FOR_PAGE_TICKS = 600;
 const TChar* const EXPORTER_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_EXEFILE";
@@ -324,7 +325,7 @@ int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, co
             return status;
     }
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(html), ignored);
+    std::filesystem::remove(tlTCharPath_fromText(html), ignored);
     int status = ftm_writeHtmlExportJob(program.c_str(), jobFile.c_str(), html.c_str(), names, base.c_str(), mergeCss);
     if (status == TLLIB_SUCCESS && openResult)
     {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command.h"
+#include "commandNumbers.h"
 #include "conform.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
@@ -48,8 +49,6 @@
 namespace
 {
 
-constexpr UInt64 CMD_FILE_EXPLORE = 0x030F0700;
-constexpr UInt64 CMD_CANCEL_EDIT = 0x03120600;
 constexpr const char* CACHE_NOT_FOUND = "[Cache file not found]";
 
 std::string trimmed(const TChar* text)
@@ -192,7 +191,7 @@ bool makeWayForName(const std::string& name)
     if (answer != ACTIONBUTTON_OK || chosen == 1)
         return false;
     if (chosen == 2) {
-        mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_CANCEL_EDIT), nullptr, CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_TABLES_CANCEL), nullptr, CMDQUEUE_ALL_TASKS);
         return false;
     }
     FEATURE_TABLE_INFO* existing = ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str());
@@ -458,7 +457,7 @@ int exportDictionaries(const std::vector<FEATURE_TABLE_INFO*>& tables, const TCh
         copy.root = tree;
         std::u16string path =
             tlConv_fromNarrow((std::filesystem::path(folder) / (std::string(copy.cShortNameA) + ".DICT")).string());
-        while (fDict_saveDictionary(&copy, path.c_str(), "Kelvra", 4) != TLLIB_SUCCESS) {
+        while (fDict_saveDictionary(&copy, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS) {
             int answer = errorMsg_logMessageV(
                 MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                 u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled "

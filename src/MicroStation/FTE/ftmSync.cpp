@@ -81,7 +81,7 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
     if (attached[0])
     {
         std::string folderList = tlConv_toNarrow(folders.c_str());
-        tlDB_attachDatabaseA(attached, folderList.c_str());
+        tlDB_attachDatabaseA(attached, sizeof attached, folderList.c_str());
     }
     if (tables && tables[0])
     {

@@ -22,6 +22,7 @@
 #include "tlMisc.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -314,7 +315,7 @@ int updateNative(const TChar* path, const UserProfile* user)
 {
     RowValues row = currentRow(user);
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(std::u16string(path)), ec))
+    if (!std::filesystem::exists(tlTCharPath_fromText(path), ec))
         return createFile(path, row);
     CXmlDom* dom = nullptr;
     CXmlNode* root = nullptr;

@@ -803,7 +803,7 @@ int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId,
     int type = mdlElement_getType(element);
     bool closed = type == ELMTYPE_BsplineCurve && (element->bspline.curveFlags & BSPLINEFLAG_Closed);
     int start = feature_getFeatureType(type, type == ELMTYPE_BsplineCurve && !closed);
-    if (type == 2)
+    if (type == ELMTYPE_CellHeader)
     {
         WChar wide[512] = {};
         char name[1024] = {};
@@ -821,7 +821,8 @@ int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId,
     }
     else
     {
-        bool closedArea = type == 6 || type == 14 || type == 15 || (type == ELMTYPE_BsplineCurve && closed);
+        bool closedArea = type == ELMTYPE_Shape || type == ELMTYPE_ComplexShape || type == ELMTYPE_Ellipse ||
+                          (type == ELMTYPE_BsplineCurve && closed);
         if (!closedArea || !patternChecking())
             return start;
     }
@@ -834,7 +835,7 @@ int feature_getFeatureTypeBySym(const ELEMENT_SYMBOLOGY* symbology)
         return FEATURE_TYPE_ELEMENT;
     UInt32 type = symbology->elmType;
     int value = feature_getFeatureType(int(type), symbology->isOpen != 0);
-    if (type == 2)
+    if (type == ELMTYPE_CellHeader)
     {
         const char* name = symbology->cellName;
         if (name[0])
@@ -849,7 +850,8 @@ int feature_getFeatureTypeBySym(const ELEMENT_SYMBOLOGY* symbology)
         else if ((symbology->cellFlags & CELL_FLAG_NOTE) || hasAttributeId(symbology, ATTRIBUTE_ID_NOTE))
             value = FEATURE_TYPE_NOTE;
     }
-    if (type != 2 && type != 6 && type != 14 && type != 15 && type != 27)
+    if (type != ELMTYPE_CellHeader && type != ELMTYPE_Shape && type != ELMTYPE_ComplexShape &&
+        type != ELMTYPE_Ellipse && type != ELMTYPE_BsplineCurve)
         return value;
     if (symbology->isFilled == 1)
         value = FEATURE_TYPE_SHAPE;
@@ -962,7 +964,7 @@ bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool op
     int elementFeatureType = feature_getFeatureType(elementType, open);
     if (elementFeatureType == featureType || featureType == FEATURE_TYPE_ANY)
         return true;
-    if (elementType == 2 &&
+    if (elementType == ELMTYPE_CellHeader &&
         (featureType == FEATURE_TYPE_NOTE || featureType == FEATURE_TYPE_HATCH || featureType == FEATURE_TYPE_SOLID))
         return true;
     return feature_typesAreCompatible(featureType, elementFeatureType, closedAsLinear);
@@ -1112,7 +1114,7 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
     if (!record || !record->settings.modelNameToggle)
         return true;
     TChar displayName[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    if (tlDgnFile_getDisplayName(displayName, model, false, false) != TLLIB_SUCCESS)
+    if (tlDgnFile_getDisplayName(displayName, std::size(displayName), model, false, false) != TLLIB_SUCCESS)
         return true;
     std::u16string templateText = tlConv_fromNarrow(record->settings.symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(displayName, templateText.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
@@ -1440,7 +1442,10 @@ bool feature_isGfxCell(const ELEMENT_SYMBOLOGY* element)
         return false;
     switch (element->elmType)
     {
-        case 1: case 2: case 34: case 35: return element->isGraphicCell == 1;
+        case ELMTYPE_LibraryCell:
+        case ELMTYPE_CellHeader:
+        case ELMTYPE_SharedCellDef:
+        case ELMTYPE_SharedCell: return element->isGraphicCell == 1;
         default: return false;
     }
 }

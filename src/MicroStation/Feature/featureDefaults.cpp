@@ -277,12 +277,12 @@ void readCell(TLLIB_SYMBOLOGYDIALOG* body, const Text& phrase, const Values& val
     }
     if (startsWithI(phrase, u"Shared Cell Definition"))
     {
-        s->elmType = 34;
+        s->elmType = ELMTYPE_SharedCellDef;
         s->cellFlags |= CELL_FLAG_SHARED;
     }
     else if (startsWithI(phrase, u"Shared Cell"))
     {
-        s->elmType = 35;
+        s->elmType = ELMTYPE_SharedCell;
         s->cellFlags |= CELL_FLAG_SHARED;
     }
 }

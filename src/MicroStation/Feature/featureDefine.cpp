@@ -7,6 +7,7 @@
 #include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "mainSettings.h"
+#include "tlString.h"
 
 int featureDefine_dialogFromFeature(TLLIB_SYMBOLOGYDIALOG* settings, const TLLIB_SYMBOLOGYFEATURE* feature)
 {
@@ -44,7 +45,8 @@ int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const EL
     if (featureDefaults_getNameA(feature, name, true) == 0)
     {
         std::memset(feature->settings.name, 0, sizeof(feature->settings.name));
-        std::strncpy(feature->settings.name, name, sizeof(feature->settings.name) - 1);
+        // A default name longer than the record's 254 characters is cut (intended).
+        tlString_copyNA(feature->settings.name, name, int(sizeof(feature->settings.name)) - 1);
     }
     return 0;
 }

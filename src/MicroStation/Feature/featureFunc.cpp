@@ -392,8 +392,9 @@ int featureFunc_copyFeatureOptions(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t sourc
         return 0;
     TLLIB_SYMBOLOGYDIALOG& to = entry->settings;
     size_t used = std::strlen(to.keyin);
+    // The other key-in is appended as far as the field holds (intended cut).
     if (used < sizeof(to.keyin) - 1)
-        std::strncat(to.keyin, from->keyin, sizeof(to.keyin) - 1 - used);
+        tlString_copyNA(to.keyin + used, from->keyin, int(sizeof(to.keyin) - 1 - used));
     to.symbology.cellFlags = from->symbology.cellFlags;
     to.symbology.isGraphicCell = from->symbology.isGraphicCell;
     to.symbology.cellDraftScaleMode = from->symbology.cellDraftScaleMode;
@@ -540,7 +541,7 @@ int featureFunc_pasteFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t cursorAddre
 
 // ---- chains after cut and paste, and before a delete ----
 
-int featureFunc_collectMovedPaths(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_collectChainNames(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     TChar*** oldNames = va_arg(args, TChar***);
     TChar*** newNames = va_arg(args, TChar***);
@@ -633,7 +634,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     }
 }
 
-int featureFunc_checkChainReference(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     TLLIB_SYMBOLOGYFEATURE* list = va_arg(args, TLLIB_SYMBOLOGYFEATURE*);
     int* forAll = va_arg(args, int*);

@@ -395,9 +395,16 @@ void addToList(Merge& merge, const MergeRule& rule)
         return;
     }
     const ValueList& list = rule.list;
-    merge.first.*list.rangeToggle = 1;
     std::vector<char> work(MERGE_WORK_SIZE, 0);
-    tlString_copyNA(work.data(), merge.first.*list.range, MERGED_LIST_MAX);
+    if (merge.first.*list.rangeToggle == 1) {
+        tlString_copyNA(work.data(), merge.first.*list.range, MERGED_LIST_MAX);
+    } else {
+        // The first checks its single value, not its range text: the list
+        // starts with that value, so that both values stay allowed.
+        const Merge own{merge.first, merge.first, merge.useLists, merge.levelId, merge.model};
+        list.appendValue(own, work.data());
+    }
+    merge.first.*list.rangeToggle = 1;
     list.appendValue(merge, work.data());
     if (merge.second.*list.rangeToggle == 1)
         tlStringFixed_listAppendA(work.data(), "%s", merge.second.*list.range);

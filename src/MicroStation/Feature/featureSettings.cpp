@@ -701,7 +701,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     TLLIB_SYMBOLOGYDIALOG& body = record->settings;
     ELEMENT_SYMBOLOGY& y = body.symbology;
 
-    const bool dimension = elementType == 33;
+    const bool dimension = elementType == ELMTYPE_Dimension;
     Int32 styleNumber = 0;
     if (readSymbology && dimension)
         readDimensionSymbology(body);

@@ -681,16 +681,20 @@ void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size)
 {
     if (!out || !names || size <= 0)
         return;
+    const size_t limit = static_cast<size_t>(size);   // and the terminator
     if (!tlTChar_strchr(names, u','))
     {
-        tlTChar_sprintf(out, u"Feature Table: '%s'", names);
+        // A title: a name too long for it is cut, as the window would.
+        tlTChar_snprintf(out, limit, u"Feature Table: '%s'", names);
         return;
     }
+    // "Feature Tables: ''" takes 18 of the size characters.
+    const int listSize = size - 18;
     std::vector<TChar> list(tlTChar_strlen(names) + 4, 0);
     tlTChar_strcpy(list.data(), names);
-    if (size - 17 >= 4 && int(tlTChar_strlen(list.data())) > size - 17)
-        tlStringTruncate_atRightSeparator(list.data(), u',', size - 17);
-    tlTChar_sprintf(out, u"Feature Tables: '%s'", list.data());
+    if (listSize >= 4 && int(tlTChar_strlen(list.data())) > listSize)
+        tlStringTruncate_atRightSeparator(list.data(), u',', listSize);
+    tlTChar_snprintf(out, limit, u"Feature Tables: '%s'", list.data());
 }
 
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)

@@ -106,9 +106,9 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
 // abbreviated list of the loaded tables' names (at most 96 characters). 0.
 int featureTable_initialise();
 // "Feature Table: '%s'" for one name; several names cut at a "," to
-// size - 17 characters in "Feature Tables: '%s'". Nothing for a null or
-// zero argument. With several names the text can be two units longer than
-// size: out holds size + 3 units (a single name is copied whole).
+// size - 18 characters in "Feature Tables: '%s'", so that the text has at
+// most size characters (a longer text is cut there). Nothing for a null or
+// zero argument. out holds size + 1 units.
 void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size);
 // Commits the editor's current feature (symbologyDialog). 0.
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list);

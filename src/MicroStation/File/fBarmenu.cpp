@@ -182,11 +182,13 @@ int fBarmenu_importFile(const TChar* argument)
                               u"*.mdf", nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     fileImport_setLastImportFile(path);
+    // The row the entries go to, taken before the read refreshes the editor's list.
+    int selected = fileImport_selectedId();
     int status = TLLIB_ERROR;
     if (!dialog_checkIfReadOnly())
         status = fBarmenu_readIntoTables(&gSettings, path);
     if (status == TLLIB_SUCCESS)
-        fileImport_setModifiedBySelection(fileImport_selectedId());
+        fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
     return status;
 }

@@ -48,8 +48,6 @@ namespace
 using U16 = std::u16string;
 
 constexpr int DGNLIB_OPTIONS_DIALOG = 115;
-constexpr int CELL_ELEMENT_TYPE = 2;
-constexpr int OLD_LIBRARY_CELL_TYPE = 1;
 constexpr UInt32 FIRST_POSITION = 1;   // element positions count from 1 in a model
 
 // The run's answers that hold beyond one key-in.
@@ -253,7 +251,7 @@ int addCellModel(ModelIndexItem* item, DgnFile*, void* userArg)
     s.featureType = FEATURE_TYPE_CELL;
     y.isGraphicCell = mdlModelItem_getCellType(item) == 7 ? 0 : 1;
     s.cellTypeToggle = 1;
-    y.elmType = CELL_ELEMENT_TYPE;
+    y.elmType = ELMTYPE_CellHeader;
     std::string name = tlConv_toNarrow(mdlModelItem_getName(item)).substr(0, 254);
     std::string description = tlConv_toNarrow(mdlModelItem_getDescription(item));
     copyText(y.cellName, sizeof y.cellName, name);
@@ -298,10 +296,10 @@ int readOldLibrary(DICTIONARY_SETTINGS* settings, DgnModelRef* model, int parent
             break;
         ELEMENT_SYMBOLOGY symbology;
         std::memset(&symbology, 0, sizeof symbology);
-        if (descriptor->el.ehdr.type == OLD_LIBRARY_CELL_TYPE &&
+        if (descriptor->el.ehdr.type == ELMTYPE_LibraryCell &&
             tlSymb_readFromElement(descriptor, &descriptor->el, position, model, &symbology) == TLLIB_SUCCESS)
         {
-            symbology.elmType = CELL_ELEMENT_TYPE;
+            symbology.elmType = ELMTYPE_CellHeader;
             FeatureRecordPtr record(feature_allocRecord());
             featureDefine_featureFromSymbology(record.get(), &symbology);
             if (matchLibrary)

@@ -30,6 +30,7 @@
 #include "ftmIO.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
+#include "mainUtility.h"
 #include "msDialog.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -319,30 +320,16 @@ bool finishFile(FILE* file)
     return !w.writeFailed;
 }
 
-// Renames the written file over the final name, keeping an existing file's
-// permissions; the written file is removed when that fails.
-int putInPlace(const std::u16string& temporary, const std::u16string& finalPath)
-{
-    struct stat existing;
-    std::string finalNarrow = tlConv_toNarrow(finalPath.c_str());
-    if (::stat(finalNarrow.c_str(), &existing) == 0)
-        ::chmod(tlConv_toNarrow(temporary.c_str()).c_str(), existing.st_mode & 07777);
-    if (tlFile_rename(temporary.c_str(), finalPath.c_str()) != 0)
-    {
-        std::remove(tlConv_toNarrow(temporary.c_str()).c_str());
-        return TLLIB_ERROR;
-    }
-    return TLLIB_SUCCESS;
-}
 }  // namespace
 
 int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company, int format)
 {
     if (!info || !path || !path[0])
         return TLLIB_ERROR;
-    std::u16string finalPath(path);
-    std::u16string temporary = finalPath + u".tmp" + tlConv_fromNarrow(std::to_string(getpid()));
-    FILE* file = tlFile_fopen(temporary.c_str(), u"wb");
+    // The dictionary folder is shared: the temporary file is a new one under
+    // a name no one can guess, never an existing file or a link.
+    TChar temporary[1024] = {};
+    FILE* file = tlFile_openReplacement(temporary, 1024, path);
     if (!file)
         return TLLIB_ERROR;
     ftmIO_isDBWrite(2);
@@ -359,10 +346,10 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
         ftmIO_exportFeatureList(info->root, nullptr);
     if (!finishFile(file) || ftmIO_getRowCount() != rows)
     {
-        std::remove(tlConv_toNarrow(temporary.c_str()).c_str());
+        std::remove(tlConv_toNarrow(temporary).c_str());
         return TLLIB_ERROR;
     }
-    return putInPlace(temporary, finalPath);
+    return tlFile_commitReplacement(temporary, path, TLFILE_MODES_SHARED);
 }
 
 // ---- reading ------------------------------------------------------------------------------------
@@ -570,8 +557,19 @@ void reportUnknownFormat(const Header& header)
                          header.format, header.columnsOrRecordSize);
 }
 
-// Formats 2 to 4 are read; raw records only of this build's layout. False
-// (reported) otherwise.
+// The sizes of the raw records of older writers. Their layouts are taken as
+// the leading part of this build's record: read into a zeroed record, the
+// fields they do not reach (the flags and the parent id among them) are 0.
+constexpr int32_t OLDER_RECORD_SIZES[] = {1968, 1976, 2232};
+
+bool isOlderRecordSize(int32_t size)
+{
+    return std::find(std::begin(OLDER_RECORD_SIZES), std::end(OLDER_RECORD_SIZES), size) !=
+           std::end(OLDER_RECORD_SIZES);
+}
+
+// Formats 2 to 4 are read; raw records of this build's layout or of an older
+// one (announced as converted). False (reported) otherwise.
 bool checkFormat(const Header& header, const TChar* path)
 {
     if (header.format < 2 || header.format > 4)
@@ -582,13 +580,17 @@ bool checkFormat(const Header& header, const TChar* path)
                              path, header.format, FDICT_FORMAT);
         return false;
     }
-    if (header.format != 4 && header.columnsOrRecordSize != int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
+    if (header.format == 4 || header.columnsOrRecordSize == int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
+        return true;
+    if (!isOlderRecordSize(header.columnsOrRecordSize))
     {
-        // Records of other layouts are not converted: the file is refused
-        // as it stands.
         reportUnknownFormat(header);
         return false;
     }
+    errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, 1,
+                         u"Importing Trelvamond v%d dictionary file. This file will be converted to v%d when "
+                         u"re-exported.",
+                         header.format, FDICT_FORMAT);
     return true;
 }
 
@@ -613,7 +615,8 @@ TLLIB_SYMBOLOGYFEATURE* addRowRecord(TLLIB_SYMBOLOGYFEATURE* tree, const TLLIB_S
 // Format 4: per row one line per column, each continuing the running
 // checksum, read by the row reader into the tree. False, reported as a
 // corrupt file, when the file ends inside a row or promises rows without
-// columns; false without a message when the column arrays cannot be made.
+// columns. Column arrays that cannot be made are the critical error "Out of
+// memory" (which ends the process); nothing is loaded.
 bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYMBOLOGYFEATURE* tree)
 {
     int columns = header.columnsOrRecordSize;
@@ -623,7 +626,10 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
     std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
     MS_sqlda row{};
     if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
+    {
+        mainUtility_criticalError(u"Out of memory");
         return false;
+    }
     TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
     FeatureRecordPtr record(feature_allocRecord());
     // Every row takes at least one line: rows promised without columns are
@@ -716,18 +722,21 @@ bool textFieldsEnd(const TLLIB_SYMBOLOGYDIALOG& s)
     return true;
 }
 
-// Formats 2 and 3: raw records of this build's layout. Only the body, the
-// flags and the parent id of a stored record are taken (its links and id
-// are the writer's). A file that ends early asks whether to keep the
+// Formats 2 and 3: raw records of the stored size (checkFormat), each read
+// into a zeroed record of this build's size. Only the body, the flags and
+// the parent id of a stored record are taken (its links and id are the
+// writer's). A file that ends early asks whether to keep the
 // records read so far. False (reported as an unknown format) for a record
 // whose texts do not end inside their fields.
 bool readRawRecords(FILE* file, const Header& header, const TChar* path, TLLIB_SYMBOLOGYFEATURE* tree,
                     LoadOutcome& outcome)
 {
     FeatureRecordPtr stored(feature_allocRecord());
+    const size_t recordSize = size_t(header.columnsOrRecordSize);
     for (int i = 0; stored && i < header.rowCount; ++i)
     {
-        if (std::fread(stored.get(), 1, sizeof(TLLIB_SYMBOLOGYFEATURE), file) != sizeof(TLLIB_SYMBOLOGYFEATURE))
+        std::memset(stored.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
+        if (std::fread(stored.get(), 1, recordSize, file) != recordSize)
         {
             outcome.partial = true;
             int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, 1,
@@ -923,7 +932,7 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     // the write.
     TLLIB_SYMBOLOGYFEATURE* next = copy.root->next;
     copy.root->next = nullptr;
-    int status = fDict_saveDictionary(&copy, path, "", FDICT_FORMAT);
+    int status = fDict_saveDictionary(&copy, path, gSettings.cCompanyA, FDICT_FORMAT);
     copy.root->next = next;
     return status;
 }
@@ -935,13 +944,13 @@ int fDict_allocSqlData(MS_sqlda* row, int n)
         return TLLIB_ERROR;
     std::memset(row, 0, sizeof(*row));
     row->numColumns = Int16(n);
-    row->name = static_cast<WChar**>(std::calloc(size_t(n), sizeof(WChar*)));
-    row->value = static_cast<WChar**>(std::calloc(size_t(n), sizeof(WChar*)));
-    row->type = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
-    row->length = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
-    row->scale = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
-    row->precision = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
-    row->nullable = static_cast<Int16*>(std::calloc(size_t(n), sizeof(Int16)));
+    row->name = static_cast<WChar**>(dlmSystem_mdlCalloc(size_t(n), sizeof(WChar*)));
+    row->value = static_cast<WChar**>(dlmSystem_mdlCalloc(size_t(n), sizeof(WChar*)));
+    row->type = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
+    row->length = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
+    row->scale = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
+    row->precision = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
+    row->nullable = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
     if (!row->name || !row->value || !row->type || !row->length || !row->scale || !row->precision || !row->nullable)
     {
         fDict_freeSqlData(row, false);
@@ -996,13 +1005,13 @@ int fDict_freeSqlData(MS_sqlda* row, bool freeStrings)
             if (row->value)
                 std::free(row->value[i]);
         }
-    std::free(row->name);
-    std::free(row->value);
-    std::free(row->type);
-    std::free(row->length);
-    std::free(row->scale);
-    std::free(row->precision);
-    std::free(row->nullable);
+    dlmSystem_mdlFree(row->name);
+    dlmSystem_mdlFree(row->value);
+    dlmSystem_mdlFree(row->type);
+    dlmSystem_mdlFree(row->length);
+    dlmSystem_mdlFree(row->scale);
+    dlmSystem_mdlFree(row->precision);
+    dlmSystem_mdlFree(row->nullable);
     std::memset(row, 0, sizeof(*row));
     return TLLIB_SUCCESS;
 }

@@ -290,7 +290,7 @@ void addLabelFeature(TLLIB_SYMBOLOGYFEATURE* tree)
     std::memset(&s, 0, sizeof s);
     std::strcpy(s.name, "GEOPAK Label");
     s.featureType = FEATURE_TYPE_CELL;
-    s.symbology.elmType = 2;
+    s.symbology.elmType = ELMTYPE_CellHeader;
     featureDefaults_setElmTypeMask(&s, FEATURE_TYPE_CELL, closedAsLinear());
     s.cellNameToggle = 1;
     std::strcpy(s.symbology.cellName, "GPKLBL");

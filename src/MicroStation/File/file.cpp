@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "conformDialog.h"
 #include "dialog.h"
@@ -178,7 +179,7 @@ bool hasExtension(const TChar* path, const char* upper)
 // The import functions of the other formats, under their command numbers.
 const FILE_KEYIN kKeyins[] = {
     {FILE_CMD_CLOSE, file_closeKeyin},
-    {FILE_CMD_EXPLORE, file_exploreKeyin},
+    {CMD_FILE_EXPLORE, file_exploreKeyin},
     {FILE_CMD_IMPORT_DICTIONARY, file_importDictionaryKeyin},
     {FILE_CMD_IMPORT_SETTINGS_MANAGER, file_settingsManagerKeyin},
     {FILECSV_CMD_IMPORT_FILE, fileCSV_importAsciiFile},
@@ -360,7 +361,7 @@ int cmd_trelvamond_file_save(const TChar* argument)
                                 MSGBOX_ICON_Warning);
         return TLLIB_SUCCESS;
     }
-    for (int tries = 1; fDict_saveDictionary(&table, path.c_str(), "", 4) != TLLIB_SUCCESS; ++tries)
+    for (int tries = 1; fDict_saveDictionary(&table, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS; ++tries)
     {
         int answer = errorMsg_logMessageV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, 1,

@@ -8,36 +8,23 @@
 #pragma once
 #include <cstdint>
 
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
-// Command numbers of the key-ins handled here.
-constexpr uint32_t FILE_CMD_CLOSE = 0x030F0100;
-constexpr uint32_t FILE_CMD_EXPLORE = 0x030F0700;
-constexpr uint32_t FILE_CMD_IMPORT_DICTIONARY = 0x030F0805;
-constexpr uint32_t FILE_CMD_IMPORT_SETTINGS_MANAGER = 0x030F0809;
-constexpr uint32_t FILE_CMD_IMPORT_BARMENU = 0x030F0806;
-constexpr uint32_t FILE_CMD_IMPORT_DESIGN = 0x030F0801;
-constexpr uint32_t FILE_CMD_IMPORT_CELLS = 0x030F0802;
-constexpr uint32_t FILE_CMD_IMPORT_DGNLIBS = 0x030F080C;
 // The 64-bit hosts' further byte below 0x030F080E: the command number is
 // (0x030F080E << 8) | byte.
-constexpr uint64_t FILE_CMD_IMPORT_OTHER = 0x030F080E;
-constexpr uint64_t FILE_CMD_IMPORT_CONTROL = (FILE_CMD_IMPORT_OTHER << 8) | 0x02;
-constexpr uint64_t FILE_CMD_PICK_GDM_FORMAT = (FILE_CMD_IMPORT_OTHER << 8) | 0x03;
-constexpr uint64_t FILE_CMD_IMPORT_GDM = (FILE_CMD_IMPORT_OTHER << 8) | 0x04;
-constexpr uint64_t FILE_CMD_IMPORT_GEOPAK = (FILE_CMD_IMPORT_OTHER << 8) | 0x05;
-constexpr uint64_t FILE_CMD_IMPORT_JCHECK = (FILE_CMD_IMPORT_OTHER << 8) | 0x06;
-constexpr uint64_t FILE_CMD_IMPORT_SITEMENU = (FILE_CMD_IMPORT_OTHER << 8) | 0x07;
-constexpr uint64_t FILE_CMD_IMPORT_STEEL = (FILE_CMD_IMPORT_OTHER << 8) | 0x08;
+constexpr uint64_t FILE_CMD_IMPORT_CONTROL = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x02;
+constexpr uint64_t FILE_CMD_PICK_GDM_FORMAT = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x03;
+constexpr uint64_t FILE_CMD_IMPORT_GDM = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x04;
+constexpr uint64_t FILE_CMD_IMPORT_GEOPAK = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x05;
+constexpr uint64_t FILE_CMD_IMPORT_JCHECK = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x06;
+constexpr uint64_t FILE_CMD_IMPORT_SITEMENU = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x07;
+constexpr uint64_t FILE_CMD_IMPORT_STEEL = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x08;
 // The four KTS control-file imports (fileKTSControl.h's modes 0 to 3).
-constexpr uint64_t FILE_CMD_IMPORT_KTS_LONG = (FILE_CMD_IMPORT_OTHER << 8) | 0x09;
-constexpr uint64_t FILE_CMD_IMPORT_KTS_SHORT = (FILE_CMD_IMPORT_OTHER << 8) | 0x0A;
-constexpr uint64_t FILE_CMD_IMPORT_KTS_SHORT_ALT = (FILE_CMD_IMPORT_OTHER << 8) | 0x0B;
-constexpr uint64_t FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE = (FILE_CMD_IMPORT_OTHER << 8) | 0x0C;
-constexpr uint32_t FILE_CMD_IMPORT_SIDEBAR = 0x030F080A;
-constexpr uint32_t FILE_CMD_IMPORT_ODBC = 0x030F0808;
-constexpr uint32_t FILE_CMD_IMPORT_MENUBAR = 0x030F0807;
-constexpr uint32_t FILE_CMD_IMPORT_TEMPLATES = 0x030F080D;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_LONG = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x09;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_SHORT = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x0A;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_SHORT_ALT = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x0B;
+constexpr uint64_t FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x0C;
 
 // A key-in handler and its command number.
 using FileKeyinFunc = int (*)(const TChar* argument);

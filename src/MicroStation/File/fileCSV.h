@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "featureTypes.h"
 #include "fileCSVTypes.h"
 #include "tlTextFile.h"
@@ -23,11 +24,6 @@
 class MSDialog;
 class ListModel;
 struct RawItemHdr;
-
-// Command numbers of the key-ins (the File group 0x030F).
-constexpr int FILECSV_CMD_EXPORT = 0x030F0902;          // fileCSV_exportFeatureTables
-constexpr int FILECSV_CMD_LOAD_SETTINGS = 0x030F0A01;   // fileCSV_loadSettings
-constexpr int FILECSV_CMD_SAVE_SETTINGS = 0x030F0B01;   // fileCSV_saveSettings
 
 // ---- field codes ------------------------------------------------------------------------------
 constexpr int FILECSV_FIELD_IGNORE = 0;          // the column is skipped
@@ -104,8 +100,6 @@ int fileCSV_loadSettingsFile(const TChar* path);
 int fileCSV_getNumColumns(double numColumns);
 
 // ---- the CSV import ------------------------------------------------------------------------------------
-constexpr int FILECSV_CMD_IMPORT_FILE = 0x030F0803;     // fileCSV_importAsciiFile
-constexpr int FILECSV_CMD_IMPORT_PREVIEW = 0x030F0804;  // fileCSV_importFromPreview
 constexpr int FILECSV_IMPORT_DIALOG = 111;              // the preview of the CSV import
 
 // Key-in handler 0x030F0803: the guard (a login and the right to edit

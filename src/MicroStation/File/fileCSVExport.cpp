@@ -181,7 +181,7 @@ U16 Row::rgbCell() const
             return U16();
         return tlStringDynamic_format(u"%02X%02X%02X", int(rgb.red), int(rgb.green), int(rgb.blue));
     }
-    const uint8_t* entry = colourTable + 3 * colour;
+    const uint8_t* entry = tlColour_tableEntry(colourTable, colour);
     return tlStringDynamic_format(u"%02X%02X%02X", int(entry[0]), int(entry[1]), int(entry[2]));
 }
 

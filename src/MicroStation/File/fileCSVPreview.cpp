@@ -388,7 +388,7 @@ int fileCSV_importPreview(MSDialog* dialog, const TChar* path, const char* separ
                           int32_t* widths, int wildcardLevel, const char* encoding)
 {
     (void)wildcardLevel;
-    RawItemHdr* listBox = dialog ? dgnhost_findItem(dialog, DITEM_ListBox, PREVIEW_LIST) : nullptr;
+    RawItemHdr* listBox = dialog ? tlDialog_rawItemGet(dialog, DITEM_ListBox, PREVIEW_LIST) : nullptr;
     if (!listBox || !codes)
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;

@@ -163,7 +163,7 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
                   userName ? userName : "");
     FEATURE_TABLE_INFO copy = *info;
     copy.root = root;
-    int status = fDict_saveDictionary(&copy, path, "", FDICT_FORMAT);
+    int status = fDict_saveDictionary(&copy, path, gSettings.cCompanyA, FDICT_FORMAT);
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     if (status == TLLIB_SUCCESS)
         fDict_saveCacheFile(&copy, database.c_str());

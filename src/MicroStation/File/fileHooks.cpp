@@ -155,7 +155,8 @@ void setComboList(RawItemHdr* combo, StringList* list)
 StringList* tablesOfDatabase()
 {
     StringList* tables = nullptr;
-    if (settings().cDatabaseNameA[0] && fileImport_attachDatabase(settings().cDatabaseNameA) == TLLIB_SUCCESS)
+    if (settings().cDatabaseNameA[0] &&
+        fileImport_attachDatabase(settings().cDatabaseNameA, sizeof settings().cDatabaseNameA) == TLLIB_SUCCESS)
         tlDB_describeDatabase(&tables);
     return tables ? tables : newList();
 }

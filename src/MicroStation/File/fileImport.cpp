@@ -97,10 +97,10 @@ U16 fileImport_fileDSNFolders()
     return folders;
 }
 
-int fileImport_attachDatabase(char* name)
+int fileImport_attachDatabase(char* name, int size)
 {
     std::string folders = tlConv_toNarrow(fileImport_fileDSNFolders());
-    return tlDB_attachDatabaseA(name, folders.c_str());
+    return tlDB_attachDatabaseA(name, size, folders.c_str());
 }
 
 StringList* fileImport_listFileDSNs()
@@ -702,7 +702,7 @@ int fileImport_odbcTableKeyin(const TChar*)
     // The dialog may have attached another database.
     char database[256] = {};
     if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
-        fileImport_attachDatabase(database);
+        fileImport_attachDatabase(database, sizeof database);
     conform_initialise(nullptr);
     dialog_refreshAllFeatureListBoxes();
     return status;

@@ -62,10 +62,10 @@ void fileImport_showODBCColumnBoxes(MSDialog* dialog, int count);
 // The standard's File DSN folders (_TRELVAMOND_FILEDSN_DIR, ";"-separated);
 // empty when not defined.
 std::u16string fileImport_fileDSNFolders();
-// Attaches the database of that name (in/out, 256 bytes, as
+// Attaches the database of that name (in/out, a buffer of size bytes, as
 // tlDB_attachDatabaseA): a File DSN found along the File DSN folders, or a
 // data source of that name without them. The attach's status.
-int fileImport_attachDatabase(char* name);
+int fileImport_attachDatabase(char* name, int size);
 // The File DSNs of the standard's File DSN folders: their names without
 // ".dsn", each once, sorted; when none is found the logged-in user's
 // database name. A new list (one info field) the caller owns.

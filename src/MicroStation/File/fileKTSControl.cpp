@@ -51,10 +51,6 @@ constexpr uint32_t FLAGS_GROUP = FEATURE_FLAG_DROPDOWN | FEATURE_FLAG_GROUP;    
 constexpr int PLACE_CHAIN = 2;
 constexpr int PLACE_RESTART_CHAIN = 3;
 
-constexpr int ELEMENT_CELL = 2;
-constexpr int ELEMENT_LINE = 3;
-constexpr int ELEMENT_LINE_STRING = 4;
-constexpr int ELEMENT_TEXT = 17;
 
 constexpr int LINEAR_TOOL_SMARTLINE = 14;
 constexpr int LINEAR_TOOL_LINE_2_POINTS = 16;
@@ -342,7 +338,7 @@ FeatureRecordPtr chainFeature(const TLLIB_SYMBOLOGYFEATURE& main, int ktsId, int
     Body& b = chain->settings;
     setName(b, main.settings.name, " Chain");
     b.placeCellOrigin = 3;
-    b.symbology.elmType = ELEMENT_CELL;
+    b.symbology.elmType = ELMTYPE_CellHeader;
     completeDefaults(*chain);
     dropTextMatch(b);
     if (ktsId < 1 || nextKtsId < 1) {
@@ -388,7 +384,7 @@ void buildTextCompanion(TLLIB_SYMBOLOGYFEATURE& text, const std::string& mainNam
         b.postPlaceMode = PLACE_RESTART_CHAIN;
     }
     b.postPlaceOnReset = 1;
-    b.symbology.elmType = ELEMENT_TEXT;
+    b.symbology.elmType = ELMTYPE_Text;
     b.featureType = FEATURE_TYPE_TEXT;
     setName(b, mainName, " Text");
     b.textPlaceTool = TEXT_TOOL_PLACE;
@@ -438,7 +434,7 @@ void buildArms(TLLIB_SYMBOLOGYFEATURE& arms, const std::string& mainName, const 
         b.resetMode = PLACE_RESTART_CHAIN;
     } else
         b.postPlaceOnReset = 1;
-    b.symbology.elmType = ELEMENT_LINE;
+    b.symbology.elmType = ELMTYPE_Line;
     b.featureType = FEATURE_TYPE_LINEAR;
     setName(b, mainName, " Arms");
     completeDefaults(arms);
@@ -470,7 +466,7 @@ LineFeatures buildLine(const std::vector<std::string>& c, bool shortLayout, cons
         setText(b.keyin, keyin);
     } else if (kind == ItemKind::Cell) {
         b.featureType = FEATURE_TYPE_CELL;
-        b.symbology.elmType = ELEMENT_CELL;
+        b.symbology.elmType = ELMTYPE_CellHeader;
         if (angleByPoint)
             setText(b.keyin, ANGLE_BY_SECOND_POINT);
         if (containsNoCase(c[COL_NAME], "CAP ENDS"))
@@ -481,7 +477,7 @@ LineFeatures buildLine(const std::vector<std::string>& c, bool shortLayout, cons
         b.placeCellInteractive = 3;
     } else {
         b.featureType = FEATURE_TYPE_LINEAR;
-        b.symbology.elmType = ELEMENT_LINE_STRING;
+        b.symbology.elmType = ELMTYPE_LineString;
         b.linearPlaceTool = LINEAR_TOOL_SMARTLINE;
         b.cellScaleXToggle = b.cellScaleYToggle = b.cellScaleZToggle = 0;
         b.rotationXToggle = 0;

@@ -329,14 +329,42 @@ int fileKTSControl_addReportPair(KST_REPORT_CUID_AllPairs* pairs, const KTS_URD_
     if (!pairs || !entry)
         return TLLIB_ERROR;
     int count = multiplier ? item.count * multiplier : item.count;
-    for (KST_REPORT_CUID_Pair& pair : *pairs)
-        if (pair.entry->ktsId == entry->ktsId) {
-            pair.length += item.length;
-            pair.count += count;
-            return TLLIB_SUCCESS;
-        }
+    if (KST_REPORT_CUID_Pair* pair = fileKTSControl_findReportPair(pairs, entry)) {
+        pair->length += item.length;
+        pair->count += count;
+        return TLLIB_SUCCESS;
+    }
     pairs->push_back(KST_REPORT_CUID_Pair{ktsId, item.linear, multiplier, count, item.length, entry});
     return TLLIB_SUCCESS;
+}
+
+KST_REPORT_CUID_Pair* fileKTSControl_findReportPair(KST_REPORT_CUID_AllPairs* pairs, const KTS_URD_CUID_Entry* entry)
+{
+    if (!pairs || !entry)
+        return nullptr;
+    for (KST_REPORT_CUID_Pair& pair : *pairs)
+        if (pair.entry && pair.entry->ktsId == entry->ktsId)
+            return &pair;
+    return nullptr;
+}
+
+int fileKTSControl_freeCUIDFile(KTS_URD_CUID_File* file)
+{
+    if (file)
+        std::vector<KTS_URD_CUID_Entry>().swap(file->entries);
+    return TLLIB_ERROR;
+}
+
+void fileKTSControl_freeReport(KTS_URD_CUID_Report* report)
+{
+    if (report)
+        KTS_URD_CUID_Report().swap(*report);
+}
+
+void fileKTSControl_freeReportPairs(KST_REPORT_CUID_AllPairs* pairs)
+{
+    if (pairs)
+        KST_REPORT_CUID_AllPairs().swap(*pairs);
 }
 
 int fileKTSControl_writeURDReport(KST_REPORT_CUID_AllPairs* pairs, const KTS_URD_CUID_Report* report,

@@ -102,6 +102,13 @@ void fileKTSControl_addReportQuantity(KTS_URD_CUID_Report* report, int ktsId, bo
 // the ID.
 int fileKTSControl_addReportPair(KST_REPORT_CUID_AllPairs* pairs, const KTS_URD_CUID_File* file, int ktsId,
                                  const KTS_URD_CUID_Item& item, int multiplier);
+// The pair whose entry has the same KTS ID as the entry, or null.
+KST_REPORT_CUID_Pair* fileKTSControl_findReportPair(KST_REPORT_CUID_AllPairs* pairs, const KTS_URD_CUID_Entry* entry);
+// Release the records' storage and leave them empty (count 0).
+// fileKTSControl_freeCUIDFile answers 0x8000, as it always has.
+int fileKTSControl_freeCUIDFile(KTS_URD_CUID_File* file);
+void fileKTSControl_freeReport(KTS_URD_CUID_Report* report);
+void fileKTSControl_freeReportPairs(KST_REPORT_CUID_AllPairs* pairs);
 // The pairs of the report items in the order their KTS IDs were first met:
 // each item added to its entry's components (with their multipliers) and to
 // its entry. The status of the last pair added; 0x8000 when there is no

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandNumbers.h"
 #include "fileKTSControlCUID.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -33,7 +34,6 @@ namespace {
 using U16 = std::u16string;
 
 constexpr int LINE_LENGTH = 512;
-constexpr UInt64 CMD_PLACE_STREET_LIGHT = 0x0C020100;
 
 struct SLState
 {
@@ -296,7 +296,7 @@ int pickFile(bool validation)
         }
     }
     tlDialog_syncToolSettings();
-    mdlDialog_cmdNumberQueue(false, CMD_PLACE_STREET_LIGHT, u"", 0);
+    mdlDialog_cmdNumberQueue(false, KTS_CMD_STREETLIGHT_PLACE, u"", 0);
     return TLLIB_SUCCESS;
 }
 

@@ -225,7 +225,7 @@ int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TL
     addText(header, "Description", info->cDescrA);
     addText(header, "Created", info->cCreatedA);
     addText(header, "Modified", info->cModifiedA);
-    addText(header, "CompanyName", "");   // the configured company name is not read yet
+    addText(header, "CompanyName", gSettings.cCompanyA);
     addText(header, "DictVersion", info->cVersionA);
     addText(header, "AdditionalFlags", info->iIsVORNEX ? "VORNEX=True" : "VORNEX=False");
     mdlXMLDomNode_free(header);

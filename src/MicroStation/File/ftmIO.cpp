@@ -1311,7 +1311,7 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     std::memset(record, 0, sizeof(*record));
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     s.featureType = FEATURE_TYPE_LINEAR;
-    s.symbology.elmType = 3;
+    s.symbology.elmType = ELMTYPE_Line;
     s.keyinOrder = -1;
 
     std::string text;
@@ -1421,9 +1421,7 @@ bool ftmIO_findTable(const TChar* tableName, bool featureTable)
         return false;
     if (gSettings.biDisciplineLogin && gSettings.storageMode == StorageMode_Native)
     {
-        TChar path[512] = {};
-        disciplineFile_buildFileName(path, tableName, featureTable ? u"dict" : u"xml");
-        return tlFile_exists(path);
+        return disciplineFile_find(tableName, featureTable ? u"dict" : u"xml");
     }
     if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database)
         return featureTable ? server_findFeatureTable(tableName) : tlDB_findTable(tableName);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commandNumbers.h"
 #include "fileKTSControl.h"
 #include "loginDialog.h"
 #include "mdlElmdscr.h"
@@ -24,6 +25,7 @@
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -141,6 +143,9 @@ int ktsDraft_exportASCIIFile(const TChar* path, DgnModelRef* model, bool csv)
     fileKTSControl_sortReportPairs(&pairs);
     fileKTSControl_exportReportPairs(out, &pairs, csv);
     std::fclose(out);
+    fileKTSControl_freeReportPairs(&pairs);
+    fileKTSControl_freeReport(&report);
+    fileKTSControl_freeCUIDFile(&cuid);
     return TLLIB_ERROR;
 }
 
@@ -197,8 +202,8 @@ void showPath(MSDialog* dialog, const std::u16string& path)
 bool samePath(const std::u16string& a, const std::u16string& b)
 {
     std::error_code error;
-    return std::filesystem::weakly_canonical(std::filesystem::path(a), error) ==
-           std::filesystem::weakly_canonical(std::filesystem::path(b), error);
+    return std::filesystem::weakly_canonical(tlTCharPath_fromText(a), error) ==
+           std::filesystem::weakly_canonical(tlTCharPath_fromText(b), error);
 }
 
 void errorIconBox(const TChar* format, const TChar* value)
@@ -342,6 +347,6 @@ int ktsDraft_viewReport(MSDialog* dialog)
         return TLLIB_ERROR;
     }
     std::u16string quoted = u"\"" + path + u"\"";
-    mdlDialog_cmdNumberQueue(false, KTS_CMD_START_PROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
     return TLLIB_SUCCESS;
 }

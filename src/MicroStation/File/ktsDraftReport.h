@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 
+#include "commandNumbers.h"
 #include "fileKTSControlCUID.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -51,8 +52,6 @@ constexpr int KTS_ITEM_VIEW_REPORT = 34505;
 constexpr int KTS_ITEM_CREATE_REPORT = 34506;
 constexpr int KTS_ITEM_FORMAT_TEXT = 40171;
 constexpr int KTS_ITEM_FORMAT_CSV = 40172;
-// The plug-in's command that starts a file with its program.
-constexpr UInt32 KTS_CMD_START_PROGRAM = 0x03060000;
 
 class MSDialog;
 // The new-project key-in (0x0C030100): opens dialog 105. The report key-in

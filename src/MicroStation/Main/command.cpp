@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "dialog.h"
 #include "draft.h"
@@ -29,6 +30,7 @@
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDgnModel.h"
+#include "serverSetup.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlSelect.h"
@@ -53,9 +55,9 @@
 #include "tlLevelSelection.h"
 #include "tlListBox.h"
 #include "toolsFeature.h"
+#include "tlTCharPath.h"
 
 namespace {
-constexpr UInt32 CMD_RUNPROGRAM = 0x03060000;
 
 const TChar* const START_FAILED = u"WARNING: Command:\n '%s'\nfailed to start.";
 
@@ -174,7 +176,8 @@ std::string fileBytes(const std::filesystem::path& path)
 }
 
 // The program's local copy in the login's "Launch" folder, taken again when
-// its bytes differ from the program's; empty when it cannot be made.
+// the program is newer or of another size (serverSetup_compareFileInfo) and
+// its bytes differ; empty when it cannot be made.
 std::filesystem::path localCopy(const std::filesystem::path& program)
 {
     TChar cache[512] = {};
@@ -183,14 +186,19 @@ std::filesystem::path localCopy(const std::filesystem::path& program)
                        tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
     if (!cache[0])
         return {};
-    std::filesystem::path folder = std::filesystem::path(std::u16string(cache)) / "Launch";
+    std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
         std::filesystem::create_directories(folder, error);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     }
     std::filesystem::path copy = folder / program.filename();
-    if (std::filesystem::exists(copy, error) && fileBytes(copy) == fileBytes(program))
+    // The copy stays unless the program is newer or of another size, and
+    // then only when its bytes are not the same.
+    findfileinfo programInfo{}, copyInfo{};
+    if (tlFile_getInfo(program.u16string().c_str(), &programInfo) &&
+        tlFile_getInfo(copy.u16string().c_str(), &copyInfo) &&
+        (!serverSetup_compareFileInfo(&programInfo, &copyInfo) || fileBytes(copy) == fileBytes(program)))
         return copy;
     if (!std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing, error))
         return {};
@@ -243,7 +251,9 @@ int cmd_trelvamond_runscript(const TChar* unparsed)
     return 0;
 }
 
-int cmd_trelvamond_runprogram(const TChar* unparsed) { return runProgram(unparsed, false); }
+int command_runProgram(const TChar* unparsed) { return runProgram(unparsed, false); }
+
+int cmd_trelvamond_runprogram(const TChar* unparsed) { return command_runProgram(unparsed); }
 
 int cmd_trelvamond_runprogramwait(const TChar* unparsed) { return runProgram(unparsed, true); }
 
@@ -345,10 +355,10 @@ int cmd_trelvamond_launchprogram(const TChar* unparsed)
         errorMsg_logInfoSmall(text);
         return 0;
     }
-    std::filesystem::path copy = localCopy(std::filesystem::path(words[0]));
+    std::filesystem::path copy = localCopy(tlTCharPath_fromText(words[0]));
     if (copy.empty())
         return 0;
-    std::u16string line = u"\"" + copy.u16string() + u"\"";
+    std::u16string line = u"\"" + tlTCharPath_toText(copy) + u"\"";
     for (size_t i = 1; i < words.size(); ++i)
         line += u" \"" + words[i] + u"\"";
     mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, line.c_str(), CMDQUEUE_ALL_TASKS);
@@ -358,7 +368,6 @@ int cmd_trelvamond_launchprogram(const TChar* unparsed)
 // ---- restart, levels, filters ----
 
 namespace {
-constexpr UInt64 CMD_STARTEXTERNALPROGRAM = 0x03070000;
 
 struct CommandState
 {

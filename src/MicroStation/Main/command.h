@@ -34,6 +34,9 @@ int cmd_trelvamond_runscript(const TChar* unparsed);
 // the program starter, without waiting and waiting. The starter's warning
 // (program missing, start failed) goes to box -97. 0.
 int cmd_trelvamond_runprogram(const TChar* unparsed);
+// What 0x03060000 runs: the command line (a quoted file opens with its
+// program), without waiting. 0.
+int command_runProgram(const TChar* unparsed);
 int cmd_trelvamond_runprogramwait(const TChar* unparsed);
 // 0x03070000: expands the argument (at most 1,023 characters) and starts it
 // as an external program; nothing for an empty or unexpandable argument.
@@ -66,8 +69,9 @@ int command_runFileFromConfig(const TChar* variableName, bool warn, bool folder)
 // and split into words at blanks (double quotes group); the first must name
 // an existing file, else "WARNING: Couldn't run program:\n '%s'\n\nThe file
 // path could not be found." (box -97). The copy lives in the folder "Launch"
-// (owner-only) of the login's cache folder and is taken again whenever its
-// bytes differ from the program's. Queues 0x03060000 with the quoted copy
+// (owner-only) of the login's cache folder and is taken again when the
+// program is newer than the copy or of another size, and their bytes
+// differ. Queues 0x03060000 with the quoted copy
 // and each further word quoted, so a quoted argument holding a blank stays
 // one argument. 0.
 int cmd_trelvamond_launchprogram(const TChar* unparsed);

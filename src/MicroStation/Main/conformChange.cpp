@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int ELEMENT_TYPE_SHARED_CELL_DEF = 34;
 constexpr int ELEMENT_TYPE_NAME_SIZE = 64;
 // How often CHANGE ALL finds the same element in a row before it asks.
 constexpr int CHANGE_ALL_RETRIES = 10;
@@ -172,7 +171,7 @@ FlatFeatureEntry* chosenCandidate(std::u16string* rowText, MSElement* element, D
     FlatFeatureEntry* candidate = flatList_getEntryById(gSettings.matchCandidates, id);
     *model = gSettings.errorModelRef ? gSettings.errorModelRef : tlDgnFile_getActiveModel();
     if (!candidate || mdlElement_read(element, *model, gSettings.errorFilePos) != SUCCESS ||
-        mdlElement_getType(element) == ELEMENT_TYPE_SHARED_CELL_DEF)
+        mdlElement_getType(element) == ELMTYPE_SharedCellDef)
         return nullptr;
     return candidate;
 }
@@ -247,29 +246,6 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
         ++c->changed;
         gSettings.conformStats.componentsChanged += 1;
     }
-    return result;
-}
-
-int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
-{
-    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
-    if (!complex || headerFilePos == 0)
-        return TLLIB_ERROR;
-    MSElementDescr* written = nullptr;
-    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
-        return TLLIB_ERROR;
-    MSElementDescr* copy = nullptr;
-    int result = TLLIB_ERROR;
-    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
-        copy->h.isValid = 0;
-        mdlElmdscr_validate(copy, model);
-        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
-            tlCell_setRange(copy, model);
-        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
-            result = 0;
-    }
-    mdlElmdscr_freeAll(&copy);
-    mdlElmdscr_freeAll(&written);
     return result;
 }
 

@@ -46,12 +46,6 @@ struct ConformComponentWrite
     int componentTotal = 0;  // components of the complex element
     int componentIndex = 0;  // components offered so far
 };
-// After a write: a complex element (or the header of a component) at the
-// header position is read again, its copy validated by the host (flags,
-// counts, the header's range from its components; a cell's range) and
-// written back. 0, or 0x8000 for a simple element, no header position or
-// a failed read or write.
-int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model);
 // Element-modify function of CHANGE ALL over the components of a complex
 // element: a component whose symbology matches the search feature exactly
 // is written with the replacement (tlSymb_writeToElement); each written one

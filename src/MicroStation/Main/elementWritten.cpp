@@ -42,15 +42,8 @@
 namespace {
 
 constexpr int TRACE_LEVEL = 2;
-constexpr int ELEMENT_TYPE_CELL = 2;
-constexpr int ELEMENT_TYPE_DIMENSION = 33;
-constexpr int ELEMENT_TYPE_SHARED_CELL_DEF = 34;
-constexpr int ELEMENT_TYPE_TABLE = 96;
-constexpr int ELEMENT_TYPE_REFERENCE = 100;
 constexpr UInt16 LINKAGEID_DEPENDENCY = 10000;
 constexpr int WATERMARK_REJECT_BY_CHANGE = 2;
-constexpr int ELEMENT_TYPE_TEXT_NODE = 7;
-constexpr int ELEMENT_TYPE_TEXT = 17;
 // The cell usage of the customer scheme's typed cells ("kts place
 // cellwithtype"): their labels are placed as text under the cell feature.
 constexpr int32_t CELL_USAGE_KTS_TYPED = 5;
@@ -77,7 +70,7 @@ struct Hook
 int levelOf(const MSElementDescr* d)
 {
     const MSElementDescr* first = d->h.firstComponent;
-    return static_cast<int>(mdlElement_getType(&d->el) == ELEMENT_TYPE_CELL && first ? first->el.ehdr.level
+    return static_cast<int>(mdlElement_getType(&d->el) == ELMTYPE_CellHeader && first ? first->el.ehdr.level
                                                                                        : d->el.ehdr.level);
 }
 
@@ -89,9 +82,9 @@ void traceEvent(Hook& h)
     const TChar* what = h.kind == ELMWRITE_Append ? u"appended to" : h.kind == ELMWRITE_Delete ? u"deleted from"
                                                                                               : u"replaced in";
     TChar name[1024] = {};
-    tlDgnFile_getDisplayName(name, h.model, false, false);
+    tlDgnFile_getDisplayName(name, std::size(name), h.model, false, false);
     int type = mdlElement_getType(&d->el);
-    if (type == ELEMENT_TYPE_CELL)
+    if (type == ELMTYPE_CellHeader)
         h.trace(u"Element %s model: '%s' at filepos: %d. Element is a normal cell (type 2) on level: %d\n", what,
                 name, static_cast<int>(h.filePos), levelOf(d));
     else
@@ -102,7 +95,7 @@ void traceEvent(Hook& h)
 bool isText(const MSElementDescr* d)
 {
     int type = mdlElement_getType(&d->el);
-    return type == ELEMENT_TYPE_TEXT || type == ELEMENT_TYPE_TEXT_NODE;
+    return type == ELMTYPE_Text || type == ELMTYPE_TextNode;
 }
 
 // A typed-cell feature of the customer scheme places its label as text,
@@ -150,7 +143,7 @@ void addAttributes(Hook& h, const TLLIB_SYMBOLOGYDIALOG& f)
     h.trace(u"Attempting to add attributes to element\n");
     if (!duplicateInto(h))
         return;
-    bool notCellHeader = mdlElement_getType(&(*h.out)->el) != ELEMENT_TYPE_CELL;
+    bool notCellHeader = mdlElement_getType(&(*h.out)->el) != ELMTYPE_CellHeader;
     if (comSymb_writeAttribsToElmDSP(&f, h.out, notCellHeader) != TLLIB_SUCCESS)
         return;
     h.result = ELMWRITE_UseOutput;
@@ -184,7 +177,7 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
 {
     MSElementDescr* d = h.added;
     int type = mdlElement_getType(&d->el);
-    bool cell = (type == ELEMENT_TYPE_CELL || type == ELEMENT_TYPE_SHARED_CELL_DEF) && d->h.firstComponent;
+    bool cell = (type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef) && d->h.firstComponent;
     if (cell)
         h.trace(u"Append cell is type %d, level %d.\n", type, levelOf(d));
     int id = gSettings.dialog.draft.iActiveFeatureID;
@@ -252,9 +245,9 @@ void runWaitCommand(Hook& h, TLLIB_SYMBOLOGYFEATURE* feature)
     MSElementDescr* d = h.element();
     int type = d ? mdlElement_getType(&d->el) : 0;
     int level = d ? static_cast<int>(d->el.ehdr.level) : 0;
-    bool oldIsTable = h.removed && (mdlElement_getType(&h.removed->el) == ELEMENT_TYPE_TABLE ||
-                                    mdlElement_getType(&h.removed->el) == ELEMENT_TYPE_SHARED_CELL_DEF);
-    bool addedIsTable = h.kind == ELMWRITE_Append && (type == ELEMENT_TYPE_TABLE || type == ELEMENT_TYPE_SHARED_CELL_DEF);
+    bool oldIsTable = h.removed && (mdlElement_getType(&h.removed->el) == ELMTYPE_LevelTable ||
+                                    mdlElement_getType(&h.removed->el) == ELMTYPE_SharedCellDef);
+    bool addedIsTable = h.kind == ELMWRITE_Append && (type == ELMTYPE_LevelTable || type == ELMTYPE_SharedCellDef);
     if (!oldIsTable && !addedIsTable && gSettings.bDraftWait && h.kind == ELMWRITE_Append && d) {
         h.trace(u"Trelvamond Drafting wait command is active\n");
         if (!feature)
@@ -305,7 +298,7 @@ bool certifiedChange(Hook& h, int i, const WATERMARK_ACTIVE& w, const MSElement&
 {
     int type = mdlElement_getType(&element);
     h.trace(u"%d) Element is certifiable\n", i);
-    if (type == ELEMENT_TYPE_DIMENSION && h.kind == ELMWRITE_Replace && h.removed) {
+    if (type == ELMTYPE_Dimension && h.kind == ELMWRITE_Replace && h.removed) {
         const MSElement& old = h.removed->el;
         if (sameRecord(old, element)) {
             h.trace(u"%d) Replaced element is a dimension identical to original element, change ignored.\n", i);
@@ -324,13 +317,13 @@ bool certifiedChange(Hook& h, int i, const WATERMARK_ACTIVE& w, const MSElement&
             h.trace(u"%d) Replaced element is a dimension with no dependencies.\n", i);
         }
     }
-    if (type >= 90 && type <= 94) {
+    if (type >= ELMTYPE_Raster && type <= ELMTYPE_Raster + 4) {
         h.trace(u"%d) Element is raster, change cannot be blocked.\n", i);
         cancellable = false;
-    } else if (type == ELEMENT_TYPE_REFERENCE) {
+    } else if (type == ELMTYPE_ReferenceAttachment) {
         h.trace(u"%d) Element is reference attachment, change cannot be blocked.\n", i);
         cancellable = false;
-    } else if (type == ELEMENT_TYPE_TABLE) {
+    } else if (type == ELMTYPE_LevelTable) {
         if (element.ehdr.level == 1)
             h.trace(u"%d) Element is level table, change cannot be blocked.\n", i);
         else

@@ -8,6 +8,7 @@
 // Every step is traced in the named log "mainHooks_elmDSPWritten" when the
 // log level is 2 or more.
 #pragma once
+#include "commandNumbers.h"
 #include "msElement.h"
 #include "msTypes.h"
 
@@ -15,8 +16,6 @@ struct DgnModelRef;
 
 // The host command that takes back a change the user cancelled.
 constexpr UInt64 ELEMENTWRITTEN_CMD_UNDO_CHANGE = 0x010B0000;
-// The command that reads the active watermarks again.
-constexpr UInt64 ELEMENTWRITTEN_CMD_FIND_WATERMARKS = 0x03111300;
 
 // kind ELMWRITE_Append, _Delete or _Replace. ELMWRITE_Unchanged,
 // ELMWRITE_UseOutput (*out holds the copy to write) or ELMWRITE_Cancelled.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "disciplineFile.h"
 #include "dlmSystem.h"
@@ -23,6 +24,7 @@
 #include "mdlInput.h"
 #include "mdlNativeWindow.h"
 #include "mdlSystem.h"
+#include "mdlSystemCfg.h"
 #include "mdlSystemDgnFile.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
@@ -45,8 +47,10 @@
 #include "tlList.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "users.h"
+#include "winFolders.h"
 
 // The application's version, exported so that the host can report it
 // without starting the plug-in (dgnhost --version); MdlMain gives the host
@@ -58,15 +62,6 @@ namespace
 {
 const TChar* const STARTUP_SECTION = u"Trelvamond Startup Log";
 const TChar* const BUILD_BANNER = u"Trelvamond : Version 8.01.77 DerazOvuri   (English)";
-
-// Command numbers the start-up queues or sends.
-constexpr UInt64 CMD_DATABASE_USERS = 0x03140500;
-constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
-constexpr UInt64 CMD_STANDARD_EMPTY = 0x03250600;
-constexpr UInt64 CMD_WATERMARK_UNBLOCKINVALIDATION = 0x031e0d00;
-constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
-constexpr UInt64 CMD_TOOLS_WINDOWSFRONT = 0x03111a00;
-constexpr UInt32 CMD_PREDECESSOR_AUTOSTART = 0x03090000;
 
 // The predecessor products that another copy may be: task name and the
 // name shown, in the order they are looked for.
@@ -100,6 +95,26 @@ void logStep(int* step, const TChar* format, ...)
     tlFormat_vstringW(text, format, args);
     va_end(args);
     generalLog_write(true, 0, u"%d) %s", (*step)++, text.c_str());
+}
+
+// Without APPDATA (a host that is not Windows), "$(APPDATA)" in the default
+// log, report and cache folders names the per-user data folder the rest of
+// the host uses: XDG_DATA_HOME, else HOME/.local/share. The folder defined;
+// empty when APPDATA is set or no folder is known.
+std::u16string defineAppDataFallback()
+{
+    TChar* set = nullptr;
+    bool named = tlConfig_getStringDynamicP(&set, u"APPDATA") == 0 && set && set[0];
+    tlStringDynamic_free(&set);
+    if (named)
+        return {};
+    std::string folder;
+    if (winFolders_getPath(WINFOLDER_APPDATA, folder) != 0 || folder.empty())
+        return {};
+    std::u16string wide = tlConv_fromUTF8(folder);
+    if (mdlSystem_defineCfgVar(u"APPDATA", wide.c_str(), CFGLEVEL_System) != SUCCESS)
+        return {};
+    return wide;
 }
 
 void queue(UInt64 command, const TChar* argument = nullptr)
@@ -424,7 +439,7 @@ void queueIdleCommands(int* step)
     mdlNativeWindow_initialize(u"Trelvamond");
     if (gSettings.config.bToolsReorderAllWindows) {
         logStep(step, u"Queueing window reordering");
-        queue(CMD_TOOLS_WINDOWSFRONT);
+        queue(DRAFTCMD_REORDER_WINDOWS);
     } else {
         logStep(step, u"Skipping window reordering");
     }
@@ -533,7 +548,7 @@ int main_checkOtherVersionLoaded()
     }
     if (chosen == 0) {
         if (toggle)
-            mdlInput_sendCommand(CMD_PREDECESSOR_AUTOSTART, u"QUIET", INPUTQ_EOQ, other->taskId, 0);
+            mdlInput_sendCommand(CMD_AUTOSTART, u"QUIET", INPUTQ_EOQ, other->taskId, 0);
         queueUnloadOf(other->taskId);
         return 0;
     }
@@ -557,9 +572,12 @@ extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** a
     // Once, before any worker of the discipline update can exist.
     winHttpClient_globalInit();
     int step = 1;
+    std::u16string appData = defineAppDataFallback();
     generalLog_begin(STARTUP_SECTION, 0);
     std::setlocale(LC_ALL, "");
     logVersionAndFolders(argc > 0 && argv ? argv[0] : "");
+    if (!appData.empty())
+        logLine(u"APPDATA is not set: the log, report and cache folders are below '%s'", appData.c_str());
     if (!openResourceFile(&step))
         return 0;
     publishToHost(&step);

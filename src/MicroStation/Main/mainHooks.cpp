@@ -1,4 +1,5 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "commandNumbers.h"
 #include "newHisto.h"
 #include "tlConv.h"
 #include "watermarkDialog.h"
@@ -129,19 +130,6 @@ HooksState& state()
     static HooksState s;
     return s;
 }
-
-// The command numbers the hooks queue.
-constexpr UInt64 CMD_SETFENCETOGGLE = 0x030b0000;
-constexpr UInt64 CMD_DATABASE_DISCONNECT = 0x03140200;
-constexpr UInt64 CMD_DATABASE_AUTOLOGIN = 0x03140900;
-constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
-constexpr UInt64 CMD_SETTINGS_DRAWINGSCALE = 0x03190300;
-constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031e0800;
-constexpr UInt64 CMD_CONFORM_CHECKCOLOURTABLE = 0x03181a00;
-constexpr UInt64 CMD_DRAWINGSCALE_SAVESCALE = 0x03111c01;
-constexpr UInt64 CMD_DRAWINGSCALE_DELETESCALE = 0x03111c02;
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
-constexpr UInt64 CMD_TOOLS_WINDOWSFRONT = 0x03111a00;
 
 // Sources of the active drawing scale (DrawingScaleSource).
 constexpr int DRAWINGSCALE_SOURCE_DESIGN = 0;
@@ -577,7 +565,7 @@ void setUpForUser(DgnModelRef* model)
     bool tablesListed = config.lists.pColourTables && config.lists.pColourTables[0];
     if (config.bPromptColourTableOnFileOpen && !config.bAllowAnyColourTable && tablesListed &&
         !conformColourTable_isSwitchingModel())
-        queue(CMD_CONFORM_CHECKCOLOURTABLE);
+        queue(COLOURTABLECMD_CHECK);
     reportDialog_update();
     if (gSettings.dialog.report.biLockActiveFile && !gSettings.biInMultiFind)
         report_replaceWithModel(model);
@@ -704,7 +692,8 @@ void switchToJobSource(const RepFileJobState& job)
         errorMsg_logInfoV(u"Switching to feature table database: '%s'", job.featureSource.c_str());
     std::string dsnFolders =
         tlConv_toNarrow(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
-    if (tlDB_attachDatabaseA(gSettings.cDatabaseNameA, dsnFolders.c_str()) != TLLIB_SUCCESS &&
+    if (tlDB_attachDatabaseA(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, dsnFolders.c_str()) !=
+            TLLIB_SUCCESS &&
         !gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Connection to database '%s' failed.", job.featureSource.c_str());
 }
@@ -811,7 +800,7 @@ void mainHooks_loadDesignFeatureTables(const WChar*, int state)
     readColourTable();
     viewRep_updateAllIcons();
     if (gSettings.config.bToolsReorderAllWindows)
-        queue(CMD_TOOLS_WINDOWSFRONT);
+        queue(DRAFTCMD_REORDER_WINDOWS);
 }
 
 void mainHooks_systemFenceChanged()
@@ -908,8 +897,8 @@ int mainHooks_refAttached(DgnModelRefP attachment)
                                     u"A standard border sheet has been attached. Do you wish to delete the saved "
                                     u"scale for this design file?",
                                     MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
-            queue(CMD_DRAWINGSCALE_DELETESCALE);
-        queue(CMD_SETTINGS_DRAWINGSCALE);
+            queue(TOOLSDRAWINGSCALE_CMD_DELETESCALE);
+        queue(TOOLSDRAWINGSCALE_CMD_SETTINGS);
     }
     rereadActiveScale(borderSheets);
     return 0;
@@ -933,8 +922,8 @@ int mainHooks_refDetached(DgnModelRefP, const WChar* fileName)
                                 u"The standard border sheet has been detached. Do you wish to save the current scale "
                                 u"for this design file?",
                                 MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
-        queue(CMD_DRAWINGSCALE_SAVESCALE);
-    queue(CMD_SETTINGS_DRAWINGSCALE);
+        queue(TOOLSDRAWINGSCALE_CMD_SAVESCALE);
+    queue(TOOLSDRAWINGSCALE_CMD_SETTINGS);
     return 0;
 }
 
@@ -950,7 +939,7 @@ int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
         const TChar* borderSheets = gSettings.config.lists.pBorderSheets;
         if (borderSheets && tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED)) {
             if (gSettings.config.bPromptRefModified)
-                queue(CMD_SETTINGS_DRAWINGSCALE);
+                queue(TOOLSDRAWINGSCALE_CMD_SETTINGS);
             else
                 rereadActiveScale(borderSheets);
         }
@@ -967,7 +956,7 @@ void mainHooks_modelChanged(DgnModelRefP, int changeType)
             checkTableMapping();
         }
     } else if (changeType == MODELCHANGE_Properties && !gSettings.dialog.report.bGenerating) {
-        queue(CMD_SETTINGS_DRAWINGSCALE);
+        queue(TOOLSDRAWINGSCALE_CMD_SETTINGS);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlMisc.h"
+#include "tlString.h"
 #include "tlSystem.h"
 #include "tlTChar.h"
 #include "users.h"
@@ -34,8 +35,20 @@ double main_markerScale = 1.0;
 
 namespace {
 // Element types handed to the locate tools, in the locate order.
-constexpr int32_t kLocateElementTypes[LOCATE_ELEMENT_TYPE_COUNT] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16,  11,
-                                                                    15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
+constexpr int32_t kLocateElementTypes[LOCATE_ELEMENT_TYPE_COUNT] = {ELMTYPE_CellHeader,   ELMTYPE_SharedCell,
+                                                                    ELMTYPE_Text,         ELMTYPE_TextNode,
+                                                                    ELMTYPE_Line,         ELMTYPE_LineString,
+                                                                    ELMTYPE_ComplexShape, ELMTYPE_ComplexChain,
+                                                                    ELMTYPE_BsplineCurve, ELMTYPE_Arc,
+                                                                    ELMTYPE_Curve,        ELMTYPE_Ellipse,
+                                                                    ELMTYPE_Shape,        ELMTYPE_Dimension,
+                                                                    ELMTYPE_Tag,          ELMTYPE_SharedCellDef,
+                                                                    ELMTYPE_Cone,         ELMTYPE_Surface,
+                                                                    ELMTYPE_Solid,        ELMTYPE_BsplineSurface,
+                                                                    ELMTYPE_Object3d,     0};
+
+// The company that dictionaries name in their headers.
+constexpr const char* COMPANY_NAME = "Kelvra";
 
 constexpr long kEditorIcon1 = -4902;
 constexpr long kEditorIcon2 = -4901;
@@ -147,6 +160,7 @@ void setApplicationPath(const char* pathName)
 void setFieldDefaults()
 {
     settingsTable_applyDefaults();
+    tlString_copyNA(gSettings.cCompanyA, COMPANY_NAME, sizeof gSettings.cCompanyA - 1);
     REPORT_SQL_QUERIES& sql = gSettings.dialog.report.sqlQuery;
     for (char* query : {sql.cInfoA, sql.cDesignA, sql.cAllErrorsA, sql.cErrorSummaryA, sql.cFeatureSummaryA,
                         sql.cWatermarksA, sql.cSearchReplaceA, sql.cMatchListA, sql.cMatchSummaryA})

@@ -757,6 +757,7 @@ struct DICTIONARY_SETTINGS
     char cDatabaseNameA[256];        // the data source connected to
     char Discipline[256];            // the discipline logged in to
     char cStandardA[256];            // the standard
+    char cCompanyA[64];              // the company name written into dictionary headers
     int32_t Type;                    // the kind of login (storage mode)
     uint8_t biDatabaseLogin;
     uint8_t biDisciplineLogin;
@@ -899,7 +900,7 @@ struct DICTIONARY_SETTINGS
     uint8_t bWin10OrLater;
     uint8_t bWin11OrLater;
     ColorPalette* colourPalette;     // null when it could not be made
-    uint8_t colourTable[256][3];     // the active colour table at start-up
+    uint8_t colourTable[256][3];     // the active colour table at start-up (read by tlColour_tableEntry)
     TChar cAppPath[256];
     TChar cAppDir[256];
     uint8_t bJobReportUser;

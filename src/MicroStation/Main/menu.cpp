@@ -307,8 +307,8 @@ constexpr MainMenuRow MAIN_MENU_ROWS[] = {
     {7, u"-", nullptr, nullptr},
     {8, u"Auto-~Start", u"TRELVAMOND AUTOSTART", &MenuState::autoStartId},
     {9, u"Auto-~Login", u"TRELVAMOND AUTOLOGIN", &MenuState::autoLoginId},
-    // The watermarking tool box comes with the watermarks: the item shows
-    // the switch only.
+    // The watermarking tool box's item runs no key-in: its mark shows
+    // whether the tool box is open (gSettings.WatermarkToolbox).
     {10, u"~Watermark Toolbox", nullptr, &MenuState::watermarkToolboxId},
     {11, u"-", nullptr, nullptr},
     {12, u"~Unload", u"TRELVAMOND UNLOAD", nullptr},

@@ -30,6 +30,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
+#include "tlTCharPath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -299,20 +300,6 @@ bool addChecksum(const std::u16string& path)
            mdlXMLDomElement_appendChild(root.node, element.node) == SUCCESS && save(saved.dom, path);
 }
 
-// The temporary file takes the place of the file: owner-only for a new
-// file, the old file's modes otherwise.
-bool replaceFile(const fs::path& temporary, const fs::path& target)
-{
-    std::error_code error;
-    fs::file_status old = fs::status(target, error);
-    fs::perms perms = fs::exists(old) ? old.permissions() : fs::perms::owner_read | fs::perms::owner_write;
-    fs::permissions(temporary, perms, error);
-    if (error)
-        return false;
-    fs::rename(temporary, target, error);
-    return !error;
-}
-
 // ---- reading ----
 class Reader
 {
@@ -426,7 +413,7 @@ std::u16string defaultFolder()
 bool ensureFolder(const TChar* folder)
 {
     std::error_code error;
-    fs::path path(std::u16string{folder});
+    fs::path path = tlTCharPath_fromText(folder);
     bool existed = fs::is_directory(path, error);
     if (tlFile_ensurePathExists(folder, true) != TLLIB_SUCCESS)
         return false;
@@ -461,17 +448,22 @@ bool settingsFile_write(const TChar* path)
 {
     if (!path || !path[0])
         return false;
-    std::u16string target = path;
-    std::u16string temporary = target + u".saving";
-    bool written = false;
-    {
+    // The settings may keep the login key: the temporary copy is owner-only
+    // from its creation, and the file replaces the old one whole (owner-only
+    // when new, the old file's modes otherwise).
+    TChar temporary[1024] = {};
+    bool written = tlFile_createReplacement(temporary, 1024, path) == TLLIB_SUCCESS;
+    if (written) {
         Dom document;
         written = document.create() && Writer(document.dom).build() && save(document.dom, temporary);
     }
-    written = written && addChecksum(temporary) && replaceFile(fs::path(temporary), fs::path(target));
+    written = written && addChecksum(temporary) &&
+              tlFile_commitReplacement(temporary, path, TLFILE_MODES_OWNER_ONLY) == TLLIB_SUCCESS;
     if (!written) {
-        std::error_code error;
-        fs::remove(fs::path(temporary), error);
+        if (temporary[0]) {
+            std::error_code error;
+            fs::remove(tlTCharPath_fromText(temporary), error);
+        }
         generalLog_write(true, 0, u"Error: Unable to save settings file '%s'.", path);
     }
     return written;

@@ -7,6 +7,7 @@
 #include "certify.h"
 #include "clipBorder.h"
 #include "commandFunc.h"
+#include "commandNumbers.h"
 #include "conform.h"
 #include "dialog.h"
 #include "dlmSystem.h"
@@ -45,8 +46,6 @@ namespace {
 
 using Text = std::u16string;
 
-constexpr UInt32 CMD_DATABASE_DISCONNECT = 0x03140200;
-constexpr UInt32 CMD_DATABASE_CONNECT = 0x03140100;
 constexpr const TChar* VERSION_TEXT = u"Trelvamond : Version 8.01.77 DerazOvuri   (English)";
 
 REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }

@@ -37,6 +37,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
+#include "tlString.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ bool composeTools(Text& confirmation, int& answer)
 
 int activePageOf(MSDialog* dialog)
 {
-    RawItemHdr* tabs = dgnhost_findItem(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
+    RawItemHdr* tabs = tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
     MSTabPage* page = tabs ? mdlDialog_tabPageListGetPageByIndex(tabs, static_cast<int>(tabs->value.GetInt64()))
                            : nullptr;
     return page ? page->dialogId : 0;
@@ -508,10 +509,11 @@ void batchHooks_generic(DialogItemMessage* message)
                           std::strtod(c.cCommandFileA, nullptr));
         } else if (tools && c.iCommandType == 2) {
             char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
-            std::strncpy(list, c.cCommandFileA, sizeof list - 1);
+            // Both hold 255 characters: nothing is cut.
+            tlString_copyNA(list, c.cCommandFileA, int(sizeof list) - 1);
             toolsDrawingScale_formatMultiscales(list, gSettings.ActiveScale, true,
                                                 gSettings.config.heap.pDrawingScaleValues);
-            std::strncpy(c.cCommandFileA, list, sizeof c.cCommandFileA - 1);
+            tlString_copyNA(c.cCommandFileA, list, int(sizeof c.cCommandFileA) - 1);
         }
         break;
     case 38075:   // another command type starts without a value

@@ -10,6 +10,7 @@
 
 #include "batchBilingual.h"
 #include "batchCommand.h"
+#include "commandNumbers.h"
 #include "comSymbWrite.h"
 #include "commandFuncReplace.h"
 #include "mainSettings.h"
@@ -31,7 +32,6 @@ namespace {
 
 using Text = std::u16string;
 
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
 
 BATCH_COMMAND_SETTINGS& commands() { return gSettings.dialog.batchProcess.commands; }
 

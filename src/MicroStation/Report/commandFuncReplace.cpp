@@ -252,7 +252,7 @@ void openScanBar(DgnModelRef* model)
         return;
     }
     TChar name[512] = {}, text[600] = {};
-    tlDgnFile_getDisplayName(name, model, false, false);
+    tlDgnFile_getDisplayName(name, std::size(name), model, false, false);
     tlTChar_snprintf(text, 599, u"Scanning Reference Model: '%s'", name);
     tlDialog_statusOpenCompletionBar(text);
 }

@@ -25,6 +25,7 @@
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #include "tlTextFile.h"
 #include "usersTypes.h"
 
@@ -66,6 +67,9 @@ Text trim(const Text& text, const Text& set)
         return {};
     return text.substr(first, text.find_last_not_of(set) - first + 1);
 }
+
+// The text cut to at most limit units, never inside a surrogate pair.
+Text cut(const Text& text, size_t limit) { return text.substr(0, tlTCharPath_wholeLength(text, limit)); }
 
 bool sameText(const Text& a, const TChar* b) { return tlTChar_strcmpi(a.c_str(), b) == 0; }
 
@@ -423,7 +427,7 @@ void addDesignLine(const Text& value, ReadContext& context)
 {
     size_t mark = value.find(u'?');
     Text path = value.substr(0, mark);
-    path = path.substr(0, path.find_last_not_of(u" \t") + 1).substr(0, 255);
+    path = cut(path.substr(0, path.find_last_not_of(u" \t") + 1), 255);
     Text levels = mark == Text::npos ? Text() : trim(value.substr(mark + 1), u" \t");
     int before = context.list ? reportFile_rowCount(context.list) : 0;
     int status = context.list ? reportFile_addFileOrDirToStringList(context.list, path.c_str(),
@@ -460,7 +464,7 @@ void addReferenceLine(const Text& value, ReadContext& context)
         rest = value.substr(comma + 1);
     }
     size_t mark = rest.find(u'?');
-    Text file = trim(rest.substr(0, mark), u" \t").substr(0, 255);
+    Text file = cut(trim(rest.substr(0, mark), u" \t"), 255);
     Text levels = mark == Text::npos ? Text() : trim(rest.substr(mark + 1), u" \t");
     reportFile_insertRefFile(context.list, context.lastMaster, &context.refCount, false, levels.c_str(), number, 0,
                              file.c_str());
@@ -508,11 +512,11 @@ void applyJobLine(const Text& key, const Text& value, ReadContext& context)
             return;
         }
     if (sameText(key, u"StandardName")) {
-        job.standardName = value.substr(0, 255);
+        job.standardName = cut(value, 255);
         return;
     }
     if (sameText(key, u"FeatureDatasource") || sameText(key, u"FeatureDiscipline")) {
-        job.featureSource = value.substr(0, 255);
+        job.featureSource = cut(value, 255);
         job.featureSourceKind = sameText(key, u"FeatureDiscipline") ? 1 : 0;
         return;
     }
@@ -592,8 +596,8 @@ void readJobLine(const Text& line, ReadContext& context)
     size_t equals = line.find(u'=');
     if (equals == Text::npos)
         return;
-    Text key = trim(line.substr(0, equals), u" \t").substr(0, 255);
-    Text value = trim(line.substr(equals + 1), u" \t\"").substr(0, kMaxLine);
+    Text key = cut(trim(line.substr(0, equals), u" \t"), 255);
+    Text value = cut(trim(line.substr(equals + 1), u" \t\""), kMaxLine);
     if (key.empty() || value.empty())
         return;
     applyJobLine(key, value, context);
@@ -602,7 +606,7 @@ void readJobLine(const Text& line, ReadContext& context)
 void readPlainLine(const Text& line, ReadContext& context)
 {
     size_t comma = line.find(u',');
-    Text path = line.substr(0, comma).substr(0, 255);
+    Text path = cut(line.substr(0, comma), 255);
     Text levels = comma == Text::npos ? Text() : line.substr(comma + 1);
     addDesignLine(path + (levels.empty() ? Text() : u" ?" + levels), context);
 }
@@ -662,7 +666,7 @@ int attachFeatureSource()
     gSettings.storageMode = StorageMode_Database;
     setField(gSettings.cDatabaseNameA, job.featureSource);
     std::string dsnDir = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
-    int status = tlDB_attachDatabaseA(gSettings.cDatabaseNameA, dsnDir.c_str());
+    int status = tlDB_attachDatabaseA(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, dsnDir.c_str());
     if (status != TLLIB_SUCCESS)
         errorMsg_logInfoV(u"Connection to database '%s' failed.", job.featureSource.c_str());
     return status;
@@ -716,7 +720,7 @@ int resolveReportNumber(int status)
     if (r.iType == 0 && !tlDB_isDBActive(tlConv_fromNarrow(r.cDatabaseNameA).c_str())) {
         std::string dsnDir =
             tlConv_toNarrow(gSettings.config.lists.pReportFileDsnDir ? gSettings.config.lists.pReportFileDsnDir : u"");
-        status = tlDB_attachDatabaseA(r.cDatabaseNameA, dsnDir.c_str());
+        status = tlDB_attachDatabaseA(r.cDatabaseNameA, sizeof r.cDatabaseNameA, dsnDir.c_str());
     }
     MSDialog* dialog = nullptr;
     reportDialog_getItems(&dialog, nullptr, nullptr);
@@ -802,7 +806,7 @@ int repFile_openReportJob(const char* jobPath)
             Text text(line);
             tlTextFile_freeTString(&line);
             if (isJob)
-                readJobLine(text.substr(0, kMaxLine), context);
+                readJobLine(cut(text, kMaxLine), context);
             else
                 readPlainLine(text, context);
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batchJob.h"
+#include "commandNumbers.h"
 #include "conformScanArea.h"
 #include "conform.h"
 #include "dialog.h"
@@ -20,6 +21,7 @@
 #include "reportOpts.h"
 #include "server.h"
 #include "tlConv.h"
+#include "tlDialog.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
 #include "usersTypes.h"
@@ -48,7 +50,7 @@ void showDialog(int tabPage)
     extent.corner.x = extent.origin.x + r.iLastDialogWidth;
     extent.corner.y = extent.origin.y + r.iLastDialogHeight;
     mdlWindow_extentSet(dialog, &extent);
-    RawItemHdr* tabs = dgnhost_findItem(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
+    RawItemHdr* tabs = tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
     for (int i = 0; tabs && i < mdlDialog_tabPageListGetNPages(tabs); ++i)
         if (mdlDialog_tabPageListGetPageByIndex(tabs, i)->dialogId == tabPage) {
             MSValueDescr value;
@@ -130,7 +132,7 @@ namespace {
 void updateScanAreaItems(MSDialog* dialog)
 {
     conformDialog_updateScanAreaItems(dialog);
-    RawItemHdr* tabs = dialog ? dgnhost_findItem(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES) : nullptr;
+    RawItemHdr* tabs = dialog ? tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES) : nullptr;
     int pages = tabs ? mdlDialog_tabPageListGetNPages(tabs) : 0;
     for (int i = 0; i < pages; ++i)
         conformDialog_updateScanAreaItems(mdlDialog_tabPageListGetPageByIndex(tabs, i));
@@ -160,15 +162,33 @@ int cmd_trelvamond_tools_verifywatermark(const TChar*)
     return 0;
 }
 
-int cmd_trelvamond_report_prompt_continue(const TChar*) { return togglePrompt(0x03160701); }
-int cmd_trelvamond_report_prompt_overwritewms(const TChar*) { return togglePrompt(0x03160702); }
-int cmd_trelvamond_report_prompt_overwritereport(const TChar*) { return togglePrompt(0x03160703); }
-int cmd_trelvamond_report_prompt_multimarkers(const TChar*) { return togglePrompt(0x03160704); }
-int cmd_trelvamond_report_prompt_multiwms(const TChar*) { return togglePrompt(0x03160705); }
-int cmd_trelvamond_report_prompt_differingwmsettings(const TChar*) { return togglePrompt(0x03160706); }
-int cmd_trelvamond_report_prompt_differingfeaturetables(const TChar*) { return togglePrompt(0x03160707); }
-int cmd_trelvamond_report_prompt_georeferences(const TChar*) { return togglePrompt(0x03160708); }
-int cmd_trelvamond_report_prompt_differingrefnestlevel(const TChar*) { return togglePrompt(0x03160709); }
-int cmd_trelvamond_report_prompt_maxloggable(const TChar*) { return togglePrompt(0x0316070a); }
-int cmd_trelvamond_report_prompt_reflimitexceeded(const TChar*) { return togglePrompt(0x0316070b); }
-int cmd_trelvamond_report_prompt_scanperioddefined(const TChar*) { return togglePrompt(0x0316070c); }
+int cmd_trelvamond_report_prompt_continue(const TChar*) { return togglePrompt(CMD_REPORT_PROMPT_CONTINUE); }
+int cmd_trelvamond_report_prompt_overwritewms(const TChar*) { return togglePrompt(CMD_REPORT_PROMPT_OVERWRITEWMS); }
+int cmd_trelvamond_report_prompt_overwritereport(const TChar*)
+{
+    return togglePrompt(CMD_REPORT_PROMPT_OVERWRITEREPORT);
+}
+int cmd_trelvamond_report_prompt_multimarkers(const TChar*) { return togglePrompt(CMD_REPORT_PROMPT_MULTIMARKERS); }
+int cmd_trelvamond_report_prompt_multiwms(const TChar*) { return togglePrompt(CMD_REPORT_PROMPT_MULTIWMS); }
+int cmd_trelvamond_report_prompt_differingwmsettings(const TChar*)
+{
+    return togglePrompt(CMD_REPORT_PROMPT_DIFFERINGWMSETTINGS);
+}
+int cmd_trelvamond_report_prompt_differingfeaturetables(const TChar*)
+{
+    return togglePrompt(CMD_REPORT_PROMPT_DIFFERINGFEATURETABLES);
+}
+int cmd_trelvamond_report_prompt_georeferences(const TChar*) { return togglePrompt(CMD_REPORT_PROMPT_GEOREFERENCES); }
+int cmd_trelvamond_report_prompt_differingrefnestlevel(const TChar*)
+{
+    return togglePrompt(CMD_REPORT_PROMPT_DIFFERINGREFNESTLEVEL);
+}
+int cmd_trelvamond_report_prompt_maxloggable(const TChar*) { return togglePrompt(CMD_REPORT_PROMPT_MAXLOGGABLE); }
+int cmd_trelvamond_report_prompt_reflimitexceeded(const TChar*)
+{
+    return togglePrompt(CMD_REPORT_PROMPT_REFLIMITEXCEEDED);
+}
+int cmd_trelvamond_report_prompt_scanperioddefined(const TChar*)
+{
+    return togglePrompt(CMD_REPORT_PROMPT_SCANPERIODDEFINED);
+}

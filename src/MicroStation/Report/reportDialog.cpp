@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commandNumbers.h"
 #include "fteSet.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -12,6 +13,7 @@
 #include "reportHooks.h"
 #include "reportHooksDialog.h"
 #include "reportNames.h"
+#include "tlDialog.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 
@@ -328,12 +330,18 @@ const std::vector<ReportPromptKeyin>& reportDialog_promptKeyins()
 {
     using P = ReportPromptFlags;
     static const std::vector<ReportPromptKeyin> table = {
-        {0x03160701, &P::iBatchCommandPrompt, 32721},     {0x03160702, &P::iOverwriteWatermarks, 32722},
-        {0x03160703, &P::iOverwriteExistReport, 32723},   {0x03160704, &P::iMultipleMarkers, 32724},
-        {0x03160705, &P::iMultipleWatermarks, 32725},     {0x03160706, &P::iDifferingWMSettings, 32726},
-        {0x03160707, &P::iDifferingFeatureTables, 32727}, {0x03160708, &P::iGeoreferencedModels, 32728},
-        {0x03160709, &P::iDifferingNestingLevel, 32729},  {0x0316070a, &P::iMaxLoggableErrors, 32730},
-        {0x0316070b, &P::iExceeded255Refs, 32731},        {0x0316070c, &P::iScanPeriodDefined, 32735},
+        {CMD_REPORT_PROMPT_CONTINUE, &P::iBatchCommandPrompt, 32721},
+        {CMD_REPORT_PROMPT_OVERWRITEWMS, &P::iOverwriteWatermarks, 32722},
+        {CMD_REPORT_PROMPT_OVERWRITEREPORT, &P::iOverwriteExistReport, 32723},
+        {CMD_REPORT_PROMPT_MULTIMARKERS, &P::iMultipleMarkers, 32724},
+        {CMD_REPORT_PROMPT_MULTIWMS, &P::iMultipleWatermarks, 32725},
+        {CMD_REPORT_PROMPT_DIFFERINGWMSETTINGS, &P::iDifferingWMSettings, 32726},
+        {CMD_REPORT_PROMPT_DIFFERINGFEATURETABLES, &P::iDifferingFeatureTables, 32727},
+        {CMD_REPORT_PROMPT_GEOREFERENCES, &P::iGeoreferencedModels, 32728},
+        {CMD_REPORT_PROMPT_DIFFERINGREFNESTLEVEL, &P::iDifferingNestingLevel, 32729},
+        {CMD_REPORT_PROMPT_MAXLOGGABLE, &P::iMaxLoggableErrors, 32730},
+        {CMD_REPORT_PROMPT_REFLIMITEXCEEDED, &P::iExceeded255Refs, 32731},
+        {CMD_REPORT_PROMPT_SCANPERIODDEFINED, &P::iScanPeriodDefined, 32735},
     };
     return table;
 }
@@ -347,7 +355,7 @@ int reportDialog_getItems(MSDialog** dialog, RawItemHdr** listBox, StringList** 
         *dialog = found;
     if (!found)
         return TLLIB_ERROR;
-    RawItemHdr* item = dgnhost_findItem(found, DITEM_ListBox, REPORTHOOKS_LIST_ID);
+    RawItemHdr* item = tlDialog_rawItemGet(found, DITEM_ListBox, REPORTHOOKS_LIST_ID);
     if (listBox)
         *listBox = item;
     if (list)

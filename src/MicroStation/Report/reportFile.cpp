@@ -212,17 +212,19 @@ Text padded(const Text& value, size_t width, bool right)
     return (right ? pad + value : value + pad) + u"    ";
 }
 
+// Replaces the output file whole with the lines (CR LF): a reader, or a
+// crash, sees the previous export or the new one, never a part. A failure
+// is logged and leaves the previous export.
 bool writeLines(const TChar* path, const std::vector<Text>& lines)
 {
-    FILE* file = tlFile_fopen(path, u"wb");
-    if (!file)
-        return false;
-    for (const Text& line : lines) {
-        std::string bytes = tlConv_toNarrow(line) + "\r\n";
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-    }
-    tlFile_fclose(file);
-    return true;
+    std::string bytes;
+    for (const Text& line : lines)
+        bytes += tlConv_toNarrow(line) + "\r\n";
+    if (tlFile_replaceContents(path, bytes.data(), bytes.size(), TLFILE_MODES_SHARED) == TLLIB_SUCCESS)
+        return true;
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1, u"ERROR: Couldn't overwrite temporary file: '%s'\n",
+                         path);
+    return false;
 }
 
 struct Layout
@@ -293,15 +295,6 @@ Text outputPath(const TChar* folder, const TChar* base, const TChar* extension, 
     return path;
 }
 
-Text withExtension(const Text& path, const TChar* extension)
-{
-    size_t dot = path.find_last_of(u'.');
-    size_t slash = path.find_last_of(u"/\\");
-    if (dot == Text::npos || (slash != Text::npos && dot < slash))
-        return path + u"." + extension;
-    return path.substr(0, dot + 1) + extension;
-}
-
 bool given(const TChar* path) { return path && *path; }
 
 }  // namespace
@@ -311,17 +304,19 @@ int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const
 {
     int status = TLLIB_SUCCESS;
     bool databaseStorage = gSettings.dialog.report.iType == StorageMode_Database;
+    Layout layout;
+    bool laidOut = false;
     if (given(textPath) || given(csvPath)) {
-        Text temporary = withExtension(given(textPath) ? textPath : csvPath, u"tmp");
         Rows rows;
+        int rowsStatus = TLLIB_SUCCESS;
         if (databaseStorage) {
             Text text = query ? query : u"";
-            int queryStatus = reportFile_readQueryRows(text.c_str(), &rows);
-            if (queryStatus != 0) {
+            rowsStatus = reportFile_readQueryRows(text.c_str(), &rows);
+            if (rowsStatus != 0) {
                 TChar* message = nullptr;
                 tlStringDynamic_addV(&message, u"ERROR: Sql query failed creating output report file:\n\n '%s'",
                                      text.c_str());
-                errorMsg_logDBError(message, queryStatus);
+                errorMsg_logDBError(message, rowsStatus);
                 tlStringDynamic_free(&message);
             }
         } else if (table) {
@@ -329,22 +324,15 @@ int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const
             disciplineFile_buildReportFileName(path, table, u"xml", false);
             readReportFileRows(path, rows);
         }
-        Layout layout = layOut(rows, columnNames);
-        if (!writeLines(temporary.c_str(), layout.csvLines)) {
-            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1,
-                                 u"ERROR: Couldn't overwrite temporary file: '%s'\n", temporary.c_str());
-            status = TLLIB_ERROR;
-        } else {
+        // A failed query has no rows to show: the previous text and CSV
+        // files stay as they are, and the failure is the result.
+        if (rowsStatus != 0)
+            status = rowsStatus;
+        else {
+            layout = layOut(rows, columnNames);
+            laidOut = true;
             if (given(textPath) && !writeLines(textPath, layout.textLines))
                 status = TLLIB_ERROR;
-            if (given(csvPath)) {
-                if (tlFile_exists(csvPath))
-                    std::remove(tlConv_toNarrow(csvPath).c_str());
-                if (tlFile_rename(temporary.c_str(), csvPath) != 0)
-                    status = TLLIB_ERROR;
-            }
-            if (tlFile_exists(temporary.c_str()))
-                std::remove(tlConv_toNarrow(temporary).c_str());
         }
     }
     if (given(xmlPath) && table) {
@@ -363,6 +351,8 @@ int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const
             mdlXMLDom_free(dom);
         }
     }
+    if (laidOut && given(csvPath) && !writeLines(csvPath, layout.csvLines))
+        status = TLLIB_ERROR;
     return status;
 }
 

@@ -35,7 +35,7 @@ struct ReportFileRows
     std::vector<std::vector<bool>> nulls;
 };
 // Appends the rows of the query (run only when it is one SELECT statement;
-// the columns come with the first row): 0, or the cursor's status (0x8000
+// the columns are read with the first row): 0, or the cursor's status (0x8000
 // for another query or a null argument).
 int reportFile_readQueryRows(const TChar* query, ReportFileRows* out);
 // Appends the columns of the report document's "ColumnNames" and its rows:
@@ -54,6 +54,9 @@ int reportFile_exportReportKind(const TChar* table, const TChar* baseName, const
                                 const TChar* csvFolder, const TChar* xmlFolder, const char* query, bool textOn,
                                 bool csvOn, bool xmlOn, int queryLength, bool columnNames);
 // The writer (any path may be null or empty): 0 or the failing step's status.
+// Each text and CSV file replaces the previous one whole (a temporary file
+// synced and renamed into place); a failed query writes neither and its
+// status is the result.
 int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const TChar* csvPath,
                                 const TChar* xmlPath, const TChar* table, bool columnNames);
 // Asks for the name of a new report output folder (name: in/out, 256
@@ -129,6 +132,11 @@ void reportFile_showMissingReferences(const TChar* text);
 // the caller's one warning; without that text they are shown at once.
 int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* model, const TChar* levels, int mode,
                              int* counter, TChar** missing = nullptr);
+// Splits "file, model" and adds the file (mode iAddAllModels) with that
+// model, or, without one, as the mode chooses (reportFile_insertDgnFile).
+// 0x8000 for a null argument or a name without a file.
+int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* displayName, const TChar* levels,
+                                          TChar** missing = nullptr);
 // Adds a dropped or listed path: a folder with the design files of it and
 // its sub-folders (each folder visited once), a pattern, or one file; files
 // that are not CAD files are passed over. Missing references as above.
@@ -148,6 +156,11 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
 // and model cannot be opened (reported).
 int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
                                     int* counter, TChar** missing);
+// The same walk for a master given by file and model (the display name of
+// the report is built from them); *borderSheetFound (may be null) is set
+// when an attachment is a border sheet of _TRELVAMOND_BORDERSHEETS.
+int reportFile_getRefsByDgnAndModel(StringList* list, const TChar* file, const TChar* model, int masterRow,
+                                    int nestLimit, int* counter, bool* borderSheetFound, TChar** missing);
 // The master row added by mode 5 of adding files: its references are found
 // at once (whatever _TRELVAMOND_REPORT_AUTOGETREFS says) and the row stays
 // only when one of them is a border sheet of _TRELVAMOND_BORDERSHEETS;

@@ -36,6 +36,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -108,6 +109,13 @@ Int64 paletteEntry(int index)
     if (gSettings.colourPalette && mdlColorPal_getColorDescr(&descr, gSettings.colourPalette, index) == SUCCESS)
         return reinterpret_cast<Int64>(descr);
     return 0;
+}
+
+// A buffer for the display name "file, model" of a listed design: paths
+// have no length limit here.
+std::vector<TChar> displayNameBuffer(const TChar* file, const TChar* model)
+{
+    return std::vector<TChar>(tlTChar_strlen(file) + (model ? tlTChar_strlen(model) : 0) + 8, 0);
 }
 
 bool isCadFile(const TChar* path, int* kind, int* version)
@@ -256,10 +264,11 @@ int addOne(StringList* list, const std::filesystem::path& path, const TChar* lev
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return addFolder(list, path, levels, visited, missing);
-    Text file = path.u16string();
+    Text file = tlTCharPath_toText(path);
     int kind = 0, version = 0;
     if (!isCadFile(file.c_str(), &kind, &version))
         return TLLIB_SUCCESS;   // not a CAD file: passed over silently
+    // A found file's path is taken whole (a ", " in its name is no model).
     return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels,
                                     nullptr, missing);
 }
@@ -294,10 +303,11 @@ int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, c
 {
     if (!list || !file)
         return TLLIB_ERROR;
-    TChar display[1024] = {};
-    int status = tlDgnFile_buildDisplayName(display, file, model ? model : u"", nullptr, nullptr, true);
+    std::vector<TChar> name = displayNameBuffer(file, model);
+    int status = tlDgnFile_buildDisplayName(name.data(), name.size(), file, model ? model : u"", nullptr, nullptr, true);
     if (status != TLLIB_SUCCESS)
         return status;
+    const TChar* display = name.data();
     Text levelText = levels ? Text(levels) : defaultLevels(511);
     for (int k = 0; k < reportFile_rowCount(list); ++k) {
         if (isMaster(list, k) && tlStringMatch_cmpNoCase(member(list, 2 * k).c_str(), display) == 0) {
@@ -497,10 +507,8 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                     counter)
                     --*counter;
             } else if (findRefs) {
-                TChar display[1024] = {};
-                tlDgnFile_buildDisplayName(display, file, name.c_str(), nullptr, nullptr, true);
-                reportFile_getRefsByDisplayName(list, display, row, gSettings.config.iReportRefsNestLevel, nullptr,
-                                                missing);
+                reportFile_getRefsByDgnAndModel(list, file, name.c_str(), row,
+                                                gSettings.config.iReportRefsNestLevel, nullptr, nullptr, missing);
             }
         }
         reportFile_showMissingReferences(ownMissing);
@@ -513,6 +521,17 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
     return status;
 }
 
+int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* displayName, const TChar* levels,
+                                          TChar** missing)
+{
+    TChar file[1024] = {};
+    TChar model[256] = {};
+    if (!list || !displayName || tlDgnFile_parseDisplayName(displayName, file, model, nullptr) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr,
+                                    missing);
+}
+
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels, TChar** missing)
 {
     if (!list || !path)
@@ -522,7 +541,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
     if (tlDgnFile_parseDisplayName(path, file, model, nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     std::set<std::pair<dev_t, ino_t>> visited;
-    std::filesystem::path target(Text(file).c_str());
+    std::filesystem::path target = tlTCharPath_fromText(file);
     std::error_code error;
     if (Text(file).find_first_of(u"*?") == Text::npos && std::filesystem::is_directory(target, error))
         return addFolder(list, target, levels, visited, missing);
@@ -530,8 +549,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
         int kind = 0, version = 0;
         if (!isCadFile(file, &kind, &version))
             return TLLIB_SUCCESS;
-        return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr,
-                                        missing);
+        return reportFile_insertDgnFileByDisplayName(list, path, levels, missing);
     }
     findfileinfo* records = nullptr;
     int count = 0;
@@ -539,7 +557,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
         return TLLIB_ERROR;
     std::filesystem::path folder = target.parent_path();
     for (int i = count - 1; i >= 0; --i)   // from the last found to the first
-        addOne(list, folder / std::u16string(records[i].name), levels, visited, missing);
+        addOne(list, folder / tlTCharPath_fromText(records[i].name), levels, visited, missing);
     dlmSystem_mdlFree(records);
     return TLLIB_SUCCESS;
 }
@@ -623,7 +641,7 @@ int visitReference(DgnModelRef* reference, va_list args)
     Int64 identifier = 0;
     tlRefFile_getInt64Params(&identifier, REFPARAM_AttachmentId, reference);
     TChar display[1024] = {};
-    tlDgnFile_getDisplayName(display, reference, true, true);
+    tlDgnFile_getDisplayName(display, std::size(display), reference, true, true);
     Text levels = defaultLevels(511);
     reportFile_insertRefFile(walk.list, walk.masterRow, walk.counter, false, levels.c_str(), identifier, level,
                              display);
@@ -632,22 +650,20 @@ int visitReference(DgnModelRef* reference, va_list args)
 
 }  // namespace
 
-namespace {
-
-int findReferences(StringList* list, const TChar* displayName, int masterRow, int nestLimit, int* counter,
-                   TChar** missing, bool* borderSheetFound)
+int reportFile_getRefsByDgnAndModel(StringList* list, const TChar* file, const TChar* model, int masterRow,
+                                    int nestLimit, int* counter, bool* borderSheetFound, TChar** missing)
 {
-    if (!list || !displayName)
+    if (!list || !file)
         return TLLIB_ERROR;
-    TChar file[1024] = {};
-    TChar model[512] = {};
-    tlDgnFile_parseDisplayName(displayName, file, model, nullptr);
-    int status = file[0] ? tlDgnFile_openDesignAndModel(file, model) : TLLIB_ERROR;
+    int status = file[0] ? tlDgnFile_openDesignAndModel(file, model ? model : u"") : TLLIB_ERROR;
     if (status != TLLIB_SUCCESS) {
+        const TChar* shownModel = model && model[0] ? model : nullptr;
+        std::vector<TChar> display = displayNameBuffer(file, shownModel);
+        tlDgnFile_buildDisplayName(display.data(), display.size(), file, shownModel, nullptr, nullptr, true);
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation "
                              u"returned an error code: %d while trying to open this file and model.",
-                             displayName, status);
+                             display.data(), status);
         return status;
     }
     int added = 0;
@@ -656,12 +672,15 @@ int findReferences(StringList* list, const TChar* displayName, int masterRow, in
     return TLLIB_SUCCESS;
 }
 
-}  // namespace
-
 int reportFile_getRefsByDisplayName(StringList* list, const TChar* displayName, int masterRow, int nestLimit,
                                     int* counter, TChar** missing)
 {
-    return findReferences(list, displayName, masterRow, nestLimit, counter, missing, nullptr);
+    if (!list || !displayName)
+        return TLLIB_ERROR;
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(displayName, file, model, nullptr);
+    return reportFile_getRefsByDgnAndModel(list, file, model, masterRow, nestLimit, counter, nullptr, missing);
 }
 
 int reportFile_keepBorderSheetMaster(StringList* list, int masterRow, int nestLimit, TChar** missing)
@@ -670,9 +689,11 @@ int reportFile_keepBorderSheetMaster(StringList* list, int masterRow, int nestLi
     Int64* info = nullptr;
     if (!list || mdlStringList_getMember(&display, &info, list, 2 * masterRow) != SUCCESS || !display)
         return TLLIB_ERROR;
-    Text name = display;
+    TChar file[1024] = {};
+    TChar model[512] = {};
+    tlDgnFile_parseDisplayName(Text(display).c_str(), file, model, nullptr);
     bool border = false;
-    int status = findReferences(list, name.c_str(), masterRow, nestLimit, nullptr, missing, &border);
+    int status = reportFile_getRefsByDgnAndModel(list, file, model, masterRow, nestLimit, nullptr, &border, missing);
     if (status == TLLIB_SUCCESS && border)
         return TLLIB_SUCCESS;
     reportFile_removeRefsByMasterRow(list, masterRow);

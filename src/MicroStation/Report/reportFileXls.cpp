@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandNumbers.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -23,7 +24,6 @@ namespace {
 
 typedef std::u16string Text;
 
-constexpr UInt64 CMD_STARTEXTERNALPROGRAM = 0x03070000;
 constexpr int WAIT_TICKS = 300;
 constexpr const TChar* EXPORT_TITLE = u"Export Report to Microsoft Excel";
 constexpr const TChar* DEFAULT_WORKBOOK_CONNECT = u"DRIVER={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)}; ReadOnly=False";
@@ -261,7 +261,8 @@ int reportFile_exportToXLS(const TChar* argument)
         return status;
     status = copySheets(workbook, source, destination);
     // The copy leaves the process's one connection elsewhere.
-    tlDB_attachDatabaseA(report.cDatabaseNameA, tlConv_toNarrow(reportFileDsnDir()).c_str());
+    tlDB_attachDatabaseA(report.cDatabaseNameA, sizeof report.cDatabaseNameA,
+                         tlConv_toNarrow(reportFileDsnDir()).c_str());
     if (status != 0)
         return status;
     if (tlFile_waitForCreation(workbook.c_str(), WAIT_TICKS) != 0) {

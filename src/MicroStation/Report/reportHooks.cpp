@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "dialog.h"
 #include "mainSettings.h"
@@ -360,7 +361,7 @@ int cmd_trelvamond_report_file_explore(const TChar* unparsed)
     }
     TChar* argument = nullptr;
     tlStringDynamic_addV(&argument, u"/E,/SELECT,%s", path.c_str());
-    mdlDialog_cmdNumberQueue(false, REPORTHOOKS_CMD_EXPLORER, argument, CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_FILE_EXPLORE, argument, CMDQUEUE_ALL_TASKS);
     tlStringDynamic_free(&argument);
     return TLLIB_SUCCESS;
 }

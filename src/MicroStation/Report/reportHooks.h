@@ -2,6 +2,7 @@
 // (list box 36804, two columns: display name and level string) and the
 // key-ins that act on it.
 #pragma once
+#include "commandNumbers.h"
 #include "mdlFileDrop.h"
 #include "msDialog.h"
 #include "tlTypes.h"
@@ -11,7 +12,6 @@ struct DgnModelRef;
 constexpr int REPORTHOOKS_LIST_ID = 36804;
 // The longest level string the level chooser gives a row.
 constexpr int REPORTHOOKS_LEVELS_LENGTH = 767;
-constexpr UInt32 REPORTHOOKS_CMD_EXPLORER = 0x030F0700;   // the file group's Explorer key-in
 
 // Builds the design-file list for the model when none exists (its file with
 // the models of iAddAllModels; with _TRELVAMOND_REPORT_AUTOGETREFS the

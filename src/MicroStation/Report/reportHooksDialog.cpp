@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
@@ -20,6 +21,7 @@
 #include "reportNames.h"
 #include "substDialog.h"
 #include "tlConv.h"
+#include "tlDialog.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -28,9 +30,6 @@ namespace {
 
 using Text = std::u16string;
 
-constexpr UInt64 CMD_SET_LEVELS = 0x03160604;
-constexpr UInt64 CMD_SELECT_DGNS = 0x0316050d;
-constexpr UInt64 CMD_DISCIPLINE_MANAGER = 0x03150100;
 constexpr int ICON_EDIT_ROW = 38814;
 constexpr int ICON_NEW_ROW = 39360;
 constexpr int NAMES_COLUMNS = 3;
@@ -46,7 +45,7 @@ REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
 bool isAdministrator() { return (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) != 0; }
 bool sourceLocked() { return (gSettings.userProfile.privileges & USERPRIV_LOCK_REPORT_DATABASE) != 0; }
 
-RawItemHdr* item(MSDialog* dialog, int type, int id) { return dgnhost_findItem(dialog, type, id); }
+RawItemHdr* item(MSDialog* dialog, int type, int id) { return tlDialog_rawItemGet(dialog, type, id); }
 
 // ---- the dialog ---------------------------------------------------------------------------
 
@@ -271,7 +270,7 @@ void outputFolderChosen(MSDialog* dialog, RawItemHdr* combo)
     if (edit || create) {
         setField(r.cDatabaseNameA, reportDialog_previousSource());
         if (edit && isAdministrator())
-            mdlDialog_cmdNumberQueue(false, CMD_DISCIPLINE_MANAGER, u"REPORT", CMDQUEUE_ALL_TASKS);
+            mdlDialog_cmdNumberQueue(false, CMD_DISCIPLINES_MANAGER, u"REPORT", CMDQUEUE_ALL_TASKS);
         if (create)
             newOutputFolder(dialog, combo);
         return;
@@ -391,7 +390,7 @@ void onRowButton(DialogItemMessage* message)
 {
     if (message->u.button.clickCount != 2 || message->u.button.buttonTrans != BUTTONTRANS_UP)
         return;
-    UInt64 command = message->u.button.column == 1 ? CMD_SET_LEVELS : CMD_SELECT_DGNS;
+    UInt64 command = message->u.button.column == 1 ? CMD_REPORT_EDIT_SETLEVELS : CMD_REPORT_FILE_SELECTDGNS;
     mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS);
 }
 

@@ -61,6 +61,9 @@
 
 namespace {
 
+// Row inserts that failed since the process began (see reportLog_failedInserts).
+unsigned failedInserts = 0;
+
 using Text = std::u16string;
 
 // ODBC SQL types of the bound values.
@@ -219,6 +222,7 @@ public:
         int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
                                                static_cast<int>(values.size()));
         if (status != 0) {
+            ++failedInserts;
             Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
             TChar* message = nullptr;
             tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
@@ -917,14 +921,14 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = tlConv_fromNarrow(entry->settings.name);
+    Text name = tlConv_fromNarrow(entry->settings->name);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
         page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? tlConv_fromNarrow(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->settings.symbology, &replacement.symbology, entry->filePos,
+        context->number, context->designFile, &entry->settings->symbology, &replacement.symbology, entry->filePos,
         entry->elementId, entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(),
         replacementName.c_str(), static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(),
         context->kind);
@@ -1007,7 +1011,7 @@ int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, 
     case 4: {
         TChar rebuilt[1024] = {};
         Text name = fileNameOnly(path);
-        tlDgnFile_buildDisplayName(rebuilt, name.c_str(), model, logical[0] ? logical : nullptr, u", ", true);
+        tlDgnFile_buildDisplayName(rebuilt, std::size(rebuilt), name.c_str(), model, logical[0] ? logical : nullptr, u", ", true);
         result = rebuilt;
         break;
     }
@@ -1142,7 +1146,7 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
     std::memset(&symbology, 0, sizeof symbology);
     tlSymb_readFromElement(component, nullptr, cellPos, model, &symbology);
     int result = 0;
-    if (mdlElement_getType(&component->el) == 2) {
+    if (mdlElement_getType(&component->el) == ELMTYPE_CellHeader) {
         // A nested orphan cell is not judged itself; its components are.
         if (symbology.cellFlags & CELL_FLAG_ORPHAN)
             return 0;
@@ -1196,3 +1200,5 @@ bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...)
     va_end(args);
     return result != TLLIB_ERROR;
 }
+
+unsigned reportLog_failedInserts() { return failedInserts; }

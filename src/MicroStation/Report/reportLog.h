@@ -62,6 +62,9 @@ int report_logDesignFile(BatchModelContext* context, DgnModelRef* model, DgnMode
 // Database storage: sets Num_Missing_Refs of the file's rows to the
 // context's count. 0x8000 in native storage or for a null context.
 int reportLog_updateMissingRefs(BatchModelContext* context);
+// How many row inserts have failed so far in this process; a unit of rows
+// compares the count at its end with the count at its start.
+unsigned reportLog_failedInserts();
 // A model walk's callback: counts host models of type 0 into the design
 // and of type 1 into the sheet count (the two int32_t* of the arguments). 0.
 int reportLog_countModelTypes(ModelIndexItem* item, DgnModelRef* model, va_list args);

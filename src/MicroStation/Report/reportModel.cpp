@@ -16,6 +16,7 @@
 #include "server.h"
 #include "tlConv.h"
 #include "tlDB.h"
+#include "tlDBWin.h"
 #include "clipBorder.h"
 #include "comSymb.h"
 #include "conform.h"
@@ -109,7 +110,7 @@ bool referenceIsReported(BatchModelContext* context, DgnModelRef* model, ClipVec
     bool notFound = false;
     tlRefFile_getBooleanParams(&notFound, REFPARAM_FileNotFound, model);
     TChar display[1024] = {};
-    tlDgnFile_getDisplayName(display, model, true, true);
+    tlDgnFile_getDisplayName(display, std::size(display), model, true, true);
     if (notFound) {
         if (!reportSettings().design.iMissingRefFiles) {
             BatchModelContext own = *context;
@@ -477,7 +478,7 @@ int attachDatabase(const char* name, const TChar* folders)
 {
     std::string copy = name;
     std::string search = tlConv_toNarrow(folders ? folders : u"");
-    return tlDB_attachDatabaseA(copy.data(), search.c_str());
+    return tlDB_attachDatabaseA(copy.data(), static_cast<int>(copy.size() + 1), search.c_str());
 }
 
 // The process has one database connection; report rows go to the reporting
@@ -604,6 +605,48 @@ void reportModel_readFolderRule()
 
 bool reportModel_folderRuleOn() { return state().folderRule; }
 
+namespace {
+
+// A model's rows go into the reporting database in one transaction: a row
+// that cannot be written takes the model's other rows with it, so no half
+// model is left, and a crash loses at most the model in progress (one
+// commit per model also spares the database a flush per row). Native
+// storage and drivers without transactions write row by row as before.
+class RowUnit
+{
+public:
+    RowUnit() { begin(); }
+    ~RowUnit() { end(); }
+    RowUnit(const RowUnit&) = delete;
+    RowUnit& operator=(const RowUnit&) = delete;
+    // Ends the unit and begins the next one (around a change of the
+    // connection, which would lose an open transaction).
+    template <typename Step>
+    void outside(Step step)
+    {
+        end();
+        step();
+        begin();
+    }
+
+private:
+    void begin()
+    {
+        open_ = reportsInDatabase() && tlDBWin_beginTransaction() == 0;
+        failedAtStart_ = reportLog_failedInserts();
+    }
+    void end()
+    {
+        if (open_)
+            tlDBWin_endTransaction(reportLog_failedInserts() == failedAtStart_);
+        open_ = false;
+    }
+    bool open_ = false;
+    unsigned failedAtStart_ = 0;
+};
+
+}  // namespace
+
 int report_processModelsFunc(DgnModelRef* model, va_list args)
 {
     BatchModelContext* context = va_arg(args, BatchModelContext*);
@@ -631,6 +674,7 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
         clipBorder_findAll(&shapes, model, plotShapes, config().lists.pBorderSheets,
                            config().bBorderSheetsPlotShapeExists != 0);
 
+    RowUnit rows;
     folderRule(context, model);
     namingConventions(context, model);
     colourTable(context, model);
@@ -640,7 +684,7 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
     drawingScale(context, model);
     std::vector<TLLIB_SYMBOLOGYFEATURE*> branded;
     if (!isMaster)
-        brandedTables(context, model, &branded);
+        rows.outside([&] { brandedTables(context, model, &branded); });
 
     int result = 0;
     if (anyScanColumn()) {

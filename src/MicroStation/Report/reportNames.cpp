@@ -10,6 +10,7 @@
 #include "reportsTable.h"
 #include "tlConfig.h"
 #include "tlConv.h"
+#include "tlDialog.h"
 #include "tlFile.h"
 #include "tlListObject.h"
 #include "tlString.h"
@@ -195,7 +196,7 @@ void reportNames_updateReportNumFromName(ListModel* names)
 
 void reportNames_buildReportNames(MSDialog* dialog)
 {
-    RawItemHdr* combo = dialog ? dgnhost_findItem(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID) : nullptr;
+    RawItemHdr* combo = dialog ? tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID) : nullptr;
     REPORT_DIALOG_SETTINGS& report = reportSettings();
     Text source = tlConv_fromNarrow(report.cDatabaseNameA);
     ListModel* names = nullptr;

@@ -137,13 +137,13 @@ MSDialog* reportOpts_itemHolder(MSDialog* dialog, int itemId, int itemType)
 {
     if (!dialog)
         return nullptr;
-    if (dgnhost_findItem(dialog, itemType, itemId))
+    if (tlDialog_rawItemGet(dialog, itemType, itemId))
         return dialog;
-    RawItemHdr* tabs = dgnhost_findItem(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES);
+    RawItemHdr* tabs = tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTOPTS_TAB_PAGES);
     int pages = tabs ? mdlDialog_tabPageListGetNPages(tabs) : 0;
     for (int i = 0; i < pages; ++i) {
         MSTabPage* page = mdlDialog_tabPageListGetPageByIndex(tabs, i);
-        if (page && dgnhost_findItem(page, itemType, itemId))
+        if (page && tlDialog_rawItemGet(page, itemType, itemId))
             return page;
     }
     return nullptr;

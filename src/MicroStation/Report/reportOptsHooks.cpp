@@ -227,7 +227,7 @@ void freeCommandList(RawItemHdr* listBox)
 RawItemHdr* commandListOf(MSDialog* dialog)
 {
     MSDialog* holder = reportOpts_itemHolder(dialog, REPORTOPTS_CUSTOM_COMMANDS, DITEM_ListBox);
-    return holder ? dgnhost_findItem(holder, DITEM_ListBox, REPORTOPTS_CUSTOM_COMMANDS) : nullptr;
+    return holder ? tlDialog_rawItemGet(holder, DITEM_ListBox, REPORTOPTS_CUSTOM_COMMANDS) : nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,21 @@
 // reportRun: the report run from its checks to its end.
+//
+// The run's states, in the order batch_report_generate passes them (one
+// call makes a whole run; every path ends in Ended):
+//   Refused    the user may not report (mayReport): straight to Ended.
+//   Checking   checksBeforeWalk: the scan period (askScanPeriod), the
+//              watermarks (checkWatermarks), the output folders
+//              (checkOutputFolders), an open view and the data source
+//              (batch_processPrepare); a refusal goes to Ended.
+//   Preparing  prepareDocuments, then batch_createReportTables makes the
+//              report's tables; a failure goes to Ended.
+//   Walking    batch_process walks the design files, report_processModelsFunc
+//              each model; the user's abort (biAbortReport) stops the walk.
+//   Closing    showTotals, report_updateInfoTable (the information row),
+//              afterInformationRow.
+//   Ended      restoreCellLibrary and endRun: the documents and reports are
+//              exported and the scan period, clip fence and drawing scale the
+//              run changed are restored.
 #include "reportRun.h"
 
 #include <cstdlib>
@@ -11,6 +28,7 @@
 #include "featureList.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
+#include "marker.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
 #include "mdlView.h"
@@ -27,6 +45,7 @@
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -45,6 +64,19 @@ constexpr Int16 SQLTYPE_INTEGER = 4;
 
 REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 bool graphicsMode() { return gSettings.bGraphicsMode != 0; }
+
+// The logged-in user's certify marker and watermark cells looked up in the
+// user's certify cell library (missing ones reported with report); false
+// when the user names neither.
+bool userCertifyCellsFound(bool report)
+{
+    const UserProfile& user = gSettings.userProfile;
+    Text marker = tlConv_fromNarrow(user.certifyMarkerCell), cell = tlConv_fromNarrow(user.certifyWatermarkCell);
+    Text library = tlConv_fromNarrow(user.certifyCellLibrary);
+    if (marker.empty() && cell.empty())
+        return false;
+    return marker_findLibCells(marker.c_str(), cell.c_str(), library.empty() ? nullptr : library.c_str(), report);
+}
 
 // What the run remembers from its start to its end.
 struct Run
@@ -134,7 +166,7 @@ bool checkWatermarks(Run& run)
     }
     if (!graphicsMode() && !mdlModelRef_getActive())
         return true;
-    bool found = marker_findLibCells(report.iCertify != 0);
+    bool found = userCertifyCellsFound(report.iCertify != 0);
     if (report.iCertify) {
         bool usable = marker_testForMarkerCell(found ? 1 : 0);
         if (!usable && graphicsMode() && !run.silent &&
@@ -385,7 +417,7 @@ int report_updateInfoTable(const TChar* reportName, const TChar* userReportName,
     reportDialog_getItems(&dialog, nullptr, nullptr);
     ListModel* names = nullptr;
     if (dialog)
-        if (RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
+        if (RawItemHdr* combo = tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
             names = mdlDialog_comboBoxGetListModelP(combo);
     const TChar* userReport = userReportName ? userReportName : reportName;
     Int64 number = 0;

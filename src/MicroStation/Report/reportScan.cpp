@@ -200,12 +200,14 @@ bool orphanCellStop(ModelScan& scan, bool& inComplex, UInt32* behindPos)
         return false;
     int type = mdlElement_getType(&header->el);
     bool behind = false;
-    if ((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) {
+    if ((type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) &&
+        !config.bCheckComplexComponents) {
         behind = true;
-    } else if (type == 2 && tlElm_isOrphanCell(&header->el)) {
+    } else if (type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&header->el)) {
         judgeComponents(scan, header, headerPos, false);
         behind = true;
-    } else if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef)) {
+    } else if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+               (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef)) {
         std::memset(&gSettings.errorSymbology, 0, sizeof gSettings.errorSymbology);
         tlSymb_readFromElement(header, nullptr, headerPos, scan.model, &gSettings.errorSymbology);
         gSettings.errorFilePos = headerPos;
@@ -261,20 +263,22 @@ void decideByHeader(ModelScan& scan, SummaryStop& stop)
     if (mdlElmdscr_read(&header, headerPos, scan.model, 0, &stop.behindPos) == 0 || !header)
         return;
     int type = mdlElement_getType(&header->el);
-    bool cell = type == 2 || type == 34;
-    if (type == 2 && tlElm_isOrphanCell(&header->el)) {
+    bool cell = type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef;
+    if (type == ELMTYPE_CellHeader && tlElm_isOrphanCell(&header->el)) {
         stop.orphanCell = header;
         stop.behind = true;
         return;
     }
-    if ((type == 2 && !config.bCheckCells) || (type == 34 && !config.bCheckSharedCellDef) ||
+    if ((type == ELMTYPE_CellHeader && !config.bCheckCells) ||
+        (type == ELMTYPE_SharedCellDef && !config.bCheckSharedCellDef) ||
         (cell && !config.bAllowUnknownConformingCells && !config.bCheckCellComponents)) {
         std::memset(&stop.symbology, 0, sizeof stop.symbology);
         tlSymb_readFromElement(header, nullptr, headerPos, scan.model, &stop.symbology);
         stop.filePos = gSettings.errorFilePos = headerPos;
         stop.id = gSettings.errorElementId = mdlElement_getID(&header->el);
         stop.behind = true;
-    } else if (((type == 7 || type == 12 || type == 14) && !config.bCheckComplexComponents) ||
+    } else if (((type == ELMTYPE_TextNode || type == ELMTYPE_ComplexChain || type == ELMTYPE_ComplexShape) &&
+                !config.bCheckComplexComponents) ||
                skippedHeaderType(type)) {
         stop.behind = true;
     }
@@ -343,7 +347,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
         decideByHeader(scan, stop);
     }
     const ELEMENT_SYMBOLOGY& symbology = stop.symbology;
-    bool isCell = symbology.elmType == 2;
+    bool isCell = symbology.elmType == ELMTYPE_CellHeader;
     bool orphan = isCell && (symbology.cellFlags & CELL_FLAG_ORPHAN);
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
@@ -477,7 +481,7 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
                                                                 : report.summary.error.groupBy.dErrorPerc;
         Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         for (ReportListEntry& entry : list->entries) {
-            if (comSymb_match(&entry.settings, symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
+            if (comSymb_match(entry.settings.get(), symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
                               nullptr, gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr,
                               model)) {
                 ++entry.count;
@@ -486,19 +490,21 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         }
     }
     ReportListEntry entry;
-    std::memset(&entry.settings, 0, sizeof entry.settings);
-    featureDefine_dialogFromSymbology(&entry.settings, symbology);
+    entry.settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+    TLLIB_SYMBOLOGYDIALOG& body = *entry.settings;
+    std::memset(&body, 0, sizeof body);
+    featureDefine_dialogFromSymbology(&body, symbology);
     if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
-        keepShownSwitches(entry.settings, report.summary.error);
+        keepShownSwitches(body, report.summary.error);
     if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)
-        keepShownSwitches(entry.settings, report.summary.feature);
+        keepShownSwitches(body, report.summary.feature);
     if (applyScale)
-        tlSymb_applyDrawingScale(&entry.settings.symbology, scale != 0 ? scale : 1.0, false, false, false);
+        tlSymb_applyDrawingScale(&body.symbology, scale != 0 ? scale : 1.0, false, false, false);
     if (name) {
         char narrow[255] = {};
         tlTChar_tombs(narrow, name, 255);
         narrow[254] = 0;
-        std::memcpy(entry.settings.name, narrow, sizeof narrow);
+        std::memcpy(body.name, narrow, sizeof narrow);
     }
     entry.count = 1;
     entry.filePos = filePos;

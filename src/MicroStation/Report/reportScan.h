@@ -4,6 +4,7 @@
 // engine's iterator and per-element callback and presents nothing.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,11 @@ struct DgnModelRef;
 // One entry of a list: the settings body built from the first element's
 // symbology (its check switches decide what later elements must share to
 // join the entry; its name is the entry's name), the count and the first
-// element's place.
+// element's place. The body (several kilobytes) lives on the heap, owned by
+// the entry, so that a growing list moves pointers, not bodies.
 struct ReportListEntry
 {
-    TLLIB_SYMBOLOGYDIALOG settings;
+    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> settings;
     int32_t count = 0;
     UInt32 filePos = 0;
     UInt64 elementId = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "main.h"
@@ -13,6 +14,7 @@
 #include "mdlCommandQueue.h"
 #include "reportDialog.h"
 #include "tlConv.h"
+#include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
@@ -41,7 +43,6 @@ constexpr size_t LINE_LIMIT = 511;
 constexpr int FIRST_SIZE = 480;
 constexpr int MIN_WIDTH = 300;
 constexpr int MIN_HEIGHT = 396;
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
 constexpr const TChar* PICKER_TITLE = u"Substitution Strings";
 constexpr int PICKER_OPEN = 16;
 constexpr int PICKER_SAVE = 4128;
@@ -400,7 +401,7 @@ int substDialog_getItems(MSDialog** dialog, RawItemHdr** listBox)
     if (!found)
         return TLLIB_ERROR;
     if (listBox) {
-        *listBox = dgnhost_findItem(found, DITEM_ListBox, SUBSTDIALOG_LIST_ID);
+        *listBox = tlDialog_rawItemGet(found, DITEM_ListBox, SUBSTDIALOG_LIST_ID);
         if (!*listBox && !dialog)
             return TLLIB_ERROR;
     }

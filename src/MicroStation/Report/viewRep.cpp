@@ -64,7 +64,7 @@ VIEW_REPORT_SETTINGS& viewer() { return gSettings.dialog.viewReport; }
 bool databaseStorage() { return report().iType == StorageMode_Database; }
 bool queryLineShown() { return databaseStorage() && viewer().iViewSQLQuery != 0; }
 
-RawItemHdr* item(MSDialog* dialog, int type, int id) { return dgnhost_findItem(dialog, type, id); }
+RawItemHdr* item(MSDialog* dialog, int type, int id) { return tlDialog_rawItemGet(dialog, type, id); }
 
 // Moves an item to x, y (dialog units) with a new width (negative: kept).
 void place(MSDialog* dialog, int type, int id, int x, int y, int width)
@@ -144,8 +144,8 @@ bool reportingSourceAttached()
     if (tlDB_getActiveDatabaseA(active) == 0 && std::strcmp(active, report().cDatabaseNameA) == 0)
         return true;
     char name[256] = {};
-    std::strncpy(name, report().cDatabaseNameA, sizeof name - 1);
-    return tlDB_attachDatabaseA(name, "_TRELVAMOND_REPORT_FILEDSN_DIR") == 0;
+    tlString_copyNA(name, report().cDatabaseNameA, int(sizeof name) - 1); // same size: nothing is cut
+    return tlDB_attachDatabaseA(name, sizeof name, "_TRELVAMOND_REPORT_FILEDSN_DIR") == 0;
 }
 
 bool kindExists(int kind)
@@ -318,7 +318,8 @@ Text byCellValue(bool style, const Text& filePos)
     int type = mdlElement_getType(&cell->el);
     UInt32 weight = 0;
     Int32 number = 0;
-    if ((type == 2 || type == 35) && mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
+    if ((type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell) &&
+        mdlElement_getSymbology(nullptr, &weight, &number, &cell->el) == SUCCESS) {
         TChar name[TLLINESTYLE_NAME_SIZE + 1] = {};
         if (style)
             tlLineStyle_getNameFromNumber(name, number, model);

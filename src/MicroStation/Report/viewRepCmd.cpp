@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
@@ -21,6 +22,7 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
+#include "tlListBox.h"
 #include "tlListModel.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -31,7 +33,6 @@ namespace {
 
 using Text = std::u16string;
 
-constexpr UInt32 CMD_RUN_PROGRAM = 0x03060000;
 constexpr const TChar* TEXT_FILE_FILTER = u"*.txt,ASCII Text File [*.txt],*.csv,Comma Separated Values [*.csv]";
 
 REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
@@ -160,7 +161,7 @@ int viewRepCmd_submit(const TChar*)
         return 0;
     int top = list->listTopRow;
     for (int column = 0; column < mdlDialog_listBoxGetNColumns(list); ++column)
-        mdlDialog_listBoxSetColumnSortFunc(list, column, tlListModel_compareRowsByColumn);
+        mdlDialog_listBoxSetColumnSortFunc(list, column, tlListBox_compareRowValues);
     mdlDialog_listBoxSetTopRowRedraw(list, top, true);
     return 0;
 }
@@ -186,7 +187,7 @@ int viewRepCmd_editTextFile(const TChar*)
             errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1, u"WARNING: Command:\n '%s'\nfailed to start.",
                                  path);
         else
-            mdlDialog_cmdNumberQueue(false, CMD_RUN_PROGRAM, (u"\"" + Text(path) + u"\"").c_str(),
+            mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, (u"\"" + Text(path) + u"\"").c_str(),
                                      CMDQUEUE_ALL_TASKS);
     }
     mdlState_startDefaultCommand();

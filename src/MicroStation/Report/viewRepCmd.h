@@ -2,11 +2,9 @@
 // Handlers take the key-in's argument, which they do not read, and
 // return 0.
 #pragma once
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
-constexpr UInt32 VIEWREPCMD_OPEN = 0x03170100;
-constexpr UInt32 VIEWREPCMD_SUBMIT = 0x03170300;
-constexpr UInt32 VIEWREPCMD_SELECT_REPORT_TYPE = 0x03170400;
 
 // 0x03170100: opens the viewer on the information kind of the current
 // report, with the kinds that fit the generator's last page, at the saved

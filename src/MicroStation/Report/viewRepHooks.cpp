@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commandNumbers.h"
 #include "conform.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr UInt32 CMD_TOOLS_FIND = 0x03110500;
-constexpr UInt32 CMD_TOOLS_FIND_FIRST = 0x03110600;
 // The viewer's height in pixels is a whole number of list rows of 13.
 constexpr int HEIGHT_STEP = 13;
 // The viewer's window: growable (DIALOGATTR_GROWABLE) with the other
@@ -119,7 +118,7 @@ void onRowButton(DialogItemMessage* message)
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_FIND;
     rememberClick(message);
     mdlDialog_cmdNumberQueue(false, CMD_TOOLS_FIND, nullptr, CMDQUEUE_ALL_TASKS);
-    mdlDialog_cmdNumberQueue(false, CMD_TOOLS_FIND_FIRST, nullptr, CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_TOOLS_FINDFIRST, nullptr, CMDQUEUE_ALL_TASKS);
 }
 
 void onItemCreate(RawItemHdr* raw)

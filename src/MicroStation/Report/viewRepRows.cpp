@@ -46,6 +46,7 @@
 #include "tools.h"
 #include "toolsFeature.h"
 #include "viewRep.h"
+#include "tlTCharPath.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ bool isActiveModel(const Text& path, const Text& model)
     TChar activeFile[512] = {};
     tlDgnFile_getFileNameFromModel(activeFile, active);
     std::error_code error;
-    if (!std::filesystem::equivalent(std::filesystem::path(Text(activeFile)), std::filesystem::path(path), error))
+    if (!std::filesystem::equivalent(tlTCharPath_fromText(activeFile), tlTCharPath_fromText(path), error))
         return false;
     if (model.empty())
         return true;
@@ -739,7 +740,7 @@ int deleteElement(ViewRepWalk* walk, MSElementDescr* element, UInt32 filePos, UI
 bool isCell(MSElementDescr* element)
 {
     int type = element ? mdlElement_getType(&element->el) : 0;
-    return type == 2 || type == 35;
+    return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell;
 }
 
 int dropElement(ViewRepWalk* walk, MSElementDescr** element, UInt32 filePos, bool ask)

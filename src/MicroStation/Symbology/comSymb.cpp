@@ -603,10 +603,10 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     // A cell and a shared cell of the same name are compared, their kinds
     // noted, when the feature does not take the element's kind anyway.
     UInt32 sharedMismatch = 0;
-    if (t == 35 && f.elmType == 2 && !settings->elmTypeMask[35])
-        sharedMismatch = 35;
-    else if (t == 2 && f.elmType == 35 && !settings->elmTypeMask[2])
-        sharedMismatch = 2;
+    if (t == ELMTYPE_SharedCell && f.elmType == ELMTYPE_CellHeader && !settings->elmTypeMask[ELMTYPE_SharedCell])
+        sharedMismatch = ELMTYPE_SharedCell;
+    else if (t == ELMTYPE_CellHeader && f.elmType == ELMTYPE_SharedCell && !settings->elmTypeMask[ELMTYPE_CellHeader])
+        sharedMismatch = ELMTYPE_CellHeader;
     else if (t < 1 || t > 110 || !settings->elmTypeMask[t])
     {
         if (mismatch)
@@ -627,7 +627,7 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
         m.elementLevel = levelSymbology(e.levelName, model);
     }
     const int type = settings->featureType;
-    m.noteText = type == FEATURE_TYPE_NOTE && (t == 17 || t == 7);
+    m.noteText = type == FEATURE_TYPE_NOTE && (t == ELMTYPE_Text || t == ELMTYPE_TextNode);
     m.symbologyOfCell = feature_isGfxCell(&e) && (type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_ANY);
     if (!(m.level() && m.colour() && m.noteTextColour() && m.weight() && m.style() && m.properties() &&
           m.tags() && m.itemTypes() && m.angles()))
@@ -645,11 +645,11 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
             if (!delegate(comSymbMatch_cell(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
                                             mismatch, useRanges, differences, stopAtFirst, score, model)))
                 return false;
-            if (sharedMismatch == 2 &&
-                !test.fail(comSymbMatch_maskFlag(2), 0, comSymbMatch_noSimilarity, u"Cell is not shared"))
+            if (sharedMismatch == ELMTYPE_CellHeader && !test.fail(comSymbMatch_maskFlag(ELMTYPE_CellHeader), 0,
+                                                                   comSymbMatch_noSimilarity, u"Cell is not shared"))
                 return false;
-            if (sharedMismatch == 35 &&
-                !test.fail(comSymbMatch_maskFlag(35), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
+            if (sharedMismatch == ELMTYPE_SharedCell &&
+                !test.fail(comSymbMatch_maskFlag(ELMTYPE_SharedCell), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
                 return false;
             break;
         case FEATURE_TYPE_SHAPE:
@@ -686,7 +686,7 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
                 return false;
             break;
         case FEATURE_TYPE_NOTE:
-            if ((t == 2 || t == 7 || t == 17) &&
+            if ((t == ELMTYPE_CellHeader || t == ELMTYPE_TextNode || t == ELMTYPE_Text) &&
                 !delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
                                             mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc)))
                 return false;
@@ -699,7 +699,7 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
                 return false;
             break;
         case FEATURE_TYPE_SOLID:
-            if (t == 2 && !(e.cellFlags & CELL_FLAG_3D))
+            if (t == ELMTYPE_CellHeader && !(e.cellFlags & CELL_FLAG_3D))
             {
                 if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity,
                                u"Cell missing 3D Object attributes"))
@@ -714,7 +714,8 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
         default:
             break;
     }
-    if (type == FEATURE_TYPE_DIMENSION || (type == FEATURE_TYPE_NOTE && (t == 33 || t == 2)))
+    if (type == FEATURE_TYPE_DIMENSION ||
+        (type == FEATURE_TYPE_NOTE && (t == ELMTYPE_Dimension || t == ELMTYPE_CellHeader)))
         if (!comSymbMatch_dim(settings, &e, drawingScale, tolerance, errorScale, multiScaleList, mismatch, useRanges,
                               differences, stopAtFirst, score, model, flc, elc, m.featureLevel.style.c_str(),
                               m.elementLevel.style.c_str()))

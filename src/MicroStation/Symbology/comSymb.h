@@ -16,12 +16,14 @@ union MSElement;
 // record (a flag set where the switch of each differing property sits) and
 // the score. With stopAtFirst the comparison ends at the first difference.
 //
-// This comparison covers the element type (the feature's element-type mask
+// The comparison covers the element type (the feature's element-type mask
 // when it has one), the level (name, or the level range list with use
-// ranges), the colour, the weight, the line style and the text width and
-// height (the feature's size times the drawing scale, within the tolerance
-// in UORs), each when its switch is on; the cell, other text, dimension,
-// pattern, tag and size tests are not made yet.
+// ranges), the colour, the weight, the line style and its scale, the model,
+// class, size limit, graphic group and user data, the tags, the item types
+// and the angles, each when its switch is on; then by the feature type the
+// cell (comSymbMatch_cell), a shape's closure and the fill, the text
+// (comSymbMatch_text), the hatch (comSymbMatch_hatch) and, for dimension and
+// note features, the dimension (comSymbMatch_dim).
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
                    double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
                    bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,

@@ -12,6 +12,7 @@
 #include "comSymb.h"
 #include "mainSettings.h"
 #include "tlConv.h"
+#include "tlColour.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -255,15 +256,13 @@ int comSymbMatch_getStringScoreA(const char* a, const char* b, bool caseSensitiv
 
 namespace
 {
-// The active colour table's entry of a colour (entry 0 is colour 255, entry
-// k + 1 colour k): entry 0 stands for 255 and for every value the table
-// does not hold; a ByLevel colour takes its level's.
+// The active colour table's entry of a colour; a ByLevel colour takes its
+// level's.
 const uint8_t* rgbOf(UInt32 colour, UInt32 levelColour)
 {
-    const auto& table = gSettings.colourTable;
     if (colour == BYLEVEL)
         colour = levelColour;
-    return colour < 255 ? table[colour + 1] : table[0];
+    return tlColour_tableEntry(&gSettings.colourTable[0][0], colour);
 }
 
 long long signedValue(UInt32 value)

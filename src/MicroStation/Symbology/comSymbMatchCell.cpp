@@ -34,6 +34,7 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace fs = std::filesystem;
 
@@ -119,8 +120,7 @@ CellValues cellValuesOf(MSElementDescr* cell, const TLLIB_CHECKSUMOPTIONS& optio
                         FILE* levelLog = nullptr, FILE* geometryLog = nullptr)
 {
     CellValues values;
-    tlMath_addChecksumForCellLevels(cell, model, &values.levels, levelLog);
-    tlMath_addCheckSumForElmDescr(cell, model, true, &values.geometry, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
+    comSymb_getCellChecksums(&values.levels, &values.geometry, cell, model, options, true, levelLog, geometryLog);
     values.lastModified = cell->el.ehdr.lastModified;
     values.components = cell->el.complexHdr.numComponents;
     countDataFieldTexts(cell->h.firstComponent, &values.fieldTexts);
@@ -506,7 +506,7 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::u16string& b
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
     {
-        std::u16string name = entry.path().filename().u16string();
+        std::u16string name = tlTCharPath_toText(entry.path().filename());
         std::u16string extension = u"." + std::u16string(CACHE_EXTENSION);
         if (name.size() <= extension.size() ||
             lower(name.substr(name.size() - extension.size())) != lower(extension))
@@ -526,13 +526,13 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::u16string& b
 
 fs::path newCacheName(const fs::path& folder, const std::u16string& base)
 {
-    fs::path plain = folder / (base + u"." + CACHE_EXTENSION);
+    fs::path plain = folder / tlTCharPath_fromText(base + u"." + CACHE_EXTENSION);
     if (!fs::exists(plain))
         return plain;
     for (int n = 1; n < 100000; ++n)
     {
-        fs::path numbered =
-            folder / (base + u"_" + tlConv_fromNarrow(std::to_string(n).c_str()) + u"." + CACHE_EXTENSION);
+        fs::path numbered = folder / tlTCharPath_fromText(base + u"_" + tlConv_fromNarrow(std::to_string(n)) + u"." +
+                                                          CACHE_EXTENSION);
         if (!fs::exists(numbered))
             return numbered;
     }
@@ -552,13 +552,13 @@ int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, F
     std::u16string base(name);
     if (base.size() > CACHE_BASE_LIMIT)
         return TLLIB_ERROR;
-    fs::path folder(cacheFolder());
+    fs::path folder = tlTCharPath_fromText(cacheFolder());
     for (const fs::path& candidate : candidates(folder, base))
     {
-        CacheState state = readCache(candidate.u16string(), libraryPath, stamp, request, found);
+        CacheState state = readCache(tlTCharPath_toText(candidate), libraryPath, stamp, request, found);
         if (state == CacheState::OtherLibrary)
             continue;
-        *cachePath = candidate.u16string();
+        *cachePath = tlTCharPath_toText(candidate);
         if (state == CacheState::Valid)
             return TLLIB_SUCCESS;
         if (!request.rebuildAllowed)
@@ -571,7 +571,7 @@ int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, F
     fs::path fresh = newCacheName(folder, base);
     if (fresh.empty())
         return TLLIB_ERROR;
-    *cachePath = fresh.u16string();
+    *cachePath = tlTCharPath_toText(fresh);
     return buildCache(*cachePath, libraryPath, stamp, request, found);
 }
 
@@ -780,7 +780,6 @@ constexpr uint32_t CELL_ANNOTATION = CELL_FLAG_ANNOTATION;
 // tags not allowed.
 constexpr uint32_t CELL_TAGS_REQUIRED = 0x40;
 constexpr uint32_t CELL_TAGS_FORBIDDEN = 0x80;
-constexpr int SHARED_CELL_INSTANCE = 35;
 constexpr int LIBRARY_NAME_WIDTH = 20;
 constexpr int DATA_FIELD_LIST_WIDTH = 32;
 
@@ -1065,7 +1064,7 @@ struct CellComparison
             else
                 test.pass(weight + 1);   // the library stands in for the name
         }
-        if (e.elmType != SHARED_CELL_INSTANCE)
+        if (e.elmType != ELMTYPE_SharedCell)
         {
             if (!same(geometryOn, COMSYMBMATCH_FLAG(cellChecksumToggle), d.values.geometry == e.cellGeometryChecksum,
                       u"Cell differs from library definition"))

@@ -92,7 +92,7 @@ struct TextComparison
         TextParamWide params{};
         TextSizeParam size{};
         UInt32 id = tlTextStyle_getIdByName(styleName.c_str(), model, true);
-        if (comSymb_getTextStyleParams(&params, &size, id, e.elmType == 7, true, model) != TLLIB_SUCCESS)
+        if (comSymb_getTextStyleParams(&params, &size, id, e.elmType == ELMTYPE_TextNode, true, model) != TLLIB_SUCCESS)
             return test.fail(TEXT_STYLE_OVERRIDE_FLAG, 0, comSymbMatch_noSimilarity, u"Textstyle read error");
         int similarity = 100;
         if (comSymbMatch_textStyleOverrides(f.styleOverrides, &e, &params, &size, &e.textParams, test.differences,

@@ -12,8 +12,6 @@ namespace
 {
 // Bit n - 1 of the mask stands for element type n.
 constexpr int MATCH_MASK_BYTES = 32;   // 256 types
-constexpr int SHARED_CELL_DEFINITION = 34;
-constexpr int SHARED_CELL_INSTANCE = 35;
 
 // A list of numbers and runs: digits, "-", "," and blanks, at least one
 // digit. tlString_buildBitMaskFromString takes more (and answers 0 for
@@ -68,7 +66,7 @@ int comSymb_buildMatchTypesFromString(const TChar* text, TLLIB_SYMBOLOGYDIALOG* 
                     feature_allowElmTypeByFeatureType(type, settings->featureType, open, closedAsLinear)
                 ? 1
                 : 0;
-    if (settings->elmTypeMask[SHARED_CELL_INSTANCE])
-        settings->elmTypeMask[SHARED_CELL_DEFINITION] = 1;
+    if (settings->elmTypeMask[ELMTYPE_SharedCell])
+        settings->elmTypeMask[ELMTYPE_SharedCellDef] = 1;
     return TLLIB_SUCCESS;
 }

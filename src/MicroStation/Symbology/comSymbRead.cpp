@@ -29,6 +29,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tlText.h"
+#include "tlString.h"
 
 namespace
 {
@@ -814,7 +815,10 @@ int comSymb_readTextFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descri
     s.fontType = tlText_getFontTypeFromNum(s.textParams.font, model);
     char fontName[256] = {};
     tlText_getFontNameFromNumA(fontName, int(s.textParams.font), model);
-    std::strncpy(s.fontName, fontName, 254);
+    // The record keeps a font name to 254 characters (intended cut), the
+    // rest of the field zero as before.
+    std::memset(s.fontName, 0, 254);
+    tlString_copyNA(s.fontName, fontName, 254);
     anglesOf(s.rotation, &s.angleX, &s.angleY, &s.angleZ);
     s.textJustification = s.textParams.just;
     if (uors > 0.0)

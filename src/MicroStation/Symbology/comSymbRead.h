@@ -35,6 +35,16 @@ int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* wei
 // of the caller. 0x8000 for a null out.
 int comSymb_getCellChecksumOptions(TLLIB_CHECKSUMOPTIONS* options, bool ignoreTags, bool matchDataFieldCount);
 
+// The level checksum (the names of the levels the cell uses) and the CRC-32
+// geometry checksum of a cell descriptor under the options, the geometry
+// hashed on a 3-D copy when inThreeD is set and the cell is 2-D, so that a
+// cell hashes alike in 2-D and 3-D models. Each sum starts from 0 and is
+// left 0 when the cell cannot be copied; each log (may be null) receives its
+// working lines and is left open. 0x8000 for a null descriptor or sum.
+int comSymb_getCellChecksums(UInt32* levelChecksum, UInt32* geometryChecksum, MSElementDescr* descriptor,
+                             DgnModelRef* model, const TLLIB_CHECKSUMOPTIONS& options, bool inThreeD,
+                             FILE* levelLog, FILE* geometryLog);
+
 // Finds the cell in the attached libraries (by its name, else with
 // wildcards at the level), builds it at the placement (graphic group and
 // shared flag handed to the host) and gives its checksums (the tags left

@@ -269,7 +269,6 @@ void comSymb_scaleTextParams(TextParamWide* params, TextSizeParam* size, double 
 
 namespace
 {
-constexpr int ELEMENT_TEXT_NODE = 7;
 constexpr int MODEL_FLAG_ANNOTATION_SCALE = 38;
 constexpr UInt32 KEPT_FLAGS = 0x7F80;
 
@@ -287,7 +286,7 @@ int comSymb_getActiveTextParams(TextParamWide* params, TextSizeParam* size, int 
     if (!params || !size)
         return TLLIB_ERROR;
     DgnModelRef* model = tlDgnFile_getActiveModel();
-    const bool textNode = elementType == ELEMENT_TEXT_NODE;
+    const bool textNode = elementType == ELMTYPE_TextNode;
     const UInt32 kept = params->flags & KEPT_FLAGS;
     int status = TLLIB_SUCCESS;
     if (styleId != 0)

@@ -10,6 +10,7 @@
 #include "comSymb.h"
 #include "comSymbMatch.h"
 #include "feature.h"
+#include "featureTypeMask.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -28,7 +29,7 @@
 #include "tlLineStyle.h"
 // The utility library's level-creation prompt shares its header's name with
 // the plug-in's configuration block.
-#include "../../../TLLIB/source/tlLevel/comConfig.h"
+#include "tlLevelCreate.h"
 #include "tlString.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -37,10 +38,6 @@
 // ---- writing a feature's symbology to an element ----------------------------------------
 namespace {
 
-constexpr int ELEMENT_TYPE_TEXT_NODE = 7;
-constexpr int ELEMENT_TYPE_TEXT = 17;
-constexpr int ELEMENT_TYPE_BSPLINE_CURVE = 27;
-constexpr int ELEMENT_TYPE_DIMENSION = 33;
 constexpr Int32 STYLE_BYLEVEL = 0x7FFFFFFF;
 constexpr Int32 STYLE_BYCELL = 0x7FFFFFFE;
 // Two custom styles of the same name are applied again when their scales
@@ -51,7 +48,7 @@ constexpr int RANGE_DRAFT = 127, RANGE_LEVEL = 112, RANGE_COLOUR = 113, RANGE_WE
               RANGE_TEXT_WIDTH = 116, RANGE_TEXT_HEIGHT = 117, RANGE_FONT = 119;
 
 // Entry n of the element-type mask and the named switches after it.
-int maskEntry(const TLLIB_SYMBOLOGYDIALOG* f, int n) { return f->elmTypeMask[n]; }
+int maskEntry(const TLLIB_SYMBOLOGYDIALOG* f, int n) { return featureTypeMask_entry(*f, n); }
 
 // What one call decides to write, and what the kind-specific writers did.
 struct WriteFlags
@@ -137,7 +134,7 @@ void decideFlags(WriteFlags& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SY
     }
     if (!modeOne)
         return;
-    bool isText = elementType == ELEMENT_TYPE_TEXT || elementType == ELEMENT_TYPE_TEXT_NODE;
+    bool isText = elementType == ELMTYPE_Text || elementType == ELMTYPE_TextNode;
     auto textFlags = [&] {
         w.textWidth = differs(c, COMSYMBMATCH_FLAG(textWidthToggle)) || forced(RANGE_TEXT_WIDTH);
         w.textHeight = differs(c, COMSYMBMATCH_FLAG(textHeightToggle)) || forced(RANGE_TEXT_HEIGHT);
@@ -145,7 +142,7 @@ void decideFlags(WriteFlags& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SY
     if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE)
         textFlags();
     if (type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE) {
-        if (elementType == ELEMENT_TYPE_DIMENSION) {
+        if (elementType == ELMTYPE_Dimension) {
             w.rereadAfterDimension = true;
             w.dimension = differs(c, COMSYMBMATCH_FLAG(dimFontToggle)) ||
                           differs(c, COMSYMBMATCH_FLAG(dimTextColourToggle)) ||
@@ -168,9 +165,11 @@ struct Chosen
          hasFill = false;
 };
 
+// A fill colour gives the element a fill, so it is written only for a
+// feature whose fill is on: a feature without fill keeps its element unfilled.
 void prepareFill(Chosen& v, const TLLIB_SYMBOLOGYDIALOG* f)
 {
-    if (f->fillColourToggle) {
+    if (f->fillColourToggle && f->symbology.isFilled) {
         v.fillColour = f->symbology.fillColour;
         v.hasFillColour = true;
     }
@@ -318,7 +317,7 @@ void checkDesignModel(int& result, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* 
 {
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     TChar name[1024] = {};
-    if (!f->modelNameToggle || tlDgnFile_getDisplayName(name, model, false, false) != TLLIB_SUCCESS)
+    if (!f->modelNameToggle || tlDgnFile_getDisplayName(name, std::size(name), model, false, false) != TLLIB_SUCCESS)
         return;
     std::u16string list = tlConv_fromNarrow(f->symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(name, list.c_str(), TLSTRING_WILDCARD_Level(3)))
@@ -389,7 +388,7 @@ void chooseLevel(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, int typ
     }
     if (params->reuseAnswers)
         return;
-    if (comConfig_checkLevelExists(name.c_str(), params->interactive != 0, &params->levelPrompt[0]) ==
+    if (tlLevelCreate_checkLevelExists(name.c_str(), params->interactive != 0, &params->levelPrompt[0]) ==
         TLLIB_SUCCESS) {
         v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), model, true, false) == TLLIB_SUCCESS;
         return;
@@ -416,7 +415,7 @@ int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, Dg
     WriteFlags w;
     if (f->featureType == FEATURE_TYPE_NOTE) {
         w.isNote = true;
-        w.isNoteText = elementType == ELEMENT_TYPE_TEXT || elementType == ELEMENT_TYPE_TEXT_NODE;
+        w.isNoteText = elementType == ELMTYPE_Text || elementType == ELMTYPE_TextNode;
     }
     decideFlags(w, f, params->elementSymbology, params, model, elementType, rangesActive, errorScale);
 
@@ -448,8 +447,8 @@ constexpr int HATCH_REWRITTEN = MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT;
 bool carriesPattern(int elementType, const SYMBOLOGY_WRITE_PARAMS* params)
 {
     switch (elementType) {
-    case 2: case 6: case 14: case 15: return true;
-    case ELEMENT_TYPE_BSPLINE_CURVE: return params && params->elementSymbology && !params->elementSymbology->isOpen;
+    case ELMTYPE_CellHeader: case ELMTYPE_Shape: case ELMTYPE_ComplexShape: case ELMTYPE_Ellipse: return true;
+    case ELMTYPE_BsplineCurve: return params && params->elementSymbology && !params->elementSymbology->isOpen;
     default: return false;
     }
 }
@@ -516,7 +515,7 @@ int comSymb_writeHatch(MSElementDescr** newDescriptor, MSElementDescr* descripto
     if (pattern && mdlPattern_extractAssociative2(pattern, nullptr, 0, &descriptor->el, model) == SUCCESS &&
         applyPatternSwitches(*pattern, *feature, params ? params->elementSymbology : nullptr, model)) {
         MSElementDescr* copy = nullptr;
-        bool single = elementType == ELEMENT_TYPE_BSPLINE_CURVE;
+        bool single = elementType == ELMTYPE_BsplineCurve;
         StatusInt duplicated = single ? mdlElmdscr_duplicateSingle(&copy, descriptor)
                                       : mdlElmdscr_duplicate(&copy, descriptor);
         // The pattern goes on again turned as the view the user works in.
@@ -542,7 +541,7 @@ int comSymb_writeHatch(MSElementDescr** newDescriptor, MSElementDescr* descripto
 
 int comSymb_writeLinear(MSElementDescr** newDescriptor, MSElementDescr* descriptor, bool* replaced, int elementType)
 {
-    if (!newDescriptor || !descriptor || !replaced || elementType != ELEMENT_TYPE_BSPLINE_CURVE)
+    if (!newDescriptor || !descriptor || !replaced || elementType != ELMTYPE_BsplineCurve)
         return MODIFY_STATUS_REPLACE;
     if (mdlElmdscr_duplicateSingle(newDescriptor, descriptor) != SUCCESS || !*newDescriptor)
         return MODIFY_STATUS_REPLACE;
@@ -558,13 +557,21 @@ int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementD
     if (!element || !descriptor || !newDescriptor || !replaced || !feature || !params)
         return 0;
     switch (elementType) {
-    case 3: case 4: case 6: case 11: case 12: case 14: case 15: case 16: case ELEMENT_TYPE_BSPLINE_CURVE:
+    case ELMTYPE_Line:
+    case ELMTYPE_LineString:
+    case ELMTYPE_Shape:
+    case ELMTYPE_Curve:
+    case ELMTYPE_ComplexChain:
+    case ELMTYPE_ComplexShape:
+    case ELMTYPE_Ellipse:
+    case ELMTYPE_Arc:
+    case ELMTYPE_BsplineCurve:
         return comSymb_writeLinear(newDescriptor, descriptor, replaced, elementType);
-    case ELEMENT_TYPE_TEXT_NODE:
-    case ELEMENT_TYPE_TEXT:
+    case ELMTYPE_TextNode:
+    case ELMTYPE_Text:
         return comSymb_writeText(element, descriptor, newDescriptor, replaced, params, model, writeTextWidth,
                                  writeTextHeight, writeColour, colourDone, elementType, nullptr);
-    case ELEMENT_TYPE_DIMENSION:
+    case ELMTYPE_Dimension:
         if (comSymb_writeDimByDimStyle(element, descriptor, newDescriptor, replaced, params, model) != TLLIB_SUCCESS)
             return 0;
         *replaced = true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "mdlModify.h"
 #include "msElement.h"
@@ -36,6 +37,31 @@ constexpr int COMSYMBWRITE_STATUS_ABORT = 2;
 UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                       const ELEMENT_SYMBOLOGY* symbology, int* status, bool acceptWithoutRed,
                                       bool interactive, TChar* message);
+
+// What comSymbWrite_setTagValueCallback carries from one tag element to
+// the next: the tag feature whose symbology the tags take (null: none), the
+// accepted tag-value text (entries separated by ";", each "kind`value`
+// display"), the position of the next entry in it and the file position of
+// the tag element offered.
+struct ComSymbWriteTagValues
+{
+    const TLLIB_SYMBOLOGYFEATURE* tagFeature;
+    std::u16string values;
+    size_t at;
+    UInt32 filePos;
+};
+// Callbacks of the element walk over tag elements (tlElm_modifyElementDescr);
+// both answer 0 and pass over elements that are not tags (type 37).
+// A library definition's tag made again on the header (the MSElement*
+// argument), added to the model.
+int comSymbWrite_copyTagCallback(MSElement* tagElement, void* header, DgnModelRef* model, MSElementDescr* descriptor);
+// The next entry of the tag-value text given to the tag (kind 0 text, 1
+// integer, 2 real; display "0" hidden, "1" shown, missing: the tag's own);
+// a definition of another type takes the new type with the value as its
+// default; the tag is made again with the tag feature's symbology and
+// rewritten at its position.
+int comSymbWrite_setTagValueCallback(MSElement* tagElement, void* context, DgnModelRef* model,
+                                     MSElementDescr* descriptor);
 
 // ---- writing a feature's symbology to an element ----------------------------------------
 // The writer answers with the host's element-modify status bits

@@ -30,7 +30,7 @@
 #include "tlLevel.h"
 // The utility library's level-creation prompt shares its header's name with
 // the plug-in's configuration block.
-#include "../../../TLLIB/source/tlLevel/comConfig.h"
+#include "tlLevelCreate.h"
 #include "tlParams.h"
 #include "tlString.h"
 #include "tlStringToken.h"
@@ -44,8 +44,6 @@ namespace {
 // stored up to its last whole character (tlConv_toNarrowN), as the field can
 // hold no more.
 
-constexpr int ELEMENT_TYPE_CELL = 2;
-constexpr int ELEMENT_TYPE_TEXT = 17;
 constexpr double PI = 3.14159265358979323846;
 constexpr UInt16 CELL_HEADER_ANNOTATION = 0x1;
 constexpr int TEXT_LIMIT = 511;
@@ -129,7 +127,7 @@ int transformAbout(MSElementDescr** descriptor, const Matrix m, const DPoint3d& 
 // read. The caller frees ed.edField.
 bool extractTextFields(MSElement* element, std::u16string& text, TextEDParam& ed)
 {
-    if (mdlElement_getType(element) != ELEMENT_TYPE_TEXT)
+    if (mdlElement_getType(element) != ELMTYPE_Text)
         return false;
     int size = std::max(tlText_getStringMinBufLenFromElm(element), 2);
     text.assign(static_cast<size_t>(size), u'\0');
@@ -211,7 +209,7 @@ bool allowedText(std::u16string& text, CopyContext& c)
 int copyFields(MSElement* element, void* arg, DgnModelRef* model, MSElementDescr*)
 {
     auto& c = *static_cast<CopyContext*>(arg);
-    if (mdlElement_getType(element) != ELEMENT_TYPE_TEXT)
+    if (mdlElement_getType(element) != ELMTYPE_Text)
         return 0;
     int size = std::max(tlText_getStringMinBufLenFromElm(element), 2);
     std::u16string text(static_cast<size_t>(size), u'\0');
@@ -461,8 +459,8 @@ int applyLevel(Replacement& r, const TChar* levelName, const TChar* cellName, bo
     if (!found && levelSwitch) {
         DgnModelRef* where = nullptr;
         if (!tlLevel_nameExists(levelName, r.model, &where) &&
-            comConfig_checkLevelExists(levelName, r.interactive(), r.params ? &r.params->levelPrompt[0] : nullptr) !=
-                TLLIB_SUCCESS) {
+            tlLevelCreate_checkLevelExists(levelName, r.interactive(),
+                                           r.params ? &r.params->levelPrompt[0] : nullptr) != TLLIB_SUCCESS) {
             if (r.params)
                 r.params->written = 0;
             return COMSYMB_REPLACE_LEVEL_REFUSED;
@@ -481,7 +479,7 @@ int applyLevel(Replacement& r, const TChar* levelName, const TChar* cellName, bo
     mdlElement_setProperties(&(*r.out)->el, &id, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (shared)
         mdlSharedCell_setRange(*r.out, r.model);
-    if ((*r.out)->el.ehdr.type != ELEMENT_TYPE_CELL ||
+    if ((*r.out)->el.ehdr.type != ELMTYPE_CellHeader ||
         mdlCell_fixLevels(*r.out, levelMode == 2, id, r.model) == SUCCESS)
         return TLLIB_SUCCESS;
     if (!r.interactive())
@@ -601,7 +599,7 @@ int comSymb_replaceCell(MSElementDescr** newDescriptor, MSElementDescr* oldDescr
     if (result != TLLIB_SUCCESS)
         return result;
 
-    bool pointCell = ((*newDescriptor)->el.ehdr.type == ELEMENT_TYPE_CELL) &&
+    bool pointCell = ((*newDescriptor)->el.ehdr.type == ELMTYPE_CellHeader) &&
                      ((*newDescriptor)->el.cell3d.cellFlags & CELLFLAG_PointCell);
     const TChar* level = levelName && levelName[0] && (pointCell || levelSwitch) ? levelName : nullptr;
     if (named && library)
@@ -664,7 +662,7 @@ void chooseSource(CellWrite& w)
 {
     CellChoice& c = w.c;
     c.severalScales = gSettings.MultiScale && std::strchr(gSettings.MultiScales, ',') != nullptr;
-    c.shared = w.f->elmTypeMask[ELEMENT_TYPE_CELL] != 1;
+    c.shared = w.f->elmTypeMask[ELMTYPE_CellHeader] != 1;
     if (w.f->cellNameToggle && w.f->symbology.cellName[0]) {
         c.useFeatureCell = true;
     } else if (w.writeName) {
@@ -929,7 +927,7 @@ int finish(CellWrite& w, int result)
 {
     if (*w.out) {
         MSElement& header = (*w.out)->el;
-        if (header.ehdr.type == ELEMENT_TYPE_CELL) {
+        if (header.ehdr.type == ELMTYPE_CellHeader) {
             bool on = w.f->annotationCellToggle ? (w.f->symbology.cellFlags & CELL_FLAG_ANNOTATION) != 0
                                                 : tlParams_getActiveAnnotationScaleLock();
             if (on)

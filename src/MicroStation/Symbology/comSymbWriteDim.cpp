@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int ELEMENT_TYPE_DIMENSION = 33;
 constexpr int MESSAGE_SIZE = 1024;
 constexpr int UNKNOWN_ERROR_CODE = 147;
 
@@ -478,7 +477,7 @@ int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, M
         return TLLIB_ERROR;
     if (mdlElmdscr_new(newDescriptor, nullptr, element) != SUCCESS || !*newDescriptor)
         return TLLIB_ERROR;
-    if (mdlElement_getType(&descriptor->el) != ELEMENT_TYPE_DIMENSION)
+    if (mdlElement_getType(&descriptor->el) != ELMTYPE_Dimension)
         return TLLIB_ERROR;
     std::unique_ptr<DimensionStyle> elementStyle = styleOfElement(&descriptor->el, model);
     mdlDim_setOverrides(&(*newDescriptor)->el, nullptr);

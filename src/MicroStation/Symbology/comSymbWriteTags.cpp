@@ -25,6 +25,7 @@
 #include "toolsSet.h"
 #include "tlCell.h"
 #include "tlConv.h"
+#include "tlElm.h"
 #include "tlDialogMsgBox.h"
 #include "tlLinkage.h"
 #include "tlMath.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr int ELEMENT_TYPE_CELL = 2;
-constexpr int ELEMENT_TYPE_SHARED_CELL = 35;
 constexpr int MESSAGE_SIZE = 1024;
 constexpr size_t MISSING_TAGS_LIMIT = 256;
 constexpr int TAG_LIST_LIMIT = 64;
@@ -209,22 +208,9 @@ bool deleteInstanceTags(const MSElement& header, DgnModelRef* model)
 }
 
 // The library definition's tags, made again on the header.
-void copyLibraryTags(MSElementDescr* tags, const MSElement& header, DgnModelRef* model)
+void copyLibraryTags(MSElementDescr* tags, MSElement& header, DgnModelRef* model)
 {
-    for (MSElementDescr* d = tags; d; d = d->h.next) {
-        TagInfo info{};
-        if (mdlTag_extract(&info, &d->el) != SUCCESS)
-            continue;
-        info.targetId = mdlElement_getID(&header);
-        MSElement made{};
-        if (mdlTag_create(&made, &info, d->el.ehdr.level, model) != SUCCESS)
-            continue;
-        MSElementDescr* added = nullptr;
-        if (mdlElmdscr_new(&added, nullptr, &made) == SUCCESS) {
-            mdlElmdscr_addByModelRef(added, model);
-            mdlElmdscr_freeAll(&added);
-        }
-    }
+    tlElm_modifyElementDescr(&tags, model, 0, comSymbWrite_copyTagCallback, &header);
 }
 
 UInt32 settleCellTags(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* f,
@@ -234,7 +220,7 @@ UInt32 settleCellTags(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYD
     if (f->featureType != FEATURE_TYPE_CELL || mdlElement_read(&header, model, filePos) != SUCCESS)
         return filePos;
     int type = mdlElement_getType(&header);
-    if (type != ELEMENT_TYPE_CELL && type != ELEMENT_TYPE_SHARED_CELL)
+    if (type != ELMTYPE_CellHeader && type != ELMTYPE_SharedCell)
         return filePos;
     TChar name[TLCELL_NAME_SIZE] = {};
     tlCell_extractName(name, &header);
@@ -526,51 +512,81 @@ void rewriteTagValues(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRe
         return;
     UInt32 positions[TAG_LIST_LIMIT] = {};
     int count = std::min(mdlTag_getElementTags(positions, TAG_LIST_LIMIT, &header, model), TAG_LIST_LIMIT);
-    std::u16string values = tlConv_fromNarrow(tagValues);
-    const TLLIB_SYMBOLOGYFEATURE* tagFeature = f->tagSymbologyToggle ? tagFeatureOf(f) : nullptr;
-    size_t at = 0;
-    for (int i = 0; i < count && at <= values.size(); ++i) {
-        size_t end = values.find(u';', at);
-        std::u16string entry = values.substr(at, end == std::u16string::npos ? end : end - at);
-        at = end == std::u16string::npos ? values.size() + 1 : end + 1;
+    ComSymbWriteTagValues walk{f->tagSymbologyToggle ? tagFeatureOf(f) : nullptr, tlConv_fromNarrow(tagValues), 0, 0};
+    for (int i = 0; i < count && walk.at <= walk.values.size(); ++i) {
         MSElementDescr* tag = nullptr;
-        if (!mdlElmdscr_read(&tag, positions[i], model, 0, nullptr))
-            continue;
-        TagInfo info{};
-        if (mdlTag_extract(&info, &tag->el) == SUCCESS) {
-            std::vector<std::u16string> items;
-            for (size_t p = 0, q;; p = q + 1) {
-                q = entry.find(u'`', p);
-                items.push_back(entry.substr(p, q == std::u16string::npos ? q : q - p));
-                if (q == std::u16string::npos)
-                    break;
-            }
-            int kind = tlTChar_atoi(items[0].c_str());
-            std::u16string value = items.size() > 1 ? items[1].substr(0, TAG_VALUE_SIZE - 1) : std::u16string();
-            info.valueKind = kind == 1 ? TAGVALUE_Long : kind == 2 ? TAGVALUE_Double : TAGVALUE_String;
-            tlString_copyN(info.stringValue, value.c_str(), TAG_VALUE_SIZE - 1);
-            info.longValue = kind == 1 ? tlTChar_atoi(value.c_str()) : 0;
-            info.doubleValue = kind == 2 ? tlTChar_atof(value.c_str()) : 0.0;
-            if (items.size() > 2 && !items[2].empty())
-                info.displayed = items[2] == u"1";
-            retypeDefinition(info, model);
-            MSElement made{};
-            if (mdlTag_create(&made, &info, tag->el.ehdr.level, model) == SUCCESS) {
-                MSElementDescr* remade = nullptr;
-                if (mdlElmdscr_new(&remade, nullptr, &made) == SUCCESS) {
-                    if (tagFeature)
-                        toolsSet_setElmdscrByFeature(&remade, model, &tagFeature->settings,
-                                                     gSettings.UseScale != 0, gSettings.ActiveScale, false);
-                    mdlElmdscr_rewriteByModelRef(remade, positions[i], model);
-                    mdlElmdscr_freeAll(&remade);
-                }
-            }
+        if (mdlElmdscr_read(&tag, positions[i], model, 0, nullptr)) {
+            walk.filePos = positions[i];
+            tlElm_modifyElementDescr(&tag, model, 0, comSymbWrite_setTagValueCallback, &walk);
         }
         mdlElmdscr_freeAll(&tag);
     }
 }
 
 }  // namespace
+
+int comSymbWrite_copyTagCallback(MSElement* tagElement, void* header, DgnModelRef* model, MSElementDescr*)
+{
+    MSElement* h = static_cast<MSElement*>(header);
+    if (!tagElement || !h || mdlElement_getType(tagElement) != ELMTYPE_Tag)
+        return 0;
+    TagInfo info{};
+    if (mdlTag_extract(&info, tagElement) != SUCCESS)
+        return 0;
+    info.targetId = mdlElement_getID(h);
+    MSElement made{};
+    if (mdlTag_create(&made, &info, tagElement->ehdr.level, model) != SUCCESS)
+        return 0;
+    MSElementDescr* added = nullptr;
+    if (mdlElmdscr_new(&added, nullptr, &made) == SUCCESS) {
+        mdlElmdscr_addByModelRef(added, model);
+        mdlElmdscr_freeAll(&added);
+    }
+    return 0;
+}
+
+int comSymbWrite_setTagValueCallback(MSElement* tagElement, void* context, DgnModelRef* model, MSElementDescr*)
+{
+    ComSymbWriteTagValues* walk = static_cast<ComSymbWriteTagValues*>(context);
+    if (!tagElement || !walk || mdlElement_getType(tagElement) != ELMTYPE_Tag ||
+        walk->at > walk->values.size())
+        return 0;
+    const std::u16string& values = walk->values;
+    size_t end = values.find(u';', walk->at);
+    std::u16string entry = values.substr(walk->at, end == std::u16string::npos ? end : end - walk->at);
+    walk->at = end == std::u16string::npos ? values.size() + 1 : end + 1;
+    TagInfo info{};
+    if (mdlTag_extract(&info, tagElement) != SUCCESS)
+        return 0;
+    std::vector<std::u16string> items;
+    for (size_t p = 0, q;; p = q + 1) {
+        q = entry.find(u'`', p);
+        items.push_back(entry.substr(p, q == std::u16string::npos ? q : q - p));
+        if (q == std::u16string::npos)
+            break;
+    }
+    int kind = tlTChar_atoi(items[0].c_str());
+    std::u16string value = items.size() > 1 ? items[1].substr(0, TAG_VALUE_SIZE - 1) : std::u16string();
+    info.valueKind = kind == 1 ? TAGVALUE_Long : kind == 2 ? TAGVALUE_Double : TAGVALUE_String;
+    tlString_copyN(info.stringValue, value.c_str(), TAG_VALUE_SIZE - 1);
+    info.longValue = kind == 1 ? tlTChar_atoi(value.c_str()) : 0;
+    info.doubleValue = kind == 2 ? tlTChar_atof(value.c_str()) : 0.0;
+    if (items.size() > 2 && !items[2].empty())
+        info.displayed = items[2] == u"1";
+    retypeDefinition(info, model);
+    MSElement made{};
+    if (mdlTag_create(&made, &info, tagElement->ehdr.level, model) != SUCCESS)
+        return 0;
+    MSElementDescr* remade = nullptr;
+    if (mdlElmdscr_new(&remade, nullptr, &made) == SUCCESS) {
+        if (walk->tagFeature)
+            toolsSet_setElmdscrByFeature(&remade, model, &walk->tagFeature->settings, gSettings.UseScale != 0,
+                                         gSettings.ActiveScale, false);
+        mdlElmdscr_rewriteByModelRef(remade, walk->filePos, model);
+        mdlElmdscr_freeAll(&remade);
+    }
+    return 0;
+}
 
 int comSymbWriteTags_rememberedOption() { return state().option; }
 void comSymbWriteTags_setRememberedOption(int option) { state().option = option; }
@@ -616,7 +632,7 @@ UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, con
     MSElementDescr* descriptor = nullptr;
     if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
         return filePos;
-    bool notCellHeader = mdlElement_getType(&descriptor->el) != ELEMENT_TYPE_CELL;
+    bool notCellHeader = mdlElement_getType(&descriptor->el) != ELMTYPE_CellHeader;
     int attached = comSymb_writeAttribsToElmDSP(settings, &descriptor, notCellHeader);
     UInt32 position = filePos;
     if (attached != TLLIB_SUCCESS) {

@@ -35,9 +35,6 @@
 
 namespace {
 
-constexpr int ELEMENT_TYPE_TEXT_NODE = 7;
-constexpr int ELEMENT_TYPE_TEXT = 17;
-constexpr int ELEMENT_TYPE_TAG = 37;
 constexpr int TEXT_UNITS = 32768;
 constexpr double PI = 3.14159265358979323846;
 constexpr UInt32 TEXTFLAG_ColourSet = 0x200000;   // bit 21
@@ -169,7 +166,7 @@ void takeStartValues(TextWrite& w)
 RotMatrix ownRotation(const TextWrite& w)
 {
     TextParts parts;
-    if (w.elementType == ELEMENT_TYPE_TEXT && parts.read(w.element))
+    if (w.elementType == ELMTYPE_Text && parts.read(w.element))
         return parts.rotation;
     return w.e->rotation;
 }
@@ -233,7 +230,7 @@ bool applyTextStyle(TextWrite& w)
     mdlTextStyle_free(style);
     TextParamWide styleParams{};
     TextSizeParam styleSize{};
-    bool node = w.elementType == ELEMENT_TYPE_TEXT_NODE;
+    bool node = w.elementType == ELMTYPE_TextNode;
     if (comSymb_getTextStyleParams(&styleParams, &styleSize, id, node, false, w.model) == TLLIB_SUCCESS) {
         if (!tlText_fontExists(styleParams.font, w.model)) {
             styleParams.font = defaultTrueTypeFont(w);
@@ -539,11 +536,11 @@ int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementD
     if (!w->applied)
         return w->result;
     switch (elementType) {
-    case ELEMENT_TYPE_TEXT:
+    case ELMTYPE_Text:
         return rewriteText(*w);
-    case ELEMENT_TYPE_TEXT_NODE:
+    case ELMTYPE_TextNode:
         return rewriteNode(*w);
-    case ELEMENT_TYPE_TAG:
+    case ELMTYPE_Tag:
         return rewriteTag(*w);
     default:
         return w->result;
@@ -584,7 +581,7 @@ int comSymb_rebuildTextNode(MSElementDescr* nodeDescriptor, MSElementDescr** new
                             double lineSpacing, DgnModelRef* model, int* componentCounter)
 {
     if (!nodeDescriptor || !newDescriptor || !textParams || !textSize ||
-        nodeDescriptor->el.ehdr.type != ELEMENT_TYPE_TEXT_NODE)
+        nodeDescriptor->el.ehdr.type != ELMTYPE_TextNode)
         return TLLIB_ERROR;
     const MSElement& node = nodeDescriptor->el;
     DPoint3d origin = nodeOrigin(&node, model);
@@ -618,7 +615,7 @@ int comSymb_rebuildTextNode(MSElementDescr* nodeDescriptor, MSElementDescr** new
     int lines = 0, previous = -1;
     for (MSElementDescr* c = first; c; c = c->h.next) {
         TextParts parts;
-        if (c->el.ehdr.type != ELEMENT_TYPE_TEXT || !parts.read(&c->el))
+        if (c->el.ehdr.type != ELMTYPE_Text || !parts.read(&c->el))
             continue;
         DPoint3d d{parts.origin.x - origin.x, parts.origin.y - origin.y, parts.origin.z - origin.z};
         // Into the node's own axes (the rotation's transpose).

@@ -791,21 +791,13 @@ FILE* openLogFile(const std::string& file)
     return std::fopen(path.c_str(), "a");
 }
 
-// The level and geometry checksums of a stand-alone copy of the cell, each
-// written to its hash log when that is open.
+// The level and geometry checksums of a design-file or library cell: a
+// 2-D model's cell is hashed in its 3-D form. Both logs are closed.
 void cellChecksums(UInt32* levelSum, UInt32* geometrySum, MSElementDescr* descriptor, DgnModelRef* model,
                    const TLLIB_CHECKSUMOPTIONS& options, FILE* levelLog, FILE* geometryLog)
 {
-    MSElementDescr* copy = nullptr;
-    if (mdlElmdscr_duplicate(&copy, descriptor) != SUCCESS || !copy)
-        return;
-    *levelSum = 0;
-    tlMath_addChecksumForCellLevels(copy, model, levelSum, levelLog);
-    // The stand-in keeps no 2-D to 3-D copy: a 2-D model's cell is hashed
-    // as it is.
-    *geometrySum = 0;
-    tlMath_addCheckSumForElmDescr(copy, model, true, geometrySum, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
-    mdlElmdscr_freeAll(&copy);
+    comSymb_getCellChecksums(levelSum, geometrySum, descriptor, model, options, !tlDgnFile_is3D(model), levelLog,
+                             geometryLog);
     for (FILE* log : {levelLog, geometryLog})
         if (log)
             std::fclose(log);
@@ -1196,6 +1188,25 @@ int comSymb_getCellChecksumOptions(TLLIB_CHECKSUMOPTIONS* options, bool ignoreTa
     if (!options)
         return TLLIB_ERROR;
     *options = cellChecksumOptions(ignoreTags, matchDataFieldCount);
+    return TLLIB_SUCCESS;
+}
+
+int comSymb_getCellChecksums(UInt32* levelChecksum, UInt32* geometryChecksum, MSElementDescr* descriptor,
+                             DgnModelRef* model, const TLLIB_CHECKSUMOPTIONS& options, bool inThreeD,
+                             FILE* levelLog, FILE* geometryLog)
+{
+    if (!levelChecksum || !geometryChecksum || !descriptor)
+        return TLLIB_ERROR;
+    *levelChecksum = *geometryChecksum = 0;
+    MSElementDescr* copy = nullptr;
+    const bool raise = inThreeD && !tlElm_is3D(&descriptor->el, model);
+    const StatusInt copied = raise ? mdlElmdscr_convertTo3D(&copy, descriptor, model)
+                                   : mdlElmdscr_duplicate(&copy, descriptor);
+    if (copied != SUCCESS || !copy)
+        return TLLIB_ERROR;
+    tlMath_addChecksumForCellLevels(copy, model, levelChecksum, levelLog);
+    tlMath_addCheckSumForElmDescr(copy, model, true, geometryChecksum, &options, TLMATH_CHECKSUM_CRC32, geometryLog);
+    mdlElmdscr_freeAll(&copy);
     return TLLIB_SUCCESS;
 }
 

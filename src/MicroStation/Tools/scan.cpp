@@ -80,16 +80,19 @@ struct FeatureTypeElements
 };
 // The element types each feature type stands for; any element takes all.
 const FeatureTypeElements FEATURE_TYPE_ELEMENTS[] = {
-    {FEATURE_TYPE_LINEAR, {3, 4, 11, 12, 16, 27}},
-    {FEATURE_TYPE_SHAPE, {6, 14, 27, 15}},
-    {FEATURE_TYPE_TEXT, {17, 7}},
-    {FEATURE_TYPE_DIMENSION, {33}},
-    {FEATURE_TYPE_CELL, {2, 35}},
-    {FEATURE_TYPE_NOTE, {2}},
-    {FEATURE_TYPE_HATCH, {2}},
-    {FEATURE_TYPE_SOLID, {2, 23, 18, 19, 24, 105}},
+    {FEATURE_TYPE_LINEAR,
+     {ELMTYPE_Line, ELMTYPE_LineString, ELMTYPE_Curve, ELMTYPE_ComplexChain, ELMTYPE_Arc, ELMTYPE_BsplineCurve}},
+    {FEATURE_TYPE_SHAPE, {ELMTYPE_Shape, ELMTYPE_ComplexShape, ELMTYPE_BsplineCurve, ELMTYPE_Ellipse}},
+    {FEATURE_TYPE_TEXT, {ELMTYPE_Text, ELMTYPE_TextNode}},
+    {FEATURE_TYPE_DIMENSION, {ELMTYPE_Dimension}},
+    {FEATURE_TYPE_CELL, {ELMTYPE_CellHeader, ELMTYPE_SharedCell}},
+    {FEATURE_TYPE_NOTE, {ELMTYPE_CellHeader}},
+    {FEATURE_TYPE_HATCH, {ELMTYPE_CellHeader}},
+    {FEATURE_TYPE_SOLID,
+     {ELMTYPE_CellHeader, ELMTYPE_Cone, ELMTYPE_Surface, ELMTYPE_Solid, ELMTYPE_BsplineSurface, ELMTYPE_Object3d}},
 };
-const std::initializer_list<int> SHAPE_TYPES = {6, 14, 27, 15};
+const std::initializer_list<int> SHAPE_TYPES = {ELMTYPE_Shape, ELMTYPE_ComplexShape, ELMTYPE_BsplineCurve,
+                                                ELMTYPE_Ellipse};
 
 // Element types that are never drawn: control and non-graphic elements of
 // the design file. The host's drawn-element set is every other type.
@@ -251,15 +254,15 @@ int scan_disableElmSearchTypes(int32_t* list, bool cells, bool text, bool tags, 
                     list[i] = 0;
     };
     if (!cells)
-        clear({35});
+        clear({ELMTYPE_SharedCell});
     if (!text)
-        clear({17, 7, 33, 37});
+        clear({ELMTYPE_Text, ELMTYPE_TextNode, ELMTYPE_Dimension, ELMTYPE_Tag});
     if (!tags)
-        clear({37});
+        clear({ELMTYPE_Tag});
     if (!sharedCellDefs)
-        clear({34});
+        clear({ELMTYPE_SharedCellDef});
     if (!objects3d)
-        clear({23, 18, 19, 24, 105});
+        clear({ELMTYPE_Cone, ELMTYPE_Surface, ELMTYPE_Solid, ELMTYPE_BsplineSurface, ELMTYPE_Object3d});
     return TLLIB_SUCCESS;
 }
 
@@ -315,7 +318,7 @@ int scan_setElementsByFeature(ScanCriteria* criteria, DgnModelRef* model, const 
     int status = setEmptyTypeTest(criteria);
     scan_addFeatureTypeElements(criteria, model, settings.featureType, gSettings.config.bCheckShapesAsLinear != 0);
     if (settings.featureType == FEATURE_TYPE_TEXT || settings.featureType == FEATURE_TYPE_ANY)
-        tlScan_addElementTypeToScan(criteria, model, 37);
+        tlScan_addElementTypeToScan(criteria, model, ELMTYPE_Tag);
     return status;
 }
 
@@ -323,9 +326,9 @@ int scan_setAllElementsExceptRaster(ScanCriteria* criteria)
 {
     byte mask[TYPE_MASK_BYTES];
     drawnTypes(mask);
-    setTypeBit(mask, 34);
-    clearTypeBit(mask, 87);
-    clearTypeBit(mask, 88);
+    setTypeBit(mask, ELMTYPE_SharedCellDef);
+    clearTypeBit(mask, ELMTYPE_RasterHeader);
+    clearTypeBit(mask, ELMTYPE_RasterComponent);
     return mdlScanCriteria_setElementTypeMask(criteria, mask, TYPE_MASK_BYTES) == SUCCESS ? 0 : TLLIB_ERROR;
 }
 
@@ -333,14 +336,14 @@ int scan_setAllElementsPlusSharedCellDefs(ScanCriteria* criteria)
 {
     byte mask[TYPE_MASK_BYTES];
     drawnTypes(mask);
-    setTypeBit(mask, 34);
+    setTypeBit(mask, ELMTYPE_SharedCellDef);
     return mdlScanCriteria_setElementTypeMask(criteria, mask, TYPE_MASK_BYTES) == SUCCESS ? 0 : TLLIB_ERROR;
 }
 
 int scan_setNormalCellsOnly(ScanCriteria* criteria, DgnModelRef* model)
 {
     int status = setEmptyTypeTest(criteria);
-    tlScan_addElementTypeToScan(criteria, model, 2);
+    tlScan_addElementTypeToScan(criteria, model, ELMTYPE_CellHeader);
     return status;
 }
 
@@ -349,7 +352,7 @@ int scan_setByGlobalDialog(ScanCriteria* criteria, DgnModelRef* model)
     for (int type = 0; type < FEATURE_ELMTYPE_COUNT; ++type)
         if (symbologyDialog.elmTypeMask[type])
             tlScan_addElementTypeToScan(criteria, model, type);
-    tlScan_addElementTypeToScan(criteria, model, 2);
+    tlScan_addElementTypeToScan(criteria, model, ELMTYPE_CellHeader);
     return TLLIB_SUCCESS;
 }
 
@@ -364,8 +367,8 @@ int scan_setGlobalDialog(const TLLIB_SYMBOLOGYFEATURE* feature)
 int scan_setLastSavedElementTypes(ScanCriteria* criteria, DgnModelRef* model)
 {
     int status = setEmptyTypeTest(criteria);
-    tlScan_addElementTypeToScan(criteria, model, 2);
-    tlScan_addElementTypeToScan(criteria, model, 34);
+    tlScan_addElementTypeToScan(criteria, model, ELMTYPE_CellHeader);
+    tlScan_addElementTypeToScan(criteria, model, ELMTYPE_SharedCellDef);
     const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
     bool shapesAsLinear = gSettings.config.bCheckShapesAsLinear != 0;
     struct Switch
@@ -383,11 +386,11 @@ int scan_setLastSavedElementTypes(ScanCriteria* criteria, DgnModelRef* model)
         }
     }
     if (scan.iTags) {
-        tlScan_addElementTypeToScan(criteria, model, 37);
+        tlScan_addElementTypeToScan(criteria, model, ELMTYPE_Tag);
         any = true;
     }
     if (scan.iHatch || scan.iLeader) {
-        tlScan_addElementTypeToScan(criteria, model, 2);
+        tlScan_addElementTypeToScan(criteria, model, ELMTYPE_CellHeader);
         any = true;
     }
     if (scan.iSolid) {
@@ -533,7 +536,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
         return TLLIB_ERROR;
     }
     scan_setElementsByFeature(iterator, model, feature);
-    tlScan_addElementTypeToScan(iterator, model, 2);
+    tlScan_addElementTypeToScan(iterator, model, ELMTYPE_CellHeader);
     context.byCellName = settings.featureType == FEATURE_TYPE_CELL && settings.cellNameToggle;
 
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);

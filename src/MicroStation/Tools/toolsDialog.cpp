@@ -179,7 +179,7 @@ std::u16string toolsDialog_elementInfoText(const ZOR_Clip_Entry_Struct* entry)
     if (!element)
         element = whole;
     TChar model[1024] = {};
-    tlDgnFile_getDisplayName(model, entry->model, false, true);
+    tlDgnFile_getDisplayName(model, std::size(model), entry->model, false, true);
     TChar line[256] = {};
     tlTChar_snprintf(line, 255, u"Element ID: %I64u", mdlElement_getID(&element->el));
     bool invisible = false;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "clipBorder.h"
+#include "commandNumbers.h"
 #include "dlmSystem.h"
 #include "mdlElmdscr.h"
 #include "tlElm.h"
@@ -344,36 +345,10 @@ int toolsDisplay_cancelShowBySelection()
 
 namespace {
 constexpr int DIALOGID_DISPLAY_TOOL = 46;
-constexpr UInt64 CMD_DISPLAY_CLOSE = 0x03110400;
 constexpr int ICON_TOOL_CLOSED = 38820;
 constexpr int ICON_TOOL_OPEN = 38852;
 
-// What one display run carries to each model and found element.
-struct DisplayRun
-{
-    bool add = true;
-    int components = 0;
-    int changed = 0;
-};
 
-int selectFoundElement(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64 elementId,
-                       DgnModelRef* model, int, va_list* args)
-{
-    va_list copy;
-    va_copy(copy, *args);
-    DisplayRun* run = va_arg(copy, DisplayRun*);
-    va_end(copy);
-    if (descriptor && descriptor->h.owner && descriptor->h.owner != descriptor) {
-        ++run->components;
-        return 0;
-    }
-    UInt32 filePos = 0;
-    if (tlElm_getFilePosFromElmIDAndModel(&filePos, elementId, model) != TLLIB_SUCCESS)
-        return 0;
-    tools_selectElm(filePos, model, run->add);
-    ++run->changed;
-    return 0;
-}
 
 int selectElement(MSElementDescr**, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32, va_list*)
 {
@@ -391,19 +366,6 @@ ConformFindOptions displayFindOptions()
     return options;
 }
 
-int displayModel(DgnModelRef* model, va_list args)
-{
-    DisplayRun* run = va_arg(args, DisplayRun*);
-    bool selectAllFirst = va_arg(args, int) != 0;
-    if (selectAllFirst)
-        scan_processAllElements(selectElement, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
-                                nullptr, true, nullptr);
-    ConformFindOptions options = displayFindOptions();
-    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_addFeatureToSelectionSet, false,
-                                       FEATURE_FLAG_SELECTED, model, static_cast<void*>(run), &options,
-                                       selectFoundElement);
-    return 0;
-}
 
 void setDisplaySetFlag(int view, bool on)
 {
@@ -472,6 +434,42 @@ void swapToolIcons(bool open)
 }
 }  // namespace
 
+int toolsDisplay_selectFoundElement(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64 elementId,
+                                    DgnModelRef* model, int, va_list* args)
+{
+    va_list copy;
+    va_copy(copy, *args);
+    ToolsDisplayRun* run = va_arg(copy, ToolsDisplayRun*);
+    va_end(copy);
+    if (!run)
+        return 0;
+    if (descriptor && descriptor->h.owner && descriptor->h.owner != descriptor) {
+        ++run->components;
+        return 0;
+    }
+    UInt32 filePos = 0;
+    if (tlElm_getFilePosFromElmIDAndModel(&filePos, elementId, model) != TLLIB_SUCCESS)
+        return 0;
+    tools_selectElm(filePos, model, run->add);
+    ++run->changed;
+    return 0;
+}
+
+int toolsDisplay_modifyFuncByModel(DgnModelRef* model, va_list args)
+{
+    ToolsDisplayRun* run = va_arg(args, ToolsDisplayRun*);
+    if (!run)
+        return TLLIB_ERROR;
+    if (run->selectAllFirst)
+        scan_processAllElements(selectElement, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
+                                nullptr, true, nullptr);
+    ConformFindOptions options = displayFindOptions();
+    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_addFeatureToSelectionSet, false,
+                                       FEATURE_FLAG_SELECTED, model, static_cast<void*>(run), &options,
+                                       toolsDisplay_selectFoundElement);
+    return 0;
+}
+
 int cmd_trelvamond_tools_display(const TChar*)
 {
     const int view = gSettings.dialog.conform.iWindow;
@@ -481,14 +479,15 @@ int cmd_trelvamond_tools_display(const TChar*)
     if (RawItemHdr* listBox = dialog_getFTEorDraftListBox(nullptr))
         featureListBox_getSelections(gSettings.featureTableRoot, listBox, true, false);
 
-    DisplayRun run;
+    ToolsDisplayRun run;
     run.add = mode != TOOLSDISPLAY_MODE_HIDE && mode != TOOLSDISPLAY_MODE_REMOVE;
+    run.selectAllFirst = mode == TOOLSDISPLAY_MODE_HIDE;
     DgnModelRef* active = tlDgnFile_getActiveModel();
     if (active)
-        tlDgnFile_processRefModels(displayModel, active,
+        tlDgnFile_processRefModels(toolsDisplay_modifyFuncByModel, active,
                                    gSettings.FilterRefFiles ? TLDGNFILE_REFWALK_RootAndDirect
                                                             : TLDGNFILE_REFWALK_RootOnly,
-                                   &run, int(mode == TOOLSDISPLAY_MODE_HIDE));
+                                   &run);
     if (mode == TOOLSDISPLAY_MODE_SHOW || mode == TOOLSDISPLAY_MODE_HIDE)
         showSelectionAlone(view);
     mdlView_updateSingle(view);
@@ -570,7 +569,7 @@ int cmd_trelvamond_tools_windowsfront(const TChar*)
 void toolsDisplay_destroyHook(DialogMessage* message)
 {
     if (message->messageType == DIALOG_MESSAGE_DESTROY)
-        mdlDialog_cmdNumberQueue(false, CMD_DISPLAY_CLOSE, u"1", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_TOOLS_DISPLAYCLOSE, u"1", CMDQUEUE_ALL_TASKS);
     else
         message->msgUnderstood = false;
 }

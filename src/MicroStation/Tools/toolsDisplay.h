@@ -3,6 +3,7 @@
 // the conform run shares: the zoom factor, the flash timer and clearing the
 // display set.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 
 #include "tlTypes.h"
@@ -10,6 +11,8 @@
 struct DialogMessage;
 
 struct DgnModelRef;
+struct MSElementDescr;
+struct TLLIB_SYMBOLOGYFEATURE;
 
 // The zoom factor of a zoom percentage: 100 / percent - 1 above 0, else 1.
 double toolsDisplay_getZoomFactor(double percent);
@@ -64,8 +67,8 @@ enum ToolsElementInfoMove
 // position is 0 and the text empty. The new position.
 int toolsDisplay_elementInfoMove(int move, int total);
 // 0x03111e01 to 0x03111e04: the same over the scan-border shapes of the
-// active model. (Showing the shape's feature and element in dialog 82 is
-// not built yet.) 0.
+// active model, the shape at the new position shown in the element
+// information dialog (toolsDialog_showElementInfo). 0.
 int cmd_trelvamond_tools_elementinfo_first(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_next(const TChar* unparsed);
 int cmd_trelvamond_tools_elementinfo_previous(const TChar* unparsed);
@@ -92,6 +95,26 @@ enum ToolsDisplayMode
 // display set. Components of complex elements are counted, not selected.
 // The number of elements the matches added or removed.
 int cmd_trelvamond_tools_display(const TChar* unparsed);
+// What one display run carries to each model and found element: add or
+// remove the matches, select every element of a model first (mode 2), the
+// components passed over and the elements added or removed.
+struct ToolsDisplayRun
+{
+    bool add = true;
+    bool selectAllFirst = false;
+    int components = 0;
+    int changed = 0;
+};
+// The per-model step of the display key-in (a reference walk's function;
+// its argument is the ToolsDisplayRun*): mode 2's select-all, then every
+// feature flagged selected is searched in the model. 0; 0x8000 without a run.
+int toolsDisplay_modifyFuncByModel(DgnModelRef* model, va_list args);
+// The searches' per-element callback (its further argument the
+// ToolsDisplayRun*): a component of a complex element is only counted;
+// another element is found by its id and added to or removed from the
+// selection set. 0.
+int toolsDisplay_selectFoundElement(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* descriptor,
+                                    UInt64 elementId, DgnModelRef* model, int flags, va_list* args);
 // 0x03110300: opens the display tool: displayToolActive on, the one-time
 // single-click hint, the editor's and the drafting dialog's tool icons
 // swapped, dialog 46 brought to the front or opened, the default command,

@@ -576,7 +576,7 @@ bool toolsDrawingScale_isBorderRefByModel(DgnModelRef* model, const TChar* borde
     if (!model || isEmpty(borderSheets))
         return false;
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    if (tlDgnFile_getDisplayName(name, model, false, false) != TLLIB_SUCCESS)
+    if (tlDgnFile_getDisplayName(name, std::size(name), model, false, false) != TLLIB_SUCCESS)
         return false;
     return tlDgnFile_isFileNameModelNameInList(name, borderSheets, TLSTRING_WILDCARD_LEVEL_EXTENDED);
 }

@@ -18,6 +18,7 @@
 // bUseDefaultScale (any scale may be typed). Results are 0 or 0x8000 unless
 // said.
 #pragma once
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -36,22 +37,6 @@ constexpr int TOOLSDRAWINGSCALE_DIALOG = 39;
 constexpr int TOOLSDRAWINGSCALE_HOOK = 41200;
 constexpr int TOOLSDRAWINGSCALE_LIST_SIZE = 256;  // a multi-scale list: 255 characters and the terminator
 constexpr int TOOLSDRAWINGSCALE_TEXT_SIZE = 64;   // cActiveScale, cCurrentScale
-
-// Command numbers of the drawing-scale key-ins.
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SETTINGS = 0x03190300;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SAVESCALE = 0x03111c01;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_DELETESCALE = 0x03111c02;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE = 0x03111c03;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_DELETEMULTISCALE = 0x03111c04;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_FROMDGN = 0x03111c05;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_FROMANNS = 0x03111c06;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_FROMREF = 0x03111c07;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_FROMCELL = 0x03111c08;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN = 0x03111c09;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_MULTIFROMREF = 0x03111c0a;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_MULTIFROMCELL = 0x03111c0b;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_EXPANDDOWN = 0x03111c0c;
-constexpr UInt32 TOOLSDRAWINGSCALE_CMD_SHRINKUP = 0x03111c0d;
 
 // ---- determining the scale ------------------------------------------------------------
 // Determines the scale and the multi-scale list of the model. *scale holds

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "mdlCommandQueue.h"
@@ -93,7 +94,7 @@ int toolsEnterText_showTemplates(const TChar*)
             return TLLIB_SUCCESS;
         }
         const Text argument = u"\"" + help + u"\"";
-        mdlDialog_cmdNumberQueue(false, mdlCommandNumber(TOOLSENTERTEXT_CMD_RUNPROGRAM), argument.c_str(), 0);
+        mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_RUNPROGRAM), argument.c_str(), 0);
         return TLLIB_SUCCESS;
     }
     if (!chooser.patterns[0])

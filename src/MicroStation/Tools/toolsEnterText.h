@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "tlTypes.h"
 
-// The feature-table editor's list-editing key-ins that the editor's buttons run.
-constexpr UInt32 TOOLSENTERTEXT_CMD_NEW = 0x03260101;
-constexpr UInt32 TOOLSENTERTEXT_CMD_DELETE = 0x03260102;
-constexpr UInt32 TOOLSENTERTEXT_CMD_MODIFY = 0x03260103;
-// The help document's opener.
-constexpr UInt32 TOOLSENTERTEXT_CMD_RUNPROGRAM = 0x03060000;
 // The longest list handed back.
 constexpr int TOOLSENTERTEXT_LIST_LIMIT = 255;
 

@@ -69,7 +69,7 @@ void endFind()
 }
 }  // namespace
 
-int cmd_trelvamond_tools_find(const TChar*)
+int toolsFind_initialise()
 {
     toolsDisplay_showSingleClickHint();
     if (dialog_getFTEorDraftListBox(nullptr) || !reportViewerOpen())
@@ -78,6 +78,8 @@ int cmd_trelvamond_tools_find(const TChar*)
         endFind();
     return 0;
 }
+
+int cmd_trelvamond_tools_find(const TChar*) { return toolsFind_initialise(); }
 
 MSDialog* toolsFind_rememberDialog(MSDialog* dialog)
 {

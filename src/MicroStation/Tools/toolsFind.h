@@ -6,10 +6,12 @@
 
 class MSDialog;
 
-// 0x03110500: the find tools start: the single-click hint once; with a
-// feature list open (or the report viewer closed) a primitive command whose
-// reset stops the conform presentation and returns to the default command;
-// otherwise the presentation stops and the default command starts. 0.
+// The find tools start: the single-click hint once; with a feature list
+// open (or the report viewer closed) a primitive command whose reset stops
+// the conform presentation and returns to the default command; otherwise
+// the presentation stops and the default command starts. 0.
+int toolsFind_initialise();
+// 0x03110500: toolsFind_initialise. 0.
 int cmd_trelvamond_tools_find(const TChar* unparsed);
 // 0x03110600: finds from the start of the active model. Unless the prompt
 // is switched off (dialog.prompts.disabled.iDisplayConformingElms),

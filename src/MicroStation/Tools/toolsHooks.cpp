@@ -27,6 +27,7 @@
 #include "fDict.h"
 #include "mdlStringList.h"
 #include "tools.h"
+#include "tlString.h"
 
 namespace {
 // One range picker: its stored field and the values it offers.
@@ -458,8 +459,8 @@ void toolsHooks_layoutChooseText(MSDialog* dialog, bool modeChanged)
         } else {
             char* text = gSettings.dialog.chooseText.cTextA;
             size_t size = sizeof gSettings.dialog.chooseText.cTextA;
-            std::strncpy(text, gSettings.draftText.String1, size - 1);
-            text[size - 1] = 0;
+            // The chooser shows the start of a longer text (intended cut).
+            tlString_copyNA(text, gSettings.draftText.String1, int(size) - 1);
             int width = std::clamp(int(std::strlen(gSettings.draftText.String1)) * CHARACTER_WIDTH, LINE_MINIMUM_WIDTH,
                                    LINE_MAXIMUM_WIDTH);
             setPixelSize(dialog, mdlDialog_toPixels(dialog, width), mdlDialog_toPixels(dialog, LINE_HEIGHT));

@@ -1,6 +1,7 @@
 // toolsLocate: the pre-locate filters of the locate tools.
 #include "toolsLocate.h"
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "mdlCell.h"
 #include "mdlElement.h"
@@ -39,6 +40,7 @@
 #include "tlDialog.h"
 #include "watermarkRead.h"
 #include "viewRep.h"
+#include "tlString.h"
 
 namespace {
 struct LocateState
@@ -50,7 +52,10 @@ struct LocateState
     void* selectOneContext = nullptr;
     int selectOnePrompt = 0;
     // The cell locate list; entries switched off are 0.
-    int32_t cellTypes[15] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37};
+    int32_t cellTypes[15] = {ELMTYPE_CellHeader,   ELMTYPE_SharedCell, ELMTYPE_Text,         ELMTYPE_TextNode,
+                             ELMTYPE_Line,         ELMTYPE_LineString, ELMTYPE_ComplexShape, ELMTYPE_ComplexChain,
+                             ELMTYPE_BsplineCurve, ELMTYPE_Arc,        ELMTYPE_Curve,        ELMTYPE_Ellipse,
+                             ELMTYPE_Shape,        ELMTYPE_Dimension,  ELMTYPE_Tag};
 };
 
 LocateState& state()
@@ -107,9 +112,6 @@ int toolsLocate_cellFilter(int action, const MSElement* element, DgnModelRef* mo
 // ---- the locate tools ----
 
 namespace {
-constexpr UInt64 CMD_LOCATE = 0x03110100;
-constexpr UInt64 CMD_FIND = 0x03110500;
-constexpr UInt64 CMD_IDENTIFY = 0x03111b02;
 constexpr int PROMPT_IDENTIFY_ELEMENT = 100;
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, command, nullptr, CMDQUEUE_ALL_TASKS); }
@@ -349,7 +351,7 @@ void toolsLocate_startLocateCommand(int prompt)
     mdlState_startModifyCommand(relocate, acceptPicked, nullptr, nullptr, 0, prompt, 1);
 }
 
-int toolsLocate_identify(const TChar*)
+int toolsLocate_identify()
 {
     if (!featureList()) {
         fallBackToFind();
@@ -364,24 +366,24 @@ int toolsLocate_identify(const TChar*)
     return 0;
 }
 
-int toolsLocate_add(const TChar*)
+int toolsLocate_add()
 {
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_ADD;
-    queue(CMD_LOCATE);
+    queue(CMD_TOOLS_LOCATE);
     return 0;
 }
 
-int toolsLocate_find(const TChar*)
+int toolsLocate_find()
 {
     toolsFind_rememberDialog(gSettings.lastFocusedDialog);
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_FIND;
     conform_stop();
     toolsDisplay_showSingleClickHint();
-    queue(CMD_LOCATE);
+    queue(CMD_TOOLS_LOCATE);
     return 0;
 }
 
-int toolsLocate_locate(const TChar*)
+int toolsLocate_locate()
 {
     conform_stop();
     toolsFind_rememberDialog(gSettings.lastFocusedDialog);
@@ -390,7 +392,7 @@ int toolsLocate_locate(const TChar*)
     switch (mode) {
     case TOOLSLOCATE_IDENTIFY:
         if (featureList())
-            queue(CMD_IDENTIFY);
+            queue(CMD_TOOLS_LOCATE_IDENTIFY);
         else
             fallBackToFind();
         break;
@@ -407,7 +409,7 @@ int toolsLocate_locate(const TChar*)
         return 0;
     default:
         mode = TOOLSLOCATE_FIND;
-        queue(CMD_FIND);
+        queue(CMD_TOOLS_FIND);
         break;
     }
     supportedTypes(true);
@@ -502,8 +504,6 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
 // ---- picking one element for the editor ----
 
 namespace {
-constexpr UInt64 CMD_EDITOR_TAGS = 0x03102200;
-constexpr UInt64 CMD_EDITOR_ITEMTYPES = 0x03102d05;
 constexpr int PROMPT_READ_ELEMENT = 27;
 constexpr uint32_t USERDATA_FULL = 255;
 constexpr int USERDATA_MODE_EQUAL = 0;
@@ -523,11 +523,9 @@ void selectOneAccept(const DPoint3d*, int)
         toolsLocate_selectOneElmAccept(filePos, model);
 }
 
-void copyText(char* to, const char* from, size_t size)
-{
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = 0;
-}
+// Cut to the field's size (intended: the fields are as long as the host's
+// names they take).
+void copyText(char* to, const char* from, size_t size) { tlString_copyNA(to, from, int(size) - 1); }
 
 int commit()
 {
@@ -605,7 +603,7 @@ int toolsLocate_copyTags(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     if (symbology->tagCount <= 0 && !symbology->tagSets[0]) {
         mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Warning, u"Element is not tagged",
                                 u"The selected element does have any attached tags.", OUTPUTMESSAGE_ALERT_None);
-        queue(CMD_EDITOR_TAGS);
+        queue(CMD_FTE_READ_TAGS);
         return TLLIB_ERROR;
     }
     ELEMENT_SYMBOLOGY& to = settings->symbology;
@@ -649,7 +647,7 @@ int toolsLocate_copyItemTypes(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYM
     if (!symbology->itemProperties[0]) {
         mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Warning, u"Element has no Item Types",
                                 u"The selected element does have any attached Item Types.", OUTPUTMESSAGE_ALERT_None);
-        queue(CMD_EDITOR_ITEMTYPES);
+        queue(CMD_FTE_READ_ITEMTYPES);
         return TLLIB_ERROR;
     }
     if (settings->itemTypesToggle) {
@@ -659,3 +657,11 @@ int toolsLocate_copyItemTypes(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYM
     }
     return commit();
 }
+
+int cmd_trelvamond_tools_locate(const TChar*) { return toolsLocate_locate(); }
+
+int cmd_trelvamond_tools_locate_add(const TChar*) { return toolsLocate_add(); }
+
+int cmd_trelvamond_tools_locate_identify(const TChar*) { return toolsLocate_identify(); }
+
+int cmd_trelvamond_tools_locate_find(const TChar*) { return toolsLocate_find(); }

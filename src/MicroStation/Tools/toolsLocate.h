@@ -62,13 +62,19 @@ void toolsLocate_startLocateCommand(int prompt);
 // a feature list, queues 0x03111b02), add (a locate command), watermark
 // (a locate command over cells), else the find tools (0x03110500). A tool
 // that needs a feature list falls back to the find mode without one. 0.
-int toolsLocate_locate(const TChar* unparsed);
+int toolsLocate_locate();
 // 0x03111b02: identify the feature of picked elements (mode 0). 0.
-int toolsLocate_identify(const TChar* unparsed);
+int toolsLocate_identify();
 // 0x03111b01: mode 1, then 0x03110100. 0.
-int toolsLocate_add(const TChar* unparsed);
+int toolsLocate_add();
 // 0x03111b03: mode 3 (the single-click hint once), then 0x03110100. 0.
-int toolsLocate_find(const TChar* unparsed);
+int toolsLocate_find();
+// The key-in handlers of 0x03110100, 0x03111b01, 0x03111b02 and 0x03111b03:
+// toolsLocate_locate, _add, _identify and _find. 0.
+int cmd_trelvamond_tools_locate(const TChar* unparsed);
+int cmd_trelvamond_tools_locate_add(const TChar* unparsed);
+int cmd_trelvamond_tools_locate_identify(const TChar* unparsed);
+int cmd_trelvamond_tools_locate_find(const TChar* unparsed);
 
 // The settings of a new feature built from an element: its symbology
 // (sizes back at scale 1 when drawing scales are in use), the feature type

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "dialog.h"
@@ -487,7 +488,6 @@ std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures()
 
 double drawingScale() { return comSymb_getActiveScale(); }
 
-constexpr UInt64 CMD_TOOLS_SET = 0x03110800;
 
 int queueSetTool(int mode)
 {

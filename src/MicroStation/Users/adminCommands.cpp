@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "about.h"
+#include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "adminDialog.h"
@@ -36,10 +37,6 @@
 
 namespace
 {
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
-constexpr UInt64 CMD_LAUNCHPROGRAM = 0x030d0000;
-constexpr UInt64 CMD_REORDER_WINDOWS = 0x03111a00;
-constexpr UInt64 CMD_DISCIPLINES_FILEDSN = 0x03150a04;
 constexpr UInt32 TOOLBOX_CREATE_ATTRIBUTE = 0x20000;
 
 // The tool boxes by the four tool rights (view, conform, reporting,
@@ -247,7 +244,7 @@ int cmd_trelvamond_database_edit(const TChar*)
                                      nullptr, nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
         return 0;
     if (choice == 1) {
-        mdlDialog_cmdNumberQueue(false, CMD_DISCIPLINES_FILEDSN, u"", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_DISCIPLINES_EDIT_EXPLOREFILEDSN, u"", CMDQUEUE_ALL_TASKS);
         return 0;
     }
     std::u16string administrator = expanded(u"$(TRELVAMOND_SERVER_DIR)bin/Dsnvolt.exe");
@@ -359,7 +356,7 @@ void loggingOptions()
         }
     }
     if (explore)
-        mdlDialog_cmdNumberQueue(false, 0x030f0700, logFolder().c_str(), CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_FILE_EXPLORE, logFolder().c_str(), CMDQUEUE_ALL_TASKS);
 }
 
 // The four diagnostic tools of the advanced support options.
@@ -585,7 +582,7 @@ int cmd_trelvamond_dialog_toolbox(const TChar* unparsed)
     }
     mdlWindow_reorganizeApplicationArea();
     if (reorderAllWindows())
-        mdlDialog_cmdNumberQueue(false, CMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, DRAFTCMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
     if (opened)
         fitToSmallScreen(opened);
     return 0;
@@ -603,7 +600,7 @@ void loginHooks_toolboxDialog(DialogMessage* message)
              message->u.dockedExtent.dockPosition == DOCKPOS_Bottom) &&
             message->db && message->db->dockPosition != DOCKPOS_NotDocked && reorderAllWindows()) {
             message->u.dockedExtent.extentFlag = 0;
-            mdlDialog_cmdNumberQueue(false, CMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
+            mdlDialog_cmdNumberQueue(false, DRAFTCMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
         }
         break;
     default:

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commandNumbers.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "errorMsg.h"
@@ -28,7 +29,6 @@
 namespace
 {
 
-constexpr UInt64 CMD_SETTINGS = 0x03150a00;
 constexpr int ITEM_HELP = 40400;
 constexpr int ITEM_COPY_FROM = 38130;
 constexpr int MENU_BAR_MENU = 30598;
@@ -506,7 +506,7 @@ void disciplineHooks_generic(DialogItemMessage* message)
     case DITEM_MESSAGE_ROWBUTTON:
         if (id == DISCIPLINEDIALOG_LIST && message->u.button.clickCount == 2 &&
             message->u.button.buttonTrans == BUTTONTRANS_UP)
-            mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_SETTINGS), nullptr, CMDQUEUE_ALL_TASKS);
+            mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_DISCIPLINES_EDIT), nullptr, CMDQUEUE_ALL_TASKS);
         else if (id == DISCIPLINEDIALOG_LIST)
             disciplineDialog_updateMgr(dialog);
         break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "errorMsg.h"
 #include "mainSettings.h"
 #include "msCfgVar.h"
@@ -58,6 +59,12 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     }
     tlFile_buildName(out, nullptr, folder, name, extension);
     return status;
+}
+
+bool disciplineFile_find(const TChar* name, const TChar* extension)
+{
+    TChar path[512] = {};
+    return disciplineFile_buildFileName(path, name, extension) == TLLIB_SUCCESS && tlFile_exists(path);
 }
 
 // The report source reaches the path only as a single folder name.
@@ -120,7 +127,6 @@ bool disciplineFile_dirExists(const char* disciplineName)
 
 namespace
 {
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
 constexpr const char* CONFIG_EXCLUSIONS = "[_TRELVAMOND_*_VERSION,_TRELVAMOND_WORKSPACE_SETTINGS_READ,_TRELVAMOND_DISCIPLINES_DIR]";
 
 // The standards server's global configuration file (expanded).

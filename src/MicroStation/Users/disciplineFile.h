@@ -9,6 +9,9 @@
 // folder at location: ..." is shown, the path is built all the same and
 // the result is 0x8000. 0; 0x8000 also for a null out path or name.
 int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* extension);
+// True when that file of the active discipline exists (the path of
+// disciplineFile_buildFileName).
+bool disciplineFile_find(const TChar* name, const TChar* extension);
 // "<reports folder>/<report source>/<name>.<extension>" into out (512
 // units), the report source being gSettings.dialog.report.cDatabaseNameA;
 // with temporary the same under "Kelvra Software/Reports/" of the temporary

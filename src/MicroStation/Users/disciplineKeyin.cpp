@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "commandNumbers.h"
 #include "disciplineConvert.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
@@ -36,10 +37,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr UInt64 CMD_CONNECT = 0x03140100;
-constexpr UInt64 CMD_DISCONNECT = 0x03140200;
-constexpr UInt64 CMD_EXPLORE = 0x030F0700;
-constexpr UInt64 CMD_RUN = 0x03060000;
 
 fs::path resolved(const std::u16string& text)
 {
@@ -319,9 +316,9 @@ int cmd_trelvamond_disciplines_delete(const TChar*)
     if (status == TLLIB_SUCCESS) {
         rebuildManager();
         if (name == gSettings.Discipline) {
-            queue(CMD_DISCONNECT);
+            queue(CMD_DATABASE_DISCONNECT);
             gSettings.Discipline[0] = '\0';
-            queue(CMD_CONNECT);
+            queue(CMD_DATABASE_CONNECT);
         }
     }
     disciplineDialog_updateMgr(disciplineDialog_getManagerDialogP());
@@ -345,9 +342,9 @@ int cmd_trelvamond_disciplines_rename(const TChar*)
     disciplineDialog_initManager(disciplineDialog_state().mode);
     rebuildManager();
     if (old == gSettings.Discipline) {
-        queue(CMD_DISCONNECT);
+        queue(CMD_DATABASE_DISCONNECT);
         tlString_copyNA(gSettings.Discipline, name, 255);
-        queue(CMD_CONNECT);
+        queue(CMD_DATABASE_CONNECT);
     }
     return status;
 }
@@ -476,7 +473,7 @@ int cmd_trelvamond_disciplines_edit_configtext(const TChar*)
                              u"WARNING: The config file:\n '%s'\ndoes not exist.", path.c_str());
         return TLLIB_ERROR;
     }
-    queue(CMD_RUN, (u"\"" + path + u"\"").c_str());
+    queue(CMD_RUNPROGRAM, (u"\"" + path + u"\"").c_str());
     return TLLIB_SUCCESS;
 }
 
@@ -505,7 +502,7 @@ int cmd_trelvamond_profile_editdisciplineconfig(const TChar*)
     TChar line[2048] = {};
     tlTChar_snprintf(line, 2047, u"\"%s\" \"DEFAULT:%s\" \"CURRENT:%s\" \"USER:%s\"", editor, global, path.c_str(),
                      user.c_str());
-    queue(CMD_RUN, line);
+    queue(CMD_RUNPROGRAM, line);
     return TLLIB_SUCCESS;
 }
 
@@ -519,7 +516,7 @@ int cmd_trelvamond_disciplines_edit_explore(const TChar*)
     std::u16string folder = tlConv_fromNarrow(config.substr(0, slash == std::string::npos ? 0 : slash + 1) + s.name);
     std::error_code ec;
     if (fs::is_directory(resolved(folder), ec)) {
-        queue(CMD_EXPLORE, folder.c_str());
+        queue(CMD_FILE_EXPLORE, folder.c_str());
         return TLLIB_SUCCESS;
     }
     errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
@@ -537,7 +534,7 @@ int cmd_trelvamond_disciplines_edit_explorefiledsn(const TChar*)
     if (disciplineDialog_getDialogP() && silentAdministrator() && list && list[0]) {
         TChar path[256] = {};
         if (tlDB_findFileDSN(path, tlConv_fromNarrow(s.name).c_str(), list) == TLLIB_SUCCESS) {
-            queue(CMD_EXPLORE, path);
+            queue(CMD_FILE_EXPLORE, path);
             return TLLIB_SUCCESS;
         }
     }
@@ -547,7 +544,7 @@ int cmd_trelvamond_disciplines_edit_explorefiledsn(const TChar*)
                          report ? u"_TRELVAMOND_REPORT_FILEDSN_DIR" : u"_TRELVAMOND_FILEDSN_DIR");
     TChar bin[256] = {};
     tlConfig_getCfgVar(bin, u"TRELVAMOND_SERVER_BIN_PATH", 255);
-    queue(CMD_EXPLORE, bin);
+    queue(CMD_FILE_EXPLORE, bin);
     return TLLIB_ERROR;
 }
 

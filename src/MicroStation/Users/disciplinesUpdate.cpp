@@ -3,6 +3,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tlFile.h"
 #include "mdlCnv.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -330,23 +332,34 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
         client.setProxy(disciplines_updateProxyText(manager));
         client.setCancelFlag(&manager->cancel);
     }
-    if (!client.request(u"GET", true))
-        return false;
+    // The body goes straight to a file beside the target, which replaces
+    // the target only once the whole answer is in and accepted.
+    const std::u16string partial = targetFile + u".part";
+    const std::string partialPath = utf8(partial);
+    client.setContentFile(partial);
+    const std::u16string cannotSave =
+        u"ERROR: Cannot save content to file. Please check that the destination path is correct:\n '" + targetFile +
+        u"'";
+    bool complete = client.request(u"GET", true);
     std::u16string status = client.statusCode();
     Int64 number = decimal(status);
     bool accepted = !status.empty() && (status == u"200" || (number >= 200 && number <= 299));
-    if (!accepted) {
-        TChar text[256] = {};
-        tlTChar_snprintf(text, 255,
-                         u"WARNING: The Discipline Update Manager cannot complete the requested update.\n"
-                         u"Status code : '%s'.",
-                         status.c_str());
-        error = text;
+    if (!complete || !accepted || client.rawSize() == 0) {
+        std::remove(partialPath.c_str());
+        if (complete && !accepted) {
+            TChar text[256] = {};
+            tlTChar_snprintf(text, 255,
+                             u"WARNING: The Discipline Update Manager cannot complete the requested update.\n"
+                             u"Status code : '%s'.",
+                             status.c_str());
+            error = text;
+        } else if (client.contentFileFailed() || complete)
+            error = cannotSave;
         return false;
     }
-    if (!client.writeContentToFile(targetFile)) {
-        error = u"ERROR: Cannot save content to file. Please check that the destination path is correct:\n '" +
-                targetFile + u"'";
+    if (std::rename(partialPath.c_str(), utf8(targetFile).c_str()) != 0) {
+        std::remove(partialPath.c_str());
+        error = cannotSave;
         return false;
     }
     return true;
@@ -364,27 +377,32 @@ bool disciplines_updateReadAvailable(DisciplineUpdateManager* manager, const std
     if (!schema.node)
         return false;
     for (auto& [name, discipline] : childElements(schema.node)) {
-        if (name != u"Discipline")
-            continue;
         DisciplineUpdateEntry entry;
-        std::u16string crc;
-        const struct
-        {
-            const char16_t* field;
-            std::u16string* value;
-        } FIELDS[] = {{u"Name", &entry.name}, {u"Description", &entry.description}, {u"Version", &entry.version},
-                      {u"Company", &entry.company}, {u"URL", &entry.url}, {u"CRC", &crc}};
-        for (auto& [fieldName, field] : childElements(discipline.node))
-            for (const auto& row : FIELDS)
-                if (fieldName == row.field)
-                    *row.value = nodeText(field.node, false);
-        entry.crc = decimal(crc);
-        // A name that could not be a folder name is ignored like a missing one.
-        if (entry.version.empty() || entry.url.empty() || !disciplines_updateIsPlainName(entry.name))
-            continue;
-        manager->available.emplace(entry.name, entry);
+        if (name == u"Discipline" && disciplines_updateReadEntry(manager, discipline.node, &entry))
+            manager->available.emplace(entry.name, entry);
     }
     return true;
+}
+
+bool disciplines_updateReadEntry(DisciplineUpdateManager*, CXmlNode* discipline, DisciplineUpdateEntry* entry)
+{
+    if (!discipline || !entry)
+        return false;
+    *entry = DisciplineUpdateEntry{};
+    std::u16string crc;
+    const struct
+    {
+        const char16_t* field;
+        std::u16string* value;
+    } FIELDS[] = {{u"Name", &entry->name}, {u"Description", &entry->description}, {u"Version", &entry->version},
+                  {u"Company", &entry->company}, {u"URL", &entry->url}, {u"CRC", &crc}};
+    for (auto& [fieldName, field] : childElements(discipline))
+        for (const auto& row : FIELDS)
+            if (fieldName == row.field)
+                *row.value = nodeText(field.node, false);
+    entry->crc = decimal(crc);
+    // A name that could not be a folder name counts as a missing one.
+    return !entry->version.empty() && !entry->url.empty() && disciplines_updateIsPlainName(entry->name);
 }
 
 std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u16string& disciplinesDir)
@@ -398,7 +416,7 @@ std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u1
     for (const auto& item : std::filesystem::directory_iterator(native, error)) {
         if (!item.is_directory(error))
             continue;
-        std::u16string sub = item.path().filename().u16string();
+        std::u16string sub = tlTCharPath_toText(item.path().filename());
         XmlFile manifest(folder + sub + u"/manifest.xml");
         XmlNode name = selectNode(manifest, u"//ECSchema/Name");
         XmlNode version = selectNode(manifest, u"//ECSchema/Version");

@@ -19,6 +19,8 @@
 #include "tlTypes.h"
 #include "winHttpClient.h"
 
+class CXmlNode;
+
 struct DisciplineUpdateEntry
 {
     std::u16string name, description, version, company, url;
@@ -68,6 +70,12 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
 // Reads available.xml into the manager (its entries replaced). True when
 // the file loaded and has //ECSchema, even without entries.
 bool disciplines_updateReadAvailable(DisciplineUpdateManager* manager, const std::u16string& path);
+// One <Discipline> element of available.xml into *entry (its Name,
+// Description, Version, Company, URL and CRC children; a CRC that is not a
+// decimal number gives 0). True when Name (a plain folder name), Version
+// and URL are all set.
+bool disciplines_updateReadEntry(DisciplineUpdateManager* manager, CXmlNode* discipline,
+                                 DisciplineUpdateEntry* entry);
 // The installed disciplines of a disciplines folder, from their manifests.
 std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u16string& disciplinesDir);
 // The entries to offer against the disciplines installed in the folder.

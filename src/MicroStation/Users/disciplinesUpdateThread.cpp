@@ -17,6 +17,7 @@
 #include "msWindow.h"
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 namespace
 {
@@ -107,7 +108,11 @@ bool isHttps(const std::u16string& url)
     return url.size() >= 8 && (url.compare(0, 8, u"https://") == 0 || url.compare(0, 8, u"HTTPS://") == 0);
 }
 
-void workerBody()
+}  // namespace
+
+// ---- the worker ------------------------------------------------------------------------
+
+int disciplines_updateThread()
 {
     DisciplineUpdateProgress& p = state().progress;
     std::u16string url = p.url, target = p.target;
@@ -117,8 +122,8 @@ void workerBody()
     else if (!error.empty())
         p.error = error;
     p.done.store(1, std::memory_order_release);
+    return 0;
 }
-}  // namespace
 
 // ---- starting and polling --------------------------------------------------------------
 
@@ -142,7 +147,7 @@ bool disciplines_updateHttpStart(const TChar* urlText, const TChar* proxyText)
     disciplines_updateManager()->cancel.store(false);
     p.done.store(0);
     try {
-        p.worker = std::thread(workerBody);
+        p.worker = std::thread(disciplines_updateThread);
     } catch (const std::system_error&) {
         p.done.store(1);
         mdlSystem_cancelTimer(p.timer);
@@ -400,7 +405,7 @@ bool disciplines_updateInstallStep()
     } else if (disciplines_updateRequest(disciplines_updateManager(), entry.url, zipFile, error, nullptr)) {
         std::u16string folder = install.folder + entry.name;
         std::error_code code;
-        std::filesystem::path native(folder);
+        std::filesystem::path native = tlTCharPath_fromText(folder);
         std::filesystem::create_directories(native, code);
         if (!std::filesystem::is_directory(native, code) || std::filesystem::is_symlink(native, code))
             install.errors.push_back(label + u"Missing directory");

@@ -26,6 +26,10 @@ constexpr int DISCIPLINESUPDATE_ICON_CHECKED = 39210;
 // ("Invalid proxy string" when it does not parse), the polling timer of 3
 // ticks and the worker. True when the worker was started.
 bool disciplines_updateHttpStart(const TChar* url, const TChar* proxy);
+// The worker's body: requests the URL of the check into its target file,
+// then publishes success or the error text and sets done (release order,
+// after those writes). 0.
+int disciplines_updateThread();
 // The timer's callback (every 3 ticks): gives up after 50 polls, opens the
 // offer when the worker succeeded.
 void disciplines_updateTimer(void* argument, int timer);

@@ -10,6 +10,7 @@
 // moved into the discipline folder, replacing files of the same path, and
 // no path there is followed through a symbolic link.
 #include "disciplinesUpdateThread.h"
+#include "tlTCharPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -187,7 +188,7 @@ bool moveInto(const fs::path& staging, const fs::path& destination)
 
 bool disciplines_updateUnzip(const std::u16string& zipFile, const std::u16string& destination)
 {
-    fs::path zipPath(zipFile), target(destination);
+    fs::path zipPath = tlTCharPath_fromText(zipFile), target = tlTCharPath_fromText(destination);
     struct stat info;
     if (::lstat(target.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;

@@ -1,5 +1,6 @@
 // loginCommands: the database key-ins of the login.
 #include "loginCommands.h"
+#include "commandNumbers.h"
 #include "usersFunc.h"
 
 #include <cstdio>
@@ -23,11 +24,10 @@
 #include "tlConv.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
+#include "tlString.h"
 
 namespace
 {
-constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
-constexpr UInt64 CMD_DIALOG_TOOLBOX = 0x031a0100;
 
 void log(const TChar* format, ...)
 {
@@ -182,7 +182,7 @@ void afterDatabaseLogin()
 {
     if (gSettings.storageMode == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
         std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
-        std::strncpy(gSettings.Discipline, gSettings.cDatabaseNameA, sizeof gSettings.Discipline - 1);
+        tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA, int(sizeof gSettings.Discipline) - 1); // same size
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "disciplines.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -46,11 +47,6 @@ constexpr int ITEM_CONFIRM_PASSWORD = 36252;
 constexpr int ICON_NEW = 39360;
 constexpr int ICON_EDIT = 38814;
 
-constexpr UInt64 CMD_DISCIPLINE_MANAGER = 0x03150100;
-constexpr UInt64 CMD_DISCIPLINE_WIZARD = 0x03150900;
-constexpr UInt64 CMD_STANDARD_NEW = 0x03250100;
-constexpr UInt64 CMD_STANDARD_LIST = 0x03250300;
-constexpr UInt64 CMD_STANDARD_EMPTY = 0x03250600;
 
 constexpr const char* NO_DISCIPLINE = "[No Discipline]";
 constexpr const char* ROW_NEW = "[New...]";
@@ -306,7 +302,7 @@ void createDisciplineCombo(MSDialog* dialog)
     int rows = 0;
     loginDialog_buildDisciplineCombo(dialog, lock.c_str(), &rows);
     if (rows == 0)
-        queue(CMD_DISCIPLINE_WIZARD, u"1");
+        queue(CMD_DISCIPLINES_FIRST, u"1");
     state().previousDiscipline = gSettings.Discipline;
 }
 
@@ -319,7 +315,7 @@ void disciplineChanged(MSDialog* dialog, RawItemHdr* combo)
     if (!std::strcmp(gSettings.Discipline, ROW_EDIT)) {
         if (!s.previousDiscipline.empty())
             copyText(gSettings.Discipline, sizeof gSettings.Discipline, s.previousDiscipline);
-        queue(CMD_DISCIPLINE_MANAGER);
+        queue(CMD_DISCIPLINES_MANAGER);
         return;
     }
     const TChar* type = nullptr;
@@ -339,7 +335,7 @@ void standardChanged(MSDialog* dialog, RawItemHdr* combo)
     if (row >= 0 && !std::strcmp(gSettings.cStandardA, ROW_NEW))
         queue(CMD_STANDARD_NEW);
     else if (row >= 0 && !std::strcmp(gSettings.cStandardA, ROW_EDIT))
-        queue(CMD_STANDARD_LIST);
+        queue(CMD_STANDARD_EDIT);
     if (!isNewOrEdit(gSettings.cStandardA))
         s.previousStandard = gSettings.cStandardA;
 }

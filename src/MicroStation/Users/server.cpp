@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
@@ -197,6 +198,42 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
     return status;
 }
 
+namespace {
+// The narrow text into a wide output of `size` units (skipped when null); the
+// output is as large as the narrow field it comes from, so a cut is intended.
+void wideOut(TChar* out, const char* text, int size)
+{
+    if (out)
+        (void)tlConv_fromNarrowN(out, size_t(size), text);
+}
+}  // namespace
+
+int server_getSingleTableInfo(const TChar* tableName, const TChar* database, TChar* description, TChar* version,
+                              TChar* created, TChar* modified, TChar* cacheDate, TChar* lastActionDate,
+                              int lastActionSize, int* featureCount, TChar* additional)
+{
+    if (!tableName)
+        return TLLIB_ERROR;
+    char descriptionA[256] = {}, versionA[64] = {}, createdA[128] = {}, modifiedA[128] = {}, cacheDateA[256] = {},
+         additionalA[256] = {};
+    std::vector<char> lastActionA(lastActionDate && lastActionSize > 0 ? size_t(lastActionSize) : 1, 0);
+    int status = server_getSingleTableInfoA(
+        tlConv_toNarrow(tableName).c_str(), database ? tlConv_toNarrow(database).c_str() : nullptr,
+        description ? descriptionA : nullptr,
+        version ? versionA : nullptr, created ? createdA : nullptr, modified ? modifiedA : nullptr,
+        cacheDate ? cacheDateA : nullptr, lastActionDate ? lastActionA.data() : nullptr,
+        lastActionDate ? lastActionSize : 0, featureCount, additional ? additionalA : nullptr);
+    wideOut(description, descriptionA, 256);
+    wideOut(version, versionA, 64);
+    wideOut(created, createdA, 128);
+    wideOut(modified, modifiedA, 128);
+    wideOut(cacheDate, cacheDateA, 256);
+    wideOut(additional, additionalA, 256);
+    if (lastActionDate && lastActionSize > 0)
+        wideOut(lastActionDate, lastActionA.data(), lastActionSize);
+    return status;
+}
+
 int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const char* tableName,
                          const char* lockedTables)
 {
@@ -230,7 +267,7 @@ int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const ch
         char active[256] = {};
         if (tlDB_getActiveDatabaseA(active) != TLLIB_SUCCESS || tlStringMatch_cmpNoCaseA(active, database) != 0) {
             std::vector<char> name(database, database + std::strlen(database) + 1);
-            int status = tlDB_attachDatabaseA(name.data(), nullptr);
+            int status = tlDB_attachDatabaseA(name.data(), static_cast<int>(name.size()), nullptr);
             if (status != TLLIB_SUCCESS)
                 return status;
         }
@@ -755,7 +792,6 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
 
 namespace
 {
-constexpr UInt64 CMD_DIALOG_TOOLBOX = 0x031a0100;
 
 struct ServerState
 {
@@ -814,7 +850,8 @@ int loginFromDialog()
 void prefillLogin(bool groupAttempted)
 {
     if (loginDialog_loggedIn()) {
-        std::strncpy(gSettings.User, gSettings.userProfile.login, sizeof gSettings.User - 1);
+        // The settings keep the 31 characters of the login field (intended cut).
+        tlString_copyNA(gSettings.User, gSettings.userProfile.login, int(sizeof gSettings.User) - 1);
         return;
     }
     // An empty login with exactly one allowed group counts as an attempt
@@ -858,7 +895,7 @@ int server_openConnectDialog()
             continue;
         if (gSettings.Type == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
             std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
-            std::strncpy(gSettings.Discipline, gSettings.cDatabaseNameA, sizeof gSettings.Discipline - 1);
+            tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA, int(sizeof gSettings.Discipline) - 1); // same size
         break;
     }
     if (!groupAttempted && !gSettings.StorePassword && !builtInUser()) {

@@ -22,6 +22,11 @@ int server_getShortTableName(TChar* out, const TChar* tableName);
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, char* lastActionDate,
                                int lastActionSize, int* featureCount, char* additional);
+// The same with wide outputs, of the same limits plus 1 unit (lastActionDate
+// of lastActionSize units).
+int server_getSingleTableInfo(const TChar* tableName, const TChar* database, TChar* description, TChar* version,
+                              TChar* created, TChar* modified, TChar* cacheDate, TChar* lastActionDate,
+                              int lastActionSize, int* featureCount, TChar* additional);
 // The record of one table (zeroed first): its information, the VORNEX flag
 // and text, the version numbers, locked when named in the comma list. The
 // Description reads "[Information Table not found]" when the information

@@ -3,6 +3,7 @@
 #include "serverConfig.h"
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "mainSettings.h"
 #include "msCfgVar.h"
 #include "tlString.h"
@@ -40,7 +41,6 @@ int serverConfigHarness_clientInstallAnswer() { return clientInstallAnswer(); }
 
 namespace
 {
-constexpr UInt64 CMD_SETTINGS_UPGRADESERVERVERSION = 0x03190900;
 
 // The administration file: _TRELVAMOND_CONFIG_FILE, else the server's
 // "Global Configuration".
@@ -66,8 +66,6 @@ bool autoPatchServer()
     return std::strcmp(value, "1") == 0;
 }
 
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
-constexpr UInt64 CMD_EXPLORE = 0x030f0700;
 constexpr const TChar* VERSION_VARIABLE = u"_TRELVAMOND_SERVER_VERSION";
 constexpr const TChar* SERVER_FILE_QUESTION =
     u"Warning: couldn't write to the server global configuration file:\n'%s'\n\nMake sure this file is not open in "
@@ -257,7 +255,7 @@ bool handleLockedVersion(int level, const TChar* newVersion, int* result)
     }
     errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Information, ACTIONBUTTON_OK, EXTERNAL_FILE_NOTE,
                          u"_TRELVAMOND_EXTERNAL_CONFIG_FILE");
-    mdlDialog_cmdNumberQueue(false, CMD_EXPLORE, target.c_str(), CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_FILE_EXPLORE, target.c_str(), CMDQUEUE_ALL_TASKS);
     generalLog_write(true, 1, u"User chose to update Server version %s through Explorer", newVersion);
     return false;
 }

@@ -29,6 +29,7 @@
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 
 int serverSetup_getDefaultServerConfigFile(TChar* out, const TChar* folderVariable, const TChar* folder,
                                            const TChar* fileName)
@@ -85,7 +86,7 @@ long highestVersion(const TChar* folder)
     std::error_code ec;
     for (std::filesystem::directory_iterator it(utf8, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec))
-            highest = std::max(highest, versionNumber(it->path().filename().u16string()));
+            highest = std::max(highest, versionNumber(tlTCharPath_toText(it->path().filename())));
     return highest;
 }
 
@@ -426,6 +427,29 @@ int copyClientFiles(const TChar* serverBinPath, const TChar* clientBinPath, cons
 }
 }  // namespace
 
+bool serverSetup_compareFileInfo(const findfileinfo* first, const findfileinfo* second)
+{
+    if (!first || !second)
+        return false;
+    bool later = first->date > second->date || (first->date == second->date && first->time > second->time);
+    return later || first->size != second->size;
+}
+
+int serverSetup_getDefaultVersionName(TChar* out, const TChar* variable, const TChar* binPath, const TChar* folder)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    out[0] = 0;
+    if (variable && tlConfig_getStringExt(variable, out, 511, u"\"") == TLLIB_SUCCESS && out[0])
+        return TLLIB_SUCCESS;
+    out[0] = 0;
+    if (binPath && binPath[0]) {
+        tlTChar_copyN(out, lastFolderName(binPath).c_str(), 511);
+        return out[0] ? TLLIB_SUCCESS : TLLIB_ERROR;
+    }
+    return folder ? serverSetup_getHighestVersionName(out, folder) : TLLIB_ERROR;
+}
+
 int serverSetup_updateAppFiles(const TChar* serverBinPath, const TChar* clientBinPath, const TChar* clientConfigFile,
                                int*)
 {
@@ -620,9 +644,8 @@ int serverSetup_getDefaultServerBinPath(TChar* out, const TChar* serverFolder)
         tlFile_pathIsDirectory(configured))
         return copyOut(out, configured);
     std::u16string versions = withSeparator(serverFolder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/";
-    TChar version[64] = {};
-    if (tlConfig_getStringExt(u"_TRELVAMOND_SERVER_VERSION", version, 63, u"\"") != TLLIB_SUCCESS || !version[0])
-        serverSetup_getHighestVersionName(version, versions.c_str());
+    TChar version[512] = {};
+    serverSetup_getDefaultVersionName(version, u"_TRELVAMOND_SERVER_VERSION", nullptr, versions.c_str());
     return copyOut(out, versions + version);
 }
 
@@ -631,8 +654,7 @@ int serverSetup_getDefaultClientBinPath(TChar* out, const TChar* clientFolder)
     if (!out || !clientFolder)
         return TLLIB_ERROR;
     std::u16string versions = withSeparator(clientFolder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/";
-    TChar version[64] = {};
-    if (tlConfig_getStringExt(u"_TRELVAMOND_CLIENT_VERSION", version, 63, u"\"") != TLLIB_SUCCESS || !version[0])
-        serverSetup_getHighestVersionName(version, versions.c_str());
+    TChar version[512] = {};
+    serverSetup_getDefaultVersionName(version, u"_TRELVAMOND_CLIENT_VERSION", nullptr, versions.c_str());
     return copyOut(out, versions + version);
 }

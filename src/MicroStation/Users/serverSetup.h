@@ -6,6 +6,8 @@
 #pragma once
 #include "tlTypes.h"
 
+struct findfileinfo;
+
 // The path of a server file: the folder variable (as a macro) or the
 // folder, then "Config" and the file name with the extension "cfg"; the
 // folder variable's macro is expanded. 0, or 0x8000 for a null output or
@@ -19,6 +21,15 @@ int serverSetup_getClientConfigFile(TChar* out);
 // "%d" of the largest number among the folder's sub-folder names (64 units).
 // 0; 0x8000 when no sub-folder's number is above 0 or for a null argument.
 int serverSetup_getHighestVersionName(TChar* out, const TChar* folder);
+// A version name into out (512 units): the variable's value (double quotes
+// stripped, 511 units) when it is defined and not empty; else, with a
+// program-files path, the name of its last folder; else, with a folder, its
+// highest version (serverSetup_getHighestVersionName). 0, or 0x8000 when
+// none gives a name.
+// True when the first found-file record's date and time are later than the
+// second's or their sizes differ; false for a null record.
+bool serverSetup_compareFileInfo(const findfileinfo* first, const findfileinfo* second);
+int serverSetup_getDefaultVersionName(TChar* out, const TChar* variable, const TChar* binPath, const TChar* folder);
 // The current version (_TRELVAMOND_SERVER_VERSION without double quotes,
 // empty when not defined) and the highest version among the folders beside
 // the server program-files path (64 units each). 0, or 0x8000 when no

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "generalLog.h"
@@ -28,8 +29,6 @@
 
 namespace
 {
-constexpr UInt64 CMD_RUNPROGRAM = 0x03060000;
-constexpr UInt64 CMD_EXPLORE = 0x030f0700;
 constexpr const TChar* CLIENT_VERSION = u"_TRELVAMOND_CLIENT_VERSION";
 
 bool loggedIn() { return loginDialog_loggedIn() || (server_openConnectDialog() == 0 && loginDialog_loggedIn()); }
@@ -134,7 +133,7 @@ void actOnFile(const VersionFile& kind, const std::u16string& file, int level, c
         mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, (u"\"" + file + u"\"").c_str(), CMDQUEUE_ALL_TASKS);
         generalLog_write(true, 1, u"User chose to update Client version %s manually", version.c_str());
     } else {
-        mdlDialog_cmdNumberQueue(false, CMD_EXPLORE, file.c_str(), CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_FILE_EXPLORE, file.c_str(), CMDQUEUE_ALL_TASKS);
         generalLog_write(true, 1, u"User chose to update Client version %s through Explorer", version.c_str());
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "disciplineKeyin.h"
@@ -37,12 +38,6 @@
 namespace
 {
 
-constexpr UInt64 CMD_CONNECT = 0x03140100;
-constexpr UInt64 CMD_DISCONNECT = 0x03140200;
-constexpr UInt64 CMD_DISCIPLINE_MANAGER = 0x03150100;
-constexpr UInt64 CMD_STANDARD_NEW = 0x03250100;
-constexpr UInt64 CMD_STANDARD_DELETE = 0x03250200;
-constexpr UInt64 CMD_STANDARD_RENAME = 0x03250500;
 constexpr int LOGIN_DIALOG = 20;
 constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
 constexpr int LIST_ITEM = 59800;
@@ -133,21 +128,6 @@ void refreshList(const std::string& selected)
     }
 }
 
-// The row callback: New always, Rename and Delete only with a selection.
-void listCallback(DialogItemMessage* message, void*)
-{
-    if (!message || !message->db)
-        return;
-    bool selected = false;
-    int row = -1, column = -1;
-    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, LIST_ITEM, 0))
-        mdlDialog_listBoxGetNextSelection(&selected, &row, &column, item->rawItemP);
-    const int buttons[] = {60005, 60006, 60007};
-    for (int i = 0; i < 3; ++i)
-        if (DialogItem* button = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, buttons[i], 0))
-            mdlDialog_itemSetEnabledState(message->db, button->itemIndex, i == 0 || selected, false);
-}
-
 void activate(const char* name)
 {
     standard_setActive(name);
@@ -192,7 +172,7 @@ int importExampleDataset()
     std::strcpy(gSettings.cStandardA, "Kelvra Software");
     std::strcpy(gSettings.Discipline, "Trelvamond Demo");
     mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", u"Kelvra Software", CFGLEVEL_Application);
-    queue(CMD_CONNECT);
+    queue(CMD_DATABASE_CONNECT);
     // The demo design goes to the user's design folder when both exist.
     std::filesystem::path demo = serverFolder / "Samples" / "Trelvamond Demo.dgn";
     TChar designs[256] = {};
@@ -336,11 +316,25 @@ int importNewerStandard()
         mdlStringList_destroy(folders);
     }
     disciplineDialog_refreshManager();
-    queue(CMD_CONNECT);
+    queue(CMD_DATABASE_CONNECT);
     return status;
 }
 
 }  // namespace
+
+void standard_editListCallback(DialogItemMessage* message, void*)
+{
+    if (!message || !message->db)
+        return;
+    bool selected = false;
+    int row = -1, column = -1;
+    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, LIST_ITEM, 0))
+        mdlDialog_listBoxGetNextSelection(&selected, &row, &column, item->rawItemP);
+    const int buttons[] = {60005, 60006, 60007};
+    for (int i = 0; i < 3; ++i)
+        if (DialogItem* button = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, buttons[i], 0))
+            mdlDialog_itemSetEnabledState(message->db, button->itemIndex, i == 0 || selected, false);
+}
 
 bool standard_isValidName(const char* name, char* message)
 {
@@ -451,7 +445,7 @@ int standard_delete(const char* name)
     if (ec || folder.empty())
         return TLLIB_ERROR;
     if (isActive(name))
-        queue(CMD_DISCONNECT);
+        queue(CMD_DATABASE_DISCONNECT);
     return TLLIB_SUCCESS;
 }
 
@@ -478,9 +472,9 @@ int standard_rename(const char* oldName, const char* newName)
             return TLLIB_ERROR;
     }
     if (isActive(oldName)) {
-        queue(CMD_DISCONNECT);
+        queue(CMD_DATABASE_DISCONNECT);
         activate(newName);
-        queue(CMD_CONNECT);
+        queue(CMD_DATABASE_CONNECT);
     }
     return TLLIB_SUCCESS;
 }
@@ -555,7 +549,7 @@ int cmd_trelvamond_standard_edit(const TChar*)
     }
     TChar* selection = nullptr;
     MSDialog* dialog = tlDialogMsgBox_listBoxModify(&selection, nullptr, nullptr, model, nullptr, u"CAD Standards",
-                                                    &buttons[0], &buttons[1], &buttons[2], nullptr, listCallback,
+                                                    &buttons[0], &buttons[1], &buttons[2], nullptr, standard_editListCallback,
                                                     nullptr, nullptr, 0, false, nullptr, 0,
                                                     TLDIALOG_MSGBOX_ICON_INFORMATION);
     mdlListModel_destroy(model, true);
@@ -564,7 +558,7 @@ int cmd_trelvamond_standard_edit(const TChar*)
 
 int cmd_trelvamond_standard_dialog(const TChar*)
 {
-    queue(CMD_DISCIPLINE_MANAGER);
+    queue(CMD_DISCIPLINES_MANAGER);
     return TLLIB_SUCCESS;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include "tlTypes.h"
 
+struct DialogItemMessage;
+
 // Icons of the standards list's buttons.
 constexpr int STANDARDKEYIN_ICON_NEW = 39360;
 constexpr int STANDARDKEYIN_ICON_RENAME = 39361;
@@ -15,6 +17,9 @@ constexpr int STANDARDKEYIN_ICON_DELETE = 38813;
 // for the first other character, or the head "Invalid standard name: '%s'"
 // with the missing letter or the final "." explained.
 bool standard_isValidName(const char* name, char* message);
+// The row callback of the standards list box: New always enabled, Rename
+// and Delete only while a row is selected.
+void standard_editListCallback(DialogItemMessage* message, void* data);
 // Asks for a name ("Trelvamond Standard", field "Standard Name:", preset
 // with the proposal) until it is valid (messages in box -97) or cancelled.
 // The valid name goes to out (256 bytes). The box's answer (3 for OK).
@@ -57,6 +62,6 @@ int cmd_trelvamond_standard_dialog(const TChar* unparsed);
 // 0x03250600: the wizard of an empty installation: refused for a workspace
 // locked into a standard; then a new empty standard (option 0) or the
 // example dataset (option 1, which makes "Kelvra Software" and "Trelvamond
-// Demo" the standard and discipline). The imports of older standards
-// (options 2 and 3) come with the discipline imports.
+// Demo" the standard and discipline), or the import of an existing
+// standard (option 2: version 8.0 or earlier; option 3: 8.1 or later).
 int cmd_trelvamond_standard_empty(const TChar* unparsed);

@@ -2,7 +2,6 @@
 #include "toolsSuggestFeature.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -327,41 +326,6 @@ std::vector<SuggestionReviewRow*> rowsOf(TLLIB_LINKEDLISTNODE* list)
     return out;
 }
 
-void setListRow(ListModel* model, int index, const SuggestionReviewRow& row)
-{
-    const std::string texts[] = {row.action == TOOLSSUGGEST_ACCEPT   ? "Accept"
-                                 : row.action == TOOLSSUGGEST_REJECT ? "Reject"
-                                                                     : "",
-                                 tableOf(row.location), row.name, row.fullName};
-    for (int column = 0; column < 4; ++column)
-        if (ListCell* cell = mdlListModel_getCellAtIndexes(model, index, column))
-            mdlListCell_setStringValue(cell, tlConv_fromNarrow(texts[column]).c_str(), true);
-    if (ListCell* cell = mdlListModel_getCellAtIndexes(model, index, 0))
-        mdlListCell_setIcon(cell, RTYPE_Icon,
-                            row.action == TOOLSSUGGEST_ACCEPT   ? ICON_ACCEPT
-                            : row.action == TOOLSSUGGEST_REJECT ? ICON_REJECT
-                                                                : ICON_UNDECIDED,
-                            nullptr);
-}
-
-void rebuildModel(RawItemHdr* list)
-{
-    if (!list)
-        return;
-    int top = list->listTopRow;
-    ListModel* model = mdlListModel_create(4);
-    std::vector<SuggestionReviewRow*> rows = rowsOf(state().rows);
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (mdlListModel_addRow(model, mdlListRow_create(model)) == SUCCESS)
-            setListRow(model, int(i), *rows[i]);
-    ListModel* old = mdlDialog_listBoxGetListModelP(list);
-    mdlDialog_listBoxSetListModelP(list, model, 4);
-    if (old)
-        mdlListModel_destroy(old, true);
-    if (top >= 0 && top < mdlListModel_getRowCount(model))
-        mdlDialog_listBoxSetTopRowRedraw(list, top, false);
-}
-
 RawItemHdr* reviewList(MSDialog* dialog)
 {
     DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, TOOLSSUGGEST_LIST, 0) : nullptr;
@@ -387,7 +351,7 @@ void store(MSDialog* dialog)
     if (!record)
         return;
     *record = state().current;
-    rebuildModel(list);
+    toolsSuggestFeature_rebuildListModelFromLinkedList(list);
     mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
 }
 
@@ -477,6 +441,61 @@ void publish()
 
 }  // namespace
 
+void toolsSuggestFeature_setListModelRow(ListModel* model, int index, const SuggestionReviewRow& row)
+{
+    const std::string texts[] = {row.action == TOOLSSUGGEST_ACCEPT   ? "Accept"
+                                 : row.action == TOOLSSUGGEST_REJECT ? "Reject"
+                                                                     : "",
+                                 tableOf(row.location), row.name, row.fullName};
+    for (int column = 0; column < 4; ++column)
+        if (ListCell* cell = mdlListModel_getCellAtIndexes(model, index, column))
+            mdlListCell_setStringValue(cell, tlConv_fromNarrow(texts[column]).c_str(), true);
+    if (ListCell* cell = mdlListModel_getCellAtIndexes(model, index, 0))
+        mdlListCell_setIcon(cell, RTYPE_Icon,
+                            row.action == TOOLSSUGGEST_ACCEPT   ? ICON_ACCEPT
+                            : row.action == TOOLSSUGGEST_REJECT ? ICON_REJECT
+                                                                : ICON_UNDECIDED,
+                            nullptr);
+}
+
+void toolsSuggestFeature_rebuildListModelFromLinkedList(RawItemHdr* list)
+{
+    if (!list)
+        return;
+    int top = list->listTopRow;
+    ListModel* model = mdlListModel_create(4);
+    std::vector<SuggestionReviewRow*> rows = rowsOf(state().rows);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (mdlListModel_addRow(model, mdlListRow_create(model)) == SUCCESS)
+            toolsSuggestFeature_setListModelRow(model, int(i), *rows[i]);
+    ListModel* old = mdlDialog_listBoxGetListModelP(list);
+    mdlDialog_listBoxSetListModelP(list, model, 4);
+    if (old)
+        mdlListModel_destroy(old, true);
+    if (top >= 0 && top < mdlListModel_getRowCount(model))
+        mdlDialog_listBoxSetTopRowRedraw(list, top, false);
+}
+
+TLLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_loadTableForLinkedListNode(const SuggestionReviewRow* row)
+{
+    std::string table = row ? tableOf(row->location) : std::string();
+    return table.empty() ? nullptr : targetTable(table);
+}
+
+int toolsSuggestFeature_importTableToListModel(RawItemHdr* list)
+{
+    if (!list || !state().rows)
+        return TLLIB_ERROR;
+    for (SuggestionReviewRow* row : rowsOf(state().rows))
+        toolsSuggestFeature_loadTableForLinkedListNode(row);
+    toolsSuggestFeature_rebuildListModelFromLinkedList(list);
+    if (mdlDialog_listBoxGetNRows(list) > 0) {
+        mdlDialog_listBoxSelectCells(list, 0, 0, 0, 0, true, false);
+        mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
+    }
+    return TLLIB_SUCCESS;
+}
+
 TLLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_getOrCreateSuggestionTable(TLLIB_SYMBOLOGYFEATURE** root,
                                                                        TLLIB_LINKEDLISTNODE** infoList,
                                                                        const char* database, const char* discipline)
@@ -529,10 +548,7 @@ bool toolsSuggestFeature_findFeatureTable()
 {
     if (gSettings.storageMode == StorageMode_Database)
         return server_findFeatureTable(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
-    TChar path[512] = {};
-    disciplineFile_buildFileName(path, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), u"dict");
-    std::string file;
-    return mdlFile_resolveSystemPath(file, path) == SUCCESS && std::filesystem::exists(file);
+    return disciplineFile_find(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), u"dict");
 }
 
 bool toolsSuggestFeature_isInSuggestedList(const TLLIB_SYMBOLOGYFEATURE* feature)
@@ -549,6 +565,29 @@ int toolsSuggestFeature_importTableToLinkedList(TLLIB_LINKEDLISTNODE* rows, TLLI
         return TLLIB_ERROR;
     collectRows(rows, table->firstChild, table);
     return TLLIB_SUCCESS;
+}
+
+int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root)
+{
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES))
+        return TLLIB_SUCCESS;
+    TLLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(root);
+    if (!table)
+        return TLLIB_SUCCESS;
+    FEATURE_TABLE_INFO fresh{};
+    FEATURE_TABLE_INFO* info =
+        ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
+    if (info) {
+        fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
+        fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);
+    } else {
+        info = &fresh;
+        tlString_copyNA(fresh.cShortNameA, TOOLSSUGGEST_TABLE, sizeof fresh.cShortNameA - 1);
+        tlString_copyNA(fresh.cIsVORNEXA, "VORNEX=False", sizeof fresh.cIsVORNEXA - 1);
+    }
+    info->root = table;
+    featureTable_addListIds(table);
+    return ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
 }
 
 int toolsSuggestFeature_processReviewRow(SuggestionReviewRow* row)
@@ -625,7 +664,7 @@ int toolsSuggestFeature_showDialog()
     return result;
 }
 
-int toolsSuggestFeature_reviewKeyin(const TChar*) { return toolsSuggestFeature_openReview(); }
+int cmd_trelvamond_tools_suggestions_review(const TChar*) { return toolsSuggestFeature_openReview(); }
 
 TLLIB_LINKEDLISTNODE* toolsSuggestFeature_reviewRows() { return state().rows; }
 
@@ -700,7 +739,7 @@ void toolsSuggestFeatureHooks_items(DialogItemMessage* message)
             record->action = TOOLSSUGGEST_UNDECIDED;
         }
     }
-    rebuildModel(list);
+    toolsSuggestFeature_rebuildListModelFromLinkedList(list);
     int rows = tlList_getSize(state().rows);
     int next = row + 1 < rows ? row + 1 : row;
     mdlDialog_listBoxSelectCells(list, next, next, 0, 0, true, false);
@@ -712,14 +751,7 @@ void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message)
     RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
-        for (SuggestionReviewRow* row : rowsOf(state().rows))
-            if (std::string table = tableOf(row->location); !table.empty())
-                targetTable(table);
-        rebuildModel(list);
-        if (list && mdlDialog_listBoxGetNRows(list) > 0) {
-            mdlDialog_listBoxSelectCells(list, 0, 0, 0, 0, true, false);
-            mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
-        }
+        toolsSuggestFeature_importTableToListModel(list);
         break;
     case DITEM_MESSAGE_ALLCREATED:
     case DITEM_MESSAGE_STATECHANGED:

@@ -59,6 +59,26 @@ bool toolsSuggestFeature_isInSuggestedList(const TLLIB_SYMBOLOGYFEATURE* feature
 // The review rows (SuggestionReviewRow members) of the table's features,
 // in tree order. 0; 0x8000 for a table without suggestions.
 int toolsSuggestFeature_importTableToLinkedList(TLLIB_LINKEDLISTNODE* rows, TLLIB_SYMBOLOGYFEATURE* table);
+// The review list box's rows: every review row's target table loaded
+// (toolsSuggestFeature_loadTableForLinkedListNode), the four-column list
+// model rebuilt from the review rows and row 0 selected at the top. 0;
+// 0x8000 without a list box or review rows.
+int toolsSuggestFeature_importTableToListModel(RawItemHdr* list);
+// The list box's model made again from the review rows, keeping its top row.
+void toolsSuggestFeature_rebuildListModelFromLinkedList(RawItemHdr* list);
+// One list-model row from a review row: the action ("Accept" icon 39171,
+// "Reject" 39172, empty 39173), the target table (the location up to its
+// first "."), the feature name and the suggesting user's full name.
+void toolsSuggestFeature_setListModelRow(ListModel* model, int index, const SuggestionReviewRow& row);
+// The row's target table, read into the loaded tables when it is not
+// loaded or empty; null when the location names none or it cannot be read.
+TLLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_loadTableForLinkedListNode(const SuggestionReviewRow* row);
+// Writes the loaded suggestions table of the tree back to the store, its
+// information record's minor version raised by one (a new record when it
+// has none), its ids renumbered. 0 also without a login with the
+// suggest-features right or without a loaded suggestions table (nothing
+// written); otherwise the store's status.
+int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root);
 // Processes one reviewed row: an accepted feature is copied under its
 // target group (or, after OK, the target table's root when the group is
 // gone) and its user told; an accepted or rejected suggestion is removed
@@ -74,7 +94,7 @@ int toolsSuggestFeature_openReview();
 // written. 0 when every row was processed.
 int toolsSuggestFeature_showDialog();
 // 0x03111b04: the review key-in (toolsSuggestFeature_openReview).
-int toolsSuggestFeature_reviewKeyin(const TChar* unparsed);
+int cmd_trelvamond_tools_suggestions_review(const TChar* unparsed);
 // The rows of the open review.
 TLLIB_LINKEDLISTNODE* toolsSuggestFeature_reviewRows();
 // The suggestion that the open dialog (the review 80, or the conform add

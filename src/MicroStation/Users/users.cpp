@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMath.h"
+#include "tlString.h"
 #include "tlTChar.h"
 #include "usersPassword.h"
 
@@ -32,6 +34,9 @@ struct UsersState
     UInt32 crc = 0;
     size_t length = 0;
     bool unreadable = false;    // the last read found the file but could not read it
+    bool missing = false;       // the last read found no users file at all
+    int linesRead = 0;          // the last read's profile lines, and how many of them were refused
+    int linesRefused = 0;
     bool saveBlocked = false;
     TChar typeName[16] = {};    // users_getUserTypeName's shared buffer
 };
@@ -190,38 +195,12 @@ std::string formatNumbers(const char* format, ...)
     return buffer;
 }
 
-// Writes the text into place: a temporary file of the same folder renamed
-// over the old one (keeping its mode), or, when none can be made, the file
-// itself.
+// Replaces the file whole (a reader or a crash sees the old file or the new
+// one). A users file that cannot be replaced that way is left as it is: it
+// is never truncated and written in place.
 bool writeIntoPlace(const TChar* path, const std::string& text)
 {
-    std::filesystem::path target = fsPath(path);
-    std::string folder = target.parent_path().string() + "/";
-    char temporary[1024] = {};
-    if (tlFile_getTemporaryFilenameA(temporary, folder.c_str(), "tmp") == TLLIB_SUCCESS) {
-        std::error_code ec;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.flush();
-            if (!out) {
-                std::filesystem::remove(temporary, ec);
-                return false;
-            }
-        }
-        auto old = std::filesystem::status(target, ec);
-        if (!ec && std::filesystem::exists(old))
-            std::filesystem::permissions(temporary, old.permissions(), ec);
-        std::filesystem::rename(temporary, target, ec);
-        if (!ec)
-            return true;
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
+    return tlFile_replaceContents(path, text.data(), text.size(), TLFILE_MODES_SHARED) == TLLIB_SUCCESS;
 }
 
 void trimRight(std::string& text)
@@ -252,19 +231,41 @@ int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings)
     }
     tlTChar_strncpy(state().filePath, path, 255);
     std::error_code ec;
-    if (!std::filesystem::exists(fsPath(path), ec)) {
+    bool exists = std::filesystem::exists(fsPath(path), ec);
+    // Only a file that is surely not there opens the first installation.
+    state().missing = !exists && !ec;
+    state().linesRead = state().linesRefused = 0;
+    if (state().missing) {
         generalLog_write(true, 2, u"*** No user file located");
         // Nothing was read: the first save of the installation may write it.
         state().known = false;
         return TLLIB_ERROR;
     }
     settings->userList = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    if (!exists) {
+        generalLog_write(true, 2, u"*** ERROR: User file could not be read");
+        state().unreadable = true;
+        return TLLIB_ERROR;
+    }
     int result = users_readUserFile(settings->userList, path);
     state().unreadable = result != TLLIB_SUCCESS;
     return result;
 }
 
 bool users_userFileUnreadable() { return state().unreadable; }
+
+UsersFileState users_getUserFileState()
+{
+    if (state().missing)
+        return UsersFileState::Missing;
+    if (state().unreadable)
+        return UsersFileState::Unreadable;
+    if (state().linesRead == 0)
+        return UsersFileState::NoLines;
+    return state().linesRefused == state().linesRead ? UsersFileState::AllRefused : UsersFileState::HasUsers;
+}
+
+int users_getRefusedLineCount() { return state().linesRefused; }
 
 const TChar* users_getUserFilePath() { return state().filePath; }
 
@@ -274,6 +275,7 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
     if (!list || !path || !openForReading(path, bytes))
         return TLLIB_ERROR;
     remember(bytes);
+    state().linesRead = state().linesRefused = 0;
     std::istringstream in(bytes);
     std::string line;
     for (int lineNumber = 0; std::getline(in, line); ++lineNumber) {
@@ -283,7 +285,9 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
             continue;
         UserProfile profile{};
         LineResult result = readLine(line, profile);
+        ++state().linesRead;
         if (result != LineResult::Accepted) {
+            ++state().linesRefused;
             std::u16string login = tlConv_fromNarrow(profile.login);
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                                  u"WARNING: The file:\n '%s'\nhas been tampered with or corrupted.\n\nThe user with "
@@ -301,12 +305,23 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
     return TLLIB_SUCCESS;
 }
 
+bool users_omitsOldPasswordHash()
+{
+    bool on = false;
+    return tlConfig_getBoolean(u"_TRELVAMOND_USERS_OMIT_OLD_PASSWORD_HASH", &on) == TLLIB_SUCCESS && on;
+}
+
 std::string users_formatLine(const UserProfile& p)
 {
+    // Fields 5 and 6 (the 32-bit hash and the length) let clients without
+    // the key check log in, but with the length they give the password away
+    // to anyone who reads the file; the setting writes the empty password's
+    // 0 and 0 in their place for a profile that has the key check.
+    bool oldHash = !p.passwordCheck[0] || !users_omitsOldPasswordHash();
     std::string first = p.login + formatNumbers(";%u;", tlMath_encodeAString(p.login)) + p.fullName +
                         formatNumbers(";%u;%d;%d;%u;", tlMath_encodeAString(p.fullName),
-                                      static_cast<int>(p.passwordHash), static_cast<int>(p.passwordLength),
-                                      p.privileges) +
+                                      oldHash ? static_cast<int>(p.passwordHash) : 0,
+                                      oldHash ? static_cast<int>(p.passwordLength) : 0, p.privileges) +
                         p.lockedDisciplines + ";" + p.lockedReportDatabase + ";" + p.certifyMarkerCell + ";" +
                         p.certifyWatermarkCell + ";" + p.lockedFeatureTables + ";" + p.certifyCellLibrary;
     std::string second = std::string(p.signatureMarkerCell) + ";" + p.signatureCell + ";" + p.signatureCellLibrary;
@@ -334,27 +349,45 @@ std::string fileText(TLLIB_LINKEDLISTNODE* list)
 // (refuse), or a list to write in its place (change password).
 typedef bool (*ChangedFunc)(const TChar* path, TLLIB_LINKEDLISTNODE** list, void* data);
 
+// How a writer meets a lock held by another or a failed write: asking the
+// user to retry (saves the user asked for), or only logging it (the password
+// upgrade at login, which must not stand in the user's way).
+enum class Asking { Prompt, Quiet };
+
+// Composes the file's new text while the lock is held; false writes nothing.
+typedef std::function<bool(std::string& text)> ComposeFunc;
+
 // Writes under the users file's lock file, held from the check for changes
-// by others until the new file is in place.
-int writeLocked(const TChar* path, TLLIB_LINKEDLISTNODE* list, ChangedFunc changed, void* data)
+// by others until the new file is in place. Without the lock nothing is
+// written: two writers would overwrite each other's changes.
+int writeUnderLock(const TChar* path, const ComposeFunc& compose, Asking asking)
 {
     for (;;) {
-        FILE* lock = tlFile_createLockFile(path, nullptr, nullptr, true);
-        TLLIB_LINKEDLISTNODE* written = list;
-        if (changed && users_userFileChanged(path) && !changed(path, &written, data)) {
-            if (lock)
-                tlFile_deleteLockFile(&lock, path);
+        FILE* lock = tlFile_createLockFile(path, nullptr, nullptr, asking == Asking::Prompt);
+        if (!lock) {
+            if (asking == Asking::Quiet)
+                generalLog_write(true, 2, u"*** User file '%s' is locked, nothing written", path);
+            else
+                errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                                     u"ERROR: Couldn't lock the user profile file:\n '%s'\n\nNothing has been "
+                                     u"saved.",
+                                     path);
             return TLLIB_ERROR;
         }
-        std::string text = fileText(written);
-        if (written != list)
-            tlList_destroy(&written);
-        bool done = writeIntoPlace(path, text);
-        if (lock)
+        std::string text;
+        if (!compose(text)) {
             tlFile_deleteLockFile(&lock, path);
+            return TLLIB_ERROR;
+        }
+        bool done = writeIntoPlace(path, text);
+        tlFile_deleteLockFile(&lock, path);
         if (done) {
             remember(text);
             return TLLIB_SUCCESS;
+        }
+        if (asking == Asking::Quiet) {
+            generalLog_write(true, 2, u"*** User file '%s' could not be written", path);
+            return TLLIB_ERROR;
         }
         int answer = tlDialog_openMessageBoxV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Question,
@@ -364,6 +397,24 @@ int writeLocked(const TChar* path, TLLIB_LINKEDLISTNODE* list, ChangedFunc chang
         if (answer != ACTIONBUTTON_OK)
             return TLLIB_ERROR;
     }
+}
+
+// The list written under the lock; when the file changed since it was read,
+// the changed function decides (refuse, or a list to write in its place).
+int writeLocked(const TChar* path, TLLIB_LINKEDLISTNODE* list, ChangedFunc changed, void* data)
+{
+    return writeUnderLock(
+        path,
+        [&](std::string& text) {
+            TLLIB_LINKEDLISTNODE* written = list;
+            if (changed && users_userFileChanged(path) && !changed(path, &written, data))
+                return false;
+            text = fileText(written);
+            if (written != list)
+                tlList_destroy(&written);
+            return true;
+        },
+        Asking::Prompt);
 }
 
 bool refuseChangedFile(const TChar* path, TLLIB_LINKEDLISTNODE**, void*)
@@ -455,6 +506,65 @@ int users_setPassword(UserProfile* profile, const char* password, int iterations
     if (!password[0] || (profile->privileges & USERPRIV_GROUP))
         return TLLIB_SUCCESS;
     return usersPassword_makeCheck(profile->passwordCheck, nullptr, password, iterations);
+}
+
+namespace
+{
+// The file's text with the login's line given the key check, when that line
+// still holds the password just checked (hash and length) and no key check;
+// every other line stays as it is. False when there is no such line.
+bool withKeyCheck(std::string& text, const std::string& bytes, const UserProfile& checked, const char* check)
+{
+    bool added = false;
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        bool crlf = !line.empty() && line.back() == '\r';
+        if (crlf)
+            line.pop_back();
+        UserProfile stored{};
+        if (!added && !line.empty() && readLine(line, stored) == LineResult::Accepted &&
+            std::strcmp(stored.login, checked.login) == 0 && !stored.passwordCheck[0] &&
+            stored.passwordHash == checked.passwordHash && stored.passwordLength == checked.passwordLength) {
+            tlString_copyNA(stored.passwordCheck, check, sizeof stored.passwordCheck - 1);
+            line = users_formatLine(stored);
+            added = true;
+        }
+        text += line + (crlf ? "\r\n" : "\n");
+    }
+    return added;
+}
+}  // namespace
+
+int users_addKeyCheckAtLogin(UserProfile* profile, const char* password, char* keyOut)
+{
+    if (!profile || !password || !password[0] || profile->passwordCheck[0] || (profile->privileges & USERPRIV_GROUP) ||
+        !state().filePath[0])
+        return TLLIB_ERROR;
+    char check[sizeof profile->passwordCheck] = {};
+    char key[64] = {};
+    if (usersPassword_makeCheck(check, key, password) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    const TChar* path = state().filePath;
+    int status = writeUnderLock(
+        path,
+        [&](std::string& text) {
+            std::string bytes;
+            return readBytes(path, bytes) && withKeyCheck(text, bytes, *profile, check);
+        },
+        Asking::Quiet);
+    if (status != TLLIB_SUCCESS)
+        return status;
+    generalLog_write(true, 2, u"*** Password key check added for user '%S'", profile->login);
+    tlString_copyNA(profile->passwordCheck, check, sizeof profile->passwordCheck - 1);
+    for (int i = 1; gSettings.userList && i <= tlList_getSize(gSettings.userList); ++i) {
+        auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(gSettings.userList, i));
+        if (std::strcmp(member->login, profile->login) == 0 && !member->passwordCheck[0])
+            tlString_copyNA(member->passwordCheck, check, sizeof member->passwordCheck - 1);
+    }
+    if (keyOut)
+        std::memcpy(keyOut, key, sizeof key);
+    return TLLIB_SUCCESS;
 }
 
 // ---- privileges -----------------------------------------------------------------------

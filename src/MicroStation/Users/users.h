@@ -24,6 +24,20 @@ struct DICTIONARY_SETTINGS;
 int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings);
 // True when the last read found the users file but could not read it.
 bool users_userFileUnreadable();
+// What the last read found. Only a missing file opens the first installation
+// (its user becomes the Administrator); a file that exists but gives no user
+// grants nothing.
+enum class UsersFileState
+{
+    Missing,     // no users file exists
+    Unreadable,  // it exists but could not be read
+    NoLines,     // it holds no profile line
+    AllRefused,  // every profile line was refused as changed or corrupted
+    HasUsers,
+};
+UsersFileState users_getUserFileState();
+// The number of profile lines the last read refused.
+int users_getRefusedLineCount();
 // The remembered users file path (empty before the first read).
 const TChar* users_getUserFilePath();
 // Appends the file's profiles to the list (refused lines are reported and
@@ -31,8 +45,10 @@ const TChar* users_getUserFilePath();
 // when the file cannot be opened and the user gives up retrying.
 int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path);
 // Replaces the file with one line per member (list order), through a
-// temporary file in the same folder renamed into place, under the file's
-// lock file. 0 or 0x8000.
+// temporary file in the same folder synced and renamed into place, under the
+// file's lock file. Without the lock (held by another, Cancel, no lock file
+// possible) nothing is written and the failure is reported ("ERROR: Couldn't
+// lock the user profile file: ..."). 0 or 0x8000.
 int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list);
 // True when the file's bytes differ from those last read or written here.
 bool users_userFileChanged(const TChar* path);
@@ -46,8 +62,20 @@ int users_profile_applyChanges();
 // login in the plug-in's list; when the file changed since it was read, it
 // is read again and only that line changes. 0 or 0x8000.
 int users_saveOwnProfile(const UserProfile* profile);
-// One line of the users file (without the line end).
+// One line of the users file (without the line end). With the setting
+// _TRELVAMOND_USERS_OMIT_OLD_PASSWORD_HASH on, a profile that has the key
+// check gets 0 for fields 5 and 6 (clients without the key check cannot log
+// it in).
 std::string users_formatLine(const UserProfile& profile);
+// Whether that setting is on (off unless defined true).
+bool users_omitsOldPasswordHash();
+// After a login by the password of a profile without a key check: its line
+// in the users file gets the key check, under the file's lock, when the line
+// still holds the password just checked; other lines stay as they are. The
+// profile and the plug-in's list member get it too, and the key K (Base64,
+// 64 bytes) goes into keyOut (may be null). Nothing is asked: a lock held by
+// another or a failed write is logged. 0 or 0x8000.
+int users_addKeyCheckAtLogin(UserProfile* profile, const char* password, char* keyOut);
 
 // ---- passwords ---------------------------------------------------------------------
 // Sets the profile's password: hash, confirmation, length and, for a

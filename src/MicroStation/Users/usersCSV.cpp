@@ -130,6 +130,14 @@ std::string users_formatCSVLine(const UserProfile& p, int layout)
     }
 }
 
+int users_writeCSVLine(void* profile, void* file)
+{
+    UsersCSVFile* f = static_cast<UsersCSVFile*>(file);
+    if (profile && f && f->out)
+        *f->out << users_formatCSVLine(*static_cast<const UserProfile*>(profile), f->layout) << "\n";
+    return 0;
+}
+
 int users_exportCSV(const TChar* path, TLLIB_LINKEDLISTNODE* list)
 {
     if (!path || !list)
@@ -147,8 +155,9 @@ int users_exportCSV(const TChar* path, TLLIB_LINKEDLISTNODE* list)
                              u"WARNING: Couldn't open output file '%s'", path);
         return TLLIB_ERROR;
     }
+    UsersCSVFile file{&out, layout};
     for (int i = 1; i <= tlList_getSize(list); ++i)
-        out << users_formatCSVLine(*static_cast<UserProfile*>(tlList_getMemberByIndex(list, i)), layout) << "\n";
+        users_writeCSVLine(tlList_getMemberByIndex(list, i), &file);
     return out ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 

@@ -8,6 +8,7 @@
 // inner quotes doubled, and the import reads quoted fields (a field is
 // quoted only when it begins with a double quote).
 #pragma once
+#include <ostream>
 #include <string>
 
 #include "tlList.h"
@@ -21,6 +22,15 @@
 int users_exportCSV(const TChar* path, TLLIB_LINKEDLISTNODE* list);
 // One line of the layout (without the line end).
 std::string users_formatCSVLine(const UserProfile& profile, int layout);
+// The open file of an export and the chosen layout.
+struct UsersCSVFile
+{
+    std::ostream* out;
+    int layout;
+};
+// List callback of the export: writes the profile's line (and a line end)
+// to the file (a UsersCSVFile*). 0.
+int users_writeCSVLine(void* profile, void* file);
 // Asks the layout (with "Copy all other settings from the currently
 // selected user", on) and the password option, then appends one profile
 // per non-empty line to the list: a copy of the selected profile (or a

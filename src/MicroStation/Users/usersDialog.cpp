@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandNumbers.h"
 #include "dialog.h"
 #include "disciplines.h"
 #include "errorMsg.h"
@@ -53,8 +54,6 @@ constexpr int COMBO_STANDARD = 38031;
 constexpr int COMBO_DISCIPLINE = 38029;
 constexpr int COMBO_REPORT = 38030;
 
-constexpr UInt64 CMD_DATABASE_CONNECT = 0x03140100;
-constexpr UInt64 CMD_DATABASE_DISCONNECT = 0x03140200;
 
 // The texts of the working copy and the items that show them.
 struct TextField

@@ -1,10 +1,28 @@
 // usersLogin: logging a user of the user list in.
+//
+// The login's states (gSettings.biDatabaseLogin, biDisciplineLogin; both 0
+// is logged out, loginDialog_loggedIn reads them):
+//   LoggedOut   the start state, and after server_disconnectDatabase.
+//   Checking    users_login (users_autoLogin for the start-up's names):
+//               the user list (none at all: the User Manager is queued),
+//               the user and credential (users_getUserProfile), the
+//               standard (standardAllowed); a refusal stays LoggedOut.
+//   Connecting  the native discipline (loginNative) or the database
+//               (loginDatabase); a failure stays LoggedOut.
+//   LoggedIn    announce sets biDisciplineLogin (native) or biDatabaseLogin;
+//               afterLogin then runs the user's start-up steps.
+// Transitions:
+//   LoggedOut -> Checking -> Connecting -> LoggedIn   users_login
+//   LoggedIn -> LoggedOut                             server_disconnectDatabase
+//                                                     (DATABASE DISCONNECT, the login
+//                                                     dialog's Disconnect, the unload)
 #include "usersLogin.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "commandNumbers.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
 #include "disciplinesUpdateThread.h"
@@ -35,11 +53,6 @@
 
 namespace
 {
-constexpr UInt64 CMD_DATABASE_USERS = 0x03140500;
-constexpr UInt64 CMD_DATABASE_EDIT = 0x03140800;
-constexpr UInt64 CMD_DRAFTING_MENU = 0x03040000;
-constexpr UInt64 CMD_WATERMARK_TOOLBOX = 0x031a0500;
-constexpr UInt64 CMD_MAILBOX = 0x031a0800;
 constexpr const TChar* LOGIN_SECTION = u"Trelvamond Login";
 
 constexpr const TChar* TEXT_GENERAL =
@@ -100,7 +113,10 @@ Proof checkCredential(const UserProfile& member, const UsersCredential& credenti
     }
     if (credential.kind == UsersCredential::Key)
         return Proof::Mismatch;
-    return tlMath_encodeAString(credential.text) == member.passwordHash ? Proof::Accepted : Proof::Mismatch;
+    // The 32-bit hash alone is shared by many passwords: the length must match too.
+    bool match = tlMath_encodeAString(credential.text) == member.passwordHash &&
+                 std::strlen(credential.text) == member.passwordLength;
+    return match ? Proof::Accepted : Proof::Mismatch;
 }
 
 void grantBuiltInUser(UserProfile* out)
@@ -236,7 +252,7 @@ bool loginDatabase(const std::string& database, const TChar* fileDsnList, bool b
     std::string dsns = fileDsnList ? tlConv_toNarrow(fileDsnList) : std::string();
     log(u"*** Attaching to DB: %s in %S", name.c_str(), dsns.c_str());
     std::string attach = database;
-    if (tlDB_attachDatabaseA(attach.data(), dsns.c_str()) != TLLIB_SUCCESS) {
+    if (tlDB_attachDatabaseA(attach.data(), static_cast<int>(attach.size() + 1), dsns.c_str()) != TLLIB_SUCCESS) {
         log(u"*** Database connection failed");
         messageCentre(format(u"Connection to database '%s' failed.", name.c_str()));
         return false;
@@ -293,7 +309,27 @@ void offerMessages(const char* user)
                                      : format(u"You have %d new messages in your Inbox.", count);
     text += u"\n\nWould you like to view your messages now?";
     if (tlDialog_openMessageBox(MSGBOX_YESNO, text.c_str(), MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
-        queue(CMD_MAILBOX);
+        queue(CMD_DIALOG_MESSAGES);
+}
+
+// An existing users file that gives no user: nobody is logged in, and the
+// message names the file and the reason.
+void refuseUnusableUsersFile()
+{
+    const TChar* path = users_getUserFilePath();
+    std::u16string reason;
+    switch (users_getUserFileState()) {
+    case UsersFileState::Unreadable: reason = u"The file could not be read."; break;
+    case UsersFileState::AllRefused:
+        reason = format(u"Every user in it (%d) was refused as changed or corrupted.", users_getRefusedLineCount());
+        break;
+    default: reason = u"The file holds no users."; break;
+    }
+    log(u"*** WARNING: No users read from '%s'", path);
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                         u"WARNING: Nobody can log in from the user profile file:\n '%s'\n\n%s\n\nAsk your System "
+                         u"Administrator to restore the file.",
+                         path, reason.c_str());
 }
 
 void afterLogin(const char* user)
@@ -308,11 +344,11 @@ void afterLogin(const char* user)
     }
     if (gSettings.userProfile.privileges & USERPRIV_AUTOSTART_DRAFTING) {
         log(u"*** Auto-starting Drafting menu");
-        queue(CMD_DRAFTING_MENU);
+        queue(CMD_DRAFT);
     }
     if (gSettings.WatermarkToolbox) {
         log(u"*** Opening watermarking toolbox");
-        mdlDialog_cmdNumberQueue(false, CMD_WATERMARK_TOOLBOX, u"1", CMDQUEUE_ALL_TASKS);
+        mdlDialog_cmdNumberQueue(false, CMD_DIALOG_WATERMARKING, u"1", CMDQUEUE_ALL_TASKS);
     }
     std::strncpy(gSettings.User, user, sizeof gSettings.User - 1);
     if (gSettings.userProfile.privileges & USERPRIV_RETAIN_PASSWORD)
@@ -381,8 +417,8 @@ int users_login(const char* user, const UsersCredential& credential, const char*
     bool builtIn = isBuiltIn(reportUser, certifyUser, signingUser);
     if ((!gSettings.userList || tlList_getSize(gSettings.userList) == 0) && !builtIn) {
         // Only a missing file opens the installation; a file that exists
-        // but could not be read grants nothing.
-        if (!users_userFileUnreadable()) {
+        // but gives no user grants nothing.
+        if (users_getUserFileState() == UsersFileState::Missing) {
             log(u"*** WARNING: No users defined");
             gSettings.userProfile.privileges |= USERPRIV_ADMINISTRATOR;
             tlDialog_openMessageBox(
@@ -398,7 +434,7 @@ int users_login(const char* user, const UsersCredential& credential, const char*
             queue(CMD_DATABASE_USERS);
             return finish(TLLIB_ERROR);
         }
-        tlDialog_openMessageBox(MSGBOX_INFO, TEXT_GENERAL, MSGBOX_ICON_Information);
+        refuseUnusableUsersFile();
         return finish(TLLIB_ERROR);
     }
     std::u16string login = tlConv_fromNarrow(name.c_str());
@@ -425,6 +461,8 @@ int users_login(const char* user, const UsersCredential& credential, const char*
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
         mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
     }
+    if (credential.kind == UsersCredential::Password && !gSettings.userProfile.passwordCheck[0] && !builtIn)
+        users_addKeyCheckAtLogin(&gSettings.userProfile, credential.text, key);
     std::memcpy(gSettings.LoginKey, key, sizeof gSettings.LoginKey);
     if (!gSettings.bLoggedInOnce) {
         gSettings.bLoggedInOnce = 1;

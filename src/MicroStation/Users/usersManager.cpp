@@ -44,7 +44,7 @@ bool refuse(UserProfile& p, int row, TLLIB_LINKEDLISTNODE* list)
                                 u"continuing",
                                 name)
                              .c_str());
-    else if (user && p.passwordHash == 0)
+    else if (user && p.passwordHash == 0 && !p.passwordCheck[0])  // the setting may leave only the key check
         errorMsg_logInfo(format(u"WARNING: There is no password set for user '%s'.\n\nPlease enter a user password "
                                 u"for this person.",
                                 name)

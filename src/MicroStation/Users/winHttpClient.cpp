@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <pcre2.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,6 +164,7 @@ WinHttpClient::WinHttpClient(const std::u16string& url, ProgressCallback progres
 
 WinHttpClient::~WinHttpClient()
 {
+    closeContentFile();
     if (curl_)
         curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
@@ -259,6 +261,14 @@ size_t WinHttpClient::onBody(char* data, size_t size, size_t count, void* self)
     size_t n = size * count;
     if (client->progress_ && client->contentLength_)
         client->progress_(static_cast<int>(client->used_ * 100 / client->contentLength_), client->contentLength_);
+    if (client->contentStream_) {
+        if (std::fwrite(data, 1, n, client->contentStream_) != n) {
+            client->contentFileFailed_ = true;
+            return 0;
+        }
+        client->used_ += n;
+        return n;
+    }
     size_t capacity = client->raw_.size();
     while (capacity < client->used_ + n + 1)
         capacity *= 2;
@@ -309,6 +319,41 @@ void WinHttpClient::readHeaders()
         responseCookies_ += u';';
 }
 
+// Whether the answer is text: no Content-Type, a text, XML, JSON or HTML
+// type, or a charset (given or forced). Anything else (a package, an image)
+// is kept as its bytes only.
+bool WinHttpClient::isTextAnswer() const
+{
+    std::vector<std::u16string> found;
+    if (!winHttpClient_regexCapture(u"Content-Type:\\b*{[^;\r\n]+}", true, 1, responseHeader_, found, false) ||
+        found.empty() || charsetForced_)
+        return true;
+    std::string type = utf8(found.front());
+    for (char& c : type)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return startsWithIgnoringCase(type, "text/") || type.find("xml") != std::string::npos ||
+           type.find("json") != std::string::npos || type.find("html") != std::string::npos ||
+           responseHeader_.find(u"charset=") != std::u16string::npos;
+}
+
+bool WinHttpClient::openContentFile()
+{
+    contentStream_ = std::fopen(utf8(contentFile_).c_str(), "wb");
+    contentFileFailed_ = contentStream_ == nullptr;
+    return contentStream_ != nullptr;
+}
+
+// False when the file could not be completed.
+bool WinHttpClient::closeContentFile()
+{
+    if (!contentStream_)
+        return true;
+    bool closed = std::fclose(contentStream_) == 0;
+    contentStream_ = nullptr;
+    contentFileFailed_ = contentFileFailed_ || !closed;
+    return closed;
+}
+
 void WinHttpClient::convertBody()
 {
     std::string bytes(reinterpret_cast<const char*>(raw_.data()), used_);
@@ -344,6 +389,14 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, disableRedirects ? 0L : 1L);
+    long long remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline_ - std::chrono::steady_clock::now())
+                              .count();
+    if (remaining <= 0) {
+        lastError_ = WINHTTP_ERROR_TIMEOUT;
+        return false;
+    }
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, TIMEOUT_SECONDS);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, TIMEOUT_SECONDS);
@@ -401,11 +454,19 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     statusSeen_ = false;
     contentLength_ = 0;
     used_ = 0;
-    try {
-        raw_.assign(FIRST_BUFFER, 0);
-    } catch (const std::bad_alloc&) {
-        allocationFailed_ = true;
-        return false;
+    if (!contentFile_.empty()) {
+        raw_.clear();
+        if (!openContentFile()) {
+            lastError_ = WINHTTP_ERROR_PATH_NOT_FOUND;
+            return false;
+        }
+    } else {
+        try {
+            raw_.assign(FIRST_BUFFER, 0);
+        } catch (const std::bad_alloc&) {
+            allocationFailed_ = true;
+            return false;
+        }
     }
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &WinHttpClient::onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
@@ -416,6 +477,8 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
 
     CURLcode result = curl_easy_perform(h);
+    if (!closeContentFile() && result == CURLE_OK)
+        result = CURLE_WRITE_ERROR;
     if (result != CURLE_OK) {
         lastError_ = allocationFailed_ ? WINHTTP_ERROR_OUTOFMEMORY : windowsError(result);
         sendFailed = !statusSeen_;
@@ -428,8 +491,12 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     statusCode_ = fromUtf8(std::to_string(status));
     if (progress_ && contentLength_)
         progress_(static_cast<int>(used_ * 100 / contentLength_), contentLength_);
-    convertBody();
-    raw_.resize(used_);
+    responseContent_.clear();
+    if (contentFile_.empty()) {
+        if (isTextAnswer())
+            convertBody();
+        raw_.resize(used_);
+    }
     if (verb == "GET" && !disableRedirects && responseContent_.find(u"<html>") != std::u16string::npos &&
         responseContent_.find(u"</html>") == std::u16string::npos) {
         lastError_ = WINHTTP_ERROR_INVALID_DATA;
@@ -460,7 +527,9 @@ bool WinHttpClient::request(const std::u16string& verbText, bool disableRedirect
     if (!splitUrl(scheme))
         return true;   // no request could be made: the caller sees the empty status
     bool complete = false;
-    for (int attemptNumber = 0; attemptNumber < 3 && !complete && !allocationFailed_; ++attemptNumber) {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(budgetSeconds_);
+    for (int attemptNumber = 0; attemptNumber < 3 && !complete && !allocationFailed_ && !contentFileFailed_;
+         ++attemptNumber) {
         bool sendFailed = false;
         complete = attempt(verb, disableRedirects, scheme == "https", sendFailed);
         if (!complete && sendFailed && fallbackProxy_.empty())

@@ -2,7 +2,8 @@
 // object) over libcurl.
 //
 // Ownership: the object owns its libcurl easy handle (made on the first
-// request, freed with the object), the raw body and the request body. One
+// request, freed with the object), the raw body, the request body and,
+// while a request streams its body, the content file's stream. One
 // object is used by one thread only. curl_global_init runs once when the
 // plug-in loads (winHttpClient_globalInit) and curl_global_cleanup at unload
 // after every worker was joined (winHttpClient_globalCleanup).
@@ -14,6 +15,8 @@
 // 12xxx for network steps).
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,12 @@ constexpr UInt32 WINHTTP_ERROR_NAME_NOT_RESOLVED = 12007;
 constexpr UInt32 WINHTTP_ERROR_CANNOT_CONNECT = 12029;
 constexpr UInt32 WINHTTP_ERROR_CONNECTION_ERROR = 12030;
 constexpr UInt32 WINHTTP_ERROR_SECURE_FAILURE = 12175;
+
+// The longest one request() may take, all its attempts together, unless the
+// caller sets another budget: ten minutes, room for the largest package on
+// a slow line, while a server that trickles cannot hold the client for
+// hours.
+constexpr long WINHTTP_REQUEST_BUDGET_SECONDS = 600;
 
 class WinHttpClient
 {
@@ -64,8 +73,19 @@ public:
     void forceCharset(const std::u16string& charset);
     // A flag that, once set, ends the transfer at its next progress check.
     void setCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
-    // Writes the raw body ("wb"); false without content or when the file
-    // cannot be opened.
+    // The time budget of request() in seconds (WINHTTP_REQUEST_BUDGET_SECONDS
+    // unless set): when it runs out the transfer ends and request() fails
+    // with WINHTTP_ERROR_TIMEOUT.
+    void setTimeBudget(long seconds) { budgetSeconds_ = seconds; }
+    // Streams the body to this file as it arrives ("wb", made afresh by each
+    // attempt): it is neither kept in memory nor converted, so rawContent()
+    // and responseContent() stay empty and rawSize() counts the bytes
+    // written. A file that cannot be made or written ends the request
+    // (contentFileFailed()).
+    void setContentFile(const std::u16string& path) { contentFile_ = path; }
+    bool contentFileFailed() const { return contentFileFailed_; }
+    // Writes the raw body kept in memory ("wb"); false without content or
+    // when the file cannot be opened.
     bool writeContentToFile(const std::u16string& path) const;
 
     std::u16string statusCode() const { return statusCode_; }
@@ -76,7 +96,7 @@ public:
     const std::u16string& location() const { return location_; }
     const std::u16string& host() const { return host_; }
     UInt32 contentLength() const { return contentLength_; }
-    UInt32 rawSize() const { return static_cast<UInt32>(raw_.size()); }
+    UInt32 rawSize() const { return static_cast<UInt32>(used_); }
     const std::vector<unsigned char>& rawContent() const { return raw_; }
     UInt32 lastError() const { return lastError_; }
 
@@ -88,6 +108,9 @@ private:
     bool attempt(const std::string& verb, bool disableRedirects, bool https, bool& sendFailed);
     void readHeaders();
     void convertBody();
+    bool isTextAnswer() const;
+    bool openContentFile();
+    bool closeContentFile();
     void useEnvironmentProxy(bool https);
 
     void* curl_ = nullptr;
@@ -103,6 +126,11 @@ private:
     UInt32 contentLength_ = 0, lastError_ = 0;
     const std::atomic<bool>* cancel_ = nullptr;
     std::string rawHeaders_;
+    long budgetSeconds_ = WINHTTP_REQUEST_BUDGET_SECONDS;
+    std::chrono::steady_clock::time_point deadline_;
+    std::u16string contentFile_;
+    std::FILE* contentStream_ = nullptr;
+    bool contentFileFailed_ = false;
 };
 
 // The capture function: pattern in the dialect where "{" and "}" delimit a

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "certifyWalk.h"
+#include "commandNumbers.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "ftm.h"
@@ -44,10 +45,6 @@
 namespace {
 using Text = std::u16string;
 
-constexpr UInt64 CMD_CONFORM_SCANAREA = 0x03180F00;
-constexpr UInt64 CMD_REPORT_SELECTALL = 0x03160601;
-constexpr UInt64 CMD_REPORT_FINDREFS = 0x03160505;
-constexpr UInt64 CMD_REPORT_GENERATE = 0x03160100;
 constexpr int BOX_CONTINUE = TLDIALOG_MSGBOX_ICON_WARNING;    // -1304
 constexpr int BOX_QUESTION = TLDIALOG_MSGBOX_ICON_QUESTION;   // -1302
 constexpr int LOCK_ANNOTATION_SCALE = 520;
@@ -57,7 +54,6 @@ struct State
 {
     bool inProgress = false;
     std::vector<CertifyCall> calls;
-    int libCellsForced = -1;   // tests: -1 the real look-up
 };
 State& state()
 {
@@ -206,13 +202,13 @@ int certify_cmd(bool silent)
                                          MSGBOX_OKCANCEL, MSGBOX_ICON_Question, 1);
     }
     if (answer != ACTIONBUTTON_OK) {
-        queue(CMD_CONFORM_SCANAREA);
+        queue(SCANAREACMD_OPEN);
         return 0;
     }
     forceScanSettings();
     if (config().bReportRefsLegacyNesting && config().bReportAutoGetRefs) {
-        queue(CMD_REPORT_SELECTALL);
-        queue(CMD_REPORT_FINDREFS);
+        queue(CMD_REPORT_EDIT_SELECTALL);
+        queue(CMD_REPORT_FILE_FINDREFS);
     }
     queue(CMD_REPORT_GENERATE, silent ? u"SILENT" : nullptr);
     return 0;
@@ -1299,18 +1295,6 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
 
 // ---- the report run's forms ------------------------------------------------------------
 
-bool marker_findLibCells(bool report)
-{
-    if (state().libCellsForced >= 0)
-        return state().libCellsForced != 0;
-    const UserProfile& p = gSettings.userProfile;
-    Text marker = tlConv_fromNarrow(p.certifyMarkerCell), cell = tlConv_fromNarrow(p.certifyWatermarkCell),
-         library = tlConv_fromNarrow(p.certifyCellLibrary);
-    if (marker.empty() && cell.empty())
-        return false;
-    return marker_findLibCells(marker.c_str(), cell.c_str(), library.empty() ? nullptr : library.c_str(), report);
-}
-
 void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void*, int nestingDepth)
 {
     if (!options)
@@ -1337,6 +1321,4 @@ const std::vector<CertifyCall>& certify_calls() { return state().calls; }
 void certify_reset()
 {
     state().calls.clear();
-    state().libCellsForced = -1;
 }
-void marker_setLibCellsFound(bool found) { state().libCellsForced = found ? 1 : 0; }

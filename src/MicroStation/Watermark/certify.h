@@ -132,9 +132,6 @@ int certify_signDrawing();
 // 0x031E0300.
 int cmd_trelvamond_watermark_sign(const TChar* unparsed);
 
-// Looks up the logged-in user's certify marker and watermark cells
-// (reporting missing ones when report is set).
-bool marker_findLibCells(bool report);
 // Fills the options from the defaults of the configuration with the
 // nesting depth given (the report run's form).
 void watermark_setChecksumOptions(WatermarkChecksumOptions* options, const void* lastWatermark, int nestingDepth);
@@ -150,6 +147,3 @@ struct CertifyCall
 };
 const std::vector<CertifyCall>& certify_calls();
 void certify_reset();
-// Forces marker_findLibCells(bool)'s answer for tests of the report run
-// that have no cell library (forgotten by certify_reset).
-void marker_setLibCellsFound(bool found);

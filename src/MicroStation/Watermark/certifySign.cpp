@@ -35,7 +35,7 @@ constexpr int SIGN_DIALOG_ID = 57;
 Text activeDisplayName()
 {
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(name, mdlModelRef_getActive(), true, false);
+    tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), true, false);
     return name;
 }
 

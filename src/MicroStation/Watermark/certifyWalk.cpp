@@ -45,8 +45,6 @@ std::u16string certifyWalk_format(const TChar* format, ...)
 }
 
 namespace {
-constexpr int CELL_TYPE = 2;
-constexpr int SHARED_CELL_DEF_TYPE = 34;
 constexpr int REF_PARAM_DISPLAY = 1;
 constexpr int REF_PARAM_SLOT = 28;
 constexpr int REF_ATTACH_REPROJECTED = 31;
@@ -57,7 +55,7 @@ using Text = std::u16string;
 Text displayNameOf(DgnModelRef* model)
 {
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(name, model, false, false);
+    tlDgnFile_getDisplayName(name, std::size(name), model, false, false);
     return name;
 }
 
@@ -382,7 +380,7 @@ void treatElement(ModelScan& m, MSElementDescr* d, UInt32 pos, bool inReference)
 // True when a reference element lies outside the reference's clip.
 bool clippedAway(ClipVector* clip, MSElementDescr* d, DgnModelRef* model)
 {
-    if (!clip || d->el.ehdr.type == SHARED_CELL_DEF_TYPE)
+    if (!clip || d->el.ehdr.type == ELMTYPE_SharedCellDef)
         return false;
     ClipVector* clips[] = {clip};
     return !tools_isElemInsideClipArray(d, clips, 1, 1, model);
@@ -438,12 +436,12 @@ bool scanned(const ModelScan& m, const MSElement& element)
     int type = element.ehdr.type;
     const CertifyWalkState& s = m.s;
     if (!m.active && !s.checkReferences)
-        return type == CELL_TYPE;
+        return type == ELMTYPE_CellHeader;
     if (s.checkMetaData)
         return true;
-    if (type == SHARED_CELL_DEF_TYPE)
+    if (type == ELMTYPE_SharedCellDef)
         return s.checkRasterAttachments;
-    if (!s.checkRasterAttachments && (type == 87 || type == 88))
+    if (!s.checkRasterAttachments && (type == ELMTYPE_RasterHeader || type == ELMTYPE_RasterComponent))
         return false;
     return (element.ehdr.flags & ELMFLAG_Graphic) != 0;
 }
@@ -524,7 +522,7 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
         bool visible = !(d->el.hdr.dhdr.props & DISPPROP_Invisible);
         if (takesPart && visible && !ignoredLevel && scanned(m, d->el) &&
             !(inReference && s.ignoreClipped && clippedAway(clip, d, model))) {
-            if (d->el.ehdr.type == CELL_TYPE)
+            if (d->el.ehdr.type == ELMTYPE_CellHeader)
                 treatCell(m, d, pos, inReference);
             else
                 treatElement(m, d, pos, inReference);

@@ -30,7 +30,6 @@
 
 namespace {
 using Text = std::u16string;
-constexpr int CELL_TYPE = 2;
 constexpr UInt32 YEAR_SECONDS = 31557600;
 constexpr UInt32 MONTH_SECONDS = 2629800;
 constexpr int COLOUR_AXES = 0, COLOUR_CURVE = 1, COLOUR_BARS = 3, COLOUR_BEFORE_2000 = 4, COLOUR_WATERMARK = 14;
@@ -102,7 +101,7 @@ void collectModel(DgnModelRef* model)
         const MSElement& e = d->el;
         if ((e.ehdr.flags & ELMFLAG_Graphic) && !(e.hdr.dhdr.props & DISPPROP_Invisible)) {
             s.times.push_back({static_cast<UInt32>(e.ehdr.lastModified / 1000.0), pos});
-            if (s.marks.size() < HISTO_MAX_WATERMARKS && e.ehdr.type == CELL_TYPE) {
+            if (s.marks.size() < HISTO_MAX_WATERMARKS && e.ehdr.type == ELMTYPE_CellHeader) {
                 WatermarkInfo info{};
                 if (watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr) == TLLIB_SUCCESS)
                     s.marks.push_back({static_cast<int>(s.times.size() - 1), pos});

@@ -230,7 +230,6 @@ int watermark_placeWaterMark(TChar* fullPath, const TChar* library, const TChar*
 // ---- placeholder texts ---------------------------------------------------------------
 
 namespace {
-constexpr int TEXT_TYPE = 17;
 
 std::u16string configText(const TChar* name, int size = 1024)
 {
@@ -354,7 +353,7 @@ int watermarkWrite_replaceTextElmDSP(MSElementDescr** cell, const WatermarkInfo*
         MSElementDescr* copy = nullptr;
         if (mdlElmdscr_duplicate(&copy, c) != SUCCESS || !copy)
             continue;
-        if (mdlElement_getType(&c->el) == TEXT_TYPE) {
+        if (mdlElement_getType(&c->el) == ELMTYPE_Text) {
             TChar text[1024] = {};
             mdlText_extractString(text, 1023, &c->el, mdlModelRef_getActive());
             std::u16string replacement = replacementFor(text, info);

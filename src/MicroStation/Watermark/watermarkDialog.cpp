@@ -8,6 +8,7 @@
 
 #include "certify.h"
 #include "certifyWalk.h"
+#include "commandNumbers.h"
 #include "conformDialog.h"
 #include "dlmSystem.h"
 #include "generalLog.h"
@@ -42,11 +43,6 @@
 
 namespace {
 using Text = std::u16string;
-constexpr int CELL_TYPE = 2;
-constexpr int LINE_TYPE = 3;
-constexpr UInt64 CMD_WATERMARK_UPDATEALL = 0x031E0800;
-constexpr UInt64 CMD_TOOLS_LOCATE = 0x03110100;
-constexpr UInt64 CMD_TOOLS_WINDOWS_TO_FRONT = 0x03111A00;
 constexpr UInt32 TOOLBOX_INTERESTS = 0x20000;
 constexpr int FLAG_ICON_ON = 39210;
 constexpr int FLAG_ICON_OFF = 39209;
@@ -289,7 +285,7 @@ Text watermarkDialog_stampText(const WatermarkInfo* w)
 Text waterMarkInfo_getModelString(UInt32 filePos, DgnModelRef* model)
 {
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    if (!model || tlDgnFile_getDisplayName(name, model, false, false) != TLLIB_SUCCESS)
+    if (!model || tlDgnFile_getDisplayName(name, std::size(name), model, false, false) != TLLIB_SUCCESS)
         return Text();
     tlStringTruncate_atRightSeparator(name, u',', 21);
     const TChar* kind = model == mdlModelRef_getActive() ? u"Master"
@@ -329,7 +325,7 @@ int watermark_readAtFilePos(WatermarkInfo* info, UInt32 filePos, DgnModelRef* mo
         mdlElmdscr_freeAll(&d);
         return TLLIB_ERROR;
     }
-    bool cell = mdlElement_getType(&d->el) == CELL_TYPE;
+    bool cell = mdlElement_getType(&d->el) == ELMTYPE_CellHeader;
     TChar name[1025] = {};
     if (cell)
         tlCell_extractName(name, &d->el);
@@ -611,7 +607,7 @@ int cmd_trelvamond_watermark_removeinvalidation(const TChar*)
         MSElementDescr* last = cell->h.firstComponent;
         while (last && last->h.next)
             last = last->h.next;
-        if (last && mdlElement_getType(&last->el) == LINE_TYPE) {
+        if (last && mdlElement_getType(&last->el) == ELMTYPE_Line) {
             certify_setInProgress();
             mdlElmdscr_display(last, active, DRAW_MODE_Erase);
             // the cell again without its last line
@@ -717,7 +713,7 @@ void watermarkToolbox_dialogHook(DialogMessage* m)
         m->u.dockedExtent.extentFlag = 0;
         if ((m->u.dockedExtent.dockPosition == DOCKPOS_Top || m->u.dockedExtent.dockPosition == DOCKPOS_Bottom) &&
             m->db && m->db->dockPosition != DOCKPOS_NotDocked && gSettings.config.bToolsReorderAllWindows)
-            mdlDialog_cmdNumberQueue(false, CMD_TOOLS_WINDOWS_TO_FRONT, nullptr, CMDQUEUE_ALL_TASKS);
+            mdlDialog_cmdNumberQueue(false, DRAFTCMD_REORDER_WINDOWS, nullptr, CMDQUEUE_ALL_TASKS);
         break;
     default: m->msgUnderstood = false; break;
     }

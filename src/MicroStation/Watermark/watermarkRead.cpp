@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "commandNumbers.h"
 #include "comSymbMatch.h"
 #include "dlmSystem.h"
 #include "mdlElement.h"
@@ -47,7 +48,6 @@
 #include "mdlTransient.h"
 
 namespace {
-constexpr int CELL_ELEMENT_TYPE = 2;
 constexpr int HEADER_BYTE_PASSED_OVER = 40;   // bit 7 set: a cell the walks pass over
 
 struct State
@@ -148,7 +148,7 @@ namespace {
 // True when the element is a cell the walks look at.
 bool walkedCell(const MSElement& element)
 {
-    if (element.ehdr.type != CELL_ELEMENT_TYPE)
+    if (element.ehdr.type != ELMTYPE_CellHeader)
         return false;
     const byte* bytes = reinterpret_cast<const byte*>(&element);
     return !(bytes[HEADER_BYTE_PASSED_OVER] & 0x80);
@@ -609,7 +609,7 @@ bool tagCounts(const MSElement* element, DgnModelRef* model, const WatermarkScop
     mdlElmdscr_freeAll(&descriptor);
     if (lowest >= 0 && levelLeftOut(static_cast<UInt32>(lowest), model, scope))
         return false;
-    if (target->ehdr.type != 2 || !scope.excludedCells || !*scope.excludedCells)
+    if (target->ehdr.type != ELMTYPE_CellHeader || !scope.excludedCells || !*scope.excludedCells)
         return true;
     TChar name[512] = {};
     if (tlCell_extractName(name, target) != SUCCESS || !name[0])
@@ -649,7 +649,6 @@ bool watermarkRead_elmIsCertifiable(const MSElement* element, UInt32 filePos, Dg
 // ---- showing and verifying -------------------------------------------------------------
 
 namespace {
-constexpr UInt64 CMD_WATERMARK_FINDFIRST = 0x031E0500;
 
 // The number of cells carrying current watermark linkages in the model.
 int countWatermarks(DgnModelRef* model)
@@ -720,7 +719,7 @@ void watermarkRead_locate()
     mdlState_startModifyCommand(locateRestart, locateAccept, nullptr, nullptr, 0, 0, 1);
     mdlLocate_init();
     mdlLocate_allowLocked();
-    const int cells[] = {CELL_ELEMENT_TYPE};
+    const int cells[] = {ELMTYPE_CellHeader};
     mdlLocate_setElemSearchMask(1, cells);
     mdlLocate_setPreLocateFunction(locateFilter);
 }

@@ -635,8 +635,10 @@ int watermarkUserData_checkEncryption(WatermarkInfo* info, const LinkageHeader* 
         info->digestBytes = static_cast<uint8_t*>(dlmSystem_mdlCalloc(count, 1));
     if (info->digestBytes)
         std::memcpy(info->digestBytes, stored.data(), count);
-    bool matches = computed && info->digestBytes && count <= WATERMARK_DIGEST_LENGTH &&
-                   std::memcmp(stored.data(), calculated, count) == 0;
+    // Only a digest of the kind and length the writer writes can match: a
+    // shorter one would otherwise be checked on its few bytes alone.
+    bool matches = computed && info->digestBytes && kind == WATERMARK_DIGEST_KIND &&
+                   count == WATERMARK_DIGEST_LENGTH && std::memcmp(stored.data(), calculated, count) == 0;
     if (matches)
         return TLLIB_SUCCESS;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "conform.h"
 #include "conformChange.h"
 #include "conformCommands.h"
 #include "conformAdd.h"
@@ -14,6 +15,7 @@
 #include "mdlElmdscr.h"
 #include "mdlModify.h"
 #include "mdlState.h"
+#include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "mdlCell.h"
@@ -658,6 +660,17 @@ TEST_F(ConformCommands, AWrittenComplexElementIsValidatedAgain)
     ASSERT_EQ(mdlElement_read(&header, model, 2), SUCCESS);
     EXPECT_EQ(header.hdr.dhdr.range.highX, 2000.0);
     EXPECT_EQ(header.hdr.dhdr.range.highY, 500.0);
+
+    // A written component, by its header, in the active model.
+    header.hdr.dhdr.range = DRange3dRec{0, 0, 0, 1, 1, 0};
+    ASSERT_NE(mdlElement_rewriteByModelRef(&header, 2, model), 0u);
+    MSElement component;
+    ASSERT_EQ(mdlElement_read(&component, model, 3), SUCCESS);
+    ASSERT_EQ(model, tlDgnFile_getActiveModel());
+    EXPECT_EQ(conform_validateWrittenElm(&component, 2), 0);
+    ASSERT_EQ(mdlElement_read(&header, model, 2), SUCCESS);
+    EXPECT_EQ(header.hdr.dhdr.range.highX, 2000.0);
+    EXPECT_EQ(conform_validateWrittenElm(&component, 0), 0x8000);  // no header position
 }
 
 TEST_F(ConformCommands, ThePeriodSelectionsSelectByLastModification)

@@ -48,22 +48,42 @@ std::vector<std::string> dumpLines(const std::string& path)
 
 // The dialog's three items while the run stands on the centre line (element
 // 4): it is shown again, unchanged, when another candidate row is picked.
+// A linear candidate is scored on five tests, no weighting: level, colour,
+// weight, style (100 each when equal, else their similarity) and the line
+// style scale (switch off: 100); the row shows the sum / 5. Colours are the
+// host's default table, triple i for colour i: 0 white, 1 blue, 2 green,
+// 3 red, 4 yellow, 5 magenta, 6 orange (255,127,0), 7 cyan. Against red:
+// white, blue, green 100 - 510x100/768 = 34; yellow, magenta 67; orange
+// 100 - 127x100/768 = 84; cyan 1. Weight w against 0: (32 - w)x100/32,
+// style s against 0: (8 - s)x100/8. Level names against "Road Centre": one
+// shared piece or single letters give 100/11 = 9, "Road Edges" 45, "Fences"
+// 18, "Walls" 50/11 = 4.
+//   Kerb        (9 + 34 + 93 + 100 + 100) / 5 = 67
+//   Edge        (45 + 1 + 96 + 100 + 100) / 5 = 68
+//   Centre Line (100 + 100 + 100 + 50 + 100) / 5 = 90
+//   Marking     (9 + 34 + 90 + 75 + 100) / 5 = 61
+//   SW Pipe     (9 + 67 + 93 + 100 + 100) / 5 = 73
+//   Foul Pipe   (9 + 84 + 93 + 62 + 100) / 5 = 69
+//   Ditch       (9 + 67 + 96 + 75 + 100) / 5 = 69
+//   Wall        (4 + 34 + 90 + 100 + 100) / 5 = 65
+//   Hedge       (9 + 34 + 96 + 100 + 100) / 5 = 67
+//   Fence       (18 + 34 + 96 + 87 + 100) / 5 = 67
 const std::string CENTRE_LINE_SHOWN =
         "[item 30:40400]\n"
         "Unmatched Linear Feature:\n"
         "Level: 'Road Centre'; Colour: 3; Style: 0; Weight: 0; No Fill\n"
         "Element ID: 4\n"
         "[item 30:36803]\n"
-        "Kerb\t 73%\n"
-        "Edge of Carriageway\t 75%\n"
+        "Kerb\t 67%\n"
+        "Edge of Carriageway\t 68%\n"
         "Centre Line\t 90%\n"
-        "Road Marking\t 55%\n"
-        "Surface Water Pipe\t 77%\n"
-        "Foul Water Pipe\t 59%\n"
-        "Ditch\t 62%\n"
-        "Wall\t 59%\n"
-        "Hedge\t 74%\n"
-        "Fence\t 60%\n"
+        "Road Marking\t 61%\n"
+        "Surface Water Pipe\t 73%\n"
+        "Foul Water Pipe\t 69%\n"
+        "Ditch\t 69%\n"
+        "Wall\t 65%\n"
+        "Hedge\t 67%\n"
+        "Fence\t 67%\n"
         "[item 30:40403]\n";
 
 // What the session prints: the start-up, the automatic login, the site plan
@@ -125,8 +145,12 @@ std::string expectedSession()
         "Level: 'Walls'; Colour: 0; Style: 0; Weight: 3; No Fill\n"
         "Element ID: 6\n"
         "[item 30:36803]\n"
-        "Carriageway\t 68%\n"
-        "Footway\t 70%\n"
+        // Eight tests for a shape (closure, fill type and fill colour added);
+        // colour 8 is black, 9 (0,0,63): Carriageway (12 + 1 + 90 + 100 +
+        // 100 + 100 + 0 + 1) / 8 = 50, Footway (12 + 9 + 90 + 300 + 0 + 9) / 8
+        // = 52.
+        "Carriageway\t 50%\n"
+        "Footway\t 52%\n"
         "Building Outline\t 84%\n"
         "Roof\t 59%\n"
         "Boundary\t 60%\n"
@@ -144,9 +168,13 @@ std::string expectedSession()
         "Element ID: 7\n"
         "[item 30:36803]\n"
         "Road Name\t 60%\n"
-        "Pipe Label\t 37%\n"
+        // Text: level, colour, font, width and height; the sizes 1 UOR
+        // against 1,800 or 1,500 score 100 x 1 / 1800 = 0. Pipe Label (38 +
+        // 67 + 100) / 5 = 41, Level Text (5 + 34 + 100) / 5 = 27, magenta
+        // and red against blue.
+        "Pipe Label\t 41%\n"
         "Building Name\t 34%\n"
-        "Level Text\t 34%\n"
+        "Level Text\t 27%\n"
         "Title\t 28%\n"
         "General Note\t 28%\n"
         "[item 30:40403]\n"
@@ -163,10 +191,13 @@ std::string expectedSession()
         "[item 30:36803]\n"
         "Kerb\t 78%\n"
         "Edge of Carriageway\t 66%\n"
-        "Centre Line\t 55%\n"
+        // Against yellow, weight 5: Centre Line (9 + 67 + 84 + 50 + 100) / 5
+        // = 62, the pipes (12 + 34 + 90 + 100 + 100) / 5 = 67 and (12 + 84 +
+        // 90 + 62 + 100) / 5 = 69.
+        "Centre Line\t 62%\n"
         "Road Marking\t 69%\n"
-        "Surface Water Pipe\t 70%\n"
-        "Foul Water Pipe\t 59%\n"
+        "Surface Water Pipe\t 67%\n"
+        "Foul Water Pipe\t 69%\n"
         "Ditch\t 74%\n"
         "Wall\t 76%\n"
         "Hedge\t 71%\n"
@@ -185,10 +216,13 @@ std::string expectedSession()
         "[item 30:36803]\n"
         "Kerb\t 66%\n"
         "Edge of Carriageway\t 74%\n"
-        "Centre Line\t 65%\n"
+        // Against green, weight 0: Centre Line (9 + 34 + 100 + 50 + 100) / 5
+        // = 58, the pipes (12 + 1 + 93 + 100 + 100) / 5 = 61 and (12 + 51 +
+        // 93 + 62 + 100) / 5 = 63.
+        "Centre Line\t 58%\n"
         "Road Marking\t 61%\n"
-        "Surface Water Pipe\t 77%\n"
-        "Foul Water Pipe\t 53%\n"
+        "Surface Water Pipe\t 61%\n"
+        "Foul Water Pipe\t 63%\n"
         "Ditch\t 70%\n"
         "Wall\t 67%\n"
         "Hedge\t 81%\n"

@@ -77,7 +77,7 @@ TEST_F(Find, LevelRangesAreResolvedInTheModel)
     };
     for (const Case& c : cases) {
         TLLIB_SYMBOLOGYDIALOG b = body("Ranged", FEATURE_TYPE_LINEAR, "Walls", 3);
-        b.elmTypeMask[112] = 1;
+        b.levelRangeToggle = 1;
         std::strncpy(b.levelRange, c.range, sizeof(b.levelRange) - 1);
         TLLIB_SYMBOLOGYFEATURE* ranged = addFeature(table, table, b);
         std::vector<UInt64> found;

@@ -269,7 +269,7 @@ TEST_F(DisplayModes, UpdateWithoutASelectedFeatureStops)
 TEST_F(DisplayModes, IdentifyRunsOnThePickOfItsLocateCommand)
 {
     std::memcpy(gSettings.locateElementTypes, DEFAULT_LOCATE_TYPES, sizeof(DEFAULT_LOCATE_TYPES));
-    EXPECT_EQ(toolsLocate_identify(u""), 0);
+    EXPECT_EQ(toolsLocate_identify(), 0);
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
     ASSERT_EQ(dgnhost_pickElement(3, 1), SUCCESS);
     const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
@@ -285,7 +285,7 @@ TEST_F(DisplayModes, LocateFallsBackToFindWithoutAFeatureList)
 {
     mdlDialog_close(editor);
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
-    EXPECT_EQ(toolsLocate_locate(u""), 0);
+    EXPECT_EQ(toolsLocate_locate(), 0);
     EXPECT_EQ(gSettings.dialog.feature.iLocateMode, TOOLSLOCATE_FIND);
 }
 

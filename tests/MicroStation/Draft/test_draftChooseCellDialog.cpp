@@ -5,6 +5,7 @@
 #include "draftTestSupport.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -1079,5 +1080,69 @@ TEST_F(ChooserMenus, TheLibraryIconKeepsTheEntriesChosenInTheLibrarysChooserFile
               xml.find("CellSelectorPreviewMode=\"1\" ScrollBarYPos=\"0\" CellPixelSize=\"96\" GapPixelSize=\"8\" "
                        "ShowStringFilter=\"0\" ShowCellLib=\"1\" ShowCellName=\"1\""))
         << xml;
+}
+// The cell detail: one top view fitted to the rectangle, or four framed
+// quarters (top, isometric, front, right) inset by 2 pixels. TREE1 is a
+// flat line 1500 by 800 units, so each view's extent along the axis it
+// looks along counts as 1000.
+TEST_F(Chooser, TheCellDetailDrawsOneFittedViewOrFourFramedQuarters)
+{
+    MSDialog* db = openWithActiveLibrary();
+    ASSERT_NE(db, nullptr);
+    const BSIRect rect{{10, 20}, {210, 220}};
+    auto extentOf = [](const WindowDrawRecord& r) {
+        return std::vector<double>{r.viewExtent.x, r.viewExtent.y, r.viewExtent.z};
+    };
+    auto rotationOf = [](const WindowDrawRecord& r) { return std::vector<double>(r.viewRotation, r.viewRotation + 9); };
+
+    db->drawLog.clear();
+    ASSERT_EQ(0, draftChooseCell_drawCellDetail(db, &rect, u"TREE1", false, false));
+    ASSERT_EQ(db->drawLog.size(), 1u);
+    const WindowDrawRecord& single = db->drawLog[0];
+    EXPECT_EQ(single.kind, WINDOWDRAW_Elements);
+    EXPECT_EQ(std::vector<int>({single.rect.origin.x, single.rect.origin.y, single.rect.corner.x,
+                                single.rect.corner.y}),
+              std::vector<int>({10, 20, 210, 220}));
+    EXPECT_EQ(rotationOf(single), std::vector<double>({1, 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(extentOf(single), std::vector<double>({1500, 800, 1000}));
+
+    db->drawLog.clear();
+    ASSERT_EQ(0, draftChooseCell_drawCellDetail(db, &rect, u"TREE1", true, true));
+    ASSERT_EQ(db->drawLog.size(), 9u);   // the fill, then each quarter's view and frame
+    EXPECT_EQ(db->drawLog[0].kind, WINDOWDRAW_RectFill);
+    const struct
+    {
+        int x0, y0, x1, y1;
+        double firstRow[3];
+        std::vector<double> extent;   // empty: not worked out here (isometric)
+    } quarters[] = {
+        {12, 22, 108, 118, {1, 0, 0}, {1500, 800, 1000}},
+        {112, 22, 208, 118, {std::sqrt(0.5), std::sqrt(0.5), 0}, {}},
+        {12, 122, 108, 218, {1, 0, 0}, {1500, 1000, 800}},
+        {112, 122, 208, 218, {0, 1, 0}, {800, 1000, 1500}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const WindowDrawRecord& view = db->drawLog[1 + 2 * i];
+        const WindowDrawRecord& frame = db->drawLog[2 + 2 * i];
+        const auto& q = quarters[i];
+        EXPECT_EQ(view.kind, WINDOWDRAW_Elements);
+        EXPECT_EQ(frame.kind, WINDOWDRAW_Rect);
+        for (const WindowDrawRecord* r : {&view, &frame})
+            EXPECT_EQ(std::vector<int>({r->rect.origin.x, r->rect.origin.y, r->rect.corner.x, r->rect.corner.y}),
+                      std::vector<int>({q.x0, q.y0, q.x1, q.y1}));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(view.viewRotation[c], q.firstRow[c], 1e-12);
+        if (!q.extent.empty()) {
+            const std::vector<double> extent = extentOf(view);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(extent[c], q.extent[c], 1e-9);
+        }
+    }
+
+    db->drawLog.clear();
+    EXPECT_EQ(0x8000, draftChooseCell_drawCellDetail(db, &rect, u"NOSUCHCELL", true, true));
+    EXPECT_EQ(0x8000, draftChooseCell_drawCellDetail(db, nullptr, u"TREE1", true, true));
+    EXPECT_TRUE(db->drawLog.empty());
 }
 }  // namespace

@@ -227,9 +227,9 @@ TEST_F(KTSDraft, VersionBoxListsTablesAndControlFiles)
         mdlDialog_listBoxGetColInfo(&width, &header, list, c);
         headers += (c ? u"," : u"") + std::u16string(header ? header : u"");
     }
-    // The list box shows the first word of each title it is given.
+    // The list box shows each title whole.
     EXPECT_EQ(u"Feature Table,Version,Last Modified", std::u16string(tlDialogMsgBox_state().list.columnTitles));
-    EXPECT_EQ(u"Feature,Version,Last", headers);
+    EXPECT_EQ(u"Feature Table,Version,Last Modified", headers);
     ListModel* rows = mdlDialog_listBoxGetListModelP(list);
     ASSERT_EQ(2, mdlListModel_getRowCount(rows));
 

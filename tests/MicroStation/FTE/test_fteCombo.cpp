@@ -148,6 +148,7 @@ TEST_F(ComboPicks, APickedDimensionStyleBringsItsValues)
 TEST_F(ComboPicks, TheKeyinLineSpinBoxStopsShortOfTheLastKeyinsAndSetsTheOrder)
 {
     TLLIB_SYMBOLOGYFEATURE* lane = feature(2);
+    ASSERT_NE(lane, nullptr);
     std::strcpy(lane->settings.keyin, "lv=Default;\nco=1;\nwt=2;\nlc=0;\nco=3;\nwt=4;\n");
     lane->settings.keyinOrder = 2;
     MSDialog* options = openOptions(2);

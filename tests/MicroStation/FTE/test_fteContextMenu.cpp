@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mainUtility.h"
+#include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlDialogMenu.h"
 
@@ -187,5 +188,105 @@ TEST_F(EditorContextMenu, DoubleClickingAnUnselectedRowActsOnThatRow)
         EXPECT_EQ(utf8(options->title), c.title);
         mdlDialog_close(options);
     }
+}
+// The Import, Previous and Export menus of the menu bar: each item is
+// enabled by its rule (Import while editing; Previous while editing a row
+// that has a previous sibling; Export while editing a selection without a
+// table root), and choosing one runs the key-in it names.
+TEST_F(EditorContextMenu, TheImportPreviousAndExportMenusFollowTheirRules)
+{
+    struct Case
+    {
+        const char* what;
+        int row;
+        bool readOnly;
+        const char* enabled;   // 32711, 32701, 32703, 32685
+    };
+    const Case cases[] = {
+        {"the root", 0, false, "+---"},
+        {"the first feature of its table", 1, false, "+--+"},
+        {"a feature after another", 2, false, "++++"},
+        {"read-only", 2, true, "----"},
+    };
+    const int items[][2] = {{30541, 32711}, {30547, 32701}, {30547, 32703}, {30554, 32685}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fteDialog_setOpenedReadOnly(c.readOnly);
+        select(c.row);
+        fteDialog_updateMenuBar(editor);
+        std::string shown;
+        for (const auto& [menuId, itemId] : items)
+        {
+            DialogMenu* menu = inMenuBar(menuId);
+            DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr;
+            shown += !item ? "?" : item->enabled ? "+" : "-";
+        }
+        EXPECT_EQ(shown, c.enabled);
+    }
+    fteDialog_setOpenedReadOnly(false);
+
+    // Previous on Lane: before Kerbs; greyed on the first row, nothing runs.
+    select(2);
+    fteDialog_updateMenuBar(editor);
+    ASSERT_EQ(dgnhost_menuBarChoose(editor, 30547, 0), SUCCESS);
+    EXPECT_EQ(queuedCommands(), (std::vector<UInt64>{0x03100b00}));
+    dgnhost_runQueues();
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Lane\n  Kerbs\n  Verge\n");
+    select(1);   // Lane, now first
+    fteDialog_updateMenuBar(editor);
+    EXPECT_EQ(dgnhost_menuBarChoose(editor, 30547, 1), ERROR);
+    EXPECT_TRUE(queuedCommands().empty());
+
+    // Import and Export name the dictionary key-ins.
+    const struct
+    {
+        int menuId;
+        UInt64 command;
+    } keyins[] = {{30541, 0x030f080f}, {30554, 0x030f0300}};
+    for (const auto& k : keyins)
+    {
+        select(2);
+        fteDialog_updateMenuBar(editor);
+        ASSERT_EQ(dgnhost_menuBarChoose(editor, k.menuId, 0), SUCCESS);
+        EXPECT_EQ(queuedCommands(), (std::vector<UInt64>{k.command})) << k.menuId;
+        dgnhost_clearCommandQueue();
+    }
+}
+
+// The context menu carries Export as a sub-menu with the menu bar's rule,
+// and its Options entries are ticked by the two prompt switches.
+TEST_F(EditorContextMenu, TheContextMenuTicksTheOptionsAndOffersExport)
+{
+    const struct
+    {
+        int checkCellLevels, exportMerge;
+        int mark32719, mark32720;
+    } cases[] = {
+        {1, 0, MENUMARK_Checked, MENUMARK_Off},
+        {0, 1, MENUMARK_Off, MENUMARK_Checked},
+    };
+    for (const auto& c : cases)
+    {
+        gSettings.dialog.prompts.disabled.iCheckCellLevels = c.checkCellLevels;
+        gSettings.dialog.prompts.disabled.iExportMergeDictionaries = c.exportMerge;
+        select(2);
+        ASSERT_EQ(rightClick(2), SUCCESS);
+        DialogMenu* options = dgnhost_popupMenu(30570);
+        ASSERT_NE(options, nullptr);
+        ASSERT_EQ(options->items.size(), 2u);
+        EXPECT_EQ(options->items[0].mark, c.mark32719);
+        EXPECT_EQ(options->items[1].mark, c.mark32720);
+        DialogMenu* exportMenu = dgnhost_popupMenu(30554);
+        ASSERT_NE(exportMenu, nullptr);
+        ASSERT_EQ(exportMenu->items.size(), 1u);
+        EXPECT_TRUE(exportMenu->items[0].enabled);
+        dgnhost_closePopupMenu();
+    }
+    // Over the root, Export is greyed.
+    select(0);
+    ASSERT_EQ(rightClick(0), SUCCESS);
+    ASSERT_NE(dgnhost_popupMenu(30554), nullptr);
+    EXPECT_FALSE(dgnhost_popupMenu(30554)->items[0].enabled);
 }
 }  // namespace

@@ -287,6 +287,19 @@ TEST_F(Tools, TwoTablesGoToAFolderAndAnEmptyOneIsReported)
     EXPECT_EQ("Stop\n", dictionaryTree(folder / "Signs.dict"));
 }
 
+TEST_F(Tools, MergingAllWritesEveryTablesFeaturesToOneFile)
+{
+    loadTable("Roads", {{"Lane", FEATURE_TYPE_LINEAR}});
+    loadTable("Signs", {{"Posts", FEATURE_TYPE_CELL, 0, true}, {"Stop", FEATURE_TYPE_CELL}});
+    info(1)->biModified = 1;
+    std::string before = featureTreeOutline();
+    fs::path file = temp.path() / "All.dict";
+    EXPECT_EQ(0, fte_fileSaveActive(gSettings.featureTableInfoList, wide(file.string()).c_str(), true));
+    EXPECT_EQ("Lane\nPosts\n  Stop\n", dictionaryTree(file));
+    EXPECT_EQ(before, featureTreeOutline());
+    EXPECT_EQ(0, info(1)->biModified);
+}
+
 TEST_F(Tools, AFailedWriteAnsweredCancelLeavesTheTableModified)
 {
     loadTable("Roads", {{"Lane", FEATURE_TYPE_LINEAR}});

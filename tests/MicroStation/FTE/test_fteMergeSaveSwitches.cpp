@@ -101,9 +101,8 @@ TEST_F(MergeSaveSwitches, MergeAllWritesTheJoinedTreeToTheOneTargetAndStopsThere
     const fs::path target = temp.path() / "All.dict";
     EXPECT_EQ(fte_fileSaveActive(gSettings.featureTableInfoList, wide(target.string()).c_str(), true), 0);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
-    // The writer visits the records below the root it is given, the first
-    // table's; the tables joined after it as its siblings are not below it.
-    EXPECT_EQ(dictionaryTree(target), "Kerbs\nLane\nVerge\n");
+    // Every table's features, the first table's and then those of Signs.
+    EXPECT_EQ(dictionaryTree(target), "Kerbs\nLane\nVerge\nStop\n");
     // Only the target was written, nothing named after either table.
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(temp.path()))

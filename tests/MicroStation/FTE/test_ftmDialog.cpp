@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -508,14 +509,26 @@ TEST_F(Manager, OkBrandsAnUnbrandedModelAutomatically)
     tlStringDynamic_free(&tables);
 }
 
-TEST_F(Manager, SuggestionsTableIsWrittenWithItsMinorVersionRaised)
+// The stored suggestions table loaded by a user with the suggest-features
+// right, its record's version "1.4".
+struct Suggestions : Manager
 {
-    writeDict("Suggested_Features", 1);
-    gSettings.userProfile.privileges |= USERPRIV_SUGGEST_FEATURES;
-    ASSERT_EQ(0, ftm_loadTablesKeyin(u"Suggested_Features"));
-    auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
-    ASSERT_NE(nullptr, info);
-    std::strcpy(info->cVersionA, "1.4");
+    FEATURE_TABLE_INFO* info = nullptr;
+
+    void SetUp() override
+    {
+        Manager::SetUp();
+        writeDict("Suggested_Features", 1);
+        gSettings.userProfile.privileges |= USERPRIV_SUGGEST_FEATURES;
+        ASSERT_EQ(0, ftm_loadTablesKeyin(u"Suggested_Features"));
+        info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1));
+        ASSERT_NE(nullptr, info);
+        std::strcpy(info->cVersionA, "1.4");
+    }
+};
+
+TEST_F(Suggestions, SuggestionsTableIsWrittenWithItsMinorVersionRaised)
+{
     ASSERT_EQ(0, ftm_exportSuggestionsTable());
     char description[256] = {}, created[128] = {}, modified[128] = {}, line1[256] = {}, version[64] = {},
          flags[64] = {}, codepage[64] = {}, decimal[8] = {};
@@ -526,4 +539,24 @@ TEST_F(Manager, SuggestionsTableIsWrittenWithItsMinorVersionRaised)
     EXPECT_STREQ("1.5", version);
     gSettings.userProfile.privileges &= ~USERPRIV_SUGGEST_FEATURES;
     EXPECT_EQ(0x8000, ftm_exportSuggestionsTable());
+}
+
+// The suggestions' own export answers 0 where there is nothing it may
+// write: no suggest-features right, or no suggestions table loaded; the
+// stored file and the record's version stay as they were.
+TEST_F(Suggestions, TheSuggestionsExportWithoutRightOrTableWritesNothing)
+{
+    const std::filesystem::path file = folder / "Suggested_Features.dict";
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    gSettings.userProfile.privileges &= ~USERPRIV_SUGGEST_FEATURES;
+    EXPECT_EQ(0, toolsSuggestFeature_exportSuggestions(gSettings.featureTableRoot));
+    EXPECT_STREQ("1.4", info->cVersionA);
+    gSettings.userProfile.privileges |= USERPRIV_SUGGEST_FEATURES;
+    EXPECT_EQ(0, toolsSuggestFeature_exportSuggestions(nullptr));
+    EXPECT_STREQ("1.4", info->cVersionA);
+    EXPECT_EQ(before, bytes());
 }

@@ -260,11 +260,39 @@ TEST_F(FeatureMerge, ListsTakeTheSecondsListWhenItsRangeToggleIsOne)
     }
 }
 
+TEST_F(FeatureMerge, AFirstWithoutItsRangeListsItsOwnValue)
+{
+    // Without its range switch the first checks its level alone, whatever
+    // its range text holds: the list keeps that level and adds the second's.
+    struct Case
+    {
+        int rangeToggle;
+        const char* range;
+        const char* merged;
+    } cases[] = {
+        {0, "", "Walls, Roads"},
+        {0, "Kerbs", "Walls, Roads"},
+        {1, "Kerbs", "Kerbs, Roads"},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        first->levelToggle = second->levelToggle = 1;
+        SET_TEXT(first->symbology.levelName, "Walls");
+        SET_TEXT(second->symbology.levelName, "Roads");
+        first->levelRangeToggle = c.rangeToggle;
+        SET_TEXT(first->levelRange, c.range);
+        ASSERT_EQ(merge(true), 0);
+        EXPECT_EQ(first->levelRangeToggle, 1);
+        EXPECT_STREQ(first->levelRange, c.merged) << c.rangeToggle << " " << c.range;
+    }
+}
+
 TEST_F(FeatureMerge, NumericMembersBecomeRangesWithinTheirBounds)
 {
     first->colourToggle = second->colourToggle = 1;
     first->symbology.colour = 1;
     second->symbology.colour = 3;
+    first->colourRangeToggle = 1;
     SET_TEXT(first->colourRange, "2, 1, 300");
     second->colourRangeToggle = 1;
     SET_TEXT(second->colourRange, "4");
@@ -284,12 +312,13 @@ TEST_F(FeatureMerge, AByLevelWeightIsListedWithTheFirstsLevelWeight)
     ASSERT_EQ(merge(true), 0);
     EXPECT_STREQ(first->weightRange, "2, (5) ByLevel");
 
-    // Without a level to read, the weight is plain "ByLevel".
+    // Without a level to read, the weight is plain "ByLevel"; the first's
+    // own weight 0 stays listed.
     fresh();
     first->weightToggle = second->weightToggle = 1;
     second->symbology.weight = 0xFFFFFFFFu;
     ASSERT_EQ(merge(true), 0);
-    EXPECT_STREQ(first->weightRange, "ByLevel");
+    EXPECT_STREQ(first->weightRange, "0, ByLevel");
 }
 
 TEST_F(FeatureMerge, SizeListsAreSortedRealNumberRanges)
@@ -316,6 +345,7 @@ TEST_F(FeatureMerge, ALongListIsCutAtACommaNotInsideAMember)
     first->levelToggle = second->levelToggle = 1;
     SET_TEXT(first->symbology.levelName, "LevelName00");
     SET_TEXT(second->symbology.levelName, "LevelName19");
+    first->levelRangeToggle = 1;
     SET_TEXT(first->levelRange, levels);
     second->levelRangeToggle = 1;
     SET_TEXT(second->levelRange, "LevelName20");
@@ -334,7 +364,7 @@ TEST_F(FeatureMerge, ListRows)
         ToggleRef rangeToggle;
         char* (*range)(Body&);
         void (*differ)(Body& first, Body& second);
-        const char* list;  // the merged list, the first's list being empty
+        const char* list;  // the merged list: the first's value and the second's
     } cases[] = {
         {"line style", toggleOf<&Body::lineStyleToggle>(), toggleOf<&Body::lineStyleRangeToggle>(),
          [](Body& b) { return b.lineStyleRange; },
@@ -342,36 +372,52 @@ TEST_F(FeatureMerge, ListRows)
              SET_TEXT(a.symbology.lineStyle, "ByLevel");
              SET_TEXT(b.symbology.lineStyle, "Dashed");
          },
-         "Dashed"},
+         "ByLevel, Dashed"},
         {"font", toggleOf<&Body::fontToggle>(), toggleOf<&Body::fontRangeToggle>(), [](Body& b) { return b.fontRange; },
-         [](Body& a, Body& b) { SET_TEXT(b.symbology.fontName, "Arial"); }, "Arial"},
+         [](Body& a, Body& b) {
+             SET_TEXT(a.symbology.fontName, "Engineering");
+             SET_TEXT(b.symbology.fontName, "Arial");
+         },
+         "Engineering, Arial"},
         {"text width", toggleOf<&Body::textWidthToggle>(), toggleOf<&Body::textWidthRangeToggle>(),
          [](Body& b) { return b.textWidthRange; },
          [](Body& a, Body& b) {
              a.symbology.textWidth = 2.0;
              b.symbology.textWidth = 2.002;
          },
-         "2.002"},
+         "2.0, 2.002"},
         {"text style", toggleOf<&Body::textStyleToggle>(), toggleOf<&Body::textStyleRangeToggle>(),
          [](Body& b) { return b.textStyleRange; },
          [](Body& a, Body& b) {
              SET_TEXT(a.symbology.textStyle, "Style (none)");
              SET_TEXT(b.symbology.textStyle, "Notes");
          },
-         "Notes"},
+         "Style (none), Notes"},
         {"dimension style", toggleOf<&Body::dimStyleToggle>(), toggleOf<&Body::dimStyleRangeToggle>(),
          [](Body& b) { return b.dimStyleRange; },
          [](Body& a, Body& b) {
              SET_TEXT(a.symbology.dimStyle, "Metric");
              SET_TEXT(b.symbology.dimStyle, "Imperial");
          },
-         "Imperial"},
+         "Metric, Imperial"},
         {"cell X scale", toggleOf<&Body::cellScaleXToggle>(), toggleOf<&Body::cellScaleXRangeToggle>(),
-         [](Body& b) { return b.cellScaleXRange; }, [](Body& a, Body& b) { b.symbology.cellScale[0] = 0.5; }, "0.5"},
+         [](Body& b) { return b.cellScaleXRange; }, [](Body& a, Body& b) {
+             a.symbology.cellScale[0] = 1.0;
+             b.symbology.cellScale[0] = 0.5;
+         },
+         "0.5, 1.0"},
         {"cell Y scale", toggleOf<&Body::cellScaleYToggle>(), toggleOf<&Body::cellScaleYRangeToggle>(),
-         [](Body& b) { return b.cellScaleYRange; }, [](Body& a, Body& b) { b.symbology.cellScale[1] = 2.0; }, "2.0"},
+         [](Body& b) { return b.cellScaleYRange; }, [](Body& a, Body& b) {
+             a.symbology.cellScale[1] = 1.0;
+             b.symbology.cellScale[1] = 2.0;
+         },
+         "1.0, 2.0"},
         {"cell Z scale", toggleOf<&Body::cellScaleZToggle>(), toggleOf<&Body::cellScaleZRangeToggle>(),
-         [](Body& b) { return b.cellScaleZRange; }, [](Body& a, Body& b) { b.symbology.cellScale[2] = 3.0; }, "3.0"},
+         [](Body& b) { return b.cellScaleZRange; }, [](Body& a, Body& b) {
+             a.symbology.cellScale[2] = 1.0;
+             b.symbology.cellScale[2] = 3.0;
+         },
+         "1.0, 3.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);

@@ -180,6 +180,40 @@ TEST(FeatureRecord, ElementTypeMaskOnlyForTypes0To110)
     EXPECT_EQ(b.elmTypeMask[0], 1);
 }
 
+// Mask entries past the 111 element types are the switches stored after the
+// array: entry n is the field at the array's offset + 4n.
+TEST(FeatureRecord, MaskEntriesPastTheTypesAreTheSwitchesThatFollow)
+{
+    static TLLIB_SYMBOLOGYDIALOG b;
+    std::memset(&b, 0, sizeof(b));
+    struct Case
+    {
+        int entry;
+        int32_t TLLIB_SYMBOLOGYDIALOG::* field;
+    } cases[] = {
+        {111, &TLLIB_SYMBOLOGYDIALOG::lineSpacingToggle},   {112, &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle},
+        {113, &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle},   {119, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle},
+        {123, &TLLIB_SYMBOLOGYDIALOG::angleToggle},         {126, &TLLIB_SYMBOLOGYDIALOG::levelChecksumToggle},
+        {127, &TLLIB_SYMBOLOGYDIALOG::draftByRangesToggle}, {130, &TLLIB_SYMBOLOGYDIALOG::annotationScaleToggle},
+    };
+    for (const Case& c : cases) {
+        const char* field = reinterpret_cast<const char*>(&(b.*c.field));
+        EXPECT_EQ(size_t(field - reinterpret_cast<const char*>(&b)), 13480 + 4 * size_t(c.entry)) << c.entry;
+        b.*c.field = 1000 + c.entry;
+        EXPECT_EQ(featureTypeMask_entry(b, c.entry), 1000 + c.entry);
+        b.*c.field = 0;
+    }
+    b.elmTypeMask[110] = 7;
+    EXPECT_EQ(featureTypeMask_entry(b, 110), 7);
+    b.annotationScaleLockToggle = 5;
+    EXPECT_EQ(featureTypeMask_entry(b, 129), 5);
+    // Out of the block, and the reserved entry, read as off.
+    std::memset(b.reserved13992, 0xFF, sizeof b.reserved13992);
+    b.scaleLock = 1;
+    for (int entry : {-1, 128, 131})
+        EXPECT_EQ(featureTypeMask_entry(b, entry), 0) << entry;
+}
+
 TEST(FeatureRecord, RangeCopies)
 {
     static TLLIB_SYMBOLOGYDIALOG from, to;

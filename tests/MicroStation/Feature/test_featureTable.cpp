@@ -3,6 +3,8 @@
 // names, the checksum, backups and the mapping checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "testSupport.h"
 
 #include <sys/stat.h>
@@ -341,8 +343,29 @@ TEST_F(LoadedTables, AbbreviatedNameList)
     EXPECT_EQ(std::u16string(out), u"Feature Table: 'A'");
     featureTable_getAbbrevNameList(out, u"Roads,Rail,Water", 96);
     EXPECT_EQ(std::u16string(out), u"Feature Tables: 'Roads,Rail,Water'");
-    featureTable_getAbbrevNameList(out, u"Roads,Rail,Water", 30);   // cut to 13 at a ","
-    EXPECT_EQ(std::u16string(out), u"Feature Tables: 'Roads,Rail...'");
+    // The title has at most size characters: "Feature Tables: ''" takes 18,
+    // so with size 30 the list keeps 12. "Roads,Rail,W" fits exactly (30
+    // characters); one more character makes the list 13 long, and cut at a
+    // "," with "..." to 12 it keeps "Roads" (10 + 3 would be 13). A single
+    // name is cut at size characters. The unit after the terminator's place
+    // stays untouched.
+    const struct
+    {
+        const char16_t* names;
+        int size;
+        const char16_t* title;
+    } cases[] = {
+        {u"Roads,Rail,W", 30, u"Feature Tables: 'Roads,Rail,W'"},
+        {u"Roads,Rail,Wa", 30, u"Feature Tables: 'Roads...'"},
+        {u"Roads,Rail,Water", 33, u"Feature Tables: 'Roads,Rail...'"},
+        {u"Waterways", 20, u"Feature Table: 'Wate"},
+    };
+    for (const auto& c : cases) {
+        std::fill(std::begin(out), std::end(out), u'#');
+        featureTable_getAbbrevNameList(out, c.names, c.size);
+        EXPECT_EQ(std::u16string(out), c.title) << c.size;
+        EXPECT_EQ(out[c.size + 1], u'#') << c.size;
+    }
     out[0] = u'#';
     featureTable_getAbbrevNameList(out, nullptr, 96);
     featureTable_getAbbrevNameList(out, u"A", 0);

@@ -4,11 +4,16 @@
 
 #include "testSupport.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fDict.h"
 #include "feature.h"
@@ -16,6 +21,7 @@
 #include "fileDict.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "syncRecorder.h"
 #include "tlConfig.h"
 #include "tlMath.h"
 #include "tlTChar.h"
@@ -136,6 +142,44 @@ TEST_F(DictTest, HeaderWithChecksumsAndEmptyTable)
     EXPECT_STREQ("3.7", info.cVersionA);
     EXPECT_STREQ("VORNEX=True", vornex);
     EXPECT_EQ(0, rows);
+}
+
+// The dictionary folder is shared: a link planted where a writer with a
+// guessable temporary name (the dictionary's name, ".tmp" and the process
+// id) would write is never followed; the dictionary is replaced whole (its
+// modes kept), synced before the rename and the folder after.
+TEST_F(DictTest, SavingFollowsNoPlantedLinkAndReplacesTheFileWhole)
+{
+    TLLIB_SYMBOLOGYFEATURE* empty = featureTable_createList(u"Demo");
+    ASSERT_EQ(0, save(empty));
+    featureTable_destroyList(&empty);
+    const std::string before = readFile(path);
+    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(0640));
+    const std::string victim = folder + "/victim.txt";
+    writeFile(victim, "not yours");
+    const std::string planted = path + ".tmp" + std::to_string(::getpid());
+    std::filesystem::create_symlink(victim, planted);
+
+    testSupport::startSyncRecording(path);
+    ASSERT_EQ(0, save(root));
+    std::vector<testSupport::SyncRecord> syncs = testSupport::stopSyncRecording();
+    EXPECT_EQ("not yours", readFile(victim));
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    const std::string after = readFile(path);
+    EXPECT_NE(before, after);
+    EXPECT_NE(std::string::npos, after.find("Kerb line"));
+    EXPECT_EQ(0640, static_cast<int>(std::filesystem::status(path).permissions()));
+    ASSERT_EQ(2u, syncs.size());
+    EXPECT_EQ(before, syncs[0].watchedBytes);
+    EXPECT_EQ(0600u, syncs[0].modes);  // owner-only until it is put in place
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(after, syncs[1].watchedBytes);
+    // Nothing else is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Demo.dict", planted.substr(folder.size() + 1), "victim.txt"}));
 }
 
 TEST_F(DictTest, SavedAndLoadedTreeWithLongKeyinLines)

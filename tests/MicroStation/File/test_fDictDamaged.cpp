@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "dlmSystem.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "mainSettings.h"
+#include "mdlSystemTask.h"
 #include "msDialog.h"
 #include "testSupport.h"
 
@@ -170,13 +172,15 @@ std::vector<std::span<char>> textFieldsOf(TLLIB_SYMBOLOGYDIALOG& s)
             y.tagMacro,      y.tagFeature,        y.tagValues,      y.tagSymbology, y.itemProperties};
 }
 
-// A format-3 dictionary of raw records, as the older writers stored them.
-std::string rawDictionary(const std::vector<TLLIB_SYMBOLOGYFEATURE>& records)
+// A format-3 dictionary of raw records, as the older writers stored them:
+// each record's first recordSize bytes.
+std::string rawDictionary(const std::vector<TLLIB_SYMBOLOGYFEATURE>& records,
+                          size_t recordSize = sizeof(TLLIB_SYMBOLOGYFEATURE))
 {
-    std::string text = "Trelvamond V3 " + BANNER + ";1\n0\n" + raw32(int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE))) +
+    std::string text = "Trelvamond V3 " + BANNER + ";1\n0\n" + raw32(int32_t(recordSize)) +
                        raw32(int32_t(records.size()));
     for (const TLLIB_SYMBOLOGYFEATURE& record : records)
-        text.append(reinterpret_cast<const char*>(&record), sizeof(record));
+        text.append(reinterpret_cast<const char*>(&record), recordSize);
     return text;
 }
 
@@ -239,5 +243,54 @@ TEST_F(DamagedDictTest, EachTextFieldOfARawRecordMustEndInItsField)
         featureTable_destroyList(&target);
         SetUp();
     }
+}
+
+TEST_F(DamagedDictTest, RecordsOfTheOlderSizesAreReadIntoZeroedRecords)
+{
+    // The stored bytes fill the start of the record; what lies beyond them
+    // (the flags and the parent id among it) is 0, so both land at the top.
+    for (size_t size : {1968u, 1976u, 2232u})
+    {
+        SCOPED_TRACE(size);
+        TLLIB_SYMBOLOGYFEATURE second = storedRecord("Second");
+        second.flags = FEATURE_FLAG_GROUP;
+        second.parentId = 7;
+        write(rawDictionary({storedRecord("First"), second}, size));
+        ASSERT_EQ(0, load());
+        ASSERT_EQ(1, dgnhost_messageBoxCount());
+        EXPECT_EQ("Importing Trelvamond v3 dictionary file. This file will be converted to v4 when re-exported.",
+                  lastBox());
+        EXPECT_EQ(MSGBOX_INFO, dgnhost_getMessageBox(-1)->boxId);
+        EXPECT_EQ("Loaded=0 (Existing=1 First=1 Second=2)", outline(target));
+        EXPECT_EQ(0u, target->firstChild->next->next->flags);
+        featureTable_destroyList(&target);
+        SetUp();
+    }
+    // A size of no known layout is still refused.
+    write(rawDictionary({storedRecord("First")}, 2000));
+    EXPECT_EQ(TLLIB_ERROR, load());
+    EXPECT_EQ("WARNING: Unknown file format for Trelvamond v3 file revision v2000. This file can not be loaded.\n"
+              "Please contact support@kelvra-software.example for assistance.",
+              lastBox());
+    EXPECT_EQ(loadedBefore, outline(target));
+}
+
+TEST_F(DamagedDictTest, ColumnArraysThatCannotBeMadeAreACriticalError)
+{
+    // 1000 columns and no rows: the first column array is 1000 pointers.
+    std::string header = "Trelvamond V4 " + BANNER + ";1\n0\n";
+    write(header + raw32(1000) + raw32(0));
+    dgnhost_setProcessEndIntercepted(true);
+    dgnhost_resetTasks();
+    dgnhost_failAllocationsOfSize(1000 * sizeof(WChar*));
+    EXPECT_EQ(TLLIB_ERROR, load());
+    dgnhost_failAllocationsOfSize(0);
+    int status = 0;
+    EXPECT_TRUE(dgnhost_processEndRequested(&status));
+    EXPECT_EQ(1, status);
+    EXPECT_EQ("Out of memory", lastBox());
+    EXPECT_EQ(loadedBefore, outline(target));
+    dgnhost_resetTasks();
+    dgnhost_setProcessEndIntercepted(false);
 }
 }  // namespace

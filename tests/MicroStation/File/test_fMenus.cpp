@@ -14,10 +14,12 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "file.h"
+#include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "tlList.h"
 #include "usersTypes.h"
 
 namespace
@@ -71,6 +73,46 @@ TEST_F(MenuFiles, BarmenuGroupsAndItems)
     EXPECT_NE(std::string(kerb->settings.keyin).find("place line"), std::string::npos);
     EXPECT_EQ(kerb->next->next->settings.featureType, FEATURE_TYPE_SEPARATOR);
     EXPECT_EQ(utf8(gSettings.sLastImportFile), utf8(file));
+}
+
+TEST_F(MenuFiles, BarmenuAtARowOfTheSecondTableMarksThatTable)
+{
+    // Loaded: Roads (empty), then Signs holding Stop; the editor lists
+    // Roads, Signs and Stop, and Stop is selected.
+    TLLIB_SYMBOLOGYFEATURE* signs = featureTable_createList(u"Signs");
+    gSettings.featureTableRoot->next = signs;
+    signs->prev = gSettings.featureTableRoot;
+    TLLIB_SYMBOLOGYDIALOG body;
+    std::memset(&body, 0, sizeof body);
+    std::strcpy(body.name, "Stop");
+    body.featureType = FEATURE_TYPE_CELL;
+    feature_addNewUnderFeature(signs, &body, signs, 0);
+    featureTable_addListIds(gSettings.featureTableRoot);
+    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    for (const char* name : {"Roads", "Signs"})
+    {
+        FEATURE_TABLE_INFO info{};
+        std::strcpy(info.cShortNameA, name);
+        tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
+    }
+    DialogItemDefinition list{DITEM_ListBox, FTEDIALOG_LISTBOX, nullptr, nullptr, 0, 0, 200, 200, 0, 0, 0};
+    ASSERT_EQ(dgnhost_defineDialog(FTEDIALOG_ID, u"Editor", &list, 1), SUCCESS);
+    MSDialog* editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
+    ASSERT_NE(editor, nullptr);
+    featureTable_initialise();
+    dgnhost_selectListRows(editor, FTEDIALOG_LISTBOX, {2});
+
+    std::u16string file = write("Posts\n{\n  Kerb,place line\n}\n", "signs.mdf");
+    EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_BARMENU, file.c_str()), 0);
+    EXPECT_EQ(tree(), "");
+    EXPECT_EQ(importFixture::tree(signs->firstChild), "Stop\n+Posts\n  Kerb\n");
+    auto modified = [](int index) {
+        return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, index))
+            ->biModified;
+    };
+    EXPECT_EQ(modified(1), 0);   // Roads
+    EXPECT_EQ(modified(2), 1);   // Signs
+    tlList_destroy(&gSettings.featureTableInfoList);
 }
 
 TEST_F(MenuFiles, BarmenuItemWithoutCommandIsReported)

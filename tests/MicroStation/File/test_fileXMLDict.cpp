@@ -72,6 +72,19 @@ protected:
     }
 };
 
+// The header names the configured company, as a dictionary's fifth line does.
+TEST_F(XMLDict, HeaderNamesTheConfiguredCompany)
+{
+    char saved[sizeof gSettings.cCompanyA];
+    std::memcpy(saved, gSettings.cCompanyA, sizeof saved);
+    std::strcpy(gSettings.cCompanyA, "Acme & Sons");
+    ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));
+    std::memcpy(gSettings.cCompanyA, saved, sizeof saved);
+    std::string xml = readFile(path);
+    EXPECT_NE(std::string::npos, xml.find("<Modified/>\n    <CompanyName>Acme &amp; Sons</CompanyName>\n"))
+        << xml;
+}
+
 TEST_F(XMLDict, ExportWritesSchemaHeaderTreeAndCrc)
 {
     ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));

@@ -233,4 +233,31 @@ TEST(KTSCUIDFile, ColumnsComponentsAndOverlongFields)
     EXPECT_EQ(0x8000, fileKTSControl_readCUIDFile(wide(path).c_str(), &empty));
 }
 
+// A pair is found by its entry's KTS ID (another entry record with the same
+// ID finds it too); the free functions leave each record empty, the CU-ID
+// file's answering 0x8000.
+TEST(KTSCUIDFile, PairsAreFoundByIdAndTheRecordsAreReleased)
+{
+    KTS_URD_CUID_File file{};
+    file.entries.resize(2);
+    file.entries[0].ktsId = 12;
+    file.entries[1].ktsId = 30;
+    KST_REPORT_CUID_AllPairs pairs;
+    KTS_URD_CUID_Item item{12, 0, 0, 2, 0.0};
+    ASSERT_EQ(0, fileKTSControl_addReportPair(&pairs, &file, 12, item, 0));
+    KTS_URD_CUID_Entry sameId{};
+    sameId.ktsId = 12;
+    EXPECT_EQ(&pairs[0], fileKTSControl_findReportPair(&pairs, &sameId));
+    EXPECT_EQ(nullptr, fileKTSControl_findReportPair(&pairs, &file.entries[1]));
+    EXPECT_EQ(nullptr, fileKTSControl_findReportPair(nullptr, &sameId));
+
+    KTS_URD_CUID_Report report{item};
+    fileKTSControl_freeReportPairs(&pairs);
+    fileKTSControl_freeReport(&report);
+    EXPECT_EQ(0x8000, fileKTSControl_freeCUIDFile(&file));
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_TRUE(report.empty());
+    EXPECT_TRUE(file.entries.empty());
+}
+
 }  // namespace

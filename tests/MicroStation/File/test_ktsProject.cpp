@@ -227,7 +227,7 @@ TEST_F(KTSProject, ReportDialogSelectsCreatesAndViewsTheReport)
     // Viewing the written file queues the plug-in's start command with it quoted.
     ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, KTS_ITEM_VIEW_REPORT));
     ASSERT_EQ(1, dgnhost_commandQueueCount());
-    EXPECT_EQ(static_cast<UInt64>(KTS_CMD_START_PROGRAM), dgnhost_getQueuedCommand(0)->commandNumber);
+    EXPECT_EQ(static_cast<UInt64>(CMD_RUNPROGRAM), dgnhost_getQueuedCommand(0)->commandNumber);
     EXPECT_EQ(u"\"" + wide(csv) + u"\"", dgnhost_getQueuedCommand(0)->argument);
 
     // Opened again: the existing report is shown and the items are enabled.

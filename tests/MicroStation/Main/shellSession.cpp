@@ -28,6 +28,8 @@ void ShellSession::SetUp()
     // of its command table differently).
     define("DGNHOST_RSCPATH", RESOURCES_DIR);
     define("TRELVAMOND_LOG_FILE_DIR", dir.str());
+    // The per-user data folder of the session, whatever the environment holds.
+    define("APPDATA", (dir / "appdata").string());
     dgnhost_resetHooks();
     dgnhost_resetCommands();
     dgnhost_resetTasks();

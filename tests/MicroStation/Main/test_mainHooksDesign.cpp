@@ -131,7 +131,14 @@ TEST_F(RibbonLibrary, ReviewingOpensTheUserConfigurationFileAndIgnoringDoesNothi
     dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59402, u"1");
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
     open();
-    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x03060000, "\"" + userConfig.string() + "\""}}));
+    // The first open of the process also queues the watermarks' update-all,
+    // which has nothing to do with the choice made here.
+    std::vector<std::pair<unsigned, std::string>> reviewCommands;
+    for (const auto& command : queued())
+        if (command.first != 0x031e0800)
+            reviewCommands.push_back(command);
+    EXPECT_EQ(reviewCommands,
+              (std::vector<std::pair<unsigned, std::string>>{{0x03060000, "\"" + userConfig.string() + "\""}}));
     EXPECT_FALSE(fs::exists(userConfig));
 
     // Ignoring, or cancelling with another choice, changes nothing.

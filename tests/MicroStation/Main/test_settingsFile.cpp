@@ -18,6 +18,7 @@
 #include "msDialog.h"
 #include "settingsFile.h"
 #include "settingsTable.h"
+#include "syncRecorder.h"
 #include "testSupport.h"
 #include "tlMath.h"
 #include "tlString.h"
@@ -397,17 +398,39 @@ TEST_F(SettingsFile, PasswordOnlyForALoggedInUserWhoKeepsIt)
 
 TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile)
 {
-    fs::create_directories(file.parent_path());
-    std::strcpy(gSettings.cStandardA, "Roads");
-    ASSERT_TRUE(write());
-    std::string before = readFile(file);
-    // The temporary file cannot be made: a folder stands in its place.
-    fs::create_directories(file.string() + ".saving/inside");
-    std::strcpy(gSettings.cStandardA, "Rivers");
-    EXPECT_FALSE(write());
-    EXPECT_EQ(readFile(file), before);
-    fs::remove_all(file.string() + ".saving");
+    // A name so long that no temporary name fits beside it.
+    fs::path longName = client / (std::string(250, 's') + ".xml");
+    std::ofstream(longName) << "<ECSchema/>";
+    EXPECT_FALSE(settingsFile_write(longName.u16string().c_str()));
+    EXPECT_EQ(readFile(longName), "<ECSchema/>");
+    for (const auto& entry : fs::directory_iterator(client.path()))
+        EXPECT_TRUE(entry.path() == longName || entry.path().filename().string()[0] != 's') << entry.path();
     EXPECT_FALSE(settingsFile_write(u"/nonexistent-folder/x/Trelvamond.xml"));
+}
+
+// The copy being written may hold the login key: it is owner-only from its
+// creation, whatever the umask; it is on the disk before it replaces the
+// file (which keeps its modes), and the folder after.
+TEST_F(SettingsFile, TheTemporaryCopyIsOwnerOnlyAndSyncedBeforeItReplacesTheFile)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "old";
+    fs::permissions(file, static_cast<fs::perms>(0640));
+    mode_t mask = ::umask(0);
+    testSupport::startSyncRecording(file);
+    bool written = write();
+    std::vector<testSupport::SyncRecord> syncs = testSupport::stopSyncRecording();
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_EQ(syncs[0].path.parent_path(), file.parent_path());
+    EXPECT_EQ(syncs[0].modes, 0600u);
+    EXPECT_EQ(syncs[0].watchedBytes, "old");
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(syncs[1].path, file.parent_path());
+    EXPECT_NE(syncs[1].watchedBytes.find("<CRCchecksum"), std::string::npos);
+    EXPECT_EQ(modeOf(file), 0640);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

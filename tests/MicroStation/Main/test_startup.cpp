@@ -3,6 +3,7 @@
 // loaded copy.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -742,6 +743,32 @@ TEST_F(Startup, ResourceFileRefusedBothWaysUnloadsAndClosesTheLog)
     // The host finishes the unload without the plug-in's hooks.
     runQueues();
     EXPECT_FALSE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
+}
+
+TEST_F(Startup, WithoutAppDataTheLogFallsBackToTheHostsDataFolder)
+{
+    // Neither APPDATA nor a log folder is set: the default log folder lies
+    // below XDG_DATA_HOME, as the host's other per-user files do.
+    const char* appData = std::getenv("APPDATA");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedAppData = appData ? appData : "", savedXdg = xdg ? xdg : "";
+    unsetenv("APPDATA");
+    const std::filesystem::path data = dir / "data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    mdlSystem_deleteCfgVar(u"APPDATA");
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
+    start();
+    std::string log =
+        testSupport::readFile(data / "Kelvra Software" / "Trelvamond Client" / "Log Files" / "General.log");
+    EXPECT_NE(log.find("> APPDATA is not set: the log, report and cache folders are below '" + data.string() + "'\n"),
+              std::string::npos)
+        << log;
+    if (appData)
+        setenv("APPDATA", savedAppData.c_str(), 1);
+    if (xdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 // ---- arguments --------------------------------------------------------------------------

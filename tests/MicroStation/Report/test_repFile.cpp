@@ -132,6 +132,49 @@ TEST_F(RepFile, DesignLinesFillTheListAndMissingFilesAreSkipped)
         << batchLog();
 }
 
+// Job files and design lists saved as UTF-16 may hold half of a two-unit
+// character, and the 255-unit cut of a design line may fall inside one: the
+// line names a file that is not there, and the job goes on.
+TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
+{
+    const std::u16string longName = std::u16string(254, u'a') + u"\U0001F600b.dgn";   // the pair at units 255-256
+    struct Case
+    {
+        const char* file;
+        std::u16string body;
+        std::string named;   // the design file the warning names (the log writes half a pair as "?")
+    } cases[] = {
+        {"lone.repjob", u"DGN = \xD83D\n", "?"},
+        {"lonelow.repjob", u"DGN = x\xDE00y.dgn\n", "x?y.dgn"},
+        {"cut.repjob", u"DGN = " + longName + u"\n", std::string(254, 'a')},
+        {"cut.txt", longName + u"\n", std::string(254, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string bytes = "\xFF\xFE";   // UTF-16 little-endian with its mark
+        for (char16_t unit : c.body)
+            bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        EXPECT_EQ(repFile_openReportJob(write(c.file, bytes).c_str()), 0);
+        EXPECT_TRUE(rows().empty());
+        EXPECT_TRUE(logged("WARNING: Couldn't locate design file: '" + c.named +
+                           "' defined in Report Job file. This design file will be skipped."))
+            << batchLog();
+    }
+}
+
+// A folder named by a design line may hold a file whose name is not UTF-8
+// (written by another system): the folder's design files are still added.
+TEST_F(RepFile, AFolderHoldingANameThatIsNotUtf8StillGivesItsDesignFiles)
+{
+    std::filesystem::create_directories(temp / "plans");
+    std::string site = makeDgn("plans/Site.dgn");
+    std::ofstream(temp / "plans" / "caf\xE9.dgn") << "not a design file";
+    gSettings.dialog.conform.iDefaultLevelMode = 0;
+    std::string job = write("f.repjob", "DGN = " + (temp / "plans").string() + " ? Roads\n");
+    EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{site + ", Default|Roads|38806|-1"}));
+}
+
 // References that cannot be found while the job's files are added are
 // collected over all its DGN lines and shown in one warning after reading.
 TEST_F(RepFile, MissingReferencesOfAllDesignLinesGiveOneWarning)
@@ -318,25 +361,29 @@ TEST(BatchCommandLine, UnknownWordsGetTheUsageLine)
 }
 
 // The words reach the plug-in: dgnhost runs non-graphical and the start-up
-// reads the job named by J, logging one that does not exist.
+// reads the job named by J, logging one that does not exist or that is a
+// folder; a job that cannot be read ends the run with status 1.
 TEST(BatchCommandLine, TheJobWordReachesTheStartupReader)
 {
     testSupport::TempDir dir("msbatch");
-    std::string job = (dir / "none.repjob").string();
+    std::filesystem::create_directory(dir / "folder.repjob");
     testSupport::InstalledClient client(dir.path());
     setenv("TRELVAMOND_LOG_FILE_DIR", dir.str().c_str(), 1);
     setenv("APPDATA", dir.str().c_str(), 1);
     setenv("TRELVAMOND_CLIENT_DIR", (dir.str() + "/").c_str(), 1);
-    testSupport::ProgramRun run =
-        testSupport::runProgram(MSBATCH_PATH, {"Trelvamond", "J" + job, "L" + (dir / "run.log").string()});
+    for (const char* name : {"none.repjob", "folder.repjob"}) {
+        std::string job = (dir / name).string();
+        std::filesystem::remove(dir / "Error Messages.log");
+        testSupport::ProgramRun run =
+            testSupport::runProgram(MSBATCH_PATH, {"Trelvamond", "J" + job, "L" + (dir / "run.log").string()});
+        EXPECT_NE(run.output.find("Trelvamond 8.0.1.77"), std::string::npos) << run.output;
+        std::string log = testSupport::readFile(dir / "Error Messages.log");
+        EXPECT_NE(log.find("> ERROR: Couldn't open report job: '" + job + "'"), std::string::npos) << log;
+        EXPECT_EQ(run.exitCode, 1) << name << "\n" << run.output;
+    }
     unsetenv("TRELVAMOND_LOG_FILE_DIR");
     unsetenv("APPDATA");
     unsetenv("TRELVAMOND_CLIENT_DIR");
-    EXPECT_NE(run.output.find("Trelvamond 8.0.1.77"), std::string::npos) << run.output;
-    std::string log = testSupport::readFile(dir / "Error Messages.log");
-    EXPECT_NE(log.find("> ERROR: Couldn't open report job: '" + job + "'"), std::string::npos) << log;
-    // A job that cannot be read ends the run with status 1.
-    EXPECT_EQ(run.exitCode, 1) << run.output;
 }
 
 TEST_F(RepFile, TheStartupJobCertifiesWhenTheJobAsksForIt)

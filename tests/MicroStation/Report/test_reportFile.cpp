@@ -7,6 +7,7 @@
 #include "report.h"
 #include "reportFile.h"
 #include "reportXml.h"
+#include "syncRecorder.h"
 
 using reporttest::Rows;
 using testSupport::utf8;
@@ -105,13 +106,59 @@ TEST_F(ReportFiles, OnlyOneSelectStatementRuns)
     gSettings.dialog.report.file.iOutputCSV = 1;
     ASSERT_EQ(0, reportFile_exportReports(&gSettings));
     EXPECT_EQ(dbtest::selectRows(u"SELECT * FROM Report_Dgn_7"), (Rows{u"a.dgn"}));
-    EXPECT_EQ(out("csv", "Report_Dgn_Untitled.csv"), "");
+    // The refused query writes no file.
+    EXPECT_FALSE(std::filesystem::exists(temp / "out" / "csv" / "Report_Dgn_Untitled.csv"));
     EXPECT_NE(batchLog().find("ERROR: Sql query failed creating output report file:   'SELECT * FROM Report_Dgn_7; "
                               "DROP TABLE Report_Dgn_7;'"),
               std::string::npos)
         << batchLog();
     // A missing table writes no file of any output for its kind.
     EXPECT_FALSE(std::filesystem::exists(temp / "out" / "csv" / "Report_Inf_Untitled.csv"));
+}
+
+// A failed query keeps the previous export whole and is the kind's result;
+// a good one replaces each file whole: synced before the rename, the folder
+// after it, and a second link to the previous file keeps the old bytes.
+TEST_F(ReportFiles, AFailedQueryKeepsThePreviousExportAGoodOneReplacesItWhole)
+{
+    attachSQLite("filesreplace.db");
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Dgn_7 (Design_File VARCHAR(255))"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO Report_Dgn_7 VALUES ('a.dgn')"));
+    const std::filesystem::path txt = temp / "out" / "txt" / "Report_Dgn_Untitled.txt";
+    const std::filesystem::path csv = temp / "out" / "csv" / "Report_Dgn_Untitled.csv";
+    for (const auto& path : {txt, csv}) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << "previous\r\n";
+    }
+    const std::u16string txtPath = txt.u16string(), csvPath = csv.u16string();
+    const char* broken = "SELECT No_Such_Column FROM <TABLE>";
+    EXPECT_NE(0, reportFile_exportReportKind(
+                     u"Report_Dgn_7", u"Report_Dgn_Untitled", (temp / "out" / "txt").u16string().c_str(),
+                     (temp / "out" / "csv").u16string().c_str(), u"", broken, true, true, false, 512, true));
+    EXPECT_EQ(testSupport::readFile(txt), "previous\r\n");
+    EXPECT_EQ(testSupport::readFile(csv), "previous\r\n");
+    EXPECT_NE(batchLog().find("ERROR: Sql query failed creating output report file:   'SELECT No_Such_Column FROM "
+                              "Report_Dgn_7'"),
+              std::string::npos)
+        << batchLog();
+
+    std::filesystem::create_hard_link(csv, temp / "previous.csv");
+    testSupport::startSyncRecording(csv);
+    ASSERT_EQ(0, reportFile_writeOutputFiles(u"SELECT * FROM Report_Dgn_7", txtPath.c_str(), csvPath.c_str(), nullptr,
+                                             u"Report_Dgn_7", true));
+    std::vector<testSupport::SyncRecord> syncs = testSupport::stopSyncRecording();
+    EXPECT_EQ(testSupport::readFile(csv), "Design_File\r\na.dgn\r\n");
+    EXPECT_EQ(testSupport::readFile(txt), "Design_File    \r\n" + std::string(15, '-') + "\r\na.dgn          \r\n");
+    EXPECT_EQ(testSupport::readFile(temp / "previous.csv"), "previous\r\n");
+    // Text, then CSV: each file synced before its rename and its folder after.
+    ASSERT_EQ(syncs.size(), 4u);
+    EXPECT_EQ(syncs[0].path.parent_path(), txt.parent_path());
+    EXPECT_EQ(syncs[1].path, txt.parent_path());
+    EXPECT_EQ(syncs[2].path.parent_path(), csv.parent_path());
+    EXPECT_EQ(syncs[2].watchedBytes, "previous\r\n");
+    EXPECT_EQ(syncs[3].path, csv.parent_path());
+    EXPECT_EQ(syncs[3].watchedBytes, "Design_File\r\na.dgn\r\n");
+    EXPECT_EQ(files(), (std::vector<std::string>{"csv/Report_Dgn_Untitled.csv", "txt/Report_Dgn_Untitled.txt"}));
 }
 
 TEST_F(ReportFiles, NativeKindsHoldEveryRowOfTheReportFile)

@@ -159,6 +159,30 @@ TEST_F(DesignFileList, FilesFoldersAndModes)
         << batchLog();
 }
 
+// The host has no limit on a path's length: a design file whose full path
+// is 259 characters and one of about 1,100 (more than a 1,024-unit display
+// name) are listed like any other, from their folder and given directly.
+TEST_F(DesignFileList, DesignFilesOfAnyPathLengthAreListed)
+{
+    for (size_t length : {259u, 1100u}) {
+        mdlStringList_destroy(list);
+        list = reportFile_createDesignFileList();
+        std::string folder = "deep" + std::to_string(length);
+        std::filesystem::path path = temp / folder;
+        // folders of 50 characters, then the name that makes up the length
+        while (path.string().size() + 51 + 10 < length)
+            path /= std::string(50, 'f');
+        std::string name = std::string(length - path.string().size() - 1 - 4, 'n') + ".dgn";
+        path /= name;
+        ASSERT_EQ(path.string().size(), length);
+        makeDgn(std::filesystem::relative(path, temp.path()).string());
+        ASSERT_EQ(0, reportFile_addFileOrDirToStringList(list, (temp / folder).u16string().c_str(), u"<ALL>"));
+        ASSERT_EQ(0, reportFile_insertDgnFile(list, path.u16string().c_str(), nullptr, u"<ALL>", 2, nullptr));
+        EXPECT_EQ(rows(), (Rows{testSupport::wide(name) + u", Default|<ALL>|38806|0|-1|-1"})) << length;
+        EXPECT_EQ(batchLog(), "") << length;
+    }
+}
+
 TEST_F(DesignFileList, FolderLinkedBackIntoItselfIsWalkedOnce)
 {
     makeDgn("loop/a.dgn");

@@ -197,7 +197,7 @@ TEST_F(GeneratorList, ExplorerKeyinQueuesTheFileBrowser)
     ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
     auto lastQueued = []() -> std::u16string {
         const CommandQueueRecord* r = dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1);
-        return r && r->commandNumber == REPORTHOOKS_CMD_EXPLORER ? r->argument : u"<none>";
+        return r && r->commandNumber == CMD_FILE_EXPLORE ? r->argument : u"<none>";
     };
     cmd_trelvamond_report_file_explore(u"/data/roads/a.dgn");
     EXPECT_EQ(lastQueued(), u"/E,/SELECT,/data/roads/a.dgn");

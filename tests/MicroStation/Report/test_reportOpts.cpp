@@ -3,6 +3,8 @@
 // questions of a run (scan period, watermark privilege).
 #include "reportRunEnv.h"
 
+#include "markerLibrary.h"
+
 #include "mdlFileDialog.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
@@ -92,7 +94,11 @@ TEST_F(ReportOptions, ScanPeriodQuestionOfACertificationRun)
     r.iCertify = 1;
     r.iWaterMarks = 1;
     gSettings.userProfile.privileges = USERPRIV_REPORTING | USERPRIV_PLACE_CERTIFY_MARKERS;
-    marker_setLibCellsFound(true);
+    // The user's certify cells, found in the user's library.
+    ASSERT_NO_FATAL_FAILURE(markerLibrary::writeMarkerLibrary(temp.path()));
+    std::strcpy(gSettings.userProfile.certifyMarkerCell, "CERTMARK");
+    std::strcpy(gSettings.userProfile.certifyWatermarkCell, "CERTWM");
+    std::strcpy(gSettings.userProfile.certifyCellLibrary, (temp / "certify.cel").string().c_str());
     SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
     period.bActiveDate1 = 1;
     period.bAllow = 1;

@@ -13,6 +13,7 @@
 #include "reportModel.h"
 #include "reportScan.h"
 #include "tlDgnFile.h"
+#include "tlStringDynamic.h"
 #include "tlTChar.h"
 
 #include <fstream>
@@ -106,6 +107,52 @@ TEST_F(ReportScan, AMasterRowReportsItsModelWithItsUnmatchedElements)
     EXPECT_EQ(processActive(), 0);
     EXPECT_EQ(rowErrors, 0);
     EXPECT_EQ(processed, 1);
+}
+
+// In database storage a model's rows are one unit: when one of them cannot
+// be written (the trigger refuses the Walls summary row, the second of the
+// model's rows), the rows written before it and after it are taken back;
+// without the refusal every row is kept.
+TEST_F(ReportScan, AModelsRowsAreWrittenWholeOrNotAtAll)
+{
+    attachSQLite("unit.db");
+    gSettings.dialog.report.iType = StorageMode_Database;
+    gSettings.dialog.report.summary.error.iSymbologyDescription = 0;
+    const struct
+    {
+        int (*create)(TChar**, const TChar*);
+        const TChar* table;
+    } tables[] = {{report_createErrorSummaryTable, u"Report_Sum_7"}, {report_createDesignTable, u"Report_Dgn_7"}};
+    for (const auto& t : tables) {
+        TChar* sql = nullptr;
+        ASSERT_EQ(t.create(&sql, t.table), 0);
+        ASSERT_EQ(tlDBWin_processSQLParamsW(sql, nullptr, nullptr, 0), 0);
+        tlStringDynamic_free(&sql);
+    }
+    auto sumRows = [] {
+        return dbtest::selectRows(u"SELECT Design_File, Model_Name, Reference_Logical_Name, MSLevel, Line_Colour, "
+                                  u"Num_Errors FROM Report_Sum_7 ORDER BY MSLevel");
+    };
+    auto designRows = [] {
+        return dbtest::selectRows(u"SELECT Design_File, Model_Name, Ref_Scale, Num_Passed, Num_Errors FROM Report_Dgn_7");
+    };
+    openRoadsAndWalls();
+    row(u"");
+    EXPECT_EQ(processActive(), 0);
+    EXPECT_EQ(sumRows(), (Rows{u"plan.dgn|Plan||Roads|5|1", u"plan.dgn|Plan||Walls|7|1"}));
+    EXPECT_EQ(designRows(), (Rows{u"plan.dgn|Plan|1.000|2|2"}));
+
+    for (const TChar* statement : {u"DELETE FROM Report_Sum_7", u"DELETE FROM Report_Dgn_7",
+                                   u"CREATE TRIGGER refuseWalls BEFORE INSERT ON Report_Sum_7 WHEN NEW.MSLevel = "
+                                   u"'Walls' BEGIN SELECT RAISE(ABORT, 'refused'); END"})
+        ASSERT_EQ(tlDBWin_processSQLParamsW(statement, nullptr, nullptr, 0), 0);
+    processActive();
+    EXPECT_EQ(sumRows(), Rows{});
+    EXPECT_EQ(designRows(), Rows{});
+    // The next model's rows are written as usual.
+    ASSERT_EQ(tlDBWin_processSQLParamsW(u"DROP TRIGGER refuseWalls", nullptr, nullptr, 0), 0);
+    EXPECT_EQ(processActive(), 0);
+    EXPECT_EQ(sumRows(), (Rows{u"plan.dgn|Plan||Roads|5|1", u"plan.dgn|Plan||Walls|7|1"}));
 }
 
 TEST_F(ReportScan, ModelNameConventionsWriteTheirRows)

@@ -12,16 +12,21 @@
 #include <vector>
 
 #include "comSymbMatchCell.h"
+#include "comSymbRead.h"
 #include "mainSettings.h"
 #include "mdlCellLibrary.h"
+#include "mdlElmdscr.h"
 #include "mdlFile.h"
 #include "mdlModelRef.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "tlCell.h"
 #include "tlConfig.h"
+#include "tlDgnFile.h"
 #include "tlFile.h"
 #include "tlStringDynamic.h"
+#include "tlSymb.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +43,7 @@ struct CellModel
     std::string name;
     std::string elements;
     std::string extra;
+    bool threeD = true;
 };
 
 struct CellCache : ::testing::Test
@@ -80,7 +86,7 @@ struct CellCache : ::testing::Test
         std::string text = "dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=1\n";
         int id = 1;
         for (const CellModel& c : cells)
-            text += "model " + std::to_string(id++) + " \"" + c.name + "\" type=cell 3d=1" + c.extra + "\n" +
+            text += "model " + std::to_string(id++) + " \"" + c.name + "\" type=cell 3d=" + (c.threeD ? "1" : "0") + c.extra + "\n" +
                     "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n" +
                     c.elements;
         text += "end\n";
@@ -289,6 +295,68 @@ TEST_F(CellCache, BuildingFromFiftyOneCellsShowsTheCompletionBar)
                                                           COMPLETIONBAR_MSG_DEACTIVATE}));
     }
     EXPECT_FALSE(bar->barActive);
+}
+
+// A 2-D cell is hashed in its 3-D form wherever its checksum is taken: the
+// cache, the library definition read into a 2-D model and a cell of a 2-D
+// design file all give the 3-D definition's geometry checksum (an ellipse
+// and a text hash 176 and 206 bytes in 3-D against 144 and 176 in 2-D).
+TEST_F(CellCache, TwoDCellsHashAsTheirThreeDForm)
+{
+    fs::path lib = library("plan.cel", {{"ROUND3",
+                                         "el type=ellipse lv=64 co=3 a=500 b=250 origin=0,0,0\n"
+                                         "el type=text lv=64 co=3 lm=100 hm=100 origin=0,0,0 text=\"ab\"\n",
+                                         ""},
+                                        {"ROUND2",
+                                         "el type=ellipse lv=64 co=3 a=500 b=250 origin=0,0\n"
+                                         "el type=text lv=64 co=3 lm=100 hm=100 origin=0,0 text=\"ab\"\n",
+                                         "", false}});
+    const UInt32 threeD = lookUp(wide(lib.string()), u"ROUND3").geometry;
+    ASSERT_NE(threeD, 0u);
+    EXPECT_EQ(lookUp(wide(lib.string()), u"ROUND2").geometry, threeD);
+
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Plan\" type=design 3d=0\n"
+                                     "level 64 \"Default\" code=0\n"
+                                     "el 1 type=cell name=\"ROUND2\" lv=64 origin=0,0\n"
+                                     "  el type=ellipse lv=64 co=3 a=500 b=250 origin=0,0\n"
+                                     "  el type=text lv=64 co=3 lm=100 hm=100 origin=0,0 text=\"ab\"\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    DgnModelRef* flat = tlDgnFile_getActiveModel();
+    ASSERT_FALSE(tlDgnFile_is3D(flat));
+    TChar attached[1024] = {};
+    ASSERT_EQ(tlCell_attachLibrary(attached, wide(lib.string()).c_str(), nullptr, false, false), 0);
+    for (const char* name : {"ROUND2", "ROUND3"})
+    {
+        UInt32 geometry = 0;
+        EXPECT_EQ(comSymb_readCellInfoFromLib(&geometry, nullptr, nullptr, nullptr, nullptr, name, nullptr, nullptr,
+                                              nullptr, flat, 0, 0, true, false, false, 1),
+                  0);
+        EXPECT_EQ(geometry, threeD) << name;
+    }
+    tlCell_detachLibrary();
+
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, 1, flat, 0, nullptr), 0u);
+    ELEMENT_SYMBOLOGY read{};
+    EXPECT_EQ(tlSymb_readFromElement(cell, nullptr, 1, flat, &read), 0);
+    mdlElmdscr_freeAll(&cell);
+    EXPECT_EQ(read.cellGeometryChecksum, threeD);
+}
+
+// The cell checksum options clear coordinates: a cell's geometry checksum
+// stands for its kinds of elements and their symbology, not their sizes
+// (the cell's scale is tested on its own).
+TEST_F(CellCache, CellChecksumsLeaveCoordinatesOut)
+{
+    fs::path lib = library("lines.cel", {{"SHORT", "el type=line lv=64 co=3 start=0,0,0 end=1000,0,0\n", ""},
+                                         {"LONG", "el type=line lv=64 co=3 start=0,0,0 end=2000,0,0\n", ""},
+                                         {"GREEN", "el type=line lv=64 co=2 start=0,0,0 end=1000,0,0\n", ""}});
+    const UInt32 shorter = lookUp(wide(lib.string()), u"SHORT").geometry;
+    EXPECT_EQ(lookUp(wide(lib.string()), u"LONG").geometry, shorter);
+    EXPECT_NE(lookUp(wide(lib.string()), u"GREEN").geometry, shorter);
 }
 
 TEST(CellDataFields, PatternsAgainstTheCellsFields)

@@ -64,11 +64,12 @@ protected:
         std::memcpy(saved, gSettings.colourTable, sizeof(saved));
         auto& table = gSettings.colourTable;
         std::memset(table, 0, sizeof(table));
-        setRgb(table[0], 1, 1, 1);         // 255 and everything outside the table
-        setRgb(table[1 + 1], 0, 0, 0);     // colour 1
-        setRgb(table[3 + 1], 0, 0, 96);    // colour 3
-        setRgb(table[5 + 1], 10, 20, 30);  // colour 5
-        setRgb(table[7 + 1], 10, 20, 30);  // colour 7
+        // Triple i is colour i; every triple not set here is black, so a
+        // score that read a neighbouring triple would differ.
+        setRgb(table[255], 1, 1, 1);   // 255 and everything outside the table
+        setRgb(table[3], 0, 0, 96);
+        setRgb(table[5], 10, 20, 30);
+        setRgb(table[7], 10, 20, 30);
     }
     void TearDown() override { std::memcpy(gSettings.colourTable, saved, sizeof(saved)); }
     static void setRgb(uint8_t* entry, uint8_t r, uint8_t g, uint8_t b)

@@ -42,6 +42,7 @@ struct SymbologyWrite : ::testing::Test, testSupport::SymbologyWriteState
                "level 65 \"Roads\" code=1\n"
                "level 66 \"Kerbs\" code=2\n"
                "el 1 type=line lv=65 co=3 wt=2 st=4 start=0,0,0 end=10,0,0\n"
+               "el 2 type=shape lv=65 co=3 wt=2 st=4 pts=0,0;10,0;10,10;0,0\n"
                "end\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
@@ -223,6 +224,36 @@ TEST_F(SymbologyWrite, LinearElementsOtherThanCurvesAreWrittenInPlace)
     ASSERT_NE(replacement, nullptr);
     EXPECT_NE(replacement, curve);
     mdlElmdscr_freeAll(&curve);
+}
+
+TEST_F(SymbologyWrite, AFillColourFillsOnlyWhenTheFeatureIsFilled)
+{
+    struct Case
+    {
+        int fillToggle, isFilled;
+        bool filled;
+    } cases[] = {
+        {1, 0, false},   // fill switched off: the fill colour must not fill it again
+        {0, 0, false},
+        {1, 1, true},
+        {0, 1, true},    // a fill-colour feature: filled, fill switch unset
+    };
+    for (const Case& c : cases) {
+        read(2);
+        feature->featureType = FEATURE_TYPE_SHAPE;
+        feature->elmTypeMask[ELMTYPE_Shape] = 1;
+        feature->fillToggle = c.fillToggle;
+        feature->symbology.isFilled = c.isFilled;
+        feature->fillColourToggle = 1;
+        feature->symbology.fillColour = 4;
+        EXPECT_EQ(write(), MODIFY_STATUS_REPLACE);
+        UInt32 fillColour = 0;
+        bool filled = mdlElement_getFillColor(&fillColour, &element) == SUCCESS;
+        EXPECT_EQ(filled, c.filled) << c.fillToggle << c.isFilled;
+        if (c.filled) {
+            EXPECT_EQ(fillColour, 4u);
+        }
+    }
 }
 
 TEST(SymbologyQuote, QuotesInPlace)

@@ -55,8 +55,12 @@ void store(int id, const Bytes& bytes)
 Bytes textItem(int tag, const std::string& bytes, int lengthField = -1)
 {
     const int n = lengthField < 0 ? static_cast<int>(bytes.size()) : lengthField;
-    Bytes out{static_cast<byte>(tag), static_cast<byte>(n & 0xFF), static_cast<byte>(n >> 8)};
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    Bytes out;
+    out.reserve(bytes.size() + 4);
+    for (byte b : {static_cast<byte>(tag), static_cast<byte>(n & 0xFF), static_cast<byte>(n >> 8)})
+        out.push_back(b);
+    for (char c : bytes)
+        out.push_back(static_cast<byte>(c));
     out.push_back(0);
     return out;
 }

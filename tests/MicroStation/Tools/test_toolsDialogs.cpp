@@ -528,7 +528,7 @@ TEST_F(ToolsDialogs, WatermarkLocatePicksCellsAndShowsWhatItFound)
                                            "el 3 type=line lv=64 start=0,0 end=1,0\nend\n";
     ASSERT_EQ(dgnhost_openDesignFile((dir / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_WATERMARK;
-    EXPECT_EQ(toolsLocate_locate(u""), 0);
+    EXPECT_EQ(toolsLocate_locate(), 0);
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Modify);
     EXPECT_EQ(dgnhost_pickElement(3, 1), ERROR);  // a line is no cell
     ASSERT_EQ(dgnhost_pickElement(1, 1), SUCCESS);

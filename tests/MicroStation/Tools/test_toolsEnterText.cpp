@@ -167,7 +167,7 @@ TEST_F(TemplatesKeyin, AHelpDocumentIsOpenedWholeInsteadAsOneQuotedArgument)
     runKeyinInTextEntry(u"A*", path.c_str(), TLSTRING_WILDCARD_LEVEL_FILENAME);
     EXPECT_EQ(0, dgnhost_messageBoxCount());
     ASSERT_EQ(1, dgnhost_commandQueueCount());
-    EXPECT_EQ(mdlCommandNumber(TOOLSENTERTEXT_CMD_RUNPROGRAM), dgnhost_getQueuedCommand(0)->commandNumber);
+    EXPECT_EQ(mdlCommandNumber(CMD_RUNPROGRAM), dgnhost_getQueuedCommand(0)->commandNumber);
     EXPECT_EQ(u"\"" + path.substr(0, 255) + u"\"", dgnhost_getQueuedCommand(0)->argument);
 }
 

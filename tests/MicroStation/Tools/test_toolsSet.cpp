@@ -17,6 +17,7 @@
 #include "mdlElmdscr.h"
 #include "msapiCell.h"
 #include "mdlModelRef.h"
+#include "mdlXAttribute.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msModel.h"
@@ -310,6 +311,49 @@ TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
         mdlElmdscr_freeAll(&cell);
         EXPECT_DOUBLE_EQ(scale, c.expected);
     }
+}
+
+TEST_F(Rewrite, ARescaledCellKeepsItsXAttributes)
+{
+    // An annotation cell with its scale (the double 2.0) and another
+    // application's XAttribute; the feature rescales it and leaves the
+    // annotation rule alone.
+    std::ofstream(temp / "cells.dgn.txt")
+        << "dgnhost design file 1\n"
+           "model 0 \"Plan\" type=design 3d=1\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\n"
+           "el 1 type=cell name=\"DOOR\" lv=64 origin=0,0,0 cf=1 xa=22274.0.0:0000000000000040 xa=100.0.5:0102\n"
+           "  el 2 type=line lv=64 co=3 start=0,0,0 end=10,0,0\n"
+           "end\n";
+    dgnhost_resetActiveModel();
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "cells.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    settings.featureType = FEATURE_TYPE_CELL;
+    settings.elmTypeMask[ELMTYPE_CellHeader] = 1;
+    settings.cellScaleXToggle = 1;
+    settings.symbology.cellScale[0] = 2.0;
+    settings.symbology.cellScale[1] = settings.symbology.cellScale[2] = 1.0;
+    symbology = symbologyOf(1, 0);
+    UInt32 position = 0;
+    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
+                                           false, nullptr, false, &position, false, true),
+              0);
+    MSElementDescr* cell = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
+    const void* data = nullptr;
+    UInt32 size = 0;
+    ASSERT_EQ(mdlXAttribute_find(&data, &size, cell->h.elementRef, XATTRIBUTEHANDLER_AnnotationScale,
+                                 XATTRIBUTEID_AnnotationScale),
+              SUCCESS);
+    double scale = 0;
+    ASSERT_EQ(size, sizeof scale);
+    std::memcpy(&scale, data, sizeof scale);
+    EXPECT_DOUBLE_EQ(scale, 2.0);
+    ASSERT_EQ(mdlXAttribute_find(&data, &size, cell->h.elementRef, XAttributeHandlerId{100, 0}, 5), SUCCESS);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), std::string("\x01\x02"));
+    mdlElmdscr_freeAll(&cell);
 }
 
 TEST_F(Rewrite, ConformErrorPositionIsKept)

@@ -229,6 +229,10 @@ TEST_F(DisciplinesUpdate, OnlyATwoHundredStatusIsStored)
         EXPECT_EQ(disciplines_updateRequest(nullptr, wide(c.url), target.u16string(), error, nullptr), c.stored)
             << c.url;
         EXPECT_EQ(error, c.error) << c.url;
+        // A refused answer leaves the file stored before as it was, and no
+        // partial file beside it.
+        EXPECT_EQ(testSupport::readFile(target), "<ECSchema/>") << c.url;
+        EXPECT_FALSE(fs::exists(target.string() + ".part")) << c.url;
     }
 }
 

@@ -2,6 +2,7 @@
 // automatic login's login key, the login texts, the native and database
 // stores, the first installation, locks and logging out.
 #include <filesystem>
+#include <functional>
 #include <unordered_map>
 
 #include <fstream>
@@ -104,13 +105,84 @@ TEST_F(Login, TypedPasswordsAgainstTheKeyCheck)
     EXPECT_TRUE(usersPassword_verifyKey(gSettings.userProfile.passwordCheck, gSettings.LoginKey));
 }
 
-TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRule)
+// Two texts of different lengths with the same 32-bit hash, found by search.
+std::pair<std::string, std::string> collisionOfTwoLengths()
+{
+    std::unordered_map<UInt32, std::string> six;
+    for (unsigned i = 0; i < 100000; ++i) {
+        std::string text = "a" + std::to_string(100000 + i).substr(1);
+        six.emplace(tlMath_encodeAString(text.c_str()), text);
+    }
+    for (unsigned i = 0;; ++i) {
+        std::string text = "b" + std::to_string(1000000 + i).substr(1);
+        auto it = six.find(tlMath_encodeAString(text.c_str()));
+        if (it != six.end())
+            return {it->second, text};
+    }
+}
+
+// A profile that an older client wrote (no key check) logs in by the 32-bit
+// hash and the length; the login adds the key check to its line, and to no
+// other line.
+TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRuleAndGetsTheKeyCheck)
+{
+    auto [right, longer] = collisionOfTwoLengths();
+    ASSERT_EQ(tlMath_encodeAString(right.c_str()), tlMath_encodeAString(longer.c_str()));
+    ASSERT_NE(right.size(), longer.size());
+    UserProfile old = profile("old", USERPRIV_CONFORM, right.c_str());
+    old.passwordCheck[0] = 0;   // as read from a file an older client wrote
+    UserProfile bob = profile("bob", USERPRIV_CONFORM, "pw");
+    bob.passwordCheck[0] = 0;
+    users({bob, old});
+    // A line refused as changed stays in the file as it was.
+    const std::string tampered = "eve;1;Eve;2;3;4;8;;;;;;;0;;;;0;;0;0;";
+    std::ofstream(usersPath(), std::ios::app | std::ios::binary) << tampered << "\n";
+    ASSERT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0);
+    const std::string bobLine = users_formatLine(bob);
+
+    std::string wrongCase = right;
+    wrongCase[0] = 'A';
+    for (const std::string& password : {wrongCase, longer}) {
+        SCOPED_TRACE(password);
+        EXPECT_EQ(login("old", typed(password.c_str())), 0x8000);
+    }
+    std::string before = testSupport::readFile(usersPath());
+    EXPECT_EQ(before, bobLine + "\n" + users_formatLine(old) + "\n" + tampered + "\n");
+
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(login("old", typed(right.c_str())), 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    // The line has the key check now and keeps the older fields for older clients.
+    TLLIB_LINKEDLISTNODE* list = readUsers();
+    ASSERT_EQ(tlList_getSize(list), 2);
+    const UserProfile& stored = member(list, 2);
+    ASSERT_STREQ(stored.login, "old");
+    EXPECT_TRUE(usersPassword_verifyPassword(stored.passwordCheck, right.c_str(), nullptr));
+    EXPECT_FALSE(usersPassword_verifyPassword(stored.passwordCheck, longer.c_str(), nullptr));
+    EXPECT_EQ(stored.passwordHash, old.passwordHash);
+    EXPECT_EQ(stored.passwordLength, right.size());
+    std::string after = testSupport::readFile(usersPath());
+    EXPECT_EQ(after, bobLine + "\n" + users_formatLine(stored) + "\n" + tampered + "\n");
+    EXPECT_EQ(users_formatLine(stored).rfind(users_formatLine(old) + ";", 0), 0u);
+    tlList_destroy(&list);
+    // The logged-in profile and the remembered key follow the new check.
+    EXPECT_TRUE(usersPassword_verifyKey(gSettings.userProfile.passwordCheck, gSettings.LoginKey));
+    EXPECT_FALSE(std::filesystem::exists(usersPath() + ".lock"));
+}
+
+// Held by another, the users file's lock stops the upgrade, not the login.
+TEST_F(Login, TheKeyCheckWaitsForTheUsersFilesLock)
 {
     UserProfile old = profile("old", USERPRIV_CONFORM, "secret");
-    old.passwordCheck[0] = 0;   // as read from a file an older client wrote
+    old.passwordCheck[0] = 0;
     users({old});
-    EXPECT_EQ(login("old", typed("Secret")), 0x8000);
+    const std::string before = testSupport::readFile(usersPath());
+    OtherLockHolder other(usersPath());
+    ASSERT_TRUE(other.holds());
     EXPECT_EQ(login("old", typed("secret")), 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+    EXPECT_EQ(testSupport::readFile(usersPath()), before);
+    EXPECT_EQ(gSettings.userProfile.passwordCheck[0], 0);
     EXPECT_EQ(gSettings.LoginKey[0], 0);   // nothing to remember
 }
 
@@ -219,6 +291,49 @@ TEST_F(Login, AMissingUsersFileOpensTheInstallationAnUnreadableOneDoesNot)
     EXPECT_FALSE(queued(0x03140500));
     for (const MessageBoxRecord& box : boxes())
         EXPECT_NE(box.boxId, -120);
+}
+
+// An existing users file that gives no user grants nothing: no
+// Administrator, no user manager, and a message naming the file and why.
+TEST_F(Login, AnExistingUsersFileWithoutUsersGrantsNothing)
+{
+    define("_TRELVAMOND_USERS_FILE", usersPath());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        {"empty", [&] { std::ofstream(usersPath(), std::ios::binary); }, u"The file holds no users."},
+        {"blank lines", [&] { std::ofstream(usersPath(), std::ios::binary) << "\n\r\n"; }, u"The file holds no users."},
+        {"every line refused",
+         [&] {
+             UserProfile ann = profile("ann", USERPRIV_CONFORM, "pw");
+             std::string line = users_formatLine(ann);
+             line[0] = 'A';  // the login no longer matches its integrity number
+             std::ofstream(usersPath(), std::ios::binary) << line << "\n" << line << "\n";
+         },
+         u"Every user in it (2) was refused as changed or corrupted."},
+        {"unreadable", [&] { std::filesystem::create_directories(usersPath()); }, u"The file could not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(usersPath());
+        c.make();
+        users_readConfigDefinedPasswordFile(&gSettings);
+        gSettings.userProfile.privileges = 0;
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearCommandQueue();
+        EXPECT_EQ(login("ann", typed("pw")), 0x8000);
+        EXPECT_FALSE(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR);
+        EXPECT_FALSE(queued(0x03140500));
+        ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+        EXPECT_EQ(boxes()[0].boxId, -119);
+        EXPECT_EQ(boxes()[0].text, u"WARNING: Nobody can log in from the user profile file:\n '" +
+                                       testSupport::wide(usersPath()) + u"'\n\n" + c.reason +
+                                       u"\n\nAsk your System Administrator to restore the file.");
+    }
 }
 
 class AutoLogin : public Login

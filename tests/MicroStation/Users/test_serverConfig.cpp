@@ -8,6 +8,7 @@
 #include "serverConfig.h"
 #include "serverSetup.h"
 #include "generalLog.h"
+#include "mdlFile.h"
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
 
@@ -108,6 +109,75 @@ TEST_F(ServerConfig, VersionFoldersCompareAsNumbers)
     EXPECT_TRUE(serverSetup_isServerUpdateRequired(bin.c_str()));
     define("_TRELVAMOND_SERVER_VERSION", "10");
     EXPECT_FALSE(serverSetup_isServerUpdateRequired(bin.c_str()));
+}
+
+// A version name: the variable's value without its quotes when it is
+// defined, else the last folder of the program-files path, else the
+// highest version folder.
+TEST_F(ServerConfig, TheDefaultVersionNameTakesTheVariableThenThePathThenTheFolder)
+{
+    define("_TRELVAMOND_CLIENT_VERSION", "\"12\"");
+    const std::u16string bin = path(server() / "bin" / "MicroStation" / "9") + u"/";
+    const std::u16string versions = path(server() / "bin" / "MicroStation");
+    const std::u16string config = path(server() / "Config");
+    const struct
+    {
+        const char* what;
+        const char16_t* variable;
+        const char16_t* binPath;
+        const char16_t* folder;
+        int status;
+        const char16_t* name;
+    } cases[] = {
+        {"the variable", u"_TRELVAMOND_CLIENT_VERSION", bin.c_str(), versions.c_str(), 0, u"12"},
+        {"the path's last folder", u"_TRELVAMOND_UNSET_VERSION", bin.c_str(), versions.c_str(), 0, u"9"},
+        {"the highest folder", u"_TRELVAMOND_UNSET_VERSION", nullptr, versions.c_str(), 0, u"10"},
+        {"no version folder", u"_TRELVAMOND_UNSET_VERSION", nullptr, config.c_str(), 0x8000, u""},
+        {"nothing to go by", nullptr, nullptr, nullptr, 0x8000, u""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TChar name[512] = {u'x'};
+        EXPECT_EQ(serverSetup_getDefaultVersionName(name, c.variable, c.binPath, c.folder), c.status);
+        EXPECT_EQ(std::u16string(name), c.name);
+    }
+}
+
+// The copy is taken again when the source is newer (date, then time of
+// day) or differs in size.
+TEST_F(ServerConfig, AFileRecordIsNewerByItsStampsOrDiffersInSize)
+{
+    // The records' packing: year, month, day and hours, minutes, seconds.
+    auto day = [](UInt32 d) { return (2026u << 16) | (12u << 8) | d; };
+    auto clock = [](UInt32 h, UInt32 m) { return (h << 16) | (m << 8); };
+    const struct
+    {
+        const char* what;
+        UInt32 date, time;
+        UInt64 size;
+        bool newer;
+    } cases[] = {
+        {"the same stamps and size", day(17), clock(12, 0), 100, false},
+        {"a later day", day(18), clock(0, 0), 100, true},
+        {"a later time the same day", day(17), clock(12, 1), 100, true},
+        {"an earlier time", day(17), clock(11, 59), 100, false},
+        {"an earlier day but another size", day(16), clock(12, 0), 99, true},
+    };
+    findfileinfo copy{};
+    copy.date = day(17);
+    copy.time = clock(12, 0);
+    copy.size = 100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        findfileinfo source{};
+        source.date = c.date;
+        source.time = c.time;
+        source.size = c.size;
+        EXPECT_EQ(serverSetup_compareFileInfo(&source, &copy), c.newer);
+    }
+    EXPECT_FALSE(serverSetup_compareFileInfo(nullptr, &copy));
 }
 
 TEST_F(ServerConfig, AnAdministratorIsOfferedTheNewerServerVersion)

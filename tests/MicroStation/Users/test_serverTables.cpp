@@ -145,6 +145,22 @@ TEST_P(ServerTables, OlderInformationTableAndUserColumn)
     ASSERT_EQ(0, server_getSingleTableInfoA(stored("Water").c_str(), nullptr, onlyDescription, nullptr, nullptr,
                                             nullptr, nullptr, nullptr, 0, nullptr, nullptr));
     EXPECT_STREQ("Pipes", onlyDescription);
+
+    // The wide form gives the same texts, the last action date cut to its
+    // size; a table without information empties what was asked for.
+    TChar wDescription[256] = {}, wVersion[64] = {}, wCreated[128] = {}, wLast[16] = {};
+    int wFeatures = -1;
+    ASSERT_EQ(0, server_getSingleTableInfo(wide(stored("Water")).c_str(), nullptr, wDescription, wVersion, wCreated,
+                                           nullptr, nullptr, wLast, 16, &wFeatures, nullptr));
+    EXPECT_EQ(std::u16string(u"Pipes"), wDescription);
+    EXPECT_EQ(std::u16string(u"2.3"), wVersion);
+    EXPECT_EQ(std::u16string(u"Mon Jan  1 10:00:00 2024 by Ann Lee."), wCreated);
+    EXPECT_EQ(std::u16string(u"Mon Jan  1 10:0"), wLast);
+    EXPECT_EQ(0, wFeatures);
+    TChar missing[256] = u"untouched";
+    EXPECT_EQ(0x8000, server_getSingleTableInfo(u"NoSuchTable", nullptr, missing, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(std::u16string(), missing);
 }
 
 TEST_P(ServerTables, MissingInformationTableAndUnprintableFlags)

@@ -1,10 +1,12 @@
 // The users file: the writer's exact lines, the reader's checks and
 // fix-ups, the password key check, look-ups, names and privilege rules.
 #include <fstream>
+#include <functional>
 #include <unordered_map>
 
 #include "errorMsg.h"
 #include "generalLog.h"
+#include "syncRecorder.h"
 #include "tlMath.h"
 #include "usersFixture.h"
 
@@ -23,10 +25,11 @@ protected:
     static std::string u(const char* text) { return std::to_string(tlMath_encodeAString(text)); }
     static std::string d(const char* text) { return std::to_string(static_cast<int>(tlMath_encodeAString(text))); }
 
-    // The line of the writer for fields 1 to 22 of "jsmith" with the privileges.
-    static std::string jsmithLine(int privileges)
+    // The line of the writer for fields 1 to 22 of "jsmith" with the privileges
+    // (fields 5 and 6 those of the password "secret" unless given).
+    static std::string jsmithLine(int privileges, const std::string& fields5and6 = d("secret") + ";6")
     {
-        std::string first = "jsmith;" + u("jsmith") + ";John Smith;" + u("John Smith") + ";" + d("secret") + ";6;" +
+        std::string first = "jsmith;" + u("jsmith") + ";John Smith;" + u("John Smith") + ";" + fields5and6 + ";" +
                             std::to_string(privileges) + ";;;;;;";
         return first + ";" + d(first.c_str()) + ";;;;" + d(";;") + ";;0;" + d("0") + ";";
     }
@@ -288,6 +291,138 @@ TEST_F(UsersFile, WritersDoNotRevertEachOther)
     list = readUsers();
     EXPECT_EQ(tlList_getSize(list), 3);
     tlList_destroy(&list);
+}
+
+}  // namespace
+
+namespace {
+
+const char16_t* const NOT_LOCKED = u"ERROR: Couldn't lock the user profile file:\n '%s'\n\nNothing has been saved.";
+
+std::u16string withPath(const char16_t* pattern, const std::string& path)
+{
+    std::u16string text = pattern;
+    text.replace(text.find(u"%s"), 2, testSupport::wide(path));
+    return text;
+}
+
+// Without the users file's lock nothing is written, and the user is told;
+// the answer to the lock's retry question (Cancel) is honoured.
+TEST_F(UsersFile, NoLockNoWrite)
+{
+    writeUsers({profile("ann", 8)});
+    ASSERT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0);
+    const std::string before = testSupport::readFile(usersPath());
+    OtherLockHolder other(usersPath());
+    ASSERT_TRUE(other.holds());
+    TLLIB_LINKEDLISTNODE* list = listOf({profile("bob", 8)});
+    using Writer = std::function<int()>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"write", [&] { return users_writeUserFile(testSupport::wide(usersPath()).c_str(), list); }},
+        {"user manager", [&] { return users_saveUserManagerList(list); }},
+        {"own profile", [&] { return users_saveOwnProfile(&member(gSettings.userList, 1)); }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        dgnhost_clearMessageBoxes();
+        EXPECT_EQ(write(), 0x8000);
+        EXPECT_EQ(testSupport::readFile(usersPath()), before);
+        ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+        EXPECT_EQ(boxes()[0].boxId, -100);  // locked by other: retry? (Cancel)
+        EXPECT_EQ(boxes()[1].boxId, -119);
+        EXPECT_EQ(boxes()[1].text, withPath(NOT_LOCKED, usersPath()));
+    }
+    tlList_destroy(&list);
+}
+
+// The file is replaced whole: a second link to the old file keeps the old
+// bytes (no truncation in place, even when the folder is full of the old
+// temporary names), and the new bytes are on the disk before the rename.
+TEST_F(UsersFile, TheFileIsReplacedWholeNeverRewrittenInPlace)
+{
+    writeUsers({profile("ann", 8)});
+    const std::string before = testSupport::readFile(usersPath());
+    std::filesystem::create_hard_link(usersPath(), dir.path() / "old.pwl");
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "_TL_%03d.tmp", i);
+        std::ofstream(dir.path() / name) << "";
+    }
+    TLLIB_LINKEDLISTNODE* list = listOf({profile("bob", 8)});
+    testSupport::startSyncRecording(usersPath());
+    EXPECT_EQ(users_writeUserFile(testSupport::wide(usersPath()).c_str(), list), 0);
+    std::vector<testSupport::SyncRecord> syncs = testSupport::stopSyncRecording();
+    tlList_destroy(&list);
+    const std::string after = users_formatLine(profile("bob", 8)) + "\n";
+    EXPECT_EQ(testSupport::readFile(usersPath()), after);
+    EXPECT_EQ(testSupport::readFile(dir.path() / "old.pwl"), before);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_EQ(syncs[0].watchedBytes, before);
+    EXPECT_FALSE(syncs[0].folder);
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(syncs[1].watchedBytes, after);
+}
+
+// When no temporary file can be made beside it (here: a name too long for
+// a suffix), the file keeps its bytes and the failure is reported.
+TEST_F(UsersFile, NoTemporaryFileLeavesTheFileAsItWas)
+{
+    const std::string path = (dir.path() / (std::string(250, 'u') + ".pwl")).string();
+    std::ofstream(path, std::ios::binary) << "kept\n";
+    TLLIB_LINKEDLISTNODE* list = listOf({profile("bob", 8)});
+    EXPECT_EQ(users_writeUserFile(testSupport::wide(path).c_str(), list), 0x8000);
+    tlList_destroy(&list);
+    EXPECT_EQ(testSupport::readFile(path), "kept\n");
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);  // retry? (Cancel)
+    EXPECT_EQ(boxes()[0].text, withPath(u"WARNING: Couldn't write to the user profile file:\n '%s'\n\nThe file may "
+                                        u"be locked by another user, or you may not have permissions to write to "
+                                        u"this directory. Retry ?",
+                                        path));
+}
+
+// The setting that leaves out the 32-bit hash and the length writes 0 and 0
+// for them, only for profiles that have the key check; such a line reads back
+// and logs in by the key check alone.
+TEST_F(UsersFile, TheOldHashCanBeLeftOutForProfilesWithTheKeyCheck)
+{
+    UserProfile legacy = profile("jsmith", 24);
+    legacy.passwordHash = legacy.confirmHash = tlMath_encodeAString("secret");
+    legacy.passwordLength = 6;
+    struct Case
+    {
+        const char* setting;  // null: not defined
+        bool keyCheck;
+        const char* fields5and6;
+    };
+    const std::string hashed = d("secret") + ";6";
+    const Case cases[] = {
+        {nullptr, true, hashed.c_str()},
+        {"0", true, hashed.c_str()},
+        {"1", true, "0;0"},
+        {"1", false, hashed.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "undefined") + (c.keyCheck ? " with" : " without"));
+        msCfgVar_reset();
+        if (c.setting)
+            define("_TRELVAMOND_USERS_OMIT_OLD_PASSWORD_HASH", c.setting);
+        UserProfile p = c.keyCheck ? profile("jsmith", 24, "secret", "John Smith") : legacy;
+        if (!c.keyCheck)
+            std::strcpy(p.fullName, "John Smith");
+        std::string expected = jsmithLine(24, c.fields5and6);
+        std::string line = users_formatLine(p);
+        EXPECT_EQ(line.substr(0, expected.size()), expected);
+        EXPECT_EQ(line.size() > expected.size(), c.keyCheck);
+        // The line reads back; with the key check the password still proves the login.
+        writeLines({line});
+        TLLIB_LINKEDLISTNODE* list = readUsers();
+        ASSERT_EQ(tlList_getSize(list), 1);
+        if (c.keyCheck) {
+            EXPECT_TRUE(usersPassword_verifyPassword(member(list, 1).passwordCheck, "secret", nullptr));
+        }
+        tlList_destroy(&list);
+    }
+    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
 }  // namespace

@@ -85,8 +85,13 @@ TEST_F(UsersManager, ValidationReportsTheFirstFaultWithItsRow)
         EXPECT_EQ(boxes()[0].boxId, c.boxId);
         tlList_destroy(&list);
     }
-    // Logins that differ only in case are different logins.
-    TLLIB_LINKEDLISTNODE* list = listOf({ok, group, profile("OK", USERPRIV_CONFORM, "pw")});
+    // Logins that differ only in case are different logins; a profile read
+    // from a file written without the 32-bit hash has its password in the
+    // key check alone.
+    UserProfile keyCheckOnly = profile("kc", USERPRIV_CONFORM, "pw");
+    keyCheckOnly.passwordHash = keyCheckOnly.confirmHash = 0;
+    keyCheckOnly.passwordLength = 0;
+    TLLIB_LINKEDLISTNODE* list = listOf({ok, group, profile("OK", USERPRIV_CONFORM, "pw"), keyCheckOnly});
     dgnhost_clearMessageBoxes();
     EXPECT_EQ(users_verifyAllUserSettings(list, nullptr), 1);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);

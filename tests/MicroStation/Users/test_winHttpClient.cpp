@@ -2,6 +2,8 @@
 // headers, cookies, progress, charsets and certificate checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -138,6 +140,50 @@ TEST(WinHttpClient, TheCharsetDecidesTheDecoding)
     ASSERT_TRUE(utf8.request(u"GET", true));
     EXPECT_EQ(utf8.responseContent(), u"Stra\u00dfe");
     EXPECT_EQ(utf8.rawSize(), text.size());
+}
+
+// A server that sends a byte every half second would hold the request for
+// eight seconds: the time budget of one second ends it as a time-out.
+TEST(WinHttpClient, TheTimeBudgetEndsATricklingAnswer)
+{
+    HttpServer server;
+    HttpResponse slow = answer(std::string(16, 'x'));
+    slow.trickleMilliseconds = 500;
+    server.respond("/slow", slow);
+    WinHttpClient client(wide(server.url("/slow")));
+    client.setTimeBudget(1);
+    EXPECT_FALSE(client.request(u"GET", true));
+    EXPECT_EQ(client.lastError(), WINHTTP_ERROR_TIMEOUT);
+    EXPECT_EQ(client.rawSize(), 0u);
+}
+
+// Only text answers become text: a package's bytes are kept as they came,
+// or, with a content file, go to that file and nowhere else.
+TEST(WinHttpClient, BinaryAnswersAreKeptAsBytesOrStreamedToTheirFile)
+{
+    HttpServer server;
+    const std::string package("PK\x03\x04\0\0zip\xff body", 15);
+    server.respond("/package.zip", answer(package, {"Content-Type: application/zip"}));
+    WinHttpClient kept(wide(server.url("/package.zip")));
+    ASSERT_TRUE(kept.request(u"GET", true));
+    EXPECT_EQ(kept.responseContent(), u"");
+    EXPECT_EQ(std::string(kept.rawContent().begin(), kept.rawContent().end()), package);
+
+    testSupport::TempDir dir("download");
+    std::filesystem::path file = dir.path() / "package.zip";
+    WinHttpClient streamed(wide(server.url("/package.zip")));
+    streamed.setContentFile(file.u16string());
+    ASSERT_TRUE(streamed.request(u"GET", true));
+    EXPECT_EQ(testSupport::readFile(file), package);
+    EXPECT_EQ(streamed.rawSize(), package.size());
+    EXPECT_TRUE(streamed.rawContent().empty());
+    EXPECT_EQ(streamed.responseContent(), u"");
+
+    // A content file that cannot be made ends the request.
+    WinHttpClient nowhere(wide(server.url("/package.zip")));
+    nowhere.setContentFile((dir.path() / "no such folder" / "package.zip").u16string());
+    EXPECT_FALSE(nowhere.request(u"GET", true));
+    EXPECT_TRUE(nowhere.contentFileFailed());
 }
 
 TEST(WinHttpClient, AGetCarriesItsBodyAndTheCallersHeaders)

@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "msOutput.h"
 #include "serverConfig.h"
 #include "testSupport.h"
+#include "tlFile.h"
 #include "tlList.h"
 #include "users.h"
 #include "usersPassword.h"
@@ -128,4 +132,43 @@ protected:
     }
 
     std::string generalLog() const { return testSupport::readFile(dir.path() / "logs" / "General.log"); }
+
+    // Another process holding the users file's lock until the object goes.
+    class OtherLockHolder
+    {
+    public:
+        explicit OtherLockHolder(const std::string& guarded)
+        {
+            if (::pipe(m_toChild) != 0 || ::pipe(m_fromChild) != 0)
+                return;
+            m_pid = ::fork();
+            if (m_pid == 0) {
+                FILE* lock = tlFile_createLockFile(testSupport::wide(guarded).c_str(), u"other", u"OTHERPC", false);
+                char c = lock ? 'T' : 'N';
+                (void)!::write(m_fromChild[1], &c, 1);
+                (void)!::read(m_toChild[0], &c, 1);
+                ::_exit(0);
+            }
+            char c = 0;
+            m_holds = m_pid > 0 && ::read(m_fromChild[0], &c, 1) == 1 && c == 'T';
+        }
+        ~OtherLockHolder()
+        {
+            if (m_pid > 0) {
+                char c = 'x';
+                (void)!::write(m_toChild[1], &c, 1);
+                int status = 0;
+                ::waitpid(m_pid, &status, 0);
+            }
+            for (int fd : {m_toChild[0], m_toChild[1], m_fromChild[0], m_fromChild[1]})
+                ::close(fd);
+        }
+        bool holds() const { return m_holds; }
+
+    private:
+        pid_t m_pid = -1;
+        int m_toChild[2] = {-1, -1};
+        int m_fromChild[2] = {-1, -1};
+        bool m_holds = false;
+    };
 };

@@ -113,7 +113,7 @@ struct Certify : ::testing::Test
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
         TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-        tlDgnFile_getDisplayName(name, model, true, false);
+        tlDgnFile_getDisplayName(name, std::size(name), model, true, false);
         display = name;
     }
     CertifyRequest request(bool place)
@@ -567,7 +567,7 @@ TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
         << utf8(dgnhost_lastFileError());
     model = tlDgnFile_getActiveModel();
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(name, model, true, false);
+    tlDgnFile_getDisplayName(name, std::size(name), model, true, false);
     display = name;
     watermarks = cellsNamed(u"CERTWM");
     ASSERT_EQ(watermarks.size(), 1u);

@@ -151,7 +151,7 @@ TEST_F(ExampleCertification, PlaceMarkerCertifyChangeAndSeeTheWatermarkInvalidat
 
     // Certify as the report run does for the clean master row.
     TChar display[TLDGNFILE_DISPLAYNAME_SIZE] = {};
-    tlDgnFile_getDisplayName(display, model, true, false);
+    tlDgnFile_getDisplayName(display, std::size(display), model, true, false);
     CertifyRequest request{};
     request.rowDisplayName = request.masterDisplayName = display;
     request.certify = request.clean = request.masterRow = true;

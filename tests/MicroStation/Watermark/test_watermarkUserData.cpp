@@ -253,6 +253,41 @@ TEST_F(WatermarkCells, ChangedValidityWithoutNewDigestReadsAsTampered)
     watermarkUserData_free(&built);
 }
 
+// A digest record is checked only when it has the writer's kind (1) and
+// length (20). The digest covers the record's kind and length, so each case
+// stores the right digest of a record carrying its own kind and length, cut
+// or padded to that length: the first byte alone, 20 bytes under kind 2, or
+// 20 bytes and one more all read as tampered.
+TEST_F(WatermarkCells, DigestOfAnotherKindOrLengthReadsAsTampered)
+{
+    WatermarkInfo built = sampleRecord();
+    struct Case
+    {
+        uint8_t kind;
+        uint8_t length;
+        bool tampered;
+    } cases[] = {{1, 20, false}, {1, 1, true}, {2, 20, true}, {1, 21, true}};
+    std::vector<Bytes> linkages = linkagesOf(built);
+    for (const Case& c : cases) {
+        WatermarkInfo digest = built;
+        digest.digestKind = c.kind;
+        digest.digestLength = c.length;
+        UInt32 words[5] = {};
+        ASSERT_EQ(watermarkUserData_encodeWatermarkInfo(words, &digest, digest.version), TLLIB_SUCCESS);
+        std::vector<uint8_t> bytes(c.length > 20 ? c.length : 20, 0);
+        for (int i = 0; i < 5; ++i)
+            for (int b = 0; b < 4; ++b)
+                bytes[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+        digest.digestBytes = bytes.data();
+        linkages[2] = build(watermarkUserData_buildEncryption, digest);
+        open(linkages);
+        WatermarkInfo info{};
+        ASSERT_EQ(read(info), TLLIB_SUCCESS);
+        EXPECT_EQ(info.tampered, c.tampered) << int(c.kind) << " " << int(c.length);
+    }
+    watermarkUserData_free(&built);
+}
+
 TEST_F(WatermarkCells, MissingLinkagesAndLegacyCells)
 {
     WatermarkInfo built = sampleRecord();

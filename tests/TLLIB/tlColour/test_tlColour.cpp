@@ -61,3 +61,28 @@ TEST(tlColour, BackgroundOfTheFirstOpenView)
     dgnhost_setBackgroundColor({0, 0, 0});
     dgnhost_resetViews();
 }
+
+// The host's table as it hands it out: colour i's triple at bytes 3i to
+// 3i + 2 (the default table's 1 is blue, 3 red, 254 the grey 224, 255
+// black); 255 stands for every value the table does not hold.
+TEST(tlColour, TableEntryOfAColourIsItsOwnTriple)
+{
+    byte table[768] = {};
+    ASSERT_EQ(mdlColor_getColorTable(table, nullptr), SUCCESS);
+    const struct
+    {
+        UInt32 colour;
+        byte red, green, blue;
+    } cases[] = {
+        {1, 0, 0, 255},         {3, 255, 0, 0},         {254, 224, 224, 224},
+        {255, 0, 0, 0},         {0x01000005u, 0, 0, 0}, {0xFFFFFFFFu, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const byte* entry = tlColour_tableEntry(table, c.colour);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry[0], c.red) << c.colour;
+        EXPECT_EQ(entry[1], c.green) << c.colour;
+        EXPECT_EQ(entry[2], c.blue) << c.colour;
+    }
+    EXPECT_EQ(tlColour_tableEntry(nullptr, 1), nullptr);
+}

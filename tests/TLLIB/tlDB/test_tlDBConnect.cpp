@@ -6,9 +6,11 @@
 #include "testSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "mdlFileDialog.h"
 #include "../../KelvraLib/tlDBWinTestEnv.h"
@@ -73,8 +75,10 @@ TEST_F(DBConnect, AttachByDataSourceName)
     TChar text[256];
     ASSERT_EQ(0, tlDB_getActiveFileDSNPath(text));
     EXPECT_EQ(u"DSN=TrelvamondTest", std::u16string(text));
+    // The data source's name, as the caller names it.
     ASSERT_EQ(0, tlDB_getActiveDatabase(text));
-    EXPECT_EQ(u"DSN=TrelvamondTest", std::u16string(text));
+    EXPECT_EQ(u"TrelvamondTest", std::u16string(text));
+    EXPECT_TRUE(tlDB_isDBActive(u"trelvamondtest"));
     EXPECT_TRUE(tlDB_isDBActive(u"dsn=trelvamondtest"));
     EXPECT_FALSE(tlDB_isDBActive(u""));
     EXPECT_FALSE(tlDB_isDBActive(nullptr));
@@ -105,10 +109,11 @@ TEST_F(DBConnect, AttachByFileDSNFoundAlongTheSearchText)
     // The narrow form hands the active name back.
     char name[256] = "project data";
     std::string narrowSearch = utf8(search);
-    ASSERT_EQ(0, tlDB_attachDatabaseA(name, narrowSearch.c_str()));
+    ASSERT_EQ(0, tlDB_attachDatabaseA(name, sizeof name, narrowSearch.c_str()));
     EXPECT_STREQ("Project Data", name);
-    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(nullptr, "x"));
-    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(name, nullptr));
+    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(nullptr, 256, "x"));
+    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(name, sizeof name, nullptr));
+    EXPECT_EQ(0x8000, tlDB_attachDatabaseA(name, 0, "x"));
 
     // The values of the completed connect string.
     TChar value[256];
@@ -125,6 +130,44 @@ TEST_F(DBConnect, AttachByFileDSNFoundAlongTheSearchText)
     tlDB_disconnectDatabase();
     EXPECT_EQ(0x8000, tlDB_getDSNParameterA(value, u"DRIVER", 255));
     EXPECT_EQ(0x8000, tlDB_getDatabaseDriverName(nullptr, 255));
+}
+
+// The narrow attach hands back the active name only into the caller's own
+// buffer: a File DSN's name typed in another case is corrected, and a data
+// source keeps the name it was given, so attaching by it again works.
+TEST_F(DBConnect, TheNarrowAttachWritesNoMoreThanTheCallersBuffer)
+{
+    std::string db = dbtest::newDatabase("filedsn-narrow.db");
+    fileDSN("Project Data", "SQLite3", db);
+    std::string search = dsnFolder;
+    struct Case
+    {
+        const char* given;
+        const char* search;
+        const char* handedBack;
+    };
+    const Case cases[] = {
+        {"project data", search.c_str(), "Project Data"},              // the File DSN's own case
+        {"TrelvamondTest", "", "TrelvamondTest"},                      // a data source: as given
+        {"DSN=TrelvamondTest", "", "DSN=TrelvamondTest"},              // stored by earlier versions
+        {"dsn=TrelvamondTest", search.c_str(), "dsn=TrelvamondTest"},  // a data source whatever the folders
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        // The buffer holds the given name exactly, followed by guard bytes.
+        size_t size = std::strlen(c.given) + 1;
+        std::vector<char> buffer(size + 8, '#');
+        std::memcpy(buffer.data(), c.given, size);
+        ASSERT_EQ(0, tlDB_attachDatabaseA(buffer.data(), static_cast<int>(size), c.search));
+        EXPECT_STREQ(c.handedBack, buffer.data());
+        EXPECT_EQ(std::string(8, '#'), std::string(buffer.data() + size, 8));
+        // Attaching again by the name handed back reaches the same database.
+        std::u16string back = wide(buffer.data());
+        EXPECT_TRUE(tlDB_isDBActive(back.c_str()));
+        ASSERT_EQ(0, tlDB_attachDatabaseA(buffer.data(), static_cast<int>(size), c.search));
+        EXPECT_STREQ(c.handedBack, buffer.data());
+    }
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
 }
 
 TEST_F(DBConnect, AFileDSNThatIsNotFoundIsReportedOnce)

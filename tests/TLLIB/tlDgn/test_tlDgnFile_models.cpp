@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -118,7 +119,7 @@ int recordRef(DgnModelRef* model, va_list args)
 {
     std::string* out = va_arg(args, std::string*);
     TChar name[TLDGNFILE_DISPLAYNAME_SIZE];
-    tlDgnFile_getDisplayName(name, model, false, true);
+    tlDgnFile_getDisplayName(name, std::size(name), model, false, true);
     *out += utf8(name) + ";";
     return 0;
 }
@@ -150,18 +151,25 @@ int listCells(const TChar* fileName, DgnFile* file, ModelIndexItem* item, int co
 TEST(DisplayNames, BuildAndParse)
 {
     TChar out[TLDGNFILE_DISPLAYNAME_SIZE];
-    tlDgnFile_buildDisplayName(out, u"C:\\work\\plan.dgn", u"Default", nullptr, nullptr, false);
+    tlDgnFile_buildDisplayName(out, std::size(out), u"C:\\work\\plan.dgn", u"Default", nullptr, nullptr, false);
     EXPECT_EQ(std::u16string(out), u"plan.dgn, Default");
-    tlDgnFile_buildDisplayName(out, u"C:\\work\\plan.dgn", u"Default", u"REF", nullptr, true);
+    tlDgnFile_buildDisplayName(out, std::size(out), u"C:\\work\\plan.dgn", u"Default", u"REF", nullptr, true);
     EXPECT_EQ(std::u16string(out), u"REF, C:\\work\\plan.dgn, Default");
-    tlDgnFile_buildDisplayName(out, u"/data/plan.dgn", nullptr, u"REF", nullptr, false);
+    tlDgnFile_buildDisplayName(out, std::size(out), u"/data/plan.dgn", nullptr, u"REF", nullptr, false);
     EXPECT_EQ(std::u16string(out), u"plan.dgn");  // a prefix without a model: the file part only
-    tlDgnFile_buildDisplayName(out, u"plan.dgn", u"M", nullptr, u" | 12345678", false);
+    tlDgnFile_buildDisplayName(out, std::size(out), u"plan.dgn", u"M", nullptr, u" | 12345678", false);
     EXPECT_EQ(std::u16string(out), u"plan.dgn | 1234M");  // the separator is cut to 7 units
     std::u16string before = u"untouched";
     std::copy(before.begin(), before.end() + 1, out);
-    EXPECT_EQ(tlDgnFile_buildDisplayName(out, nullptr, u"M", nullptr, nullptr, false), 0);
+    EXPECT_EQ(tlDgnFile_buildDisplayName(out, std::size(out), nullptr, u"M", nullptr, nullptr, false), 0);
     EXPECT_EQ(std::u16string(out), before);
+    // "a.dgn, M" is 8 units: it fits 9 units with its terminator, not 8,
+    // and is then not cut but refused with an empty buffer.
+    TChar small[9];
+    EXPECT_EQ(tlDgnFile_buildDisplayName(small, 9, u"a.dgn", u"M", nullptr, nullptr, true), 0);
+    EXPECT_EQ(std::u16string(small), u"a.dgn, M");
+    EXPECT_EQ(tlDgnFile_buildDisplayName(small, 8, u"a.dgn", u"M", nullptr, nullptr, true), 0x8000);
+    EXPECT_EQ(small[0], 0);
 
     TChar file[TLDGNFILE_FILENAME_SIZE], model[TLDGNFILE_MODELNAME_SIZE + 1], prefix[TLDGNFILE_PREFIX_SIZE];
     struct Case {
@@ -404,11 +412,11 @@ TEST_F(Models, ReferencesNamesAndWalks)
     EXPECT_EQ(std::u16string(file), u"");
     EXPECT_EQ(tlDgnFile_getFileNameAndModelName(nullptr, model, nullptr), TLLIB_ERROR);
 
-    ASSERT_EQ(tlDgnFile_getDisplayName(text, furniture, false, true), 0);
+    ASSERT_EQ(tlDgnFile_getDisplayName(text, std::size(text), furniture, false, true), 0);
     EXPECT_EQ(std::u16string(text), u"F, furniture.dgn.txt, Chairs");
-    ASSERT_EQ(tlDgnFile_getDisplayName(text, furniture, false, false), 0);
+    ASSERT_EQ(tlDgnFile_getDisplayName(text, std::size(text), furniture, false, false), 0);
     EXPECT_EQ(std::u16string(text), u"furniture.dgn.txt, Chairs");
-    ASSERT_EQ(tlDgnFile_getDisplayName(text, root, true, true), 0);
+    ASSERT_EQ(tlDgnFile_getDisplayName(text, std::size(text), root, true, true), 0);
     EXPECT_EQ(std::u16string(text), path("main.dgn.txt") + u", Default");
 
     ASSERT_EQ(tlDgnFile_getModelNameBySlot(text, root), 0);
@@ -498,6 +506,13 @@ TEST_F(Models, ModelWalksFreeTheirWorkingModels)
     EXPECT_EQ(std::u16string(name), path("main.dgn.txt"));
     EXPECT_EQ(tlDgnFile_getFileNameFromDgnFileObjP(name, nullptr), TLLIB_ERROR);
 }
+
+// The flag just before the argument list is a promoted type: va_start after a
+// bool is undefined.
+static_assert(std::is_same_v<decltype(&tlDgnFile_processCells),
+                             int (*)(TLDGNFILE_CellCallback, const TChar*, bool, int, ...)>);
+static_assert(std::is_same_v<decltype(&tlDgnFile_processModelsByActiveDgn),
+                             int (*)(TLDGNFILE_ModelIndexCallback, int, ...)>);
 
 TEST_F(Models, CellLibraries)
 {
@@ -692,4 +707,18 @@ TEST_F(Models, SaveAsValueDescriptorsAndTextStyles)
     ASSERT_EQ(tlTextStyle_addtoMaster(0, longStyle, longName.c_str(), nullptr, longName.c_str()), 3u);
     mdlTextStyle_free(longStyle);
     EXPECT_EQ(tlTextStyle_getIdByName((longName + u"xyz").c_str(), tlDgnFile_getActiveModel(), false), 3u);
+
+    // The text-style libraries answer only when asked, after the file's own
+    // styles; making a library style active copies it into the file.
+    write("styles.dgnlib", "dgnhost design file 1\nfile kind=dgnlib\nmodel 0 \"Default\" type=design 3d=1\n"
+                           "textstyle 7 \"Library\"\ntextstyle 8 \"Notes\"\nend\n");
+    ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", path("styles.dgnlib").c_str(), CFGLEVEL_User), SUCCESS);
+    DgnModelRef* active = tlDgnFile_getActiveModel();
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Library", active, false), 0u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Library", active, true), 7u);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Notes", active, true), 1u);
+    EXPECT_EQ(tlTextStyle_setActiveByName(u"Library", nullptr, active, false), TLLIB_ERROR);
+    EXPECT_EQ(tlTextStyle_setActiveByName(u"Library", nullptr, active, true), 0);
+    EXPECT_EQ(tlTextStyle_getIdByName(u"Library", active, false), 4u);
+    mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST");
 }

@@ -259,6 +259,21 @@ TEST_F(Items, EnableFocusLabelsOptionsAndDefaultButton)
     EXPECT_EQ(item(DITEM_Text, 1)->balloonText, u"Tip");
 }
 
+// The raw item is the first of its type and id: the push button 7 before
+// its namesakes, not the toggle button 7 between them.
+TEST_F(Items, RawItemOfTheFirstItemOfATypeAndId)
+{
+    RawItemHdr* button = tlDialog_rawItemGet(db, DITEM_PushButton, 7);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->label, u"First");
+    RawItemHdr* toggle = tlDialog_rawItemGet(db, DITEM_ToggleButton, 7);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle, tlDialog_itemGetDuplicated(db, DITEM_ToggleButton, 7, 1)->rawItemP);
+    EXPECT_EQ(tlDialog_rawItemGet(db, DITEM_ListBox, 7), nullptr);
+    EXPECT_EQ(tlDialog_rawItemGet(db, DITEM_PushButton, 99), nullptr);
+    EXPECT_EQ(tlDialog_rawItemGet(nullptr, DITEM_PushButton, 7), nullptr);
+}
+
 TEST_F(Items, AttributesAndTextSettings)
 {
     DialogItem* combo = tlDialog_comboSetAttribs(db, 4, 0x21);

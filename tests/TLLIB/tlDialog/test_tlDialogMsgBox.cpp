@@ -342,9 +342,12 @@ TEST_F(MsgBox, ListSelectionOfWholeRowsWithTitlesAndButtons)
         RawItemHdr* list = dgnhost_findItem(db, DITEM_ListBox, 59800);
         EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{2}));
         ASSERT_EQ(mdlDialog_listBoxGetNColumns(list), 2);
+        // Each title is its whole entry, blanks around it dropped.
         const WChar* title = nullptr;
+        mdlDialog_listBoxGetColInfo(nullptr, &title, list, 0);
+        EXPECT_EQ(std::u16string(title), u"Type");
         mdlDialog_listBoxGetColInfo(nullptr, &title, list, 1);
-        EXPECT_EQ(std::u16string(title), u"Model");
+        EXPECT_EQ(std::u16string(title), u"Model Name");
         EXPECT_EQ(list->label, u"Models:");
         EXPECT_FALSE(visible(db, DITEM_PushButton, 60002));   // single selection: no selection buttons
         // The columns share the list's width.
@@ -359,7 +362,7 @@ TEST_F(MsgBox, ListSelectionOfWholeRowsWithTitlesAndButtons)
     dgnhost_scriptSelectRows(0, 59800, {1});
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, u"Select models.",
-                                                   u"Reporting: Models", u"Models:", u"Type,Model", nullptr, 0, false,
+                                                   u"Reporting: Models", u"Models:", u" Type,Model Name ", nullptr, 0, false,
                                                    nullptr, -1, 0),
               3);
     EXPECT_EQ(std::u16string(selection), u"Sheet,\"a,b\"");

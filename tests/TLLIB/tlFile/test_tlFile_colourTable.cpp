@@ -55,4 +55,34 @@ TEST_F(ColourTableAttach, ShortMissingOrNullFilesLeaveTheTableAlone)
     EXPECT_EQ(std::memcmp(before, after, 768), 0);
 }
 
+// Leaves bytes of 0xA5 on the stack below the caller, where the next call's
+// locals will lie, so that a buffer the reader does not fill shows it.
+[[gnu::noinline]] void paintStack()
+{
+    volatile byte paint[16384];
+    for (size_t i = 0; i < sizeof paint; ++i)
+        paint[i] = 0xA5;
+}
+
+// A last entry the file delivers only in part is attached with zeros for
+// its missing bytes, never with what the stack held.
+TEST_F(ColourTableAttach, APartLastEntryIsCompletedWithZeros)
+{
+    for (int bytes : {766, 767}) {
+        SCOPED_TRACE(bytes);
+        write("part.tbl", table(bytes));
+        const std::u16string path = p("part.tbl");
+        paintStack();
+        ASSERT_EQ(tlFile_attachColourTable(path.c_str()), 0);
+        byte got[768];
+        ASSERT_EQ(mdlColor_getColorTable(got, mdlModelRef_getActive()), SUCCESS);
+        std::string expected = table(bytes) + std::string(static_cast<size_t>(768 - bytes), '\0');
+        EXPECT_EQ(std::memcmp(got, expected.data(), 768), 0);
+        // Colour 255: bytes 765 to 767 of the file, (765 * 7 + 3) & 0xFF = 238 first.
+        EXPECT_EQ(got[765], 238);
+        EXPECT_EQ(got[766], bytes > 766 ? 245 : 0);
+        EXPECT_EQ(got[767], 0);
+    }
+}
+
 }  // namespace

@@ -231,14 +231,16 @@ TEST_F(ItemTypeTree, RowsSetTheEntriesAndOnlyMarkedPropertiesAreWritten)
 {
     build(u"Lib.Type.Prop,1,3,Text;Lib.Type.Count,1,1,4");
     showRows();
-    // Required switched off and the value emptied: nothing is left to match.
+    // Required switched off, the value emptied and the level back to 0:
+    // nothing is left to match.
     mdlListCell_setValue(cell("Prop", 1), MSValueDescr(Int32(0)), false);
     mdlListCell_setDisplayText(cell("Prop", 3), u"");
+    mdlListCell_setValue(cell("Prop", 4), MSValueDescr(Int32(0)), true);
     // An option outside 0 to 5 is not taken; required alone marks.
     mdlListCell_setValue(cell("Count", 4), MSValueDescr(Int32(9)), true);
     mdlListCell_setDisplayText(cell("Count", 3), u"");
     EXPECT_EQ(written(), "Lib.Type.Count,1,1,");
-    EXPECT_EQ(choices("Lib/Type/Prop"), "0,3,");
+    EXPECT_EQ(choices("Lib/Type/Prop"), "0,0,");
     EXPECT_EQ(choices("Lib/Type/Count"), "1,1,");
     // An option shown as text is read from the text.
     mdlListCell_setDisplayText(cell("Count", 4), u"5");
@@ -248,6 +250,16 @@ TEST_F(ItemTypeTree, RowsSetTheEntriesAndOnlyMarkedPropertiesAreWritten)
     TChar* text = nullptr;
     EXPECT_EQ(tlItemType_listModelToString(nullptr, &text), 0x8000);
     EXPECT_EQ(tlItemType_listModelToString(rows, nullptr), 0x8000);
+}
+
+TEST_F(ItemTypeTree, ARegexLevelAloneIsARequirement)
+{
+    build(u"Lib.Type.Prop,1,3,Text");
+    showRows();
+    mdlListCell_setValue(cell("Prop", 1), MSValueDescr(Int32(0)), false);
+    mdlListCell_setDisplayText(cell("Prop", 3), u"");
+    EXPECT_EQ(written(), "Lib.Type.Prop,0,3,");
+    EXPECT_EQ(choices("Lib/Type/Prop"), "0,3,");
 }
 
 TEST_F(ItemTypeTree, DgnLibrariesFollowWithoutTheSelection)

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "comConfig.h"
+#include "tlLevelCreate.h"
 #include "mdlBitMask.h"
 #include "mdlCapability.h"
 #include "mdlLevelAccess.h"
@@ -291,17 +291,17 @@ TEST_F(Levels, StyleByLevelName)
 TEST_F(Levels, CreateLevelPrompts)
 {
     // An existing level: no box.
-    EXPECT_EQ(comConfig_checkLevelExists(u"Walls", true, nullptr), 0);
-    EXPECT_EQ(comConfig_checkLevelExists(u"", true, nullptr), 0x8000);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Walls", true, nullptr), 0);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"", true, nullptr), 0x8000);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 
     dgnhost_setCapability(CAPABILITY_LEVELS_CREATE, false);
-    EXPECT_EQ(comConfig_checkLevelExists(u"Roof", true, nullptr), 0x8000);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, nullptr), 0x8000);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -119);
     EXPECT_EQ(utf8(dgnhost_getMessageBox(-1)->text),
               "Note: The level 'Roof' does not exist.\n\nLevel creation has been disabled.");
-    EXPECT_EQ(comConfig_checkLevelExists(u"Roof", false, nullptr), 0x8000);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", false, nullptr), 0x8000);
     EXPECT_EQ(dgnhost_messageBoxCount(), 1);
     dgnhost_setCapability(CAPABILITY_LEVELS_CREATE, true);
 
@@ -309,7 +309,7 @@ TEST_F(Levels, CreateLevelPrompts)
         "The level 'Roof' does not exist in this model and is not defined in your active DGNLIB files for the "
         "current workspace.\n\nDo you wish to create it now?";
     dgnhost_queueMessageBoxAnswer(7);
-    EXPECT_EQ(comConfig_checkLevelExists(u"Roof", true, nullptr), 0x8000);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, nullptr), 0x8000);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -121);
     EXPECT_EQ(utf8(dgnhost_getMessageBox(-1)->text), question);
     UInt32 id = 0;
@@ -317,7 +317,7 @@ TEST_F(Levels, CreateLevelPrompts)
 
     bool doNotShow = true;   // already set: the Yes/No box again
     dgnhost_queueMessageBoxAnswer(6);
-    EXPECT_EQ(comConfig_checkLevelExists(u"Roof", true, &doNotShow), 0);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, &doNotShow), 0);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -121);
     ASSERT_EQ(tlLevel_getIdFromName(&id, u"Roof", model, false, false), 0);
     UInt32 code = 0;
@@ -326,7 +326,7 @@ TEST_F(Levels, CreateLevelPrompts)
 
     // Not interactive: created without asking.
     int boxes = dgnhost_messageBoxCount();
-    EXPECT_EQ(comConfig_checkLevelExists(u"Gutter", false, nullptr), 0);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Gutter", false, nullptr), 0);
     EXPECT_EQ(dgnhost_messageBoxCount(), boxes);
     EXPECT_TRUE(tlLevel_nameExists(u"Gutter", model, nullptr));
 }
@@ -334,9 +334,9 @@ TEST_F(Levels, CreateLevelPrompts)
 TEST_F(Levels, CreationFailureShowsTheHostText)
 {
     // A name with a line break is refused by the host.
-    EXPECT_EQ(comConfig_checkLevelExists(u"Bad\nName", false, nullptr), LEVEL_ERROR_BadName);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Bad\nName", false, nullptr), LEVEL_ERROR_BadName);
     dgnhost_queueMessageBoxAnswer(6);
-    EXPECT_EQ(comConfig_checkLevelExists(u"Bad\nName", true, nullptr), LEVEL_ERROR_BadName);
+    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Bad\nName", true, nullptr), LEVEL_ERROR_BadName);
     ASSERT_GE(dgnhost_messageBoxCount(), 2);
     const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->boxId, -119);

@@ -8,6 +8,7 @@
 #include "dlmSystem.h"
 #include "msDialog.h"
 #include "tlList.h"
+#include "tlString.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ struct Item
 Item item(const char* name)
 {
     Item it{};
-    std::strncpy(it.name, name, sizeof(it.name) - 1);
+    tlString_copyNA(it.name, name, int(sizeof(it.name)) - 1);
     return it;
 }
 

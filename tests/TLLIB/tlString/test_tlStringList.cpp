@@ -173,6 +173,21 @@ TEST_F(StringLists, ImportSkipsCommentsAndBlankLines)
     mdlStringList_destroy(cells);
 }
 
+TEST_F(StringLists, ImportWidthBelowOneIsNoWidth)
+{
+    // A width w keeps w - 1 characters; 0 and -1 leave the cell whole.
+    std::string path = folder + "widths.txt";
+    std::ofstream(path, std::ios::binary) << "alpha,beta,gamma\r\n";
+    TLTextFile file{};
+    ASSERT_EQ(tlTextFile_open(&file, wide(path).c_str(), TLTEXTFILE_OPEN_READ), 0);
+    StringList* rows = mdlStringList_create(0, 0);
+    const int widths[] = {0, -1, 4};
+    EXPECT_EQ(tlStringList_importFromTextFile(&file, rows, 3, u",", u"#", widths, u"\"", true), 0);
+    tlTextFile_close(&file);
+    EXPECT_EQ(membersOf(rows), (std::vector<std::u16string>{u"alpha", u"beta", u"gam"}));
+    mdlStringList_destroy(rows);
+}
+
 TEST_F(StringLists, ExportReadsBack)
 {
     StringList* list = listOf({u"plain", u"with, comma", u"with \"quote\"", u"#hash"});

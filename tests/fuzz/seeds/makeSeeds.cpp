@@ -31,9 +31,16 @@
 #include "mdlFile.h"
 #include "msModel.h"
 #include "msapiFile.h"
+#include "mdlColor.h"
+#include "mdlModelRef.h"
+#include "outputFile.h"
 #include "settingsFile.h"
 #include "tlData.h"
 #include "tlTextFile.h"
+#include "users.h"
+#include "usersCSV.h"
+#include "usersPassword.h"
+#include "usersTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -431,6 +438,62 @@ void ktsStreetLightAndCUIDFiles()
          "9,URCABTOOLONG,0,0,CU-C,,0,0,,,,,0,0,0,0,0,0,40,Cable | cut\n");
 }
 
+// The users file and its CSV exchange as their writers write them: an
+// option byte (bit 0 the CSV import; its layout in bits 1-2, the password
+// option in bits 3-4), then the file; and the example's users file.
+void usersFiles()
+{
+    UserProfile ann{}, bob{};
+    std::strcpy(ann.login, "ann");
+    std::strcpy(ann.fullName, "Ann Planner");
+    ann.privileges = USERPRIV_ADMINISTRATOR;
+    users_setPassword(&ann, "apple", USERSPASSWORD_MIN_ITERATIONS);
+    std::strcpy(bob.login, "bob");
+    std::strcpy(bob.fullName, "Bob Surveyor");
+    bob.privileges = USERPRIV_REPORTING;
+    std::string file = users_formatLine(ann) + "\n" + users_formatLine(bob) + "\n";
+    seed("usersFile", "written.pwl", std::string(1, '\0') + file);
+    seed("usersFile", "example.pwl",
+         std::string(1, '\0') + readAll(g_project / "examples/server/Users/Trelvamond.pwl"));
+    // Layout 0 with hashed passwords, layout 1 with the login as password,
+    // layout 2 with plain passwords.
+    const int options[] = {1 | (0 << 1) | (1 << 3), 1 | (1 << 1) | (0 << 3), 1 | (2 << 1) | (0 << 3)};
+    for (int layout = 0; layout < 3; ++layout) {
+        std::string csv = users_formatCSVLine(ann, layout) + "\n" + users_formatCSVLine(bob, layout) + "\n";
+        seed("usersFile", "layout" + std::to_string(layout) + ".csv",
+             std::string(1, static_cast<char>(options[layout])) + csv);
+    }
+}
+
+// Colour tables: the host's own table of a new design, whole and one or two
+// bytes short.
+void colourTables()
+{
+    dgnhost_resetActiveModel();
+    byte table[768] = {};
+    if (mdlColor_getColorTable(table, mdlModelRef_getActive()) != SUCCESS)
+        return;
+    std::string whole(reinterpret_cast<const char*>(table), sizeof table);
+    seed("colourTable", "default.tbl", whole);
+    seed("colourTable", "short767.tbl", whole.substr(0, 767));
+    seed("colourTable", "short766.tbl", whole.substr(0, 766));
+}
+
+// Bilingual text lines as the batch's export writes them, for the design
+// file the harness makes ("Plan.dgn", its default model and its sheet).
+void bilingualTexts()
+{
+    const DPoint3d at{10.5, -2.25, 0};
+    std::u16string lines =
+        outputFile_formatLine(u"Plan.dgn", u"Road", u"Chemin", u"Roads.Labels", u"Label", 1, at) + u"\n" +
+        outputFile_formatLine(u"Plan.dgn?Sheet", u"Say \"hi\"\\", u"Two\nlines, one pair", u"", u"Label", 2, at) +
+        u"\n# a comment line\n" + outputFile_formatLine(u"Missing.dgn", u"A", u"B", u"", u"", 3, at) + u"\n";
+    std::string utf8;
+    for (char16_t c : lines)
+        utf8 += static_cast<char>(c);   // the texts above are ASCII
+    seed("bilingualText", "export.txt", utf8);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -454,6 +517,9 @@ int main(int argc, char** argv)
     csvFormat(scratch);
     ktsControlFiles();
     ktsStreetLightAndCUIDFiles();
+    usersFiles();
+    colourTables();
+    bilingualTexts();
     fs::remove_all(scratch);
     return 0;
 }

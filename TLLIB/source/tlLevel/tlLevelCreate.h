@@ -1,4 +1,4 @@
-// comConfig: making sure that a level exists in the active model, with the
+// tlLevelCreate: making sure that a level exists in the active model, with the
 // prompt that offers to create it.
 #pragma once
 #include "tlTypes.h"
@@ -9,4 +9,4 @@
 // the user declines; the host's error code when creation fails
 // (interactive: a warning with the host's text). doNotShow (may be null) is
 // the "Do not show me again." answer of the prompt, kept by the caller.
-int comConfig_checkLevelExists(const TChar* name, bool interactive, bool* doNotShow);
+int tlLevelCreate_checkLevelExists(const TChar* name, bool interactive, bool* doNotShow);

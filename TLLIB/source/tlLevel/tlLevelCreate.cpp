@@ -1,5 +1,5 @@
-// comConfig: the level-creation prompt.
-#include "comConfig.h"
+// tlLevelCreate: the level-creation prompt.
+#include "tlLevelCreate.h"
 
 #include "mdlCapability.h"
 #include "mdlLevelAccess.h"
@@ -16,7 +16,7 @@ constexpr int REWRITE_MESSAGE_MAX = 1024;    // the rewrite warning with the hos
 
 }  // namespace
 
-int comConfig_checkLevelExists(const TChar* name, bool interactive, bool* doNotShow)
+int tlLevelCreate_checkLevelExists(const TChar* name, bool interactive, bool* doNotShow)
 {
     if (!name || !name[0])
         return TLLIB_ERROR;
