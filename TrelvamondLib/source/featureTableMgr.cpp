@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kvString.h"
+#include "tlConv.h"
 #include "tlDBWin.h"
 #include "tlTChar.h"
 
@@ -38,22 +39,13 @@ bool argumentTextA(const char* argument, U16& text)
     if (isResourceNumber(argument)) {
         return loadStringResource(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(argument)), text);
     }
-    size_t n = std::strlen(argument) + 1;
-    text.assign(n, u'\0');
-    if (tlTChar_frommbs(text.data(), argument, n) == static_cast<size_t>(-1)) return false;
-    text.resize(tlTChar_strlen(text.c_str()));
+    text = tlConv_fromNarrow(argument);
     return true;
 }
 
 void setMessage(WChar* message, const WChar* text)
 {
     if (message) tlTChar_copyN(message, text, kMessageUnits - 1);
-}
-
-void toNarrowMessage(char* out, const WChar* message)
-{
-    if (!out) return;
-    if (tlTChar_tombs(out, message, 512) == static_cast<size_t>(-1)) out[0] = 0;
 }
 
 // The name after the prefix when the table is a feature table or an
@@ -161,6 +153,8 @@ int featureTableMgr_synchroniseDatabasesA(const char* sourceDSN, const char* des
     int status = featureTableMgr_synchroniseByConnectString(
         source.c_str(), destination.c_str(), includeList ? include.c_str() : nullptr,
         excludeList ? exclude.c_str() : nullptr, longTextType ? type.c_str() : nullptr, wide);
-    toNarrowMessage(message, wide);
+    // The caller's message buffer holds kMessageUnits bytes: a longer message
+    // keeps its whole characters that fit.
+    if (message) tlConv_toNarrowN(message, kMessageUnits, wide);
     return status;
 }

@@ -9,6 +9,7 @@
 #include "mdlCnv.h"
 #include "mdlSystemCfg.h"
 #include "msMacro.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
@@ -40,14 +41,9 @@ void copyValue(TChar* out, const TChar* value, int size)
         tlString_copyN(out, value, size - 1);
 }
 
-// Narrow (locale code page) to wide; an empty text for null.
-WString wideOf(const char* text) { return WString(text ? text : ""); }
-
-void narrowOf(char* out, const TChar* text, int size)
-{
-    if (out && size > 0)
-        mdlCnv_convertUnicodeToMultibyte(text, -1, out, size);
-}
+// The caller's narrow buffers have the size it passes: a longer value keeps
+// its whole characters that fit (tlConv_toNarrowN), as the functions' sizes
+// have always bounded what they return.
 
 // Replaces references opened by `open` and closed by `close` by hand: the
 // leftmost one whose closing bracket follows it; a known name is replaced by
@@ -135,10 +131,10 @@ int tlConfig_getStringA(const char* name, char* buffer, int size)
 {
     if (!name)
         return TLLIB_ERROR;
-    TChar* value = tlConfig_getExpandedCfgVar(wideOf(name).c_str());
+    TChar* value = tlConfig_getExpandedCfgVar(tlConv_fromNarrow(name).c_str());
     if (!value)
         return TLLIB_ERROR;
-    narrowOf(buffer, value, size);
+    tlConv_toNarrowN(buffer, static_cast<size_t>(std::max(size, 0)), value);
     tlConfig_free(value);
     return TLLIB_SUCCESS;
 }
@@ -279,9 +275,9 @@ int tlConfig_getExpandedWithDefaultA(char* out, const char* name, const char* de
 {
     if (!out || !name || size <= 0)
         return TLLIB_ERROR;
-    WString wideName = wideOf(name);
-    WString wideDefault = wideOf(defaultValue);
-    WString wideFile = wideOf(cfgFile);
+    WString wideName = tlConv_fromNarrow(name);
+    WString wideDefault = tlConv_fromNarrow(defaultValue);
+    WString wideFile = tlConv_fromNarrow(cfgFile);
     TChar stackBuffer[512];
     TChar* buffer = size < 512 ? stackBuffer
                                : static_cast<TChar*>(dlmSystem_mdlMalloc(static_cast<size_t>(size) * sizeof(TChar)));
@@ -292,7 +288,7 @@ int tlConfig_getExpandedWithDefaultA(char* out, const char* name, const char* de
                                                  cfgFile ? wideFile.c_str() : nullptr, level, define, rewrite, warn,
                                                  size);
     if (status == TLLIB_SUCCESS)
-        narrowOf(out, buffer, size);
+        tlConv_toNarrowN(out, static_cast<size_t>(std::max(size, 0)), buffer);
     if (buffer != stackBuffer)
         dlmSystem_mdlFree(buffer);
     return status;
@@ -362,9 +358,9 @@ int tlConfig_expandNA(char* out, const char* text, int size)
     if (!text)
         return TLLIB_ERROR;
     std::vector<TChar> wide(static_cast<size_t>(size), 0);
-    int status = tlConfig_expandN(wide.data(), wideOf(text).c_str(), size);
+    int status = tlConfig_expandN(wide.data(), tlConv_fromNarrow(text).c_str(), size);
     if (status == SUCCESS)
-        narrowOf(out, wide.data(), size);
+        tlConv_toNarrowN(out, static_cast<size_t>(std::max(size, 0)), wide.data());
     return status;
 }
 
@@ -469,9 +465,8 @@ int tlConfig_setEnvDir(const TChar* name)
     size_t limit = tlTChar_strlen(name) + 1 + tlTChar_strlen(value);
     std::vector<TChar> assignment(limit + 1, 0);
     tlTChar_snprintf(assignment.data(), limit, u"%s=%s", name, value);
-    char narrow[1600];
-    narrowOf(narrow, assignment.data(), 1600);
-    return msCfgVar_putEnv(narrow) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+    std::string narrow = tlConv_toNarrow(assignment.data());
+    return msCfgVar_putEnv(narrow.c_str()) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 // ---- workspace -------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // tlFile: paths, folders, streams, lock files, temporary names, copies with retries, file searches, starting programs.
+#include "tlConv.h"
 #include "tlFile.h"
 
 #include <fcntl.h>
@@ -114,30 +115,6 @@ std::string sysPath(const WString& path)
     if (mdlFile_resolveSystemPath(out, path.c_str()) != SUCCESS)
         return std::string();
     return out;
-}
-
-WString fromNarrow(const char* text)
-{
-    if (!text)
-        return WString();
-    size_t n = std::strlen(text);
-    std::vector<WChar> buf(n + 1);
-    mdlCnv_convertMultibyteToUnicode(text, static_cast<int>(n), buf.data(), static_cast<int>(buf.size()));
-    return WString(buf.data());
-}
-
-std::string toNarrow(const WString& text)
-{
-    std::vector<char> buf(text.size() * 4 + 1);
-    mdlCnv_convertUnicodeToMultibyte(text.c_str(), static_cast<int>(text.size()), buf.data(),
-                                     static_cast<int>(buf.size()));
-    return std::string(buf.data());
-}
-
-void putNarrow(char* out, const WString& text, int capacity = kPathLimit + 1)
-{
-    if (out)
-        mdlCnv_convertUnicodeToMultibyte(text.c_str(), -1, out, capacity);
 }
 
 bool isDotName(const WChar* name) { return !name[0] || W(name) == u"." || W(name) == u".."; }
@@ -1051,8 +1028,11 @@ void tlFile_buildNameA(char* out, const char* device, const char* directory, con
 {
     if (!out)
         return;
-    WString dir = unquoted(fromNarrow(directory));
-    putNarrow(out, build(fromNarrow(device), dir, fromNarrow(name), fromNarrow(extension)));
+    WString dir = unquoted(tlConv_fromNarrow(directory));
+    // At most 255 bytes, whole characters: the caller's buffer holds no more.
+    tlConv_toNarrowN(
+        out, kPathLimit + 1,
+        build(tlConv_fromNarrow(device), dir, tlConv_fromNarrow(name), tlConv_fromNarrow(extension)).c_str());
 }
 
 void tlFile_parseName(const TChar* path, TChar* device, TChar* directory, TChar* name, TChar* extension)
@@ -1094,13 +1074,15 @@ void tlFile_parseNameA(const char* path, char* device, char* directory, char* na
             out[0] = 0;
     if (!path)
         return;
-    WString wide = fromNarrow(path);
+    WString wide = tlConv_fromNarrow(path);
     TChar parts[4][256];
     tlFile_parseName(wide.c_str(), parts[0], parts[1], parts[2], parts[3]);
-    putNarrow(device, parts[0]);
-    putNarrow(directory, parts[1]);
-    putNarrow(name, parts[2]);
-    putNarrow(extension, parts[3]);
+    // Narrow parts have room for 255 bytes: a longer part keeps its whole
+    // characters that fit, as the callers' buffers hold no more.
+    tlConv_toNarrowN(device, kPathLimit + 1, parts[0]);
+    tlConv_toNarrowN(directory, kPathLimit + 1, parts[1]);
+    tlConv_toNarrowN(name, kPathLimit + 1, parts[2]);
+    tlConv_toNarrowN(extension, kPathLimit + 1, parts[3]);
 }
 
 int tlFile_appendPaths(TChar* out, const TChar* folder, const TChar* name, bool endWithSeparator, int size)
@@ -1313,7 +1295,7 @@ bool tlFile_existsA(const char* path)
     if (!path)
         return false;
     TChar copy[256];
-    tlString_copyN(copy, fromNarrow(path).c_str(), 255);
+    tlString_copyN(copy, tlConv_fromNarrow(path).c_str(), 255);
     return tlFile_exists(copy);
 }
 
@@ -1940,12 +1922,12 @@ int tlFile_getTemporaryFilenameA(char* out, const char* folderSpec, const char* 
 {
     if (!out)
         return TLLIB_ERROR;
-    WString folder = fromNarrow(folderSpec), ext = fromNarrow(extension);
+    WString folder = tlConv_fromNarrow(folderSpec), ext = tlConv_fromNarrow(extension);
     TChar result[256];
     int status = tlFile_getTemporaryFilename(result, folderSpec ? folder.c_str() : nullptr,
                                              extension ? ext.c_str() : nullptr);
     if (status == TLLIB_SUCCESS)
-        putNarrow(out, WString(result));
+        tlConv_toNarrowN(out, kPathLimit + 1, result);
     return status;
 }
 
@@ -2476,7 +2458,7 @@ int tlFile_getCADFileType(const TChar* path, int* kind, int* version, bool* is3D
                 *version = v;
         };
         if (buffer[0] == 0xD0 && buffer[1] == 0xCF && buffer[2] == 0x11 && buffer[3] == 0xE0) {
-            std::string narrow = toNarrow(WString(path));
+            std::string narrow = tlConv_toNarrow(WString(path));
             if (kvFile_isV8Dgn(narrow.c_str()) == 1) {
                 setKind(1, 8);
                 status = TLLIB_SUCCESS;
@@ -2577,7 +2559,7 @@ int tlFile_getFileCreationTime(const TChar* path, int* year, int* month, int* da
     int result = 0;
     if (path) {
         char text[1024] = "";
-        std::string narrow = toNarrow(WString(path));
+        std::string narrow = tlConv_toNarrow(WString(path));
         if (histo_getV8Prop(narrow.c_str(), "Created", text) == 1) {
             for (char* c = text; *c; ++c)
                 if (*c == ':' || *c == '/')
@@ -2620,7 +2602,7 @@ int tlFile_attachColourTable(const TChar* path)
         return TLLIB_ERROR;
     // Zeroed: a file of 766 or 767 bytes leaves the rest of colour 255 unread.
     byte table[768] = {};
-    std::string narrow = toNarrow(WString(path));
+    std::string narrow = tlConv_toNarrow(WString(path));
     int status = msapiFile_readColourTableToRGBArray(table, narrow.c_str());
     if (status != TLLIB_SUCCESS)
         return status;
@@ -2697,7 +2679,7 @@ int tlFile_launchApplication(const TChar* target, const TChar* arguments, int us
         error = msProcess_start(args, wait != 0, nullptr);
     }
     if (error && errorText) {
-        WString text = fromNarrow(std::strerror(error));
+        WString text = tlConv_fromNarrow(std::strerror(error));
         tlString_copyN(errorText, text.c_str(), 255);
     }
     return error;

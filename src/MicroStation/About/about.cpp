@@ -3,24 +3,20 @@
 
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlTChar.h"
-
-namespace {
-void wideOf(TChar* out, const char* text, int size) { tlTChar_frommbs(out, text, size); }
-}  // namespace
 
 void about_getLoginText(TChar* out, int size)
 {
     if (!out || size <= 0)
         return;
-    TChar user[64] = {}, place[512] = {};
-    wideOf(user, gSettings.User, 63);
+    std::u16string user = tlConv_fromNarrow(gSettings.User);
     if (gSettings.biDatabaseLogin) {
-        wideOf(place, gSettings.cDatabaseNameA, 511);
-        tlTChar_snprintf(out, size - 1, u"Logged in as: '%s'. Using datasource: '%s'.", user, place);
+        std::u16string place = tlConv_fromNarrow(gSettings.cDatabaseNameA);
+        tlTChar_snprintf(out, size - 1, u"Logged in as: '%s'. Using datasource: '%s'.", user.c_str(), place.c_str());
     } else if (gSettings.biDisciplineLogin) {
-        wideOf(place, gSettings.Discipline, 511);
-        tlTChar_snprintf(out, size - 1, u"Logged in as: '%s' to discipline: '%s'.", user, place);
+        std::u16string place = tlConv_fromNarrow(gSettings.Discipline);
+        tlTChar_snprintf(out, size - 1, u"Logged in as: '%s' to discipline: '%s'.", user.c_str(), place.c_str());
     } else {
         tlTChar_snprintf(out, size - 1, u"%s", u"<Not currently logged in>");
     }

@@ -77,6 +77,7 @@
 #include "msOutput.h"
 #include "msTcb.h"
 #include "scan.h"
+#include "tlConv.h"
 #include "tlCell.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
@@ -130,13 +131,6 @@ ConformState& state()
 {
     static ConformState s;
     return s;
-}
-
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024];
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
 }
 
 bool fenceLimitsScan() { return gSettings.dialog.conform.iClipFence && mdlFence_isDefined(); }
@@ -259,7 +253,7 @@ std::u16string componentText(MSElementDescr* header, DgnModelRef* model)
         std::memset(&symbology, 0, sizeof(symbology));
         tlSymb_readFromElement(header, nullptr, 0, model, &symbology);
         if (symbology.cellName[0])
-            text += u" '" + wideOf(symbology.cellName) + u"'";
+            text += u" '" + tlConv_fromNarrow(symbology.cellName) + u"'";
     }
     return text;
 }
@@ -462,7 +456,7 @@ int conform_start(DgnModelRef* model)
     tcb->controlFlags = promptFlags;
 
     mdlSystem_extendedAbortEnable(true);
-    std::u16string levels = wideOf(gSettings.dialog.conform.cLevelDescrA);
+    std::u16string levels = tlConv_fromNarrow(gSettings.dialog.conform.cLevelDescrA);
     conform_findNextError(gSettings.featureTableRoot, model, &gSettings.resumeFilePos, levels.c_str(), true);
     mdlSystem_extendedAbortEnable(false);
     return status;
@@ -925,13 +919,13 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     tcb->controlFlags |= TCB_CONTROL_PROMPT_HIDDEN;
     TChar design[1024] = {};
     mdlModelRef_getFileName(tlDgnFile_getActiveModel(), design, 1024);
-    std::u16string login = wideOf(gSettings.User).substr(0, TRACK_LOGIN_LIMIT);
+    std::u16string login = tlConv_fromNarrow(gSettings.User).substr(0, TRACK_LOGIN_LIMIT);
     TLLIB_SYMBOLOGYFEATURE* original =
         static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
     std::u16string originalName;
     if (original) {
         featureDefine_featureFromSymbology(original, &gSettings.errorSymbology);
-        originalName = wideOf(original->settings.name);
+        originalName = tlConv_fromNarrow(original->settings.name);
         dlmSystem_mdlFree(original);
     }
     auto limited = [](const TChar* text) {

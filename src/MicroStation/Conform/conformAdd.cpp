@@ -15,6 +15,7 @@
 #include "flatList.h"
 #include "mdlCommandQueue.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlString.h"
@@ -98,14 +99,6 @@ namespace {
 constexpr int ITEM_SYMBOLOGY = 40413, ITEM_DESIGN = 37904, ITEM_LOGIN = 37905, ITEM_USER = 37906;
 constexpr int DESCRIPTION_LIMIT = 511;
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 // The feature's full description, ";"-separated, cut at a separator to
 // the limit.
 std::string describe(const TLLIB_SYMBOLOGYDIALOG& feature)
@@ -137,7 +130,7 @@ void fillItems(MSDialog* dialog)
                  {ITEM_LOGIN, DITEM_Text, row.login},
                  {ITEM_USER, DITEM_Text, row.fullName}};
     for (const auto& item : items)
-        tlDialog_itemSetValueChar(wide(item.text).c_str(), dialog, item.id, item.type);
+        tlDialog_itemSetValueChar(tlConv_fromNarrow(item.text).c_str(), dialog, item.id, item.type);
     mdlDialog_itemsSynch(dialog);
 }
 
@@ -226,7 +219,7 @@ int cmd_trelvamond_conform_add(const TChar*)
         return 0;
     }
     rebuildCandidates();
-    std::u16string name = wide(record.featureName);
+    std::u16string name = tlConv_fromNarrow(record.featureName);
     TChar text[1024];
     tlTChar_snprintf(text, 1024, u"Feature added to table:\n '%s'\n\nPress <Next> to continue", name.c_str());
     conformDialog_displayMLText(text);

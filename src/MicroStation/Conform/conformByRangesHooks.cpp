@@ -20,6 +20,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlComboBox.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
@@ -55,20 +56,6 @@ ByRangesState& state()
 
 BYRANGES_SETTINGS& ranges() { return gSettings.dialog.conform.byRanges; }
 CONFORM_CHOOSE_CELL& chooseCell() { return gSettings.dialog.conform.chooseCell; }
-
-Text wideOf(const char* text)
-{
-    TChar out[1024] = {};
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
-
-std::string narrowOf(const Text& text)
-{
-    char out[1024] = {};
-    tlTChar_tombs(out, text.c_str(), sizeof out);
-    return out;
-}
 
 // The record's name fields are as long as the host's names, so a cut only
 // shortens a name the host could not hold either (intended).
@@ -117,7 +104,7 @@ ActiveScale activeScale()
     if (a.scale == 0.0)
         a.scale = 1.0;
     if (gSettings.MultiScale && list && list[0])
-        a.multiScales = wideOf(list);
+        a.multiScales = tlConv_fromNarrow(list);
     return a;
 }
 
@@ -199,9 +186,9 @@ void takeElementValues(const ActiveScale& a)
     r.iColour = static_cast<int32_t>(e.colour);
     char style[COMSYMB_STYLE_TEXT_SIZE] = {};
     UInt32 levelId = 0;
-    Text level = wideOf(e.levelName);
+    Text level = tlConv_fromNarrow(e.levelName);
     tlLevel_getIdFromName(&levelId, level.c_str(), activeModel(), false, false);
-    Text lineStyle = wideOf(e.lineStyle);
+    Text lineStyle = tlConv_fromNarrow(e.lineStyle);
     comSymb_getStyleAsMSString(style, lineStyle.c_str(), static_cast<int>(levelId), activeModel());
     copyField(r.cLineStyleNameA, sizeof r.cLineStyleNameA, style);
     r.iWeight = static_cast<int32_t>(e.weight);
@@ -382,7 +369,7 @@ Text scaledRange(const char* range, double scale, bool workingUnits)
     char buffer[512] = {};
     std::strncpy(buffer, range, 255);
     tlStringAsList_fixedScaleDoubleRangeA(buffer, HINT_LIMIT, scale, workingUnits);
-    Text out = wideOf(buffer);
+    Text out = tlConv_fromNarrow(buffer);
     replaceAll(out, u", ", RANGE_SEPARATOR);
     return out;
 }
@@ -414,7 +401,7 @@ void checkTextSize(const TLLIB_SYMBOLOGYFEATURE& f, const SizeItem& item, double
     const char* range = item.height ? s.textHeightRange : s.textWidthRange;
     ActiveScale a = activeScale();
     double u = uorsPerMaster();
-    Text rangeText = rangeOn ? wideOf(range) : Text();
+    Text rangeText = rangeOn ? tlConv_fromNarrow(range) : Text();
     DgnModelRef* model = activeModel();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(value, required * u, rangeOn ? rangeText.c_str() : nullptr, d,
                                                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
@@ -453,7 +440,7 @@ void checkCellScale(const TLLIB_SYMBOLOGYFEATURE& f, int axis, double d)
     double& scale = *scales[axis];
     double required = s.symbology.cellScale[axis];
     ActiveScale a = activeScale();
-    Text range = rangeOn[axis] ? wideOf(rangeList[axis]) : Text();
+    Text range = rangeOn[axis] ? tlConv_fromNarrow(rangeList[axis]) : Text();
     DgnModelRef* model = activeModel();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(scale, required, rangeOn[axis] ? range.c_str() : nullptr, d,
                                                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
@@ -517,7 +504,7 @@ const Picker* pickerOf(int itemId)
 // The level of cLevelNameA and the model that holds it.
 bool findLevel(UInt32* id, DgnModelRef** owner)
 {
-    Text name = wideOf(ranges().cLevelNameA);
+    Text name = tlConv_fromNarrow(ranges().cLevelNameA);
     *owner = activeModel();
     return tlLevel_getIdFromNameExt(id, name.c_str(), activeModel(), owner, true, true) == TLLIB_SUCCESS;
 }
@@ -558,7 +545,7 @@ ListModel* buildScaleList()
 void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE& f)
 {
     char name[512] = {};
-    std::string display = narrowOf(pickedText(item));
+    std::string display = tlConv_toNarrow(pickedText(item));
     comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
     copyField(ranges().cLevelNameA, sizeof ranges().cLevelNameA, name);
     UInt32 id = 0;
@@ -702,7 +689,7 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     } rebuilds[] = {
         {CONFORMBYRANGES_COLOUR, DRAFT_PICKER_COLOUR, s.symbology.colour == UInt32(-1) || byLevel(s.colourRange)},
         {CONFORMBYRANGES_STYLE, DRAFT_PICKER_STYLE,
-         comSymb_isByLevel(wideOf(s.symbology.lineStyle).c_str()) || byLevel(s.lineStyleRange)},
+         comSymb_isByLevel(tlConv_fromNarrow(s.symbology.lineStyle).c_str()) || byLevel(s.lineStyleRange)},
         {CONFORMBYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, s.symbology.weight == UInt32(-1) || byLevel(s.weightRange)},
     };
     for (const Rebuild& b : rebuilds)

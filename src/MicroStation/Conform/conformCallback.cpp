@@ -20,6 +20,7 @@
 #include "msDialog.h"
 #include "msTcb.h"
 #include "tlClip.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -59,13 +60,6 @@ UInt32 positionOf(MSElementDescr* d) { return elementRef_getFilePos(d->h.element
 bool isComplexComponent(MSElementDescr* d) { return (d->el.ehdr.flags & ELMFLAG_Component) != 0; }
 
 bool isComplexHeader(MSElementDescr* d) { return (d->el.ehdr.flags & ELMFLAG_Complex) != 0 && !isComplexComponent(d); }
-
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024];
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
 
 // The component offset of d inside the header being walked.
 UInt32 componentOffset(ConformGetNextErrorS* c, MSElementDescr* d)
@@ -163,7 +157,7 @@ void showProgress(ConformGetNextErrorS* c, UInt32 position)
 
 ConformScaleSettings scaleSettings(std::u16string& multiScales)
 {
-    multiScales = wideOf(gSettings.MultiScales);
+    multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return {gSettings.UseScale != 0, gSettings.ActiveScale, gSettings.MultiScale != 0, multiScales.c_str()};
 }
 

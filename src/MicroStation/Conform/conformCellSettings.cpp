@@ -12,6 +12,7 @@
 #include "msDialog.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlStringAsList.h"
@@ -59,13 +60,6 @@ bool keeps(const TChar* name, const TChar* description, const std::u16string& fi
 
 CONFORM_CHOOSE_CELL& chooser() { return gSettings.dialog.conform.chooseCell; }
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024] = {};
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
-
 RawItemHdr* cellList(MSDialog* dialog)
 {
     DialogItem* found =
@@ -103,7 +97,8 @@ int fillList(MSDialog* dialog, const TChar* library)
         mdlDialog_listBoxSetStrListP(item, list, MEMBERS_PER_ROW);
     }
     const CONFORM_CHOOSE_CELL& c = chooser();
-    std::u16string filter = wideOf(c.stringFilter.cStringFilterA), pattern = wideOf(c.presets.cellPattern);
+    std::u16string filter = tlConv_fromNarrow(c.stringFilter.cStringFilterA),
+                   pattern = tlConv_fromNarrow(c.presets.cellPattern);
     int status = conformCellSettings_filterCellList(list, library, filter.c_str(), c.stringFilter.iMatchMode,
                                                     pattern.c_str(), TLSTRING_WILDCARD_Level(c.presets.iWildcardLevel));
     mdlDialog_listBoxNRowsChanged(item);
@@ -189,7 +184,7 @@ int conformCellSettings_listLibraryCells(MSDialog* dialog, const TChar* library)
     int status = fillList(dialog, path);
     StringList* list = mdlDialog_listBoxGetStrListP(item);
     takeFirstCell(list);
-    selectRow(item, rowOfName(list, wideOf(chooser().cCellNameA)), false);
+    selectRow(item, rowOfName(list, tlConv_fromNarrow(chooser().cCellNameA)), false);
     tlDialog_itemRedraw(dialog, CONFORMCELLSETTINGS_CELL_LIST, DITEM_ListBox);
     return status;
 }
@@ -202,7 +197,7 @@ int conformCellSettings_listActiveLibraryCells(MSDialog* dialog)
         return TLLIB_ERROR;
     int status = fillList(dialog, path);
     StringList* list = mdlDialog_listBoxGetStrListP(item);
-    std::u16string name = wideOf(chooser().cCellNameA);
+    std::u16string name = tlConv_fromNarrow(chooser().cCellNameA);
     int row = rowOfName(list, name);
     // The remembered name may be the start of one the library holds.
     while (row < 0 && chooser().presets.iAllowAnyCell && !name.empty()) {

@@ -12,6 +12,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlString.h"
@@ -28,33 +29,28 @@ constexpr size_t CHOSEN_NAME_LIMIT = 254;
 CONFORM_CHOOSE_CELL& chooser() { return gSettings.dialog.conform.chooseCell; }
 DIALOG_CELL_CHOOSER& selector() { return dialog_getChooserState()->cell; }
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024] = {};
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
-
-void narrowInto(char* out, size_t capacity, const TChar* text) { tlTChar_tombs(out, text ? text : u"", capacity); }
+// The chooser's record keeps its texts in fixed-size fields of the settings:
+// a longer text is stored up to its last whole character, as the record can
+// hold no more (so the result of tlConv_toNarrowN is not needed here).
 
 // The selector's arguments become the prompt's record and presets.
 void takeSelectorArguments()
 {
     const DIALOG_CELL_CHOOSER& s = selector();
     CONFORM_CHOOSE_CELL& c = chooser();
-    narrowInto(c.cCellNameA, sizeof c.cCellNameA, s.cellName);
-    narrowInto(c.cCellDescrA, sizeof c.cCellDescrA, s.description);
+    tlConv_toNarrowN(c.cCellNameA, sizeof c.cCellNameA, s.cellName);
+    tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, s.description);
     if (s.library[0])
-        narrowInto(c.cCellLibraryA, sizeof c.cCellLibraryA, s.library);
+        tlConv_toNarrowN(c.cCellLibraryA, sizeof c.cCellLibraryA, s.library);
     c.presets.iAllowAnyCell = s.displayFlag1;
     c.presets.iAllowAnyLib = s.displayFlag2;
     c.presets.iDrawingScaleMode = s.drawingScaleMode;
     c.presets.iAllowXScale = s.allowX;
     c.presets.iAllowYScale = s.allowY;
     c.presets.iAllowZScale = s.allowZ;
-    narrowInto(c.presets.cXScaleRangeA, sizeof c.presets.cXScaleRangeA, s.text1);
-    narrowInto(c.presets.cYScaleRangeA, sizeof c.presets.cYScaleRangeA, s.text2);
-    narrowInto(c.presets.cZScaleRangeA, sizeof c.presets.cZScaleRangeA, s.text3);
+    tlConv_toNarrowN(c.presets.cXScaleRangeA, sizeof c.presets.cXScaleRangeA, s.text1);
+    tlConv_toNarrowN(c.presets.cYScaleRangeA, sizeof c.presets.cYScaleRangeA, s.text2);
+    tlConv_toNarrowN(c.presets.cZScaleRangeA, sizeof c.presets.cZScaleRangeA, s.text3);
     c.scaleS = s.scale;
     c.presets.defaultScaleS = s.scale;
     c.iTrueScale = s.trueScale;
@@ -67,8 +63,8 @@ void giveSelectorResult()
 {
     DIALOG_CELL_CHOOSER& s = selector();
     const CONFORM_CHOOSE_CELL& c = chooser();
-    tlString_copyN(s.cellName, wideOf(c.cCellNameA).c_str(), 511);
-    tlString_copyN(s.description, wideOf(c.cCellDescrA).c_str(), 255);
+    tlString_copyN(s.cellName, tlConv_fromNarrow(c.cCellNameA).c_str(), 511);
+    tlString_copyN(s.description, tlConv_fromNarrow(c.cCellDescrA).c_str(), 255);
     s.scale = c.scaleS;
     s.trueScale = c.iTrueScale != 0;
     s.scaleLock = c.iApplyDrawingScale != 0;
@@ -110,7 +106,7 @@ bool scaleLocked() { return gSettings.dialog.feature.iCellScaleLock != 0; }
 void onScaleChanged(int itemId)
 {
     double& scale = scaleOf(itemId);
-    std::u16string range = wideOf(rangeOf(itemId)), multi = wideOf(gSettings.MultiScales);
+    std::u16string range = tlConv_fromNarrow(rangeOf(itemId)), multi = tlConv_fromNarrow(gSettings.MultiScales);
     double active = comSymb_getActiveScale();
     bool inside = conformCellSettings_checkEnteredScale(&scale, range.c_str(), defaultOf(itemId), active,
                                                         gSettings.MultiScale ? multi.c_str() : nullptr,
@@ -126,7 +122,7 @@ void lockScaleAtCreate()
     if (!scaleLocked())
         return;
     CONFORM_CHOOSE_CELL& c = chooser();
-    std::u16string range = wideOf(c.presets.cXScaleRangeA), multi = wideOf(gSettings.MultiScales);
+    std::u16string range = tlConv_fromNarrow(c.presets.cXScaleRangeA), multi = tlConv_fromNarrow(gSettings.MultiScales);
     if (c.presets.cXScaleRangeA[0] &&
         !comSymb_matchTwoDoublesInRangeWithMultiScale(c.scaleS.x, c.presets.defaultScaleS.x, range.c_str(),
                                                       comSymb_getActiveScale(),
@@ -142,10 +138,10 @@ void fillLibraries(RawItemHdr* combo)
     CONFORM_CHOOSE_CELL& c = chooser();
     if (c.cCellLibraryA[0]) {
         TChar path[TLCELL_PATH_SIZE] = {};
-        std::u16string library = wideOf(c.cCellLibraryA);
+        std::u16string library = tlConv_fromNarrow(c.cCellLibraryA);
         if (tlCell_attachLibrary(path, library.c_str(), nullptr, false, false) == TLLIB_SUCCESS &&
             tlTChar_strlen(path) < sizeof c.cCellLibraryA)
-            narrowInto(c.cCellLibraryA, sizeof c.cCellLibraryA, path);
+            tlConv_toNarrowN(c.cCellLibraryA, sizeof c.cCellLibraryA, path);
     }
     TChar* libraries = conformCellSettings_libraryList();
     StringList* list = tlStringList_createFromStringAsList(libraries ? libraries : u"", u";", u"\"", 0);
@@ -197,8 +193,8 @@ void onCellChosen(RawItemHdr* list)
         return;
     std::u16string chosen(name);
     chosen = chosen.substr(0, CHOSEN_NAME_LIMIT);
-    narrowInto(c.cCellNameA, sizeof c.cCellNameA, chosen.c_str());
-    narrowInto(c.cCellDescrA, sizeof c.cCellDescrA, chosen.c_str());
+    tlConv_toNarrowN(c.cCellNameA, sizeof c.cCellNameA, chosen.c_str());
+    tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, chosen.c_str());
 }
 
 void onLibraryChosen(MSDialog* dialog, RawItemHdr* combo)
@@ -208,7 +204,7 @@ void onLibraryChosen(MSDialog* dialog, RawItemHdr* combo)
     const WChar* library = nullptr;
     if (!strings || index < 0 || mdlStringList_getMember(&library, nullptr, strings, index) != SUCCESS || !library)
         return;
-    narrowInto(chooser().cCellLibraryA, sizeof chooser().cCellLibraryA, library);
+    tlConv_toNarrowN(chooser().cCellLibraryA, sizeof chooser().cCellLibraryA, library);
     conformCellSettings_listLibraryCells(dialog, library);
 }
 
@@ -253,7 +249,7 @@ void onButton(MSDialog* dialog, int itemId)
         tlTChar_frommbs(path, c.cCellLibraryA, TLCELL_PATH_SIZE);
         if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
             return;
-        narrowInto(c.cCellLibraryA, sizeof c.cCellLibraryA, path);
+        tlConv_toNarrowN(c.cCellLibraryA, sizeof c.cCellLibraryA, path);
         conformCellSettings_listLibraryCells(dialog, path);
     } else if (itemId == CONFORMCELLSETTINGS_CLEAR_FILTER) {
         c.stringFilter.cStringFilterA[0] = 0;
@@ -270,7 +266,7 @@ void onButton(MSDialog* dialog, int itemId)
 // cell matching it as a pattern; empty when none.
 std::u16string cellToDraw()
 {
-    std::u16string name = wideOf(chooser().cCellNameA);
+    std::u16string name = tlConv_fromNarrow(chooser().cCellNameA);
     if (name.empty())
         return name;
     DgnFileP library = nullptr;

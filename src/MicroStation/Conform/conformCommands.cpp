@@ -33,6 +33,7 @@
 #include "comSymb.h"
 #include "conformTypes.h"
 #include "scan.h"
+#include "tlConv.h"
 #include "tlStringDynamic.h"
 #include "tools.h"
 #include "msDialog.h"
@@ -57,15 +58,7 @@ CONFORM_DIALOG_SETTINGS& dialogSettings() { return gSettings.dialog.conform; }
 
 void setZoomMode() { dialogSettings().iZoomMode = dialogSettings().bZoom ? 1 : 0; }
 
-std::u16string wideOf(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::u16string levels() { return wideOf(dialogSettings().cLevelDescrA); }
+std::u16string levels() { return tlConv_fromNarrow(dialogSettings().cLevelDescrA); }
 
 bool elementErrorPending() { return gSettings.errorFilePos != 0 && gSettings.errorElementId != 0; }
 
@@ -519,7 +512,7 @@ int cmd_trelvamond_conform_delete(const TChar*)
         endElementCommand();
         return 0;
     }
-    std::u16string description = wideOf(dialogSettings().cDescrNameA);
+    std::u16string description = tlConv_fromNarrow(dialogSettings().cDescrNameA);
     conform_trackEvent(u"Delete", description.c_str(), u"");
     mdlUndo_setMark();
     showText(u"Feature deleted:\n\nPress <Next> to continue");
@@ -595,7 +588,7 @@ int cmd_trelvamond_conform_drop(const TChar*)
         endElementCommand();
         return 0;
     }
-    std::u16string description = wideOf(dialogSettings().cDescrNameA);
+    std::u16string description = tlConv_fromNarrow(dialogSettings().cDescrNameA);
     conform_trackEvent(u"Drop", description.c_str(), u"");
     mdlUndo_setMark();
     showText(u"Feature dropped:\n\nPress <Next> to continue");

@@ -15,6 +15,7 @@
 #include "conformByRangesHooks.h"
 #include "conformPreviewHooks.h"
 #include "ftm.h"
+#include "tlConv.h"
 #include "toolsDrawingScale.h"
 #include "dialog.h"
 #include "elementRef.h"
@@ -87,44 +88,6 @@ DialogState& state()
 
 CONFORM_DIALOG_SETTINGS& settings() { return gSettings.dialog.conform; }
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[2048];
-    tlTChar_frommbs(out, text ? text : "", 2048);
-    return out;
-}
-
-// UTF-8 of a wide text (the narrow form of the settings' texts).
-std::string narrowOf(const TChar* text)
-{
-    std::string out;
-    if (!text)
-        return out;
-    for (const TChar* p = text; *p; ++p) {
-        UInt32 c = *p;
-        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The largest length up to limit that ends on a character boundary.
 size_t boundary(const std::string& text, size_t limit)
 {
@@ -178,7 +141,7 @@ std::u16string levelsText()
     }
     if (d.iDefaultLevelMode == 1)
         return u"all levels";
-    std::u16string levels = wideOf(d.cLevelDescrA);
+    std::u16string levels = tlConv_fromNarrow(d.cLevelDescrA);
     int members = tlStringAsList_isValidNumericRange(levels.c_str(), nullptr, nullptr)
                       ? tlStringAsList_countAllMembersOfIntRangeList(levels.c_str(), u",", nullptr, nullptr, u" ")
                       : tlStringAsList_countMembers(levels.c_str(), u",", u"\"", nullptr, u" ");
@@ -312,7 +275,7 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
                   description(&state().replacementPreviewFeature, u"\n", 70, true).c_str());
     }
     DgnModelRef* model = tlDgnFile_getActiveModel();
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TChar* differences = nullptr;
     comSymb_match(&candidate->settings, &gSettings.errorSymbology, gSettings.UseScale ? gSettings.ActiveScale : 1.0,
                   comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
@@ -321,7 +284,8 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
     conformDialog_cutAtSeparator(d.cDifferenceA, differences ? differences : u"", u';');
     tlStringDynamic_free(&differences);
 
-    std::u16string difference = wideOf(d.cDifferenceA), group = wideOf(d.cGroupNameA), descr = wideOf(d.cDescrNameA);
+    std::u16string difference = tlConv_fromNarrow(d.cDifferenceA), group = tlConv_fromNarrow(d.cGroupNameA),
+                   descr = tlConv_fromNarrow(d.cDescrNameA);
     TChar* text = nullptr;
     tlStringDynamic_addV(&text, u"Difference:       %s\nParent Groups: '%s'\nDescription:     %s", difference.c_str(),
                          group.c_str(), descr.c_str());
@@ -392,7 +356,8 @@ void enableByState(MSDialog* dialog, bool candidateChosen, const ErrorElement& e
 std::u16string historyPath()
 {
     // The cache folder of the login's database or discipline.
-    std::u16string database = wideOf(gSettings.cDatabaseNameA), discipline = wideOf(gSettings.Discipline);
+    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA),
+                   discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar path[1024] = {};
     fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME,
                        u"txt", true);
@@ -420,7 +385,7 @@ void loadHistory(ListModel* model)
         if (line.empty())
             continue;
         ListRow* row = mdlListRow_create(model);
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), wideOf(line.c_str()).c_str(), true);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), tlConv_fromNarrow(line.c_str()).c_str(), true);
         mdlListModel_addRow(model, row);
     }
 }
@@ -461,13 +426,13 @@ void saveHistory(ListModel* model)
             return other.size() > text.size() && other.compare(0, text.size(), text) == 0;
         });
         if (!prefix && out)
-            out << '"' << narrowOf(text.c_str()) << "\"\n";
+            out << '"' << tlConv_toUTF8(text.c_str()) << "\"\n";
     }
 }
 
 void applyFilterText(MSDialog* dialog)
 {
-    std::u16string text = wideOf(settings().stringFilter.cStringFilterA);
+    std::u16string text = tlConv_fromNarrow(settings().stringFilter.cStringFilterA);
     tlDialog_itemSetValueChar(text.c_str(), dialog, CONFORMDIALOG_FILTER_TEXT, DITEM_Text);
     conform_showMatches();
     conformDialog_updateDialog();
@@ -475,9 +440,10 @@ void applyFilterText(MSDialog* dialog)
 
 void setFilterText(const std::u16string& text)
 {
-    std::string narrow = narrowOf(text.substr(0, FILTER_LIMIT).c_str());
-    narrow = narrow.substr(0, boundary(narrow, sizeof(settings().stringFilter.cStringFilterA) - 1));
-    std::strcpy(settings().stringFilter.cStringFilterA, narrow.c_str());
+    // The filter is a fixed-size field of the settings: a longer text is kept
+    // up to its last whole character.
+    char* field = settings().stringFilter.cStringFilterA;
+    tlConv_copyUTF8N(field, sizeof settings().stringFilter.cStringFilterA, tlConv_toUTF8(text.substr(0, FILTER_LIMIT)));
 }
 
 // ---- the menu bar ----
@@ -732,7 +698,7 @@ void addToHistory(MSDialog* dialog)
 {
     DialogItem* combo = item(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO);
     ListModel* model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
-    std::u16string text = wideOf(settings().stringFilter.cStringFilterA);
+    std::u16string text = tlConv_fromNarrow(settings().stringFilter.cStringFilterA);
     if (!model || text.empty())
         return;
     for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
@@ -943,7 +909,7 @@ int conformDialog_buildInfoText(TChar* out, int capacity)
     tlStringDynamic_addV(&text, u"Conforming %s features on %s %s at active scale %s.", kinds.c_str(), levels.c_str(),
                          scope.c_str(), scale);
     if (gSettings.MultiScale) {
-        std::u16string multi = wideOf(gSettings.MultiScales);
+        std::u16string multi = tlConv_fromNarrow(gSettings.MultiScales);
         tlStringDynamic_addV(&text, u"\nAlternative scales of '%s' are also allowed.", multi.c_str());
     }
     tlTChar_strncpy(out, text ? text : u"", static_cast<size_t>(capacity - 1));
@@ -1265,7 +1231,7 @@ int conformDialog_describeScanPeriod(TChar* out, int capacity)
 
 void conformDialog_cutPath(char* out, const TChar* path)
 {
-    std::string text = narrowOf(path);
+    std::string text = tlConv_toUTF8(path);
     if (text.size() >= PATH_FIELD)
         text = text.substr(0, boundary(text, PATH_HEAD)) + "...";
     copyField(out, text);
@@ -1273,7 +1239,7 @@ void conformDialog_cutPath(char* out, const TChar* path)
 
 void conformDialog_cutAtSeparator(char* out, const TChar* text, TChar separator)
 {
-    std::string narrow = narrowOf(text);
+    std::string narrow = tlConv_toUTF8(text);
     if (narrow.size() >= PATH_FIELD) {
         size_t cut = narrow.rfind(static_cast<char>(separator), CUT_LIMIT - 1);
         narrow = narrow.substr(0, cut != std::string::npos ? cut : boundary(narrow, CUT_LIMIT));
@@ -1438,7 +1404,7 @@ void conformDialog_setTitleFromTables(MSDialog* dialog, const char* tableNames)
 {
     if (!dialog || !tableNames)
         return;
-    std::u16string names = wideOf(tableNames);
+    std::u16string names = tlConv_fromNarrow(tableNames);
     TChar title[TITLE_LIMIT + 1] = {};
     featureTable_getAbbrevNameList(title, names.c_str(), TITLE_LIMIT);
     mdlWindow_titleSet(dialog, title);
@@ -1533,7 +1499,7 @@ int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int cap
     }
     const WChar* rowText = nullptr;
     mdlListCell_getStringValue(cell, &rowText);
-    std::u16string descr = wideOf(candidate->settings.description);
+    std::u16string descr = tlConv_fromNarrow(candidate->settings.description);
     if (!descr.empty() && descr != (rowText ? rowText : u""))
         text += (text.empty() ? u"" : u"\n") + (u"Description: " + descr);
     if (mode > 1)

@@ -36,6 +36,7 @@
 #include "scan.h"
 #include "tlClip.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -79,13 +80,6 @@ FindState& state()
     return s;
 }
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024];
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
-
 void logLine(ConformGetNextErrorS* c, const TChar* format, ...)
 {
     if (!c->log)
@@ -125,8 +119,8 @@ bool cellNameMatches(const ConformGetNextErrorS* c, MSElementDescr* d)
     std::memset(&symbology, 0, sizeof(symbology));
     tlSymb_readFromElement(d, nullptr, positionOf(d), c->model, &symbology);
     bool matched = false;
-    std::u16string pattern = wideOf(settings.symbology.cellName);
-    std::u16string name = wideOf(symbology.cellName);
+    std::u16string pattern = tlConv_fromNarrow(settings.symbology.cellName);
+    std::u16string name = tlConv_fromNarrow(symbology.cellName);
     tlStringMatch_withWildcards(&matched, pattern.c_str(), name.c_str(),
                                 static_cast<TLSTRING_WILDCARD_Level>(settings.cellNameRegex), false);
     return matched;
@@ -189,7 +183,7 @@ bool matchesFeature(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position)
                                     gSettings.config.bCheckShapesAsLinear != 0))
         return false;
     ++c->comparisons;
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return feature_matchBySymbology(feature, &symbology, c->options.allowRanges, gSettings.UseScale != 0,
                                     gSettings.ActiveScale, c->tolerance, c->errorScale, gSettings.MultiScale != 0,
                                     multiScales.c_str(), nullptr, nullptr, c->model);
@@ -304,11 +298,11 @@ std::u16string levelFilter(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelR
     if (!settings.levelToggle)
         return {};
     if (useLevelRanges && settings.levelRangeToggle && settings.levelRange[0]) {
-        std::u16string range = wideOf(settings.levelRange);
+        std::u16string range = tlConv_fromNarrow(settings.levelRange);
         std::u16string names = namesOfResolvedRange(range, model);
         return names.empty() ? range : names;
     }
-    return wideOf(settings.symbology.levelName);
+    return tlConv_fromNarrow(settings.symbology.levelName);
 }
 
 void showFoundOrEnd(const TLLIB_SYMBOLOGYFEATURE* feature, bool found)
@@ -319,7 +313,7 @@ void showFoundOrEnd(const TLLIB_SYMBOLOGYFEATURE* feature, bool found)
         return;
     }
     TChar text[1100];
-    std::u16string name = wideOf(gSettings.dialog.conform.cFullFeatureNameA);
+    std::u16string name = tlConv_fromNarrow(gSettings.dialog.conform.cFullFeatureNameA);
     tlTChar_snprintf(text, 1100, u"Found '%s'", name.c_str());
     mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, text, nullptr, OUTPUTMESSAGE_ALERT_None);
 }
@@ -704,7 +698,7 @@ Conforming askShowConforming(UInt32 position, const TLLIB_SYMBOLOGYFEATURE* othe
         return Conforming::Skip;
     char fullName[1024] = {};
     feature_buildFullPathNameAN(fullName, other, false, false, sizeof(fullName) - 1);
-    std::u16string name = wideOf(fullName);
+    std::u16string name = tlConv_fromNarrow(fullName);
     TChar message[1400];
     tlTChar_snprintf(message, 1400,
                      u"A matching element was found at file position %d that also matches defined feature:\n "
@@ -736,7 +730,7 @@ const TLLIB_SYMBOLOGYFEATURE* otherMatch(DgnModelRef* model, UInt32 position, UI
     ELEMENT_SYMBOLOGY symbology;
     if (readSymbology(model, position, id, &symbology) != TLLIB_SUCCESS)
         return nullptr;
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* other = tlSymb_findMatchingFeatureExt(
         gSettings.featureTableRoot, &symbology, allowRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
         comSymb_getGlobalErrorUors(), tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),

@@ -14,6 +14,7 @@
 #include "mdlElmdscr.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "tlSelect.h"
 #include "tlStringAsList.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr int PALETTE_HIDDEN = 5;    // rows of hidden features shown on request
 constexpr int PALETTE_TEMPORARY = 4; // rows of this run's temporary and flagged features
 constexpr int SCORE_TEXT_SIZE = 32;
-
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024];
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
 
 std::u16string lower(std::u16string text)
 {
@@ -59,16 +53,17 @@ bool entryPassesFilter(const FlatFeatureEntry* entry)
     if (!filterOn())
         return true;
     const STRING_FILTER_SETTINGS& filter = gSettings.dialog.conform.stringFilter;
-    std::u16string sought = wideOf(filter.cStringFilterA);
+    std::u16string sought = tlConv_fromNarrow(filter.cStringFilterA);
     const TLLIB_SYMBOLOGYDIALOG& s = entry->settings;
     const struct
     {
         int bit;
         std::u16string text;
-    } fields[] = {{FEATURE_FILTER_NAME, wideOf(s.name)},
-                  {FEATURE_FILTER_DESCRIPTION, wideOf(s.description)},
-                  {FEATURE_FILTER_LEVEL, wideOf(s.symbology.levelName) + u"," + wideOf(s.levelRange)},
-                  {FEATURE_FILTER_PARENT_NAME, entry->parent ? wideOf(entry->parent->name) : u""}};
+    } fields[] = {
+        {FEATURE_FILTER_NAME, tlConv_fromNarrow(s.name)},
+        {FEATURE_FILTER_DESCRIPTION, tlConv_fromNarrow(s.description)},
+        {FEATURE_FILTER_LEVEL, tlConv_fromNarrow(s.symbology.levelName) + u"," + tlConv_fromNarrow(s.levelRange)},
+        {FEATURE_FILTER_PARENT_NAME, entry->parent ? tlConv_fromNarrow(entry->parent->name) : u""}};
     for (const auto& field : fields)
         if ((filter.iFilterMode & field.bit) && contains(field.text, sought))
             return true;
@@ -177,7 +172,7 @@ bool conformFunc_filteredOut(const TChar* text)
 {
     if (!filterOn())
         return false;
-    return !contains(text ? text : u"", wideOf(gSettings.dialog.conform.stringFilter.cStringFilterA));
+    return !contains(text ? text : u"", tlConv_fromNarrow(gSettings.dialog.conform.stringFilter.cStringFilterA));
 }
 
 int conformFunc_copyMatchesToListModel(void* member, void* listModelArg)
@@ -198,7 +193,7 @@ int conformFunc_copyMatchesToListModel(void* member, void* listModelArg)
         return 0;
     TChar score[SCORE_TEXT_SIZE];
     conformFunc_formatScore(score, &entry->score, gSettings.dialog.conform.display.iScoreMethod);
-    std::u16string name = wideOf(entry->settings.name);
+    std::u16string name = tlConv_fromNarrow(entry->settings.name);
     ListRow* row = newRow(listModel, name.c_str(), score);
     if (!row)
         return 0;

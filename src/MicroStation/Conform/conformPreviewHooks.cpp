@@ -27,6 +27,7 @@
 #include "msWindow.h"
 #include "symbologyTypes.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -58,17 +59,10 @@ PreviewState& state()
 
 CONFORM_DIALOG_SETTINGS& settings() { return gSettings.dialog.conform; }
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[TEXT_BUFFER] = {};
-    tlTChar_frommbs(out, text ? text : "", TEXT_BUFFER);
-    return out;
-}
-
-void narrowInto(char* out, size_t capacity, const TChar* text)
-{
-    tlTChar_tombs(out, text ? text : u"", capacity);
-}
+// Cell names and libraries go to fixed-size fields of the settings and the
+// replacement record: a longer text is stored up to its last whole character,
+// as the field can hold no more (so the result of tlConv_toNarrowN is not
+// needed here).
 
 struct DescrOwner
 {
@@ -210,14 +204,14 @@ PreviewCell settleCell(const FlatFeatureEntry& candidate, TLLIB_SYMBOLOGYDIALOG&
     const TLLIB_SYMBOLOGYDIALOG& c = candidate.settings;
     TLSTRING_WILDCARD_Level level = TLSTRING_WILDCARD_Level(c.cellNameRegex);
     PreviewCell cell;
-    cell.name = wideOf(c.symbology.cellName);
-    cell.library = wideOf(c.symbology.cellLibrary);
+    cell.name = tlConv_fromNarrow(c.symbology.cellName);
+    cell.library = tlConv_fromNarrow(c.symbology.cellLibrary);
     if (!c.cellNameToggle) {
         if (chosen.cCellNameA[0]) {
-            cell.name = wideOf(chosen.cCellNameA);
+            cell.name = tlConv_fromNarrow(chosen.cCellNameA);
             replacement.cellNameToggle = 1;
         } else {
-            cell.name = wideOf(gSettings.errorSymbology.cellName);
+            cell.name = tlConv_fromNarrow(gSettings.errorSymbology.cellName);
         }
     }
     if (!c.cellLibraryToggle) {
@@ -226,11 +220,11 @@ PreviewCell settleCell(const FlatFeatureEntry& candidate, TLLIB_SYMBOLOGYDIALOG&
             cell.library = holding;
             replacement.cellLibraryToggle = 1;
         } else if (chosen.cCellLibraryA[0]) {
-            cell.library = wideOf(chosen.cCellLibraryA);
+            cell.library = tlConv_fromNarrow(chosen.cCellLibraryA);
         }
     }
-    narrowInto(replacement.symbology.cellName, sizeof replacement.symbology.cellName, cell.name.c_str());
-    narrowInto(replacement.symbology.cellLibrary, sizeof replacement.symbology.cellLibrary, cell.library.c_str());
+    tlConv_toNarrowN(replacement.symbology.cellName, sizeof replacement.symbology.cellName, cell.name.c_str());
+    tlConv_toNarrowN(replacement.symbology.cellLibrary, sizeof replacement.symbology.cellLibrary, cell.library.c_str());
     if (cell.name.empty())
         return cell;
     if (gSettings.config.bCellCaching) {
@@ -321,16 +315,16 @@ void choosePreviewCell()
     CONFORM_CHOOSE_CELL& chosen = settings().chooseCell;
     TChar name[TLCELL_NAME_SIZE] = {}, description[256] = {};
     tlTChar_frommbs(name, chosen.cCellNameA, TLCELL_NAME_SIZE);
-    std::u16string library = wideOf(c.symbology.cellLibrary);
+    std::u16string library = tlConv_fromNarrow(c.symbology.cellLibrary);
     bool trueScale = chosen.iTrueScale != 0, scaleLock = c.scaleLock != 0;
     DPoint3d scale{c.symbology.cellScale[0], c.symbology.cellScale[1], c.symbology.cellScale[2]};
     if (dialog_getCellFromSelector(name, description, !c.cellNameToggle, !c.cellLibraryToggle, library.c_str(),
                                    nullptr, &trueScale, &scaleLock, 2, &scale, false, false, false, u"", u"", u"", 0,
                                    0, nullptr, errorModel()) == TLLIB_SUCCESS) {
-        narrowInto(chosen.cCellNameA, sizeof chosen.cCellNameA, name);
+        tlConv_toNarrowN(chosen.cCellNameA, sizeof chosen.cCellNameA, name);
         TChar path[TLCELL_PATH_SIZE] = {};
         if (tlCell_getActiveLibrary(path) == TLLIB_SUCCESS)
-            narrowInto(chosen.cCellLibraryA, sizeof chosen.cCellLibraryA, path);
+            tlConv_toNarrowN(chosen.cCellLibraryA, sizeof chosen.cCellLibraryA, path);
     } else {
         chosen.cCellNameA[0] = 0;
     }
@@ -521,8 +515,8 @@ int conformPreview_buildBalloon(int itemId, TChar* out, int capacity)
                 full = full.substr(0, BALLOON_PATH_LIMIT) + u"...";
             text = u"Full Path: " + full;
         }
-        std::u16string descr = wideOf(candidate->settings.description);
-        if (!descr.empty() && descr != wideOf(candidate->settings.name))
+        std::u16string descr = tlConv_fromNarrow(candidate->settings.description);
+        if (!descr.empty() && descr != tlConv_fromNarrow(candidate->settings.name))
             text += (text.empty() ? u"" : u"\n") + (u"Description: " + descr);
         if (mode > 1)
             text += (text.empty() ? u"" : u"\n") + description(replacement, extended);

@@ -11,6 +11,7 @@
 #include "conformDialog.h"
 #include "dialog.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlLevelSelection.h"
@@ -39,14 +40,6 @@ ScanAreaState& state()
 }
 
 CONFORM_DIALOG_SETTINGS& settings() { return gSettings.dialog.conform; }
-
-std::u16string wideOf(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 // The period's switches that decide the items.
 struct PeriodView
@@ -189,7 +182,7 @@ void summariseLevels()
 {
     DgnModelRef* model = tlDgnFile_getActiveModel();
     const char* selection = settings().cLevelDescrA;
-    std::u16string wide = wideOf(selection);
+    std::u16string wide = tlConv_fromNarrow(selection);
     int codes = 0, names = 0;
     tlLevel_checkLevelListString(wide.c_str(), model, &codes, nullptr, &names, false, false, nullptr, 0);
     int total = model ? mdlLevelTable_getLevelCount(model) : 0;
@@ -227,7 +220,7 @@ void conformScanArea_setLevels(const TChar* levels)
 int conformScanArea_applyDefaultLevelMode(DgnModelRef* model)
 {
     TChar levels[LEVELS_LIMIT + 1] = {};
-    std::u16string current = wideOf(settings().cLevelDescrA);
+    std::u16string current = tlConv_fromNarrow(settings().cLevelDescrA);
     int status = dialog_levelStringSetByMode(model, levels, settings().iDefaultLevelMode, current.c_str(),
                                              static_cast<int>(LEVELS_LIMIT), nullptr, nullptr);
     if (status == TLLIB_SUCCESS)
@@ -263,7 +256,7 @@ int cmd_trelvamond_conform_scanarea(const TChar*)
 int cmd_trelvamond_conform_levels(const TChar*)
 {
     const char* seed = settings().cLevelDescrA;
-    std::u16string wideSeed = wideOf(seed);
+    std::u16string wideSeed = tlConv_fromNarrow(seed);
     WString chosen;
     if (mdlLevelChooser_pickLevels(&chosen, wideSeed.c_str(), tlDgnFile_getActiveModel(), u"Conform Levels") !=
         SUCCESS)

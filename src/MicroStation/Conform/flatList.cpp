@@ -15,6 +15,7 @@
 #include "featureTypeMask.h"
 #include "mainSettings.h"
 #include "mdlPattern.h"
+#include "tlConv.h"
 #include "tlMath.h"
 #include "tlDgnFile.h"
 #include "tlStringAsList.h"
@@ -55,13 +56,6 @@ ScaleMemory& scaleMemory()
     return s;
 }
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024];
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
-
 bool shapesAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 bool rangesAllowed() { return gSettings.dialog.conform.scanType.iAllowRanges != 0; }
@@ -70,7 +64,7 @@ bool maskEntry(const TLLIB_SYMBOLOGYDIALOG& s, int entry) { return featureTypeMa
 
 bool numberInRange(double value, const char* range)
 {
-    std::u16string list = wideOf(range);
+    std::u16string list = tlConv_fromNarrow(range);
     return !list.empty() && tlStringAsList_findDouble(value, list.c_str(), u",", 0.5) >= 0;
 }
 
@@ -130,15 +124,17 @@ void scoreGeneric(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SY
                       (rangesAllowed() && maskEntry(s, MASK_WEIGHT_RANGE) && numberInRange(e.weight, s.weightRange)),
                   config.weightWeight + 1);
     if (s.lineStyleToggle) {
-        std::u16string a = wideOf(f.lineStyle), b = wideOf(e.lineStyle);
+        std::u16string a = tlConv_fromNarrow(f.lineStyle), b = tlConv_fromNarrow(e.lineStyle);
         tally.add(comSymbMatch_matchStyles(a.c_str(), b.c_str()) ||
                       (rangesAllowed() && maskEntry(s, MASK_STYLE_RANGE) && nameInRange(e.lineStyle, s.lineStyleRange)),
                   config.weightStyle + 1);
     }
-    if (s.levelToggle)
-        tally.add(tlTChar_strcmpi(wideOf(f.levelName).c_str(), wideOf(e.levelName).c_str()) == 0 ||
+    if (s.levelToggle) {
+        std::u16string a = tlConv_fromNarrow(f.levelName), b = tlConv_fromNarrow(e.levelName);
+        tally.add(tlTChar_strcmpi(a.c_str(), b.c_str()) == 0 ||
                       (rangesAllowed() && maskEntry(s, MASK_LEVEL_RANGE) && nameInRange(e.levelName, s.levelRange)),
                   config.weightLevelName + 1);
+    }
 }
 
 constexpr int MASK_SPACING = 111;
@@ -198,7 +194,7 @@ void scoreCell(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
 // text.
 bool textPatternMatches(const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e)
 {
-    std::u16string patterns = wideOf(s.symbology.textString), text = wideOf(e.textString);
+    std::u16string patterns = tlConv_fromNarrow(s.symbology.textString), text = tlConv_fromNarrow(e.textString);
     bool caseSensitive = s.textStringCaseToggle && s.textStringCase;
     size_t start = 0;
     for (;;) {
@@ -257,7 +253,7 @@ void scoreText(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
         tally.add(f.textColour == e.textColour);
     }
     if (s.fontToggle && comSymb_allowTextFont(&s))
-        tally.add(tlTChar_strcmpi(wideOf(f.fontName).c_str(), wideOf(e.fontName).c_str()) == 0);
+        tally.add(tlTChar_strcmpi(tlConv_fromNarrow(f.fontName).c_str(), tlConv_fromNarrow(e.fontName).c_str()) == 0);
     if (s.textWidthToggle && comSymb_allowTextSize(&s))
         textSize(tally, f.textWidth, e.textWidth, s.textWidthRange, maskEntry(s, MASK_TEXT_WIDTH_RANGE), s);
     if (s.textHeightToggle && comSymb_allowTextSize(&s))
@@ -279,7 +275,10 @@ void scoreFill(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
 
 DgnModelRef* activeModel() { return tlDgnFile_getActiveModel(); }
 
-std::u16string multiScaleList() { return gSettings.MultiScale ? wideOf(gSettings.MultiScales) : std::u16string(); }
+std::u16string multiScaleList()
+{
+    return gSettings.MultiScale ? tlConv_fromNarrow(gSettings.MultiScales) : std::u16string();
+}
 
 // A value of the feature against the element's within the global tolerance
 // and the error scale, the feature's value scaled by `scale` (with the
@@ -302,7 +301,7 @@ void scoreProperties(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT
         tally.add(withinTolerance(e.lineStyleScale, f.lineStyleScale,
                                   f.lineStyleScaleByScale ? effectiveScale() : 1.0, false));
     if (s.modelNameToggle) {
-        std::u16string models = wideOf(f.modelName), model = wideOf(e.modelName);
+        std::u16string models = tlConv_fromNarrow(f.modelName), model = tlConv_fromNarrow(e.modelName);
         tally.add(comSymb_matchStringInRangeString(models.c_str(), model.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED, false,
                                                    nullptr));
     }
@@ -329,8 +328,8 @@ struct LibraryCell
 
 bool lookUpLibraryCell(const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& e, LibraryCell& cell)
 {
-    std::u16string libraries = wideOf(s.symbology.cellLibrary);
-    std::u16string name = wideOf(s.cellNameToggle ? s.symbology.cellName : e.cellName);
+    std::u16string libraries = tlConv_fromNarrow(s.symbology.cellLibrary);
+    std::u16string name = tlConv_fromNarrow(s.cellNameToggle ? s.symbology.cellName : e.cellName);
     COMSYMBMATCH_CELL_INFO info{nullptr,          &cell.namedLibraryUsed, &cell.found,     &cell.geometry,
                                 &cell.levels,     &cell.lastModified,     &cell.dataFields, &cell.components};
     return comSymbMatch_findCellInLibraryCached(libraries.c_str(), name.c_str(),
@@ -408,7 +407,7 @@ void scoreHatch(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMB
     if (s.hatchWeightToggle && (modifiers & PATTERNMOD_Weight))
         tally.add(f.hatchWeight == e.hatchWeight);
     if (s.hatchStyleToggle && (modifiers & PATTERNMOD_Style)) {
-        std::u16string a = wideOf(f.hatchStyle), b = wideOf(e.hatchStyle);
+        std::u16string a = tlConv_fromNarrow(f.hatchStyle), b = tlConv_fromNarrow(e.hatchStyle);
         tally.add(comSymbMatch_matchStyles(a.c_str(), b.c_str()));
     }
 }
@@ -418,7 +417,7 @@ void scoreHatch(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMB
 bool styleMatches(const char* feature, const char* range, int rangeEntry, const char* element,
                   const TLLIB_SYMBOLOGYDIALOG& s)
 {
-    std::u16string a = wideOf(feature), list = wideOf(range), b = wideOf(element);
+    std::u16string a = tlConv_fromNarrow(feature), list = tlConv_fromNarrow(range), b = tlConv_fromNarrow(element);
     return comSymb_matchStringOrRangeString(a.c_str(), list.c_str(), b.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
                                             rangesAllowed() && maskEntry(s, rangeEntry), false, nullptr);
 }
@@ -442,7 +441,7 @@ bool sameMultiple(double feature, double element, double unit)
 
 bool sameStyle(const char* a, const char* b)
 {
-    std::u16string x = wideOf(a), y = wideOf(b);
+    std::u16string x = tlConv_fromNarrow(a), y = tlConv_fromNarrow(b);
     return comSymbMatch_matchStyles(x.c_str(), y.c_str());
 }
 
@@ -708,7 +707,7 @@ int flatListFunc_getAdvancedMatchScore(void* member, void* symbologyArg)
     if (!scoredAtAll(entry, symbology))
         return 0;
     DgnModelRef* model = tlDgnFile_getActiveModel();
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     comSymb_match(&entry->settings, symbology, effectiveScale(), comSymb_getGlobalErrorUors(),
                   tools_getErrorScale(model), gSettings.MultiScale ? multiScales.c_str() : nullptr, nullptr,
                   rangesAllowed(), nullptr, false, &entry->score, model);

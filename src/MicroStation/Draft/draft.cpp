@@ -25,6 +25,7 @@
 #include "mdlState.h"
 #include "msDialog.h"
 #include "msTcb.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
 // The utility library's level check shares its header name with the
@@ -247,7 +248,7 @@ void addTextStyleColour(Sender& s)
 {
     const TLLIB_SYMBOLOGYDIALOG& body = s.feature->settings;
     UInt32 levelId = 0;
-    Text levelName = draft_wide(body.symbology.levelName);
+    Text levelName = tlConv_fromNarrow(body.symbology.levelName);
     tlLevel_getIdFromName(&levelId, levelName.c_str(), mdlModelRef_getActive(), false, false);
     if (!body.colourToggle || comSymb_allowColourOverride(&body) || !gSettings.config.bTextForceColourOverrideMatch)
         return;
@@ -442,22 +443,6 @@ void copyToBody(TLLIB_SYMBOLOGYDIALOG* body, const TLLIB_SYMBOLOGYFEATURE* featu
 }
 }  // namespace
 
-std::u16string draft_wide(const char* narrow)
-{
-    if (!narrow || !narrow[0])
-        return std::u16string();
-    std::vector<TChar> out(std::strlen(narrow) + 1);
-    tlTChar_frommbs(out.data(), narrow, out.size());
-    return std::u16string(out.data());
-}
-
-std::string draft_narrow(const std::u16string& wide)
-{
-    std::vector<char> out(wide.size() * 4 + 1);
-    tlTChar_tombs(out.data(), wide.c_str(), out.size());
-    return std::string(out.data());
-}
-
 void draft_copyField(char* field, size_t capacity, const char* text)
 {
     if (!field || capacity == 0)
@@ -616,7 +601,7 @@ void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
     {
         draft_copyField(body.name, sizeof(body.name), d.cActiveFeatureNameA);
         draft_copyField(body.keyin, sizeof(body.keyin), d.cActiveKeyinA);
-        Text keyin = draft_wide(body.keyin);
+        Text keyin = tlConv_fromNarrow(body.keyin);
         featureKeyin_getDialogFromKeyin(&body, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
                                         true, nullptr, nullptr);
     }

@@ -76,10 +76,6 @@ void draft_clearChain();
 // Copies narrow text into a narrow field of the given capacity, cut by
 // bytes at a UTF-8 character boundary so that text and terminator fit.
 void draft_copyField(char* field, size_t capacity, const char* text);
-// The drafting modules' one conversion each way between the narrow (UTF-8)
-// fields of the feature records and wide text: empty for null or empty.
-std::u16string draft_wide(const char* narrow);
-std::string draft_narrow(const std::u16string& wide);
 
 // True when the feature carries FEATURE_FLAG_HIDDEN_ALT or
 // FEATURE_FLAG_HIDDEN_BY_USER, or, with includeDraftHidden,

@@ -18,6 +18,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlComboBox.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -181,7 +182,7 @@ Text fromUors(double uors)
 Text scaledRangeText(const char* range, double e, bool workingUnits)
 {
     TChar buffer[512] = {};
-    Text list = draft_wide(range);
+    Text list = tlConv_fromNarrow(range);
     list.copy(buffer, std::min<size_t>(list.size(), 255));
     tlStringAsList_fixedScaleDoubleRange(buffer, 255, e, workingUnits);
     Text out = buffer;
@@ -194,7 +195,7 @@ void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const
 {
     double u = uorsPerMaster();
     Text typedText = fromUors(typed * u);
-    Text name = draft_wide(size.name);
+    Text name = tlConv_fromNarrow(size.name);
     Text message;
     int box = MSGBOX_INFO;
     if (fs.rangeOn)
@@ -202,14 +203,15 @@ void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const
         message = u"The text " + name + u" '" + typedText + u"' is not within the allowed range of:\n " +
                   scaledRangeText(fs.range, k.e, true);
         if (k.multiScales)
-            message += u"\nat allowed scales of: " + draft_wide(k.multiScales);
+            message += u"\nat allowed scales of: " + tlConv_fromNarrow(k.multiScales);
         if (message.size() > 511)
             message.resize(511);
         box = MSGBOX_ERROR;
     }
     else if (k.multiScales)
         message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
-                  u" of '" + fromUors(fs.value * u) + u"' at any of the allowed scales:\n " + draft_wide(k.multiScales);
+                  u" of '" + fromUors(fs.value * u) + u"' at any of the allowed scales:\n " +
+                  tlConv_fromNarrow(k.multiScales);
     else
         message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
                   u" of '" + fromUors(fs.value * u) + u"'.";
@@ -225,8 +227,8 @@ void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
     double u = uorsPerMaster();
     BYRANGES_SETTINGS& r = ranges();
     double typed = r.*size.value / u / k.h;
-    Text range = fs.rangeOn ? draft_wide(fs.range) : Text();
-    Text multi = k.multiScales ? draft_wide(k.multiScales) : Text();
+    Text range = fs.rangeOn ? tlConv_fromNarrow(fs.range) : Text();
+    Text multi = k.multiScales ? tlConv_fromNarrow(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
     // Sizes are compared in UORs, as the range list is read.
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g,
@@ -270,8 +272,8 @@ void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
     BYRANGES_SETTINGS& r = ranges();
     double* scale = &r.cellScalePtS.x + axis;
     double featureScale = s.symbology.cellScale[axis];
-    Text range = rangeOn[axis] ? draft_wide(rangeList[axis]) : Text();
-    Text multi = k.multiScales ? draft_wide(k.multiScales) : Text();
+    Text range = rangeOn[axis] ? tlConv_fromNarrow(rangeList[axis]) : Text();
+    Text multi = k.multiScales ? tlConv_fromNarrow(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(*scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr,
                                                       k.e, k.multiScales ? multi.c_str() : nullptr,
@@ -315,7 +317,7 @@ bool inRange(const char* range, const Text& text, int wildcard)
 {
     if (!range || !range[0])
         return false;
-    Text list = draft_wide(range);
+    Text list = tlConv_fromNarrow(range);
     return tlStringAsList_matchStringInAlphaNumericRange(list.c_str(), text.c_str(),
                                                          static_cast<TLSTRING_WILDCARD_Level>(wildcard), u" ", u" ",
                                                          nullptr, u",", u"\"", nullptr, nullptr, nullptr, false);
@@ -323,7 +325,7 @@ bool inRange(const char* range, const Text& text, int wildcard)
 
 bool equalNoCase(const Text& a, const char* b)
 {
-    Text w = draft_wide(b);
+    Text w = tlConv_fromNarrow(b);
     if (a.size() != w.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -335,14 +337,14 @@ bool equalNoCase(const Text& a, const char* b)
 bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
 {
     char levelName[512] = {};
-    comSymb_setLevelNameFromDisplayName(nullptr, levelName, draft_narrow(display).c_str());
-    if (equalNoCase(draft_wide(levelName), s.symbology.levelName))
+    comSymb_setLevelNameFromDisplayName(nullptr, levelName, tlConv_toNarrow(display).c_str());
+    if (equalNoCase(tlConv_fromNarrow(levelName), s.symbology.levelName))
         return true;
-    Text list = draft_wide(s.levelRange);
+    Text list = tlConv_fromNarrow(s.levelRange);
     if (tlStringAsList_isValidNumericRange(list.c_str(), nullptr, nullptr))
     {
         UInt32 id = 0;
-        Text name = draft_wide(levelName);
+        Text name = tlConv_fromNarrow(levelName);
         if (tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), false, false) != TLLIB_SUCCESS)
             return false;
         UInt32 code = 0;
@@ -350,7 +352,7 @@ bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
             return false;
         return inRange(s.levelRange, format(u"%.0lf", double(code)), s.rangeRegex);
     }
-    return inRange(s.levelRange, draft_wide(levelName), s.rangeRegex);
+    return inRange(s.levelRange, tlConv_fromNarrow(levelName), s.rangeRegex);
 }
 
 bool colourStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
@@ -372,26 +374,26 @@ bool weightStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
         return true;
     if (inRange(s.weightRange, display, s.rangeRegex))
         return true;
-    Text list = draft_wide(s.weightRange);
+    Text list = tlConv_fromNarrow(s.weightRange);
     return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
 }
 
 bool styleStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display, const char* levelName)
 {
     UInt32 levelId = 0;
-    Text level = draft_wide(levelName);
+    Text level = tlConv_fromNarrow(levelName);
     tlLevel_getIdFromName(&levelId, level.c_str(), mdlModelRef_getActive(), false, false);
     char shown[256] = {};
-    Text style = draft_wide(s.symbology.lineStyle);
+    Text style = tlConv_fromNarrow(s.symbology.lineStyle);
     comSymb_getStyleAsMSString(shown, style.c_str(), int(levelId), mdlModelRef_getActive());
     if (equalNoCase(display, shown))
         return true;
-    Text shownWide = draft_wide(shown);
+    Text shownWide = tlConv_fromNarrow(shown);
     if (comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(shownWide.c_str()))
         return true;
     if (inRange(s.lineStyleRange, display, s.rangeRegex))
         return true;
-    Text list = draft_wide(s.lineStyleRange);
+    Text list = tlConv_fromNarrow(s.lineStyleRange);
     return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
 }
 
@@ -413,10 +415,11 @@ bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char
         // The host's font list names the font in its first column (its
         // type in the second).
         Text font = display;
-        return !font.empty() && (font == draft_wide(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
+        return !font.empty() &&
+               (font == tlConv_fromNarrow(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
     }
     case DRAFT_PICKER_DIMSTYLE:
-        return display == draft_wide(s.symbology.dimStyle) || inRange(s.dimStyleRange, display, s.rangeRegex);
+        return display == tlConv_fromNarrow(s.symbology.dimStyle) || inRange(s.dimStyleRange, display, s.rangeRegex);
     default: return false;
     }
 }
@@ -496,7 +499,7 @@ int draftByRanges_sendTextWidthCmd(double width, bool dimension)
 int draftByRangesHooks_resetActive(const TLLIB_SYMBOLOGYFEATURE* f)
 {
     BYRANGES_SETTINGS& r = ranges();
-    Text font = draft_wide(r.cTextFontNameA);
+    Text font = tlConv_fromNarrow(r.cTextFontNameA);
     if (!font.empty())
         tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
     if (!f || f->settings.featureType == FEATURE_TYPE_ANY)
@@ -696,7 +699,7 @@ int draftByRangesHooks_initialiseFeature()
     draftByRanges_updateHintsByScale(f, factor);
     UInt32 levelId = 0;
     DgnModelRef* owner = nullptr;
-    Text levelName = draft_wide(r.cLevelNameA);
+    Text levelName = tlConv_fromNarrow(r.cLevelNameA);
     tlLevel_getIdFromNameExt(&levelId, levelName.c_str(), mdlModelRef_getActive(), &owner, true, true);
     draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), owner, &levelId, r.cLevelNameA);
     draftByRangesHooks_resize(dialog, f);
@@ -765,7 +768,7 @@ const Picker* pickerOf(int itemId)
 // The level of cLevelNameA: its id and the model that holds it.
 bool findLevel(UInt32* id, DgnModelRef** owner)
 {
-    Text name = draft_wide(ranges().cLevelNameA);
+    Text name = tlConv_fromNarrow(ranges().cLevelNameA);
     *owner = mdlModelRef_getActive();
     return tlLevel_getIdFromNameExt(id, name.c_str(), mdlModelRef_getActive(), owner, true, true) == TLLIB_SUCCESS;
 }
@@ -886,7 +889,7 @@ void pickLevel(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     int type = f->settings.featureType;
     bool dimension = type == FEATURE_TYPE_DIMENSION;
     char name[512] = {};
-    std::string display = draft_narrow(pickedText(item));
+    std::string display = tlConv_toNarrow(pickedText(item));
     comSymb_setLevelNameFromDisplayName(item, name, display.c_str());
     draft_copyField(r.cLevelNameA, sizeof(r.cLevelNameA), name);
     UInt32 id = 0;
@@ -923,7 +926,7 @@ void pickStyle(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     BYRANGES_SETTINGS& r = ranges();
     bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
     Text text = pickedText(item);
-    std::string narrow = draft_narrow(text);
+    std::string narrow = tlConv_toNarrow(text);
     draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
     if (tlSymb_isCustomLineStyle(narrow.c_str()))
         tlParams_setActiveChar(narrow.c_str(), ACTIVE_PARAM_STYLE_NAME);
@@ -955,7 +958,7 @@ void pickWeight(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
 void pickDimStyle()
 {
     BYRANGES_SETTINGS& r = ranges();
-    Text name = draft_wide(r.cDimStyleNameA);
+    Text name = tlConv_fromNarrow(r.cDimStyleNameA);
     tlDim_setDimStyleByName(name.c_str());
 }
 
@@ -967,7 +970,7 @@ void pickTextStyle(const TLLIB_SYMBOLOGYFEATURE* f)
     bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
     if (draft().iActiveCmdType != 0)
         return;
-    Text name = draft_wide(r.cTextStyleNameA);
+    Text name = tlConv_fromNarrow(r.cTextStyleNameA);
     if (dimension)
         tlDimStyle_setActiveTextStyle(name.c_str(), mdlModelRef_getActive(), true);
     else
@@ -987,7 +990,7 @@ void pickTextStyle(const TLLIB_SYMBOLOGYFEATURE* f)
         size_t from = next + 1;
         if (from < keyin.size() && keyin[from] == '\n')
             ++from;
-        Text rest = draft_wide(keyin.substr(from).c_str());
+        Text rest = tlConv_fromNarrow(keyin.substr(from).c_str());
         if (!rest.empty())
             draft_callFeatureKeyin(rest.c_str(), f->id);
     }
@@ -998,7 +1001,7 @@ void pickTextStyle(const TLLIB_SYMBOLOGYFEATURE* f)
 void pickFont()
 {
     BYRANGES_SETTINGS& r = ranges();
-    Text font = draft_wide(r.cTextFontNameA);
+    Text font = tlConv_fromNarrow(r.cTextFontNameA);
     tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(font.c_str())), ACTIVE_PARAM_FONT);
 }
 
@@ -1060,7 +1063,7 @@ ListModel* draftByRanges_buildScaleList()
         {
             size_t end = members.find(", ", start);
             std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            Text wide = draft_wide(member.c_str());
+            Text wide = tlConv_fromNarrow(member.c_str());
             draftByRanges_insertMultiscaleStringToListModel(model, wide.c_str(), row++, 0);
             if (end == std::string::npos)
                 break;
@@ -1092,7 +1095,7 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
     } byLevel[] = {
         {ITEM_COLOUR, DRAFT_PICKER_COLOUR, r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
         {ITEM_STYLE, DRAFT_PICKER_STYLE,
-         comSymb_isByLevel(draft_wide(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
+         comSymb_isByLevel(tlConv_fromNarrow(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
         {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
     };
     for (const ByLevel& b : byLevel)

@@ -18,6 +18,7 @@
 #include "feature.h"
 #include "mdlImage.h"
 #include "mdlStringList.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "tlStringList.h"
 #include "tlWindow.h"
@@ -68,15 +69,6 @@ const NumberAttribute NUMBERS[] = {
     {"ShowCellLib", &DRAFT_CHOOSE_CELL::iShowCellLib, false},
     {"ShowCellName", &DRAFT_CHOOSE_CELL::iShowCellName, false},
 };
-
-std::string narrow(const TChar* text)
-{
-    std::string out(text ? tlTChar_strlen(text) * 3 + 1 : 1, '\0');
-    if (text)
-        tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 bool chooserDocked()
 {
@@ -177,8 +169,8 @@ int draftChooseCell_saveSettings(const TChar* library, const TChar* cellName, in
         return TLLIB_ERROR;
     }
     const DRAFT_CHOOSE_CELL& c = chooser();
-    tlXMLDomElement_addAttribute(root, XMLDATATYPE_NarrowString, "CellLibrary", narrow(library).c_str());
-    tlXMLDomElement_addAttribute(root, XMLDATATYPE_NarrowString, "CellName", narrow(cellName).c_str());
+    tlXMLDomElement_addAttribute(root, XMLDATATYPE_NarrowString, "CellLibrary", tlConv_toNarrow(library).c_str());
+    tlXMLDomElement_addAttribute(root, XMLDATATYPE_NarrowString, "CellName", tlConv_toNarrow(cellName).c_str());
     for (const NumberAttribute& n : NUMBERS) {
         Int32 value = c.*n.field;
         tlXMLDomElement_addAttribute(root, XMLDATATYPE_Int32, n.name, &value);
@@ -270,13 +262,6 @@ PictureState& pictures()
     return s;
 }
 
-std::u16string wideOf(const char* text)
-{
-    TChar buffer[1024] = {};
-    tlTChar_frommbs(buffer, text ? text : "", 1023);
-    return buffer;
-}
-
 const TChar* member(StringList* list, int index)
 {
     const TChar* text = nullptr;
@@ -301,7 +286,7 @@ bool cellAllowed(const TChar* name)
     if (c.presets.iAllowAnyCell)
         return true;
     bool matched = false;
-    return tlStringMatch_withWildcards(&matched, wideOf(c.cCellNameA).c_str(), name,
+    return tlStringMatch_withWildcards(&matched, tlConv_fromNarrow(c.cCellNameA).c_str(), name,
                                        TLSTRING_WILDCARD_Level(c.presets.iWildcardLevel), false) == TLLIB_SUCCESS &&
            matched;
 }
@@ -649,7 +634,7 @@ int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect)
     const int width = rect->corner.x - rect->origin.x, height = rect->corner.y - rect->origin.y;
     const DraftChooseCellGrid grid = draftChooseCell_layoutGrid(width, height, cell, gap, labelHeight(), namesOutside(),
                                                                 c.iNumCells, c.iScrollBarYPos);
-    const Text library = wideOf(c.cCellLibraryA);
+    const Text library = tlConv_fromNarrow(c.cCellLibraryA);
     DrawingAids aids;
     size_t used = 0;
     int index = grid.columns * grid.firstRow, slotsDone = 0;
@@ -766,8 +751,9 @@ int draftChooseCell_clearPreviewCache(const TChar* library)
     if (!library || !library[0])
         return TLLIB_ERROR;
     TChar cacheFolder[DRAFTCHOOSECELL_PATH_SIZE] = {};
-    fDict_getCachePath(cacheFolder, wideOf(gSettings.cStandardA).c_str(), wideOf(gSettings.cDatabaseNameA).c_str(),
-                       wideOf(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
+    fDict_getCachePath(cacheFolder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
     if (!cacheFolder[0])
         return TLLIB_ERROR;
     namespace fs = std::filesystem;

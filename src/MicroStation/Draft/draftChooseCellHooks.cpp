@@ -23,6 +23,7 @@
 #include "msCfgVar.h"
 #include "msWindow.h"
 #include "symbologyTypes.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "tlCell.h"
 #include "tlComboBox.h"
@@ -73,20 +74,9 @@ ChooserState& state()
 
 DRAFT_CHOOSE_CELL& chooser() { return gSettings.dialog.draft.chooseCell; }
 
-Text wide(const char* text)
-{
-    TChar buffer[1024] = {};
-    tlTChar_frommbs(buffer, text ? text : "", 1023);
-    return buffer;
-}
-
-void copyNarrow(char* field, size_t size, const TChar* text)
-{
-    std::memset(field, 0, size);
-    if (text)
-        tlTChar_tombs(field, text, size - 1);
-    field[size - 1] = 0;
-}
+// The chooser's record keeps cell names, descriptions and libraries in
+// fixed-size fields: a longer text is stored up to its last whole character
+// (tlConv_toNarrowN), as the field can hold no more.
 
 // The dialog's fields are as long as the host's cell and library names take:
 // a longer text is cut to the field (intended).
@@ -287,9 +277,9 @@ int selectedRow(RawItemHdr* list)
 void chooseRow(StringList* strings, int row)
 {
     DRAFT_CHOOSE_CELL& c = chooser();
-    copyNarrow(c.cSelectedCellA, sizeof c.cSelectedCellA, member(strings, MEMBERS_PER_ROW * row));
+    tlConv_toNarrowN(c.cSelectedCellA, sizeof c.cSelectedCellA, member(strings, MEMBERS_PER_ROW * row));
     draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
-    copyNarrow(c.cCellDescrA, sizeof c.cCellDescrA, member(strings, MEMBERS_PER_ROW * row + 1));
+    tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, member(strings, MEMBERS_PER_ROW * row + 1));
 }
 
 // The library combo's list: the libraries of MS_CELLLIST, each expanded
@@ -335,16 +325,16 @@ void saveChooserFile()
 {
     const DRAFT_CHOOSE_CELL& c = chooser();
     if (c.iSaveSettingsUnique && c.cCellLibraryA[0])
-        draftChooseCell_saveSettings(wide(c.cCellLibraryA).c_str(), wide(c.cSelectedCellA).c_str(),
-                                     c.presets.iWildcardLevel);
+        draftChooseCell_saveSettings(tlConv_fromNarrow(c.cCellLibraryA).c_str(),
+                                     tlConv_fromNarrow(c.cSelectedCellA).c_str(), c.presets.iWildcardLevel);
 }
 
 void loadChooserFile()
 {
     const DRAFT_CHOOSE_CELL& c = chooser();
     if (c.iSaveSettingsUnique && c.cCellLibraryA[0])
-        draftChooseCell_loadSettings(wide(c.cCellLibraryA).c_str(), wide(c.cSelectedCellA).c_str(),
-                                     c.presets.iWildcardLevel);
+        draftChooseCell_loadSettings(tlConv_fromNarrow(c.cCellLibraryA).c_str(),
+                                     tlConv_fromNarrow(c.cSelectedCellA).c_str(), c.presets.iWildcardLevel);
 }
 
 // The window moves or is resized by the user: docking in list mode turns to
@@ -433,7 +423,7 @@ void listInit(DialogItemMessage* m, RawItemHdr* list)
 {
     DRAFT_CHOOSE_CELL& c = chooser();
     StringList* strings = mdlDialog_listBoxGetStrListP(list);
-    int row = findRow(strings, wide(c.cCellNameA).c_str(), c.presets.iWildcardLevel);
+    int row = findRow(strings, tlConv_fromNarrow(c.cCellNameA).c_str(), c.presets.iWildcardLevel);
     if (row < 0 && c.presets.iAllowAnyCell && mdlStringList_size(strings) > 0)
         row = 0;
     selectRow(list, row);
@@ -573,7 +563,7 @@ int draftChooseCell_openDialog(const TLLIB_SYMBOLOGYFEATURE* feature)
             return TLLIB_ERROR;
         mdlDialog_setCacheName(db, CACHE_NAME);
         mdlWindow_setNETDockable(db, true);
-        state().lastLibrary = wide(c.cCellLibraryA);
+        state().lastLibrary = tlConv_fromNarrow(c.cCellLibraryA);
         draftChooseCell_libraryChanged(db);
     }
     if (listItem(db))
@@ -634,19 +624,19 @@ int draftChooseCellHooks_updateCellLib(MSDialog* dialog, const TChar* library)
     StringList* strings = list ? mdlDialog_listBoxGetStrListP(list) : nullptr;
     if (!strings)
         return TLLIB_ERROR;
-    draftChooseCellHooks_buildCells(strings, library, wide(c.stringFilter.cStringFilterA).c_str(),
+    draftChooseCellHooks_buildCells(strings, library, tlConv_fromNarrow(c.stringFilter.cStringFilterA).c_str(),
                                     c.stringFilter.iFilterMode);
     if (c.presets.iAllowAnyCell && mdlStringList_size(strings) >= MEMBERS_PER_ROW) {
-        copyNarrow(c.cSelectedCellA, sizeof c.cSelectedCellA, member(strings, 0));
-        copyNarrow(c.cCellDescrA, sizeof c.cCellDescrA, member(strings, 1));
+        tlConv_toNarrowN(c.cSelectedCellA, sizeof c.cSelectedCellA, member(strings, 0));
+        tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, member(strings, 1));
     }
     mdlDialog_listBoxNRowsChanged(list);
     mdlDialog_listBoxSetTopRowRedraw(list, 0, false);
     selectRow(list, -1);
-    const int row = findRow(strings, wide(c.cCellNameA).c_str(), c.presets.iWildcardLevel);
+    const int row = findRow(strings, tlConv_fromNarrow(c.cCellNameA).c_str(), c.presets.iWildcardLevel);
     if (row >= 0) {
         selectRow(list, row);
-        copyNarrow(c.cSelectedCellA, sizeof c.cSelectedCellA, member(strings, MEMBERS_PER_ROW * row));
+        tlConv_toNarrowN(c.cSelectedCellA, sizeof c.cSelectedCellA, member(strings, MEMBERS_PER_ROW * row));
     } else if (c.presets.iAllowAnyCell && mdlStringList_size(strings) >= MEMBERS_PER_ROW) {
         // The first row is the chosen cell: the list shows it chosen.
         selectRow(list, 0);
@@ -661,7 +651,8 @@ void draftChooseCellHooks_updateListBox(MSDialog* dialog)
     StringList* strings = list ? mdlDialog_listBoxGetStrListP(list) : nullptr;
     if (!strings)
         return;
-    draftChooseCellHooks_buildCells(strings, wide(c.cCellLibraryA).c_str(), wide(c.stringFilter.cStringFilterA).c_str(),
+    draftChooseCellHooks_buildCells(strings, tlConv_fromNarrow(c.cCellLibraryA).c_str(),
+                                    tlConv_fromNarrow(c.stringFilter.cStringFilterA).c_str(),
                                     c.stringFilter.iFilterMode);
     mdlDialog_listBoxNRowsChanged(list);
 }
@@ -673,13 +664,13 @@ int draftChooseCellHooks_getSelection(MSDialog* dialog, const char* cellName, ch
     StringList* strings = list ? mdlDialog_listBoxGetStrListP(list) : nullptr;
     TChar matched[TLCELL_NAME_SIZE] = {};
     int model = 0;
-    const Text name = wide(cellName);
+    const Text name = tlConv_fromNarrow(cellName);
     if (!strings || tlCell_findCellWithWildcards(matched, &model, name.c_str(), nullptr, nullptr, true, true,
                                                  TLSTRING_WILDCARD_Level(wildcardLevel)) != TLLIB_SUCCESS ||
         !matched[0])
         return TLLIB_SUCCESS;
     if (chosen)
-        copyNarrow(chosen, sizeof chooser().cSelectedCellA, matched);
+        tlConv_toNarrowN(chosen, sizeof chooser().cSelectedCellA, matched);
     int row = -1;
     if (anyCell)
         row = selectedRow(list) >= 0 ? -2 : findRow(strings, matched, 0);
@@ -688,7 +679,7 @@ int draftChooseCellHooks_getSelection(MSDialog* dialog, const char* cellName, ch
     if (row >= 0) {
         selectRow(list, row);
         if (description)
-            copyNarrow(description, sizeof chooser().cCellDescrA, member(strings, MEMBERS_PER_ROW * row + 1));
+            tlConv_toNarrowN(description, sizeof chooser().cCellDescrA, member(strings, MEMBERS_PER_ROW * row + 1));
     }
     return TLLIB_SUCCESS;
 }
@@ -715,7 +706,8 @@ int draftChooseCellHooks_startCellPlacement(int featureId)
         mode = int((s.symbology.cellFlags & CELL_FLAG_PLACEMENT_MASK) >> 4);
     }
     TChar keyin[1024] = {};
-    if (featureKeyin_getActiveCellKeyin(keyin, usage, mode, wide(c.cSelectedCellA).c_str()) == TLLIB_SUCCESS &&
+    if (featureKeyin_getActiveCellKeyin(keyin, usage, mode, tlConv_fromNarrow(c.cSelectedCellA).c_str()) ==
+            TLLIB_SUCCESS &&
         keyin[0])
         tlInput_sendKeyinExtended(keyin, 0, INPUTQ_EOQ, nullptr, KEYIN_SOURCE);
     keyin[0] = 0;
@@ -805,10 +797,10 @@ void draftChooseCell_libraryChanged(MSDialog* dialog)
     draftChooseCell_freeAllImages();
     if (!dialog)
         return;
-    const Text library = wide(c.cCellLibraryA);
+    const Text library = tlConv_fromNarrow(c.cCellLibraryA);
     if (c.iSaveSettingsUnique) {
         if (!state().lastLibrary.empty() && state().lastLibrary != library)
-            draftChooseCell_saveSettings(state().lastLibrary.c_str(), wide(c.cSelectedCellA).c_str(),
+            draftChooseCell_saveSettings(state().lastLibrary.c_str(), tlConv_fromNarrow(c.cSelectedCellA).c_str(),
                                          c.presets.iWildcardLevel);
         draftChooseCellHooks_updateCellLib(dialog, library.c_str());
         const int width = c.iLastWinWidth, height = c.iLastWinHeight;
@@ -1017,8 +1009,8 @@ void draftChooseCellHooks_generic(DialogItemMessage* m)
         if (i->id == DRAFTCHOOSECELL_ITEM_PREVIEW && c.cSelectedCellA[0]) {
             BSIRect rect{};
             mdlDialog_rItemRectGet(&rect, i);
-            tlElm_drawCellToWindow(nullptr, m->db, &rect, wide(c.cSelectedCellA).c_str(), nullptr, nullptr, nullptr,
-                                   false, false, c.iViewNum);
+            tlElm_drawCellToWindow(nullptr, m->db, &rect, tlConv_fromNarrow(c.cSelectedCellA).c_str(), nullptr, nullptr,
+                                   nullptr, false, false, c.iViewNum);
         }
         break;
     case DITEM_MESSAGE_BUTTON:
@@ -1031,9 +1023,9 @@ void draftChooseCellHooks_generic(DialogItemMessage* m)
         if (c.iShowCellName && i->id == DRAFTCHOOSECELL_ITEM_PICTURE)
             mdlDialog_rItemBalloonTextSet(i, u"");
         else if (i->id == DRAFTCHOOSECELL_ITEM_PREVIEW)
-            mdlDialog_rItemBalloonTextSet(
-                i, draftChooseCell_balloonText(wide(c.cSelectedCellA).c_str(), wide(c.cCellDescrA).c_str(), true)
-                       .c_str());
+            mdlDialog_rItemBalloonTextSet(i, draftChooseCell_balloonText(tlConv_fromNarrow(c.cSelectedCellA).c_str(),
+                                                                         tlConv_fromNarrow(c.cCellDescrA).c_str(), true)
+                                                 .c_str());
         break;
     case DITEM_MESSAGE_STATECHANGED:
         if (i->id == DRAFTCHOOSECELL_ITEM_SCROLLBAR && previewMode() && m->u.stateChanged.changed) {
@@ -1113,7 +1105,7 @@ int draftChooseCell_browseLibrary(const TChar*)
     DRAFT_CHOOSE_CELL& c = chooser();
     Text start;
     if (c.cCellLibraryA[0]) {
-        start = folderOf(wide(c.cCellLibraryA));
+        start = folderOf(tlConv_fromNarrow(c.cCellLibraryA));
     } else {
         TChar active[TLCELL_PATH_SIZE] = {};
         tlCell_getActiveLibrary(active);
@@ -1135,7 +1127,7 @@ int draftChooseCell_browseLibrary(const TChar*)
     TChar picked[MAXFILELENGTH] = {};
     if (tlDialog_requestSingleFileExt(picked, &params) != 0 || !picked[0])
         return TLLIB_SUCCESS;
-    copyNarrow(c.cCellLibraryA, sizeof c.cCellLibraryA, picked);
+    tlConv_toNarrowN(c.cCellLibraryA, sizeof c.cCellLibraryA, picked);
     if (MSDialog* db = draftChooseCellHooks_getDialog(nullptr)) {
         draftChooseCell_libraryChanged(db);
         mdlDialog_itemsSynch(db);
@@ -1164,7 +1156,7 @@ int draftChooseCell_clearStringFilter(const TChar*)
 int draftChooseCell_clearPreviewCacheKeyin(const TChar*)
 {
     const DRAFT_CHOOSE_CELL& c = chooser();
-    draftChooseCell_clearPreviewCache(wide(c.cCellLibraryA).c_str());
+    draftChooseCell_clearPreviewCache(tlConv_fromNarrow(c.cCellLibraryA).c_str());
     draftChooseCell_libraryChanged(draftChooseCellHooks_getDialog(nullptr));
     return TLLIB_SUCCESS;
 }

@@ -29,6 +29,7 @@
 #include "msListModel.h"
 #include "msWindow.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlList.h"
@@ -184,7 +185,7 @@ int activateByName(const TChar* unparsed)
         return TLLIB_ERROR;
     }
     draft_setActiveFeature(f);
-    Text fname = draft_wide(f->settings.name), keyin = draft_wide(f->settings.keyin);
+    Text fname = tlConv_fromNarrow(f->settings.name), keyin = tlConv_fromNarrow(f->settings.keyin);
     return draft_callByFeature(nullptr, gSettings.featureTableRoot, f, fname.c_str(), keyin.c_str(), f->id);
 }
 
@@ -358,14 +359,14 @@ int draftCmd_saveTableSettings(const TChar*)
     feature_promptMultiDeleteFlag(0, true);
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED | FEATURE_FLAG_TEMPORARY);
     toolsHide_unusedOff();
-    Text discipline = draft_wide(gSettings.Discipline);
+    Text discipline = tlConv_fromNarrow(gSettings.Discipline);
     for (TLLIB_LINKEDLISTNODE* node = gSettings.featureTableInfoList; node; node = node->next)
     {
         const FEATURE_TABLE_INFO* info = static_cast<const FEATURE_TABLE_INFO*>(node->member);
         if (!info || fDict_saveCacheFile(info, discipline.c_str()) == TLLIB_SUCCESS)
             continue;
         TChar text[1200] = {};
-        Text name = draft_wide(info->cShortNameA);
+        Text name = tlConv_fromNarrow(info->cShortNameA);
         tlTChar_snprintf(text, 1199, u"WARNING: Couldn't save settings for table '%s'\n\nContinue with save settings?.",
                          name.c_str());
         if (tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, text, MSGBOX_ICON_Critical) != ACTIONBUTTON_OK)

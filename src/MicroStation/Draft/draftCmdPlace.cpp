@@ -24,6 +24,7 @@
 #include "msOutput.h"
 #include "msTcb.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlParams.h"
@@ -66,20 +67,6 @@ PlaceState& state()
 {
     static PlaceState s;
     return s;
-}
-
-std::string narrow(const Text& text)
-{
-    std::vector<char> buffer(text.size() * 3 + 1, 0);
-    tlTChar_tombs(buffer.data(), text.c_str(), buffer.size());
-    return std::string(buffer.data());
-}
-
-Text wide(const char* text)
-{
-    std::vector<TChar> buffer(std::strlen(text) + 1, 0);
-    tlTChar_frommbs(buffer.data(), text, buffer.size());
-    return Text(buffer.data());
 }
 
 RotMatrix aboutZ(double radians)
@@ -219,7 +206,7 @@ int draftCmd_placePredefinedText(const TChar* text, StateFunc_DataPoint data, St
                                  int commandName, int prompt, bool showDialog)
 {
     DraftTextSettings& r = gSettings.draftText;
-    std::snprintf(r.String1, sizeof r.String1, "%s", narrow(text ? Text(text) : Text()).c_str());
+    std::snprintf(r.String1, sizeof r.String1, "%s", tlConv_toNarrow(text ? Text(text) : Text()).c_str());
     draftCmd_setPrimitiveReturnFuncP(done);
     mdlState_startPrimitive(data ? data : draftText_predefinedDataPoint, reset ? reset : draftText_predefinedReset,
                             commandName ? commandName : DRAFTCMD_MSG_PREDEFINED_TEXT,
@@ -245,7 +232,7 @@ int draftCmd_placePredefinedTextOfFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
     const bool allowed = f.textStringToggle != 0;
     const bool prompt = f.textStringMatch != 0;
     const int level = f.textStringRegex;
-    const Text list = wide(f.symbology.textString);
+    const Text list = tlConv_fromNarrow(f.symbology.textString);
     Text text;
     if (allowed && level != 0) {
         int count = 0;
@@ -266,7 +253,7 @@ int draftCmd_placePredefinedTextOfFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
                                                     false);
             }
         } else {
-            Text last = wide(gSettings.dialog.chooseText.cTextA);
+            Text last = tlConv_fromNarrow(gSettings.dialog.chooseText.cTextA);
             bool matched = false;
             int index = -1;
             bool caseSensitive = f.textStringCaseToggle && f.textStringCase != 0;
@@ -279,8 +266,8 @@ int draftCmd_placePredefinedTextOfFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
     bool showDialog = !prompt;
     if (prompt) {
         TChar answer[FEATURE_TEXT_SIZE] = {};
-        Text last = wide(gSettings.dialog.chooseText.cTextA);
-        Text title = wide(f.name);
+        Text last = tlConv_fromNarrow(gSettings.dialog.chooseText.cTextA);
+        Text title = tlConv_fromNarrow(f.name);
         bool caseSensitive = f.textStringCaseToggle && f.textStringCase == 1;
         int result = dialog_getTextModal(answer, list.c_str(), nullptr, text.c_str(), last.c_str(), title.c_str(),
                                          TLSTRING_WILDCARD_Level(level), allowed, u" \t", u" \t", nullptr, u";",

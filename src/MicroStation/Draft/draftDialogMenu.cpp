@@ -16,6 +16,7 @@
 #include "mdlSystem.h"
 #include "msDialog.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
 
@@ -77,13 +78,13 @@ Text fullName(const TLLIB_SYMBOLOGYFEATURE* f)
 // the description.
 Text labelOf(const TLLIB_SYMBOLOGYFEATURE* f, const DRAFT_DIALOG_SETTINGS* r)
 {
-    Text label = draft_wide(f->settings.name);
+    Text label = tlConv_fromNarrow(f->settings.name);
     if (label.size() > LABEL_LIMIT)
         label.resize(LABEL_LIMIT);
     bool append = r && (isGroup(f) ? r->iMenuAppendToGroup : r->iMenuAppendToFeature);
     if (append && f->settings.description[0])
     {
-        Text tail = formatted(u" | %s", draft_wide(f->settings.description));
+        Text tail = formatted(u" | %s", tlConv_fromNarrow(f->settings.description));
         if (tail.size() > DESCRIPTION_LIMIT)
             tail.resize(DESCRIPTION_LIMIT);
         label += tail;
@@ -112,7 +113,7 @@ void addEditGroupMenu(DRAFT_BUILD_CONTEXT* c, DialogMenu* menu, const TLLIB_SYMB
     DialogMenuItem separator = menuItem(GROUP_SEPARATOR_ID, u"-", 0, 0, MENUMARK_None);
     separator.separator = true;
     mdlDialog_menuInsertItemBefore(menu, 0, separator);
-    Text name = draft_wide(group->settings.name);
+    Text name = tlConv_fromNarrow(group->settings.name);
     DialogMenu* edit = mdlDialog_menuBarInsertCascade(c->menuBar, menu, 0, c->nextMenuId++,
                                                       formatted(u"Edit Group '%s'", name).c_str(), 0, c->hookId,
                                                       group->id);
@@ -291,7 +292,7 @@ int draftDialog_insertFeatureMenuItem(TLLIB_SYMBOLOGYFEATURE* f, DRAFT_BUILD_CON
         else
         {
             item = menuItem(f->id, label, c->hookId, feature_getIconByType(f->flags, f->settings.featureType, false, false));
-            item.unparsed = draft_wide(f->settings.keyin);
+            item.unparsed = tlConv_fromNarrow(f->settings.keyin);
         }
         return mdlDialog_menuInsertItemBefore(c->currentMenu, GROUP_SEPARATOR_ID, item) ? TLLIB_SUCCESS : TLLIB_ERROR;
     }

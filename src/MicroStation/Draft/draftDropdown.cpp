@@ -14,6 +14,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
 
@@ -85,8 +86,8 @@ int activate(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEAT
 {
     draft_clearChain();
     draft_setActiveFeature(f);
-    std::u16string name = draft_wide(f->settings.name);
-    std::u16string keyin = draft_wide(f->settings.keyin);
+    std::u16string name = tlConv_fromNarrow(f->settings.name);
+    std::u16string keyin = tlConv_fromNarrow(f->settings.keyin);
     return draft_callByFeature(window, tree, f, name.c_str(), keyin.c_str(), f->id);
 }
 
@@ -208,7 +209,7 @@ int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int /*level*/, 
     {
         if (!offered(m))
             continue;
-        std::u16string name = draft_wide(m->settings.name);
+        std::u16string name = tlConv_fromNarrow(m->settings.name);
         if (name.size() > 255)
             name.resize(255);
         item->rawItemP->options.push_back(OptionButtonEntry{name, true, m->id});

@@ -19,6 +19,7 @@
 #include "conform.h"
 #include "fDict.h"
 #include "generalLog.h"
+#include "tlConv.h"
 #include "tlDebug.h"
 #include "feature.h"
 #include "featureListBox.h"
@@ -85,7 +86,7 @@ void traceMessage(const DialogMessage* m)
     if (!debugLog())
         debugLog() = generalLog_openFile(2, u"Draft Dialog.log");
     if (debugLog())
-        std::fprintf(debugLog(), "%s> %s", timeText().c_str(), draft_narrow(text).c_str());
+        std::fprintf(debugLog(), "%s> %s", timeText().c_str(), tlConv_toNarrow(text).c_str());
 }
 
 void traceDone()
@@ -249,7 +250,7 @@ int activate(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEAT
 {
     draft_clearChain();
     draft_setActiveFeature(f);
-    Text name = draft_wide(f->settings.name), keyin = draft_wide(f->settings.keyin);
+    Text name = tlConv_fromNarrow(f->settings.name), keyin = tlConv_fromNarrow(f->settings.keyin);
     return draft_callByFeature(dialog, tree, f, name.c_str(), keyin.c_str(), f->id);
 }
 
@@ -326,7 +327,7 @@ ListModel* readHistory()
     Text file = draftHooks_historyFile();
     if (!file.empty())
     {
-        std::ifstream in(draft_narrow(file));
+        std::ifstream in(tlConv_toNarrow(file));
         for (std::string line; std::getline(in, line);)
         {
             if (!line.empty() && line.back() == '\r')
@@ -334,7 +335,7 @@ ListModel* readHistory()
             if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
                 line = line.substr(1, line.size() - 2);
             if (!line.empty())
-                addRow(draft_wide(line.c_str()), 0, 0);
+                addRow(tlConv_fromNarrow(line.c_str()), 0, 0);
         }
     }
     addRow(u"-", 0, 0);
@@ -360,10 +361,10 @@ void writeHistory(ListModel* model)
     Text file = draftHooks_historyFile();
     if (file.empty())
         return;
-    std::ofstream out(draft_narrow(file), std::ios::binary | std::ios::trunc);
+    std::ofstream out(tlConv_toNarrow(file), std::ios::binary | std::ios::trunc);
     for (const Text& row : draftHooks_historyToKeep(rowsOf(model)))
     {
-        std::string line = draft_narrow(row);
+        std::string line = tlConv_toNarrow(row);
         bool quote = line.find_first_of(" ,;\"") != std::string::npos;
         out << (quote ? "\"" + line + "\"" : line) << "\n";
     }
@@ -377,13 +378,13 @@ RawItemHdr* filterText(MSDialog* dialog)
 
 void setFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, const Text& text)
 {
-    std::string narrow = draft_narrow(text);
+    std::string narrow = tlConv_toNarrow(text);
     draft_copyField(r->cStringFilterA, sizeof(r->cStringFilterA), narrow.c_str());
     draft_copyField(draft().stringFilter.cStringFilterA, sizeof(draft().stringFilter.cStringFilterA), narrow.c_str());
     if (RawItemHdr* item = filterText(dialog))
     {
         bool changed = false;
-        mdlDialog_rItemValueSet(&changed, item, MSValueDescr(draft_wide(r->cStringFilterA).c_str()));
+        mdlDialog_rItemValueSet(&changed, item, MSValueDescr(tlConv_fromNarrow(r->cStringFilterA).c_str()));
     }
     draftDialog_refreshListBox(dialog, 0, draftDialog_getTree(r));
     draftDialog_updateListBoxItems(dialog);
@@ -398,9 +399,9 @@ void handleDialogMessage(DialogMessage* m);
 std::u16string draftHooks_historyFile()
 {
     TChar path[512] = {};
-    fDict_getCachePath(path, draft_wide(gSettings.cStandardA).c_str(), draft_wide(gSettings.cDatabaseNameA).c_str(),
-                       draft_wide(gSettings.Discipline).c_str(), gSettings.Type, u"Draft_StringFilter_History", u"txt",
-                       true);
+    fDict_getCachePath(
+        path, tlConv_fromNarrow(gSettings.cStandardA).c_str(), tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+        tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, u"Draft_StringFilter_History", u"txt", true);
     return path;
 }
 
@@ -521,9 +522,9 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
         draft_clearChain();
         DRAFT_SETTINGS& d = draft();
         draft_copyField(d.cActiveFeatureNameA, sizeof(d.cActiveFeatureNameA),
-                        draft_narrow(cut(item->label, LABEL_LIMIT)).c_str());
+                        tlConv_toNarrow(cut(item->label, LABEL_LIMIT)).c_str());
         draft_copyField(d.cActiveKeyinA, sizeof(d.cActiveKeyinA),
-                        draft_narrow(cut(item->unparsed, KEYIN_LIMIT)).c_str());
+                        tlConv_toNarrow(cut(item->unparsed, KEYIN_LIMIT)).c_str());
         d.iActiveFeatureID = item->id;
         draft_callByFeature(dialog, tree, feature_getById(tree, item->id), item->label.c_str(), item->unparsed.c_str(),
                             item->id);
@@ -556,7 +557,7 @@ void showDescription(DialogItemMessage* m)
         return;
     const TLLIB_SYMBOLOGYFEATURE* f =
         m->u.balloon.row >= 0 ? featureListBox_getFeatureByRow(item, m->u.balloon.row) : nullptr;
-    mdlDialog_rItemBalloonTextSet(item, f ? draft_wide(f->settings.description).c_str() : u"");
+    mdlDialog_rItemBalloonTextSet(item, f ? tlConv_fromNarrow(f->settings.description).c_str() : u"");
 }
 }  // namespace
 
@@ -633,7 +634,7 @@ void draftHooks_textHook(DialogItemMessage* m)
         else if (r && item)
         {
             bool changed = false;
-            mdlDialog_rItemValueSet(&changed, item, MSValueDescr(draft_wide(r->cStringFilterA).c_str()));
+            mdlDialog_rItemValueSet(&changed, item, MSValueDescr(tlConv_fromNarrow(r->cStringFilterA).c_str()));
         }
         break;
     case DITEM_MESSAGE_DESTROY:
@@ -650,7 +651,7 @@ void draftHooks_textHook(DialogItemMessage* m)
             if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, DRAFT_FILTER_HISTORY_ID, 0))
             {
                 ListModel* model = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
-                Text text = draft_wide(r->cStringFilterA);
+                Text text = tlConv_fromNarrow(r->cStringFilterA);
                 std::vector<Text> rows = rowsOf(model);
                 if (model && std::find(rows.begin(), rows.end(), text) == rows.end())
                 {
@@ -885,7 +886,8 @@ void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* r, TreeModel* model, T
         value.SetPointer(f);
         mdlTreeNode_setValue(child, value, false);
         ListCell* cell = mdlTreeNode_getCellAtIndex(child, 0);
-        Text label = f->settings.featureType == FEATURE_TYPE_SEPARATOR ? Text(u"-") : draft_wide(f->settings.name);
+        Text label =
+            f->settings.featureType == FEATURE_TYPE_SEPARATOR ? Text(u"-") : tlConv_fromNarrow(f->settings.name);
         mdlListCell_setDisplayText(cell, label.c_str());
         mdlTreeCell_setIcons(cell, RTYPE_Icon, treeIconOf(f), treeOpenIconOf(f), nullptr);
         mdlTreeNode_addChild(node, child);

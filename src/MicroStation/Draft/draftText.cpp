@@ -11,6 +11,7 @@
 
 #include "ActiveParams.h"
 #include "DimensionStyle.h"
+#include "tlConv.h"
 #include "tlDimActive.h"
 #include "mdlUndo.h"
 #include "tlSymb.h"
@@ -234,20 +235,6 @@ std::vector<std::string> splitLines(const std::string& text)
 
 int lineCount(const char* text) { return text && text[0] ? int(splitLines(text).size()) : 0; }
 
-Text wide(const std::string& narrow)
-{
-    std::vector<TChar> buffer(narrow.size() + 1, 0);
-    tlTChar_frommbs(buffer.data(), narrow.c_str(), buffer.size());
-    return Text(buffer.data());
-}
-
-std::string narrow(const Text& text)
-{
-    std::vector<char> buffer(text.size() * 3 + 1, 0);
-    tlTChar_tombs(buffer.data(), text.c_str(), buffer.size());
-    return std::string(buffer.data());
-}
-
 size_t characters(const std::string& utf8)
 {
     size_t n = 0;
@@ -305,7 +292,7 @@ MSElementDescr* makeText(const std::string& utf8, const DPoint3d& at, const RotM
     if (lines.size() == 1) {
         std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
         MSElement* element = reinterpret_cast<MSElement*>(record.data());
-        Text text = wide(utf8);
+        Text text = tlConv_fromNarrow(utf8);
         if (mdlText_create(element, nullptr, reinterpret_cast<const WChar*>(text.c_str()), &at, &rotation, &size,
                            &params, nullptr, mdlModelRef_getActive()) != SUCCESS ||
             mdlElmdscr_new(&out, nullptr, element) != SUCCESS)
@@ -313,7 +300,7 @@ MSElementDescr* makeText(const std::string& utf8, const DPoint3d& at, const RotM
     } else {
         StringList* strings = mdlStringList_create(int(lines.size()), 0);
         for (size_t i = 0; i < lines.size(); ++i) {
-            Text line = wide(lines[i]);
+            Text line = tlConv_fromNarrow(lines[i]);
             mdlStringList_setMember(strings, int(i), reinterpret_cast<const WChar*>(line.c_str()), nullptr);
         }
         StatusInt status = mdlTextNode_createWithStrings(&out, nullptr, strings, &at, &rotation, &size, &params,
@@ -543,7 +530,7 @@ void readLanguageText(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnMo
     std::vector<TChar> buffer(joined.begin(), joined.end());
     buffer.push_back(0);
     draftText_stripUntranslated(buffer.data(), int(buffer.size()));
-    std::string text = narrow(Text(buffer.data()));
+    std::string text = tlConv_toNarrow(Text(buffer.data()));
     char* target = second ? r->String2 : r->String1;
     std::snprintf(target, DRAFTTEXT_STRING_SIZE, "%s", text.c_str());
 

@@ -24,6 +24,7 @@
 #include "msListModel.h"
 #include "msOutput.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlFile.h"
@@ -93,13 +94,6 @@ void addRow(ListModel* model, const U16& name, const U16& version, const U16& mo
     for (int c = 0; c < 3; ++c)
         mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), cells[c]->c_str(), true);
     mdlListModel_addRow(model, row);
-}
-
-U16 wideOf(const char* text)
-{
-    TChar buffer[256] = {0};
-    tlTChar_frommbs(buffer, text, 256);
-    return buffer;
 }
 
 // The row of a control file that has a revision line.
@@ -221,7 +215,8 @@ MSDialog* cmd_ktsce_about(const TChar*)
     ListModel* model = mdlListModel_create(3);
     for (int i = 1; i <= tables; ++i)
         if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i)))
-            addRow(model, wideOf(info->cShortNameA), wideOf(info->cVersionA), wideOf(info->cModifiedA));
+            addRow(model, tlConv_fromNarrow(info->cShortNameA), tlConv_fromNarrow(info->cVersionA),
+                   tlConv_fromNarrow(info->cModifiedA));
     TChar path[PATH_LENGTH] = {0};
     for (bool validation : {false, true})
         if (fileKTSControl_getDecSLPath(validation, path, PATH_LENGTH) == 0)

@@ -16,11 +16,16 @@
 #include "mdlState.h"
 #include "msDialog.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "tools.h"
 
 namespace
 {
+
+// The feature record's texts live in fixed-size fields: a longer text is
+// stored up to its last whole character (tlConv_toNarrowN), as the field can
+// hold no more.
 constexpr size_t PATTERN_CELL_SIZE = sizeof(ELEMENT_SYMBOLOGY::patternCell);
 constexpr size_t CELL_NAME_SIZE = sizeof(ELEMENT_SYMBOLOGY::cellName);
 constexpr size_t CELL_LIBRARY_SIZE = sizeof(ELEMENT_SYMBOLOGY::cellLibrary);
@@ -37,20 +42,6 @@ PickState& state()
 }
 
 ELEMENT_SYMBOLOGY& edited() { return symbologyDialog.symbology; }
-
-std::u16string wideOf(const char* text)
-{
-    TChar out[TLCELL_NAME_SIZE] = {};
-    tlTChar_frommbs(out, text, TLCELL_NAME_SIZE);
-    return out;
-}
-
-void storeNarrow(char* field, size_t size, const TChar* text)
-{
-    std::memset(field, 0, size);
-    tlTChar_tombs(field, text, size);
-    field[size - 1] = 0;
-}
 
 // The selector over a name (and a library); any cell may be chosen, the
 // library only when allowLibrary. The selector's status.
@@ -70,7 +61,7 @@ int browsePatternCell()
     const int status = chooseCell(name, u"", true);
     if (status != TLLIB_SUCCESS)
         return status;
-    storeNarrow(edited().patternCell, PATTERN_CELL_SIZE, name);
+    tlConv_toNarrowN(edited().patternCell, PATTERN_CELL_SIZE, name);
     featureTable_commitChange(gSettings.featureTableRoot);
     return TLLIB_SUCCESS;
 }
@@ -81,7 +72,7 @@ bool attachFeatureLibrary()
 {
     if (!symbologyDialog.cellLibraryToggle || !edited().cellLibrary[0])
         return false;
-    return tlCell_attachLibrary(nullptr, wideOf(edited().cellLibrary).c_str(), nullptr, true, false) ==
+    return tlCell_attachLibrary(nullptr, tlConv_fromNarrow(edited().cellLibrary).c_str(), nullptr, true, false) ==
            TLLIB_SUCCESS;
 }
 
@@ -94,7 +85,7 @@ void storeChosenLibrary()
         return;
     TChar shortName[TLCELL_PATH_SIZE] = {};
     comSymb_getCellLibAttachName(shortName, path);
-    storeNarrow(edited().cellLibrary, CELL_LIBRARY_SIZE, shortName[0] ? shortName : path);
+    tlConv_toNarrowN(edited().cellLibrary, CELL_LIBRARY_SIZE, shortName[0] ? shortName : path);
 }
 
 int browseFeatureCell(MSDialog* draftOptions)
@@ -102,11 +93,11 @@ int browseFeatureCell(MSDialog* draftOptions)
     const bool attached = attachFeatureLibrary();
     TChar name[TLCELL_NAME_SIZE] = {};
     tlTChar_frommbs(name, edited().cellName, TLCELL_NAME_SIZE);
-    const int status = chooseCell(name, wideOf(edited().cellLibrary), !attached);
+    const int status = chooseCell(name, tlConv_fromNarrow(edited().cellLibrary), !attached);
     if (status != TLLIB_SUCCESS)
         return status;
     symbologyDialog.cellNameRegex = TLSTRING_WILDCARD_LEVEL_NONE;
-    storeNarrow(edited().cellName, CELL_NAME_SIZE, name);
+    tlConv_toNarrowN(edited().cellName, CELL_NAME_SIZE, name);
     if (!attached)
         storeChosenLibrary();
     if (draftOptions)

@@ -30,6 +30,7 @@
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialogItem.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
@@ -122,14 +123,6 @@ EditorState& state()
     return s;
 }
 
-std::u16string wideOf(const char* text)
-{
-    std::u16string out;
-    for (const char* p = text; p && *p; ++p)
-        out.push_back(TChar(static_cast<unsigned char>(*p)));
-    return out;
-}
-
 RawItemHdr* itemById(MSDialog* dialog, int id)
 {
     if (!dialog)
@@ -180,7 +173,7 @@ bool nativeStorage() { return gSettings.storageMode == StorageMode_Native; }
 std::u16string dictionaryPath(const FEATURE_TABLE_INFO& info)
 {
     TChar path[512] = {};
-    disciplineFile_buildFileName(path, wideOf(info.cShortNameA).c_str(), u"dict");
+    disciplineFile_buildFileName(path, tlConv_fromNarrow(info.cShortNameA).c_str(), u"dict");
     return path;
 }
 
@@ -194,7 +187,7 @@ bool acceptReadOnly(const FEATURE_TABLE_INFO& info)
     tlTChar_snprintf(message, 1024,
                      u"WARNING: Could not get an exclusive lock for table '%s'.\n\nThis probably means another user "
                      u"is currently editing the table. The Feature Table Editor will now open in read-only mode.",
-                     wideOf(info.cShortNameA).c_str());
+                     tlConv_fromNarrow(info.cShortNameA).c_str());
     int toggle = 0;
     int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Feature Table Locked", message,
                                                u"Do not show this message in the future.", nullptr, nullptr,
@@ -209,8 +202,8 @@ bool lockLoadedTables()
 {
     char computer[256] = {};
     tlSystem_getComputerName(computer);
-    std::u16string user = wideOf(gSettings.userProfile.fullName);
-    std::u16string host = wideOf(computer);
+    std::u16string user = tlConv_fromNarrow(gSettings.userProfile.fullName);
+    std::u16string host = tlConv_fromNarrow(computer);
     int size = gSettings.featureTableInfoList ? tlList_getSize(gSettings.featureTableInfoList) : 0;
     for (int i = 1; i <= size; ++i)
     {
@@ -241,7 +234,7 @@ void releaseLocks()
         tlTChar_snprintf(message, 1024,
                          u"WARNING: Could not remove the exclusive lock on table '%s'.\n\nThis probably means "
                          u"another user is currently editing the table.",
-                         wideOf(lock.table.c_str()).c_str());
+                         tlConv_fromNarrow(lock.table.c_str()).c_str());
         mdlDialog_openMessageBox(MSGBOX_ERROR, message, MSGBOX_ICON_Critical);
     }
     state().locks.clear();

@@ -16,6 +16,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
@@ -269,13 +270,6 @@ const TChar* const NOT_IN_LIBRARY =
     u"WARNING: The cell you have chosen: '%s' is not defined in the cell library '%s'.\n\nYou need to choose a "
     u"cell that matches the the current feature in order to read the Enter Data Fields correctly.";
 
-std::u16string wideOf(const char* text)
-{
-    std::vector<TChar> out(std::strlen(text) + 1, 0);
-    tlTChar_frommbs(out.data(), text, out.size());
-    return out.data();
-}
-
 // The rows of the cell's fields in a new model shown in the box, whose OK
 // writes the list into out. True on OK.
 bool editInBox(MSElementDescr* cell, const char* requirements, char* out)
@@ -292,7 +286,7 @@ bool editInBox(MSElementDescr* cell, const char* requirements, char* out)
 // when none was found or chosen.
 std::u16string cellOfFeature(TLLIB_SYMBOLOGYDIALOG* settings, bool libraryUnavailable)
 {
-    const std::u16string pattern = wideOf(settings->symbology.cellName);
+    const std::u16string pattern = tlConv_fromNarrow(settings->symbology.cellName);
     TChar name[TLCELL_NAME_SIZE] = {};
     if (settings->cellNameToggle &&
         tlCell_findCellWithWildcards(name, nullptr, pattern.c_str(), nullptr, nullptr, true, true,
@@ -302,8 +296,8 @@ std::u16string cellOfFeature(TLLIB_SYMBOLOGYDIALOG* settings, bool libraryUnavai
     TChar description[256] = {};
     bool trueScale = false, scaleLock = false;
     if (dialog_getCellFromSelector(name, description, !settings->cellNameToggle, libraryUnavailable,
-                                   wideOf(settings->symbology.cellLibrary).c_str(), nullptr, &trueScale, &scaleLock,
-                                   2, nullptr, false, false, false, u"", u"", u"", 0, 0, nullptr,
+                                   tlConv_fromNarrow(settings->symbology.cellLibrary).c_str(), nullptr, &trueScale,
+                                   &scaleLock, 2, nullptr, false, false, false, u"", u"", u"", 0, 0, nullptr,
                                    mdlModelRef_getActive()) != TLLIB_SUCCESS ||
         !name[0])
         return u"";
@@ -322,7 +316,7 @@ void pickAgain() { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(FTEEDF_CMD_P
 bool pickedCellFits(const TChar* name)
 {
     const ELEMENT_SYMBOLOGY& edited = symbologyDialog.symbology;
-    const std::u16string featureCell = wideOf(edited.cellName);
+    const std::u16string featureCell = tlConv_fromNarrow(edited.cellName);
     if (symbologyDialog.cellNameToggle && tlTChar_strcmpi(featureCell.c_str(), name) != 0)
     {
         tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, OTHER_NAME, featureCell.c_str(), name);
@@ -331,7 +325,7 @@ bool pickedCellFits(const TChar* name)
     }
     if (symbologyDialog.cellLibraryToggle)
     {
-        const std::u16string library = wideOf(edited.cellLibrary);
+        const std::u16string library = tlConv_fromNarrow(edited.cellLibrary);
         if (tlCell_attachLibrary(nullptr, library.c_str(), nullptr, false, false) != TLLIB_SUCCESS ||
             !tlCell_existsInLibrary(name))
         {
@@ -369,8 +363,8 @@ void fteEDF_editDataFields(TLLIB_SYMBOLOGYDIALOG* settings, const char* requirem
         return;
     const bool libraryAttached =
         settings->cellLibraryToggle &&
-        tlCell_attachLibrary(nullptr, wideOf(settings->symbology.cellLibrary).c_str(), nullptr, false, false) ==
-            TLLIB_SUCCESS;
+        tlCell_attachLibrary(nullptr, tlConv_fromNarrow(settings->symbology.cellLibrary).c_str(), nullptr, false,
+                             false) == TLLIB_SUCCESS;
     const std::u16string name = cellOfFeature(settings, !libraryAttached);
     if (name.empty())
     {

@@ -39,6 +39,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlComboBox.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlListModel.h"
 #include "tlStringFixed.h"
@@ -328,13 +329,6 @@ void fteHooks_text(DialogItemMessage* message)
 
 namespace
 {
-std::u16string wideText(const char* text)
-{
-    std::u16string out;
-    for (const char* p = text; *p; ++p)
-        out.push_back(TChar(static_cast<unsigned char>(*p)));
-    return out;
-}
 }  // namespace
 
 // ---- the filter history -----------------------------------------------------------------------------
@@ -358,7 +352,7 @@ void readHistory(StringList* rows)
                 continue;
             int at = 0;
             mdlStringList_insertMember(&at, rows, -1, 1);
-            mdlStringList_setMember(rows, at, wideText(line.c_str()).c_str(), nullptr);
+            mdlStringList_setMember(rows, at, tlConv_fromNarrow(line.c_str()).c_str(), nullptr);
         }
     }
     for (const TChar* extra : {HISTORY_SEPARATOR, HISTORY_CLEAR})
@@ -413,9 +407,9 @@ int fteHooks_filterHistoryPath(TChar* out)
 {
     if (!out)
         return TLLIB_ERROR;
-    std::u16string standard = wideText(gSettings.cStandardA);
-    std::u16string database = wideText(gSettings.cDatabaseNameA);
-    std::u16string discipline = wideText(gSettings.Discipline);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     return fDict_getCachePath(out, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
                               u"FTE_StringFilter_History", u"txt", true);
 }

@@ -34,6 +34,7 @@
 #include "msListModel.h"
 #include "mdlTextStyleActive.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
@@ -113,14 +114,6 @@ double uorsPerMaster()
     DgnModelRef* model = mdlModelRef_getActive();
     double uors = model ? mdlModelRef_getUorPerMaster(model) : 0.0;
     return uors > 0 ? uors : 1.0;
-}
-
-std::u16string wide(const char* text)
-{
-    std::u16string out;
-    for (const char* p = text; *p; ++p)
-        out.push_back(TChar(static_cast<unsigned char>(*p)));
-    return out;
 }
 
 double normalisedAngle(double degrees)
@@ -438,7 +431,7 @@ void focusIn(DialogItemMessage* message, int item)
 // "low-high" ranges).
 bool inDoubleRange(double value, const char* range)
 {
-    std::u16string text = wide(range);
+    std::u16string text = tlConv_fromNarrow(range);
     const TChar* p = text.c_str();
     double low = 0, high = 0;
     while (int used = tlStringFixed_listReadDoubleRange(p, &low, &high, false, nullptr))
@@ -458,7 +451,7 @@ void addCurrentToRange(char* range, double current, const char* message, const c
     if (!range[0] || inDoubleRange(current, range))
         return;
     TChar text[512];
-    tlTChar_snprintf(text, 512, wide(message).c_str(), current);
+    tlTChar_snprintf(text, 512, tlConv_fromNarrow(message).c_str(), current);
     mdlDialog_openMessageBox(MSGBOX_INFO, text, MSGBOX_ICON_Warning);
     size_t used = std::strlen(range);
     std::snprintf(range + used, FEATURE_RANGE_SIZE - used, appendFormat, current);

@@ -25,6 +25,7 @@
 #include "msListModel.h"
 #include "msValueDescr.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
 #include "tlListModel.h"
@@ -38,6 +39,10 @@
 
 namespace
 {
+
+// The feature record's texts live in fixed-size fields: a longer text is
+// stored up to its last whole character (tlConv_toNarrowN), as the field can
+// hold no more.
 constexpr UInt32 CHOOSE_ATTRIBUTES = 1876748;
 constexpr int TEXT_OPTIONS = 3;
 constexpr int NOTE_OPTIONS = 6;
@@ -49,19 +54,6 @@ constexpr int ROW_LIST = 59800;
 constexpr int ROW_ENTRY_SIZE = 512;
 
 ELEMENT_SYMBOLOGY& edited() { return symbologyDialog.symbology; }
-
-std::u16string wideOf(const char* text)
-{
-    std::vector<TChar> out(std::strlen(text) + 1, 0);
-    tlTChar_frommbs(out.data(), text, out.size());
-    return out.data();
-}
-
-void storeNarrow(char* field, size_t size, const std::u16string& text)
-{
-    std::memset(field, 0, size);
-    tlTChar_tombs(field, text.c_str(), size);
-}
 
 MSDialog* changeCriteriaDialog() { return mdlDialog_find(FTEPICK_CHANGE_CRITERIA_DIALOG, nullptr); }
 
@@ -114,13 +106,13 @@ int pickRange(char* field, RangeDialog chooser)
         return 0;
     DgnModelRef* model = mdlModelRef_getActive();
     LevelId level = 0;
-    const std::u16string levelName = wideOf(edited().levelName);
+    const std::u16string levelName = tlConv_fromNarrow(edited().levelName);
     const bool found = !levelName.empty() && mdlLevel_getIdFromName(&level, model, levelName.c_str()) == SUCCESS;
     TChar text[512] = {};
     tlTChar_frommbs(text, field, 511);
     if (chooser(text, found ? static_cast<int>(level) : 0, model, FTEPICK_LIST_LIMIT) != TLLIB_SUCCESS)
         return 0;
-    storeNarrow(field, 256, text);
+    tlConv_toNarrowN(field, 256, text);
     commit(false);
     return 0;
 }
@@ -139,13 +131,14 @@ struct Selection
 void chooseInto(char* field, ListModel* model, const Selection& box)
 {
     TChar* selection = nullptr;
-    tlStringDynamic_add(&selection, wideOf(field).c_str());
+    tlStringDynamic_add(&selection, tlConv_fromNarrow(field).c_str());
     const int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, nullptr,
                                                             box.title, nullptr, box.columnTitles, nullptr,
                                                             CHOOSE_ATTRIBUTES, false, box.widths, box.keyColumn,
                                                             TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer == ACTIONBUTTON_OK) {
-        storeNarrow(field, 256, ftePick_cutToWholeMembers(selection ? selection : u"", u',', FTEPICK_LIST_LIMIT));
+        tlConv_toNarrowN(field, 256,
+                         ftePick_cutToWholeMembers(selection ? selection : u"", u',', FTEPICK_LIST_LIMIT).c_str());
         commit(false);
     }
     tlStringDynamic_free(&selection);
@@ -273,7 +266,7 @@ int fte_showTextStyleComponentsKeyin(const TChar*)
     if (!window)
         return 0;
     TChar title[600] = {};
-    tlTChar_snprintf(title, 599, u"Components of Text Style: '%s'", wideOf(edited().textStyle).c_str());
+    tlTChar_snprintf(title, 599, u"Components of Text Style: '%s'", tlConv_fromNarrow(edited().textStyle).c_str());
     mdlWindow_titleSet(window, title);
     return 0;
 }
@@ -284,7 +277,7 @@ int fte_levelNamesKeyin(const TChar*)
         return 0;
     DgnModelRef* model = mdlModelRef_getActive();
     TChar* levels = nullptr;
-    tlStringDynamic_add(&levels, wideOf(symbologyDialog.levelRange).c_str());
+    tlStringDynamic_add(&levels, tlConv_fromNarrow(symbologyDialog.levelRange).c_str());
     if (dialog_getLevelNames(&levels, model, 0, 0, 0, 0, nullptr, nullptr) == TLLIB_SUCCESS) {
         const std::u16string chosen = levels ? levels : u"";
         std::vector<char> narrow(4 * chosen.size() + 1, 0);
@@ -293,7 +286,8 @@ int fte_levelNamesKeyin(const TChar*)
         // give up, and only an OK stores the text.
         if (comSymb_levelStringClipToSize(narrow.data(), model, FTEPICK_LIST_LIMIT, true, true, false) ==
             ACTIONBUTTON_OK) {
-            storeNarrow(symbologyDialog.levelRange, sizeof symbologyDialog.levelRange, wideOf(narrow.data()));
+            tlConv_toNarrowN(symbologyDialog.levelRange, sizeof symbologyDialog.levelRange,
+                             tlConv_fromNarrow(narrow.data()).c_str());
             commit(false);
         }
     }
@@ -348,7 +342,7 @@ int fte_selectFeatureToMatchKeyin(const TChar*)
     const std::u16string name = pickFeatureName(u"Select Feature To Match", &textFeatures, false);
     if (name.empty())
         return 0;
-    storeNarrow(edited().tagFeature, sizeof edited().tagFeature, name);
+    tlConv_toNarrowN(edited().tagFeature, sizeof edited().tagFeature, name.c_str());
     commit(false);
     return 0;
 }
@@ -365,7 +359,7 @@ int fte_selectVBAProjectKeyin(const TChar*)
     // path otherwise (tlFile_getShortestPath leaves it in that case).
     TChar shortest[MAXFILELENGTH] = {};
     tlFile_getShortestPath(shortest, chosen, u"$(MS_VBASEARCHDIRECTORIES)");
-    storeNarrow(edited().tagMacro, sizeof edited().tagMacro, shortest);
+    tlConv_toNarrowN(edited().tagMacro, sizeof edited().tagMacro, shortest);
     commit(false);
     return 0;
 }
@@ -383,9 +377,9 @@ int fte_selectChainFeatureKeyin(const TChar*)
     if (name.empty())
         return 0;
     if (afterPlacement)
-        storeNarrow(symbologyDialog.postPlaceText, sizeof symbologyDialog.postPlaceText, name);
+        tlConv_toNarrowN(symbologyDialog.postPlaceText, sizeof symbologyDialog.postPlaceText, name.c_str());
     else
-        storeNarrow(symbologyDialog.resetText, sizeof symbologyDialog.resetText, name);
+        tlConv_toNarrowN(symbologyDialog.resetText, sizeof symbologyDialog.resetText, name.c_str());
     commit(true);
     return 0;
 }
@@ -395,10 +389,10 @@ int fte_editAllowedStringsKeyin(const TChar*)
     if (!pickerAllowed())
         return 0;
     TChar* list = nullptr;
-    tlStringDynamic_add(&list, wideOf(edited().textString).c_str());
+    tlStringDynamic_add(&list, tlConv_fromNarrow(edited().textString).c_str());
     if (toolsEnterText_editAllowedPatterns(&list, u'`', 0) == TLLIB_SUCCESS) {
-        storeNarrow(edited().textString, sizeof edited().textString,
-                    ftePick_cutToWholeMembers(list ? list : u"", u'`', FTEPICK_LIST_LIMIT));
+        tlConv_toNarrowN(edited().textString, sizeof edited().textString,
+                         ftePick_cutToWholeMembers(list ? list : u"", u'`', FTEPICK_LIST_LIMIT).c_str());
         if (MSDialog* criteria = changeCriteriaDialog())
             mdlDialog_itemsSynch(criteria);
         else
@@ -413,9 +407,10 @@ int fte_itemTypePropertiesKeyin(const TChar*)
     if (!tools_allowFeatureEdit())
         return 0;
     TChar* requirements = nullptr;
-    tlStringDynamic_add(&requirements, wideOf(edited().itemProperties).c_str());
+    tlStringDynamic_add(&requirements, tlConv_fromNarrow(edited().itemProperties).c_str());
     if (fteItemType_editRequirements(&requirements, mdlModelRef_getActive()) == ACTIONBUTTON_OK) {
-        storeNarrow(edited().itemProperties, sizeof edited().itemProperties, requirements ? requirements : u"");
+        tlConv_toNarrowN(edited().itemProperties, sizeof edited().itemProperties,
+                         requirements ? requirements : u"");
         featureTable_commitChange(gSettings.featureTableRoot);
     }
     tlStringDynamic_free(&requirements);
@@ -448,16 +443,16 @@ int fte_browseCellLibraryKeyin(const TChar*)
         return 0;
     if (selector && mdlDialog_itemGetByTypeAndId(selector, DITEM_ComboBox, CONFORMCELLSETTINGS_LIBRARY, 0)) {
         char* field = gSettings.dialog.conform.chooseCell.cCellLibraryA;
-        storeNarrow(field, sizeof gSettings.dialog.conform.chooseCell.cCellLibraryA, library);
+        tlConv_toNarrowN(field, sizeof gSettings.dialog.conform.chooseCell.cCellLibraryA, library);
         conformCellSettings_listLibraryCells(selector, library);
         mdlDialog_itemsSynch(selector);
         return 0;
     }
     if (criteria) {
-        storeNarrow(edited().cellLibrary, sizeof edited().cellLibrary, library);
+        tlConv_toNarrowN(edited().cellLibrary, sizeof edited().cellLibrary, library);
         mdlDialog_itemsSynch(criteria);
     } else if (fteDialog_getListBoxP()) {
-        storeNarrow(edited().cellLibrary, sizeof edited().cellLibrary, library);
+        tlConv_toNarrowN(edited().cellLibrary, sizeof edited().cellLibrary, library);
         featureTable_commitChange(gSettings.featureTableRoot);
     }
     return 0;

@@ -17,6 +17,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -31,8 +32,6 @@ using U16 = std::u16string;
 // under.
 constexpr int REQUEST_FLAGS = 4128;
 constexpr int REQUEST_LIST_ID = -28012;
-
-U16 wide(const char* text) { return usersFunc_wide(text); }
 
 U16 dictionaryFolder()
 {
@@ -86,7 +85,7 @@ bool allowed() { return loginDialog_loggedIn() && tools_allowFeatureEdit(); }
 // stay as they are. Null when a copy cannot be made.
 TLLIB_SYMBOLOGYFEATURE* joinedTables(const char* name)
 {
-    TLLIB_SYMBOLOGYFEATURE* joined = featureTable_createList(wide(name).c_str());
+    TLLIB_SYMBOLOGYFEATURE* joined = featureTable_createList(tlConv_fromNarrow(name).c_str());
     for (TLLIB_SYMBOLOGYFEATURE* table = gSettings.featureTableRoot; joined && table; table = table->next)
         for (TLLIB_SYMBOLOGYFEATURE* top = table->firstChild; joined && top; top = top->next)
         {
@@ -139,7 +138,7 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
     int tables = tlList_getSize(featureTableInfoList);
     FEATURE_TABLE_INFO* first = member(featureTableInfoList, 1);
     U16 target = path && path[0] ? U16(path)
-                 : first          ? dictionaryFile(dictionaryFolder(), wide(first->cShortNameA))
+                 : first          ? dictionaryFile(dictionaryFolder(), tlConv_fromNarrow(first->cShortNameA))
                                   : U16();
     U16 folder, base;
     splitPath(target, folder, base);
@@ -159,8 +158,9 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
             continue;
         FEATURE_TABLE_INFO record = *info;
         if (!record.root)
-            record.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info->cShortNameA).c_str());
-        saveTable(info, record, dictionaryFile(folder, tables == 1 ? base : wide(info->cShortNameA)));
+            record.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot,
+                                                         tlConv_fromNarrow(info->cShortNameA).c_str());
+        saveTable(info, record, dictionaryFile(folder, tables == 1 ? base : tlConv_fromNarrow(info->cShortNameA)));
     }
     featureTable_initialise();
     conform_initialise(nullptr);
@@ -179,10 +179,13 @@ int fte_exportDictionariesKeyin(const TChar*)
         tlDialog_openMessageBox(MSGBOX_INFO, u"No feature tables are currently loaded", MSGBOX_ICON_Warning);
         return TLLIB_SUCCESS;
     }
-    int status = tables == 1
-                     ? requestFile(chosen, dictionaryFile(folder, wide(member(gSettings.featureTableInfoList, 1)->cShortNameA)),
-                                   u"*.dict, Trelvamond Dictionary [*.dict]", u"Export as Feature Dictionary")
-                     : tlDialog_requestSingleDir(chosen, folder.c_str(), u"Trelvamond Dictionary Output Directory", 0);
+    int status =
+        tables == 1
+            ? requestFile(
+                  chosen,
+                  dictionaryFile(folder, tlConv_fromNarrow(member(gSettings.featureTableInfoList, 1)->cShortNameA)),
+                  u"*.dict, Trelvamond Dictionary [*.dict]", u"Export as Feature Dictionary")
+            : tlDialog_requestSingleDir(chosen, folder.c_str(), u"Trelvamond Dictionary Output Directory", 0);
     if (status != TLLIB_SUCCESS || !chosen[0])
         return TLLIB_SUCCESS;
     U16 path = chosen;
@@ -197,7 +200,7 @@ int fte_exportSelectionKeyin(const TChar*)
     if (!allowed() || !first)
         return TLLIB_SUCCESS;
     TChar name[128] = {};
-    tlTChar_sprintf(name, u"%s_001", wide(first->cShortNameA).c_str());
+    tlTChar_sprintf(name, u"%s_001", tlConv_fromNarrow(first->cShortNameA).c_str());
     TChar chosen[MAXFILELENGTH] = {};
     if (requestFile(chosen, dictionaryFile(dictionaryFolder(), name), u"*.dict, Feature Dictionary [*.dict]",
                     u"Export Selection as Feature Dictionary") != TLLIB_SUCCESS ||

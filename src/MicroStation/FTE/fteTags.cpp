@@ -12,6 +12,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tagValues.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlListModel.h"
 #include "tlStringDynamic.h"
@@ -37,13 +38,6 @@ constexpr int HOST_SET_NAME_LIMIT = 31;
 ELEMENT_SYMBOLOGY& edited()
 {
     return symbologyDialog.symbology;
-}
-
-std::u16string wideOf(const char* text)
-{
-    std::vector<TChar> out(std::strlen(text) + 1, 0);
-    tlTChar_frommbs(out.data(), text, out.size());
-    return out.data();
 }
 
 void warn(int box, const TChar* text)
@@ -112,7 +106,7 @@ int fte_selectTagSetsKeyin(const TChar*)
         return TLLIB_SUCCESS;
     }
     chooseInto(edited().tagSets, sizeof edited().tagSets, model, u"Select Tag Sets", u"Tag Sets", SET_COLUMN_WIDTHS,
-               0, wideOf(edited().tagSets));
+               0, tlConv_fromNarrow(edited().tagSets));
     mdlListModel_destroy(model, true);
     return TLLIB_SUCCESS;
 }
@@ -156,7 +150,7 @@ int fte_selectAllowedTagsKeyin(const TChar*)
     }
     ListModel* model = mdlListModel_create(2);
     std::u16string missing;
-    addPairRows(model, setNames(wideOf(edited().tagSets).c_str()), mdlModelRef_getActive(), missing);
+    addPairRows(model, setNames(tlConv_fromNarrow(edited().tagSets).c_str()), mdlModelRef_getActive(), missing);
     if (!missing.empty())
     {
         TChar* text = nullptr;
@@ -174,7 +168,8 @@ int fte_selectAllowedTagsKeyin(const TChar*)
     {
         TChar* titles = nullptr;
         tlStringDynamic_addV(&titles, u"%s, %s", u"Tag Set", u"Tag");
-        std::u16string preselected = symbologyDialog.tagDefinitionsToggle ? wideOf(edited().tagDefinitions) : u"";
+        std::u16string preselected =
+            symbologyDialog.tagDefinitionsToggle ? tlConv_fromNarrow(edited().tagDefinitions) : u"";
         chooseInto(edited().tagDefinitions, sizeof edited().tagDefinitions, model, u"Select Allowed Tags", titles,
                    PAIR_COLUMN_WIDTHS, WHOLE_ROWS, preselected);
         tlStringDynamic_free(&titles);
@@ -242,10 +237,10 @@ int fte_editTagValuesKeyin(const TChar*)
         return TLLIB_SUCCESS;
     ListModel* model = mdlListModel_create(EDIT_COLUMNS);
     mdlListModel_setRowDestroyFunction(model, tagValues_freeRowData);
-    std::u16string sets = wideOf(edited().tagSets);
-    std::u16string tags = wideOf(edited().tagDefinitions);
+    std::u16string sets = tlConv_fromNarrow(edited().tagSets);
+    std::u16string tags = tlConv_fromNarrow(edited().tagDefinitions);
     bool pairs = symbologyDialog.tagDefinitionsToggle && tags != u"<ALL>" && tags != u"<NONE>";
-    std::u16string values = wideOf(edited().tagValues);
+    std::u16string values = tlConv_fromNarrow(edited().tagValues);
     auto level = TLSTRING_WILDCARD_Level(symbologyDialog.tagRegex);
     tagValues_parseDefinition(model, sets.c_str(), pairs ? tags.c_str() : nullptr, values.c_str(), nullptr, nullptr,
                               nullptr, nullptr, nullptr, mdlModelRef_getActive(), level);

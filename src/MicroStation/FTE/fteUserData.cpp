@@ -11,6 +11,7 @@
 #include "fteHooks.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace
@@ -101,14 +102,6 @@ int word(int index)
     return low | (high << 8);
 }
 
-std::u16string narrowToWide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
-
 void showText(MSDialog* dialog, int type, int id, const std::u16string& text, bool* found = nullptr)
 {
     RawItemHdr* item = fteHooks_findItem(dialog, type, id);
@@ -131,10 +124,10 @@ void fteUserData_show(MSDialog* dialog)
     keepRowInData();
     if (!dialog)
         return;
-    std::u16string hex = narrowToWide(hexText().c_str());
+    std::u16string hex = tlConv_fromNarrow(hexText().c_str());
     if (entryType() == FTEUSERDATA_ENTRY_TEXT || entryType() == FTEUSERDATA_ENTRY_HEX)
         showText(dialog, DITEM_MLText, FTEUSERDATA_TEXT_ITEM,
-                 entryType() == FTEUSERDATA_ENTRY_TEXT ? narrowToWide(printableText().c_str()) : hex);
+                 entryType() == FTEUSERDATA_ENTRY_TEXT ? tlConv_fromNarrow(printableText().c_str()) : hex);
     showText(dialog, DITEM_Text, FTEUSERDATA_HEX_ITEM, hex);
     if (wordEntry())
     {

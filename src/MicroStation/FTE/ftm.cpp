@@ -17,6 +17,7 @@
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "loginDialog.h"
+#include "tlConv.h"
 #include "tlList.h"
 
 #include "tlStringAsList.h"
@@ -137,24 +138,6 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
 namespace
 {
 
-std::string narrowText(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-std::u16string wideName(const char* name)
-{
-    std::u16string out(std::char_traits<char>::length(name) + 1, u'\0');
-    tlTChar_frommbs(out.data(), name, out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
-
 bool configOn(const TChar* name)
 {
     bool value = false;
@@ -221,11 +204,12 @@ int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLIS
 {
     bool orderByDescription = configOn(u"_TRELVAMOND_DRAFT_MENUS_ORDERBYDESCRIPTION");
     int sortMode = FEATURE_SORT_NAME;
-    std::u16string sourceText = gSettings.storageMode == StorageMode_Database ? wideName(gSettings.cDatabaseNameA) : u"";
-    std::u16string discipline = wideName(gSettings.Discipline);
+    std::u16string sourceText =
+        gSettings.storageMode == StorageMode_Database ? tlConv_fromNarrow(gSettings.cDatabaseNameA) : u"";
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     int status = TLLIB_SUCCESS;
     for (FEATURE_TABLE_INFO* info : members) {
-        std::u16string name = wideName(info->cShortNameA);
+        std::u16string name = tlConv_fromNarrow(info->cShortNameA);
         FEATURE_TABLE_INFO* loaded = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
         FEATURE_TABLE_INFO* carried = loaded;
         // After a failure only tables loaded already go on, untouched.
@@ -263,7 +247,7 @@ void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
     TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;
     while (root) {
         TLLIB_SYMBOLOGYFEATURE* next = root->next;
-        if (!ftm_findTableByName(infoList, wideName(root->settings.name).c_str()))
+        if (!ftm_findTableByName(infoList, tlConv_fromNarrow(root->settings.name).c_str()))
             featureTable_destroyChain(&gSettings.featureTableRoot, root);
         root = next;
     }
@@ -404,7 +388,7 @@ int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name)
 {
     if (!info || !name)
         return 0;
-    return tlStringMatch_cmpNoCase(wideName(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
+    return tlStringMatch_cmpNoCase(tlConv_fromNarrow(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
 }
 
 bool ftm_isValidTableName(const char* name, const char* reserved, char* error, int size)
@@ -451,7 +435,7 @@ int ftm_uniqueTableName(char* out, const char* name)
     for (int number = first; number < 999; ++number) {
         char candidate[96] = {};
         std::snprintf(candidate, sizeof candidate, "%s_%03d", base.c_str(), number);
-        if (!ftm_findTableByName(gSettings.ftmTableList, wideName(candidate).c_str())) {
+        if (!ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(candidate).c_str())) {
             std::strcpy(out, candidate);
             return TLLIB_SUCCESS;
         }
@@ -524,7 +508,7 @@ int ftm_getNumTableRows(const TChar* tableName)
     if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database) {
         int count = 0;
         if (server_findFeatureTable(tableName))
-            server_getSingleTableInfo(tableName, wideName(gSettings.cDatabaseNameA).c_str(), nullptr, nullptr,
+            server_getSingleTableInfo(tableName, tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), nullptr, nullptr,
                                       nullptr, nullptr, nullptr, nullptr, 0, &count, nullptr);
         return count;
     }
@@ -581,7 +565,7 @@ int ftm_getCurrentDictVersions(TChar* out, int size)
         return TLLIB_ERROR;
     char text[2048] = {};
     ftm_buildSelectedDictVersString(gSettings.featureTableInfoList, text, sizeof text);
-    std::u16string wide = wideName(text);
+    std::u16string wide = tlConv_fromNarrow(text);
     tlTChar_copyN(out, wide.c_str(), size - 1);
     return TLLIB_SUCCESS;
 }
@@ -614,7 +598,7 @@ void splitByText(const char* text, char* date, char* user)
 std::u16string dbName(const char* name, bool info)
 {
     TChar out[160] = {};
-    std::u16string wide = wideName(name);
+    std::u16string wide = tlConv_fromNarrow(name);
     if (info)
         server_getDBInfoName(out, wide.c_str(), 31);
     else
@@ -637,7 +621,7 @@ int ftm_createNewFeatureTable(const char* name, const char* description, const c
         return TLLIB_ERROR;
     if (gSettings.storageMode == StorageMode_Native) {
         TChar path[512] = {};
-        disciplineFile_buildFileName(path, wideName(name).c_str(), u"dict");
+        disciplineFile_buildFileName(path, tlConv_fromNarrow(name).c_str(), u"dict");
         FEATURE_TABLE_INFO info{};
         tlString_copyNA(info.cShortNameA, name, 63);
         tlString_copyNA(info.cDescrA, description ? description : "", 255);
@@ -646,7 +630,7 @@ int ftm_createNewFeatureTable(const char* name, const char* description, const c
         tlString_copyNA(info.cModifiedA, stamp.c_str(), 127);
         tlString_copyNA(info.cVersionA, version ? version : "", 63);
         tlString_copyNA(info.cIsVORNEXA, flags ? flags : "", 63);
-        info.root = featureTable_createList(wideName(name).c_str());
+        info.root = featureTable_createList(tlConv_fromNarrow(name).c_str());
         int status = fDict_saveDictionary(&info, path, gSettings.cCompanyA, 4);
         featureTable_destroyList(&info.root);
         return status;
@@ -655,10 +639,10 @@ int ftm_createNewFeatureTable(const char* name, const char* description, const c
     int status = server_createFeatureTable(table.c_str());
     if (status != TLLIB_SUCCESS)
         return status;
-    return server_createInfoTable(info.c_str(), wideName(description ? description : "").c_str(),
-                                  wideName(version ? version : "").c_str(), wideName(user ? user : "").c_str(),
-                                  wideName(date ? date : "").c_str(), features, wideName(flags ? flags : "").c_str(),
-                                  true);
+    return server_createInfoTable(
+        info.c_str(), tlConv_fromNarrow(description ? description : "").c_str(),
+        tlConv_fromNarrow(version ? version : "").c_str(), tlConv_fromNarrow(user ? user : "").c_str(),
+        tlConv_fromNarrow(date ? date : "").c_str(), features, tlConv_fromNarrow(flags ? flags : "").c_str(), true);
 }
 
 int ftm_createAndExportNewFeatureTable(FEATURE_TABLE_INFO* info, const char* creator, const char* createdDate,
@@ -676,14 +660,15 @@ int ftm_createAndExportNewFeatureTable(FEATURE_TABLE_INFO* info, const char* cre
         tlString_copyNA(info->root->settings.name, info->cShortNameA, sizeof info->root->settings.name - 1);
     if (gSettings.storageMode == StorageMode_Database) {
         std::u16string infoName = dbName(info->cShortNameA, true);
-        std::u16string version = wideName(info->cVersionA), wideFlags = wideName(flags);
+        std::u16string version = tlConv_fromNarrow(info->cVersionA), wideFlags = tlConv_fromNarrow(flags);
         server_updateInfoTable(infoName.c_str(), u"Last modification before DICT export", version.c_str(),
-                               wideName(modifier ? modifier : "").c_str(),
-                               wideName(modifiedDate ? modifiedDate : "").c_str(), info->iNumFeatures,
+                               tlConv_fromNarrow(modifier ? modifier : "").c_str(),
+                               tlConv_fromNarrow(modifiedDate ? modifiedDate : "").c_str(), info->iNumFeatures,
                                wideFlags.c_str());
         server_updateInfoTable(infoName.c_str(), u"Import from external DICT", version.c_str(),
-                               wideName(fullName ? fullName : "").c_str(), wideName(tlMisc_getAsciiTimeA()).c_str(),
-                               info->iNumFeatures, wideFlags.c_str());
+                               tlConv_fromNarrow(fullName ? fullName : "").c_str(),
+                               tlConv_fromNarrow(tlMisc_getAsciiTimeA()).c_str(), info->iNumFeatures,
+                               wideFlags.c_str());
     }
     tlString_copyNA(info->cIsVORNEXA, flags, 63);
     info->iIsVORNEX = info->iIsVORNEX ? 1 : 0;
@@ -699,21 +684,21 @@ int ftm_renameFeatureTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* tre
         return TLLIB_ERROR;
     if (gSettings.storageMode == StorageMode_Database) {
         TChar oldTable[160] = {};
-        server_getDBTableName(oldTable, wideName(oldName).c_str(), 127);
+        server_getDBTableName(oldTable, tlConv_fromNarrow(oldName).c_str(), 127);
         std::u16string newTable = dbName(newName, false);
         TChar longType[64] = {};
         tlConfig_getCfgVar(longType, u"_TRELVAMOND_SQL_LONG_STRING", 63);
         return server_renameFeatureTable(newTable.c_str(), oldTable, longType[0] ? longType : nullptr,
-                                         wideName(description ? description : "").c_str());
+                                         tlConv_fromNarrow(description ? description : "").c_str());
     }
     tlString_copyNA(info->cShortNameA, newName, 63);
     tlString_copyNA(info->cDescrA, description ? description : "", 255);
     TChar oldPath[512] = {}, newPath[512] = {};
-    disciplineFile_buildFileName(oldPath, wideName(oldName).c_str(), u"dict");
-    disciplineFile_buildFileName(newPath, wideName(newName).c_str(), u"dict");
+    disciplineFile_buildFileName(oldPath, tlConv_fromNarrow(oldName).c_str(), u"dict");
+    disciplineFile_buildFileName(newPath, tlConv_fromNarrow(newName).c_str(), u"dict");
     TLLIB_SYMBOLOGYFEATURE* root = tree;
     if (!root) {
-        root = featureTable_createList(wideName(newName).c_str());
+        root = featureTable_createList(tlConv_fromNarrow(newName).c_str());
         fDict_loadDictionary(root, 0, oldPath, 0, 0, 0);
     } else
         tlString_copyNA(root->settings.name, newName, sizeof root->settings.name - 1);
@@ -742,7 +727,7 @@ int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* jo
     if (status != TLLIB_SUCCESS)
         return status;
     std::memset(info, 0, sizeof *info);
-    std::string file = narrowText(path);
+    std::string file = tlConv_toNarrow(path);
     size_t slash = file.find_last_of("/\\");
     std::string base = file.substr(slash == std::string::npos ? 0 : slash + 1);
     size_t dot = base.rfind('.');
@@ -758,7 +743,7 @@ int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* jo
     }
     fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
     featureTable_destroyList(&gSettings.ftmNewTableTree);
-    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(wideName(info->cShortNameA).c_str());
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(tlConv_fromNarrow(info->cShortNameA).c_str());
     fDict_loadDictionary(tree, 0, path, 0, 0, 0);
     info->root = tree;
     gSettings.ftmNewTableTree = tree;
@@ -769,8 +754,8 @@ int ftm_rereadTableList()
 {
     if (!gSettings.ftmTableList)
         return TLLIB_ERROR;
-    std::string disallowed = narrowText(gSettings.config.heap.pDisallowedTableNames);
-    std::string folders = narrowText(gSettings.config.lists.pFileDsnDir);
+    std::string disallowed = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
+    std::string folders = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir);
     gSettings.dialog.ftm.iNumTables = 0;
     return ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
                                     gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA,

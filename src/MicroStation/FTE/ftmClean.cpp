@@ -8,6 +8,7 @@
 #include "ftm.h"
 #include "mainSettings.h"
 #include "msOutput.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDBWin.h"
@@ -74,9 +75,7 @@ const Cleaner TEXTS = {
 
 const Cleaner DIMENSIONS = {33, u"Match_Types LIKE '%,11-12,%'", {{u"33,", {u"33"}, true}}};
 
-U16 wide(const char* text) { return usersFunc_wide(text); }
-
-U16 number(int value) { return wide(std::to_string(value).c_str()); }
+U16 number(int value) { return tlConv_fromNarrow(std::to_string(value).c_str()); }
 
 // The text as an SQL literal, its apostrophes doubled.
 U16 literal(const U16& text)
@@ -160,7 +159,7 @@ int ftm_cleanMatchTypesKeyin(const TChar*)
     if (!users_checkPrivilege(USERPRIV_MODIFY_STANDARD, u"Modify standard"))
         return TLLIB_ERROR;
     TLLIB_LINKEDLISTNODE* tables = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
-    std::string folders = gSettings.config.lists.pFileDsnDir ? usersFunc_narrow(gSettings.config.lists.pFileDsnDir)
+    std::string folders = gSettings.config.lists.pFileDsnDir ? tlConv_toNarrow(gSettings.config.lists.pFileDsnDir)
                                                               : std::string();
     int count = 0;
     int status = ftm_readFeatureTableList(tables, &count, nullptr, gSettings.cDatabaseNameA, folders.c_str(),
@@ -172,7 +171,7 @@ int ftm_cleanMatchTypesKeyin(const TChar*)
             auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(tables, i));
             if (!info)
                 continue;
-            U16 name = wide(info->cShortNameA);
+            U16 name = tlConv_fromNarrow(info->cShortNameA);
             for (int (*cleaner)(const TChar*) : {ftm_CleanType_Cells, ftm_CleanType_Lines, ftm_CleanType_Shapes,
                                                  ftm_CleanType_Texts, ftm_CleanType_Dimensions})
                 if (cleaner(name.c_str()) != TLLIB_SUCCESS)

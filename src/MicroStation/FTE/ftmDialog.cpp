@@ -13,6 +13,7 @@
 #include "mdlDialogMenu.h"
 #include "mdlStringList.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlStringMatch.h"
 #include "errorMsg.h"
 #include "featureTypes.h"
@@ -28,28 +29,6 @@
 
 namespace
 {
-
-std::string narrow(const TChar* text)
-{
-    std::string out;
-    if (!text)
-        return out;
-    size_t length = 0;
-    while (text[length])
-        ++length;
-    out.resize(length * 4 + 1);
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
-}
-
-std::u16string wideOf(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
 
 bool configOn(const TChar* name)
 {
@@ -83,10 +62,10 @@ Branding readBranding()
     if (dgnData_readDisciplineFromDGN(nullptr, &standard, &discipline, &database, &tables, &versions, &modified,
                                       &checksums, &isDiscipline) == TLLIB_SUCCESS) {
         out.branded = true;
-        out.tables = narrow(tables);
-        std::string base = narrow(database);
+        out.tables = tlConv_toNarrow(tables);
+        std::string base = tlConv_toNarrow(database);
         out.sourceLabel = base.empty() ? "Discipline" : "Database";
-        out.sourceName = base.empty() ? narrow(discipline) : base;
+        out.sourceName = base.empty() ? tlConv_toNarrow(discipline) : base;
     }
     for (TChar** text : {&standard, &discipline, &database, &tables, &versions, &modified, &checksums})
         tlStringDynamic_free(text);
@@ -144,7 +123,7 @@ Choice chooseAutomatically(const Branding& branding, const std::string& allowed,
         if (available == 1)
             chosen = chosen || isAllowed;
         else if (gSettings.featureTableRoot && isAllowed && mayChoose &&
-                 ftm_findTableByName(gSettings.featureTableInfoList, wideOf(info->cShortNameA).c_str()))
+                 ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(info->cShortNameA).c_str()))
             chosen = true;
         if (chosen)
             choose(info, choice);
@@ -182,7 +161,7 @@ void acceptChoice(const Choice& choice)
 // Decides on the automatic choice; true when it stands without the dialog.
 bool decide(const Branding& branding, const Choice& choice, const std::string& allowed, int available)
 {
-    auto w = [](const std::string& text) { return wideOf(text); };
+    auto w = [](const std::string& text) { return tlConv_fromNarrow(text); };
     if (choice.brandedNotAllowed) {
         errorMsg_logMessageV(
             MSGBOX_WARNING, MSGBOX_ICON_Warning, 1,
@@ -341,7 +320,7 @@ void selectNames(RawItemHdr* list, const std::vector<std::string>& names)
     int top = -1;
     for (int row = 0; row < mdlDialog_listBoxGetNRows(list); ++row)
         for (const std::string& name : names)
-            if (tlStringMatch_cmpNoCaseA(narrow(rowName(list, row).c_str()).c_str(), name.c_str()) == 0) {
+            if (tlStringMatch_cmpNoCaseA(tlConv_toNarrow(rowName(list, row).c_str()).c_str(), name.c_str()) == 0) {
                 selectRow(list, row, true);
                 if (top < 0)
                     top = row;
@@ -352,13 +331,13 @@ void selectNames(RawItemHdr* list, const std::vector<std::string>& names)
 
 void applyAllowedRows(RawItemHdr* list)
 {
-    std::string allowed = narrow(gSettings.config.heap.pAllowedTableNames);
+    std::string allowed = tlConv_toNarrow(gSettings.config.heap.pAllowedTableNames);
     int rows = mdlDialog_listBoxGetNRows(list);
     if (modifyRight() || allowed.empty() || rows == 0)
         return;
     mdlDialog_listBoxEnableCells(list, 0, -1, 0, -1, false, false);
     for (int row = 0; row < rows; ++row)
-        if (inList(allowed, narrow(rowName(list, row).c_str()).c_str()))
+        if (inList(allowed, tlConv_toNarrow(rowName(list, row).c_str()).c_str()))
             mdlDialog_listBoxEnableCells(list, row, row, 0, -1, true, false);
 }
 
@@ -366,11 +345,11 @@ void applyAllowedRows(RawItemHdr* list)
 StringList* storeRows(const char* locked, const char* branded)
 {
     StringList* rows = mdlStringList_create(0, 4);
-    std::string excluded = narrow(gSettings.config.heap.pDisallowedTableNames);
+    std::string excluded = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
     bool byDescription = gSettings.dialog.ftm.orderBy == 1;
     if (gSettings.storageMode == StorageMode_Native)
         fDict_copyFilesToSLP(rows, locked, branded, excluded.c_str(), byDescription, gSettings.config.sDisciplinesDir,
-                             wideOf(gSettings.Discipline).c_str());
+                             tlConv_fromNarrow(gSettings.Discipline).c_str());
     else
         server_copyTablesToSLP(rows, locked, branded, excluded.c_str(), byDescription);
     return rows;
@@ -582,8 +561,8 @@ BrandingNames brandingNames()
     TChar *discipline = nullptr, *database = nullptr;
     if (dgnData_readDisciplineFromDGN(nullptr, nullptr, &discipline, &database, nullptr, nullptr, nullptr, nullptr,
                                       &out.kind) == TLLIB_SUCCESS) {
-        out.discipline = narrow(discipline);
-        out.database = narrow(database);
+        out.discipline = tlConv_toNarrow(discipline);
+        out.database = tlConv_toNarrow(database);
     }
     tlStringDynamic_free(&discipline);
     tlStringDynamic_free(&database);
@@ -599,7 +578,7 @@ int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, 
         *shown = 0;
     Branding branding = readBranding();
     int available = tlList_getSize(gSettings.ftmTableList);
-    std::string allowed = narrow(gSettings.config.heap.pAllowedTableNames);
+    std::string allowed = tlConv_toNarrow(gSettings.config.heap.pAllowedTableNames);
     if (autoChoiceApplies(branding, manageTables, allowAutoChoice, available)) {
         Choice choice = chooseAutomatically(branding, allowed, available);
         if (decide(branding, choice, allowed, available)) {
@@ -607,7 +586,7 @@ int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, 
             return FTMDIALOG_CHOSEN;
         }
     }
-    tlString_copyNA(gSettings.ftmDialogTitle, narrow(title).c_str(), 63);
+    tlString_copyNA(gSettings.ftmDialogTitle, tlConv_toNarrow(title).c_str(), 63);
     int action = 0;
     if (mdlDialog_openModal(&action, nullptr, FTMDIALOG_ID) != SUCCESS)
         return FTMDIALOG_NOT_CHOSEN;
@@ -623,7 +602,7 @@ int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, 
 
 std::string ftmDialog_disallowedSelection(TLLIB_LINKEDLISTNODE* list)
 {
-    std::string allowed = narrow(gSettings.config.heap.pAllowedTableNames);
+    std::string allowed = tlConv_toNarrow(gSettings.config.heap.pAllowedTableNames);
     std::string out;
     if (allowed.empty())
         return out;
@@ -642,15 +621,16 @@ void ftmDialog_brandAutomatically(bool branded)
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                              u"WARNING: Automatic branding has been skipped due to the selection of disallowed "
                              u"tables for this workspace. Disallowed tables include:\n\n%s",
-                             wideOf(disallowed).c_str());
+                             tlConv_fromNarrow(disallowed).c_str());
         return;
     }
     if (branded && !hasPrivilege(USERPRIV_MODIFY_BRANDING))
         return;
     if (branded)
         dgnData_deleteAllDisciplineDataInDGN();
-    ftm_brandSelected(gSettings.ftmTableList, wideOf(gSettings.cStandardA).c_str(),
-                      wideOf(gSettings.cDatabaseNameA).c_str(), wideOf(gSettings.Discipline).c_str(), true);
+    ftm_brandSelected(gSettings.ftmTableList, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                      tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                      tlConv_fromNarrow(gSettings.Discipline).c_str(), true);
 }
 
 MSDialog* ftmDialog_find() { return mdlDialog_find(FTMDIALOG_ID, nullptr); }
@@ -671,7 +651,7 @@ int ftmDialog_getSelectionsString(TChar** out, int* count, TLLIB_LINKEDLISTNODE*
     for (int i = 1; i <= (list ? tlList_getSize(list) : 0); ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, i));
         if (info && info->biSelected) {
-            tlStringDynamic_listAppendExt(out, u",", nullptr, false, wideOf(info->cShortNameA).c_str());
+            tlStringDynamic_listAppendExt(out, u",", nullptr, false, tlConv_fromNarrow(info->cShortNameA).c_str());
             ++selected;
         }
     }
@@ -686,7 +666,7 @@ int ftmDialog_recreateListBox(RawItemHdr* list, const char* locked, const char* 
         return TLLIB_ERROR;
     std::vector<std::string> names;
     for (int row : ftmDialog_selectedRows(list))
-        names.push_back(narrow(rowName(list, row).c_str()));
+        names.push_back(tlConv_toNarrow(rowName(list, row).c_str()));
     replaceRows(list, storeRows(locked, branded));
     mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
     applyAllowedRows(list);

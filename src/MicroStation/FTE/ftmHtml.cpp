@@ -20,6 +20,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
@@ -47,8 +48,6 @@ const TChar* const OUTPUT_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_OUTDIR";
 const TChar* const NAME_SEPARATORS = u";,";
 const TChar* const QUOTE = u"\"";
 
-
-U16 wide(const char* text) { return usersFunc_wide(text); }
 
 U16 config(const TChar* name)
 {
@@ -87,7 +86,11 @@ bool native() { return gSettings.storageMode == StorageMode_Native; }
 
 // The login's data source: its database, or its discipline in native
 // storage.
-U16 dataSourceName() { return wide(native() || !gSettings.cDatabaseNameA[0] ? gSettings.Discipline : gSettings.cDatabaseNameA); }
+U16 dataSourceName()
+{
+    return tlConv_fromNarrow(native() || !gSettings.cDatabaseNameA[0] ? gSettings.Discipline
+                                                                      : gSettings.cDatabaseNameA);
+}
 
 // "<cache>/HTML Reports", made when missing. A login without a cache
 // folder writes its jobs under the system's temporary folder rather than
@@ -95,11 +98,12 @@ U16 dataSourceName() { return wide(native() || !gSettings.cDatabaseNameA[0] ? gS
 U16 jobFolder()
 {
     TChar folder[512] = {};
-    U16 database = wide(native() ? "" : gSettings.cDatabaseNameA);
-    fDict_getCachePath(folder, nullptr, database.c_str(), wide(gSettings.Discipline).c_str(), gSettings.storageMode,
-                       nullptr, nullptr, true);
+    U16 database = tlConv_fromNarrow(native() ? "" : gSettings.cDatabaseNameA);
+    fDict_getCachePath(folder, nullptr, database.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str(),
+                       gSettings.storageMode, nullptr, nullptr, true);
     std::error_code ignored;
-    U16 base = folder[0] ? U16(folder) : wide(std::filesystem::temp_directory_path(ignored).string().c_str());
+    U16 base =
+        folder[0] ? U16(folder) : tlConv_fromNarrow(std::filesystem::temp_directory_path(ignored).string().c_str());
     U16 reports = joinPath(base, u"HTML Reports");
     tlFile_ensurePathExists(reports.c_str(), true);
     return reports;
@@ -147,15 +151,18 @@ int showInExplorer(const U16& path)
 // when the CSV export failed.
 bool writeTableLine(FILE* job, const FEATURE_TABLE_INFO& info, const U16& folder)
 {
-    U16 csv = joinPath(folder, wide(info.cShortNameA) + u".csv");
+    U16 csv = joinPath(folder, tlConv_fromNarrow(info.cShortNameA) + u".csv");
     TLLIB_SYMBOLOGYFEATURE* root =
-        info.root ? info.root : ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info.cShortNameA).c_str());
+        info.root
+            ? info.root
+            : ftm_findFeatureListByTableName(gSettings.featureTableRoot, tlConv_fromNarrow(info.cShortNameA).c_str());
     if (fileCSV_exportFile(csv.c_str(), root, false, ",", "\"", FTMHTML_CSV_COLUMNS, nullptr, FTMHTML_CSV_COLUMN_COUNT,
                            1, &gSettings.dialog.exportDialog) != TLLIB_SUCCESS)
         return false;
-    tlFile_writeString(tlStringDynamic_format(u"%s,%s,%s,%s,%s,%d,%s", wide(info.cShortNameA).c_str(), u"",
-                              wide(gSettings.userProfile.fullName).c_str(), wide(info.cModifiedA).c_str(),
-                              wide(info.cVersionA).c_str(), info.iNumFeatures, csv.c_str())
+    tlFile_writeString(tlStringDynamic_format(u"%s,%s,%s,%s,%s,%d,%s", tlConv_fromNarrow(info.cShortNameA).c_str(), u"",
+                                              tlConv_fromNarrow(gSettings.userProfile.fullName).c_str(),
+                                              tlConv_fromNarrow(info.cModifiedA).c_str(),
+                                              tlConv_fromNarrow(info.cVersionA).c_str(), info.iNumFeatures, csv.c_str())
                            .c_str(),
                        job, true);
     return true;
@@ -217,7 +224,7 @@ U16 listedNames(bool selectedOnly)
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.ftmTableList, i));
         if (!info || (selectedOnly && !info->biSelected))
             continue;
-        names += (names.empty() ? u"" : u",") + wide(info->cShortNameA);
+        names += (names.empty() ? u"" : u",") + tlConv_fromNarrow(info->cShortNameA);
     }
     return names;
 }
@@ -257,8 +264,8 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
     if (!program || !jobFile || !htmlFile || !names)
         return TLLIB_ERROR;
     int status = featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList, names,
-                                                  wide(native() ? "" : gSettings.cDatabaseNameA).c_str(),
-                                                  wide(gSettings.Discipline).c_str(), 0, false);
+                                                  tlConv_fromNarrow(native() ? "" : gSettings.cDatabaseNameA).c_str(),
+                                                  tlConv_fromNarrow(gSettings.Discipline).c_str(), 0, false);
     if (status != TLLIB_SUCCESS)
         return status;
     FILE* job = tlFile_fopen(jobFile, u"w");

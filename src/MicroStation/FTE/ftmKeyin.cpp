@@ -32,6 +32,7 @@
 #include "msDialog.h"
 #include "server.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDialog.h"
@@ -50,13 +51,9 @@ namespace
 
 constexpr const char* CACHE_NOT_FOUND = "[Cache file not found]";
 
-std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
-
-std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
-
 std::string trimmed(const TChar* text)
 {
-    std::string all = narrow(text);
+    std::string all = tlConv_toNarrow(text);
     size_t first = all.find_first_not_of(" \t"), last = all.find_last_not_of(" \t");
     return first == std::string::npos ? std::string() : all.substr(first, last - first + 1);
 }
@@ -87,7 +84,7 @@ std::string rowName(RawItemHdr* list, int row)
     StringList* strings = list ? mdlDialog_listBoxGetStrListP(list) : nullptr;
     if (!strings || mdlStringList_getMember(&text, nullptr, strings, row) != SUCCESS || !text)
         return {};
-    return narrow(text);
+    return tlConv_toNarrow(text);
 }
 
 // Selects only the row (and makes it the top row).
@@ -112,8 +109,8 @@ int rowOf(RawItemHdr* list, const std::string& name)
 
 void info(const TChar* text) { tlDialog_openMessageBox(MSGBOX_INFO, text, MSGBOX_ICON_Information); }
 
-std::u16string disciplineName() { return wide(gSettings.Discipline); }
-std::u16string databaseName() { return wide(native() ? "" : gSettings.cDatabaseNameA); }
+std::u16string disciplineName() { return tlConv_fromNarrow(gSettings.Discipline); }
+std::u16string databaseName() { return tlConv_fromNarrow(native() ? "" : gSettings.cDatabaseNameA); }
 
 // Frees a loaded table's root and drops its record from the loaded list.
 void unloadTable(const std::string& name)
@@ -187,7 +184,7 @@ bool makeWayForName(const std::string& name)
     int chosen = -1;
     char text[256] = {};
     std::snprintf(text, sizeof text, "WARNING: A Feature table with the name: '%s' already exists.", name.c_str());
-    int answer = tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Trelvamond", wide(text).c_str(),
+    int answer = tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Trelvamond", tlConv_fromNarrow(text).c_str(),
                                               u"Use this name for the new table and rename the existing table",
                                               u"Use a different name for the new table", u"Cancel creating a new table",
                                               nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
@@ -197,7 +194,7 @@ bool makeWayForName(const std::string& name)
         mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_TABLES_CANCEL), nullptr, CMDQUEUE_ALL_TASKS);
         return false;
     }
-    FEATURE_TABLE_INFO* existing = ftm_findTableByName(gSettings.ftmTableList, wide(name).c_str());
+    FEATURE_TABLE_INFO* existing = ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str());
     char aside[96] = {};
     if (!existing || ftm_uniqueTableName(aside, existing->cShortNameA) != TLLIB_SUCCESS)
         return false;
@@ -205,9 +202,10 @@ bool makeWayForName(const std::string& name)
     std::string oldName = existing->cShortNameA;
     if (ftm_renameFeatureTable(&copy, nullptr, aside, oldName.c_str(), existing->cDescrA) != TLLIB_SUCCESS)
         return false;
-    std::u16string standard = wide(gSettings.cStandardA), database = databaseName(), discipline = disciplineName();
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
+                   discipline = disciplineName();
     fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                         wide(oldName).c_str(), false);
+                         tlConv_fromNarrow(oldName).c_str(), false);
     return true;
 }
 
@@ -242,10 +240,11 @@ int renameSelectedRow(FEATURE_TABLE_INFO& record, const std::string& oldName)
     std::string newName = record.cShortNameA;
     int status = ftm_renameFeatureTable(&record, nullptr, newName.c_str(), oldName.c_str(), record.cDescrA);
     if (status == TLLIB_SUCCESS && !native()) {
-        std::u16string standard = wide(gSettings.cStandardA), database = databaseName(), discipline = disciplineName();
+        std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
+                       discipline = disciplineName();
         for (const std::string& name : {oldName, newName})
             fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                 wide(name).c_str(), false);
+                                 tlConv_fromNarrow(name).c_str(), false);
     }
     return status;
 }
@@ -261,16 +260,17 @@ int createSecondStep()
         return TLLIB_ERROR;
     }
     char error[512] = {};
-    std::string reserved = narrow(gSettings.config.heap.pDisallowedTableNames);
+    std::string reserved = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
     if (!ftm_isValidTableName(name.c_str(), reserved.c_str(), error, sizeof error)) {
-        tlDialog_openMessageBox(MSGBOX_ERROR, wide(error).c_str(), MSGBOX_ICON_Critical);
+        tlDialog_openMessageBox(MSGBOX_ERROR, tlConv_fromNarrow(error).c_str(), MSGBOX_ICON_Critical);
         return TLLIB_ERROR;
     }
     RawItemHdr* list = ftmDialog_getListBox();
     std::vector<int> rows = ftmDialog_selectedRows(list);
     std::string oldName = rename && !rows.empty() ? rowName(list, rows.front()) : std::string();
     bool sameTable = rename && tlStringMatch_cmpNoCaseA(oldName.c_str(), name.c_str()) == 0;
-    if (!sameTable && ftm_findTableByName(gSettings.ftmTableList, wide(name).c_str()) && !makeWayForName(name))
+    if (!sameTable && ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str()) &&
+        !makeWayForName(name))
         return TLLIB_ERROR;
     tlDBUtils_convertTableNameA(record.cShortNameA);
     name = record.cShortNameA;
@@ -299,7 +299,7 @@ bool confirmDelete(const std::vector<FEATURE_TABLE_INFO*>& chosen)
             names += std::string(names.empty() ? "" : ", ") + table->cShortNameA;
         std::snprintf(text, sizeof text, "Delete %d feature tables: %s", int(chosen.size()), names.c_str());
     }
-    if (mdlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, wide(text).c_str(), MSGBOX_ICON_Question) !=
+    if (mdlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, tlConv_fromNarrow(text).c_str(), MSGBOX_ICON_Question) !=
         ACTIONBUTTON_OK)
         return false;
     if (chosen.size() == 1 || gSettings.MultiTableDelete)
@@ -318,7 +318,7 @@ bool confirmDelete(const std::vector<FEATURE_TABLE_INFO*>& chosen)
 bool dictExists(const std::string& name)
 {
     TChar path[512] = {};
-    disciplineFile_buildFileName(path, wide(name).c_str(), u"dict");
+    disciplineFile_buildFileName(path, tlConv_fromNarrow(name).c_str(), u"dict");
     std::string file;
     return mdlFile_resolveSystemPath(file, path) == SUCCESS && std::filesystem::exists(file);
 }
@@ -371,16 +371,16 @@ std::string nativeImportName(const std::string& name)
 std::string databaseImportName(const std::string& name)
 {
     TChar table[64] = {}, unique[160] = {}, shortName[64] = {};
-    server_getDBTableName(table, wide(name).c_str(), 30);
+    server_getDBTableName(table, tlConv_fromNarrow(name).c_str(), 30);
     tlDBUtils_convertUniqueTableName(unique, table);
     server_getShortTableName(shortName, unique);
-    return narrow(shortName);
+    return tlConv_toNarrow(shortName);
 }
 
 // Imports one dictionary file as a new table; true when stored.
 bool importDictionary(const std::u16string& path)
 {
-    std::string file = narrow(path.c_str());
+    std::string file = tlConv_toNarrow(path.c_str());
     std::string stem = std::filesystem::path(file).stem().string();
     std::string name = native() ? nativeImportName(stem) : databaseImportName(stem);
     FEATURE_TABLE_INFO record{};
@@ -400,7 +400,7 @@ bool importDictionary(const std::u16string& path)
     for (char& c : flags)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     setFlags(record, flags.find("TRUE") != std::string::npos);
-    record.root = featureTable_createList(wide(name).c_str());
+    record.root = featureTable_createList(tlConv_fromNarrow(name).c_str());
     if (fDict_loadDictionary(record.root, 0, path.c_str(), 0, 0, 0) != TLLIB_SUCCESS) {
         featureTable_destroyList(&record.root);
         return false;
@@ -423,7 +423,7 @@ bool exportFolder(const TChar* argument, std::string& folder)
     if (!given.empty()) {
         std::string system;
         std::error_code ec;
-        if (mdlFile_resolveSystemPath(system, wide(given).c_str()) == SUCCESS &&
+        if (mdlFile_resolveSystemPath(system, tlConv_fromNarrow(given).c_str()) == SUCCESS &&
             (std::filesystem::is_directory(system, ec) || std::filesystem::create_directories(system, ec))) {
             folder = system;
             return true;
@@ -455,7 +455,8 @@ int exportDictionaries(const std::vector<FEATURE_TABLE_INFO*>& tables, const TCh
             return status;
         }
         copy.root = tree;
-        std::u16string path = wide((std::filesystem::path(folder) / (std::string(copy.cShortNameA) + ".DICT")).string());
+        std::u16string path =
+            tlConv_fromNarrow((std::filesystem::path(folder) / (std::string(copy.cShortNameA) + ".DICT")).string());
         while (fDict_saveDictionary(&copy, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS) {
             int answer = errorMsg_logMessageV(
                 MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
@@ -498,7 +499,7 @@ int ftm_loadTablesKeyin(const TChar* argument)
     int status;
     if (!names.empty()) {
         status = featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,
-                                                  wide(names).c_str(), databaseName().c_str(),
+                                                  tlConv_fromNarrow(names).c_str(), databaseName().c_str(),
                                                   disciplineName().c_str(), 0, true);
         if (status == TLLIB_SUCCESS) {
             tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
@@ -581,8 +582,8 @@ int ftm_deleteTablesKeyin(const TChar*)
         names.push_back(table->cShortNameA);
     for (const std::string& name : names) {
         TChar error[512] = {};
-        status = native() ? fileDict_deleteFeatureTable(wide(name).c_str(), error)
-                          : server_deleteFeatureTable(wide(name).c_str(), error);
+        status = native() ? fileDict_deleteFeatureTable(tlConv_fromNarrow(name).c_str(), error)
+                          : server_deleteFeatureTable(tlConv_fromNarrow(name).c_str(), error);
         if (status == TLLIB_SUCCESS) {
             ++deleted;
             // Each deleted table that is loaded is unloaded, one or several.
@@ -650,11 +651,12 @@ int ftm_deleteCacheKeyin(const TChar*)
     if (!ftmDialog_find())
         return TLLIB_ERROR;
     std::vector<FEATURE_TABLE_INFO*> chosen = members(true);
-    std::u16string standard = wide(gSettings.cStandardA), database = databaseName(), discipline = disciplineName();
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
+                   discipline = disciplineName();
     int deleted = 0;
     for (FEATURE_TABLE_INFO* table : chosen)
         if (fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                 wide(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
+                                 tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
             ++deleted;
             if (!ftmDialog_isUpdateBlocked())
                 std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);
@@ -685,7 +687,7 @@ int ftm_openFolderKeyin(const TChar*)
     } else {
         TChar path[256] = {};
         const TChar* folders = gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"";
-        if (tlDB_findFileDSN(path, wide(gSettings.cDatabaseNameA).c_str(), folders) != TLLIB_SUCCESS)
+        if (tlDB_findFileDSN(path, tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), folders) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
         std::u16string file = path;
         size_t slash = file.find_last_of(u"/\\");
@@ -729,21 +731,21 @@ int ftm_brandKeyin(const TChar* argument)
             return TLLIB_ERROR;
         }
         tlStringDynamic_free(&branded);
-        std::u16string standard = wide(gSettings.cStandardA), names = wide(tables);
+        std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), names = tlConv_fromNarrow(tables);
         return native() ? toolsBranding_brandDesign(standard.c_str(), disciplineName().c_str(), nullptr, names.c_str())
-                        : toolsBranding_brandDesign(standard.c_str(), nullptr, wide(gSettings.cDatabaseNameA).c_str(),
-                                                    names.c_str());
+                        : toolsBranding_brandDesign(standard.c_str(), nullptr,
+                                                    tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), names.c_str());
     }
     std::string disallowed = ftmDialog_disallowedSelection(gSettings.ftmTableList);
     if (!disallowed.empty()) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                              u"ERROR: Cannot brand due to the selection of tables not allowed in this workspace. "
                              u"Disallowed tables include:\n\n%s",
-                             wide(disallowed).c_str());
+                             tlConv_fromNarrow(disallowed).c_str());
         return TLLIB_ERROR;
     }
-    int status = ftm_brandSelected(gSettings.ftmTableList, wide(gSettings.cStandardA).c_str(),
-                                   wide(gSettings.cDatabaseNameA).c_str(), disciplineName().c_str(), true);
+    int status = ftm_brandSelected(gSettings.ftmTableList, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                                   tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), disciplineName().c_str(), true);
     ftmDialog_refresh(false);
     return status;
 }

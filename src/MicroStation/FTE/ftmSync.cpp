@@ -13,6 +13,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlStringAsList.h"
@@ -26,8 +27,6 @@
 namespace
 {
 using U16 = std::u16string;
-
-U16 wide(const char* text) { return usersFunc_wide(text); }
 
 U16 fileDsnFolders() { return gSettings.config.lists.pFileDsnDir ? U16(gSettings.config.lists.pFileDsnDir) : U16(); }
 
@@ -81,12 +80,12 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
 
     if (attached[0])
     {
-        std::string folderList = usersFunc_narrow(folders.c_str());
+        std::string folderList = tlConv_toNarrow(folders.c_str());
         tlDB_attachDatabaseA(attached, sizeof attached, folderList.c_str());
     }
     if (tables && tables[0])
     {
-        U16 standard = wide(gSettings.cStandardA);
+        U16 standard = tlConv_fromNarrow(gSettings.cStandardA);
         tlStringAsList_processMembers(fileDict_deleteCacheByTableList, tables, u",;", standard.c_str(), destination,
                                       0);
     }
@@ -132,8 +131,8 @@ int ftm_synchroniseKeyin(const TChar*)
                                 MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }
-    U16 source = wide(sync.cSourceDatabaseA);
-    U16 destination = wide(sync.cDestDatabaseA);
+    U16 source = tlConv_fromNarrow(sync.cSourceDatabaseA);
+    U16 destination = tlConv_fromNarrow(sync.cDestDatabaseA);
     TChar* tables = nullptr;
     int status = dialog_browseForFeatureTables(&tables, source.c_str(), 0, nullptr, nullptr);
     if (status == TLLIB_SUCCESS)

@@ -15,6 +15,7 @@
 #include "msDialog.h"
 #include "msOutput.h"
 #include "msXml.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDialog.h"
@@ -51,14 +52,6 @@ Version parseVersion(const std::string& text)
         start = dot + 1;
     }
     return v;
-}
-
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
 }
 
 std::string hostVersionText()
@@ -159,7 +152,7 @@ Change compare(const std::string& last)
 // The administrator's confirmation of an upgrade, or the note of a revision.
 bool confirmUpgrade(Change change, const std::string& last)
 {
-    std::u16string now = wide(FTMVERSION_INSTALLED), was = wide(last);
+    std::u16string now = tlConv_fromNarrow(FTMVERSION_INSTALLED), was = tlConv_fromNarrow(last);
     if (change == Change::Upgrade)
         return tlDialog_openMessageBoxV(MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Information,
                                         u"A new version of Trelvamond has been detected.\n\nNew version: v%s\nOld "
@@ -182,7 +175,7 @@ void warnNewerVersion(Change change, const std::string& last)
     bool major = change == Change::NewerMajor;
     if (major ? !gSettings.config.bWarnMajorUpgrade : !gSettings.config.bWarnMinorUpgrade)
         return;
-    std::u16string now = wide(FTMVERSION_INSTALLED), was = wide(last);
+    std::u16string now = tlConv_fromNarrow(FTMVERSION_INSTALLED), was = tlConv_fromNarrow(last);
     tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Information,
                              major ? u"WARNING: A newer major version of Trelvamond (v%s) than the current one (v%s) "
                                      u"has been used with this database. Some features may not work correctly.\n\nIt "
@@ -222,7 +215,7 @@ constexpr const TChar* COLUMNS = u"Report_Number, User_Name, Action_Date, Instal
 std::u16string sqlText(const std::string& text)
 {
     TChar out[1024] = {};
-    tlDBUtils_convertStringN(out, wide(text).c_str(), 1023);
+    tlDBUtils_convertStringN(out, tlConv_fromNarrow(text).c_str(), 1023);
     return out;
 }
 
@@ -231,7 +224,7 @@ int insertRow(const TChar* table, const RowValues& row)
     TChar sql[2048] = {};
     tlTChar_snprintf(sql, 2047, u"INSERT INTO %s (%s) VALUES (%d, '%s', '%s', '%s', '%s')", table, COLUMNS, row.number,
                      sqlText(row.userName).c_str(), sqlText(row.actionDate).c_str(),
-                     wide(FTMVERSION_INSTALLED).c_str(), sqlText(row.hostVersion).c_str());
+                     tlConv_fromNarrow(FTMVERSION_INSTALLED).c_str(), sqlText(row.hostVersion).c_str());
     int status = tlDB_processSQL(sql);
     if (status != TLLIB_SUCCESS) {
         TChar text[2560] = {};

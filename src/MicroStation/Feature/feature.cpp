@@ -35,6 +35,7 @@
 #include "msOutput.h"
 #include "msTcb.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDimActive.h"
@@ -987,12 +988,6 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
 
 namespace
 {
-std::u16string wideOf(const char* text)
-{
-    std::vector<TChar> wide(std::strlen(text) + 1);
-    tlTChar_frommbs(wide.data(), text, wide.size());
-    return wide.data();
-}
 
 void showResultLine(const TChar* text, bool failed)
 {
@@ -1003,7 +998,7 @@ void showResultLine(const TChar* text, bool failed)
 // The result line of a selection-set change.
 void reportSelectionResult(int processed, int failed, const char* featureName)
 {
-    std::u16string name = wideOf(featureName);
+    std::u16string name = tlConv_fromNarrow(featureName);
     TChar line[FEATURE_MESSAGE_SIZE] = {};
     int changed = processed - failed;
     if (processed == 0 || (failed == processed && processed > 1))
@@ -1121,7 +1116,7 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
     TChar displayName[TLDGNFILE_DISPLAYNAME_SIZE] = {};
     if (tlDgnFile_getDisplayName(displayName, std::size(displayName), model, false, false) != TLLIB_SUCCESS)
         return true;
-    std::u16string templateText = wideOf(record->settings.symbology.modelName);
+    std::u16string templateText = tlConv_fromNarrow(record->settings.symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(displayName, templateText.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
         return true;
     if (message)
@@ -1196,13 +1191,13 @@ bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const 
     const ELEMENT_SYMBOLOGY& s = settings->symbology;
     if (!settings->cellNameToggle || !s.cellName[0])
         return false;
-    std::u16string pattern = wideOf(s.cellName);
+    std::u16string pattern = tlConv_fromNarrow(s.cellName);
     auto level = TLSTRING_WILDCARD_Level(settings->cellNameRegex);
     TChar file[TLDGNFILE_FILENAME_SIZE * 4] = {};
     DgnFileP designFile = nullptr;
     if (settings->cellLibraryToggle)
     {
-        std::u16string name = wideOf(s.cellLibrary);
+        std::u16string name = tlConv_fromNarrow(s.cellLibrary);
         if (tlCell_attachLibrary(nullptr, name.c_str(), nullptr, false, false) != TLLIB_SUCCESS)
             return false;
     }
@@ -1220,7 +1215,7 @@ bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const 
 // weight and style 0.
 MSElementDescr* cellNotFoundText(const char* cellName, DgnModelRef* model)
 {
-    std::u16string name = wideOf(cellName);
+    std::u16string name = tlConv_fromNarrow(cellName);
     TChar text[FEATURE_MESSAGE_SIZE] = {};
     if (name.size() < size_t(PREVIEW_SHORT_NAME))
         tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s '%s'%c%s", u"Cell", name.c_str(), u'\n',
@@ -1322,16 +1317,17 @@ std::u16string previewText(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* t
         return given.substr(0, 511);
     }
     if (std::strlen(settings->symbology.textString) >= size_t(PREVIEW_SHORT_NAME))
-        return wideOf(settings->symbology.textString);
+        return tlConv_fromNarrow(settings->symbology.textString);
     if (std::strlen(settings->name) >= size_t(PREVIEW_SHORT_NAME))
-        return wideOf(settings->name);
+        return tlConv_fromNarrow(settings->name);
     TChar line[FEATURE_MESSAGE_SIZE] = {};
-    tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: '%s'", u"Feature Name", wideOf(settings->name).c_str());
+    tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: '%s'", u"Feature Name",
+                     tlConv_fromNarrow(settings->name).c_str());
     std::u16string result = line;
     if (settings->description[0] != '0')
     {
         tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: %s", u"Description",
-                         wideOf(settings->description).c_str());
+                         tlConv_fromNarrow(settings->description).c_str());
         result += u"\n";
         result += line;
     }

@@ -15,6 +15,7 @@
 #include "featureSym.h"
 #include "hostStrings.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlString.h"
 #include "tlStringTruncate.h"
@@ -218,23 +219,11 @@ private:
     Text text_;
 };
 
-std::string narrow(const Text& text)
-{
-    std::string out(text.size() * 3 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-void copyNarrow(char* field, size_t size, const Text& text, int limit)
-{
-    std::string value = narrow(text);
-    tlString_copyNA(field, value.c_str(), std::min(limit, int(size) - 1));
-}
-
+// The record's fields have a fixed size: a longer text is kept up to its last
+// whole character (tlConv_toNarrowN), as the field can hold no more.
 double number(const Text& text)
 {
-    std::string value = narrow(trim(text));
+    std::string value = tlConv_toNarrow(trim(text));
     double result = 0.0;
     std::from_chars(value.data(), value.data() + value.size(), result);
     return result;
@@ -272,7 +261,7 @@ void readCell(TLLIB_SYMBOLOGYDIALOG* body, const Text& phrase, const Values& val
         Text name = values.first(&quoted);
         if (!name.empty() && (quoted || name.find(u'=') == Text::npos))
         {
-            copyNarrow(s->cellName, sizeof(s->cellName), name, int(sizeof(s->cellName)) - 1);
+            tlConv_toNarrowN(s->cellName, sizeof(s->cellName), name.c_str());
             body->cellNameToggle = 1;
         }
     }
@@ -321,7 +310,7 @@ void readFillAndPattern(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
     }
     if (values.token(u" ap=", &value))
     {
-        copyNarrow(s->patternCell, sizeof(s->patternCell), value, int(sizeof(s->patternCell)) - 1);
+        tlConv_toNarrowN(s->patternCell, sizeof(s->patternCell), value.c_str());
         if (!value.empty())
         {
             body->patternCellToggle = 1;
@@ -364,7 +353,7 @@ void readStyleName(const Values& values, const char16_t* key, int32_t* toggle, c
     *toggle = 1;
     if (startsWithI(value, u"none") && value.size() == 4)
         value = u"Style (none)";
-    copyNarrow(field, size, value, int(size) - 1);
+    tlConv_toNarrowN(field, size, value.c_str());
 }
 
 // "ft=": the font as the active model resolves it; a dimension's own font.
@@ -529,7 +518,8 @@ void readCommon(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
     if (values.token(u"lv=", &value))
     {
         body->levelToggle = 1;
-        copyNarrow(s->levelName, sizeof(s->levelName), value, 511);
+        // A level list from the defaults keeps at most 511 bytes, as always.
+        tlConv_toNarrowN(s->levelName, 512, value.c_str());
     }
     if (values.token(u"co=", &value))
     {

@@ -8,6 +8,7 @@
 #include "feature.h"
 #include "mdlCommandQueue.h"
 #include "msOutput.h"
+#include "tlConv.h"
 #include "tlInput.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -15,18 +16,6 @@
 namespace
 {
 // An action text (narrow, at most 253 characters) as wide text.
-std::u16string wide(const char* text, size_t size)
-{
-    size_t length = strnlen(text, size);
-    std::string narrow(text, length);
-    std::u16string out(length + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), narrow.c_str(), length + 1);
-    if (n == static_cast<size_t>(-1))
-        n = 0;
-    out.resize(std::min(n, length));
-    return out;
-}
-
 void queueDraft(const TChar* fullName)
 {
     mdlDialog_cmdNumberQueue(false, FEATUREDRAFT_CMD_DRAFT, fullName, CMDQUEUE_ALL_TASKS);
@@ -40,11 +29,11 @@ int runAction(TLLIB_SYMBOLOGYFEATURE* list, int chainId, int mode, const char* t
         mdlState_startDefaultCommand();
         break;
     case 1:
-        tlInput_sendKeyinExtended(wide(text, textSize).c_str(), 0, -1, mdlSystem_getCurrTaskID(),
+        tlInput_sendKeyinExtended(tlConv_fromNarrowField(text, textSize).c_str(), 0, -1, mdlSystem_getCurrTaskID(),
                                   FEATUREDRAFT_KEYIN_SOURCE);
         break;
     case 2:
-        queueDraft(wide(text, textSize).c_str());
+        queueDraft(tlConv_fromNarrowField(text, textSize).c_str());
         break;
     case 3:
     {
@@ -100,7 +89,8 @@ TLLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(TLLIB_SYMBOLOGYFEATU
     while (current && current->settings.postPlaceToggle && current->settings.postPlaceMode == 2)
     {
         visited.insert(current);
-        std::u16string name = wide(current->settings.postPlaceText, sizeof(current->settings.postPlaceText));
+        std::u16string name =
+            tlConv_fromNarrowField(current->settings.postPlaceText, sizeof(current->settings.postPlaceText));
         TLLIB_SYMBOLOGYFEATURE* next = feature_getByFullName(list, name.c_str(), true, true);
         // A chain that leads back to a feature it passed ends before it.
         if (!next || visited.count(next))

@@ -13,6 +13,7 @@
 #include "mainSettings.h"
 #include "mdlSystemRun.h"
 #include "scan.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -28,13 +29,6 @@
 
 namespace
 {
-std::u16string wide(const char* text)
-{
-    std::vector<TChar> buffer(std::strlen(text ? text : "") + 1, 0);
-    if (text)
-        tlTChar_frommbs(buffer.data(), text, buffer.size());
-    return std::u16string(buffer.data());
-}
 
 std::u16string fullName(const TLLIB_SYMBOLOGYFEATURE* entry, bool withRoot, bool escaped)
 {
@@ -48,7 +42,7 @@ std::u16string fullName(const TLLIB_SYMBOLOGYFEATURE* entry, bool withRoot, bool
 std::u16string escapedName(const char* name)
 {
     std::u16string result;
-    for (TChar c : wide(name))
+    for (TChar c : tlConv_fromNarrow(name))
     {
         result.push_back(c);
         if (c == u'.')
@@ -323,7 +317,7 @@ int featureFunc_matchFullName(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
         return 0;
     std::vector<TChar> last(tlTChar_strlen(name) + 1, 0);
     feature_splitNameAndPath(last.data(), nullptr, name, escaped);
-    if (wide(entry->settings.name) != last.data())
+    if (tlConv_fromNarrow(entry->settings.name) != last.data())
         return 0;
     return tlStringMatch_cmpNoCase(fullName(entry, withRoot, escaped).c_str(), name) == 0 ? 1 : 0;
 }
@@ -413,7 +407,7 @@ int featureFunc_copyFeatureOptions(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t sourc
     to.dataFieldCountToggle = from->dataFieldCountToggle;
     featureCopy_rangesText(&to, from);
     featureCopy_rangesToggles(&to, from);
-    std::u16string keyin = wide(to.keyin);
+    std::u16string keyin = tlConv_fromNarrow(to.keyin);
     featureKeyin_getDialogFromKeyin(&to, keyin.c_str(), closedAsLinear, false, false, nullptr, nullptr);
     featureKeyin_getKeyinFromDialog(&to, to.keyin);
     return 0;
@@ -436,7 +430,7 @@ int featureFunc_delete(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
         return 0;
     if (feature_isGroup(entry) && entry->firstChild && feature_promptMultiDeleteFlag(0, false) == 1)
     {
-        std::u16string name = wide(entry->settings.name);
+        std::u16string name = tlConv_fromNarrow(entry->settings.name);
         TChar* text = nullptr;
         tlStringDynamic_addV(&text,
                              u"WARNING: Group:\n'%s'\nis not empty. Do you wish to delete all features and "
@@ -574,7 +568,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     if (!chain || !chain[0])
         return 0;
     TLLIB_SYMBOLOGYFEATURE* list = gSettings.featureTableRoot;
-    std::u16string original = wide(chain);
+    std::u16string original = tlConv_fromNarrow(chain);
     if (feature_getByFullName(list, original.c_str(), true, true) ||
         feature_getByFullName(list, original.c_str(), false, true))
         return 0;
@@ -654,13 +648,13 @@ int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     if (!entry || !deleted || !forAll || !choice)
         return 0;
     char* chain = chainText(entry);
-    if (!chain || wide(chain) != deleted)
+    if (!chain || tlConv_fromNarrow(chain) != deleted)
         return 0;
     if (chaining && chainingCount)
         tlStringArray_addString(fullName(entry, true, true).c_str(), chaining, chainingCount);
     if (!*forAll)
     {
-        std::u16string name = wide(entry->settings.name);
+        std::u16string name = tlConv_fromNarrow(entry->settings.name);
         TChar* text = nullptr;
         tlStringDynamic_addV(&text,
                              u"WARNING: The deleted feature:\n '%s'\nis part of a feature chain called by the "
@@ -758,7 +752,7 @@ int featureFunc_checkLevelName(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     int* count = va_arg(args, int*);
     if (!entry || entry->settings.levelToggle != 1 || !entry->settings.symbology.levelName[0])
         return 0;
-    std::u16string level = wide(entry->settings.symbology.levelName);
+    std::u16string level = tlConv_fromNarrow(entry->settings.symbology.levelName);
     UInt32 id = 0;
     if (tlLevel_getIdFromName(&id, level.c_str(), tlDgnFile_getActiveModel(), false, false) != TLLIB_SUCCESS)
         addMissing(names, count, level, true);
@@ -774,7 +768,7 @@ int featureFunc_checkFontMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     int type = entry->settings.featureType;
     if (type != FEATURE_TYPE_TEXT && type != FEATURE_TYPE_DIMENSION)
         return 0;
-    std::u16string font = wide(entry->settings.symbology.fontName);
+    std::u16string font = tlConv_fromNarrow(entry->settings.symbology.fontName);
     int number = 0;
     if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), entry->settings.symbology.fontType,
                                           tlDgnFile_getActiveModel(), false, false) != TLLIB_SUCCESS)
@@ -791,7 +785,7 @@ int featureFunc_checkUDLMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     const char* style = entry->settings.symbology.lineStyle;
     if (!style[0] || (style[0] >= '0' && style[0] <= '9'))
         return 0;
-    std::u16string name = wide(style);
+    std::u16string name = tlConv_fromNarrow(style);
     if (comSymb_isByLevel(name.c_str()) || comSymb_isByCell(name.c_str()))
         return 0;
     if (tlLineStyle_nameQuery(nullptr, name.c_str(), tlDgnFile_getActiveModel(), 0) != TLLIB_SUCCESS)

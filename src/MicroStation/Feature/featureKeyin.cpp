@@ -18,6 +18,7 @@
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -1563,14 +1564,11 @@ void typeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
 
 // Stores the text narrow into keyin (FEATURE_KEYIN_SIZE bytes); a text
 // longer in the code page than the field is cut after its last whole
-// key-in. False when the text has no narrow form.
-bool storeNarrow(char* keyin, const TChar* text)
+// key-in.
+void storeNarrow(char* keyin, const TChar* text)
 {
     char narrow[FEATURE_KEYIN_SIZE];
-    size_t n = tlTChar_tombs(narrow, text, FEATURE_KEYIN_SIZE);
-    if (n == size_t(-1))
-        return false;
-    if (n >= size_t(FEATURE_KEYIN_SIZE))
+    if (tlConv_toNarrowN(narrow, sizeof narrow, text) != TLLIB_SUCCESS)
     {
         char* last = std::strrchr(narrow, ';');
         if (last)
@@ -1585,7 +1583,6 @@ bool storeNarrow(char* keyin, const TChar* text)
         }
     }
     std::memcpy(keyin, narrow, std::strlen(narrow) + 1);
-    return true;
 }
 }  // namespace
 
@@ -1624,9 +1621,9 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
     // The user's key-ins at their place; the whole cut and stored.
     insertUser(text, WORK_SIZE, user, s->keyinOrder);
     cutAtSemicolon(text, FEATUREKEYIN_TEXT_LIMIT);
-    bool stored = storeNarrow(keyin, text);
+    storeNarrow(keyin, text);
     dlmSystem_mdlFree(work);
-    return stored ? g.status : TLLIB_ERROR;
+    return g.status;
 }
 
 // ---- settings from key-in text ---------------------------------------------------------------
@@ -1671,14 +1668,13 @@ void csvValue(TChar* out, const TChar* value, int limit)
 // of out (cleared first).
 void narrowTrimmed(char* out, size_t capacity, const TChar* value)
 {
-    while (*value == u' ' || *value == u'\t')
-        ++value;
-    TChar t[BUF];
-    int n = tlTChar_copyN(t, value, BUF - 1);
-    while (n > 0 && (t[n - 1] == u' ' || t[n - 1] == u'\t'))
-        t[--n] = 0;
+    std::u16string_view text(value);
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(u" \t")));
+    std::u16string trimmed(text.substr(0, text.find_last_not_of(u" \t") + 1));
+    // A fixed-size field of the record: a longer value keeps its whole
+    // characters that fit, as the field can hold no more.
     std::memset(out, 0, capacity);
-    tlTChar_tombs(out, t, capacity);
+    tlConv_toNarrowN(out, capacity, trimmed.c_str());
 }
 
 template <size_t N>

@@ -20,6 +20,7 @@
 #include "mdlParamsActive.h"
 #include "msTcb.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDimActive.h"
 #include "tlLevel.h"
@@ -105,14 +106,6 @@ struct Status
     int operator<<(int status) { return last = status; }
 };
 
-std::u16string wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 double uorsPerMaster() { return tlDgnFile_getUors(); }
 
 bool drawingScaleOn() { return gSettings.UseScale != 0; }
@@ -147,9 +140,9 @@ void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
                 status << tlParams_setActiveLineStyleParams(&params, PARAM_LINESTYLE_PARAMS);
             }
         } else
-            status << tlParams_setActiveInteger(
-                tlLineStyle_getNumberFromName(wide(y.lineStyle).c_str(), tlDgnFile_getActiveModel(), false),
-                PARAM_LINESTYLE);
+            status << tlParams_setActiveInteger(tlLineStyle_getNumberFromName(tlConv_fromNarrow(y.lineStyle).c_str(),
+                                                                              tlDgnFile_getActiveModel(), false),
+                                                PARAM_LINESTYLE);
     }
     if (settings->classToggle)
         status << tlParams_setActiveUInteger(UInt32(y.elmClass), PARAM_CLASS);
@@ -168,9 +161,10 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     const double uors = uorsPerMaster();
     if (settings->fontToggle && comSymb_allowTextFont(settings))
-        status << tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(wide(y.fontName).c_str())), PARAM_FONT);
+        status << tlParams_setActiveUInteger(UInt32(tlText_getFontNumFromName(tlConv_fromNarrow(y.fontName).c_str())),
+                                             PARAM_FONT);
     if (settings->textStyleToggle) {
-        status << tlDim_setActiveTextStyle(wide(y.textStyle).c_str());
+        status << tlDim_setActiveTextStyle(tlConv_fromNarrow(y.textStyle).c_str());
         if (comSymb_textStyleIsNoneA(y.textStyle))
             status << tlTextStyle_setActiveNone();
         else
@@ -237,7 +231,7 @@ void setCell(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
         }
     }
     if (settings->cellLibraryToggle)
-        status << tlCell_attachLibrary(nullptr, wide(y.cellLibrary).c_str(), nullptr, false, false);
+        status << tlCell_attachLibrary(nullptr, tlConv_fromNarrow(y.cellLibrary).c_str(), nullptr, false, false);
 }
 
 void setFill(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
@@ -252,14 +246,14 @@ void setFill(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
 
 int lineStyleNumber(const char* name)
 {
-    return tlLineStyle_getNumberFromName(wide(name).c_str(), tlDgnFile_getActiveModel(), false);
+    return tlLineStyle_getNumberFromName(tlConv_fromNarrow(name).c_str(), tlDgnFile_getActiveModel(), false);
 }
 
 void setDimensionStyle(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& status)
 {
     const ELEMENT_SYMBOLOGY& y = settings->symbology;
     if (settings->dimStyleToggle && tlStringMatch_cmpNoCaseA(y.dimStyle, "Style (none)") != 0)
-        status << tlDim_setDimStyleByName(wide(y.dimStyle).c_str());
+        status << tlDim_setDimStyleByName(tlConv_fromNarrow(y.dimStyle).c_str());
     if (settings->annotationScaleOverrideToggle)
         status << tlDim_setActiveAnnotationScale(y.dimAnnotationScale, y.dimUseStyleAnnotationScale != 0);
     if (settings->stackOffsetToggle)
@@ -272,8 +266,9 @@ void setDimensionStyle(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Sta
     if (settings->lineStyleToggle)
         tlDim_setActiveDimLineStyle(lineStyleNumber(y.lineStyle), true);
     UInt32 level = 0;
-    if (settings->levelToggle && tlLevel_getIdFromNameExt(&level, wide(y.levelName).c_str(), tlDgnFile_getActiveModel(),
-                                                          nullptr, false, false) == TLLIB_SUCCESS)
+    if (settings->levelToggle &&
+        tlLevel_getIdFromNameExt(&level, tlConv_fromNarrow(y.levelName).c_str(), tlDgnFile_getActiveModel(), nullptr,
+                                 false, false) == TLLIB_SUCCESS)
         tlDim_setActiveDimLevel(level, false);
 }
 
@@ -378,7 +373,7 @@ void setDimensionText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor)
     if (settings->lowerMarginToggle)
         tlDim_setActiveTextVerticalMargin(y.dimTextMarginV * factor);
     if (settings->dimFontToggle && (comSymb_allowTextFont(settings) || dimension))
-        tlDim_setActiveTextFont(UInt32(tlText_getFontNumFromName(wide(y.dimFont).c_str())), true);
+        tlDim_setActiveTextFont(UInt32(tlText_getFontNumFromName(tlConv_fromNarrow(y.dimFont).c_str())), true);
     if (settings->dimTextColourToggle)
         tlDim_setActiveTextColour(y.dimTextColour, true);
     if (settings->dimTextWeightToggle)

@@ -7,6 +7,7 @@
 #include "comSymb.h"
 #include "feature.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlFile.h"
 #include "tlMath.h"
@@ -18,20 +19,6 @@
 namespace
 {
 constexpr int NAME_BUFFER = 1024;
-
-// Narrow text of the settings (locale code page) as wide text.
-std::u16string wide(const char* text)
-{
-    if (!text || !*text)
-        return std::u16string();
-    size_t length = std::strlen(text);
-    std::u16string out(length + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, length + 1);
-    if (n == static_cast<size_t>(-1))
-        n = 0;
-    out.resize(std::min(n, length));
-    return out;
-}
 
 class NameBuilder
 {
@@ -65,7 +52,7 @@ std::u16string weightText(uint32_t weight)
 std::u16string styleText(const char* style)
 {
     TChar buffer[128] = {0};
-    tlSymb_getStyleAsString(buffer, wide(style).c_str());
+    tlSymb_getStyleAsString(buffer, tlConv_fromNarrow(style).c_str());
     return buffer;
 }
 
@@ -79,7 +66,7 @@ std::u16string classText(int elementClass)
 void addLevel(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
 {
     if (s->levelToggle)
-        name.add(u" lv='%s'", wide(s->symbology.levelName).c_str());
+        name.add(u" lv='%s'", tlConv_fromNarrow(s->symbology.levelName).c_str());
 }
 
 void addColour(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
@@ -104,7 +91,7 @@ void cellWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16
 {
     const ELEMENT_SYMBOLOGY& sym = s->symbology;
     if (s->cellNameToggle && sym.cellName[0])
-        name.add(u"%s: '%s'", label.c_str(), wide(sym.cellName).c_str());
+        name.add(u"%s: '%s'", label.c_str(), tlConv_fromNarrow(sym.cellName).c_str());
     else if (sym.cellFlags & CELL_FLAG_ORPHAN)
         name.add(u"%s", label.c_str());
     else
@@ -112,7 +99,7 @@ void cellWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16
     if (s->cellLibraryToggle)
     {
         TChar library[260] = {0};
-        tlFile_parseName(wide(sym.cellLibrary).c_str(), nullptr, nullptr, library, nullptr);
+        tlFile_parseName(tlConv_fromNarrow(sym.cellLibrary).c_str(), nullptr, nullptr, library, nullptr);
         name.add(u" in lib='%s'", library);
     }
     if (words)
@@ -135,10 +122,10 @@ void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string
         if (comSymb_textStyleIsNoneA(sym.textStyle))
             name.add(u" style=none");
         else
-            name.add(u" style='%s'", wide(sym.textStyle).c_str());
+            name.add(u" style='%s'", tlConv_fromNarrow(sym.textStyle).c_str());
     }
     if (s->fontToggle && comSymb_allowTextFont(s))
-        name.add(u" ft=%s", wide(sym.fontName).c_str());
+        name.add(u" ft=%s", tlConv_fromNarrow(sym.fontName).c_str());
     if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s))
     {
         if (s->textWidthToggle && s->textHeightToggle && sym.textWidth == sym.textHeight)
@@ -176,12 +163,12 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     if (s->dimStyleToggle)
     {
         if (comSymb_isDimStyleDefined(s))
-            name.add(u" dimstyle='%s'", wide(sym.dimStyle).c_str());
+            name.add(u" dimstyle='%s'", tlConv_fromNarrow(sym.dimStyle).c_str());
         else
             name.add(u" dimstyle=none");
     }
     if (s->dimFontToggle)
-        name.add(u" ft=%s", wide(sym.dimFont).c_str());
+        name.add(u" ft=%s", tlConv_fromNarrow(sym.dimFont).c_str());
     double tolerance = 100.0 * tools_getErrorScale(tlDgnFile_getActiveModel());
     if (s->dimTextWidthToggle && s->dimTextHeightToggle &&
         tlMath_compareDoublesAsMaster(sym.dimTextWidth, sym.dimTextHeight, tolerance, nullptr))
@@ -232,7 +219,7 @@ void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
                                              : "Linear Pattern";
     std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
     std::strncpy(sym.elmTypeName, label, sizeof(sym.elmTypeName) - 1);
-    name.add(u"%s:", wide(label).c_str());
+    name.add(u"%s:", tlConv_fromNarrow(label).c_str());
     addLevel(name, s);
     addColour(name, s);
     switch (sym.patternKind)
@@ -259,7 +246,7 @@ void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
         break;
     }
     if (sym.patternKind != 0 && sym.patternKind != 1 && s->patternCellToggle)
-        name.add(u" ap='%s'", wide(sym.patternCell).c_str());
+        name.add(u" ap='%s'", tlConv_fromNarrow(sym.patternCell).c_str());
 }
 
 void elementWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
@@ -297,7 +284,7 @@ int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool 
         tlTChar_tombs(label, feature_getFeatureTypeName(settings->featureType), sizeof(label));
         std::memcpy(sym.elmTypeName, label, sizeof(label));
     }
-    std::u16string label = wide(sym.elmTypeName);
+    std::u16string label = tlConv_fromNarrow(sym.elmTypeName);
 
     NameBuilder name;
     TChar owner[32] = {};

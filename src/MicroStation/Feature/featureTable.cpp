@@ -29,6 +29,7 @@
 #if TRELVAMOND_V8I
 #include "v8iGlue.h"
 #endif
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -102,22 +103,6 @@ TLLIB_SYMBOLOGYFEATURE* walkByFlag(TLLIB_SYMBOLOGYFEATURE* entry, Visit& visit, 
     return nullptr;
 }
 
-std::string narrow(const TChar* text, size_t size)
-{
-    std::vector<char> buffer(size + 1, 0);
-    if (text)
-        tlTChar_tombs(buffer.data(), text, size + 1);
-    return std::string(buffer.data());
-}
-
-std::u16string wide(const char* text)
-{
-    std::vector<TChar> buffer(std::strlen(text ? text : "") + 1, 0);
-    if (text)
-        tlTChar_frommbs(buffer.data(), text, buffer.size());
-    return std::u16string(buffer.data());
-}
-
 std::u16string trimBlanks(const std::u16string& text)
 {
     size_t start = text.find_first_not_of(u" \t");
@@ -150,10 +135,10 @@ std::vector<std::u16string> splitNames(const TChar* names)
 // standards folder joined with the standard's name.
 void getDisciplineFolder(TChar* folder)
 {
-    std::u16string discipline = wide(gSettings.Discipline);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str()) == TLLIB_SUCCESS)
         return;
-    std::u16string standard = wide(gSettings.cStandardA);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     tlFile_appendPaths(folder, gSettings.sStandardsDir, standard.c_str(), false, 256);
 }
 
@@ -271,7 +256,7 @@ int collectMissing(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFuncV visitor, TCh
 
 std::u16string rootName(TLLIB_SYMBOLOGYFEATURE* list)
 {
-    return wide(list ? list->settings.name : "");
+    return tlConv_fromNarrow(list ? list->settings.name : "");
 }
 
 // The number of the host's active font (active parameter 7); 0 when the
@@ -383,7 +368,7 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(TLLIB_SYMBOLOGYFEATURE* rec
         return nullptr;
     TLLIB_SYMBOLOGYFEATURE* entry = fromHere ? record : feature_getFirstSibling(feature_getTopParent(record));
     for (; entry; entry = entry->next)
-        if (wide(entry->settings.name) == tableName)
+        if (tlConv_fromNarrow(entry->settings.name) == tableName)
             return entry;
     return nullptr;
 }
@@ -498,8 +483,8 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
         }
         FEATURE_TABLE_INFO info{};
         info.biSelected = 1;
-        std::string nameA = narrow(name.c_str(), sizeof(info.cShortNameA) - 1);
-        tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof(info.cShortNameA) - 1);
+        // A fixed-size field: a longer name keeps its whole characters that fit.
+        tlConv_toNarrowN(info.cShortNameA, sizeof(info.cShortNameA), name.c_str());
         char additional[256] = {};
         int storage = gSettings.storageMode;
         if (storage == StorageMode_Native)
@@ -509,7 +494,7 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
         }
         else
         {
-            std::string database = narrow(source, 255);
+            std::string database = tlConv_toNarrow(source);
 #if TRELVAMOND_V8I
             v8iGlue_getSingleTableInfo(info.cShortNameA, database.c_str(), info.cDescrA, info.cVersionA, info.cCreatedA,
                                        info.cModifiedA, info.cCacheCreatedA, nullptr, 0, &info.iNumFeatures,
@@ -551,7 +536,7 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
 {
     if (!info || !list)
         return TLLIB_ERROR;
-    std::u16string name = wide(info->cShortNameA);
+    std::u16string name = tlConv_fromNarrow(info->cShortNameA);
     TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(name.c_str());
     info->root = root;
     if (!root)
@@ -577,14 +562,14 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
                               nullptr, nullptr, nullptr);
             bool loaded = false;
             TChar cachePath[512] = {};
-            std::u16string standard = wide(gSettings.cStandardA);
-            std::u16string discipline = wide(gSettings.Discipline);
+            std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+            std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
             if (fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(),
                                    u"DICT", false) == TLLIB_SUCCESS)
             {
                 char cacheCreated[128] = {};
                 char cacheModified[128] = {};
-                std::string database = narrow(source, 255);
+                std::string database = tlConv_toNarrow(source);
                 fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline,
                                        info->cShortNameA);
                 if (std::strcmp(cacheModified, modified) == 0 &&
@@ -605,7 +590,7 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
     {
         // The database store reads the login's discipline, its cache copy
         // allowed.
-        std::u16string discipline = wide(gSettings.Discipline);
+        std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
         status = server_importFeatureTable(info, source, discipline.c_str(), true, root, readOption1 != 0,
                                            readOption2 != 0);
     }

@@ -11,6 +11,7 @@
 #include "comSymb.h"
 #include "feature.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlFile.h"
 #include "tlMath.h"
@@ -30,15 +31,7 @@ constexpr int NUMBER_SIZE = 128;
 constexpr size_t DATA_FIELD_SIZE = sizeof(Symbology::userData);
 
 // A narrow settings text widened for output.
-U16 wide(const char* text, size_t capacity)
-{
-    std::string bounded(text, strnlen(text, capacity));
-    U16 out(bounded.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), bounded.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-#define W(field) wide(field, sizeof(field)).c_str()
+#define W(field) tlConv_fromNarrowField(field, sizeof(field)).c_str()
 
 bool endsWithLineFeed(const TChar* text)
 {
@@ -72,7 +65,7 @@ Number weightText(UInt32 weight)
 Number styleText(const char* style, size_t capacity, bool quoteCustom)
 {
     Number shown;
-    tlSymb_getStyleAsString(shown.text, wide(style, capacity).c_str());
+    tlSymb_getStyleAsString(shown.text, tlConv_fromNarrowField(style, capacity).c_str());
     bool digit = shown.text[0] >= u'0' && shown.text[0] <= u'7' && shown.text[1] == 0;
     if (!quoteCustom || digit)
         return shown;
@@ -213,7 +206,7 @@ void Description::header(int kind)
 {
     if (kind == 1)
     {
-        U16 name = wide(y.elmTypeName, sizeof(y.elmTypeName));
+        U16 name = tlConv_fromNarrowField(y.elmTypeName, sizeof(y.elmTypeName));
         if (!name.empty())
             direct(u"Element type: %s (%d)", name.c_str(), int(y.elmType));
         else
@@ -227,7 +220,7 @@ void Description::header(int kind)
 
 void Description::cellName(int header)
 {
-    U16 typeName = wide(y.elmTypeName, sizeof(y.elmTypeName));
+    U16 typeName = tlConv_fromNarrowField(y.elmTypeName, sizeof(y.elmTypeName));
     bool orphan = (y.cellFlags & CELL_FLAG_ORPHAN) != 0;
     if (s.cellNameToggle && y.cellName[0])
         direct(u"%s: '%s'", u"Name", W(y.cellName));
@@ -343,7 +336,8 @@ void Description::cellScaleAxis(const TChar* label, int axis, int32_t rangeToggl
 {
     double value = y.cellScale[axis];
     if (rangeShown(rangeToggle))
-        item(u"%s: %s (%s) -%s", label, cellScale(value).c_str(), wide(range, rangeSize).c_str(), m_sizeLabel);
+        item(u"%s: %s (%s) -%s", label, cellScale(value).c_str(), tlConv_fromNarrowField(range, rangeSize).c_str(),
+             m_sizeLabel);
     else
         item(u"%s: %s (%s)", label, cellScale(value).c_str(), m_sizeLabel);
     if (withScaled && m_scaled)
@@ -514,7 +508,8 @@ void Description::textSize(double width, double height, bool widthToggle, bool h
     int32_t rangeToggle = widthToggle ? s.textWidthRangeToggle : s.textHeightRangeToggle;
     const char* range = widthToggle ? s.textWidthRange : s.textHeightRange;
     if (rangeShown(rangeToggle))
-        item(u"%s: %s (%s) -%s", label, masterText(value).c_str(), wide(range, 256).c_str(), m_sizeLabel);
+        item(u"%s: %s (%s) -%s", label, masterText(value).c_str(), tlConv_fromNarrowField(range, 256).c_str(),
+             m_sizeLabel);
     else
         item(u"%s: %s (%s)", label, masterText(value).c_str(), m_sizeLabel);
     if (m_scaled)
@@ -971,7 +966,7 @@ int featureText_getSymbologyDescription(TChar* out, const TLLIB_SYMBOLOGYFEATURE
     Summary summary;
     if (withElementType)
     {
-        U16 name = wide(y.elmTypeName, sizeof(y.elmTypeName));
+        U16 name = tlConv_fromNarrowField(y.elmTypeName, sizeof(y.elmTypeName));
         if (!name.empty())
             summary.item(u"Element type: %s (%d)", name.c_str(), int(y.elmType));
         else

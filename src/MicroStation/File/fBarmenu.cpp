@@ -16,6 +16,7 @@
 #include "fileImport.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
 #include "tlTextFile.h"
@@ -28,14 +29,6 @@ constexpr int LINE_LIMIT = 512;
 constexpr size_t LABEL_LIMIT = 63;
 constexpr size_t COMMAND_LIMIT = 130;
 constexpr size_t NAME_LIMIT = 254;
-
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 std::string trim(const std::string& text)
 {
@@ -102,7 +95,7 @@ bool addItem(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGYFEATURE* group, const 
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof body);
     body.featureType = FEATURE_TYPE_LINEAR;
-    U16 keyin = toWide(command);
+    U16 keyin = tlConv_fromNarrow(command);
     if (featureKeyin_getDialogFromKeyin(&body, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true, true,
                                         nullptr, nullptr) != TLLIB_SUCCESS)
         return false;

@@ -18,6 +18,7 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
 #include "tlTChar.h"
@@ -32,14 +33,6 @@ using Settings = TLLIB_SYMBOLOGYDIALOG;
 constexpr int LINE_LIMIT = 512;
 constexpr size_t NAME_LIMIT = 254;
 constexpr int FIELD_COUNT = 17;
-
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 std::string trim(const std::string& text, const char* blanks = " \t")
 {
@@ -141,7 +134,7 @@ void setCommand(Settings& s, const std::string& v)
     std::string keyins = trim(v, " \t\"");
     std::string text = std::string(s.keyin) + keyins;
     copyName(s.keyin, sizeof s.keyin, text);
-    U16 wide = toWide(keyins);
+    U16 wide = tlConv_fromNarrow(keyins);
     featureKeyin_getDialogFromKeyin(&s, wide.c_str(), closedAsLinear(), false, false, nullptr, nullptr);
 }
 void setLineSpacing(Settings& s, const std::string& v)
@@ -152,7 +145,7 @@ void setLineSpacing(Settings& s, const std::string& v)
 }
 void setJustification(Settings& s, const std::string& v)
 {
-    U16 wide = toWide(v);
+    U16 wide = tlConv_fromNarrow(v);
     s.symbology.textJustification = static_cast<int32_t>(tlText_getJustFromString(wide.c_str()));
 }
 void setAngle(Settings& s, const std::string& v)

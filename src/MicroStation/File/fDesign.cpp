@@ -29,6 +29,7 @@
 #include "mdlWorkDgn.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlStringDynamic.h"
 #include "tlCell.h"
 #include "tlConfig.h"
@@ -58,14 +59,6 @@ DesignState& state()
 {
     static DesignState s;
     return s;
-}
-
-std::string toNarrow(const U16& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 void copyText(char* field, size_t capacity, const std::string& text)
@@ -135,7 +128,7 @@ std::string libraryAttachName(const TChar* path)
     TChar name[1024] = {};
     if (comSymb_getCellLibAttachName(name, path) != TLLIB_SUCCESS)
         return std::string();
-    return toNarrow(name).substr(0, 255);
+    return tlConv_toNarrow(name).substr(0, 255);
 }
 
 void afterImport(int status, int selected)
@@ -259,8 +252,8 @@ int addCellModel(ModelIndexItem* item, DgnFile*, void* userArg)
     y.isGraphicCell = mdlModelItem_getCellType(item) == 7 ? 0 : 1;
     s.cellTypeToggle = 1;
     y.elmType = ELMTYPE_CellHeader;
-    std::string name = toNarrow(mdlModelItem_getName(item)).substr(0, 254);
-    std::string description = toNarrow(mdlModelItem_getDescription(item));
+    std::string name = tlConv_toNarrow(mdlModelItem_getName(item)).substr(0, 254);
+    std::string description = tlConv_toNarrow(mdlModelItem_getDescription(item));
     copyText(y.cellName, sizeof y.cellName, name);
     if (!name.empty())
     {
@@ -367,12 +360,12 @@ namespace
 bool libraryNameForFeature(const TChar* path, std::string* name)
 {
     *name = libraryAttachName(path);
-    std::string full = toNarrow(path);
+    std::string full = tlConv_toNarrow(path);
     bool outside = name->empty() || *name == full;
     if (!outside || state().skipShortNameQuestion)
     {
         if (outside)
-            *name = toNarrow(fileName(path)) + std::filesystem::path(full).extension().string();
+            *name = tlConv_toNarrow(fileName(path)) + std::filesystem::path(full).extension().string();
         return true;
     }
     int chosen = 0, notAgain = 0;
@@ -391,7 +384,7 @@ bool libraryNameForFeature(const TChar* path, std::string* name)
         return false;
     if (notAgain)
         state().skipShortNameQuestion = true;
-    *name = chosen == 0 ? toNarrow(fileName(path)) + std::filesystem::path(full).extension().string() : full;
+    *name = chosen == 0 ? tlConv_toNarrow(fileName(path)) + std::filesystem::path(full).extension().string() : full;
     return true;
 }
 
@@ -415,7 +408,7 @@ bool addLibraryFeature(const TChar* path, int parentId, bool matchLibrary, int n
     s.chooseCellMode = 2;
     copyText(s.symbology.cellLibrary, sizeof s.symbology.cellLibrary, library);
     if (naming == FDESIGN_NAME_CELL)
-        copyText(s.name, sizeof s.name, toNarrow(fileName(path)));
+        copyText(s.name, sizeof s.name, tlConv_toNarrow(fileName(path)));
     else
     {
         featureDefaults_getNameA(record.get(), s.name, false);
@@ -551,7 +544,7 @@ bool readLevel(TLLIB_SYMBOLOGYFEATURE* record, LevelId id, DgnModelRef* model, c
     TChar name[512] = {}, description[512] = {};
     if (tlLevel_getNameFromId(name, id, model, false, false) != TLLIB_SUCCESS || !name[0])
         return false;
-    copyText(s.symbology.levelName, sizeof s.symbology.levelName, toNarrow(name));
+    copyText(s.symbology.levelName, sizeof s.symbology.levelName, tlConv_toNarrow(name));
     s.levelToggle = 1;
     s.featureType = options.dgnlib.iDefaultFeatureType;
     // The level stands for elements of its feature's default element type,
@@ -560,14 +553,14 @@ bool readLevel(TLLIB_SYMBOLOGYFEATURE* record, LevelId id, DgnModelRef* model, c
     s.symbology.elmType = static_cast<uint32_t>(featureDefaults_getElmTypeFromFeatureType(s.featureType));
     *flags = FEATURE_FLAG_SELECTED | (options.dgnlib.iDefaultFeatureName ? 0 : FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
     if (options.dgnlib.iDefaultFeatureName)
-        copyText(s.name, sizeof s.name, toNarrow(name));
+        copyText(s.name, sizeof s.name, tlConv_toNarrow(name));
     tlLevel_getDescriptionFromId(description, id, model, false, false);
     bool describedName = options.dgnlib.iDefaultFeatureName == 2 && description[0] &&
                          tlTChar_strcmp(description, name) != 0;
     if (describedName)
-        copyText(s.name, sizeof s.name, toNarrow(description));
+        copyText(s.name, sizeof s.name, tlConv_toNarrow(description));
     else if (description[0] && tlTChar_strcmp(description, name) != 0)
-        copyText(s.description, sizeof s.description, toNarrow(description));
+        copyText(s.description, sizeof s.description, tlConv_toNarrow(description));
     if (options.dgnlib.biByLevelColour)
     {
         s.symbology.colour = static_cast<uint32_t>(-1);
@@ -577,7 +570,7 @@ bool readLevel(TLLIB_SYMBOLOGYFEATURE* record, LevelId id, DgnModelRef* model, c
     {
         TChar style[128] = {};
         tlSymb_getStyleAsStringExt(style, u"ByLevel", true, model, id);
-        copyText(s.symbology.lineStyle, sizeof s.symbology.lineStyle, toNarrow(style));
+        copyText(s.symbology.lineStyle, sizeof s.symbology.lineStyle, tlConv_toNarrow(style));
         s.lineStyleToggle = 1;
     }
     if (options.dgnlib.biByLevelWeight)
@@ -604,7 +597,7 @@ int fDesign_readDgnLibraryLevels(const TChar*, const TChar* path, int, va_list a
     if (status != TLLIB_SUCCESS || !model)
         return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
     FeatureRecordPtr groupRecord(feature_allocRecord());
-    copyText(groupRecord->settings.name, 255, toNarrow(fileName(path)).substr(0, 254));
+    copyText(groupRecord->settings.name, 255, tlConv_toNarrow(fileName(path)).substr(0, 254));
     TLLIB_SYMBOLOGYFEATURE* group =
         addBelow(settings, parentId, groupRecord.get(), FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN);
     LevelIterator* iterator = nullptr;
@@ -651,7 +644,7 @@ std::vector<U16> activeDgnLibraries()
         size_t end = list.find_first_of(u";", start);
         U16 member = list.substr(start, end == U16::npos ? U16::npos : end - start);
         std::error_code error;
-        if (!member.empty() && std::filesystem::exists(toNarrow(member), error))
+        if (!member.empty() && std::filesystem::exists(tlConv_toNarrow(member), error))
             out.push_back(member);
         if (end == U16::npos)
             break;

@@ -33,6 +33,7 @@
 #include "mainUtility.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlMath.h"
 #include "tlMisc.h"
@@ -66,10 +67,6 @@ struct FileClose
     void operator()(FILE* file) const { tlFile_fclose(file); }
 };
 using FilePtr = std::unique_ptr<FILE, FileClose>;
-
-std::u16string toWide(const std::string& text) { return WString(text.c_str()); }
-
-std::string toNarrow(const TChar* text) { return AString(text); }
 
 // Reads one line (the line feed dropped, a carriage return before it too);
 // false at the end of the file. limit 0: whole.
@@ -247,7 +244,7 @@ std::string dictionaryName(const TChar* path)
 {
     TChar name[256] = {};
     tlFile_parseName(path, nullptr, nullptr, name, nullptr);
-    return toNarrow(name);
+    return tlConv_toNarrow(name);
 }
 }  // namespace
 
@@ -349,7 +346,7 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
         ftmIO_exportFeatureList(info->root, nullptr);
     if (!finishFile(file) || ftmIO_getRowCount() != rows)
     {
-        std::remove(toNarrow(temporary).c_str());
+        std::remove(tlConv_toNarrow(temporary).c_str());
         return TLLIB_ERROR;
     }
     return tlFile_commitReplacement(temporary, path, TLFILE_MODES_SHARED);
@@ -425,7 +422,7 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
     if (!settings || !tableName || !tableName[0])
         return TLLIB_SUCCESS;
     FEATURE_TABLE_INFO& selected = settings->dialog.ftm.selected;
-    copyOut(selected.cShortNameA, toNarrow(tableName), 64);
+    copyOut(selected.cShortNameA, tlConv_toNarrow(tableName), 64);
     TChar dictDir[256] = {};
     bool haveFolder = tlConfig_getString(u"_TRELVAMOND_DICT_DIR", dictDir, 255) == 0 && dictDir[0];
     TChar path[1024] = {};
@@ -536,7 +533,7 @@ bool checkHeader(const Header& header, const int minimum[3], LoadContext& load)
     if (isBelowMinimum(version, minimum))
         return false;
     load.trailerRequired = requiresTrailer(version);
-    load.modified = toWide(header.lines[2]);
+    load.modified = tlConv_fromNarrow(header.lines[2]);
     if (header.checksum == 0)
         return true;
     std::string text = header.line1 + "\n";
@@ -625,7 +622,7 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
     int columns = header.columnsOrRecordSize;
     std::vector<std::u16string> names;
     for (int i = 0; i < columns; ++i)
-        names.push_back(size_t(i) + 4 < header.lines.size() ? toWide(header.lines[size_t(i) + 4]) : u"");
+        names.push_back(size_t(i) + 4 < header.lines.size() ? tlConv_fromNarrow(header.lines[size_t(i) + 4]) : u"");
     std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
     MS_sqlda row{};
     if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
@@ -649,7 +646,7 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
                 break;
             }
             load.runningCrc = tlMath_calcCRC32(load.runningCrc, raw.data(), raw.size());
-            values[size_t(c)] = toWide(line);
+            values[size_t(c)] = tlConv_fromNarrow(line);
             fDict_setSqlString(&row, names[size_t(c)].c_str(), values[size_t(c)].c_str(), c);
         }
         if (corrupt)
@@ -785,7 +782,7 @@ TreePtr readDictionary(const TChar* path, const int minimum[3], const TChar* pro
     locale.use(header.codepage);
     LoadContext load;
     load.path = path;
-    std::u16string storeDecimal = toWide(header.decimal);
+    std::u16string storeDecimal = tlConv_fromNarrow(header.decimal);
     if (!storeDecimal.empty() && processDecimal[0] && storeDecimal[0] != processDecimal[0])
     {
         load.storeDecimal = storeDecimal.c_str();
@@ -794,7 +791,7 @@ TreePtr readDictionary(const TChar* path, const int minimum[3], const TChar* pro
     if (!checkHeader(header, minimum, load) || !checkFormat(header, path))
         return nullptr;
 
-    std::u16string tableName = toWide(dictionaryName(path));
+    std::u16string tableName = tlConv_fromNarrow(dictionaryName(path));
     TreePtr tree(featureTable_createList(tableName.c_str()));
     if (!tree)
         return nullptr;
@@ -880,7 +877,7 @@ int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database,
     {
         tlString_copyN(out, sourceFolder, 511);
         struct stat folderInfo;
-        return ::stat(toNarrow(sourceFolder).c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode)
+        return ::stat(tlConv_toNarrow(sourceFolder).c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode)
                    ? TLLIB_SUCCESS
                    : TLLIB_ERROR;
     }
@@ -893,7 +890,7 @@ namespace
 {
 const TChar* currentDiscipline(std::u16string& holder)
 {
-    holder = toWide(gSettings.Discipline);
+    holder = tlConv_fromNarrow(gSettings.Discipline);
     return holder.c_str();
 }
 }  // namespace
@@ -903,7 +900,7 @@ int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, c
     if (!target || !tableName)
         return TLLIB_ERROR;
     std::u16string discipline;
-    std::u16string standard = toWide(gSettings.cStandardA);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     TChar path[512] = {};
     if (fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
                            tableName, u"DICT", false) != TLLIB_SUCCESS)
@@ -916,7 +913,7 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     if (!info)
         return TLLIB_ERROR;
     FEATURE_TABLE_INFO copy = *info;
-    std::u16string name = toWide(info->cShortNameA);
+    std::u16string name = tlConv_fromNarrow(info->cShortNameA);
     if (!copy.root && gSettings.featureTableRoot)
         copy.root = featureTable_findByTableName(gSettings.featureTableRoot, name.c_str(), false);
     if (!copy.root)
@@ -925,7 +922,7 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
         return TLLIB_ERROR;
     }
     std::u16string discipline;
-    std::u16string standard = toWide(gSettings.cStandardA);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     TChar path[512] = {};
     fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
                        name.c_str(), u"DICT", true);
@@ -1093,7 +1090,7 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     {
         TChar name[256] = {};
         tlFile_parseName(records[i].name, nullptr, nullptr, name, nullptr);
-        std::string nameA = toNarrow(name);
+        std::string nameA = tlConv_toNarrow(name);
         if (strcasecmp(nameA.c_str(), "Suggested_Features") == 0)
             continue;
         if (excluded && tlStringAsList_isMemberA(excluded, nameA.c_str(), ",;", " ", true))

@@ -14,6 +14,7 @@
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
 #include "tlTextFile.h"
@@ -49,14 +50,6 @@ std::string trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::u16string toWide(const char* text)
-{
-    std::string t(text);
-    std::u16string out(t.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), t.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 }  // namespace
 
 int fGDMAscii_readFormatFile(const TChar* path, int32_t* codes, char* separator)
@@ -99,7 +92,7 @@ int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, const TChar* path)
     char separator[256] = {};
     if (csv.iHaveSisterFile && csv.cFormatFileA[0])
     {
-        std::u16string format = toWide(csv.cFormatFileA);
+        std::u16string format = tlConv_fromNarrow(csv.cFormatFileA);
         count = fGDMAscii_readFormatFile(format.c_str(), csv.iFieldTypesA, separator);
     }
     if (count > 0)

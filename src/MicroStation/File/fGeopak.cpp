@@ -21,6 +21,7 @@
 #include "mainSettings.h"
 #include "mdlSystemRun.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlSymb.h"
@@ -38,14 +39,6 @@ constexpr uint32_t LINEAR_BLOCK = 56;
 constexpr uint32_t HEADER_SIZE = 4;
 constexpr uint32_t HEADER_VALUE = 65536;
 constexpr uint32_t FIELD_SIZE = sizeof(ELEMENT_SYMBOLOGY::userData);
-
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 std::string trim(const std::string& text, const char* blanks = " \t")
 {
@@ -117,7 +110,7 @@ void setPlacement(Settings& s, const std::string& value)
     copyText(s.symbology.levelName, sizeof s.symbology.levelName, parts[0]);
     if (!parts[0].empty())
         s.levelToggle = 1;
-    U16 colour = toWide(parts[1]), style = toWide(parts[2]), weight = toWide(parts[3]);
+    U16 colour = tlConv_fromNarrow(parts[1]), style = tlConv_fromNarrow(parts[2]), weight = tlConv_fromNarrow(parts[3]);
     if (!parts[1].empty() && tlSymb_getColourFromString(&s.symbology.colour, s.symbology.colourRgb, colour.c_str()) == 0)
         s.colourToggle = 1;
     if (!parts[2].empty() && tlSymb_getStyleAsStringA(s.symbology.lineStyle, style.c_str()) == 0)
@@ -138,7 +131,7 @@ void setAttribute(Settings& s, const std::string& value)
     // A linear feature's value is finished with a header and rounded up, so
     // it must leave room for both.
     uint32_t limit = linear ? FGEOPAK_LINEAR_DATA_LIMIT - HEADER_SIZE : FIELD_SIZE;
-    U16 wide = toWide(value);
+    U16 wide = tlConv_fromNarrow(value);
     uint32_t bytes = std::min(static_cast<uint32_t>(wide.size() * 2), limit & ~1u);
     std::memset(y.userData, 0, sizeof y.userData);
     for (uint32_t i = 0; i < bytes / 2; ++i)
@@ -249,7 +242,7 @@ void finishItem(GeopakReader& r)
     item.pending = false;
     Settings& s = item.s;
     s.featureType = r.linear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_ELEMENT;
-    U16 keyin = toWide(s.keyin);
+    U16 keyin = tlConv_fromNarrow(s.keyin);
     if (!keyin.empty())
         featureKeyin_getDialogFromKeyin(&s, keyin.c_str(), closedAsLinear(), true, true, nullptr, nullptr);
     if (r.linear && s.featureType == FEATURE_TYPE_ELEMENT)

@@ -16,6 +16,7 @@
 #include "fileImport.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -36,23 +37,6 @@ std::string trim(const std::string& text)
     if (first == std::string::npos)
         return std::string();
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string toNarrow(const TChar* text)
-{
-    U16 t(text);
-    std::string out(t.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), t.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 void copyText(char* field, size_t capacity, const std::string& text)
@@ -102,7 +86,7 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
     TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(u"SiteMenu");
     TChar name[256] = {};
     tlFile_parseName(path, nullptr, nullptr, name, nullptr);
-    TLLIB_SYMBOLOGYFEATURE* fileGroup = addGroup(table, table, toNarrow(name));
+    TLLIB_SYMBOLOGYFEATURE* fileGroup = addGroup(table, table, tlConv_toNarrow(name));
     TLLIB_SYMBOLOGYFEATURE* current = fileGroup;
     char buffer[LINE_LIMIT + 1];
     while (fileGroup && tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS)
@@ -130,7 +114,7 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
         copyText(body.name, sizeof body.name, title);
         copyText(body.description, sizeof body.description, title);
         copyText(body.keyin, sizeof body.keyin, keyins);
-        U16 wide = toWide(keyins);
+        U16 wide = tlConv_fromNarrow(keyins);
         if (!wide.empty())
             featureKeyin_getDialogFromKeyin(&body, wide.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
                                             true, nullptr, nullptr);

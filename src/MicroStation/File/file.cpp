@@ -36,6 +36,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlList.h"
@@ -49,15 +50,6 @@ namespace
 using U16 = std::u16string;
 
 constexpr int LOGGED_SAVE_TRIES = 3;
-
-U16 toWide(const char* text)
-{
-    std::string t(text ? text : "");
-    U16 out(t.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), t.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 void setParam(WChar* field, size_t capacity, const U16& text)
 {
@@ -104,7 +96,7 @@ U16 modifiedTableNames(TLLIB_LINKEDLISTNODE* list)
             continue;
         if (!names.empty())
             names += u"\n ";
-        names += toWide(info->cShortNameA);
+        names += tlConv_fromNarrow(info->cShortNameA);
     }
     return names;
 }
@@ -358,10 +350,11 @@ int cmd_trelvamond_file_save(const TChar* argument)
     if (argument && *argument)
         path = argument;
     else if (gSettings.featureTableRoot)
-        path = dictionaryFolder() + toWide(gSettings.featureTableRoot->settings.name) + u".dict";
+        path = dictionaryFolder() + tlConv_fromNarrow(gSettings.featureTableRoot->settings.name) + u".dict";
     FEATURE_TABLE_INFO table = gSettings.dialog.ftm.selected;
     if (!table.root)
-        table.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot, toWide(table.cShortNameA).c_str());
+        table.root =
+            ftm_findFeatureListByTableName(gSettings.featureTableRoot, tlConv_fromNarrow(table.cShortNameA).c_str());
     if (!table.root || path.empty())
     {
         tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",

@@ -23,6 +23,7 @@
 #include "msDialog.h"
 #include "tagValues.h"
 #include "tlColour.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
@@ -46,20 +47,7 @@ constexpr int COLUMN_DIALOG = 110;
 constexpr int OPTIONS_DIALOG = 114;
 constexpr int LOGGED_OPEN_TRIES = 3;
 
-U16 wide(const char* text, size_t capacity)
-{
-    std::string bounded(text, strnlen(text, capacity));
-    U16 out(bounded.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), bounded.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-#define W(field) wide(field, sizeof(field))
-
-U16 narrowToWide(const char* text)
-{
-    return wide(text, std::strlen(text));
-}
+#define W(field) tlConv_fromNarrowField(field, sizeof(field))
 
 
 // ---- how a row is written --------------------------------------------------------------------
@@ -97,8 +85,9 @@ struct Row
     U16 valueRange(const U16& value, const char* range, size_t rangeSize, bool withRange, bool plain = false) const
     {
         TChar out[2 * FILECSV_VALUE_RANGE_LIMIT + 8] = {};
-        fileCSV_writeValueAndRangeString(out, value.c_str(), wide(range, rangeSize).c_str(), withRange,
-                                         plain ? u"" : separator.c_str(), quote.c_str(), FILECSV_VALUE_RANGE_LIMIT);
+        fileCSV_writeValueAndRangeString(out, value.c_str(), tlConv_fromNarrowField(range, rangeSize).c_str(),
+                                         withRange, plain ? u"" : separator.c_str(), quote.c_str(),
+                                         FILECSV_VALUE_RANGE_LIMIT);
         return out;
     }
     bool hasRangeColumn(int rangeCode) const { return rangeColumn[rangeCode - 35]; }
@@ -546,7 +535,7 @@ int fileCSV_exportFile(const TChar* path, TLLIB_SYMBOLOGYFEATURE* root, bool all
     TLTextFile file{};
     if (!openOutput(&file, path))
         return TLLIB_ERROR;
-    U16 wideSeparator = narrowToWide(separator), wideQuote = narrowToWide(quote);
+    U16 wideSeparator = tlConv_fromNarrow(separator), wideQuote = tlConv_fromNarrow(quote);
     if (!wideSeparator.empty())
         widths = nullptr;   // widths lay out fixed-width files only
     if (header)

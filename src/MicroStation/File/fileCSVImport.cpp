@@ -32,6 +32,7 @@
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "tagValues.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlLevel.h"
@@ -49,23 +50,6 @@ using Settings = TLLIB_SYMBOLOGYDIALOG;
 
 constexpr int LAST_CELL_LIMIT = 255;
 constexpr int GROUP_NAME_LIMIT = 254;
-
-// ---- text helpers ----------------------------------------------------------------------------
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string toNarrow(const U16& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 bool isBlank(TChar c)
 {
@@ -150,7 +134,7 @@ struct ValueRange
 
 bool readValueRange(const std::string& cell, ValueRange* out)
 {
-    U16 w = toWide(cell);
+    U16 w = tlConv_fromNarrow(cell);
     if (!fileCSV_isValueAndRangeString(w.c_str(), nullptr, nullptr))
         return false;
     U16 value(w.size() + 1, u'\0'), range(w.size() + 1, u'\0');
@@ -158,8 +142,8 @@ bool readValueRange(const std::string& cell, ValueRange* out)
     if (fileCSV_readValueAndRangeString(w.c_str(), value.data(), range.data(), &found, nullptr, nullptr) != 0 ||
         !found)
         return false;
-    out->value = toNarrow(value.c_str());
-    out->range = toNarrow(range.c_str());
+    out->value = tlConv_toNarrow(value.c_str());
+    out->range = tlConv_toNarrow(range.c_str());
     return true;
 }
 
@@ -170,7 +154,7 @@ struct NumericRange
 };
 bool readNumericRange(const std::string& cell, NumericRange* out)
 {
-    U16 w = toWide(trimBlanks(cell));
+    U16 w = tlConv_fromNarrow(trimBlanks(cell));
     return !w.empty() && tlStringAsList_isValidNumericRange(w.c_str(), &out->low, &out->high);
 }
 
@@ -260,7 +244,7 @@ void readNumericWithRange(Cell& c, char* range, int32_t& rangeToggle, ReadValue 
 int setColour(Cell& c)
 {
     auto read = [&c](const std::string& text) {
-        U16 w = toWide(text);
+        U16 w = tlConv_fromNarrow(text);
         tlSymb_getColourFromString(&c.sym().colour, c.sym().colourRgb, w.c_str());
     };
     read(c.text);
@@ -275,7 +259,7 @@ int setColour(Cell& c)
 int setWeight(Cell& c)
 {
     auto read = [&c](const std::string& text) {
-        U16 w = toWide(text);
+        U16 w = tlConv_fromNarrow(text);
         tlSymb_getWeightFromString(&c.sym().weight, w.c_str());
     };
     read(c.text);
@@ -298,7 +282,7 @@ int setLineStyle(Cell& c)
         }
         else if (!isWholeNumber(c.text))
         {
-            U16 w = toWide(c.text);
+            U16 w = tlConv_fromNarrow(c.text);
             tlSymb_getStyleAsStringA(c.sym().lineStyle, w.c_str());
         }
     }
@@ -497,7 +481,7 @@ int setFont(Cell& c)
     }
     else if (readValueRange(c.text, &vr))
     {
-        U16 w = toWide(vr.value);
+        U16 w = tlConv_fromNarrow(vr.value);
         comSymb_getFontFromString(nullptr, sym.fontName, w.c_str(), mdlModelRef_getActive());
         copyField(c.s.fontRange, vr.range);
         rangeOn(c.s, c.s.fontRangeToggle);
@@ -612,7 +596,7 @@ int setCellLibrary(Cell& c)
 // Sets the element-type mask from a list of types (with "," or "-").
 void maskFromList(Settings& s, const std::string& list)
 {
-    U16 w = toWide(list);
+    U16 w = tlConv_fromNarrow(list);
     comSymb_buildMatchTypesFromString(w.c_str(), &s);
 }
 
@@ -745,7 +729,7 @@ int setGraphicGroup(Cell& c)
 
 int setFillColour(Cell& c)
 {
-    U16 w = toWide(c.text);
+    U16 w = tlConv_fromNarrow(c.text);
     tlSymb_getColourFromString(&c.sym().fillColour, nullptr, w.c_str());
     c.sym().isFilled = 1;
     c.s.fillToggle = 1;
@@ -786,7 +770,7 @@ int setHierarchy(Cell& c)
 int setKeyin(Cell& c)
 {
     copyField(c.s.keyin, trimmedCell(c.text.c_str()));
-    U16 w = toWide(c.s.keyin);
+    U16 w = tlConv_fromNarrow(c.s.keyin);
     featureKeyin_getDialogFromKeyin(&c.s, w.c_str(), closedAsLinear(), c.row.elementTypeFree, c.row.noTypeColumn,
                                     nullptr, nullptr);
     featureKeyin_getKeyinFromDialog(&c.s, c.s.keyin);
@@ -824,7 +808,7 @@ int setTagCount(Cell& c)
     if (!t.empty())
     {
         c.s.tagCountToggle = 1;
-        U16 w = toWide(t);
+        U16 w = tlConv_fromNarrow(t);
         double value = 0;
         tagValues_parseComparison(&c.sym().tagCountOperator, &value, w.c_str());
         c.sym().tagCount = value;
@@ -1211,7 +1195,7 @@ void readRow(Reader& r, const std::vector<U16>& cells)
     std::string lastCell;
     for (size_t column = 0; column < cells.size(); ++column)
     {
-        std::string cell = toNarrow(cells[column]);
+        std::string cell = tlConv_toNarrow(cells[column]);
         lastCell = cell.substr(0, LAST_CELL_LIMIT);
         counted += fileCSV_importReadAttribute(&settings, r.codes[column], cell.c_str(), &r.row);
     }
@@ -1243,7 +1227,7 @@ U16 settingText(const char* setting, int (*get)(char*, const char*), size_t capa
     std::string out(capacity, '\0');
     get(out.data(), setting);
     out.resize(std::strlen(out.c_str()));
-    return toWide(out);
+    return tlConv_fromNarrow(out);
 }
 }  // namespace
 
@@ -1259,7 +1243,7 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
     U16 sep = settingText(separator, fileCSV_getSeparator, 256);
     U16 quote = settingText(qualifier, fileCSV_getTextQualifier, 32);
     U16 remark = settingText(comment, fileCSV_getCommentSymbols, 32);
-    U16 skip = skipCharacters ? toWide(skipCharacters) : U16();
+    U16 skip = skipCharacters ? tlConv_fromNarrow(skipCharacters) : U16();
     TLTextFile file{};
     bool utf8 = encoding && std::strcmp(encoding, "UTF-8") == 0;
     if (tlTextFile_openExt(&file, path, TLTEXTFILE_OPEN_READ, utf8) != TLLIB_SUCCESS)
@@ -1302,7 +1286,7 @@ std::string upperExtension(const TChar* path)
 {
     TChar extension[256] = {};
     tlFile_parseName(path, nullptr, nullptr, nullptr, extension);
-    std::string out = toNarrow(extension);
+    std::string out = tlConv_toNarrow(extension);
     if (!out.empty() && out[0] == '.')
         out.erase(0, 1);
     std::transform(out.begin(), out.end(), out.begin(), [](char c) { return std::toupper(c); });

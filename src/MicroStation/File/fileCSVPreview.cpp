@@ -18,6 +18,7 @@
 #include "msListModel.h"
 #include "msOutput.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlListObject.h"
 #include "tlTChar.h"
@@ -37,22 +38,6 @@ constexpr int DETECT_LINES = 201;
 constexpr int HEADER_CELL_LIMIT = 255;
 constexpr int FIELD_NAME_COLOUR = 8;
 constexpr int NEVER = 999999999;
-
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string toNarrow(const U16& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 std::string lower(std::string text)
 {
@@ -80,7 +65,7 @@ U16 settingText(const char* setting, int (*get)(char*, const char*), size_t capa
     std::string out(capacity, '\0');
     get(out.data(), setting);
     out.resize(std::strlen(out.c_str()));
-    return toWide(out);
+    return tlConv_fromNarrow(out);
 }
 
 // ---- detection --------------------------------------------------------------------------------
@@ -238,13 +223,13 @@ int headerCellCode(const std::string& cell, int current, HeaderState& state)
 void applyHeader(const std::string& header, const std::string& separator, const std::string& qualifier,
                  const char* skipCharacters, int32_t* codes)
 {
-    std::vector<U16> cells = fileCSV_splitLine(toWide(header), toWide(separator), toWide(qualifier), U16(),
-                                               skipCharacters ? toWide(skipCharacters) : U16(), nullptr,
-                                               CSV_MAX_COLUMNS, true);
+    std::vector<U16> cells =
+        fileCSV_splitLine(tlConv_fromNarrow(header), tlConv_fromNarrow(separator), tlConv_fromNarrow(qualifier), U16(),
+                          skipCharacters ? tlConv_fromNarrow(skipCharacters) : U16(), nullptr, CSV_MAX_COLUMNS, true);
     HeaderState state;
     for (size_t i = 0; i < cells.size(); ++i)
     {
-        std::string cell = toNarrow(cells[i]).substr(0, HEADER_CELL_LIMIT);
+        std::string cell = tlConv_toNarrow(cells[i]).substr(0, HEADER_CELL_LIMIT);
         if (!cell.empty())
             codes[i] = headerCellCode(cell, codes[i], state);
     }
@@ -361,7 +346,7 @@ void setColumnCount(RawItemHdr* listBox, int count)
     while (mdlDialog_listBoxGetNColumns(listBox) < count)
     {
         int column = mdlDialog_listBoxGetNColumns(listBox);
-        U16 title = toWide(std::to_string(column + 1));
+        U16 title = tlConv_fromNarrow(std::to_string(column + 1));
         mdlDialog_listBoxInsertColumn(listBox, column, -1, title.c_str());
     }
 }
@@ -389,8 +374,8 @@ int fileCSV_previewAddHeaderRows(MSDialog* dialog, ListModel* model, RawItemHdr*
         mdlListCell_setTextColor(cell, FIELD_NAME_COLOUR);
         mdlListCell_setEditor(cell, DITEM_ComboBox, FILEHOOKS_FIELD_EDITOR);
         ListCell* width = mdlListRow_getCellAtIndex(sizes, column);
-        mdlListCell_setStringValue(width, fixed && widths ? toWide(std::to_string(widths[column])).c_str() : u"",
-                                   true);
+        mdlListCell_setStringValue(
+            width, fixed && widths ? tlConv_fromNarrow(std::to_string(widths[column])).c_str() : u"", true);
         if (fixed)
             mdlListCell_setEditor(width, DITEM_Text, FILEHOOKS_WIDTH_EDITOR_FIRST + column);
         setCell(divider, column, u"-");
@@ -412,7 +397,7 @@ int fileCSV_importPreview(MSDialog* dialog, const TChar* path, const char* separ
     U16 sep = settingText(separator, fileCSV_getSeparator, 256);
     U16 quote = settingText(qualifier, fileCSV_getTextQualifier, 32);
     U16 remark = settingText(comment, fileCSV_getCommentSymbols, 32);
-    U16 skip = skipCharacters ? toWide(skipCharacters) : U16();
+    U16 skip = skipCharacters ? tlConv_fromNarrow(skipCharacters) : U16();
     bool fixed = separator && isFixedWidth(separator);
 
     // The rows are read first: the columns they reach decide the model's width.

@@ -15,6 +15,7 @@
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlString.h"
@@ -27,13 +28,9 @@ namespace
 {
 constexpr const char* NO_CACHE = "[Cache file not found]";
 
-std::u16string toWide(const char* text) { return WString(text ? text : ""); }
-
-std::string toNarrow(const TChar* text) { return AString(text); }
-
 void activeFolder(TChar* folder, const char* disciplineName)
 {
-    std::u16string discipline = toWide(disciplineName);
+    std::u16string discipline = tlConv_fromNarrow(disciplineName);
     disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
 }
 
@@ -52,10 +49,10 @@ int fileDict_getCacheDates(char* created, char* modified, const char* database, 
         tlString_copyNA(modified, NO_CACHE, 127);
     if (!tableName)
         return TLLIB_ERROR;
-    std::u16string standard = toWide(gSettings.cStandardA);
-    std::u16string db = toWide(database);
-    std::u16string disc = toWide(discipline);
-    std::u16string table = toWide(tableName);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+    std::u16string db = tlConv_fromNarrow(database);
+    std::u16string disc = tlConv_fromNarrow(discipline);
+    std::u16string table = tlConv_fromNarrow(tableName);
     TChar path[512] = {};
     if (fDict_getCachePath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
                            u"DICT", false) != TLLIB_SUCCESS)
@@ -77,7 +74,7 @@ int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName
         return TLLIB_ERROR;
     TChar folder[256] = {};
     activeFolder(folder, disciplineName);
-    std::u16string name = toWide(tableName);
+    std::u16string name = tlConv_fromNarrow(tableName);
     TChar path[768] = {};
     tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
     int rows = 0;
@@ -126,7 +123,7 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
     {
         TChar name[256] = {};
         tlFile_parseName(records[i].name, nullptr, nullptr, name, nullptr);
-        std::string nameA = toNarrow(name);
+        std::string nameA = tlConv_toNarrow(name);
         if (excluded && tlStringAsList_isMemberA(excluded, nameA.c_str(), ";,", " ", true))
             continue;
         FEATURE_TABLE_INFO info{};
@@ -148,7 +145,7 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
         return TLLIB_ERROR;
     featureTable_modifyFeatureList(root, featureFunc_setFlagged, 0);
     toolsHide_unusedOff();
-    std::u16string table = toWide(info->cShortNameA);
+    std::u16string table = tlConv_fromNarrow(info->cShortNameA);
     if (!isPlainName(table))
         return TLLIB_ERROR;
     featureTable_backup(table.c_str(), false, false);
@@ -167,7 +164,7 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
     FEATURE_TABLE_INFO copy = *info;
     copy.root = root;
     int status = fDict_saveDictionary(&copy, path, gSettings.cCompanyA, FDICT_FORMAT);
-    std::u16string database = toWide(gSettings.cDatabaseNameA);
+    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     if (status == TLLIB_SUCCESS)
         fDict_saveCacheFile(&copy, database.c_str());
     else
@@ -183,8 +180,8 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
             TChar cache[512] = {};
             if (tlConfig_getAndExpand(cache, u"TRELVAMOND_CACHE_DIR", 511) != 0 || !cache[0])
             {
-                std::u16string discipline = toWide(disciplineName);
-                std::u16string standard = toWide(gSettings.cStandardA);
+                std::u16string discipline = tlConv_fromNarrow(disciplineName);
+                std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
                 fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(),
                                    gSettings.storageMode, nullptr, nullptr, false);
             }
@@ -225,7 +222,7 @@ int fileDict_deleteCache(const TChar* standard, const TChar* database, const TCh
     if (fDict_getCachePath(path, standard, database, discipline, storage, tableName, u"DICT", false) !=
         TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    std::string narrow = toNarrow(path);
+    std::string narrow = tlConv_toNarrow(path);
     if (std::remove(narrow.c_str()) != 0)
         return TLLIB_ERROR;
     if (tell)
@@ -241,16 +238,16 @@ int fileDict_deleteCacheByTableList(const TChar* list, const TChar* member, int 
     const TChar* standard = va_arg(args, const TChar*);
     const TChar* database = va_arg(args, const TChar*);
     int tell = va_arg(args, int);
-    std::u16string discipline = toWide(gSettings.Discipline);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     fileDict_deleteCache(standard, database, discipline.c_str(), gSettings.storageMode, member, tell != 0);
     return 0;
 }
 
 int fileDict_deleteAllCacheFiles()
 {
-    std::u16string standard = toWide(gSettings.cStandardA);
-    std::u16string database = toWide(gSettings.cDatabaseNameA);
-    std::u16string discipline = toWide(gSettings.Discipline);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar folder[512] = {};
     if (fDict_getCachePath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
                            nullptr, nullptr, false) != TLLIB_SUCCESS)
@@ -283,7 +280,7 @@ int fileDict_compareTableDescriptions(const TChar* a, const TChar* b)
     if (!a || !b)
         return 0;
     FEATURE_TABLE_INFO first{}, second{};
-    std::string nameA = toNarrow(a), nameB = toNarrow(b);
+    std::string nameA = tlConv_toNarrow(a), nameB = tlConv_toNarrow(b);
     fileDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
     fileDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
     return std::strcmp(first.cDescrA, second.cDescrA);

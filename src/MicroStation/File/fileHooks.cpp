@@ -12,6 +12,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlListObject.h"
@@ -36,24 +37,6 @@ constexpr int IMPORT_LEVELS_TOGGLE = 35685;
 constexpr int GUESS_TYPES_TOGGLE = 35686;
 constexpr int KEYWORDS_BUTTON = 34509;
 constexpr int ODBC_COLUMN_ROWS_MAX = 17;
-
-U16 toWide(const char* text)
-{
-    std::string t(text ? text : "");
-    U16 out(t.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), t.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string toNarrow(const TChar* text)
-{
-    U16 t(text ? text : u"");
-    std::string out(t.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), t.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 IMPORT_DIALOG_SETTINGS& settings()
 {
@@ -120,7 +103,7 @@ void startColumnChoice(MSDialog* dialog)
         return;
     const WChar* text = nullptr;
     mdlListCell_getDisplayText(edited.cell, &text);
-    std::string name = toNarrow(text);
+    std::string name = tlConv_toNarrow(text);
     std::strncpy(settings().cActiveFieldTypeA, name.c_str(), sizeof settings().cActiveFieldTypeA - 1);
     settings().cActiveFieldTypeA[sizeof settings().cActiveFieldTypeA - 1] = 0;
 }
@@ -132,7 +115,7 @@ bool applyColumnChoice(MSDialog* dialog)
     EditedCell edited = editedCell(dialog);
     if (!edited.cell)
         return false;
-    U16 name = toWide(settings().cActiveFieldTypeA);
+    U16 name = tlConv_fromNarrow(settings().cActiveFieldTypeA);
     mdlListCell_setStringValue(edited.cell, name.c_str(), true);
     int column = edited.listBox->id == FILEHOOKS_PREVIEW_LIST ? edited.listBox->editColumn : edited.listBox->editRow;
     if (column >= 0 && column < CSV_MAX_COLUMNS)
@@ -183,7 +166,7 @@ StringList* columnsOfTable()
     StringList* columns = newList();
     if (settings().cTableNameA[0])
     {
-        U16 table = toWide(settings().cTableNameA);
+        U16 table = tlConv_fromNarrow(settings().cTableNameA);
         tlStringList_createFromDBTable(columns, nullptr, table.c_str());
     }
     return columns;
@@ -195,7 +178,7 @@ void firstTableIntoSettings(StringList* tables)
     if (tables && mdlStringList_size(tables) > 0 && mdlStringList_getMember(&first, nullptr, tables, 0) == SUCCESS &&
         first)
     {
-        std::string name = toNarrow(first);
+        std::string name = tlConv_toNarrow(first);
         std::strncpy(settings().cTableNameA, name.c_str(), 63);
         settings().cTableNameA[63] = 0;
     }
@@ -470,12 +453,12 @@ void editKeywords(int button)
     TChar* list = nullptr;
     if (row)
     {
-        U16 text = toWide(guess.strings.*(row->list));
+        U16 text = tlConv_fromNarrow(guess.strings.*(row->list));
         tlStringDynamic_add(&list, text.c_str());
     }
     if (toolsEnterText_editAllowedPatterns(&list, u'`', 0) == TLLIB_SUCCESS && row)
     {
-        std::string text = toNarrow(list);
+        std::string text = tlConv_toNarrow(list);
         char* target = guess.strings.*(row->list);
         std::strncpy(target, text.c_str(), 255);
         target[255] = 0;

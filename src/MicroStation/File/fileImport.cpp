@@ -25,6 +25,7 @@
 #include "mdlDialogMenu.h"
 #include "mdlParse.h"
 #include "reportQuery.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
@@ -45,22 +46,6 @@ using U16 = std::u16string;
 constexpr int ODBC_COLUMN_BOX = 38036;
 constexpr int ODBC_FIELD_BOX = 38037;
 constexpr int ODBC_COLUMN_ROWS = 17;
-
-std::string toNarrow(const U16& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-U16 toWide(const std::string& text)
-{
-    U16 out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 void appendMember(StringList* list, const U16& text)
 {
@@ -114,7 +99,7 @@ U16 fileImport_fileDSNFolders()
 
 int fileImport_attachDatabase(char* name, int size)
 {
-    std::string folders = toNarrow(fileImport_fileDSNFolders());
+    std::string folders = tlConv_toNarrow(fileImport_fileDSNFolders());
     return tlDB_attachDatabaseA(name, size, folders.c_str());
 }
 
@@ -131,11 +116,11 @@ StringList* fileImport_listFileDSNs()
         U16 folder = folders.substr(start, end - start);
         start = end + 1;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(toNarrow(folder), error))
+        for (const auto& entry : std::filesystem::directory_iterator(tlConv_toNarrow(folder), error))
         {
             std::string extension = entry.path().extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-            U16 name = toWide(entry.path().stem().string());
+            U16 name = tlConv_fromNarrow(entry.path().stem().string());
             if (entry.is_regular_file(error) && extension == ".dsn" &&
                 std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
@@ -146,7 +131,7 @@ StringList* fileImport_listFileDSNs()
     {
         char database[256] = {};
         if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
-            names.push_back(toWide(database));
+            names.push_back(tlConv_fromNarrow(database));
     }
     for (const U16& name : names)
         appendMember(list, name);
@@ -269,7 +254,7 @@ namespace
 {
 std::string upperExtension(const TChar* path)
 {
-    std::string extension = std::filesystem::path(toNarrow(path ? path : u"")).extension().string();
+    std::string extension = std::filesystem::path(tlConv_toNarrow(path ? path : u"")).extension().string();
     if (!extension.empty() && extension[0] == '.')
         extension.erase(0, 1);
     std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
@@ -414,9 +399,9 @@ TLLIB_SYMBOLOGYFEATURE* addSidebarEntry(SidebarReader& r, TLLIB_SYMBOLOGYFEATURE
     FeatureRecordPtr record(feature_allocRecord());
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     s.featureType = r.commandFeatures ? FEATURE_TYPE_ELEMENT : FEATURE_TYPE_LINEAR;
-    std::string narrowName = toNarrow(name).substr(0, 254);
+    std::string narrowName = tlConv_toNarrow(name).substr(0, 254);
     std::memcpy(s.name, narrowName.c_str(), narrowName.size() + 1);
-    std::string narrowKeyin = toNarrow(keyin).substr(0, sizeof s.keyin - 1);
+    std::string narrowKeyin = tlConv_toNarrow(keyin).substr(0, sizeof s.keyin - 1);
     std::memcpy(s.keyin, narrowKeyin.c_str(), narrowKeyin.size() + 1);
     if (!keyin.empty())
         featureKeyin_getDialogFromKeyin(&s, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
@@ -573,7 +558,7 @@ namespace
 // kept for the short fields and the whole value for the others.
 std::string columnValue(const WChar* value, const char* skip)
 {
-    std::string text = toNarrow(value ? value : u"");
+    std::string text = tlConv_toNarrow(value ? value : u"");
     if (skip && *skip)
         text.erase(std::remove_if(text.begin(), text.end(), [skip](char c) { return std::strchr(skip, c) != nullptr; }),
                    text.end());
@@ -585,13 +570,13 @@ bool fileImport_odbcStatement(std::u16string* out, const char* table, const char
 {
     out->clear();
     std::string clause = whereClause ? whereClause : "";
-    U16 name = toWide(table ? table : "");
+    U16 name = tlConv_fromNarrow(table ? table : "");
     WChar quoted[256] = {};
     if (tlDBWin_quoteIdentifierW(quoted, 256, name.c_str()) != 0)
         return false;
     U16 statement = u"SELECT * FROM " + U16(quoted);
     if (!clause.empty())
-        statement += u" WHERE " + toWide(clause);
+        statement += u" WHERE " + tlConv_fromNarrow(clause);
     statement += u";";
     // The clause is typed or read from settings: the whole statement must
     // stay one SELECT, comments and quotes taken into account.
@@ -608,7 +593,7 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
     IMPORT_DIALOG_SETTINGS& csv = settings->dialog.importDialog;
     fileImport_takeFormatFileFromWhereClause(&csv);
     int selected = fileImport_selectedId();
-    U16 tableName = toWide(csv.cTableNameA);
+    U16 tableName = tlConv_fromNarrow(csv.cTableNameA);
     TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(tableName.c_str());
     U16 statement;
     UInt16 cursor = 0;
@@ -756,7 +741,7 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof body);
-    std::string name = title && *title ? toNarrow(title).substr(0, 254) : std::string("Empty Menu");
+    std::string name = title && *title ? tlConv_toNarrow(title).substr(0, 254) : std::string("Empty Menu");
     std::memcpy(body.name, name.c_str(), name.size() + 1);
     TLLIB_SYMBOLOGYFEATURE* group = addMenuEntry(root, body, parentId, FEATURE_FLAG_GROUP);
     if (!group)
@@ -778,8 +763,8 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
                                    mdlDialog_menuBarFindCascade(bar, info.cascadeId));
         else
         {
-            std::string keyin = toNarrow(itemKeyin(info)).substr(0, sizeof body.keyin - 1);
-            U16 wide = toWide(keyin);
+            std::string keyin = tlConv_toNarrow(itemKeyin(info)).substr(0, sizeof body.keyin - 1);
+            U16 wide = tlConv_fromNarrow(keyin);
             body.featureType = FEATURE_TYPE_LINEAR;
             // An item whose key-in cannot be read is left out; the menu goes on.
             if (wide.empty() || featureKeyin_getDialogFromKeyin(&body, wide.c_str(),
@@ -788,7 +773,7 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
                 continue;
             std::memcpy(body.keyin, keyin.c_str(), keyin.size() + 1);
             featureKeyin_getKeyinFromDialog(&body, body.keyin);
-            std::string label = toNarrow(info.label).substr(0, 254);
+            std::string label = tlConv_toNarrow(info.label).substr(0, 254);
             std::memcpy(body.name, label.c_str(), label.size() + 1);
             addMenuEntry(root, body, group->id, 0);
         }

@@ -24,6 +24,7 @@
 #include "msDialog.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -46,14 +47,6 @@ constexpr uint8_t PATTERN_TOOL = 17;
 constexpr uint8_t KIND_HATCH = 1;
 constexpr uint8_t KIND_AREA_PATTERN = 2;
 constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
-
-std::string toNarrow(const U16& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 void copyText(char* field, size_t capacity, const std::string& text)
 {
@@ -78,7 +71,7 @@ std::string styleText(const ElementTemplateEntry& entry)
         return "ByLevel";
     if (entry.number == STYLE_BYCELL)
         return "ByCell";
-    return entry.text.empty() ? std::to_string(entry.number) : toNarrow(entry.text);
+    return entry.text.empty() ? std::to_string(entry.number) : tlConv_toNarrow(entry.text);
 }
 
 // Entries 1 and later joined with "," into the range, with its toggles.
@@ -98,11 +91,11 @@ void setRange(Settings& s, const ElementTemplateParam* p, char* range, int32_t& 
 void readSymbology(Settings& s, const ElementTemplateNode* node)
 {
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    auto name = [](const ElementTemplateEntry& e) { return toNarrow(e.text); };
+    auto name = [](const ElementTemplateEntry& e) { return tlConv_toNarrow(e.text); };
     auto number = [](const ElementTemplateEntry& e) { return numberText(e.number); };
     if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Level))
     {
-        copyText(y.levelName, sizeof y.levelName, toNarrow(p->entries[0].text));
+        copyText(y.levelName, sizeof y.levelName, tlConv_toNarrow(p->entries[0].text));
         s.levelToggle = 1;
         setRange(s, p, s.levelRange, s.levelRangeToggle, name);
     }
@@ -140,7 +133,7 @@ void readCellLibrary(Settings& s, const U16& cellName)
     if (cellName.empty() || tlCell_findCell(cellName.c_str(), &library, 1) != TLLIB_SUCCESS || !library ||
         tlDgnFile_getFileNameFromDgnFileObjP(path, library) != TLLIB_SUCCESS || !path[0])
         return;
-    copyText(s.symbology.cellLibrary, sizeof s.symbology.cellLibrary, toNarrow(path));
+    copyText(s.symbology.cellLibrary, sizeof s.symbology.cellLibrary, tlConv_toNarrow(path));
     s.cellLibraryToggle = 1;
 }
 
@@ -151,7 +144,7 @@ void readTextOverrides(Settings& s, const ElementTemplateEntry& e)
     ELEMENT_SYMBOLOGY& y = s.symbology;
     if ((e.overrides & TEMPLATETEXT_Font) && !e.text.empty())
     {
-        copyText(y.fontName, sizeof y.fontName, toNarrow(e.text));
+        copyText(y.fontName, sizeof y.fontName, tlConv_toNarrow(e.text));
         s.fontToggle = 1;
     }
     if (e.overrides & TEMPLATETEXT_Size)
@@ -189,7 +182,7 @@ bool readAreaPattern(Settings& s, const ElementTemplateParam* p)
     ELEMENT_SYMBOLOGY& y = s.symbology;
     if (e.overrides & PATTERNMOD_Cell)
     {
-        copyText(y.patternCell, sizeof y.patternCell, toNarrow(e.text));
+        copyText(y.patternCell, sizeof y.patternCell, tlConv_toNarrow(e.text));
         s.patternCellToggle = 1;
         y.patternKind = KIND_AREA_PATTERN;
         s.hatchPlaceTool = PATTERN_TOOL;
@@ -253,7 +246,7 @@ void readKind(Settings& s, const ElementTemplateNode* node)
     }
     if (const ElementTemplateParam* cell = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellName))
     {
-        copyText(y.cellName, sizeof y.cellName, toNarrow(cell->entries[0].text));
+        copyText(y.cellName, sizeof y.cellName, tlConv_toNarrow(cell->entries[0].text));
         s.cellNameToggle = 1;
         readCellLibrary(s, cell->entries[0].text);
         if (const ElementTemplateParam* scale = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellScale))
@@ -270,10 +263,10 @@ void readKind(Settings& s, const ElementTemplateNode* node)
     {
         if (style)
         {
-            copyText(y.textStyle, sizeof y.textStyle, toNarrow(style->entries[0].text));
+            copyText(y.textStyle, sizeof y.textStyle, tlConv_toNarrow(style->entries[0].text));
             s.textStyleToggle = 1;
             setRange(s, style, s.textStyleRange, s.textStyleRangeToggle,
-                     [](const ElementTemplateEntry& e) { return toNarrow(e.text); });
+                     [](const ElementTemplateEntry& e) { return tlConv_toNarrow(e.text); });
         }
         if (text)
         {
@@ -283,7 +276,8 @@ void readKind(Settings& s, const ElementTemplateNode* node)
                 std::snprintf(buffer, sizeof buffer, "%f", v);
                 return std::string(buffer);
             };
-            setRange(s, text, s.fontRange, s.fontRangeToggle, [](const ElementTemplateEntry& x) { return toNarrow(x.text); });
+            setRange(s, text, s.fontRange, s.fontRangeToggle,
+                     [](const ElementTemplateEntry& x) { return tlConv_toNarrow(x.text); });
             setRange(s, text, s.textWidthRange, s.textWidthRangeToggle,
                      [&format](const ElementTemplateEntry& x) { return format(x.values[0]); });
             setRange(s, text, s.textHeightRange, s.textHeightRangeToggle,
@@ -294,11 +288,11 @@ void readKind(Settings& s, const ElementTemplateNode* node)
     }
     if (const ElementTemplateParam* dim = mdlElementTemplate_findParam(node, TEMPLATEPARAM_DimStyle))
     {
-        copyText(y.dimStyle, sizeof y.dimStyle, toNarrow(dim->entries[0].text));
+        copyText(y.dimStyle, sizeof y.dimStyle, tlConv_toNarrow(dim->entries[0].text));
         s.dimStyleToggle = 1;
         s.dimensionPlaceTool = DIMENSION_TOOL;
         setRange(s, dim, s.dimStyleRange, s.dimStyleRangeToggle,
-                 [](const ElementTemplateEntry& e) { return toNarrow(e.text); });
+                 [](const ElementTemplateEntry& e) { return tlConv_toNarrow(e.text); });
         s.featureType = FEATURE_TYPE_DIMENSION;
         return;
     }
@@ -374,7 +368,7 @@ int startingParent()
 bool fileImport_templateToSettings(TLLIB_SYMBOLOGYDIALOG* s, const ElementTemplateNode* node)
 {
     std::memset(s, 0, sizeof *s);
-    copyText(s->name, sizeof s->name, toNarrow(node->name));
+    copyText(s->name, sizeof s->name, tlConv_toNarrow(node->name));
     if (!node->hasDefaultInstance)
         return true;
     readSymbology(*s, node);
@@ -389,7 +383,7 @@ int fileImport_addTemplateGroup(int parentId, const ElementTemplateNode* node)
 {
     Settings body;
     std::memset(&body, 0, sizeof body);
-    copyText(body.name, sizeof body.name, toNarrow(node->name));
+    copyText(body.name, sizeof body.name, tlConv_toNarrow(node->name));
     TLLIB_SYMBOLOGYFEATURE* parent = parentOf(parentId);
     if (!tools_allowFeatureEdit() || !parent)
         return -1;

@@ -15,6 +15,7 @@
 #include "mdlFileDialog.h"
 #include "tools.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "feature.h"
@@ -89,26 +90,6 @@ void advanceImportProgress()
         s.importPercent = percent;
         tlDialog_statusUpdateCompletionBar(nullptr, percent);
     }
-}
-
-U16 wide(const char* text)
-{
-    if (!text) return U16();
-    size_t n = std::strlen(text) + 1;
-    U16 out(n, u'\0');
-    if (tlTChar_frommbs(out.data(), text, n) == static_cast<size_t>(-1)) return U16();
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string narrow(const TChar* text)
-{
-    if (!text) return std::string();
-    size_t n = tlTChar_strlen(text) * 4 + 1;
-    std::string out(n, '\0');
-    if (tlTChar_tombs(out.data(), text, n) == static_cast<size_t>(-1)) return std::string();
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 // The import's messages are the operating system's boxes, with their
@@ -294,10 +275,10 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
     addText(element, "Type", std::to_string(elementType));
     addText(element, "Id", id);
     addText(element, "ParentId", parentId);
-    addText(element, "Match_Types", narrow(matchTypes));
+    addText(element, "Match_Types", tlConv_toNarrow(matchTypes));
     addText(element, "Special_Flags", std::to_string(long(int32_t(ftmIO_buildSpecialFlags(&s)))));
-    addText(element, "ElmType_Info", narrow(elmTypeInfo));
-    addText(element, "Extra_Info", narrow(extraInfo));
+    addText(element, "ElmType_Info", tlConv_toNarrow(elmTypeInfo));
+    addText(element, "Extra_Info", tlConv_toNarrow(extraInfo));
     fileXMLDict_writeExtraInfo(element, record);
     const char* names[4] = {"UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"};
     for (int i = 0; i < 4; ++i) {
@@ -352,8 +333,8 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
         if (!font.empty()) {
             // The font's group when the active model knows the font.
             int number = -1, group = -1;
-            if (tlText_getFontNumFromNameAndModel(&number, wide(font.c_str()).c_str(), -1, tlDgnFile_getActiveModel(),
-                                                  false, false) == TLLIB_SUCCESS &&
+            if (tlText_getFontNumFromNameAndModel(&number, tlConv_fromNarrow(font.c_str()).c_str(), -1,
+                                                  tlDgnFile_getActiveModel(), false, false) == TLLIB_SUCCESS &&
                 tlText_getFontGroupByNumber(&group, number) == TLLIB_SUCCESS)
                 addText(props, "ftgp", std::to_string(group));
         }
@@ -380,7 +361,7 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
             if (s.tagCountToggle) {
                 TChar comparison[128] = {0};
                 tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCount);
-                addText(tags, "num", narrow(comparison));
+                addText(tags, "num", tlConv_toNarrow(comparison));
             }
             if (s.tagSetsToggle) addText(tags, "set", field(y.tagSets, sizeof(y.tagSets)));
             if (s.tagDefinitionsToggle) addText(tags, "def", field(y.tagDefinitions, sizeof(y.tagDefinitions)));
@@ -499,7 +480,7 @@ TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYM
             U16 name = nodeName(child);
             bool known = false;
             for (const char* column : ftmIO_columnNames)
-                if (wide(column) == name) known = true;
+                if (tlConv_fromNarrow(column) == name) known = true;
             if (name == u"XMLExtraInfo") {
             } else if (!known) {
                 valid = false;
@@ -672,7 +653,8 @@ int writeTable(const FEATURE_TABLE_INFO* info, const TChar* path)
 {
     FEATURE_TABLE_INFO table = *info;
     if (!table.root)
-        table.root = ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(info->cShortNameA).c_str());
+        table.root =
+            ftm_findFeatureListByTableName(gSettings.featureTableRoot, tlConv_fromNarrow(info->cShortNameA).c_str());
     if (!table.root) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",
                                 MSGBOX_ICON_Warning);
@@ -703,7 +685,7 @@ int fileXMLDict_exportTables(TLLIB_LINKEDLISTNODE* infoList, const TChar* path)
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
-        U16 name = wide(info->cShortNameA);
+        U16 name = tlConv_fromNarrow(info->cShortNameA);
         if (!usableFileName(name))
             continue;
         U16 file = folder + name + u".xml";
@@ -739,7 +721,7 @@ int fileXMLDict_exportLoadedTables()
     auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, 1));
     if (!info)
         return TLLIB_ERROR;
-    U16 name = wide(info->cShortNameA);
+    U16 name = tlConv_fromNarrow(info->cShortNameA);
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     params.openMode = FILEOPEN_MODE_CREATE;

@@ -28,6 +28,7 @@
 #include "tagValues.h"
 #include "tools.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlList.h"
@@ -65,10 +66,6 @@ RowWriterState& rowWriter()
 constexpr int KEYIN_PIECE = 2000;
 constexpr int KEYIN_PIECES = 4;
 
-std::u16string toWide(const std::string& text) { return WString(text.c_str()); }
-
-std::string toNarrow(const TChar* text) { return AString(text); }
-
 std::string removeLineEnds(const char* text, size_t limit)
 {
     std::string out;
@@ -100,10 +97,10 @@ void copyField(char* field, size_t size, const std::string& value)
 // CSV form of a value (tlStringToken_formatCSVExt with the double quote).
 std::string csv(const std::string& value, const TChar* separator, const TChar* trigger)
 {
-    std::u16string wide = toWide(value);
+    std::u16string wide = tlConv_fromNarrow(value);
     TChar* out = nullptr;
     tlStringToken_formatCSVExt(&out, wide.c_str(), separator, trigger, u"\"", false);
-    std::string result = toNarrow(out);
+    std::string result = tlConv_toNarrow(out);
     tlStringDynamic_free(&out);
     return result;
 }
@@ -164,7 +161,7 @@ const TChar* columnValue(const MS_sqlda* row, const char* name)
 {
     if (!row || !row->name || !row->value)
         return nullptr;
-    std::u16string wanted = toWide(name);
+    std::u16string wanted = tlConv_fromNarrow(name);
     for (int i = 0; i < row->numColumns; ++i)
     {
         const TChar* columnName = row->name[i];
@@ -183,7 +180,7 @@ bool columnText(const MS_sqlda* row, const char* name, std::string& out, size_t 
     const TChar* value = columnValue(row, name);
     if (!value)
         return false;
-    std::string narrow = toNarrow(value);
+    std::string narrow = tlConv_toNarrow(value);
     std::vector<char> buffer(narrow.size() + 1);
     tlDBUtils_unconvertStringNA(buffer.data(), narrow.c_str(), int(buffer.size()));
     out = cutBytes(buffer.data(), limit);
@@ -337,7 +334,7 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
             sql += u", ";
             markers += u", ";
         }
-        sql += toWide(columns[i]);
+        sql += tlConv_fromNarrow(columns[i]);
         markers += u"?";
     }
     sql += u") VALUES (" + markers + u");";
@@ -352,7 +349,7 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
 
 std::u16string dbText(const std::string& text, size_t limit)
 {
-    std::u16string wide = toWide(removeLineEnds(text.c_str(), std::string::npos));
+    std::u16string wide = tlConv_fromNarrow(removeLineEnds(text.c_str(), std::string::npos));
     if (wide.size() > limit)
     {
         size_t end = limit;
@@ -365,7 +362,7 @@ std::u16string dbText(const std::string& text, size_t limit)
 
 std::u16string dbNumber(long value)
 {
-    return toWide(std::to_string(value));
+    return tlConv_fromNarrow(std::to_string(value));
 }
 // A switch column of the older schema: a number other than 0, or a word
 // beginning with "T" or "Y" (True, Yes).
@@ -511,7 +508,7 @@ int ftmIO_buildUserKeyinColumns(const char* text, char** keyin1, char** keyin2, 
 {
     if (!text || !keyin1 || !keyin2 || !keyin3 || !keyin4)
         return TLLIB_ERROR;
-    std::u16string wide = toWide(removeLineEnds(text, std::string::npos));
+    std::u16string wide = tlConv_fromNarrow(removeLineEnds(text, std::string::npos));
     char** pieces[KEYIN_PIECES] = {keyin1, keyin2, keyin3, keyin4};
     for (int i = 0; i < KEYIN_PIECES; ++i)
     {
@@ -519,7 +516,7 @@ int ftmIO_buildUserKeyinColumns(const char* text, char** keyin1, char** keyin2, 
         if (start >= wide.size())
             break;
         std::u16string piece = wide.substr(start, KEYIN_PIECE);
-        tlStringDynamic_addA(pieces[i], toNarrow(piece.c_str()).c_str());
+        tlStringDynamic_addA(pieces[i], tlConv_toNarrow(piece.c_str()).c_str());
     }
     return TLLIB_SUCCESS;
 }
@@ -542,7 +539,7 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
         size_t length = y.userDataLength < sizeof(y.userData) ? y.userDataLength : sizeof(y.userData);
         std::vector<TChar> hex(length * 2 + 1);
         tlMisc_writeHexString(hex.data(), y.userData, length);
-        text += "UDC=\"" + toNarrow(hex.data()) + "\";UDT=" + std::to_string(y.userDataMatchMode) + ";";
+        text += "UDC=\"" + tlConv_toNarrow(hex.data()) + "\";UDT=" + std::to_string(y.userDataMatchMode) + ";";
     }
     if (s.featureType == FEATURE_TYPE_CELL && s.dataFieldsToggle && y.cellDataFields[0])
     {
@@ -581,7 +578,7 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
     if (s.modelNameToggle && y.modelName[0])
         text += "Model=\"" + std::string(y.modelName, strnlen(y.modelName, sizeof(y.modelName))) + "\";";
     if (!text.empty())
-        tlStringDynamic_add(out, toWide(text).c_str());
+        tlStringDynamic_add(out, tlConv_fromNarrow(text).c_str());
     return TLLIB_SUCCESS;
 }
 
@@ -649,7 +646,7 @@ std::string propsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     if (y.fontName[0])
     {
         int number = -1, group = -1;
-        std::u16string font = toWide(fieldText(y.fontName, sizeof(y.fontName)));
+        std::u16string font = tlConv_fromNarrow(fieldText(y.fontName, sizeof(y.fontName)));
         if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), -1, tlDgnFile_getActiveModel(), false, false) ==
                 TLLIB_SUCCESS &&
             tlText_getFontGroupByNumber(&group, number) == TLLIB_SUCCESS)
@@ -682,7 +679,7 @@ std::string tagsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     {
         TChar comparison[128] = {};
         tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCount);
-        tags.push_back("num=" + toNarrow(comparison));
+        tags.push_back("num=" + tlConv_toNarrow(comparison));
     }
     if (s.tagSetsToggle)
         tags.push_back("set=" + csv(fieldText(y.tagSets, sizeof(y.tagSets)), u",", u"."));
@@ -723,7 +720,7 @@ int ftmIO_buildExtraInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
         if (!section.empty())
             text += (text.empty() ? "" : ";") + section;
     if (!text.empty())
-        tlStringDynamic_add(out, toWide(text).c_str());
+        tlStringDynamic_add(out, tlConv_fromNarrow(text).c_str());
     return TLLIB_SUCCESS;
 }
 
@@ -733,7 +730,7 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    for (std::string item : splitQuoted(toNarrow(text), ';'))
+    for (std::string item : splitQuoted(tlConv_toNarrow(text), ';'))
     {
         item = cutBytes(item, 511);
         size_t equals = item.find('=');
@@ -757,7 +754,7 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
         else if (strcasecmp(k, "UDC") == 0)
         {
             s.userDataContentToggle = 1;
-            std::u16string hex = toWide(value);
+            std::u16string hex = tlConv_fromNarrow(value);
             if (hex.size() > sizeof(y.userData) * 2)
                 hex.resize(sizeof(y.userData) * 2);
             int count = 0;
@@ -1013,7 +1010,7 @@ bool readTagsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
         {
             int op = 0;
             double number = 0;
-            if (tagValues_parseComparison(&op, &number, toWide(v).c_str()) == TLLIB_SUCCESS)
+            if (tagValues_parseComparison(&op, &number, tlConv_fromNarrow(v).c_str()) == TLLIB_SUCCESS)
             {
                 y.tagCountOperator = op;
                 y.tagCount = number;
@@ -1059,7 +1056,7 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
     if (!text || !text[0] || !record)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
-    std::string all = toNarrow(text);
+    std::string all = tlConv_toNarrow(text);
     size_t pos = 0;
     bool go = true;
     while (go && pos < all.size())
@@ -1200,10 +1197,10 @@ std::vector<std::string> featureRowValues(const TLLIB_SYMBOLOGYFEATURE* record, 
                                        std::to_string(typeColumn(s)),
                                        std::to_string(head.id),
                                        std::to_string(head.parentId),
-                                       toNarrow(matchTypes),
+                                       tlConv_toNarrow(matchTypes),
                                        std::to_string(long(int32_t(buildSpecialFlags(s)))),
-                                       toNarrow(elmTypeInfo),
-                                       toNarrow(extraInfo)};
+                                       tlConv_toNarrow(elmTypeInfo),
+                                       tlConv_toNarrow(extraInfo)};
     for (char* piece : pieces)
         values.push_back(piece ? piece : "");
     tlStringDynamic_free(&elmTypeInfo);
@@ -1297,7 +1294,7 @@ int ftmIO_readUserKeyinColumns(const MS_sqlda* row, char** keyin)
             if (!joined.empty() && previousLength == 253 && joined.back() != ' ')
                 joined += ' ';
             joined += piece;
-            previousLength = toWide(piece).size();
+            previousLength = tlConv_fromNarrow(piece).size();
         }
     }
     if (joined.empty())
@@ -1386,7 +1383,7 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     if (ftmIO_readUserKeyinColumns(row, &keyin) > 0)
     {
         copyField(s.keyin, sizeof(s.keyin), keyin);
-        std::u16string wide = toWide(s.keyin);
+        std::u16string wide = tlConv_fromNarrow(s.keyin);
         bool differ = storeDecimal && processDecimal && storeDecimal[0] != processDecimal[0];
         featureKeyin_getDialogFromKeyin(&s, wide.c_str(), gSettings.config.bCheckShapesAsLinear != 0, false, false,
                                         differ ? storeDecimal : nullptr, differ ? processDecimal : nullptr);

@@ -27,6 +27,7 @@
 #include "msOutput.h"
 #include "mdlSystemTask.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDgnModel.h"
 #include "serverSetup.h"
@@ -174,21 +175,15 @@ std::string fileBytes(const std::filesystem::path& path)
     return bytes.str();
 }
 
-std::u16string narrowToWide(const char* text)
-{
-    TChar out[512] = {};
-    tlTChar_frommbs(out, text, 511);
-    return out;
-}
-
 // The program's local copy in the login's "Launch" folder, taken again when
 // the program is newer or of another size (serverSetup_compareFileInfo) and
 // its bytes differ; empty when it cannot be made.
 std::filesystem::path localCopy(const std::filesystem::path& program)
 {
     TChar cache[512] = {};
-    fDict_getCachePath(cache, narrowToWide(gSettings.cStandardA).c_str(), narrowToWide(gSettings.cDatabaseNameA).c_str(),
-                       narrowToWide(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
+    fDict_getCachePath(cache, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
     if (!cache[0])
         return {};
     std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";

@@ -17,6 +17,7 @@
 #include "conformTypes.h"
 #include "featureDefine.h"
 #include "mdlSystemRun.h"
+#include "tlConv.h"
 #include "tools.h"
 #include "feature.h"
 #include "flatList.h"
@@ -46,14 +47,6 @@ constexpr int CHANGE_ALL_RETRIES = 10;
 constexpr const TChar* READ_ONLY_WARNING =
     u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as "
     u"read-only.";
-
-std::u16string wideOf(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 // The selected candidate row: its text and the feature id of its info field.
 constexpr int CHANGE_LOG_LEVEL = 2;
@@ -111,8 +104,8 @@ bool typeAccepted(const TLLIB_SYMBOLOGYDIALOG& candidate, const MSElement& eleme
     int type = mdlElement_getType(&element);
     if (type >= 0 && type < 111 && candidate.elmTypeMask[type])
         return true;
-    std::u16string name = wideOf(candidate.name);
-    std::u16string typeName = wideOf(gSettings.errorSymbology.elmTypeName);
+    std::u16string name = tlConv_fromNarrow(candidate.name);
+    std::u16string typeName = tlConv_fromNarrow(gSettings.errorSymbology.elmTypeName);
     if (typeName.empty()) {
         TChar number[ELEMENT_TYPE_NAME_SIZE];
         tlTChar_snprintf(number, ELEMENT_TYPE_NAME_SIZE, u"%d", type);
@@ -326,14 +319,14 @@ int cmd_trelvamond_conform_change(const TChar*)
     }
     if (!candidate)
         return 0;
-    std::u16string candidateName = wideOf(candidate->settings.name);
+    std::u16string candidateName = tlConv_fromNarrow(candidate->settings.name);
     log.line(u"User selected replacement feature '%s' for Change.\n", candidateName.c_str());
     if (!typeAccepted(candidate->settings, *element))
         return 0;
     if (!gSettings.dialog.conform.iSelectionSet)
         mdlSelect_freeAll();
-    std::u16string description = wideOf(gSettings.dialog.conform.cDescrNameA);
-    std::u16string featureText = wideOf(gSettings.dialog.conform.cGroupNameA) + rowText;
+    std::u16string description = tlConv_fromNarrow(gSettings.dialog.conform.cDescrNameA);
+    std::u16string featureText = tlConv_fromNarrow(gSettings.dialog.conform.cGroupNameA) + rowText;
     conform_trackEvent(u"Change", description.c_str(), featureText.c_str());
 
     auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(candidate->settings);
@@ -369,7 +362,7 @@ int cmd_trelvamond_conform_change(const TChar*)
     if (written) {
         UInt32 header = gSettings.errorHeaderFilePos ? gSettings.errorHeaderFilePos : gSettings.errorFilePos;
         conform_validateWrittenElm(element.get(), header, model);
-        std::u16string name = wideOf(settings->name);
+        std::u16string name = tlConv_fromNarrow(settings->name);
         TChar text[1024];
         tlTChar_snprintf(text, 1024, u"Feature changed to:\n '%s'\n\nPress <Next> to continue", name.c_str());
         conformDialog_displayMLText(text);
@@ -392,7 +385,7 @@ bool headerConforms(DgnModelRef* model, UInt32 headerPos, bool* isCell)
     tlSymb_readFromElement(header, nullptr, headerPos, model, &symbology);
     *isCell = mdlElement_getType(&header->el) == ELMTYPE_CellHeader;
     mdlElmdscr_freeAll(&header);
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology,
                                          gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
                                          gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
@@ -471,7 +464,7 @@ bool changeWholeElement(const TLLIB_SYMBOLOGYDIALOG* replacement, DgnModelRef* m
 void showChangedCount(int count, const char* featureName)
 {
     conform_clearDisplay();
-    std::u16string name = wideOf(featureName);
+    std::u16string name = tlConv_fromNarrow(featureName);
     TChar text[1024];
     if (count == 1)
         tlTChar_snprintf(text, 1024, u"One feature changed to:\n '%s'\n\nPress <Next> to continue.", name.c_str());
@@ -491,7 +484,7 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     FlatFeatureEntry* candidate = chosenCandidate(&rowText, element.get(), &model);
     if (!candidate)
         return 0;
-    std::u16string candidateName = wideOf(candidate->settings.name);
+    std::u16string candidateName = tlConv_fromNarrow(candidate->settings.name);
     log.line(u"User selected replacement feature '%s' for Change All.\n", candidateName.c_str());
     if (!typeAccepted(candidate->settings, *element))
         return 0;

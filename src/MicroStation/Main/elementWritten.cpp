@@ -25,6 +25,7 @@
 #include "newHisto.h"
 #include "msDialog.h"
 #include "msOutput.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlCell.h"
 #include "tlDialog.h"
@@ -65,8 +66,6 @@ struct Hook
     }
     MSElementDescr* element() const { return kind == ELMWRITE_Delete ? removed : added; }
 };
-
-std::u16string wide(const char* text) { return comSymbMatch_wide(text); }
 
 int levelOf(const MSElementDescr* d)
 {
@@ -160,7 +159,7 @@ void resymbolise(Hook& h, const TLLIB_SYMBOLOGYDIALOG& f)
     Int32 style = static_cast<Int32>(std::strtol(f.symbology.lineStyle, nullptr, 10));
     bool hasLevel = false;
     if (f.levelToggle) {
-        std::u16string name = wide(f.symbology.levelName);
+        std::u16string name = tlConv_fromNarrow(f.symbology.levelName);
         hasLevel = tlLevel_getIdFromName(&level, name.c_str(), h.model, true, false) == TLLIB_SUCCESS;
     }
     if (!(hasLevel || f.colourToggle || f.weightToggle || f.lineStyleToggle) || !duplicateInto(h))
@@ -189,7 +188,7 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
     if (!feature)
         return nullptr;
     const TLLIB_SYMBOLOGYDIALOG& f = feature->settings;
-    std::u16string name = wide(f.name);
+    std::u16string name = tlConv_fromNarrow(f.name);
     h.trace(u"Append element type %d, active drafting feature name '%s'\n", type, name.c_str());
     if (ktsTypedCellText(f, d))
         return feature;
@@ -209,7 +208,7 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
         if (resymbolising)
             copy->settings.levelToggle = copy->settings.colourToggle = copy->settings.weightToggle =
                 copy->settings.lineStyleToggle = 0;
-        std::u16string multi = wide(gSettings.MultiScales);
+        std::u16string multi = tlConv_fromNarrow(gSettings.MultiScales);
         TChar* differences = nullptr;
         elementMatches = feature_matchElementBySymbology(
             copy.get(), &symbology, false, gSettings.UseScale != 0, gSettings.ActiveScale,
@@ -260,7 +259,7 @@ void runWaitCommand(Hook& h, TLLIB_SYMBOLOGYFEATURE* feature)
             return;
         }
         if (featureSettings_matchActive(feature, d, h.filePos, h.model, false, nullptr, nullptr)) {
-            std::u16string name = wide(feature->settings.name);
+            std::u16string name = tlConv_fromNarrow(feature->settings.name);
             h.trace(u"Running wait command for feature '%s'. First chain has ID of %d.\n", name.c_str(),
                     gSettings.iDraftFirstChainId);
             gSettings.bDraftWait = 0;
@@ -336,7 +335,7 @@ bool certifiedChange(Hook& h, int i, const WATERMARK_ACTIVE& w, const MSElement&
 }
 
 // The logged-in user's name for the traces (empty without a login).
-std::u16string userName() { return loginDialog_loggedIn() ? wide(gSettings.userProfile.login) : u""; }
+std::u16string userName() { return loginDialog_loggedIn() ? tlConv_fromNarrow(gSettings.userProfile.login) : u""; }
 
 // The logged-in user's marker and watermark cells of the watermark's kind
 // (signing or certifying); both empty without a login.
@@ -350,8 +349,8 @@ UserCells userCellsFor(const WATERMARK_ACTIVE& w)
         return {};
     const UserProfile& user = gSettings.userProfile;
     if (watermark_isDigitalSignature(&w.info))
-        return {wide(user.signatureMarkerCell), wide(user.signatureCell)};
-    return {wide(user.certifyMarkerCell), wide(user.certifyWatermarkCell)};
+        return {tlConv_fromNarrow(user.signatureMarkerCell), tlConv_fromNarrow(user.signatureCell)};
+    return {tlConv_fromNarrow(user.certifyMarkerCell), tlConv_fromNarrow(user.certifyWatermarkCell)};
 }
 
 // The watermark's cell and the user's cells of its kind.

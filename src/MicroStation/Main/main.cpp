@@ -29,6 +29,7 @@
 #include "mdlSystemTask.h"
 #include "menu.h"
 #include "reportModel.h"
+#include "tlConv.h"
 #include "winHttpClient.h"
 #include "msModel.h"
 #include "repFile.h"
@@ -96,14 +97,6 @@ void logStep(int* step, const TChar* format, ...)
     generalLog_write(true, 0, u"%d) %s", (*step)++, text.c_str());
 }
 
-std::u16string wideOf(const char* text)
-{
-    std::u16string out(std::strlen(text ? text : "") * 2 + 1, u'\0');
-    tlTChar_fromUTF8(out.data(), text ? text : "", static_cast<int>(out.size()));
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
-
 // Without APPDATA (a host that is not Windows), "$(APPDATA)" in the default
 // log, report and cache folders names the per-user data folder the rest of
 // the host uses: XDG_DATA_HOME, else HOME/.local/share. The folder defined;
@@ -118,7 +111,7 @@ std::u16string defineAppDataFallback()
     std::string folder;
     if (winFolders_getPath(WINFOLDER_APPDATA, folder) != 0 || folder.empty())
         return {};
-    std::u16string wide = wideOf(folder.c_str());
+    std::u16string wide = tlConv_fromUTF8(folder);
     if (mdlSystem_defineCfgVar(u"APPDATA", wide.c_str(), CFGLEVEL_System) != SUCCESS)
         return {};
     return wide;
@@ -142,7 +135,7 @@ const TChar* trueFalse(bool value) { return value ? u"True" : u"False"; }
 void logVersionAndFolders(const char* location)
 {
     logLine(u"Compiled Version %d.%d.%d.%d loaded from location '%s'", MdlAppVersion[0], MdlAppVersion[1],
-            MdlAppVersion[2], MdlAppVersion[3], wideOf(location).c_str());
+            MdlAppVersion[2], MdlAppVersion[3], tlConv_fromNarrow(location).c_str());
     int level = 0;
     tlConfig_getInteger(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", &level);
     gSettings.config.iLogFileDebugLevel = level;
@@ -340,7 +333,7 @@ void readStartupJob(int* step)
         errorMsg_logInfoV(u"Active Workspace Project: '%s'. User Configuration: '%s'", workspace, workset);
         logStep(step, u"Active Workspace Project : '%s'. User Configuration : '%s'", workspace, workset);
     }
-    std::u16string job = wideOf(gSettings.cStartupJobFile);
+    std::u16string job = tlConv_fromNarrow(gSettings.cStartupJobFile);
     TChar extension[64] = {};
     tlFile_parseName(job.c_str(), nullptr, nullptr, nullptr, extension);
     if (tlTChar_strcmp(extension, u"repjob") == 0) {
@@ -401,7 +394,8 @@ void queueAutoLogin(int* step)
     } else {
         logStep(step, u"Discipline is user-definable.");
     }
-    std::u16string standard = wideOf(gSettings.cStandardA), discipline = wideOf(gSettings.Discipline);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA),
+                   discipline = tlConv_fromNarrow(gSettings.Discipline);
     if (!standard_exists(gSettings.cStandardA)) {
         logStep(step, u"Standard '%s' could not be located, disabling auto-login.", standard.c_str());
         return;
@@ -479,7 +473,7 @@ void startSession(int* step)
 // file, other than the host program itself, is opened.
 void openDesignArgument(const char* argument)
 {
-    std::u16string path = wideOf(argument);
+    std::u16string path = tlConv_fromNarrow(argument);
     if (!tlFile_exists(path.c_str()))
         return;
     TChar name[256] = {}, extension[64] = {};
@@ -515,7 +509,7 @@ int main_parseArguments(int argc, char** argv)
                 tlString_copyNA(gSettings.cStartupJobFile, argument + 3, 511);
             } else if (hasPrefix(argument, "-il")) {
                 tlString_copyNA(gSettings.cLogFileArgument, argument + 3, 511);
-                std::u16string logFile = wideOf(gSettings.cLogFileArgument);
+                std::u16string logFile = tlConv_fromNarrow(gSettings.cLogFileArgument);
                 tlConfig_defineCfgVar(u"TRELVAMOND_LOG_FILE", logFile.c_str(), CFGLEVEL_User);
             } else {
                 openDesignArgument(argument);

@@ -1,6 +1,7 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
 #include "commandNumbers.h"
 #include "newHisto.h"
+#include "tlConv.h"
 #include "watermarkDialog.h"
 #include "mainHooks.h"
 
@@ -165,22 +166,6 @@ void rereadActiveScale(const TChar* borderSheets)
     double scale = gSettings.ActiveScale;
     toolsDrawingScale_get(&scale, nullptr, borderSheets, false, mdlModelRef_getActive());
     toolsDrawingScale_setScale(scale, true);
-}
-
-std::u16string wideOf(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string narrowOf(const std::u16string& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 // The menu file may come from the new file's workspace.
@@ -593,10 +578,10 @@ bool fromDiscipline() { return gSettings.storageMode == StorageMode_Native; }
 // The discipline or the data source the tables come from.
 std::u16string tableSource()
 {
-    return wideOf(fromDiscipline() ? gSettings.Discipline : gSettings.cDatabaseNameA);
+    return tlConv_fromNarrow(fromDiscipline() ? gSettings.Discipline : gSettings.cDatabaseNameA);
 }
 
-std::u16string loadedTables() { return wideOf(gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : ""); }
+std::u16string loadedTables() { return tlConv_fromNarrow(gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : ""); }
 
 // The names of a table list separated by ",", blanks trimmed.
 std::vector<std::u16string> tableNames(const std::u16string& list)
@@ -635,7 +620,7 @@ void loadJobTables(const std::u16string& tables)
                           tables.c_str());
         return;
     }
-    std::string narrow = narrowOf(tables);
+    std::string narrow = tlConv_toNarrow(tables);
     tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
     tlStringDynamic_addA(&gSettings.cLoadedTablesP, narrow.c_str());
     // The last chosen list keeps what fits; the loaded list holds them all.
@@ -678,7 +663,7 @@ void reportOnBrandedDesign(const TChar* design)
 // The report job's standard replaces the current one.
 void switchToJobStandard(const std::u16string& standard)
 {
-    if (standard.empty() || tlTChar_strcmpi(standard.c_str(), wideOf(gSettings.cStandardA).c_str()) == 0)
+    if (standard.empty() || tlTChar_strcmpi(standard.c_str(), tlConv_fromNarrow(gSettings.cStandardA).c_str()) == 0)
         return;
     if (!gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Report job is switching current standard to '%s'.", standard.c_str());
@@ -692,7 +677,7 @@ void switchToJobSource(const RepFileJobState& job)
     if (job.featureSourceKind == 1) {
         gSettings.storageMode = StorageMode_Native;
         if (!job.featureSource.empty() &&
-            tlTChar_strcmp(job.featureSource.c_str(), wideOf(gSettings.Discipline).c_str()) != 0) {
+            tlTChar_strcmp(job.featureSource.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str()) != 0) {
             tlTChar_toUTF8(gSettings.Discipline, job.featureSource.c_str(), sizeof gSettings.Discipline);
             lastChosen[0] = 0;
         }
@@ -705,7 +690,8 @@ void switchToJobSource(const RepFileJobState& job)
     tlTChar_toUTF8(gSettings.cDatabaseNameA, job.featureSource.c_str(), sizeof gSettings.cDatabaseNameA);
     if (!gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Switching to feature table database: '%s'", job.featureSource.c_str());
-    std::string dsnFolders = narrowOf(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
+    std::string dsnFolders =
+        tlConv_toNarrow(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
     if (tlDB_attachDatabaseA(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, dsnFolders.c_str()) !=
             TLLIB_SUCCESS &&
         !gSettings.bGraphicsMode)
@@ -771,8 +757,9 @@ void chooseFeatureTables(DgnModelRef* model)
     if (config.bBrandingDisableAutoload || (reporting && config.bBrandingOverride && report.biBrandingOverride)) {
         if (report.iCertify && config.bBrandingCertify) {
             ftm_unbrandAll();
-            ftm_brandSelected(gSettings.featureTableInfoList, wideOf(gSettings.cStandardA).c_str(),
-                              wideOf(gSettings.cDatabaseNameA).c_str(), wideOf(gSettings.Discipline).c_str(), false);
+            ftm_brandSelected(gSettings.featureTableInfoList, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                              tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                              tlConv_fromNarrow(gSettings.Discipline).c_str(), false);
         }
         return;
     }

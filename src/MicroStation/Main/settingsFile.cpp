@@ -18,6 +18,7 @@
 #include "msDialog.h"
 #include "settingsTable.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlFormat.h"
@@ -72,14 +73,6 @@ constexpr const char* ELEMENTS[] = {
     "Admin",
 };
 // clang-format on
-
-std::u16string wideOf(const char* text)
-{
-    std::u16string out;
-    for (; text && *text; ++text)
-        out += static_cast<char16_t>(static_cast<unsigned char>(*text));
-    return out;
-}
 
 std::u16string format(const TChar* pattern, ...)
 {
@@ -212,11 +205,13 @@ private:
         std::string text = path;
         size_t slash = text.rfind('/');
         std::u16string parentPath =
-            u"//ECSchema" + (slash == std::string::npos ? u"" : u"/" + wideOf(text.substr(0, slash).c_str()));
+            u"//ECSchema" +
+            (slash == std::string::npos ? u"" : u"/" + tlConv_fromNarrow(text.substr(0, slash).c_str()));
         Node parent, element;
         if (mdlXMLDom_selectSingleNode(&parent.node, m_dom, parentPath.c_str()) != SUCCESS ||
             mdlXMLDom_createElement(&element.node, m_dom,
-                                    wideOf(slash == std::string::npos ? path : path + slash + 1).c_str()) != SUCCESS)
+                                    tlConv_fromNarrow(slash == std::string::npos ? path : path + slash + 1).c_str()) !=
+                SUCCESS)
             return false;
         for (const SettingsField& row : settingsTable_rows())
             if (row.element && std::strcmp(row.element, path) == 0 && !writeRow(element.node, row))
@@ -318,7 +313,7 @@ public:
             tlConfig_getBoolean(u"_TRELVAMOND_AUTOLOGIN_USERDEFINED", &autoLogin) == TLLIB_SUCCESS && autoLogin;
         for (const char* path : ELEMENTS) {
             Node element;
-            std::u16string xpath = u"//ECSchema/" + wideOf(path);
+            std::u16string xpath = u"//ECSchema/" + tlConv_fromNarrow(path);
             if (mdlXMLDom_selectSingleNode(&element.node, m_dom, xpath.c_str()) != SUCCESS)
                 continue;
             for (const SettingsField& row : settingsTable_rows())
@@ -512,7 +507,7 @@ bool settingsFile_getAttribute(CXmlNode* node, int kind, const char* name, void*
         default: return false;  // a text of no size
         }
     }
-    return mdlXMLDomElement_getAttributeExt(node, wideOf(name).c_str(), kind, field, size, true) == SUCCESS;
+    return mdlXMLDomElement_getAttributeExt(node, tlConv_fromNarrow(name).c_str(), kind, field, size, true) == SUCCESS;
 }
 
 int settingsFile_addIndexedAttribute(CXmlNode* node, int kind, const char* name, int index, const void* value)

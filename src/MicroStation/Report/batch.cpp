@@ -29,6 +29,7 @@
 #include "reportNames.h"
 #include "scan.h"
 #include "tlClip.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDgnFile.h"
@@ -52,13 +53,6 @@ const CONFIG_SETTINGS& config() { return gSettings.config; }
 bool databaseStorage() { return reportSettings().iType == StorageMode_Database; }
 bool isEmpty(const TChar* text) { return !text || !text[0]; }
 
-Text wideOf(const char* narrow)
-{
-    TChar buffer[1024] = {};
-    tlTChar_frommbs(buffer, narrow ? narrow : "", 1024);
-    return buffer;
-}
-
 Text textOf(const TChar* text) { return text ? Text(text) : Text(); }
 
 bool reportingSourceIsActive()
@@ -66,13 +60,13 @@ bool reportingSourceIsActive()
     TChar active[256] = {};
     if (tlDB_getActiveDatabase(active) != TLLIB_SUCCESS)
         return false;
-    Text source = wideOf(reportSettings().cDatabaseNameA);
+    Text source = tlConv_fromNarrow(reportSettings().cDatabaseNameA);
     return tlTChar_strcmpi(active, source.c_str()) == 0;
 }
 
 int attachReportingSource(const TChar* reportFileDsnDir)
 {
-    Text source = wideOf(reportSettings().cDatabaseNameA);
+    Text source = tlConv_fromNarrow(reportSettings().cDatabaseNameA);
     return tlDB_attachDatabase(source.c_str(), reportFileDsnDir);
 }
 
@@ -276,7 +270,7 @@ int batch_processPrepare(TLLIB_SYMBOLOGYFEATURE* featureRoot, char* reportName, 
                             MSGBOX_INFO, MSGBOX_ICON_Critical, 1);
         return 4;
     }
-    Text name = wideOf(reportName);
+    Text name = tlConv_fromNarrow(reportName);
     if (std::strchr(reportName, ' ')) {
         int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical, 1,
                                           u"ERROR: '%s' is an invalid report name.\n\nReport names can not contain a "
@@ -289,7 +283,7 @@ int batch_processPrepare(TLLIB_SYMBOLOGYFEATURE* featureRoot, char* reportName, 
             if (*c == ' ')
                 *c = '_';
         reportDialog_update();
-        name = wideOf(reportName);
+        name = tlConv_fromNarrow(reportName);
     }
     if (name.size() + 12 > 32) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
@@ -410,8 +404,8 @@ int batch_process(const TChar* reportName, const TChar* userReportName, StringLi
         outputOpen = openOutputFile(&output, outputFile);
         walk = outputOpen;
     }
-    Text tableNames = wideOf(gSettings.cLoadedTablesP);
-    Text dataSource = wideOf(reportSettings().cDatabaseNameA);
+    Text tableNames = tlConv_fromNarrow(gSettings.cLoadedTablesP);
+    Text dataSource = tlConv_fromNarrow(reportSettings().cDatabaseNameA);
     for (int i = 0; walk && list; i += 2) {
         const WChar* display = nullptr;
         if (mdlStringList_getMember(&display, nullptr, list, i) != SUCCESS)
@@ -432,7 +426,7 @@ int batch_process(const TChar* reportName, const TChar* userReportName, StringLi
         Text levels = textOf(levelMember).substr(0, 511);
         if (levels.empty()) {
             TChar built[512] = {};
-            Text described = wideOf(gSettings.dialog.conform.cLevelDescrA);
+            Text described = tlConv_fromNarrow(gSettings.dialog.conform.cLevelDescrA);
             dialog_levelStringSetByMode(mdlModelRef_getActive(), built, gSettings.dialog.conform.iDefaultLevelMode,
                                         described.c_str(), 511, nullptr, nullptr);
             levels = built;

@@ -26,6 +26,7 @@
 #include "report.h"
 #include "reportScan.h"
 #include "scan.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -46,13 +47,6 @@ constexpr int CONVERT_WORD_LENGTH = 3;
 
 const BATCH_COMMAND_SETTINGS& commands() { return gSettings.dialog.batchProcess.commands; }
 ScanStats& counters() { return gSettings.conformStats; }
-
-Text wideOf(const char* text)
-{
-    std::vector<TChar> buffer(std::strlen(text) + 1, 0);
-    tlTChar_frommbs(buffer.data(), text, buffer.size());
-    return Text(buffer.data());
-}
 
 // The three reports a pass writes, in the order they are written.
 struct Lists
@@ -162,7 +156,7 @@ void convert(Pass& pass, const Found& found)
         return;
     counters().changed += 1;
     const char* text = pass.record->String1[0] ? pass.record->String1 : pass.record->String2;
-    enter(pass, found, pass.searchName.c_str(), wideOf(text), Text());
+    enter(pass, found, pass.searchName.c_str(), tlConv_fromNarrow(text), Text());
 }
 
 // ---- the export ----------------------------------------------------------------------------
@@ -236,7 +230,7 @@ void exportPair(Pass& pass, const Found& found)
         outputFile_exportElmdscr(found.descriptor, path.c_str(), name.c_str(), group, &centre,
                                  pass.context->outputFile, pass.designField.c_str(), found.filePos, pass.model,
                                  pass.record.get());
-    const Text text = wideOf(pass.record->String1[0] ? pass.record->String1 : pass.record->String2);
+    const Text text = tlConv_fromNarrow(pass.record->String1[0] ? pass.record->String1 : pass.record->String2);
     enter(pass, found, name.c_str(), text, path.empty() ? Text(u"***UNKNOWN***") : path);
 }
 

@@ -26,6 +26,7 @@
 #include "reportXml.h"
 #include "scan.h"
 #include "substDialog.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -63,14 +64,6 @@ State& state()
 }
 
 BATCH_COMMAND_SETTINGS& commands() { return gSettings.dialog.batchProcess.commands; }
-
-Text wideOf(const char* text)
-{
-    Text out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 Text format(const TChar* pattern, std::initializer_list<const TChar*> values)
 {
@@ -173,9 +166,9 @@ bool composeSearch(Text& confirmation, Text& outputFile, int& answer)
     }
     if (c.iSearchForAction == SEARCH_IMPORT) {
         confirmation = format(u"This will import Bilingual Text from the existing file named:\n\n'%s'.\n\n%s",
-                              {wideOf(c.cInputFileA).c_str(), CONTINUE});
+                              {tlConv_fromNarrow(c.cInputFileA).c_str(), CONTINUE});
     } else if (c.iReplaceWithAction == REPLACE_OUTPUT_FILE) {
-        outputFile = wideOf(c.cOutputFileA);
+        outputFile = tlConv_fromNarrow(c.cOutputFileA);
         confirmation = format(u"This will search for %s %s and output the %s to a new file named:\n\n'%s'.\n\n%s",
                               {searched.c_str(), which.c_str(), searched.c_str(), outputFile.c_str(), CONTINUE});
     } else {
@@ -198,8 +191,8 @@ bool isNonZeroNumber(const char* text)
 bool parsesAsMacro(const char* text)
 {
     WString project, module, macro, arguments;
-    return text[0] && mdlVBA_parseMacroSpecification(&project, &module, &macro, &arguments, wideOf(text).c_str()) ==
-                          SUCCESS;
+    return text[0] && mdlVBA_parseMacroSpecification(&project, &module, &macro, &arguments,
+                                                     tlConv_fromNarrow(text).c_str()) == SUCCESS;
 }
 
 // Per command type: the check of the value (null: none) with its refusal,
@@ -212,7 +205,7 @@ struct ToolCommand
     const TChar* confirmation;
 };
 bool notEmpty(const char* value) { return value[0] != 0; }
-bool existingFile(const char* value) { return value[0] && tlFile_exists(wideOf(value).c_str()); }
+bool existingFile(const char* value) { return value[0] && tlFile_exists(tlConv_fromNarrow(value).c_str()); }
 
 const ToolCommand kToolCommands[] = {
     {0, isNonZeroNumber, u"You must enter a valid number greater than zero in the Drawing Scale text-field.",
@@ -246,10 +239,10 @@ bool composeTools(Text& confirmation, int& answer)
             answer = refuse(command.refusal);
             return false;
         }
-        Text v = wideOf(value);
+        Text v = tlConv_fromNarrow(value);
         if (command.type == 4) {
             bool native = gSettings.storageMode == StorageMode_Native;
-            Text source = wideOf(native ? gSettings.Discipline : gSettings.cDatabaseNameA);
+            Text source = tlConv_fromNarrow(native ? gSettings.Discipline : gSettings.cDatabaseNameA);
             confirmation = format(native ? u"This will brand all design files in the list-box with the following "
                                            u"settings:\n\n Discipline: '%s'\n\n Feature tables: '%s'"
                                          : u"This will brand all design files in the list-box with the following "
@@ -283,7 +276,7 @@ constexpr int NATIVE_KINDS[] = {REPORTKIND_DESIGN, REPORTKIND_SEARCH_REPLACE, RE
 Text tableOf(int kind)
 {
     TChar table[256] = {};
-    report_getReportName(table, wideOf(gSettings.dialog.report.cReportNameA).c_str(), kind);
+    report_getReportName(table, tlConv_fromNarrow(gSettings.dialog.report.cReportNameA).c_str(), kind);
     return table;
 }
 
@@ -318,7 +311,7 @@ void runOverList(int pageId, const Text& outputFile, ScanStats& stats)
         batch_cleanup();
         return;
     }
-    Text number = wideOf(r.cReportNameA), userName = wideOf(r.cUserReportNameA);
+    Text number = tlConv_fromNarrow(r.cReportNameA), userName = tlConv_fromNarrow(r.cUserReportNameA);
     bool native = r.iType == StorageMode_Native;
     if (native)
         prepareNativeDocuments();
@@ -328,13 +321,13 @@ void runOverList(int pageId, const Text& outputFile, ScanStats& stats)
         BatchTotals totals{};
         batch_process(number.c_str(), userName.c_str(), nullptr, gSettings.config.heap.pBorderSheetsPlotShape, &totals,
                       commandFunc_processModelsFunc, false, search, tools, commands().iProcessReferenceFiles != 0,
-                      wideOf(commands().cInputFileA).c_str(), outputFile.empty() ? nullptr : outputFile.c_str(),
-                      &stats);
+                      tlConv_fromNarrow(commands().cInputFileA).c_str(),
+                      outputFile.empty() ? nullptr : outputFile.c_str(), &stats);
         scan_showStats(&stats, false);
         if (!outputFile.empty())
             commandFunc_openXLSFileFromSeed(outputFile.c_str(), gSettings.config.sBilingualTemplateFile);
     }
-    Text fullName = wideOf(gSettings.userProfile.fullName);
+    Text fullName = tlConv_fromNarrow(gSettings.userProfile.fullName);
     report_updateInfoTable(number.c_str(), userName.c_str(), date, fullName.c_str(), stats.errors,
                            stats.imported + stats.exported);
     if (native)
@@ -377,7 +370,8 @@ int batch_process_command()
     mdlUndo_startGroup();
     BATCH_COMMAND_SETTINGS& c = commands();
     if (pageId == REPORTDIALOG_PAGE_SEARCH && c.iSearchForAction == SEARCH_IMPORT) {
-        batch_processBsiFile(wideOf(c.cInputFileA).c_str(), wideOf(gSettings.dialog.report.cDatabaseNameA).c_str(),
+        batch_processBsiFile(tlConv_fromNarrow(c.cInputFileA).c_str(),
+                             tlConv_fromNarrow(gSettings.dialog.report.cDatabaseNameA).c_str(),
                              folders(gSettings.config.lists.pReportFileDsnDir), &stats);
         scan_showStats(&stats, false);
     } else {
@@ -424,9 +418,9 @@ int cmd_trelvamond_batch_browsefile(const TChar*)
                 target = nullptr;
         } else if (c.iCommandType == 4) {
             TChar* tables = nullptr;
-            Text current = wideOf(c.cCommandFileA);
+            Text current = tlConv_fromNarrow(c.cCommandFileA);
             tlStringDynamic_add(&tables, current.c_str());
-            if (dialog_browseForFeatureTables(&tables, wideOf(gSettings.cDatabaseNameA).c_str(), 0, nullptr,
+            if (dialog_browseForFeatureTables(&tables, tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), 0, nullptr,
                                               nullptr) == TLLIB_SUCCESS &&
                 tables) {
                 tlTChar_tombs(c.cCommandFileA, tables, sizeof c.cCommandFileA);

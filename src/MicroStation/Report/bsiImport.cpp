@@ -24,6 +24,7 @@
 #include "msTcb.h"
 #include "outputFile.h"
 #include "scan.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDgnFile.h"
 #include "tlScan.h"
@@ -39,13 +40,6 @@ constexpr int FEATURE_TYPE_INITIAL_KEYIN = 6;
 
 const CONFIG_SETTINGS& config() { return gSettings.config; }
 ScanStats& counters() { return gSettings.conformStats; }
-
-std::string narrowOf(const Text& text)
-{
-    std::vector<char> buffer(text.size() * 4 + 1, 0);
-    tlTChar_tombs(buffer.data(), text.c_str(), buffer.size());
-    return std::string(buffer.data());
-}
 
 Text trimmed(const Text& text)
 {
@@ -235,12 +229,12 @@ void replacePair(Import& import, DraftTextSettings& record, const Text& path, co
 void processRecord(Import& import, const std::vector<Text>& fields)
 {
     DraftTextSettings& record = gSettings.draftText;
-    record.GraphicGroup = std::atoi(narrowOf(fields[OUTPUTFILE_GROUP]).c_str());
-    record.pointsSA1 = DPoint3d{std::atof(narrowOf(fields[OUTPUTFILE_X]).c_str()),
-                                std::atof(narrowOf(fields[OUTPUTFILE_Y]).c_str()),
-                                std::atof(narrowOf(fields[OUTPUTFILE_Z]).c_str())};
-    const std::string first = narrowOf(outputFile_decodeText(fields[OUTPUTFILE_TEXT1]));
-    const std::string second = narrowOf(outputFile_decodeText(fields[OUTPUTFILE_TEXT2]));
+    record.GraphicGroup = std::atoi(tlConv_toNarrow(fields[OUTPUTFILE_GROUP]).c_str());
+    record.pointsSA1 = DPoint3d{std::atof(tlConv_toNarrow(fields[OUTPUTFILE_X]).c_str()),
+                                std::atof(tlConv_toNarrow(fields[OUTPUTFILE_Y]).c_str()),
+                                std::atof(tlConv_toNarrow(fields[OUTPUTFILE_Z]).c_str())};
+    const std::string first = tlConv_toNarrow(outputFile_decodeText(fields[OUTPUTFILE_TEXT1]));
+    const std::string second = tlConv_toNarrow(outputFile_decodeText(fields[OUTPUTFILE_TEXT2]));
     // A text that does not fit the record is refused whole, never cut.
     if (first.size() >= sizeof record.String1 || second.size() >= sizeof record.String2) {
         counters().errors += 1;

@@ -18,6 +18,7 @@
 #include "mdlInput.h"
 #include "mdlSystemDgnFile.h"
 #include "reportLog.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -33,14 +34,6 @@ using Text = std::u16string;
 
 
 BATCH_COMMAND_SETTINGS& commands() { return gSettings.dialog.batchProcess.commands; }
-
-Text wideOf(const char* text)
-{
-    Text out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 Text trimmed(const Text& text, const Text& blanks)
 {
@@ -92,9 +85,9 @@ int setScale(const Text& value)
 int brand(const Text& tables)
 {
     bool native = gSettings.storageMode == StorageMode_Native;
-    Text standard = wideOf(gSettings.cStandardA);
-    Text discipline = native ? wideOf(gSettings.Discipline) : Text();
-    Text database = native ? Text() : wideOf(gSettings.cDatabaseNameA);
+    Text standard = tlConv_fromNarrow(gSettings.cStandardA);
+    Text discipline = native ? tlConv_fromNarrow(gSettings.Discipline) : Text();
+    Text database = native ? Text() : tlConv_fromNarrow(gSettings.cDatabaseNameA);
     return toolsBranding_brandDesign(standard.c_str(), discipline.empty() ? nullptr : discipline.c_str(),
                                      database.empty() ? nullptr : database.c_str(), tables.c_str());
 }
@@ -166,7 +159,7 @@ int commandFunc_callProcessFunctionV(BatchModelFunc function, DgnModelRef* model
 int commandFunc_runToolsAction(DgnModelRef*, const TChar*, const TChar*, int*)
 {
     const BATCH_COMMAND_SETTINGS& c = commands();
-    Text value = wideOf(c.cCommandFileA);
+    Text value = tlConv_fromNarrow(c.cCommandFileA);
     for (const ToolsAction& action : kToolsActions)
         if (action.type == c.iCommandType)
             action.run(value);

@@ -19,6 +19,7 @@
 #include "reportLog.h"
 #include "scan.h"
 #include "substDialog.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -33,14 +34,6 @@ namespace {
 using Text = std::u16string;
 
 BATCH_COMMAND_SETTINGS& commands() { return gSettings.dialog.batchProcess.commands; }
-
-Text wideOf(const char* text)
-{
-    Text out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 // ---- the substitutions ------------------------------------------------------------------
 
@@ -118,7 +111,7 @@ bool substitute(ListModel* list, const ELEMENT_SYMBOLOGY* symbology, TLLIB_SYMBO
     Target target = targetOf(symbology);
     if (!list || target == Target::None)
         return false;
-    Text current = wideOf(target == Target::Text ? symbology->textString : symbology->cellName);
+    Text current = tlConv_fromNarrow(target == Target::Text ? symbology->textString : symbology->cellName);
     for (int row = 0; row < mdlListModel_getRowCount(list); ++row) {
         Substitution s;
         if (!substitutionAt(list, row, &s))
@@ -327,7 +320,7 @@ int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, co
     openScanBar(model);
     std::memset(&gSettings.conformStats, 0, sizeof gSettings.conformStats);
     std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> search = searchFeature();
-    const Text searchName = wideOf(search->settings.name);
+    const Text searchName = tlConv_fromNarrow(search->settings.name);
     const ConformFindOptions options = searchOptions();
     const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
     ListModel* substitutions = substDialog_list();

@@ -4,19 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
 namespace {
 
 using Text = std::u16string;
-
-Text wideOf(const char* text)
-{
-    std::vector<TChar> buffer(std::strlen(text) + 1, 0);
-    tlTChar_frommbs(buffer.data(), text, buffer.size());
-    return Text(buffer.data());
-}
 
 // A quoted field's content: every double quote doubled.
 Text quoted(const Text& text)
@@ -122,9 +116,9 @@ int outputFile_exportElmdscr(MSElementDescr*, const TChar* featurePath, const TC
 {
     if (!point || !file || !designFile || !record)
         return TLLIB_ERROR;
-    const Text line = outputFile_formatLine(designFile, wideOf(record->String1).c_str(),
-                                            wideOf(record->String2).c_str(), featurePath, featureName, graphicGroup,
-                                            *point);
+    const Text line = outputFile_formatLine(designFile, tlConv_fromNarrow(record->String1).c_str(),
+                                            tlConv_fromNarrow(record->String2).c_str(), featurePath, featureName,
+                                            graphicGroup, *point);
     escapeLineBreaksInPlace(record->String1);
     escapeLineBreaksInPlace(record->String2);
     return tlTextFile_putString(file, line.c_str(), 0) == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;

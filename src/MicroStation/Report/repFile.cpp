@@ -18,6 +18,7 @@
 #include "reportNames.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -50,29 +51,11 @@ REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
 
 // ---- text helpers -------------------------------------------------------------------
 
-Text wideOf(const char* text)
-{
-    if (!text)
-        return {};
-    Text out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string narrowOf(const Text& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
 // Copies the text into a narrow field, cut at the field's size less one byte.
 template <size_t N>
 void setField(char (&field)[N], const Text& value)
 {
-    std::string narrow = narrowOf(value);
+    std::string narrow = tlConv_toNarrow(value);
     std::strncpy(field, narrow.c_str(), N - 1);
     field[N - 1] = '\0';
 }
@@ -93,7 +76,7 @@ bool sameText(const Text& a, const TChar* b) { return tlTChar_strcmpi(a.c_str(),
 bool hasExtension(const char* path, const TChar* extension)
 {
     TChar found[256] = {};
-    tlFile_parseName(wideOf(path).c_str(), nullptr, nullptr, nullptr, found);
+    tlFile_parseName(tlConv_fromNarrow(path).c_str(), nullptr, nullptr, nullptr, found);
     return tlTChar_strcmpi(found, extension) == 0;
 }
 
@@ -424,7 +407,7 @@ void applyCustomCommand(const Text& value, ReadContext& context)
     Text active = trim(value.substr(0, comma), u" \t");
     Text rest = comma == Text::npos ? Text() : value.substr(comma + 1);
     Text name = trim(rest.substr(0, rest.find(u',')), u" \t");
-    std::string narrowName = narrowOf(name);
+    std::string narrowName = tlConv_toNarrow(name);
     int32_t count = report().design.iNumCustomCmds;
     for (int i = 0; i < count && i < REPORT_CUSTOM_COMMAND_COUNT; ++i) {
         ReportCustomCommand& command = gSettings.customCommands[i];
@@ -583,7 +566,7 @@ void applyJobLine(const Text& key, const Text& value, ReadContext& context)
             return setSwitch(s.field, *s.text, value);
     for (const TextKey& q : queries)
         if (sameText(key, q.key)) {
-            std::string narrow = narrowOf(value);
+            std::string narrow = tlConv_toNarrow(value);
             std::strncpy(q.field, narrow.c_str(), q.size - 1);
             q.field[q.size - 1] = '\0';
             return;
@@ -651,7 +634,7 @@ bool confirm(const TChar* format, const Text& value)
 void switchStandard()
 {
     const Text& name = state().job.standardName;
-    if (name.empty() || tlTChar_strcmpi(name.c_str(), wideOf(gSettings.cStandardA).c_str()) == 0)
+    if (name.empty() || tlTChar_strcmpi(name.c_str(), tlConv_fromNarrow(gSettings.cStandardA).c_str()) == 0)
         return;
     if (!graphics())
         errorMsg_logInfoV(u"Report job is switching current standard to '%s'.", name.c_str());
@@ -667,7 +650,7 @@ int attachFeatureSource()
         return TLLIB_SUCCESS;
     if (job.featureSourceKind == 1) {
         gSettings.storageMode = StorageMode_Native;
-        if (tlTChar_strcmp(wideOf(gSettings.Discipline).c_str(), job.featureSource.c_str()) != 0) {
+        if (tlTChar_strcmp(tlConv_fromNarrow(gSettings.Discipline).c_str(), job.featureSource.c_str()) != 0) {
             setField(gSettings.Discipline, job.featureSource);
             gSettings.dialog.feature.cLastShortNameListA[0] = '\0';
         }
@@ -682,7 +665,7 @@ int attachFeatureSource()
     gSettings.dialog.feature.cLastShortNameListA[0] = '\0';
     gSettings.storageMode = StorageMode_Database;
     setField(gSettings.cDatabaseNameA, job.featureSource);
-    std::string dsnDir = narrowOf(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
+    std::string dsnDir = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"");
     int status = tlDB_attachDatabaseA(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, dsnDir.c_str());
     if (status != TLLIB_SUCCESS)
         errorMsg_logInfoV(u"Connection to database '%s' failed.", job.featureSource.c_str());
@@ -693,7 +676,7 @@ int loadFeatureTables(int status)
 {
     RepFileJobState& job = state().job;
     const Text& tables = job.featureTables;
-    Text loaded = wideOf(gSettings.cLoadedTablesP);
+    Text loaded = tlConv_fromNarrow(gSettings.cLoadedTablesP);
     if (graphics() && !tables.empty() && tlTChar_strcmpi(tables.c_str(), loaded.c_str()) == 0)
         return status;
     if (graphics()) {
@@ -710,7 +693,8 @@ int loadFeatureTables(int status)
     gSettings.storageMode = job.featureSourceKind == 1 ? StorageMode_Native : StorageMode_Database;
     if (tables.empty())
         return status;
-    Text source = wideOf(gSettings.storageMode == StorageMode_Native ? gSettings.Discipline : gSettings.cDatabaseNameA);
+    Text source = tlConv_fromNarrow(gSettings.storageMode == StorageMode_Native ? gSettings.Discipline
+                                                                                : gSettings.cDatabaseNameA);
     int loadStatus = featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,
                                                       tables.c_str(), source.c_str(), nullptr, 0, false);
     if (loadStatus != TLLIB_SUCCESS) {
@@ -718,7 +702,7 @@ int loadFeatureTables(int status)
                           tables.c_str());
         return loadStatus;
     }
-    std::string narrow = narrowOf(tables);
+    std::string narrow = tlConv_toNarrow(tables);
     tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
     tlStringDynamic_addA(&gSettings.cLoadedTablesP, narrow.c_str());
     std::strncpy(gSettings.dialog.feature.cLastShortNameListA, narrow.c_str(),
@@ -733,16 +717,16 @@ int resolveReportNumber(int status)
     REPORT_DIALOG_SETTINGS& r = report();
     if (!r.cDatabaseNameA[0])
         return status;
-    if (r.iType == 0 && !tlDB_isDBActive(wideOf(r.cDatabaseNameA).c_str())) {
+    if (r.iType == 0 && !tlDB_isDBActive(tlConv_fromNarrow(r.cDatabaseNameA).c_str())) {
         std::string dsnDir =
-            narrowOf(gSettings.config.lists.pReportFileDsnDir ? gSettings.config.lists.pReportFileDsnDir : u"");
+            tlConv_toNarrow(gSettings.config.lists.pReportFileDsnDir ? gSettings.config.lists.pReportFileDsnDir : u"");
         status = tlDB_attachDatabaseA(r.cDatabaseNameA, sizeof r.cDatabaseNameA, dsnDir.c_str());
     }
     MSDialog* dialog = nullptr;
     reportDialog_getItems(&dialog, nullptr, nullptr);
     reportNames_buildReportNames(dialog);
     Int64 number = -1;
-    if (reportsTable_getReportNumber(&number, wideOf(r.cUserReportNameA).c_str()) == TLLIB_SUCCESS) {
+    if (reportsTable_getReportNumber(&number, tlConv_fromNarrow(r.cUserReportNameA).c_str()) == TLLIB_SUCCESS) {
         if (number >= 0)
             std::snprintf(r.cReportNameA, sizeof r.cReportNameA, "%lld", static_cast<long long>(number));
         else
@@ -768,11 +752,11 @@ StringList* findDesignList()
 bool askForJob(std::string& path, const TChar* title, bool open)
 {
     TChar chosen[TLDIALOG_PATH_LENGTH] = {};
-    Text proposed = open ? Text(u"*.repjob") : wideOf(report().cUserReportNameA) + u".repjob";
+    Text proposed = open ? Text(u"*.repjob") : tlConv_fromNarrow(report().cUserReportNameA) + u".repjob";
     if (tlDialog_requestSingleFile(chosen, proposed.c_str(), u"*.repjob, Trelvamond Report Job [*.repjob]", title,
                                    open, 0) != TLLIB_SUCCESS)
         return false;
-    path = narrowOf(chosen);
+    path = tlConv_toNarrow(chosen);
     return true;
 }
 
@@ -799,7 +783,7 @@ int repFile_openReportJob(const char* jobPath)
 
     std::string path = firstToken(jobPath);
     if (jobPath && !path.empty()) {
-        Text wide = wideOf(path.c_str());
+        Text wide = tlConv_fromNarrow(path.c_str());
         if (!tlFile_exists(wide.c_str())) {
             errorMsg_logInfoV(u"ERROR: Couldn't open report job: '%s'", wide.c_str());
             generalLog_write(false, 0, u"WARNING: Pre-defined Report job '%s' could not be located.", wide.c_str());
@@ -813,7 +797,7 @@ int repFile_openReportJob(const char* jobPath)
     bool isJob = hasExtension(path.c_str(), u"repjob");
 
     TLTextFile file{};
-    if (tlTextFile_open(&file, wideOf(path.c_str()).c_str(), TLTEXTFILE_OPEN_READ) == TLLIB_SUCCESS) {
+    if (tlTextFile_open(&file, tlConv_fromNarrow(path.c_str()).c_str(), TLTEXTFILE_OPEN_READ) == TLLIB_SUCCESS) {
         if (context.list)
             mdlStringList_deleteMember(context.list, 0, static_cast<int>(mdlStringList_size(context.list)));
         TChar* line = nullptr;
@@ -921,19 +905,19 @@ void writeSettings(TLTextFile* file, const char* path)
     REPORT_DIALOG_SETTINGS& r = report();
     RepFileJobState& job = state().job;
     TChar name[256] = {};
-    tlFile_parseName(wideOf(path).c_str(), nullptr, nullptr, name, nullptr);
+    tlFile_parseName(tlConv_fromNarrow(path).c_str(), nullptr, nullptr, name, nullptr);
     putText(file, u"JobName", name);
-    putText(file, u"ReportName", wideOf(r.cUserReportNameA));
+    putText(file, u"ReportName", tlConv_fromNarrow(r.cUserReportNameA));
     putText(file, u"UserName",
             gSettings.iJobUserKind == 0 ? u"API Report" : gSettings.iJobUserKind == 1 ? u"API Certify" : u"API Signing");
-    putText(file, u"StandardName", wideOf(gSettings.cStandardA));
+    putText(file, u"StandardName", tlConv_fromNarrow(gSettings.cStandardA));
     putText(file, u"FeatureTables", job.featureTables);
     putText(file, gSettings.storageMode == StorageMode_Native ? u"FeatureDiscipline" : u"FeatureDatasource",
-            wideOf(gSettings.Discipline));
-    putText(file, r.iType == 1 ? u"ReportDiscipline" : u"ReportDatasource", wideOf(r.cDatabaseNameA));
-    putText(file, u"TextOutputDir", wideOf(r.file.cTXTDirA));
-    putText(file, u"CSVOutputDir", wideOf(r.file.cCSVDirA));
-    putText(file, u"XMLOutputDir", wideOf(r.file.cXMLDirA));
+            tlConv_fromNarrow(gSettings.Discipline));
+    putText(file, r.iType == 1 ? u"ReportDiscipline" : u"ReportDatasource", tlConv_fromNarrow(r.cDatabaseNameA));
+    putText(file, u"TextOutputDir", tlConv_fromNarrow(r.file.cTXTDirA));
+    putText(file, u"CSVOutputDir", tlConv_fromNarrow(r.file.cCSVDirA));
+    putText(file, u"XMLOutputDir", tlConv_fromNarrow(r.file.cXMLDirA));
     putText(file, u"OutputColumnNames", r.file.iOutputColumnNames ? u"1" : u"0");
     putInt(file, u"ReportAllErrors", r.iAllErrors);
     putInt(file, u"ReportErrorSummary", r.iErrorSummary);
@@ -946,7 +930,7 @@ void writeSettings(TLTextFile* file, const char* path)
         {u"SQLSearchReplace", r.sqlQuery.cSearchReplaceA}, {u"SQLMatchList", r.sqlQuery.cMatchListA},
         {u"SQLMatchSummary", r.sqlQuery.cMatchSummaryA}};
     for (const auto& q : queries)
-        putText(file, q.first, wideOf(q.second));
+        putText(file, q.first, tlConv_fromNarrow(q.second));
     putText(file, u"ScanType", scanTypeText());
     if (gSettings.config.bBrandingOverride)
         putInt(file, u"OverrideBranding", r.biBrandingOverride != 0);
@@ -968,8 +952,9 @@ void writeSettings(TLTextFile* file, const char* path)
     for (int i = 0; i < r.design.iNumCustomCmds && i < REPORT_CUSTOM_COMMAND_COUNT; ++i) {
         const ReportCustomCommand& cmd = gSettings.customCommands[i];
         tlTextFile_putStringV(file, u"%52s = %d,%s,%s,%d,%s,%s,%s", u"Output_Design_CustomCmdsA", cmd.enabled ? 1 : 0,
-                              wideOf(cmd.name).c_str(), wideOf(cmd.keyin).c_str(), cmd.columnType,
-                              wideOf(cmd.result).c_str(), wideOf(cmd.templates).c_str(), wideOf(cmd.message).c_str());
+                              tlConv_fromNarrow(cmd.name).c_str(), tlConv_fromNarrow(cmd.keyin).c_str(), cmd.columnType,
+                              tlConv_fromNarrow(cmd.result).c_str(), tlConv_fromNarrow(cmd.templates).c_str(),
+                              tlConv_fromNarrow(cmd.message).c_str());
     }
     writeColumns(file, u"Output_Summary_Error_", kErrorSummaryColumns, r.summary.error);
     putInt(file, u"Output_Summary_Error_GroupBy_Type", r.summary.error.groupBy.iType);
@@ -1010,7 +995,7 @@ int repFile_saveReportJob(const char* jobPath)
 {
     std::string path = firstToken(jobPath);
     if (jobPath && !path.empty()) {
-        if (!tlFile_exists(wideOf(path.c_str()).c_str()))
+        if (!tlFile_exists(tlConv_fromNarrow(path.c_str()).c_str()))
             return TLLIB_ERROR;
     } else if (!askForJob(path, u"Save Report Job", false)) {
         return TLLIB_ERROR;
@@ -1020,7 +1005,7 @@ int repFile_saveReportJob(const char* jobPath)
     if (!hasExtension(path.c_str(), u"repjob"))
         return TLLIB_ERROR;
     TLTextFile file{};
-    if (tlTextFile_openWriter(&file, wideOf(path.c_str()).c_str(), TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS)
+    if (tlTextFile_openWriter(&file, tlConv_fromNarrow(path.c_str()).c_str(), TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     writeHeader(&file);
     writeSettings(&file, path.c_str());
@@ -1033,7 +1018,7 @@ int repFile_saveReportJob(const char* jobPath)
 int repFile_executeKeyinFile(const char* keyinFile)
 {
     std::string path = firstToken(keyinFile);
-    Text wide = wideOf(path.c_str());
+    Text wide = tlConv_fromNarrow(path.c_str());
     if (path.empty() || !tlFile_exists(wide.c_str())) {
         errorMsg_logInfoV(u"ERROR: Couldn't open %s file:\n '%s'", u"Keyin Command", wide.c_str());
         generalLog_write(false, 0, u"WARNING: Pre-defined Report job '%s' could not be located.", wide.c_str());

@@ -20,6 +20,7 @@
 #include "reportOpts.h"
 #include "reportXml.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
@@ -190,14 +191,7 @@ REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 
 bool databaseStorage() { return reportSettings().iType == StorageMode_Database; }
 
-Text wideOf(const char* narrow, size_t capacity)
-{
-    std::vector<TChar> buffer(capacity + 1);
-    tlTChar_frommbs(buffer.data(), narrow, buffer.size());
-    return Text(buffer.data());
-}
-
-Text userFullName() { return wideOf(gSettings.userProfile.fullName, sizeof gSettings.userProfile.fullName); }
+Text userFullName() { return tlConv_fromNarrow(gSettings.userProfile.fullName); }
 
 // Design_File and, for naming options other than 0 and 4, the two naming
 // columns: the head of every kind.
@@ -754,7 +748,7 @@ void report_customColumnName(TChar* out, const char* name)
 {
     if (!out)
         return;
-    Text column = wideOf(name ? name : "", 256);
+    Text column = tlConv_fromNarrow(name ? name : "");
     for (TChar& c : column)
         if (Text(u" .*&%(){}!^-+=/\\").find(c) != Text::npos)
             c = u'_';

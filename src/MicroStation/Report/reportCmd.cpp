@@ -20,6 +20,7 @@
 #include "reportDialog.h"
 #include "reportOpts.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
@@ -33,16 +34,6 @@ constexpr int SQL_QUERIES_DIALOG_ID = 104;
 constexpr const TChar* TABLES_TITLE = u"Feature Table Manager: Report Tables";
 
 bool silent(const TChar* unparsed) { return unparsed && tlTChar_strcmpi(unparsed, u"SILENT") == 0; }
-
-std::string pathOf(const TChar* unparsed)
-{
-    if (!unparsed || !*unparsed)
-        return {};
-    std::string out(tlTChar_strlen(unparsed) * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), unparsed, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 // The dialog at its remembered size and tab page.
 void showDialog(int tabPage)
@@ -114,14 +105,14 @@ int cmd_trelvamond_report_certify(const TChar* unparsed)
 
 int cmd_trelvamond_report_file_open(const TChar* unparsed)
 {
-    std::string path = pathOf(unparsed);
+    std::string path = tlConv_toNarrow(unparsed);
     repFile_openReportJob(path.empty() ? nullptr : path.c_str());
     return 0;
 }
 
 int cmd_trelvamond_report_file_saveas(const TChar* unparsed)
 {
-    std::string path = pathOf(unparsed);
+    std::string path = tlConv_toNarrow(unparsed);
     repFile_saveReportJob(path.empty() ? nullptr : path.c_str());
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "reportQuery.h"
 #include "reportXml.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
@@ -33,20 +34,6 @@ using Text = std::u16string;
 constexpr size_t kValueLimit = 1023;
 
 using Rows = ReportFileRows;
-
-Text narrowToWide(const char* text, size_t capacity)
-{
-    std::vector<TChar> wide(capacity + 1);
-    tlTChar_frommbs(wide.data(), text, wide.size());
-    return Text(wide.data());
-}
-
-std::string wideToNarrow(const Text& text)
-{
-    std::vector<char> narrow(text.size() * 4 + 1);
-    tlTChar_tombs(narrow.data(), text.c_str(), narrow.size());
-    return std::string(narrow.data());
-}
 
 // ---- where the rows come from ----------------------------------------------------------
 
@@ -232,7 +219,7 @@ bool writeLines(const TChar* path, const std::vector<Text>& lines)
 {
     std::string bytes;
     for (const Text& line : lines)
-        bytes += wideToNarrow(line) + "\r\n";
+        bytes += tlConv_toNarrow(line) + "\r\n";
     if (tlFile_replaceContents(path, bytes.data(), bytes.size(), TLFILE_MODES_SHARED) == TLLIB_SUCCESS)
         return true;
     errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1, u"ERROR: Couldn't overwrite temporary file: '%s'\n",
@@ -383,7 +370,7 @@ int reportFile_exportReportKind(const TChar* table, const TChar* baseName, const
     if (storage == StorageMode_Database) {
         if (!tlDB_findTable(table))
             return TLLIB_ERROR;
-        Text raw = narrowToWide(query, static_cast<size_t>(queryLength));
+        Text raw = tlConv_fromNarrowField(query, static_cast<size_t>(queryLength));
         std::vector<TChar> replaced(513);
         tlString_replaceIterative(replaced.data(), raw.c_str(), u"<TABLE>", table, 512, true);
         sql = replaced.data();
@@ -409,13 +396,13 @@ int reportFile_exportReports(DICTIONARY_SETTINGS* settings)
     for (const auto& output : outputs) {
         if (!output.on || !output.folder[0])
             continue;
-        Text folder = narrowToWide(output.folder, 256);
+        Text folder = tlConv_fromNarrow(output.folder);
         TChar expanded[512] = {};
         tlConfig_getSingleExpandedPath(expanded, folder.c_str(), 512);
         tlFile_ensurePathExists(expanded, true);
     }
-    Text number = narrowToWide(report.cReportNameA, sizeof report.cReportNameA);
-    Text userName = narrowToWide(report.cUserReportNameA, sizeof report.cUserReportNameA);
+    Text number = tlConv_fromNarrow(report.cReportNameA);
+    Text userName = tlConv_fromNarrow(report.cUserReportNameA);
     // The user report name reaches a path only as one name.
     std::replace(userName.begin(), userName.end(), u'/', u'_');
     std::replace(userName.begin(), userName.end(), u'\\', u'_');
@@ -434,8 +421,8 @@ int reportFile_exportReports(DICTIONARY_SETTINGS* settings)
                  {REPORTKIND_SEARCH_REPLACE, q.cSearchReplaceA, true},
                  {REPORTKIND_MATCH_LIST, q.cMatchListA, true},
                  {REPORTKIND_MATCH_SUMMARY, q.cMatchSummaryA, true}};
-    Text textFolder = narrowToWide(file.cTXTDirA, 256), csvFolder = narrowToWide(file.cCSVDirA, 256),
-         xmlFolder = narrowToWide(file.cXMLDirA, 256);
+    Text textFolder = tlConv_fromNarrow(file.cTXTDirA), csvFolder = tlConv_fromNarrow(file.cCSVDirA),
+         xmlFolder = tlConv_fromNarrow(file.cXMLDirA);
     for (const auto& kind : kinds) {
         if (!kind.on)
             continue;

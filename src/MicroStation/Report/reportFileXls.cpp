@@ -11,6 +11,7 @@
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
 #include "report.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialog.h"
@@ -41,22 +42,6 @@ const SheetKind kSheets[] = {
     {u"All_Errors", REPORTKIND_ALL_ERRORS, &REPORT_DIALOG_SETTINGS::iAllErrors},
     {u"Feature_Summary", REPORTKIND_FEATURE_SUMMARY, &REPORT_DIALOG_SETTINGS::iFeatureSummary},
 };
-
-Text wideOf(const char* text)
-{
-    Text out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string narrowOf(const Text& text)
-{
-    std::string out(text.size() * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 Text lower(Text text)
 {
@@ -103,7 +88,7 @@ Text askWorkbookPath()
     tlTChar_strncpy(params.title, EXPORT_TITLE, FILEOPEN_TITLE_LENGTH - 1);
     tlTChar_strncpy(params.filterList, u"*.xlsx, Microsoft Excel Spreadsheet [*.xlsx]", FILEOPEN_FILTERLIST_LENGTH - 1);
     tlTChar_strncpy(params.defaultFilter, u"*.xlsx", MAXFILELENGTH - 1);
-    Text proposed = wideOf(gSettings.dialog.report.cUserReportNameA) + u".xlsx";
+    Text proposed = tlConv_fromNarrow(gSettings.dialog.report.cUserReportNameA) + u".xlsx";
     tlTChar_strncpy(params.defaultName, proposed.c_str(), MAXFILELENGTH - 1);
     TChar path[MAXFILELENGTH] = {};
     if (tlDialog_requestSingleFileExt(path, &params) != TLLIB_SUCCESS || !path[0])
@@ -203,7 +188,7 @@ const TChar* reportFileDsnDir()
 int copySheets(const Text& workbook, const Text& source, const Text& destination)
 {
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    Text number = wideOf(report.cReportNameA);
+    Text number = tlConv_fromNarrow(report.cReportNameA);
     for (const SheetKind& sheet : kSheets) {
         if (sheet.wanted && !(report.*sheet.wanted))
             continue;
@@ -259,7 +244,7 @@ int reportFile_exportToXLS(const TChar* argument)
     Text workbook = chooseWorkbook(argument);
     if (workbook.empty())
         return TLLIB_ERROR;
-    Text dataSource = wideOf(report.cDatabaseNameA);
+    Text dataSource = tlConv_fromNarrow(report.cDatabaseNameA);
     TChar dsnPath[256] = {};
     if (tlDB_findFileDSN(dsnPath, dataSource.c_str(), reportFileDsnDir()) != 0) {
         errorMsg_logMessageV(-119, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
@@ -276,7 +261,8 @@ int reportFile_exportToXLS(const TChar* argument)
         return status;
     status = copySheets(workbook, source, destination);
     // The copy leaves the process's one connection elsewhere.
-    tlDB_attachDatabaseA(report.cDatabaseNameA, sizeof report.cDatabaseNameA, narrowOf(reportFileDsnDir()).c_str());
+    tlDB_attachDatabaseA(report.cDatabaseNameA, sizeof report.cDatabaseNameA,
+                         tlConv_toNarrow(reportFileDsnDir()).c_str());
     if (status != 0)
         return status;
     if (tlFile_waitForCreation(workbook.c_str(), WAIT_TICKS) != 0) {

@@ -20,6 +20,7 @@
 #include "reportHooks.h"
 #include "reportNames.h"
 #include "substDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlStringList.h"
 #include "tlTChar.h"
@@ -32,22 +33,6 @@ using Text = std::u16string;
 constexpr int ICON_EDIT_ROW = 38814;
 constexpr int ICON_NEW_ROW = 39360;
 constexpr int NAMES_COLUMNS = 3;
-
-Text wideOf(const char* text)
-{
-    Text out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-std::string narrowOf(const TChar* text)
-{
-    std::string out(tlTChar_strlen(text) * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 template <size_t N>
 void setField(char (&field)[N], const std::string& value)
@@ -68,11 +53,11 @@ RawItemHdr* item(MSDialog* dialog, int type, int id) { return tlDialog_rawItemGe
 void fillJobFields()
 {
     RepFileJobState& job = repFile_jobState();
-    job.standardName = wideOf(gSettings.cStandardA);
+    job.standardName = tlConv_fromNarrow(gSettings.cStandardA);
     bool native = gSettings.storageMode == StorageMode_Native;
-    job.featureSource = wideOf(native ? gSettings.Discipline : gSettings.cDatabaseNameA);
+    job.featureSource = tlConv_fromNarrow(native ? gSettings.Discipline : gSettings.cDatabaseNameA);
     job.featureSourceKind = native ? 1 : 0;
-    job.featureTables = wideOf(gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "");
+    job.featureTables = tlConv_fromNarrow(gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "");
 }
 
 void loadMenus()
@@ -161,7 +146,7 @@ void createDataSourceList(RawItemHdr* combo)
 {
     StringList* list = nullptr;
     const TChar* folders = gSettings.config.lists.pReportFileDsnDir;
-    Text current = wideOf(report().cDatabaseNameA);
+    Text current = tlConv_fromNarrow(report().cDatabaseNameA);
     if (folders && *folders)
         tlStringList_createFromPath(&list, folders, current.c_str(), true);
     if (!list) {
@@ -188,7 +173,7 @@ int createFirstOutputFolder(TChar* name)
 ListModel* buildOutputFolders()
 {
     ListModel* model = nullptr;
-    std::string folder = narrowOf(gSettings.config.sReportDisciplinesDir);
+    std::string folder = tlConv_toNarrow(gSettings.config.sReportDisciplinesDir);
     char active[256] = {};
     setField(active, report().cDatabaseNameA);
     static char noDiscipline[] = "[No Discipline]";
@@ -202,7 +187,7 @@ void createOutputFolderList(RawItemHdr* combo)
     if (!model || mdlListModel_getRowCount(model) == 0) {
         TChar name[256] = {};
         if (createFirstOutputFolder(name) == TLLIB_SUCCESS) {
-            setField(report().cDatabaseNameA, narrowOf(name));
+            setField(report().cDatabaseNameA, tlConv_toNarrow(name));
             report().iType = StorageMode_Native;
             if (model)
                 mdlListModel_destroy(model, true);
@@ -213,8 +198,8 @@ void createOutputFolderList(RawItemHdr* combo)
         model = mdlListModel_create(2);
     if (!sourceLocked()) {
         if (isAdministrator())
-            insertSourceRow(model, wideOf(REPORTHOOKS_EDIT_ROW).c_str(), u"", ICON_EDIT_ROW, 0);
-        insertSourceRow(model, wideOf(REPORTHOOKS_NEW_ROW).c_str(), u"", ICON_NEW_ROW, 0);
+            insertSourceRow(model, tlConv_fromNarrow(REPORTHOOKS_EDIT_ROW).c_str(), u"", ICON_EDIT_ROW, 0);
+        insertSourceRow(model, tlConv_fromNarrow(REPORTHOOKS_NEW_ROW).c_str(), u"", ICON_NEW_ROW, 0);
     }
     mdlDialog_comboBoxSetListModelP(combo, model);
 }
@@ -272,7 +257,7 @@ void newOutputFolder(MSDialog* dialog, RawItemHdr* combo)
     if (reportFile_createNewDiscipline(name, gSettings.config.sReportDisciplinesDir, false) != TLLIB_SUCCESS)
         return;
     insertSourceRow(mdlDialog_comboBoxGetListModelP(combo), name, u"Native", DISCIPLINES_ICON_NATIVE, -1);
-    setField(report().cDatabaseNameA, narrowOf(name));
+    setField(report().cDatabaseNameA, tlConv_toNarrow(name));
     report().iType = StorageMode_Native;
     proposeReportName(dialog);
 }
@@ -291,7 +276,7 @@ void outputFolderChosen(MSDialog* dialog, RawItemHdr* combo)
         return;
     }
     ListModel* model = mdlDialog_comboBoxGetListModelP(combo);
-    int row = findSourceRow(model, wideOf(chosen.c_str()));
+    int row = findSourceRow(model, tlConv_fromNarrow(chosen.c_str()));
     if (row < 0)
         return;
     r.iType = disciplines_getStorageTypeFromName(cellText(model, row, 1).c_str());
@@ -372,7 +357,7 @@ void initialiseNames(MSDialog* dialog)
 {
     REPORT_DIALOG_SETTINGS& r = report();
     if (sourceLocked()) {
-        Text locked = wideOf(gSettings.userProfile.lockedReportDatabase);
+        Text locked = tlConv_fromNarrow(gSettings.userProfile.lockedReportDatabase);
         if (takeSource(dialog, locked))
             setField(r.cDatabaseNameA, gSettings.userProfile.lockedReportDatabase);
         proposeReportName(dialog);
@@ -383,10 +368,10 @@ void initialiseNames(MSDialog* dialog)
     }
     // With no source yet the dialog opens on the first source it offers.
     if (!r.cDatabaseNameA[0])
-        setField(r.cDatabaseNameA, narrowOf(firstSource(dialog).c_str()));
+        setField(r.cDatabaseNameA, tlConv_toNarrow(firstSource(dialog).c_str()));
     if (!r.cDatabaseNameA[0])
         return;
-    if (!takeSource(dialog, wideOf(r.cDatabaseNameA))) {
+    if (!takeSource(dialog, tlConv_fromNarrow(r.cDatabaseNameA))) {
         r.cDatabaseNameA[0] = 0;
         return;
     }

@@ -35,6 +35,7 @@
 #include "reportScan.h"
 #include "reportXml.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDgnFile.h"
@@ -75,22 +76,6 @@ constexpr const TChar* UNKNOWN_NAME = u"***UNKNOWN***";
 
 REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 bool databaseStorage() { return reportSettings().iType == StorageMode_Database; }
-
-Text wideOf(const char* narrow)
-{
-    if (!narrow)
-        return Text();
-    std::vector<TChar> buffer(std::strlen(narrow) + 1);
-    tlTChar_frommbs(buffer.data(), narrow, buffer.size());
-    return Text(buffer.data());
-}
-
-std::string narrowOf(const Text& wide)
-{
-    std::vector<char> buffer(wide.size() * 3 + 1);
-    tlTChar_tombs(buffer.data(), wide.c_str(), buffer.size());
-    return std::string(buffer.data());
-}
 
 Text textOf(const TChar* text) { return text ? Text(text) : Text(); }
 
@@ -255,7 +240,7 @@ private:
     }
     void add(const char* column, const Text& bound, Int16 type, const Text& shown)
     {
-        names_.push_back(wideOf(column));
+        names_.push_back(tlConv_fromNarrow(column));
         bound_.push_back(bound);
         types_.push_back(type);
         shown_.push_back(shown);
@@ -410,26 +395,28 @@ void addSymbologyColumns(ReportRow& row, const ElementColumns& c, const ELEMENT_
     if (c.featureType)
         row.text("Feature_Type", textOf(feature_getFeatureTypeName(type)));
     if (c.elementType)
-        row.text("Element_Type", wideOf(s.elmTypeName));
+        row.text("Element_Type", tlConv_fromNarrow(s.elmTypeName));
     if (c.level)
-        row.text("MSLevel", wideOf(s.levelName));
+        row.text("MSLevel", tlConv_fromNarrow(s.levelName));
     if (c.textSize && isTextLike(type))
         row.text("Text_Size", sizeText(s.textWidth, model) + u" x " + sizeText(s.textHeight, model));
     if (c.cellName && type == FEATURE_TYPE_CELL)
-        row.text("Cell_Name", wideOf(s.cellName));
+        row.text("Cell_Name", tlConv_fromNarrow(s.cellName));
     if (c.textHeight && isTextLike(type))
         row.text("Text_Height", sizeText(s.textHeight, model));
     if (c.textFont && isTextLike(type))
-        row.text("Text_Font", wideOf(type == FEATURE_TYPE_DIMENSION ? s.dimFont : s.fontName));
+        row.text("Text_Font", tlConv_fromNarrow(type == FEATURE_TYPE_DIMENSION ? s.dimFont : s.fontName));
     if (c.textStyle && isTextLike(type))
-        row.text("Text_Style", comSymb_textStyleIsNoneA(s.textStyle) ? Text(u"<none>") : wideOf(s.textStyle));
+        row.text("Text_Style",
+                 comSymb_textStyleIsNoneA(s.textStyle) ? Text(u"<none>") : tlConv_fromNarrow(s.textStyle));
     if (c.dimStyle && type == FEATURE_TYPE_DIMENSION)
-        row.text("Dim_Style", comSymb_isDimStyleDefined(&d.feature->settings) ? wideOf(s.dimStyle) : Text(u"<none>"));
+        row.text("Dim_Style",
+                 comSymb_isDimStyleDefined(&d.feature->settings) ? tlConv_fromNarrow(s.dimStyle) : Text(u"<none>"));
     if (c.dimScale && type == FEATURE_TYPE_DIMENSION && s.dimScale > 0)
         row.real("Dim_Scale", s.dimScale, u"%lf");
     TChar value[256] = {};
     if (c.lineStyle) {
-        Text style = wideOf(s.lineStyle);
+        Text style = tlConv_fromNarrow(s.lineStyle);
         tlSymb_getStyleAsStringExt(value, style.c_str(), true, model, d.levelId);
         row.text("Line_Style", value);
     }
@@ -503,11 +490,11 @@ void derive(Derived& d, const ELEMENT_SYMBOLOGY& symbology, DgnModelRef* model, 
     d.feature = static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
     featureDefine_featureFromSymbology(d.feature, &symbology);
     d.featureType = d.feature->settings.featureType;
-    Text level = wideOf(symbology.levelName);
+    Text level = tlConv_fromNarrow(symbology.levelName);
     tlLevel_getIdFromNameExt(&d.levelId, level.c_str(), model, nullptr, true, false);
     char name[256] = {};
     featureDefaults_getNameA(d.feature, name, true);
-    d.defaultName = wideOf(name);
+    d.defaultName = tlConv_fromNarrow(name);
     MSElementDescr* descriptor = nullptr;
     DRange3d range{};
     if (model && filePos && mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) > 0 &&
@@ -656,7 +643,7 @@ void runCustomCommand(ReportCustomCommand& command)
     if (!command.keyin[0])
         return;
     TChar keyin[600] = {};
-    Text wideKeyin = wideOf(command.keyin);
+    Text wideKeyin = tlConv_fromNarrow(command.keyin);
     tlTChar_snprintf(keyin, 599, u"%s %s", wideKeyin.c_str(), u"_TRELVAMOND_REPORT_CUSTOM_RESULT");
     mdlInput_sendSynchronizedKeyin(keyin, 0, INPUTQ_EOQ, nullptr);
     if (isDefined(u"_TRELVAMOND_REPORT_CUSTOM_RESULT")) {
@@ -678,15 +665,15 @@ void addCustomValue(ReportRow& row, const ReportCustomCommand& command, const st
         else if (command.columnType == 2)
             row.real(column.c_str(), std::atof(command.result), u"%.5lf");
         else
-            row.text(column.c_str(), wideOf(command.result));
+            row.text(column.c_str(), tlConv_fromNarrow(command.result));
     } else if (command.message[0]) {
         if (command.columnType == 3) {
-            row.text(column.c_str(), wideOf(command.message));
+            row.text(column.c_str(), tlConv_fromNarrow(command.message));
         } else {
-            row.xmlText(column.c_str(), wideOf(command.message));
+            row.xmlText(column.c_str(), tlConv_fromNarrow(command.message));
             if (databaseStorage()) {
                 TChar* text = nullptr;
-                Text name = wideOf(command.name), message = wideOf(command.message);
+                Text name = tlConv_fromNarrow(command.name), message = tlConv_fromNarrow(command.message);
                 tlStringDynamic_addV(&text, u"WARNING: Custom report '%s' returned message: '%s'\n", name.c_str(),
                                      message.c_str());
                 errorMsg_logDBError(text, 0);
@@ -718,12 +705,12 @@ void testTemplates(BatchModelContext* context, DgnModelRef* model, const ReportC
         &matched, &failing, command.templates, command.result,
         static_cast<TLSTRING_WILDCARD_Level>(gSettings.config.iWildcardType), nullptr, " \t", nullptr, ";", "\"",
         true);
-    Text name = wideOf(command.name);
+    Text name = tlConv_fromNarrow(command.name);
     if (status != TLLIB_SUCCESS && failing) {
-        Text rest = wideOf(failing);
+        Text rest = tlConv_fromNarrow(failing);
         TChar* member = nullptr;
         tlStringToken_getCSVP(&member, rest.c_str(), nullptr, u" \t", nullptr, u";", nullptr, u"\"", 0);
-        Text templates = wideOf(command.templates);
+        Text templates = tlConv_fromNarrow(command.templates);
         int position = member ? tlStringAsList_findMemberOrder(templates.c_str(), member, u";", u" \t", u"\"", true)
                               : -1;
         if (member)
@@ -772,13 +759,13 @@ TableSource tableSource(DgnModelRef* model)
     } else {
         kind = reportSettings().iType == StorageMode_Native ? 1 : 0;
         if (kind == 1) {
-            source.discipline = wideOf(gSettings.Discipline);
+            source.discipline = tlConv_fromNarrow(gSettings.Discipline);
         } else {
             TChar active[256] = {};
             tlDB_getActiveDatabase(active);
             source.discipline = active;
         }
-        source.tables = wideOf(gSettings.cLoadedTablesP);
+        source.tables = tlConv_fromNarrow(gSettings.cLoadedTablesP);
     }
     if (branded) {
         source.branded = textOf(kind == 1 ? discipline : database);
@@ -934,12 +921,12 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = wideOf(entry->settings->name);
+    Text name = tlConv_fromNarrow(entry->settings->name);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
-        page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? wideOf(replacement.name) : Text();
+        page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? tlConv_fromNarrow(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
         context->number, context->designFile, &entry->settings->symbology, &replacement.symbology, entry->filePos,
         entry->elementId, entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(),
@@ -982,8 +969,8 @@ int report_logCertification(const TChar* number, const TChar* designFile, const 
         tables = info->featureTables;
     } else {
         date = textOf(tlMisc_getAsciiTime());
-        user = wideOf(gSettings.userProfile.fullName);
-        tables = wideOf(gSettings.cLoadedTablesP);
+        user = tlConv_fromNarrow(gSettings.userProfile.fullName);
+        tables = tlConv_fromNarrow(gSettings.cLoadedTablesP);
     }
     // A recorded session (dgnhost --record) keeps the row as it was handed in.
     dgnhost_recordEvent(u"certification", {number, designFile, date, user, tables, status});
@@ -1083,7 +1070,7 @@ int report_logDesignFile(BatchModelContext* context, DgnModelRef* model, DgnMode
         TChar column[256] = {};
         report_customColumnName(column, command.name);
         runCustomCommand(command);
-        addCustomValue(row, command, narrowOf(column));
+        addCustomValue(row, command, tlConv_toNarrow(column));
         testTemplates(context, model, command);
     }
     return row.finish(u"ERROR: Couldn't append to Design File report table '%s' using SQL statement:\n'%s'");
@@ -1168,7 +1155,7 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
     const REPORT_DIALOG_SETTINGS& report = reportSettings();
     Text name, description;
     if (lookUp) {
-        Text multiScales = wideOf(gSettings.MultiScales);
+        Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0, applyScale,
             scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), multiScale, multiScales.c_str(), model);
@@ -1178,7 +1165,7 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
             TChar full[1024] = {};
             feature_buildFullPathName(full, match, true, false);
             name = full;
-            description = wideOf(match->settings.description);
+            description = tlConv_fromNarrow(match->settings.description);
         } else {
             for (int32_t* count : {unmatched, unmatchedToo})
                 if (count)

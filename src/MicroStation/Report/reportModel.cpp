@@ -14,6 +14,7 @@
 #include "fileDict.h"
 #include "ftm.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "clipBorder.h"
@@ -85,20 +86,6 @@ void failure(BatchModelContext* context, DgnModelRef* model, const Text& text, b
     if (context->rowErrors)
         ++*context->rowErrors;
     ++context->fileErrors;
-}
-
-std::string narrowOf(const Text& text)
-{
-    std::string out(text.size() * 3 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    return out.c_str();
-}
-
-Text wideOf(const char* text)
-{
-    TChar out[512] = {};
-    tlTChar_frommbs(out, text ? text : "", 512);
-    return out;
 }
 
 Text formatted(const TChar* format, const TChar* text)
@@ -490,7 +477,7 @@ Text activeDatabase()
 int attachDatabase(const char* name, const TChar* folders)
 {
     std::string copy = name;
-    std::string search = narrowOf(folders ? folders : u"");
+    std::string search = tlConv_toNarrow(folders ? folders : u"");
     return tlDB_attachDatabaseA(copy.data(), static_cast<int>(copy.size() + 1), search.c_str());
 }
 
@@ -507,21 +494,21 @@ void attachReportingSource()
 bool brandingUsable(BatchModelContext* context, DgnModelRef* model, const Branding& branding)
 {
     bool sameKind = branding.discipline != loginInDatabase();
-    if (sameKind && (equalNoCase(branding.source.c_str(), wideOf(gSettings.Discipline).c_str()) ||
+    if (sameKind && (equalNoCase(branding.source.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str()) ||
                      (!branding.discipline && reportsInDatabase() &&
                       equalNoCase(branding.source.c_str(), activeDatabase().c_str()))))
         return true;
     if (config().bBrandingDisableAutoload || (config().bBrandingOverride && reportSettings().biBrandingOverride))
         return false;
     if (branding.discipline) {
-        if (disciplineFile_dirExists(narrowOf(branding.source).c_str()))
+        if (disciplineFile_dirExists(tlConv_toNarrow(branding.source).c_str()))
             return true;
         failure(context, model, formatted(u"BRANDED WITH MISSING DISCIPLINE '%s'", branding.source.c_str()), true);
         return false;
     }
     if (!loginInDatabase())
         return false;
-    if (attachDatabase(narrowOf(branding.source).c_str(), config().lists.pFileDsnDir) == TLLIB_SUCCESS)
+    if (attachDatabase(tlConv_toNarrow(branding.source).c_str(), config().lists.pFileDsnDir) == TLLIB_SUCCESS)
         return true;
     failure(context, model, formatted(u"BRANDED WITH MISSING DATABASE '%s'", branding.source.c_str()), true);
     return false;
@@ -534,7 +521,7 @@ void refusedTable(BatchModelContext* context, DgnModelRef* model, const Branding
     attachReportingSource();
     failure(context, model, formatted(format, name.c_str()), false);
     if (loginInDatabase() && !branding.discipline)
-        attachDatabase(narrowOf(branding.source).c_str(), config().lists.pFileDsnDir);
+        attachDatabase(tlConv_toNarrow(branding.source).c_str(), config().lists.pFileDsnDir);
 }
 
 // Reads one branded table from the branding's source into the joined tree;
@@ -542,8 +529,8 @@ void refusedTable(BatchModelContext* context, DgnModelRef* model, const Branding
 TLLIB_SYMBOLOGYFEATURE* loadBrandedTable(const Branding& branding, const Text& name)
 {
     FEATURE_TABLE_INFO info{};
-    std::string nameA = narrowOf(name);
-    std::string source = narrowOf(branding.source);
+    std::string nameA = tlConv_toNarrow(name);
+    std::string source = tlConv_toNarrow(branding.source);
     int status = TLLIB_ERROR;
     if (branding.discipline) {
         // The dictionary is read from the branded discipline's folder.

@@ -9,6 +9,7 @@
 #include "mdlModelRef.h"
 #include "reportsTable.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlListObject.h"
@@ -57,17 +58,10 @@ int setRow(ListModel* names, int row, const TChar* name, const TChar* userName, 
     return mdlListCell_setInfoFieldInt64(mdlListModel_getCellAtIndexes(names, row, 0), 0, number);
 }
 
-Text wideSetting(const char* text, size_t capacity)
-{
-    std::vector<TChar> wide(capacity + 1);
-    tlTChar_frommbs(wide.data(), text, wide.size());
-    return Text(wide.data());
-}
-
 // The values of the five macros, in the order they are replaced.
 std::vector<std::pair<const TChar*, Text>> macroValues()
 {
-    Text fullName = wideSetting(gSettings.userProfile.fullName, sizeof gSettings.userProfile.fullName);
+    Text fullName = tlConv_fromNarrow(gSettings.userProfile.fullName);
     TChar firstName[65] = {};
     usersFunc_getFirstName(firstName, fullName.c_str());
     TChar initials[3] = {};
@@ -192,7 +186,7 @@ void reportNames_updateReportNumFromName(ListModel* names)
     REPORT_DIALOG_SETTINGS& report = reportSettings();
     if (!report.cUserReportNameA[0])
         return;
-    Text name = wideSetting(report.cUserReportNameA, sizeof report.cUserReportNameA);
+    Text name = tlConv_fromNarrow(report.cUserReportNameA);
     Int64 number = -1;
     if (reportNames_getEntryByName(names, name.c_str(), nullptr, nullptr, &number) == TLLIB_SUCCESS)
         reportNames_getInternalName(report.cReportNameA, report.cUserReportNameA, number);
@@ -204,7 +198,7 @@ void reportNames_buildReportNames(MSDialog* dialog)
 {
     RawItemHdr* combo = dialog ? tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID) : nullptr;
     REPORT_DIALOG_SETTINGS& report = reportSettings();
-    Text source = wideSetting(report.cDatabaseNameA, sizeof report.cDatabaseNameA);
+    Text source = tlConv_fromNarrow(report.cDatabaseNameA);
     ListModel* names = nullptr;
     if (reportsTable_getReportsTable(&names, source.c_str()) != TLLIB_SUCCESS) {
         names = reportTables_getFromInfoFiles(source.c_str(), u"Report_Inf_");

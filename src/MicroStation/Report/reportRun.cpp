@@ -42,6 +42,7 @@
 #include "reportsTable.h"
 #include "scan.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialog.h"
@@ -64,21 +65,14 @@ constexpr Int16 SQLTYPE_INTEGER = 4;
 REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 bool graphicsMode() { return gSettings.bGraphicsMode != 0; }
 
-Text wideOf(const char* narrow)
-{
-    TChar buffer[1024] = {};
-    tlTChar_frommbs(buffer, narrow ? narrow : "", 1024);
-    return buffer;
-}
-
 // The logged-in user's certify marker and watermark cells looked up in the
 // user's certify cell library (missing ones reported with report); false
 // when the user names neither.
 bool userCertifyCellsFound(bool report)
 {
     const UserProfile& user = gSettings.userProfile;
-    Text marker = wideOf(user.certifyMarkerCell), cell = wideOf(user.certifyWatermarkCell);
-    Text library = wideOf(user.certifyCellLibrary);
+    Text marker = tlConv_fromNarrow(user.certifyMarkerCell), cell = tlConv_fromNarrow(user.certifyWatermarkCell);
+    Text library = tlConv_fromNarrow(user.certifyCellLibrary);
     if (marker.empty() && cell.empty())
         return false;
     return marker_findLibCells(marker.c_str(), cell.c_str(), library.empty() ? nullptr : library.c_str(), report);
@@ -104,7 +98,7 @@ const int EXPORT_ORDER[] = {REPORTKIND_DESIGN,        REPORTKIND_MATCH_LIST,    
                             REPORTKIND_SEARCH_REPLACE, REPORTKIND_FEATURE_SUMMARY, REPORTKIND_ERROR_SUMMARY,
                             REPORTKIND_ALL_ERRORS,    REPORTKIND_WATERMARKS};
 
-Text reportNumber() { return wideOf(reportSettings().cReportNameA); }
+Text reportNumber() { return tlConv_fromNarrow(reportSettings().cReportNameA); }
 
 Text tableOf(int kind)
 {
@@ -329,7 +323,7 @@ bool checksBeforeWalk(Run& run)
     reportOpts_insertCustomCommands(nullptr, gSettings.config.heap.pReportCustomCommands, gSettings.customCommands,
                                     &report.design.iNumCustomCmds, REPORT_CUSTOM_COMMAND_COUNT);
     reportOpts_disableUndefinedColumns();
-    Text dataSource = wideOf(report.cDatabaseNameA);
+    Text dataSource = tlConv_fromNarrow(report.cDatabaseNameA);
     return batch_processPrepare(gSettings.featureTableRoot, report.cReportNameA, report.cDatabaseNameA,
                                 gSettings.config.lists.pFileDsnDir, gSettings.config.lists.pReportFileDsnDir) == 3;
 }
@@ -485,14 +479,14 @@ void batch_report_generate(bool silent)
         return;
     }
     run.actionDate = date;
-    Text userReport = wideOf(report.cUserReportNameA);
+    Text userReport = tlConv_fromNarrow(report.cUserReportNameA);
     const TChar* userReportName = userReport.empty() ? number.c_str() : userReport.c_str();
     time_t start = std::time(nullptr);
     batch_process(number.c_str(), userReportName, gSettings.DesignFileList, gSettings.config.heap.pBorderSheetsPlotShape,
                   &run.totals, report_processModelsFunc, true, false, false, false, nullptr, nullptr, &run.stats);
     long elapsed = static_cast<long>(std::time(nullptr) - start);
     showTotals(run, elapsed);
-    Text user = wideOf(gSettings.userProfile.fullName);
+    Text user = tlConv_fromNarrow(gSettings.userProfile.fullName);
     report_updateInfoTable(number.c_str(), userReportName, run.actionDate.c_str(), user.c_str(), run.totals.errors,
                            run.totals.passed);
     afterInformationRow(run);

@@ -20,6 +20,7 @@
 #include "mdlModelRef.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "report.h"
 #include "reportLog.h"
@@ -43,13 +44,6 @@ using Text = std::u16string;
 
 const TChar* const ABORT_PROMPT = u"Abort Report Generation ?";
 const TChar* const UNKNOWN_NAME = u"***UNKNOWN***";
-
-Text wideOf(const char* narrow)
-{
-    TChar buffer[1024] = {};
-    tlTChar_frommbs(buffer, narrow ? narrow : "", 1024);
-    return buffer;
-}
 
 double effectiveScale() { return gSettings.UseScale && gSettings.ActiveScale > 0 ? gSettings.ActiveScale : 1.0; }
 
@@ -327,7 +321,7 @@ bool namedCellConforms(ModelScan& scan, UInt32 filePos)
     MSElementDescr* cell = nullptr;
     if (mdlElmdscr_read(&cell, filePos, scan.model, 0, nullptr) == 0 || !cell)
         return false;
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     ConformScaleSettings scale{gSettings.UseScale != 0, gSettings.ActiveScale, gSettings.MultiScale != 0,
                                multiScales.c_str()};
     bool conforms = conform_matchCellComponents(cell, scan.model, filePos, gSettings.featureTableRoot,
@@ -355,7 +349,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
     const ELEMENT_SYMBOLOGY& symbology = stop.symbology;
     bool isCell = symbology.elmType == ELMTYPE_CellHeader;
     bool orphan = isCell && (symbology.cellFlags & CELL_FLAG_ORPHAN);
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
         gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
@@ -367,7 +361,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
         TChar full[1024] = {};
         feature_buildFullPathName(full, match, true, false);
         name = full;
-        description = wideOf(match->settings.description);
+        description = tlConv_fromNarrow(match->settings.description);
         bool note = symbology.cellFlags & CELL_FLAG_NOTE;
         if (stop.orphanCell)
             judgeComponents(scan, stop.orphanCell, gSettings.errorHeaderFilePos, true);
@@ -393,7 +387,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
             ++*scan.passed;
     } else if (isCell && config.bAllowUnknownConformingCells) {
         if (namedCellConforms(scan, stop.filePos)) {
-            name = formatted(u"Conforming Cell: '%s'", wideOf(symbology.cellName));
+            name = formatted(u"Conforming Cell: '%s'", tlConv_fromNarrow(symbology.cellName));
             if (scan.passed)
                 ++*scan.passed;
         } else {
@@ -401,7 +395,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
             addError(scan, symbology, stop.filePos, stop.id, name.c_str());
         }
     } else if (isCell && (symbology.cellFlags & CELL_FLAG_SHARED)) {
-        name = formatted(u"Shared Cell: '%s'", wideOf(symbology.cellName));
+        name = formatted(u"Shared Cell: '%s'", tlConv_fromNarrow(symbology.cellName));
         if (scan.passed)
             ++*scan.passed;
     } else {
@@ -485,7 +479,7 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     if (kind != REPORTKIND_ALL_ERRORS && kind != REPORTKIND_MATCH_LIST) {
         double errorScale = kind == REPORTKIND_FEATURE_SUMMARY ? report.summary.feature.groupBy.dErrorPerc
                                                                 : report.summary.error.groupBy.dErrorPerc;
-        Text multiScales = wideOf(gSettings.MultiScales);
+        Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         for (ReportListEntry& entry : list->entries) {
             if (comSymb_match(entry.settings.get(), symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
                               nullptr, gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr,

@@ -20,6 +20,7 @@
 #include "reportDialog.h"
 #include "reportNames.h"
 #include "reportXml.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDBWin.h"
@@ -55,13 +56,6 @@ Text decimal(Int64 number)
     TChar digits[32] = {};
     tlTChar_sprintf(digits, u"%I64d", number);
     return digits;
-}
-
-Text narrowSetting(const char* text, size_t capacity)
-{
-    std::vector<TChar> wide(capacity + 1);
-    tlTChar_frommbs(wide.data(), text, wide.size());
-    return Text(wide.data());
 }
 
 // The message of a failing statement with "ERROR: Sql query failed".
@@ -134,7 +128,7 @@ int attachSource(const TChar* source, FallbackNote note, bool keepReportDsnFolde
     const TChar* reportFolders = gSettings.config.lists.pReportFileDsnDir;
     if (tlDB_attachDatabase(source, reportFolders) == 0)
         return TLLIB_SUCCESS;
-    Text featureSource = narrowSetting(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA);
+    Text featureSource = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     TChar* text = nullptr;
     tlStringDynamic_addV(&text,
                          u"Couldn't re-attach to the report database '%s'. Defaulting to the Feature Table "
@@ -621,7 +615,7 @@ int cmd_trelvamond_report_delete(const TChar* /*unparsed*/)
         return TLLIB_ERROR;
     }
     REPORT_DIALOG_SETTINGS& report = reportSettings();
-    Text name = narrowSetting(report.cUserReportNameA, sizeof report.cUserReportNameA);
+    Text name = tlConv_fromNarrow(report.cUserReportNameA);
     if (name.empty()) {
         errorMsg_logMessage(u"ERROR: No Report has been chosen to delete.", MSGBOX_INFO, MSGBOX_ICON_Critical, 1);
         return TLLIB_ERROR;
@@ -633,7 +627,7 @@ int cmd_trelvamond_report_delete(const TChar* /*unparsed*/)
     if (tlDB_describeDatabase(&tables) != 0)
         return TLLIB_ERROR;
     mdlStringList_destroy(tables);
-    Text number = narrowSetting(report.cReportNameA, sizeof report.cReportNameA);
+    Text number = tlConv_fromNarrow(report.cReportNameA);
     Text names[REPORT_KIND_COUNT];
     for (int i = 0; i < REPORT_KIND_COUNT; ++i) {
         TChar table[512] = {};
@@ -648,7 +642,7 @@ int cmd_trelvamond_report_delete(const TChar* /*unparsed*/)
     Text owner;
     if (!readOwner(names[0], owner))
         return TLLIB_ERROR;
-    Text user = narrowSetting(gSettings.userProfile.fullName, sizeof gSettings.userProfile.fullName);
+    Text user = tlConv_fromNarrow(gSettings.userProfile.fullName);
     if (!(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) &&
         tlStringMatch_cmpNoCase(owner.c_str(), user.c_str()) != 0) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,

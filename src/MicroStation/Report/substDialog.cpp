@@ -13,6 +13,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "reportDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMisc.h"
@@ -22,6 +23,10 @@
 #include "tlTextFile.h"
 
 namespace {
+
+// The substitution record's texts live in fixed-size fields: a longer text
+// is stored up to its last whole character (tlConv_toNarrowN), as the field
+// can hold no more.
 
 using Text = std::u16string;
 
@@ -55,21 +60,6 @@ State& state()
 }
 
 BATCH_SUBSTITUTION_SETTINGS& fields() { return gSettings.dialog.batchProcess.commands.substitutions; }
-
-Text wideOf(const char* text)
-{
-    Text out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
-template <size_t N>
-void setNarrow(char (&field)[N], const Text& value)
-{
-    tlTChar_tombs(field, value.c_str(), N - 1);
-    field[N - 1] = 0;
-}
 
 Text cellText(ListModel* model, int row, int column)
 {
@@ -220,8 +210,8 @@ void rowIntoFields(ListModel* model, int row)
 {
     BATCH_SUBSTITUTION_SETTINGS& f = fields();
     f.iEnabled = startsWithZero(cellText(model, row, COLUMN_ENABLED)) ? 0 : 1;
-    setNarrow(f.cSearchTextA, cellText(model, row, COLUMN_SEARCH));
-    setNarrow(f.cReplaceTextA, cellText(model, row, COLUMN_REPLACE));
+    tlConv_toNarrowN(f.cSearchTextA, sizeof f.cSearchTextA, cellText(model, row, COLUMN_SEARCH).c_str());
+    tlConv_toNarrowN(f.cReplaceTextA, sizeof f.cReplaceTextA, cellText(model, row, COLUMN_REPLACE).c_str());
     Text level = cellText(model, row, COLUMN_WILDCARDS);
     if (!level.empty())
         f.iWildcards = static_cast<int32_t>(std::strtol(std::string(level.begin(), level.end()).c_str(), nullptr, 10));
@@ -233,8 +223,8 @@ void fieldsIntoRow(ListRow* row)
 {
     const BATCH_SUBSTITUTION_SETTINGS& f = fields();
     setCell(row, COLUMN_ENABLED, f.iEnabled ? u"1" : u"0", f.iEnabled ? ICON_ENABLED : ICON_DISABLED);
-    setCell(row, COLUMN_SEARCH, wideOf(f.cSearchTextA));
-    setCell(row, COLUMN_REPLACE, wideOf(f.cReplaceTextA));
+    setCell(row, COLUMN_SEARCH, tlConv_fromNarrow(f.cSearchTextA));
+    setCell(row, COLUMN_REPLACE, tlConv_fromNarrow(f.cReplaceTextA));
     TChar level[16] = {};
     tlTChar_snprintf(level, 15, u"%d", f.iWildcards);
     setCell(row, COLUMN_WILDCARDS, level);
@@ -397,7 +387,7 @@ void substDialog_updateRowSummary(ListModel* model)
         tlTChar_strncpy(summary, u"One substitution defined", 255);
     else
         tlTChar_snprintf(summary, 255, u"%d substitutions defined", count);
-    setNarrow(fields().cSummaryA, summary);
+    tlConv_toNarrowN(fields().cSummaryA, sizeof fields().cSummaryA, summary);
     MSDialog* generator = nullptr;
     if (reportDialog_getItems(&generator, nullptr, nullptr) == TLLIB_SUCCESS && generator)
         mdlDialog_itemsSynch(generator);
@@ -612,8 +602,8 @@ int cmd_trelvamond_batch_substitutions_editinsert(const TChar*)
     fields().biFileChanged = 1;
     mdlDialog_listBoxNRowsChanged(listBox);
     dgnhost_selectListRows(dialog, SUBSTDIALOG_LIST_ID, {index});
-    setNarrow(fields().cSearchTextA, u"");
-    setNarrow(fields().cReplaceTextA, u"");
+    tlConv_toNarrowN(fields().cSearchTextA, sizeof fields().cSearchTextA, u"");
+    tlConv_toNarrowN(fields().cReplaceTextA, sizeof fields().cReplaceTextA, u"");
     substDialog_update();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "msWindow.h"
 #include "report.h"
 #include "reportFile.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -59,20 +60,6 @@ constexpr int LIST_MARGIN_WITHOUT_QUERY = 90;
 
 REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
 VIEW_REPORT_SETTINGS& viewer() { return gSettings.dialog.viewReport; }
-
-Text wideOf(const char* text)
-{
-    std::vector<TChar> wide(std::strlen(text ? text : "") + 1);
-    tlTChar_frommbs(wide.data(), text ? text : "", wide.size());
-    return Text(wide.data());
-}
-
-std::string narrowOf(const Text& text)
-{
-    std::vector<char> narrow(text.size() * 4 + 1);
-    tlTChar_tombs(narrow.data(), text.c_str(), narrow.size());
-    return std::string(narrow.data());
-}
 
 bool databaseStorage() { return report().iType == StorageMode_Database; }
 bool queryLineShown() { return databaseStorage() && viewer().iViewSQLQuery != 0; }
@@ -139,7 +126,7 @@ char* queryOfKind(int kind)
 Text tableOfKind(int kind)
 {
     TChar table[256] = {};
-    report_getReportName(table, wideOf(report().cReportNameA).c_str(), kind);
+    report_getReportName(table, tlConv_fromNarrow(report().cReportNameA).c_str(), kind);
     return table;
 }
 
@@ -232,7 +219,7 @@ int lineStyleIcon(const Text& value)
         long number = tlTChar_atol(style.c_str());
         return number > 7 ? -60517 : -3 - static_cast<int>(std::max(number, 0L));
     }
-    if (tlSymb_isCustomLineStyle(narrowOf(style).c_str()))
+    if (tlSymb_isCustomLineStyle(tlConv_toNarrow(style).c_str()))
         return -60517;
     return -3 - std::clamp(static_cast<int>(tlTChar_atol(style.c_str())), 0, 7);
 }
@@ -462,7 +449,7 @@ int readRows(ReportFileRows* rows)
         }
         if (!reportingSourceAttached())
             return TLLIB_ERROR;
-        Text query = wideOf(report().cSqlQueryA);
+        Text query = tlConv_fromNarrow(report().cSqlQueryA);
         int status = reportFile_readQueryRows(query.c_str(), rows);
         if (status != 0) {
             TChar* message = nullptr;
@@ -675,11 +662,11 @@ int viewRep_getSqlQuery(char* query, int limit, const TChar* table, int kind)
     const char* stored = queryOfKind(kind);
     if (!stored || !table)
         return TLLIB_ERROR;
-    Text raw = wideOf(stored);
+    Text raw = tlConv_fromNarrow(stored);
     std::vector<TChar> replaced(raw.size() + 16 * tlTChar_strlen(table) + 1024);
     tlString_replaceIterative(replaced.data(), raw.c_str(), u"<TABLE>", table, static_cast<int>(replaced.size()) - 1,
                               true);
-    std::string narrow = narrowOf(replaced.data());
+    std::string narrow = tlConv_toNarrow(replaced.data());
     std::strncpy(query, narrow.c_str(), static_cast<size_t>(limit));
     query[limit] = 0;
     return TLLIB_SUCCESS;
@@ -701,7 +688,7 @@ int viewRep_selectReportType()
             mdlDialog_cmdNumberQueue(false, VIEWREPCMD_SUBMIT, nullptr, CMDQUEUE_ALL_TASKS);
         return TLLIB_SUCCESS;
     }
-    Text name = wideOf(report().cUserReportNameA);
+    Text name = tlConv_fromNarrow(report().cUserReportNameA);
     if (kind == REPORTKIND_INFO) {
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, 1,
                              u"The report named '%s' was not found.\nPlease choose a report from the drop-down list "

@@ -19,6 +19,7 @@
 #include "msWindow.h"
 #include "report.h"
 #include "reportDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlListBox.h"
@@ -36,13 +37,6 @@ constexpr const TChar* TEXT_FILE_FILTER = u"*.txt,ASCII Text File [*.txt],*.csv,
 
 REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
 VIEW_REPORT_SETTINGS& viewer() { return gSettings.dialog.viewReport; }
-
-Text wideOf(const char* text)
-{
-    std::vector<TChar> wide(std::strlen(text ? text : "") + 1);
-    tlTChar_frommbs(wide.data(), text ? text : "", wide.size());
-    return Text(wide.data());
-}
 
 void copyText(TChar* out, const TChar* text, size_t capacity)
 {
@@ -90,7 +84,7 @@ bool mayUseReportFiles()
 Text proposedName()
 {
     TChar name[256] = {};
-    tlFile_parseName(wideOf(report().cUserReportNameA).c_str(), nullptr, nullptr, name, nullptr);
+    tlFile_parseName(tlConv_fromNarrow(report().cUserReportNameA).c_str(), nullptr, nullptr, name, nullptr);
     return Text(name) + u".txt";
 }
 
@@ -152,7 +146,7 @@ int viewRepCmd_open(const TChar*)
     viewRep_resizeDialog(dialog, viewer().iLastDialogWidth, viewer().iLastDialogHeight);
     viewrep_updateDialog(dialog);
     TChar title[320];
-    tlTChar_snprintf(title, 320, u"Viewing Report: '%s'", wideOf(report().cUserReportNameA).c_str());
+    tlTChar_snprintf(title, 320, u"Viewing Report: '%s'", tlConv_fromNarrow(report().cUserReportNameA).c_str());
     mdlWindow_titleSet(dialog, title);
     viewRep_selectReportType();
     mdlState_startDefaultCommand();

@@ -32,6 +32,7 @@
 #include "msListModel.h"
 #include "msOutput.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -49,6 +50,10 @@
 
 namespace {
 
+// A row's values go to fixed-size fields of the symbology record: a longer
+// value is stored up to its last whole character (tlConv_toNarrowN), as the
+// field can hold no more.
+
 using Text = std::u16string;
 
 constexpr const TChar* UNKNOWN_FEATURE = u"***UNKNOWN***";
@@ -60,27 +65,6 @@ constexpr int MODIFIED_ROWS_COLOUR_A = 2;
 constexpr int MODIFIED_ROWS_COLOUR_B = 3;
 
 VIEW_REPORT_SETTINGS& viewer() { return gSettings.dialog.viewReport; }
-
-std::string narrowOf(const Text& text)
-{
-    std::vector<char> narrow(text.size() * 4 + 1);
-    tlTChar_tombs(narrow.data(), text.c_str(), narrow.size());
-    return std::string(narrow.data());
-}
-
-Text wideOf(const char* text)
-{
-    std::vector<TChar> wide(std::strlen(text ? text : "") + 1);
-    tlTChar_frommbs(wide.data(), text ? text : "", wide.size());
-    return Text(wide.data());
-}
-
-void copyNarrow(char* out, const Text& text, size_t capacity)
-{
-    std::string narrow = narrowOf(text);
-    std::strncpy(out, narrow.c_str(), capacity - 1);
-    out[capacity - 1] = 0;
-}
 
 bool titleIs(const Text& title, const TChar* name) { return tlTChar_strcmpi(title.c_str(), name) == 0; }
 
@@ -96,7 +80,7 @@ void setFeatureType(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
 
 void setElementType(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
 {
-    std::string narrow = narrowOf(value);
+    std::string narrow = tlConv_toNarrow(value);
     if (!narrow.empty() && std::all_of(narrow.begin(), narrow.end(), ::isdigit)) {
         s.symbology.elmType = static_cast<uint32_t>(std::atoi(narrow.c_str()));
         s.featureType = feature_getFeatureType(static_cast<int>(s.symbology.elmType), false);
@@ -104,7 +88,7 @@ void setElementType(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
         if (s.symbology.elmType < std::size(s.elmTypeMask))
             s.elmTypeMask[s.symbology.elmType] = 1;
     } else {
-        copyNarrow(s.symbology.elmTypeName, value, sizeof s.symbology.elmTypeName);
+        tlConv_toNarrowN(s.symbology.elmTypeName, sizeof s.symbology.elmTypeName, value.c_str());
         setFeatureType(s, value);
     }
 }
@@ -136,7 +120,7 @@ void setTextHeight(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
 void setTextFont(TLLIB_SYMBOLOGYDIALOG& s, const Text& value)
 {
     s.fontToggle = 1;
-    copyNarrow(s.symbology.fontName, value, sizeof s.symbology.fontName);
+    tlConv_toNarrowN(s.symbology.fontName, sizeof s.symbology.fontName, value.c_str());
     int number = 0;
     DgnModelRef* model = tlDgnFile_getActiveModel();
     if (tlText_getFontNumFromNameAndModel(&number, value.c_str(), -1, model, false, false) == TLLIB_SUCCESS)
@@ -154,7 +138,7 @@ const AttributeColumn ATTRIBUTE_COLUMNS[] = {
     {u"MSLevel",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
          s.levelToggle = 1;
-         copyNarrow(s.symbology.levelName, v, 512);
+         tlConv_toNarrowN(s.symbology.levelName, 512, v.c_str());
      }},
     {u"Line_Style",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
@@ -174,7 +158,7 @@ const AttributeColumn ATTRIBUTE_COLUMNS[] = {
     {u"Cell_Name",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
          s.cellNameToggle = 1;
-         copyNarrow(s.symbology.cellName, v, 512);
+         tlConv_toNarrowN(s.symbology.cellName, 512, v.c_str());
      }},
     {u"Text_Size", setTextSize},
     {u"Text_Height", setTextHeight},
@@ -182,12 +166,12 @@ const AttributeColumn ATTRIBUTE_COLUMNS[] = {
     {u"Text_Style",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
          s.textStyleToggle = 1;
-         copyNarrow(s.symbology.textStyle, v, 512);
+         tlConv_toNarrowN(s.symbology.textStyle, 512, v.c_str());
      }},
     {u"Dim_Style",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
          s.dimStyleToggle = 1;
-         copyNarrow(s.symbology.dimStyle, v, 128);
+         tlConv_toNarrowN(s.symbology.dimStyle, 128, v.c_str());
      }},
     {u"Dim_Scale",
      [](TLLIB_SYMBOLOGYDIALOG& s, const Text& v) {
@@ -223,7 +207,7 @@ Text cellText(ListModel* model, int row, int column)
 
 UInt64 elementIdOf(const Text& value)
 {
-    std::string narrow = narrowOf(value);
+    std::string narrow = tlConv_toNarrow(value);
     return narrow.empty() ? 0 : std::strtoull(narrow.c_str(), nullptr, 10);
 }
 
@@ -354,7 +338,7 @@ void reportNotFound(const ViewRepRow& row)
     if (row.feature || name.empty()) {
         char full[1024] = {};
         feature_buildFullPathNameAN(full, featureToMatch(row), false, false, sizeof full - 1);
-        name = wideOf(full);
+        name = tlConv_fromNarrow(full);
     }
     TChar detail[2048];
     tlTChar_snprintf(detail, 2048,
@@ -617,7 +601,7 @@ Text fullNameOf(const TLLIB_SYMBOLOGYFEATURE* feature)
 {
     char full[1024] = {};
     feature_buildFullPathNameAN(full, feature, true, false, sizeof full - 1);
-    return wideOf(full);
+    return tlConv_fromNarrow(full);
 }
 
 bool confirmSummaryConform(ViewRepWalk* walk, const ViewRepRow& row)
@@ -655,8 +639,8 @@ void completeCellFromLibrary(TLLIB_SYMBOLOGYFEATURE* copy, const ViewRepRow& row
     std::string cellName = fromRow.symbology.cellName[0] ? fromRow.symbology.cellName : f.symbology.cellName;
     if (cellName.empty())
         return;
-    Text name = wideOf(cellName.c_str());
-    Text library = wideOf(f.symbology.cellLibrary);
+    Text name = tlConv_fromNarrow(cellName.c_str());
+    Text library = tlConv_fromNarrow(f.symbology.cellLibrary);
     bool found = !library.empty();
     if (!found) {
         DgnFileP holder = nullptr;
@@ -874,7 +858,7 @@ int viewRep_getFindRow(ConformFindReportRow* out, ViewRepRow* row)
     tlTChar_strncpy(out->modelName, model.c_str(), 255);
     out->filePos = row->filePos;
     out->elementId = row->elementId;
-    copyNarrow(out->errorText, row->symbology, sizeof out->errorText);
+    tlConv_toNarrowN(out->errorText, sizeof out->errorText, row->symbology.c_str());
     return TLLIB_SUCCESS;
 }
 
@@ -1012,7 +996,7 @@ int viewRep_conformSelectedRows()
     walk->selectedRows = selectedRowCount();
     int status = viewRep_processSelectedRows(viewRep_confirmConform, viewRep_conformSelected, walk.get());
     if (walk->chosen)
-        messageCentre(conformReport(*walk, wideOf(walk->chosenFeature.settings.name)));
+        messageCentre(conformReport(*walk, tlConv_fromNarrow(walk->chosenFeature.settings.name)));
     return status;
 }
 

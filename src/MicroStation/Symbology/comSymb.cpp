@@ -1,5 +1,6 @@
 // comSymb: comparing a feature's settings with an element's symbology.
 #include "comSymb.h"
+#include "tlConv.h"
 #include "tlFile.h"
 
 #include <cmath>
@@ -127,14 +128,6 @@ constexpr UInt32 COLOUR_BYCELL = 0xFFFFFFFEu;
 constexpr double ANGLE_TOLERANCE = 0.25;
 constexpr int TAG_NAME_LIMIT = 32;
 
-std::u16string toWide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 bool isTrueColour(UInt32 colour)
 {
     return colour >= 256 && colour <= 0xFFFFFFFDu;
@@ -167,7 +160,7 @@ LevelSymbology levelSymbology(const char* levelName, DgnModelRef* model)
     LevelSymbology level;
     UInt32 id = 0;
     DgnModelRef* owner = nullptr;
-    std::u16string name = toWide(levelName);
+    std::u16string name = tlConv_fromNarrow(levelName);
     if (name.empty() || tlLevel_getIdFromNameExt(&id, name.c_str(), model, &owner, true, true) != TLLIB_SUCCESS)
         return level;
     Int32 style = 0;
@@ -183,7 +176,7 @@ LevelSymbology levelSymbology(const char* levelName, DgnModelRef* model)
 std::vector<std::u16string> tagTokens(const char* list)
 {
     std::vector<std::u16string> out;
-    std::u16string text = toWide(list);
+    std::u16string text = tlConv_fromNarrow(list);
     TChar member[TAG_NAME_LIMIT + 1];
     for (const TChar* p = text.c_str();
          int n = tlStringToken_getTTokenExtN(member, p, u" ", u" ", nullptr, u",", nullptr, u"\"", TAG_NAME_LIMIT);
@@ -207,7 +200,7 @@ struct Match
     bool noteText = false;
     bool symbologyOfCell = false;   // a graphic cell compared by a cell or any-element feature
 
-    std::u16string range(const char* text) const { return toWide(text); }
+    std::u16string range(const char* text) const { return tlConv_fromNarrow(text); }
     bool passed(int weight = 0, int points = 100)
     {
         test.pass(weight, points);
@@ -222,11 +215,12 @@ struct Match
         if (tlStringMatch_cmpNoCaseA(f.levelName, e.levelName) == 0)
             return passed(weight);
         if (useRanges && feature.levelRangeToggle &&
-            comSymb_matchLevelInRangeString(range(feature.levelRange).c_str(), toWide(e.levelName).c_str(), model))
+            comSymb_matchLevelInRangeString(range(feature.levelRange).c_str(), tlConv_fromNarrow(e.levelName).c_str(),
+                                            model))
             return passed(weight, 99);
         return test.fail(COMSYMBMATCH_FLAG(levelToggle), weight,
                          [&] { return comSymbMatch_getStringScoreA(f.levelName, e.levelName, false); },
-                         u"level (%s)", toWide(f.levelName).c_str());
+                         u"level (%s)", tlConv_fromNarrow(f.levelName).c_str());
     }
 
     bool colour()
@@ -300,7 +294,7 @@ struct Match
     {
         if (!feature.lineStyleToggle || symbologyOfCell)
             return true;
-        const std::u16string fs = toWide(f.lineStyle), es = toWide(e.lineStyle);
+        const std::u16string fs = tlConv_fromNarrow(f.lineStyle), es = tlConv_fromNarrow(e.lineStyle);
         const int w = comSymbMatch_weight(settings.weightStyle);
         if (comSymbMatch_matchStyles(es.c_str(), fs.c_str()))
             test.pass(w);
@@ -342,7 +336,7 @@ struct Match
     {
         if (feature.modelNameToggle)
         {
-            std::u16string list = toWide(f.modelName), name = toWide(e.modelName);
+            std::u16string list = tlConv_fromNarrow(f.modelName), name = tlConv_fromNarrow(e.modelName);
             if (tlDgnFile_isFileNameModelNameInList(name.c_str(), list.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
                 test.pass();
             else if (!test.fail(COMSYMBMATCH_FLAG(modelNameToggle), 0,
@@ -447,13 +441,14 @@ struct Match
         {
             if (!member[0] || tlStringAsList_isMemberAExt(f.tagSets, member, ",", nullptr, "\"", false))
                 continue;
-            std::u16string name = toWide(member);
-            return test.fail(COMSYMBMATCH_FLAG(tagSetsToggle), 0,
-                             [&] {
-                                 return comSymbMatch_getBestListScore(toWide(f.tagSets).c_str(), name.c_str(), true,
-                                                                      u"`", u"\"");
-                             },
-                             u"tag set (%s)", name.c_str());
+            std::u16string name = tlConv_fromNarrow(member);
+            return test.fail(
+                COMSYMBMATCH_FLAG(tagSetsToggle), 0,
+                [&] {
+                    return comSymbMatch_getBestListScore(tlConv_fromNarrow(f.tagSets).c_str(), name.c_str(), true, u"`",
+                                                         u"\"");
+                },
+                u"tag set (%s)", name.c_str());
         }
         return passed();
     }
@@ -462,10 +457,11 @@ struct Match
     {
         if (!feature.tagDefinitionsToggle)
             return true;
-        std::u16string definitions = toWide(f.tagDefinitions);
+        std::u16string definitions = tlConv_fromNarrow(f.tagDefinitions);
         if (definitions == u"<NONE>")
             return passed();
-        const std::u16string elementSets = toWide(e.tagSets), elementTags = toWide(e.tagDefinitions);
+        const std::u16string elementSets = tlConv_fromNarrow(e.tagSets),
+                             elementTags = tlConv_fromNarrow(e.tagDefinitions);
         auto present = [&](const std::u16string& set, const std::u16string& tag) {
             return tagValues_getTagIndex(set.c_str(), tag.c_str(), elementSets.c_str(), elementTags.c_str(), model) >= 0;
         };
@@ -520,10 +516,9 @@ struct Match
     {
         if (!feature.tagSymbologyToggle || e.tagCount < 1.0 || !e.tagSymbology[0])
             return true;
-        if (!comSymbMatch_tagSymbology(toWide(f.tagFeature).c_str(), toWide(e.tagSymbology).c_str(),
-                                       test.differences, drawingScale, tolerance, errorScale, multiScaleList,
-                                       useRanges, test.score, model))
-        {
+        if (!comSymbMatch_tagSymbology(tlConv_fromNarrow(f.tagFeature).c_str(),
+                                       tlConv_fromNarrow(e.tagSymbology).c_str(), test.differences, drawingScale,
+                                       tolerance, errorScale, multiScaleList, useRanges, test.score, model)) {
             test.result = false;
             test.setFlag(COMSYMBMATCH_FLAG(tagSymbologyToggle));
             return !test.stopAtFirst;
@@ -1383,20 +1378,6 @@ int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, cons
 
 namespace
 {
-std::string narrow(const TChar* text)
-{
-    std::string out(tlTChar_strlen(text) * 4 + 1, '\0');
-    size_t n = tlTChar_tombs(out.data(), text, out.size());
-    out.resize(n == size_t(-1) ? 0 : n);
-    return out;
-}
-
-std::u16string wideOf(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    out.resize(tlTChar_frommbs(out.data(), text.c_str(), out.size()));
-    return out;
-}
 
 struct Library
 {
@@ -1413,12 +1394,12 @@ void librariesOf(const TChar* entry, std::vector<Library>& out)
     {
         if (tlFile_find(found, entry, u"MS_CELL", u".CEL") == TLLIB_SUCCESS && tlFile_exists(found))
         {
-            std::filesystem::path p(narrow(found));
+            std::filesystem::path p(tlConv_toNarrow(found));
             out.push_back({p.string(), p.filename().string()});
         }
         return;
     }
-    std::filesystem::path pattern(narrow(entry));
+    std::filesystem::path pattern(tlConv_toNarrow(entry));
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(pattern.parent_path(), error))
     {
@@ -1457,7 +1438,7 @@ bool comSymb_checkCellListIsUnique(TChar** list)
             return;
         listed.push_back(path);
         if (list)
-            tlStringDynamic_addV(list, u"%s\n", wideOf(path).c_str());
+            tlStringDynamic_addV(list, u"%s\n", tlConv_fromNarrow(path).c_str());
     };
     for (size_t i = 0; i < libraries.size(); ++i)
         for (size_t j = i + 1; j < libraries.size(); ++j)

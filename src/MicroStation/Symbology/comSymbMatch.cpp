@@ -11,6 +11,7 @@
 
 #include "comSymb.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlColour.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
@@ -155,16 +156,6 @@ std::u16string lowered(const std::u16string& text)
     return out;
 }
 
-std::u16string fromNarrow(const char* text)
-{
-    if (!text)
-        return std::u16string();
-    std::u16string out(std::char_traits<char>::length(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 // The longest piece of shorter (from any start) that occurs in longer; the
 // first found wins a tie. Returns its length; start positions out.
 size_t longestCommonPiece(const std::u16string& shorter, const std::u16string& longer, size_t* inShorter,
@@ -260,7 +251,7 @@ int comSymbMatch_getStringScoreA(const char* a, const char* b, bool caseSensitiv
 {
     if (!a || !b)
         return 0;
-    return comSymbMatch_getStringScore(fromNarrow(a).c_str(), fromNarrow(b).c_str(), caseSensitive);
+    return comSymbMatch_getStringScore(tlConv_fromNarrow(a).c_str(), tlConv_fromNarrow(b).c_str(), caseSensitive);
 }
 
 namespace
@@ -509,7 +500,7 @@ bool comSymb_matchLevelInRangeString(const TChar* range, const TChar* level, Dgn
     {
         char name[1024] = {};
         tlSymb_getLevelAsString(name, level);
-        text = fromNarrow(name);
+        text = tlConv_fromNarrow(name);
     }
     return inAlphaNumericRange(range, text.c_str(), 0, 0, nullptr, false);
 }
@@ -757,14 +748,6 @@ bool comSymb_matchTwoDoublesInRangeWithMultiScale(double element, double feature
 }
 
 // ---- texts in difference messages --------------------------------------------------
-
-std::u16string comSymbMatch_wide(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 
 std::u16string comSymbMatch_colourText(UInt32 colour)
 {

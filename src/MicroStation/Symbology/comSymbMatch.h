@@ -108,8 +108,6 @@ inline int comSymbMatch_noSimilarity()
 }
 
 // ---- texts in difference messages --------------------------------------------------
-// A narrow record field as a wide text.
-std::u16string comSymbMatch_wide(const char* text);
 // A colour or a weight in the text form the symbology tables use.
 std::u16string comSymbMatch_colourText(UInt32 colour);
 std::u16string comSymbMatch_weightText(UInt32 weight);

@@ -24,6 +24,7 @@
 #include "mdlText.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -47,14 +48,6 @@ constexpr int PROGRESS_FROM = 51;
 constexpr UInt32 FLAGS_WITHOUT_HEADER = 1328;    // what caches without ChecksumFlags were built with
 constexpr UInt32 CLEAR_BY_ATTRIBUTE_ID = 22224;  // the default linkage that marks watermark dependents
 const TChar* const CACHE_EXTENSION = u"CELCache";
-
-std::string narrow(const std::u16string& text)
-{
-    std::string out(text.size() * 3 + 1, '\0');
-    tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 std::u16string lower(std::u16string text)
 {
@@ -87,7 +80,7 @@ std::u16string attributeIdsText(const TLLIB_CHECKSUMOPTIONS& options)
     {
         if (!text.empty())
             text += u'-';
-        text += comSymbMatch_wide(std::to_string(options.attributeIds[i]).c_str());
+        text += tlConv_fromNarrow(std::to_string(options.attributeIds[i]).c_str());
     }
     return text;
 }
@@ -259,7 +252,7 @@ bool readLine(std::FILE* file, std::u16string* line)
     char buffer[1024];
     if (!std::fgets(buffer, sizeof(buffer), file))
         return false;
-    *line = comSymbMatch_wide(buffer);
+    *line = tlConv_fromNarrow(buffer);
     while (!line->empty() && (line->back() == u'\n' || line->back() == u'\r'))
         line->pop_back();
     return true;
@@ -267,7 +260,7 @@ bool readLine(std::FILE* file, std::u16string* line)
 
 UInt64 number(const std::u16string* text)
 {
-    return text ? std::strtoull(narrow(*text).c_str(), nullptr, 10) : 0;
+    return text ? std::strtoull(tlConv_toNarrow(*text).c_str(), nullptr, 10) : 0;
 }
 
 // The header's checksum options as they were when the cache was built.
@@ -283,7 +276,7 @@ TLLIB_CHECKSUMOPTIONS optionsOf(const Header& header, bool dataFields)
     std::memcpy(&options.flags, &word, sizeof(word));
     if (const std::u16string* ids = header.get(u"ClearModifyOnAttrib"))
     {
-        std::string text = narrow(*ids);
+        std::string text = tlConv_toNarrow(*ids);
         for (size_t start = 0; start < text.size() && options.numAttributeIds < TLLIB_CHECKSUM_MAXATTRIBUTEIDS;)
         {
             UInt32 id = UInt32(std::strtoul(text.c_str() + start, nullptr, 10));
@@ -313,7 +306,7 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
     if (!stampOf(cachePath, &cache))
         return CacheState::Stale;
     bool outOfDate = cache.date < library.date || (cache.date == library.date && library.time >= cache.time);
-    std::FILE* file = std::fopen(narrow(cachePath).c_str(), "r");
+    std::FILE* file = std::fopen(tlConv_toNarrow(cachePath).c_str(), "r");
     if (!file)
         return CacheState::Stale;
     std::u16string line;
@@ -370,7 +363,7 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
         std::u16string cell(name.c_str());
         if (size_t(n) >= line.size() || line[size_t(n)] != u',' || !nameMatches(request, cell))
             continue;
-        std::string rest = narrow(line.substr(size_t(n) + 1));
+        std::string rest = tlConv_toNarrow(line.substr(size_t(n) + 1));
         unsigned long geometry = 0, levels = 0, fields = 0, components = 0;
         double modified = 0;
         if (std::sscanf(rest.c_str(), " %lX, %lX, %lf, %lu, %lu", &geometry, &levels, &modified, &fields,
@@ -445,9 +438,10 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
             if (!name.empty())
             {
                 char line[1024];
-                std::snprintf(line, sizeof(line), "%s, %lX, %lX, %.0lf, %lu, %lu\n", narrow(nameItem(name)).c_str(),
-                              (unsigned long)values.geometry, (unsigned long)values.levels, values.lastModified,
-                              (unsigned long)values.fieldTexts, (unsigned long)values.components);
+                std::snprintf(line, sizeof(line), "%s, %lX, %lX, %.0lf, %lu, %lu\n",
+                              tlConv_toNarrow(nameItem(name)).c_str(), (unsigned long)values.geometry,
+                              (unsigned long)values.levels, values.lastModified, (unsigned long)values.fieldTexts,
+                              (unsigned long)values.components);
                 lines += line;
                 ++count;
             }
@@ -470,11 +464,12 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
                   "CellCount=%lu,LibPath=\"%s\",HiddenCells=%d,SDKVersion=%s,ClearModifyOnAttrib=%s\n",
                   request.countFields ? 1 : 0, request.stripWatermark ? 1 : 0, int(stamp.date), int(stamp.time),
                   int(stamp.size), int(flagsWord(options.flags)), COMSYMBMATCH_CACHE_VERSION, (unsigned long)count,
-                  narrow(libraryPath).c_str(), hidden ? 1 : 0, narrow(COMSYMBMATCH_HOST_VERSION).c_str(),
-                  narrow(attributeIdsText(options)).c_str());
+                  tlConv_toNarrow(libraryPath).c_str(), hidden ? 1 : 0,
+                  tlConv_toNarrow(COMSYMBMATCH_HOST_VERSION).c_str(),
+                  tlConv_toNarrow(attributeIdsText(options)).c_str());
     // Built beside the cache under another extension, then renamed over it:
     // an interrupted build never leaves a cut cache behind.
-    std::string target = narrow(cachePath);
+    std::string target = tlConv_toNarrow(cachePath);
     std::string temporary = target + ".building";
     std::FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file)
@@ -497,8 +492,9 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
 std::u16string cacheFolder()
 {
     TChar folder[512] = {};
-    fDict_getCachePath(folder, comSymbMatch_wide(gSettings.cStandardA).c_str(), comSymbMatch_wide(gSettings.cDatabaseNameA).c_str(),
-                       comSymbMatch_wide(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
+    fDict_getCachePath(folder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
     return folder;
 }
 
@@ -535,8 +531,8 @@ fs::path newCacheName(const fs::path& folder, const std::u16string& base)
         return plain;
     for (int n = 1; n < 100000; ++n)
     {
-        fs::path numbered =
-            folder / tlTCharPath_fromText(base + u"_" + comSymbMatch_wide(std::to_string(n).c_str()) + u"." + CACHE_EXTENSION);
+        fs::path numbered = folder / tlTCharPath_fromText(base + u"_" + tlConv_fromNarrow(std::to_string(n)) + u"." +
+                                                          CACHE_EXTENSION);
         if (!fs::exists(numbered))
             return numbered;
     }
@@ -735,10 +731,10 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
         failing[0] = 0;
     if (!featureFields || !elementFields)
         return false;
-    std::u16string featureText = comSymbMatch_wide(featureFields);
+    std::u16string featureText = tlConv_fromNarrow(featureFields);
     if (featureText.size() >= 2 && featureText.front() == u'"' && featureText.back() == u'"')
         featureText = featureText.substr(1, featureText.size() - 2);
-    std::vector<DataField> element = dataFieldsOf(comSymbMatch_wide(elementFields));
+    std::vector<DataField> element = dataFieldsOf(tlConv_fromNarrow(elementFields));
     bool result = true;
     for (const DataField& wanted : dataFieldsOf(featureText))
     {
@@ -762,8 +758,8 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
         {
             std::u16string list(failing);
             TChar item[64] = {};
-            tlStringToken_formatCSV(item, comSymbMatch_wide(std::to_string(wanted.number).c_str()).c_str(), u",", nullptr,
-                                    u"\"", false, 63);
+            tlStringToken_formatCSV(item, tlConv_fromNarrow(std::to_string(wanted.number).c_str()).c_str(), u",",
+                                    nullptr, u"\"", false, 63);
             if (!list.empty())
                 list += u',';
             list += item;
@@ -827,7 +823,7 @@ struct CellComparison
         }
         return test.fail(COMSYMBMATCH_FLAG(cellNameToggle), weight,
                          [&] { return comSymbMatch_getStringScoreA(f.cellName, e.cellName, true); }, u"cell name (%s)",
-                         comSymbMatch_wide(f.cellName).c_str());
+                         tlConv_fromNarrow(f.cellName).c_str());
     }
 
     // The expected scale and multi-scale list of the feature's cell-scale mode.
@@ -886,7 +882,7 @@ struct CellComparison
                 continue;
             if (i == 2 && (e.cellScale[2] == 0.0 || !tlDgnFile_is3D(model)))
                 continue;
-            std::u16string range = comSymbMatch_wide(axes[i].range);
+            std::u16string range = tlConv_fromNarrow(axes[i].range);
             int similarity = 0;
             bool ok = comSymb_matchTwoDoublesInRangeWithMultiScale(
                 e.cellScale[i], f.cellScale[i], useRanges && axes[i].rangeOn ? range.c_str() : nullptr, scale,
@@ -965,7 +961,7 @@ struct CellComparison
         const bool countFields = feature.dataFieldCountToggle != 0;
         CellValues& v = definition.values;
         comSymb_readCellInfoFromLib(&v.geometry, &v.levels, &v.lastModified, countFields ? &v.fieldTexts : nullptr,
-                                    &v.components, narrow(name).c_str(), &e.origin, &scale, &e.rotation, model,
+                                    &v.components, tlConv_toNarrow(name).c_str(), &e.origin, &scale, &e.rotation, model,
                                     e.graphicGroup, 0, true, countFields, false, feature.cellNameRegex);
         return definition;
     }
@@ -979,7 +975,7 @@ struct CellComparison
         const bool countOn = feature.dataFieldCountToggle != 0;
         if (!libraryOn && !geometryOn && !levelsOn && !newerOn && !countOn)
             return true;
-        std::u16string libraryName = comSymbMatch_wide(f.cellLibrary);
+        std::u16string libraryName = tlConv_fromNarrow(f.cellLibrary);
         TChar shortName[64] = {};
         tlStringTruncate_right(shortName, libraryName.c_str(), nullptr, LIBRARY_NAME_WIDTH);
         if (!e.cellName[0])
@@ -993,7 +989,7 @@ struct CellComparison
                 test.score->failed += 1 + int(geometryOn) + int(levelsOn) + int(newerOn) + int(countOn);
             return true;
         }
-        std::u16string name = comSymbMatch_wide(feature.cellNameToggle ? f.cellName : e.cellName);
+        std::u16string name = tlConv_fromNarrow(feature.cellNameToggle ? f.cellName : e.cellName);
         std::u16string libraries = libraryOn ? libraryName : std::u16string();
         LibraryDefinition definition;
         bool searched = false;

@@ -8,6 +8,7 @@
 #include "comSymb.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlString.h"
@@ -136,7 +137,7 @@ struct DimComparison
 
     bool style(bool on, size_t flag, const char* featureStyle, const char* elementStyle, const TChar* format)
     {
-        std::u16string fs = comSymbMatch_wide(featureStyle), es = comSymbMatch_wide(elementStyle);
+        std::u16string fs = tlConv_fromNarrow(featureStyle), es = tlConv_fromNarrow(elementStyle);
         return equal(on, flag, comSymbMatch_matchStyles(es.c_str(), fs.c_str()),
                      [&] {
                          return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevelStyle,
@@ -157,10 +158,10 @@ struct DimComparison
             test.pass(weight);
             return true;
         }
-        std::u16string fn = comSymbMatch_wide(featureName), en = comSymbMatch_wide(elementName);
+        std::u16string fn = tlConv_fromNarrow(featureName), en = tlConv_fromNarrow(elementName);
         int similarity = 0;
         bool tried = useRanges && rangeOn;
-        if (tried && comSymb_matchStringInRangeString(comSymbMatch_wide(range).c_str(), en.c_str(),
+        if (tried && comSymb_matchStringInRangeString(tlConv_fromNarrow(range).c_str(), en.c_str(),
                                                       TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity))
         {
             test.pass(weight, rangePoints);
@@ -257,7 +258,7 @@ struct DimComparison
     {
         if (!on)
             return true;
-        std::u16string rangeText = comSymbMatch_wide(range);
+        std::u16string rangeText = tlConv_fromNarrow(range);
         TChar value[128] = {};
         int similarity = 0;
         if (comSymb_matchTwoDoublesInRangeWithMultiScale(element, featureValue,
@@ -346,7 +347,7 @@ struct DimComparison
                equal(feature.dimFontToggle, COMSYMBMATCH_FLAG(dimFontToggle),
                      tlStringMatch_cmpNoCaseA(f.dimFont, e.dimFont) == 0,
                      [&] { return comSymbMatch_getStringScoreA(f.dimFont, e.dimFont, false); }, u"font (%s)",
-                     comSymbMatch_wide(f.dimFont).c_str()) &&
+                     tlConv_fromNarrow(f.dimFont).c_str()) &&
                styleName(feature.textStyleToggle, COMSYMBMATCH_FLAG(textStyleToggle), comSymbMatch_weight(settings.weightTextStyle),
                          f.textStyle, e.textStyle,
                          comSymb_textStyleIsNoneA(f.textStyle) && comSymb_textStyleIsNoneA(e.textStyle),
@@ -470,8 +471,8 @@ bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMB
         return test.fail(COMSYMBMATCH_FLAG(hatchAngleToggle), 0, [&] { return comSymbMatch_getDoubleScore(a, b); },
                          u"hatch angle (%s)", static_cast<const TChar*>(text));
     };
-    const std::u16string fs = comSymbMatch_wide(f.hatchStyle), es = comSymbMatch_wide(e.hatchStyle);
-    const std::u16string fc = comSymbMatch_wide(f.patternCell), ec = comSymbMatch_wide(e.patternCell);
+    const std::u16string fs = tlConv_fromNarrow(f.hatchStyle), es = tlConv_fromNarrow(e.hatchStyle);
+    const std::u16string fc = tlConv_fromNarrow(f.patternCell), ec = tlConv_fromNarrow(e.patternCell);
     bool goOn = true;
     if (goOn && feature->hatchSpacingToggle && (modifiers & PATTERN_SPACING))
     {

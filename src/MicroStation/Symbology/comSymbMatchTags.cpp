@@ -13,6 +13,7 @@
 #include "mainSettings.h"
 #include "mdlTag.h"
 #include "tagValues.h"
+#include "tlConv.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -199,13 +200,13 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
     const ELEMENT_SYMBOLOGY& f = feature->symbology;
     TagCheck check{feature, model, failure && failure->setModel ? failure->setModel : model, differences,
                    stopAtFirst, failure};
-    std::u16string definitions = comSymbMatch_wide(f.tagDefinitions);
+    std::u16string definitions = tlConv_fromNarrow(f.tagDefinitions);
     check.all = definitions == u"<ALL>";
     check.none = definitions == u"<NONE>";
-    check.featureEntries = members(comSymbMatch_wide(f.tagValues), u";", ENTRY_LIMIT);
-    check.elementEntries = members(comSymbMatch_wide(element->tagValues), u";", ENTRY_LIMIT);
-    check.elementSets = comSymbMatch_wide(element->tagSets);
-    check.elementDefinitions = comSymbMatch_wide(element->tagDefinitions);
+    check.featureEntries = members(tlConv_fromNarrow(f.tagValues), u";", ENTRY_LIMIT);
+    check.elementEntries = members(tlConv_fromNarrow(element->tagValues), u";", ENTRY_LIMIT);
+    check.elementSets = tlConv_fromNarrow(element->tagSets);
+    check.elementDefinitions = tlConv_fromNarrow(element->tagDefinitions);
 
     if (feature->tagDefinitionsToggle && !check.all && !check.none)
     {
@@ -215,7 +216,7 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
                 break;
     }
     else
-        for (const std::u16string& set : members(comSymbMatch_wide(f.tagSets), u",", NAME_LIMIT, u" "))
+        for (const std::u16string& set : members(tlConv_fromNarrow(f.tagSets), u",", NAME_LIMIT, u" "))
             if (!check.checkSet(set, nullptr))
                 break;
 
@@ -380,9 +381,9 @@ bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
         return true;
     if (!featureText[0])
         return false;
-    std::u16string elementText = comSymbMatch_wide(element->itemProperties);
+    std::u16string elementText = tlConv_fromNarrow(element->itemProperties);
     bool result = true;
-    for (const std::u16string& entry : members(comSymbMatch_wide(featureText), u";", ENTRY_LIMIT, u" "))
+    for (const std::u16string& entry : members(tlConv_fromNarrow(featureText), u";", ENTRY_LIMIT, u" "))
     {
         COMSYMBMATCH_ITEM_RULE rule;
         comSymbMatch_parseItemTypeRule(&rule, entry.c_str());

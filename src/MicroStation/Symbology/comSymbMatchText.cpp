@@ -11,6 +11,7 @@
 #include "comSymbName.h"
 #include "comSymbText.h"
 #include "mdlText.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlStringArray.h"
 #include "tlStringDynamic.h"
@@ -62,7 +63,7 @@ struct TextComparison
         const bool featureNone = comSymb_textStyleIsNoneA(f.textStyle);
         if (featureNone && comSymb_textStyleIsNoneA(e.textStyle))
             return passed(weight);
-        const std::u16string fs = comSymbMatch_wide(f.textStyle), es = comSymbMatch_wide(e.textStyle);
+        const std::u16string fs = tlConv_fromNarrow(f.textStyle), es = tlConv_fromNarrow(e.textStyle);
         if (tlStringMatch_cmpNoCase(fs.c_str(), es.c_str()) == 0)
         {
             test.pass(weight);
@@ -70,7 +71,7 @@ struct TextComparison
         }
         bool tried = useRanges && feature.textStyleRangeToggle;
         int similarity = 0;
-        if (tried && comSymb_matchStringInRangeString(comSymbMatch_wide(feature.textStyleRange).c_str(), es.c_str(),
+        if (tried && comSymb_matchStringInRangeString(tlConv_fromNarrow(feature.textStyleRange).c_str(), es.c_str(),
                                                       TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity))
         {
             lastSimilarity = similarity;
@@ -115,7 +116,7 @@ struct TextComparison
             if (tlStringMatch_cmpNoCaseA(f.dimFont, e.fontName) == 0)
                 return passed();
             return test.fail(COMSYMBMATCH_FLAG(fontToggle), 0, [&] { return lastSimilarity; }, u"font (%s)",
-                             comSymbMatch_wide(f.dimFont).c_str());
+                             tlConv_fromNarrow(f.dimFont).c_str());
         }
         if (!feature.fontToggle || !comSymb_allowTextFont(&feature))
             return true;
@@ -124,15 +125,15 @@ struct TextComparison
         int similarity = 0;
         if (useRanges && feature.fontRangeToggle)
         {
-            bool inRange = comSymb_matchStringInRangeString(comSymbMatch_wide(feature.fontRange).c_str(),
-                                                            comSymbMatch_wide(e.fontName).c_str(),
+            bool inRange = comSymb_matchStringInRangeString(tlConv_fromNarrow(feature.fontRange).c_str(),
+                                                            tlConv_fromNarrow(e.fontName).c_str(),
                                                             TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity);
             lastSimilarity = similarity;
             if (inRange)
                 return passed(0, 99);
         }
         return test.fail(COMSYMBMATCH_FLAG(fontToggle), 0, [&] { return lastSimilarity; }, u"font (%s)",
-                         comSymbMatch_wide(f.fontName).c_str());
+                         tlConv_fromNarrow(f.fontName).c_str());
     }
 
     bool lineSpacing()
@@ -173,7 +174,7 @@ struct TextComparison
             return true;
         if (settings.bAllowNegativeTextSize)
             element = std::fabs(element);
-        std::u16string rangeText = comSymbMatch_wide(range);
+        std::u16string rangeText = tlConv_fromNarrow(range);
         TChar value[128] = {};
         int similarity = 0;
         if (comSymb_matchTwoDoublesInRangeWithMultiScale(element * uors, featureValue * uors,
@@ -225,7 +226,7 @@ struct TextComparison
     {
         if (note || !feature.textStringToggle)
             return true;
-        const std::u16string allowed = comSymbMatch_wide(f.textString), text = comSymbMatch_wide(e.textString);
+        const std::u16string allowed = tlConv_fromNarrow(f.textString), text = tlConv_fromNarrow(e.textString);
         int count = 0;
         TChar** patterns = tlStringArray_fromStringAsList(allowed.c_str(), &count, nullptr, nullptr, u"`", u"\"", false);
         bool caseSensitive = feature.textStringCaseToggle && feature.textStringCase != 0;
@@ -264,7 +265,7 @@ struct TextComparison
         const int mode = feature.textStringCase;
         if (mode != 2 && mode != 3)
             return true;
-        std::u16string text = comSymbMatch_wide(e.textString), converted = text;
+        std::u16string text = tlConv_fromNarrow(e.textString), converted = text;
         for (TChar& c : converted)
         {
             if (mode == 2 && c >= u'a' && c <= u'z')

@@ -23,6 +23,7 @@
 #include "mdlTag.h"
 #include "mdlText.h"
 #include "mdlTextStyle.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLineStyle.h"
 #include "tlStringMatch.h"
@@ -32,13 +33,11 @@
 
 namespace
 {
-constexpr double DEGREES_PER_RADIAN = 180.0 / M_PI;
 
-void copyNarrow(char* out, size_t size, const TChar* text)
-{
-    tlTChar_tombs(out, text, size);
-    out[size - 1] = 0;
-}
+// The symbology record's texts live in fixed-size fields: a longer text is
+// stored up to its last whole character (tlConv_toNarrowN), as the field can
+// hold no more.
+constexpr double DEGREES_PER_RADIAN = 180.0 / M_PI;
 
 // ---- colour, weight and line style -------------------------------------------------------
 
@@ -270,7 +269,7 @@ int comSymb_readDimensionFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* d
     std::unique_ptr<DimensionStyle> style;
     if (mdlDim_getDimStyleName(name, 127, element, model) == SUCCESS && name[0])
     {
-        copyNarrow(symbology->dimStyle, 127, name);
+        tlConv_toNarrowN(symbology->dimStyle, 127, name);
         style = mdlDim_getDimensionStyle(element, model);
     }
     else
@@ -412,7 +411,7 @@ void readDimTextStyles(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, DgnMod
     if (!name[0] || tlStringMatch_cmpNoCase(name, u"None") == 0)
         std::strcpy(s.textStyle, "Style (none)");
     else
-        copyNarrow(s.textStyle, sizeof(s.textStyle), name);
+        tlConv_toNarrowN(s.textStyle, sizeof(s.textStyle), name);
     styles.own = mdlTextStyle_create(u"");
     styles.hasOwn = style.GetTextStyleProp(*styles.own, DIMSTYLE_PROP_Text_TextStyle_TEXTSTYLE) == SUCCESS &&
                     mdlTextStyle_getProperty(styles.own, "height");
@@ -579,7 +578,7 @@ void readTerminators(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
             symbol.symbolFont = symbolFont;
         WString cell;
         if (style.GetStringProp(cell, t.cell) == SUCCESS)
-            copyNarrow(symbol.symbolCell, sizeof(symbol.symbolCell), cell.c_str());
+            tlConv_toNarrowN(symbol.symbolCell, sizeof(symbol.symbolCell), cell.c_str());
     }
 }
 }  // namespace
@@ -649,7 +648,7 @@ int comSymb_readHatchFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* /*des
     if (m & PATTERNMOD_Scale)
         s.patternScale = params->scale;
     if (m & PATTERNMOD_Cell)
-        copyNarrow(s.patternCell, sizeof(s.patternCell), params->cellName);
+        tlConv_toNarrowN(s.patternCell, sizeof(s.patternCell), params->cellName);
     if ((m & PATTERNMOD_Style) && tlLineStyle_getNameFromNumberA(s.hatchStyle, params->style, model) != TLLIB_SUCCESS)
         std::snprintf(s.hatchStyle, sizeof(s.hatchStyle), "%d", int(params->style));
     if (m & PATTERNMOD_Weight)
@@ -738,7 +737,7 @@ int extractText(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* mod
     if (status != SUCCESS)
         return status;
     s.userOrigin = s.origin;
-    copyNarrow(s.textString, 255, text.c_str());
+    tlConv_toNarrowN(s.textString, 255, text.c_str());
     return SUCCESS;
 }
 
@@ -772,7 +771,7 @@ int extractTextNode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSEl
             if (mdlText_extractString(text, 255, &c->el, nullptr) != SUCCESS)
                 continue;
             char narrow[512] = {};
-            copyNarrow(narrow, sizeof(narrow), text);
+            tlConv_toNarrowN(narrow, sizeof(narrow), text);
             strings += (strings.empty() ? "" : " ") + std::string(narrow);
         }
         std::strncpy(s.textString, strings.c_str(), 126);
@@ -794,7 +793,7 @@ int extractTag(ELEMENT_SYMBOLOGY& s, const MSElement* element)
     s.textParams.just = tag.justification;
     std::strcpy(s.elmTypeName, tag.displayed ? "Tag" : "Hidden Tag");
     if (tag.valueKind == TAGVALUE_String)
-        copyNarrow(s.textString, 255, tag.stringValue);
+        tlConv_toNarrowN(s.textString, 255, tag.stringValue);
     return SUCCESS;
 }
 }  // namespace
@@ -841,7 +840,7 @@ int comSymb_readTextFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descri
         style = mdlTextStyle_getById(s.textParams.textStyleId, model);
     if (style)
     {
-        copyNarrow(s.textStyle, sizeof(s.textStyle), mdlTextStyle_getName(style));
+        tlConv_toNarrowN(s.textStyle, sizeof(s.textStyle), mdlTextStyle_getName(style));
         // The groups in which the text follows its style.
         TextParamWide params{};
         TextSizeParam size{};

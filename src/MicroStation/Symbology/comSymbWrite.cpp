@@ -20,6 +20,7 @@
 #include "msTcb.h"
 #include "mdlRMatrix.h"
 #include "tlColour.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -79,7 +80,7 @@ Comparison compare(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* symb
         scale = gSettings.ActiveScale;
         tlSymb_applyDrawingScale(&copy, scale, true, true, false);
     }
-    std::u16string multi = gSettings.MultiScale ? comSymbMatch_wide(gSettings.MultiScales) : std::u16string();
+    std::u16string multi = gSettings.MultiScale ? tlConv_fromNarrow(gSettings.MultiScales) : std::u16string();
     c.matched = comSymb_match(f, &copy, scale, comSymb_getGlobalErrorUors(), errorScale,
                               gSettings.MultiScale ? multi.c_str() : nullptr, nullptr,
                               gSettings.dialog.conform.scanType.iAllowRanges != 0, &c.differences, false, nullptr,
@@ -279,7 +280,7 @@ void applyCustomStyle(int& result, SYMBOLOGY_WRITE_PARAMS* params, const TLLIB_S
                         std::fabs(e->lineStyleScale - f->symbology.lineStyleScale) >= STYLE_SCALE_TOLERANCE;
     if (sameName && !scaleDiffers)
         return;
-    std::u16string name = comSymbMatch_wide(f->symbology.lineStyle);
+    std::u16string name = tlConv_fromNarrow(f->symbology.lineStyle);
     Int32 number = mdlLineStyle_numberFromName(reinterpret_cast<const WChar*>(name.c_str()), model, true);
     MSElement* target = w.replaced && *newDescriptor ? &(*newDescriptor)->el : element;
     if (number != LINESTYLE_NOT_FOUND && mdlElement_setLineStyle(target, &number, &styleParams) == SUCCESS)
@@ -300,7 +301,7 @@ void chooseStyle(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, MSEleme
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     if (!f->lineStyleToggle || !w.style)
         return;
-    std::u16string text = comSymbMatch_wide(f->symbology.lineStyle);
+    std::u16string text = tlConv_fromNarrow(f->symbology.lineStyle);
     if (comSymb_isByLevel(text.c_str()) || comSymb_isByCell(text.c_str())) {
         v.style = comSymb_isByLevel(text.c_str()) ? STYLE_BYLEVEL : STYLE_BYCELL;
         v.hasStyle = true;
@@ -318,7 +319,7 @@ void checkDesignModel(int& result, SYMBOLOGY_WRITE_PARAMS* params, DgnModelRef* 
     TChar name[1024] = {};
     if (!f->modelNameToggle || tlDgnFile_getDisplayName(name, std::size(name), model, false, false) != TLLIB_SUCCESS)
         return;
-    std::u16string list = comSymbMatch_wide(f->symbology.modelName);
+    std::u16string list = tlConv_fromNarrow(f->symbology.modelName);
     if (tlDgnFile_isFileNameModelNameInList(name, list.c_str(), TLSTRING_WILDCARD_Level(3)))
         return;
     failWrite(result, params);
@@ -378,7 +379,7 @@ void chooseLevel(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, int typ
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     if (type == FEATURE_TYPE_CELL || !f->levelToggle || !w.level)
         return;
-    std::u16string name = comSymbMatch_wide(f->symbology.levelName);
+    std::u16string name = tlConv_fromNarrow(f->symbology.levelName);
     DgnModelRef* owner = nullptr;
     if (tlLevel_nameExists(name.c_str(), model, &owner)) {
         v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), owner ? owner : model, true, false) ==
@@ -452,14 +453,6 @@ bool carriesPattern(int elementType, const SYMBOLOGY_WRITE_PARAMS* params)
     }
 }
 
-std::u16string wideText(const char* text)
-{
-    std::u16string out(std::strlen(text) * 3 + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 // The values the feature's pattern switches turn on, where the pattern has
 // them; true when any was set.
 bool applyPatternSwitches(PatternParams& p, const TLLIB_SYMBOLOGYDIALOG& f, const ELEMENT_SYMBOLOGY* element,
@@ -485,7 +478,7 @@ bool applyPatternSwitches(PatternParams& p, const TLLIB_SYMBOLOGYDIALOG& f, cons
     }
     if (f.patternCellToggle && (p.modifiers & PATTERNMOD_Cell) && s.patternCell[0] && element &&
         element->patternCell[0]) {
-        std::u16string cell = wideText(s.patternCell);
+        std::u16string cell = tlConv_fromNarrow(s.patternCell);
         tlTChar_strncpy(p.cellName, cell.c_str(), PATTERN_CELLNAME_SIZE - 1);
         changed = true;
     }
@@ -502,7 +495,7 @@ bool applyPatternSwitches(PatternParams& p, const TLLIB_SYMBOLOGYDIALOG& f, cons
         changed = true;
     }
     if (f.hatchStyleToggle) {
-        std::u16string style = wideText(s.hatchStyle);
+        std::u16string style = tlConv_fromNarrow(s.hatchStyle);
         p.style = tlLineStyle_getNumberFromName(style.c_str(), model, false);
         p.modifiers |= PATTERNMOD_Style;
         changed = true;

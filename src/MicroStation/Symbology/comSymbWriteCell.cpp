@@ -22,6 +22,7 @@
 #include "mdlSharedCell.h"
 #include "mdlText.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
@@ -38,6 +39,10 @@
 #include "tlTextNode.h"
 
 namespace {
+
+// The symbology record's texts live in fixed-size fields: a longer text is
+// stored up to its last whole character (tlConv_toNarrowN), as the field can
+// hold no more.
 
 constexpr double PI = 3.14159265358979323846;
 constexpr UInt16 CELL_HEADER_ANNOTATION = 0x1;
@@ -114,14 +119,6 @@ int transformAbout(MSElementDescr** descriptor, const Matrix m, const DPoint3d& 
         t.form3d[i][3] = p[i] - (m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2]);
     }
     return tlElm_transform(descriptor, &t);
-}
-
-std::u16string wide(const char* text) { return comSymbMatch_wide(text); }
-
-// The narrow copy of a wide text cut to the buffer.
-void copyNarrow(char* out, size_t size, const std::u16string& text)
-{
-    tlTChar_tombs(out, text.c_str(), size);
 }
 
 // ---- data fields -----------------------------------------------------------------------
@@ -541,7 +538,8 @@ int applyDataFields(Replacement& r, const COMSYMB_DATAFIELD_LIST* oldList, TLSTR
     comSymb_getDataFieldList(*r.out, r.model, &newList);
     std::unique_ptr<COMSYMB_DATAFIELD_LIST> owned(newList);
     const TLLIB_SYMBOLOGYDIALOG* f = r.params ? r.params->feature : nullptr;
-    std::u16string allowed = f && f->dataFieldsToggle && r.interactive() ? wide(f->symbology.cellDataFields) : u"";
+    std::u16string allowed =
+        f && f->dataFieldsToggle && r.interactive() ? tlConv_fromNarrow(f->symbology.cellDataFields) : u"";
     auto copy = [&] {
         return comSymb_copyDataFields(r.out, r.model, newList, oldList, allowed.empty() ? nullptr : allowed.c_str(),
                                       level) == TLLIB_SUCCESS
@@ -668,11 +666,11 @@ void chooseSource(CellWrite& w)
     if (w.f->cellNameToggle && w.f->symbology.cellName[0]) {
         c.useFeatureCell = true;
     } else if (w.writeName) {
-        c.source = wide(w.chooser().cCellNameA);
+        c.source = tlConv_fromNarrow(w.chooser().cCellNameA);
         c.mustChoose = c.source.empty();
     }
     if (w.f->cellLibraryToggle) {
-        std::u16string library = wide(w.f->symbology.cellLibrary);
+        std::u16string library = tlConv_fromNarrow(w.f->symbology.cellLibrary);
         c.libraryAttached = tlCell_attachLibrary(nullptr, library.c_str(), nullptr, false, false) == TLLIB_SUCCESS;
     }
 }
@@ -794,25 +792,26 @@ int openPrompt(CellWrite& w)
     } else {
         ch.presets.iAllowAnyLib = 1;
         TChar path[TLCELL_PATH_SIZE] = {};
-        std::u16string name = wide(ch.cCellNameA);
+        std::u16string name = tlConv_fromNarrow(ch.cCellNameA);
         if (tlCell_findCellInStdLibs(path, name.c_str()) == TLLIB_SUCCESS &&
             tlTChar_strlen(path) < sizeof(ch.cCellLibraryA))
-            copyNarrow(ch.cCellLibraryA, sizeof(ch.cCellLibraryA), path);
+            tlConv_toNarrowN(ch.cCellLibraryA, sizeof(ch.cCellLibraryA), path);
     }
     TChar name[TLCELL_NAME_SIZE] = {}, description[256] = {};
-    tlString_copyN(name, wide(ch.cCellNameA).c_str(), TLCELL_NAME_SIZE - 1);
+    tlString_copyN(name, tlConv_fromNarrow(ch.cCellNameA).c_str(), TLCELL_NAME_SIZE - 1);
     bool trueScale = ch.iTrueScale != 0, scaleLock = ch.iApplyDrawingScale != 0;
     DPoint3d scale = ch.scaleS;
-    std::u16string library = wide(ch.cCellLibraryA), ranges[3] = {wide(ch.presets.cXScaleRangeA),
-                                                                     wide(ch.presets.cYScaleRangeA),
-                                                                     wide(ch.presets.cZScaleRangeA)};
+    std::u16string library = tlConv_fromNarrow(ch.cCellLibraryA),
+                   ranges[3] = {tlConv_fromNarrow(ch.presets.cXScaleRangeA),
+                                tlConv_fromNarrow(ch.presets.cYScaleRangeA),
+                                tlConv_fromNarrow(ch.presets.cZScaleRangeA)};
     if (dialog_getCellFromSelector(name, description, ch.presets.iAllowAnyCell != 0, ch.presets.iAllowAnyLib != 0,
                                    library.c_str(), nullptr, &trueScale, &scaleLock, ch.presets.iDrawingScaleMode,
                                    &scale, ch.presets.iAllowXScale != 0, ch.presets.iAllowYScale != 0,
                                    ch.presets.iAllowZScale != 0, ranges[0].c_str(), ranges[1].c_str(),
                                    ranges[2].c_str(), 0, 0, w.descriptor, w.model) != TLLIB_SUCCESS)
         return ACTIONBUTTON_CANCEL;
-    copyNarrow(ch.cCellNameA, sizeof(ch.cCellNameA), name);
+    tlConv_toNarrowN(ch.cCellNameA, sizeof(ch.cCellNameA), name);
     ch.iTrueScale = trueScale;
     ch.scaleS = scale;
     return ACTIONBUTTON_OK;
@@ -821,8 +820,8 @@ int openPrompt(CellWrite& w)
 int runPrompt(CellWrite& w)
 {
     CONFORM_CHOOSE_CELL& ch = w.chooser();
-    if (!w.c.useFeatureCell && !w.c.mustAsk && tlCell_existsInLibrary(wide(w.e->cellName).c_str())) {
-        std::u16string name = wide(ch.cCellNameA);
+    if (!w.c.useFeatureCell && !w.c.mustAsk && tlCell_existsInLibrary(tlConv_fromNarrow(w.e->cellName).c_str())) {
+        std::u16string name = tlConv_fromNarrow(ch.cCellNameA);
         int status = w.replace(name, &ch.scaleS, ch.iTrueScale != 0);
         w.params->written = status == TLLIB_SUCCESS || status == COMSYMB_REPLACE_DELETE;
         return status == TLLIB_SUCCESS ? MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT
@@ -835,7 +834,8 @@ int runPrompt(CellWrite& w)
         return MODIFY_STATUS_ABORT;
     }
     w.params->cellChosen = 1;
-    std::u16string name = w.c.useFeatureCell ? wide(w.f->symbology.cellName) : wide(ch.cCellNameA);
+    std::u16string name =
+        w.c.useFeatureCell ? tlConv_fromNarrow(w.f->symbology.cellName) : tlConv_fromNarrow(ch.cCellNameA);
     int status = w.replace(name, &ch.scaleS, ch.iTrueScale != 0);
     if (status == TLLIB_SUCCESS) {
         w.params->written = 1;
@@ -854,7 +854,7 @@ int runPrompt(CellWrite& w)
 // prompt (interactive) or the remembered library (not).
 int replaceWithFeatureCell(CellWrite& w, bool& goOn, bool& prompt)
 {
-    std::u16string name = wide(w.f->symbology.cellName);
+    std::u16string name = tlConv_fromNarrow(w.f->symbology.cellName);
     int status = w.replace(name, &w.c.scale, tlCell_getActiveTrueScaleLock());
     if (status == TLLIB_SUCCESS || status == COMSYMB_REPLACE_DELETE) {
         w.params->written = 1;
@@ -884,7 +884,8 @@ int replaceWithFeatureCell(CellWrite& w, bool& goOn, bool& prompt)
     ch.presets.iAllowAnyCell = 0;
     std::strcpy(ch.cCellNameA, w.f->symbology.cellName);
     if (ch.cCellLibraryA[0] &&
-        tlCell_attachLibrary(nullptr, wide(ch.cCellLibraryA).c_str(), nullptr, false, false) == TLLIB_SUCCESS &&
+        tlCell_attachLibrary(nullptr, tlConv_fromNarrow(ch.cCellLibraryA).c_str(), nullptr, false, false) ==
+            TLLIB_SUCCESS &&
         w.replace(name, &w.c.scale, tlCell_getActiveTrueScaleLock()) == TLLIB_SUCCESS) {
         w.params->written = 1;
         goOn = false;
@@ -899,16 +900,16 @@ int replaceWithoutPrompt(CellWrite& w)
     std::u16string name;
     const DPoint3d* scale = &w.c.scale;
     if (w.params->changed && w.params->cellChosen) {
-        name = wide(ch.cCellNameA);
+        name = tlConv_fromNarrow(ch.cCellNameA);
         scale = &ch.scaleS;
     } else if (w.c.useFeatureCell) {
-        name = wide(w.f->symbology.cellName);
+        name = tlConv_fromNarrow(w.f->symbology.cellName);
     } else if (w.writeName) {
-        name = wide(ch.cCellNameA);
+        name = tlConv_fromNarrow(ch.cCellNameA);
     } else if (!w.c.source.empty()) {
         name = w.c.source;
     } else if (w.differsFromLibrary) {
-        name = wide(w.e->cellName);
+        name = tlConv_fromNarrow(w.e->cellName);
     }
     int status = w.replace(name, scale, ch.iTrueScale != 0);
     if (status == TLLIB_SUCCESS || status == COMSYMB_REPLACE_DELETE) {
@@ -937,7 +938,8 @@ int finish(CellWrite& w, int result)
         return result;
     }
     if (w.interactive() && w.params->written)
-        tlDialog_openMessageBoxV(-97, MSGBOX_ICON_Warning, CELL_NOT_FOUND, wide(w.f->symbology.cellName).c_str());
+        tlDialog_openMessageBoxV(-97, MSGBOX_ICON_Warning, CELL_NOT_FOUND,
+                                 tlConv_fromNarrow(w.f->symbology.cellName).c_str());
     *w.replaced = false;
     w.params->written = 0;
     return MODIFY_STATUS_FAILED;
@@ -963,7 +965,7 @@ int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementD
         w.c.mustAsk = true;
     chooseRotation(w);
     if (w.f->levelToggle && writeLevel)
-        w.c.levelName = wide(w.f->symbology.levelName);
+        w.c.levelName = tlConv_fromNarrow(w.f->symbology.levelName);
 
     int result = MODIFY_STATUS_ABORT;
     bool prompt = false, goOn = true;

@@ -19,6 +19,7 @@
 #include "mdlModelRef.h"
 #include "mdlTextStyle.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -48,8 +49,6 @@ DimWriteState& state()
     return s;
 }
 
-std::u16string wide(const char* text) { return comSymbMatch_wide(text); }
-
 // A line-style text as its number: a number as it stands, a name through the
 // model's styles (0 when unknown).
 Int32 lineStyleNumber(const char* text, DgnModelRef* model)
@@ -58,7 +57,7 @@ Int32 lineStyleNumber(const char* text, DgnModelRef* model)
     long number = std::strtol(text, &end, 10);
     if (end != text && *end == 0)
         return static_cast<Int32>(number);
-    std::u16string name = wide(text);
+    std::u16string name = tlConv_fromNarrow(text);
     Int32 found = mdlLineStyle_numberFromName(reinterpret_cast<const WChar*>(name.c_str()), model, true);
     return found == LINESTYLE_NOT_FOUND ? 0 : found;
 }
@@ -117,7 +116,7 @@ struct StyleWriter
             target.SetCharProp(s.symbolChar, character);
             target.SetFontProp(s.symbolFont, font);
         } else if (s.symbolType == 2) {
-            std::u16string name = wide(s.symbolCell);
+            std::u16string name = tlConv_fromNarrow(s.symbolCell);
             target.SetStringProp(reinterpret_cast<const WChar*>(name.c_str()), cell);
         }
     }
@@ -130,7 +129,7 @@ int applyStyleNames(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, DgnModelRef*
     const ELEMENT_SYMBOLOGY& s = f->symbology;
     int result = TLLIB_SUCCESS;
     if (f->dimStyleToggle) {
-        std::u16string name = comSymb_dimStyleIsNone(s.dimStyle) ? u"" : wide(s.dimStyle);
+        std::u16string name = comSymb_dimStyleIsNone(s.dimStyle) ? u"" : tlConv_fromNarrow(s.dimStyle);
         w.target.SetStringProp(reinterpret_cast<const WChar*>(name.c_str()),
                                DIMSTYLE_PROP_General_DimStyleName_MSWCHAR);
     }
@@ -143,10 +142,10 @@ int applyStyleNames(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, DgnModelRef*
         mdlTextStyle_free(none);
         return result;
     }
-    std::u16string name = wide(s.textStyle);
+    std::u16string name = tlConv_fromNarrow(s.textStyle);
     DgnTextStyle* style = mdlTextStyle_getByName(reinterpret_cast<const WChar*>(name.c_str()), model);
     if (!style) {
-        std::u16string featureName = wide(f->name);
+        std::u16string featureName = tlConv_fromNarrow(f->name);
         if (message)
             tlTChar_snprintf(message, MESSAGE_SIZE - 1,
                              u"WARNING: text style '%s' is not defined in this model. The feature '%s' could not be "
@@ -208,7 +207,7 @@ void applyTextValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, DgnModelRef
         w.real(DIMSTYLE_PROP_Text_VerticalMargin_DOUBLE, s.dimTextMarginV);
     if (f->dimFontToggle) {
         int number = 0;
-        std::u16string name = wide(s.dimFont);
+        std::u16string name = tlConv_fromNarrow(s.dimFont);
         bool found = tlText_getFontNumFromNameAndModel(&number, name.c_str(), -1, model, false, false) ==
                      TLLIB_SUCCESS;
         UInt32 held = 0;
@@ -489,7 +488,7 @@ int comSymb_writeDimByDimStyle(MSElement* element, MSElementDescr* descriptor, M
         TChar name[512] = {};
         if (tlDim_getDimStyleName(name, element, model) == TLLIB_SUCCESS)
             named = DimensionStyle::GetByName(name, model);
-        std::u16string wanted = wide(f->symbology.dimStyle);
+        std::u16string wanted = tlConv_fromNarrow(f->symbology.dimStyle);
         target = DimensionStyle::GetByName(reinterpret_cast<const WChar*>(wanted.c_str()), model);
     } else {
         if (f->dimStyleToggle) {

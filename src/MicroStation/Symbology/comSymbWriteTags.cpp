@@ -24,6 +24,7 @@
 #include "tools.h"
 #include "toolsSet.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "tlDialogMsgBox.h"
 #include "tlLinkage.h"
@@ -52,8 +53,6 @@ TagWriteState& state()
     return s;
 }
 
-std::u16string wide(const char* text) { return comSymbMatch_wide(text); }
-
 void setMessage(TChar* message, const std::u16string& text)
 {
     if (message)
@@ -77,7 +76,7 @@ std::vector<std::u16string> members(const char* list)
     char member[512];
     for (int i = 0; tlStringAsList_getEntryTokenA(member, list, ",", "\"", i) == TLLIB_SUCCESS; ++i)
         if (member[0])
-            out.push_back(wide(member));
+            out.push_back(tlConv_fromNarrow(member));
     return out;
 }
 
@@ -104,7 +103,7 @@ bool checkSets(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e, TChar
 {
     if (!f->tagSetsToggle)
         return true;
-    std::u16string required = wide(f->symbology.tagSets), attached = wide(e->tagSets);
+    std::u16string required = tlConv_fromNarrow(f->symbology.tagSets), attached = tlConv_fromNarrow(e->tagSets);
     if (tlStringAsList_match(required.c_str(), attached.c_str(), u",", u" ", false, true))
         return true;
     TChar* missing = nullptr;
@@ -121,10 +120,10 @@ bool checkTags(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e, DgnMo
 {
     if (!f->tagDefinitionsToggle)
         return true;
-    std::u16string definitions = wide(f->symbology.tagDefinitions);
+    std::u16string definitions = tlConv_fromNarrow(f->symbology.tagDefinitions);
     if (definitions == u"<NONE>")
         return true;
-    std::u16string sets = wide(e->tagSets), tags = wide(e->tagDefinitions), missing;
+    std::u16string sets = tlConv_fromNarrow(e->tagSets), tags = tlConv_fromNarrow(e->tagDefinitions), missing;
     auto need = [&](const std::u16string& set, const std::u16string& tag) {
         if (tagValues_getTagIndex(set.c_str(), tag.c_str(), sets.c_str(), tags.c_str(), model) >= 0)
             return;
@@ -272,13 +271,14 @@ void internalError(TChar* message, const std::u16string& cause, int code)
 // The feature's full name as its tags must look; null when it is not loaded.
 const TLLIB_SYMBOLOGYFEATURE* tagFeatureOf(const TLLIB_SYMBOLOGYDIALOG* f)
 {
-    std::u16string name = wide(f->symbology.tagFeature);
+    std::u16string name = tlConv_fromNarrow(f->symbology.tagFeature);
     return feature_getByFullName(gSettings.featureTableRoot, name.c_str(), true, false);
 }
 
 std::u16string cannotConformTags(const TLLIB_SYMBOLOGYDIALOG* f)
 {
-    return format(u"Cannot conform tags to match symbology of feature:\n '%s'.\n\n", wide(f->symbology.tagFeature).c_str());
+    return format(u"Cannot conform tags to match symbology of feature:\n '%s'.\n\n",
+                  tlConv_fromNarrow(f->symbology.tagFeature).c_str());
 }
 
 // Whether every tag element of the header could take the tag feature's
@@ -335,7 +335,7 @@ bool describeMismatch(const TLLIB_SYMBOLOGYDIALOG* f, int row, int column, const
                       std::u16string& actualText)
 {
     std::vector<std::u16string> rows;
-    std::u16string entry, values = wide(f->symbology.tagValues);
+    std::u16string entry, values = tlConv_fromNarrow(f->symbology.tagValues);
     for (size_t at = 0, next; at <= values.size() && !values.empty(); at = next + 1) {
         next = values.find(u';', at);
         if (next == std::u16string::npos)
@@ -381,7 +381,7 @@ bool describeMismatch(const TLLIB_SYMBOLOGYDIALOG* f, int row, int column, const
 // The element's item of its tag-value entry at the index.
 std::u16string elementItem(const ELEMENT_SYMBOLOGY* e, int index, int item)
 {
-    std::u16string values = wide(e->tagValues);
+    std::u16string values = tlConv_fromNarrow(e->tagValues);
     size_t at = 0;
     for (int i = 0; i < index && at != std::u16string::npos; ++i)
         at = values.find(u';', at) == std::u16string::npos ? std::u16string::npos : values.find(u';', at) + 1;
@@ -407,7 +407,7 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
 {
     // The feature's tags in the comparison's order: its pairs, else every
     // tag its sets define.
-    std::u16string featureDefinitions = wide(f->symbology.tagDefinitions);
+    std::u16string featureDefinitions = tlConv_fromNarrow(f->symbology.tagDefinitions);
     if (!f->tagDefinitionsToggle || featureDefinitions == u"<NONE>" || featureDefinitions.empty())
         featureDefinitions = u"<ALL>";
     for (;;) {
@@ -423,8 +423,10 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
             return EDIT_FAILED;
         }
         int toChange = 0, changed = 0;
-        std::u16string sets = wide(e->tagSets), definitions = wide(e->tagDefinitions), values = wide(e->tagValues);
-        std::u16string featureSets = wide(f->symbology.tagSets), featureValues = wide(f->symbology.tagValues);
+        std::u16string sets = tlConv_fromNarrow(e->tagSets), definitions = tlConv_fromNarrow(e->tagDefinitions),
+                       values = tlConv_fromNarrow(e->tagValues);
+        std::u16string featureSets = tlConv_fromNarrow(f->symbology.tagSets),
+                       featureValues = tlConv_fromNarrow(f->symbology.tagValues);
         mdlListModel_setRowDestroyFunction(list, tagValues_freeRowData);
         tagValues_parseDefinition(list, sets.c_str(), definitions.c_str(), values.c_str(), featureSets.c_str(),
                                   featureDefinitions.c_str(), featureValues.c_str(), &changed, &toChange, model,
@@ -510,7 +512,7 @@ void rewriteTagValues(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRe
         return;
     UInt32 positions[TAG_LIST_LIMIT] = {};
     int count = std::min(mdlTag_getElementTags(positions, TAG_LIST_LIMIT, &header, model), TAG_LIST_LIMIT);
-    ComSymbWriteTagValues walk{f->tagSymbologyToggle ? tagFeatureOf(f) : nullptr, wide(tagValues), 0, 0};
+    ComSymbWriteTagValues walk{f->tagSymbologyToggle ? tagFeatureOf(f) : nullptr, tlConv_fromNarrow(tagValues), 0, 0};
     for (int i = 0; i < count && walk.at <= walk.values.size(); ++i) {
         MSElementDescr* tag = nullptr;
         if (mdlElmdscr_read(&tag, positions[i], model, 0, nullptr)) {

@@ -23,6 +23,7 @@
 #include "mdlTag.h"
 #include "mdlTextStyle.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -42,8 +43,6 @@ constexpr int LINE_SPACING_SHIFT = 23;
 // The styleOverrides groups: what the text style supplies.
 constexpr UInt32 STYLE_FONT = 0x1, STYLE_SIZE = 0x2, STYLE_SPACING = 0x4, STYLE_COLOUR = 0x8, STYLE_SLANT = 0x10,
                  STYLE_JUSTIFICATION = 0x40, STYLE_SPACING_TYPE = 0x200;
-
-std::u16string wide(const char* text) { return comSymbMatch_wide(text); }
 
 RotMatrix multiply(const RotMatrix& a, const RotMatrix& b)
 {
@@ -218,11 +217,11 @@ bool applyTextStyle(TextWrite& w)
         w.applied = true;
         return true;
     }
-    std::u16string name = wide(w.s().textStyle);
+    std::u16string name = tlConv_fromNarrow(w.s().textStyle);
     DgnTextStyle* style = mdlTextStyle_getByName(reinterpret_cast<const WChar*>(name.c_str()), w.model);
     if (!style) {
         w.fail();
-        std::u16string featureName = wide(w.f.name);
+        std::u16string featureName = tlConv_fromNarrow(w.f.name);
         w.tell(u"WARNING: Text style '%s' is not defined in this model. The feature '%s' could not be applied.",
                name.c_str(), featureName.c_str());
         return false;
@@ -253,7 +252,7 @@ bool applyFont(TextWrite& w)
     bool on = w.f.fontToggle || (w.note && w.f.dimFontToggle);
     if (!on || (!w.note && w.styleSupplies(STYLE_FONT)))
         return true;
-    std::u16string name = wide(w.note ? w.s().dimFont : w.s().fontName);
+    std::u16string name = tlConv_fromNarrow(w.note ? w.s().dimFont : w.s().fontName);
     int number = 0;
     if (tlText_getFontNumFromNameAndModel(&number, name.c_str(), w.note ? -1 : w.s().fontType, w.model, false,
                                           false) != TLLIB_SUCCESS) {
@@ -391,7 +390,7 @@ bool askSize(TextWrite& w, double& width, double& height)
 bool applyString(TextWrite& w)
 {
     const TLLIB_SYMBOLOGYDIALOG& f = w.f;
-    std::u16string element = wide(w.e->textString), pattern = wide(f.symbology.textString);
+    std::u16string element = tlConv_fromNarrow(w.e->textString), pattern = tlConv_fromNarrow(f.symbology.textString);
     if (f.textStringToggle && f.textStringMatch) {
         TChar formed[512] = {};
         bool caseFlag = f.textStringCaseToggle && f.textStringCase != 0;
@@ -406,7 +405,7 @@ bool applyString(TextWrite& w)
             w.newText = pattern;
         } else if (w.interactive()) {
             TChar answer[256] = {};
-            std::u16string title = wide(f.name);
+            std::u16string title = tlConv_fromNarrow(f.name);
             if (dialog_getTextModal(answer, pattern.c_str(), nullptr, element.c_str(), nullptr, title.c_str(),
                                     TLSTRING_WILDCARD_Level(f.textStringRegex), true, u" \t", u" \t", nullptr, u";",
                                     u"\"", caseFlag, w.descriptor, w.model) != TLLIB_SUCCESS) {
@@ -419,7 +418,7 @@ bool applyString(TextWrite& w)
             // Cut to the remembered field at a character boundary.
             tlTChar_tombs(gSettings.dialog.chooseText.cTextA, answer, sizeof(gSettings.dialog.chooseText.cTextA));
         } else {
-            w.newText = wide(gSettings.dialog.chooseText.cTextA);
+            w.newText = tlConv_fromNarrow(gSettings.dialog.chooseText.cTextA);
         }
         w.hasText = w.applied = true;
     } else if (f.textStringCaseToggle && (f.textStringCase == 2 || f.textStringCase == 3)) {

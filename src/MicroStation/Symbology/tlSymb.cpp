@@ -1,4 +1,5 @@
 // tlSymb: symbology values as display text and back.
+#include "tlConv.h"
 #include "tlSymb.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@
 
 namespace
 {
+
+// The symbology record's texts live in fixed-size fields: a longer text is
+// stored up to its last whole character (tlConv_toNarrowN), as the field can
+// hold no more.
 // The text without blanks around it, bounded to 255 units.
 void trimmed(TChar* out, const TChar* text)
 {
@@ -519,12 +524,6 @@ constexpr UInt32 NOTE_SIGNATURE = 22062;
 constexpr UInt32 DEFAULT_WATERMARK_ATTRIBUTE = 22224;
 constexpr int MAX_TAG_NAME = 30;
 
-void copyNarrow(char* out, size_t size, const TChar* text)
-{
-    tlTChar_tombs(out, text, size);
-    out[size - 1] = 0;
-}
-
 // Shortens text (in place, narrow) to n characters at its separators.
 void shortenAtSeparator(std::string& text, size_t n, char separator)
 {
@@ -572,12 +571,14 @@ void appendEntry(std::string& list, const std::string& entry)
     list += '"';
 }
 
+// At most limit bytes of the narrow text (the items written from it are
+// bounded), cut only between characters, never inside one.
 std::string narrowOf(const WChar* text, size_t limit)
 {
-    std::vector<char> out(limit * 4 + 1, 0);
-    tlTChar_tombs(out.data(), text, out.size());
-    std::string s = out.data();
-    return s.substr(0, limit);
+    std::string out(limit + 1, '\0');
+    tlConv_toNarrowN(out.data(), out.size(), text);
+    out.resize(std::strlen(out.c_str()));
+    return out;
 }
 
 // ---- user data ---------------------------------------------------------------------------
@@ -864,7 +865,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
     if (type == ELMTYPE_LibraryCell)
     {
         if (mdlCell_extractName(name, 512, element) == SUCCESS)
-            copyNarrow(s.cellName, sizeof(s.cellName), name);
+            tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
         if (descriptor)
         {
             levelFromLowestCode(s, descriptor, model);
@@ -890,7 +891,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
             s.cellScale[0] = scale.x;
             s.cellScale[1] = scale.y;
             s.cellScale[2] = scale.z;
-            copyNarrow(s.cellName, sizeof(s.cellName), name);
+            tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
         }
         s.cellFlags &= ~CELL_FLAG_SHARED;
         if (!s.cellName[0])
@@ -967,7 +968,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
             s.cellScale[0] = scale.x;
             s.cellScale[1] = scale.y;
             s.cellScale[2] = scale.z;
-            copyNarrow(s.cellName, sizeof(s.cellName), name);
+            tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
         }
         s.cellFlags |= CELL_FLAG_SHARED;
         if (!s.cellName[0])
@@ -1005,7 +1006,7 @@ void readProperties(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef*
         std::snprintf(s.levelName, sizeof(s.levelName), "%d", int(level));
     TChar modelName[TLDGNFILE_MODELNAME_SIZE + 1] = {};
     if (model && tlDgnFile_getFileNameAndModelName(nullptr, modelName, model) == TLLIB_SUCCESS)
-        copyNarrow(s.modelName, sizeof(s.modelName), modelName);
+        tlConv_toNarrowN(s.modelName, sizeof(s.modelName), modelName);
 }
 
 void readAnnotationScale(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* model)

@@ -19,6 +19,7 @@
 #include "msOutput.h"
 #include "msTcb.h"
 #include "tlClip.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlScan.h"
@@ -62,13 +63,6 @@ constexpr StatsLine STATS_LINES[] = {
     {&ScanStats::processedFiles, u"Total number of processed files = %d"},
     {&ScanStats::skippedFiles, u"Total number of skipped files = %d"},
 };
-
-std::u16string wideOf(const char* text)
-{
-    TChar out[1024];
-    tlTChar_frommbs(out, text ? text : "", 1024);
-    return out;
-}
 
 std::u16string formatCount(const TChar* format, int value)
 {
@@ -531,7 +525,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     std::u16string levelName;
     if (settings.levelToggle && !settings.levelRangeToggle)
-        levelName = wideOf(settings.symbology.levelName);
+        levelName = tlConv_fromNarrow(settings.symbology.levelName);
     const CONFIG_SETTINGS& config = gSettings.config;
     ScanCriteria* iterator = tlScan_createScanElmDSPIterator(
         model, nullptr, levelName.empty() ? nullptr : levelName.c_str(), config.heap.pCheckIgnoredLevels, nullptr, 0,
@@ -545,7 +539,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     tlScan_addElementTypeToScan(iterator, model, ELMTYPE_CellHeader);
     context.byCellName = settings.featureType == FEATURE_TYPE_CELL && settings.cellNameToggle;
 
-    std::u16string multiScales = wideOf(gSettings.MultiScales);
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     va_list args;
     va_start(args, skipMatched);
     int result = 0;

@@ -2,6 +2,7 @@
 
 #include "comSymb.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 
 #include <unistd.h>
@@ -76,18 +77,11 @@ std::string maskAddressPasswords(const std::string& text)
     return out;
 }
 
-std::string narrow(const TChar* text)
-{
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    out.resize(tlTChar_tombs(out.data(), text, out.size()));
-    return out.c_str();
-}
-
 std::string configValue(const TChar* name)
 {
     TChar value[256] = {};
     tlConfig_getString(name, value, 255);
-    return narrow(value);
+    return tlConv_toNarrow(value);
 }
 
 // The plug-in's variables, masked, into a new temporary .cfg file.
@@ -103,13 +97,13 @@ bool writeConfiguration(TChar* path)
                                        std::pair<const TChar*, const TChar*>{second, u"_TRELVAMOND_*"}}) {
         if (tlConfig_outputSubset(file, filter, nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME, false, true, true) != 0)
             continue;
-        std::ifstream in(narrow(file), std::ios::binary);
+        std::ifstream in(tlConv_toNarrow(file), std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();
         text += content.str();
     }
     tlFile_remove(second, 0, false, nullptr, nullptr);
-    std::ofstream(narrow(path), std::ios::binary | std::ios::trunc) << tools_maskSecrets(text);
+    std::ofstream(tlConv_toNarrow(path), std::ios::binary | std::ios::trunc) << tools_maskSecrets(text);
     return true;
 }
 }  // namespace
@@ -145,7 +139,7 @@ int tools_generateCrashReportEmail(const TChar* reason)
     body += "CAD Platform=" + configValue(u"_ENGINENAME") + "\r\nPlatform Version=" +
             configValue(u"_USTN_PRODUCT_FULLMARKETINGNAME") + "\r\nOperating System=" + configValue(u"OS") + "\r\n";
     if (reason)
-        body += "Reason=" + narrow(reason) + "\r\n";
+        body += "Reason=" + tlConv_toNarrow(reason) + "\r\n";
     body = tools_maskSecrets(body).substr(0, 2047);
 
     TChar wideBody[2048] = {};
@@ -156,7 +150,7 @@ int tools_generateCrashReportEmail(const TChar* reason)
                          u"you will need to send an email manually and include the details as shown below using "
                          u"copy/paste. This info helps us to improve Trelvamond:\n\n",
                          wideBody);
-    int status = kvMAPI_sendFileToMailRecipient(nullptr, narrow(path).c_str(), "Trelvamond crash report",
+    int status = kvMAPI_sendFileToMailRecipient(nullptr, tlConv_toNarrow(path).c_str(), "Trelvamond crash report",
                                                 body.c_str());
     // The outbox holds its own copy of the attachment.
     tlFile_remove(path, 0, false, nullptr, nullptr);
@@ -174,10 +168,10 @@ bool tools_matchRegexText(const TChar* pattern, const TChar* text)
                                         false);
         } else {
             char error[256] = {};
-            pcre* regex = kvRegex_create(narrow(pattern).c_str(), 0, 0, error);
+            pcre* regex = kvRegex_create(tlConv_toNarrow(pattern).c_str(), 0, 0, error);
             if (!regex)
                 result = error;
-            matched = regex && kvRegex_matchString(regex, narrow(text).c_str());
+            matched = regex && kvRegex_matchString(regex, tlConv_toNarrow(text).c_str());
             kvRegex_destroy(regex);
         }
     }

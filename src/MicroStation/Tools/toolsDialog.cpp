@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tlConv.h"
 #include "toolsMessagesDialog.h"
 #include "comSymb.h"
 #include "conform.h"
@@ -31,18 +32,12 @@
 #include "toolsDisplay.h"
 
 namespace {
-std::u16string wide(const char* text)
-{
-    TChar out[1024] = {};
-    tlTChar_frommbs(out, text, 1023);
-    return out;
-}
 
 std::u16string typeName(const MSElement* element)
 {
     char name[64] = {};
     comSymb_readElmTypeName(name, mdlElement_getType(element));
-    return wide(name);
+    return tlConv_fromNarrow(name);
 }
 
 // "component of <type>" for an element inside a complex one: the complex

@@ -19,6 +19,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "ScaleCollection.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlListModel.h"
@@ -88,27 +89,17 @@ void copyText(TChar* dest, int size, const TChar* text)
 
 bool isEmpty(const char* text) { return !text || !*text; }
 
-// The settings keep the drawing-scale texts narrow, in the code page; the
-// work is done on wide text.
-Text wideOf(const char* text)
-{
-    TChar buffer[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
-    if (text)
-        tlTChar_frommbs(buffer, text, TOOLSDRAWINGSCALE_LIST_SIZE);
-    return buffer;
-}
-
-void putNarrow(char* dest, int size, const Text& text)
-{
-    if (dest)
-        tlTChar_tombs(dest, text.c_str(), static_cast<size_t>(size));
-}
+// The settings keep the drawing-scale texts narrow, in the code page, in
+// fixed-size fields; the work is done on wide text. A list is first cut
+// after its last whole member; should a text still not fit, the field keeps
+// it up to its last whole character (it can hold no more), so the result of
+// tlConv_toNarrowN is not needed.
 
 // A multi-scale text: cut after its last whole member.
 void putList(char* dest, Text text)
 {
     dgnData_cutScaleList(text.data(), TOOLSDRAWINGSCALE_LIST_SIZE - 1);
-    putNarrow(dest, TOOLSDRAWINGSCALE_LIST_SIZE, text);
+    tlConv_toNarrowN(dest, TOOLSDRAWINGSCALE_LIST_SIZE, text.c_str());
 }
 
 bool allowAnyScale() { return gSettings.config.bUseDefaultScale != 0; }
@@ -325,7 +316,7 @@ void reapplySource()
                              : s().MultiScaleSource == TOOLSDRAWINGSCALE_SOURCE_REF ? s().MultiScalesFromRef
                                                                                     : nullptr;
     if (!isEmpty(sourceList))
-        putList(s().MultiScales, wideOf(sourceList));
+        putList(s().MultiScales, tlConv_fromNarrow(sourceList));
     if (s().MultiScale && !isEmpty(s().MultiScales))
         toolsDrawingScale_formatMultiscales(s().MultiScales, s().ActiveScale, true, allowedValues());
 }
@@ -411,9 +402,9 @@ int toolsDrawingScale_get(double* scale, char* multiScales, const TChar* borderS
         for (const auto& list : lists)
             if (!isEmpty(list.list)) {
                 char formatted[TOOLSDRAWINGSCALE_LIST_SIZE];
-                putList(formatted, wideOf(list.list));
+                putList(formatted, tlConv_fromNarrow(list.list));
                 toolsDrawingScale_formatMultiscales(formatted, chosen, true, allowedValues());
-                putList(multiScales, wideOf(formatted));
+                putList(multiScales, tlConv_fromNarrow(formatted));
                 g.MultiScaleSource = list.source;
                 g.MultiScale = 1;
                 listed = true;
@@ -469,9 +460,9 @@ int toolsDrawingScale_init()
     if (text.empty() || tlTChar_atof(text.c_str()) <= 0.0)
         text = u"1";
 
-    putNarrow(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text);
+    tlConv_toNarrowN(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
     g.ActiveScale = tlTChar_atof(text.c_str());
-    putNarrow(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, formatScale(g.ActiveScale, 5));
+    tlConv_toNarrowN(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, formatScale(g.ActiveScale, 5).c_str());
     toolsDrawingScale_refreshDialog();
     return toolsDrawingScale_publishDrawingScale(g.ActiveScale);
 }
@@ -482,8 +473,8 @@ int toolsDrawingScale_setScale(double scale, bool sendCommand)
         return TLLIB_ERROR;
     DICTIONARY_SETTINGS& g = s();
     const Text text = formatScale(scale, allowAnyScale() ? hostDecimals() : workingPrecision());
-    putNarrow(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text);
-    putNarrow(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text);
+    tlConv_toNarrowN(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
+    tlConv_toNarrowN(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
     g.ActiveScale = tlTChar_atof(text.c_str());
     toolsDrawingScale_publishDrawingScale(g.ActiveScale);
     if (sendCommand && !isEmpty(config().sDrawingScaleCommand))
@@ -600,7 +591,7 @@ void toolsDrawingScale_formatMultiscales(char* list, double activeScale, bool mu
         putList(list, formatScale(activeScale, workingPrecision()));
         return;
     }
-    const std::vector<Text> given = members(wideOf(list).c_str(), MAX_MEMBERS);
+    const std::vector<Text> given = members(tlConv_fromNarrow(list).c_str(), MAX_MEMBERS);
     int precision = std::max(workingPrecision(), decimalsOfScale(activeScale));
     for (const Text& member : given)
         precision = std::max(precision, decimalsOf(member));
@@ -831,7 +822,7 @@ void toolsDrawingScale_promptSaveChanges()
                                      u"Do you wish to save your changes to the active multi-scales?\n\nIf you choose "
                                      u"'Cancel', then the multi-scales will default to the allowed border sheet "
                                      u"scales of '%s'.\n\nSave the changes?",
-                                     wideOf(g.MultiScalesFromRef).c_str()) == ACTIONBUTTON_OK)
+                                     tlConv_fromNarrow(g.MultiScalesFromRef).c_str()) == ACTIONBUTTON_OK)
             mdlDialog_cmdNumberQueue(false, TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE, nullptr, CMDQUEUE_ALL_TASKS);
         else
             std::strcpy(g.MultiScales, g.MultiScalesFromRef);

@@ -9,6 +9,7 @@
 #include "conformDialog.h"
 #include "msListModel.h"
 #include "msResource.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "toolsFeature.h"
 
@@ -23,12 +24,6 @@
 namespace {
 constexpr int DIALOGID_SELECT_FEATURE = 64;
 
-std::u16string wideOf(const char* text)
-{
-    TChar out[512] = {};
-    tlTChar_frommbs(out, text, 511);
-    return out;
-}
 }  // namespace
 
 const TChar* toolsFilterHooks_historyPrefix(int dialogId, bool draftDialog)
@@ -49,8 +44,9 @@ int toolsFilterHooks_getHistoryFile(TChar* path, MSDialog* dialog)
     std::u16string name = toolsFilterHooks_historyPrefix(dialog->dialogId, draftDialog_getIndex(dialog) >= 0);
     name += u"_StringFilterHistory";
     // The cache folder is made when missing; only the name is needed here.
-    fDict_getCachePath(path, wideOf(gSettings.cStandardA).c_str(), wideOf(gSettings.cDatabaseNameA).c_str(),
-                       wideOf(gSettings.Discipline).c_str(), gSettings.Type, name.c_str(), u"txt", true);
+    fDict_getCachePath(path, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, name.c_str(), u"txt", true);
     return path[0] ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
@@ -78,12 +74,6 @@ int toolsFilterHooks_clearHistory(ListModel* history)
 }
 
 namespace {
-std::string narrowOf(const std::u16string& text)
-{
-    std::string out(4 * text.size() + 1, '\0');
-    out.resize(tlTChar_tombs(out.data(), text.c_str(), out.size()));
-    return out.c_str();
-}
 
 RawItemHdr* historyCombo(MSDialog* dialog)
 {
@@ -178,7 +168,7 @@ std::vector<std::u16string> toolsFilterHooks_readHistory(MSDialog* dialog)
     TChar path[512] = {};
     if (toolsFilterHooks_getHistoryFile(path, dialog) != TLLIB_SUCCESS)
         return entries;
-    std::ifstream in(narrowOf(path));
+    std::ifstream in(tlConv_toNarrow(path));
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -186,7 +176,7 @@ std::vector<std::u16string> toolsFilterHooks_readHistory(MSDialog* dialog)
             line = line.substr(1, line.size() - 2);
         if (line.empty())
             continue;
-        entries.push_back(wideOf(line.c_str()));
+        entries.push_back(tlConv_fromNarrow(line.c_str()));
     }
     return entries;
 }
@@ -196,9 +186,9 @@ int toolsFilterHooks_writeHistory(MSDialog* dialog, const std::vector<std::u16st
     TChar path[512] = {};
     if (toolsFilterHooks_getHistoryFile(path, dialog) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    std::ofstream out(narrowOf(path), std::ios::trunc);
+    std::ofstream out(tlConv_toNarrow(path), std::ios::trunc);
     for (const std::u16string& entry : entries)
-        out << '"' << narrowOf(entry) << "\"\n";
+        out << '"' << tlConv_toNarrow(entry) << "\"\n";
     return out ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
@@ -208,7 +198,7 @@ bool toolsFilterHooks_addHistoryEntry(MSDialog* dialog, const char* text)
     ListModel* model = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr;
     if (!model || !text || !text[0])
         return false;
-    std::u16string entry = wideOf(text);
+    std::u16string entry = tlConv_fromNarrow(text);
     for (const std::u16string& existing : entriesOf(model))
         if (existing == entry)
             return false;
@@ -227,7 +217,7 @@ int toolsFilterHooks_selectHistoryEntry(MSDialog* dialog, RawItemHdr* combo, cha
         toolsFilterHooks_clearHistory(model);
         filter[0] = 0;
     } else if (chosen != u"-") {
-        std::string text = narrowOf(chosen).substr(0, size_t(std::max(0, maxLength)));
+        std::string text = tlConv_toNarrow(chosen).substr(0, size_t(std::max(0, maxLength)));
         std::memcpy(filter, text.c_str(), text.size() + 1);
     }
     mdlDialog_itemsSynch(dialog);

@@ -16,6 +16,7 @@
 #include "msListModel.h"
 #include "msValueDescr.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlLevelSelection.h"
@@ -63,13 +64,6 @@ int rowValue(ListModel* model, int row)
     return value.GetLong();
 }
 
-std::string narrowOf(const TChar* text)
-{
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    out.resize(tlTChar_tombs(out.data(), text, out.size()));
-    return out.c_str();
-}
-
 void selectRows(RawItemHdr* list, ListModel* model, const std::vector<int>& values)
 {
     for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
@@ -97,7 +91,7 @@ void rangePickerHook(DialogItemMessage* message, const RangePicker& picker)
         picker.fill(model, message->db, tlDgnFile_getActiveModel());
         mdlDialog_listBoxSetListModelP(list, model, 1);
         mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, list->listVisibleRows, false);
-        std::string stored = chooser.text[0] ? narrowOf(chooser.text) : std::string(picker.stored);
+        std::string stored = chooser.text[0] ? tlConv_toNarrow(chooser.text) : std::string(picker.stored);
         selectRows(list, model, toolsHooks_valuesOf(stored.c_str(), picker.low, picker.high));
         break;
     }
@@ -324,7 +318,7 @@ void toolsHooks_levelMask(DialogItemMessage* message)
 // ---- the feature-table selector ----
 
 namespace {
-std::string narrowList(const TChar* list) { return list ? narrowOf(list) : std::string(); }
+std::string narrowList(const TChar* list) { return list ? tlConv_toNarrow(list) : std::string(); }
 
 void fillTables(RawItemHdr* list)
 {

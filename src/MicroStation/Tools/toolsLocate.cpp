@@ -5,6 +5,7 @@
 #include "comSymb.h"
 #include "mdlCell.h"
 #include "mdlElement.h"
+#include "tlConv.h"
 #include "tlSharedCell.h"
 
 #include <cstring>
@@ -233,7 +234,7 @@ std::u16string formatted(const TChar* format, const std::u16string& value)
 int draftIdentified(TLLIB_SYMBOLOGYFEATURE* match)
 {
     draft_setActiveFeature(match);
-    std::u16string name = draft_wide(match->settings.name), keyin = draft_wide(match->settings.keyin);
+    std::u16string name = tlConv_fromNarrow(match->settings.name), keyin = tlConv_fromNarrow(match->settings.keyin);
     return draft_callByFeature(nullptr, gSettings.featureTableRoot, match, name.c_str(), keyin.c_str(), match->id);
 }
 

@@ -27,6 +27,7 @@
 #include "serverConfig.h"
 #include "settingsFile.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
 #include "tlTChar.h"
@@ -72,7 +73,7 @@ std::u16string expanded(const TChar* text)
     return out;
 }
 
-std::u16string fullName() { return usersFunc_wide(gSettings.userProfile.fullName); }
+std::u16string fullName() { return tlConv_fromNarrow(gSettings.userProfile.fullName); }
 
 void queueProgram(UInt64 command, const std::u16string& line)
 {
@@ -501,7 +502,7 @@ int cmd_trelvamond_disciplines_edit_config(const TChar*)
     int storage = 0;
     if (!disciplineDialog_selectedRow(name, storage))
         return 0;
-    const std::u16string discipline = usersFunc_wide(name.c_str());
+    const std::u16string discipline = tlConv_fromNarrow(name.c_str());
     TChar folder[512] = {}, file[1024] = {};
     tlTChar_copyN(folder, gSettings.config.sDisciplinesDir, 510);
     tlFile_ensureLastDirSeparator(folder);

@@ -12,28 +12,13 @@
 #include "mdlFile.h"
 #include "msDialog.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlList.h"
 #include "tlTChar.h"
 
 namespace
 {
-std::string narrowOf(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
-}
 
-std::u16string wideOf(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
 }  // namespace
 
 int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList, const TChar* target)
@@ -54,9 +39,9 @@ int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList
 
     TLLIB_LINKEDLISTNODE* tables = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
     int count = 0;
-    std::string disallowed = narrowOf(gSettings.config.heap.pDisallowedTableNames);
-    int status = server_readFeatureTableList(tables, &count, nullptr, narrowOf(source).c_str(),
-                                             fileDsnList ? narrowOf(fileDsnList).c_str() : nullptr,
+    std::string disallowed = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
+    int status = server_readFeatureTableList(tables, &count, nullptr, tlConv_toNarrow(source).c_str(),
+                                             fileDsnList ? tlConv_toNarrow(fileDsnList).c_str() : nullptr,
                                              disallowed.c_str());
     for (int i = 1; status == TLLIB_SUCCESS && i <= tlList_getSize(tables); ++i) {
         FEATURE_TABLE_INFO info = *static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(tables, i));
@@ -68,7 +53,7 @@ int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList
             break;
         }
         info.root = tree;
-        std::u16string path = wideOf((folder / (std::string(info.cShortNameA) + ".DICT")).string());
+        std::u16string path = tlConv_fromNarrow((folder / (std::string(info.cShortNameA) + ".DICT")).string());
         while ((status = fDict_saveDictionary(&info, path.c_str(), gSettings.cCompanyA, 4)) != TLLIB_SUCCESS)
             if (errorMsg_logMessageV(
                     MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,

@@ -14,6 +14,7 @@
 #include "errorMsg.h"
 #include "mainSettings.h"
 #include "msCfgVar.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 #include "mdlCommandQueue.h"
@@ -128,14 +129,6 @@ namespace
 {
 constexpr const char* CONFIG_EXCLUSIONS = "[_TRELVAMOND_*_VERSION,_TRELVAMOND_WORKSPACE_SETTINGS_READ,_TRELVAMOND_DISCIPLINES_DIR]";
 
-std::u16string wideOf(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_fromUTF8(out.data(), text.c_str(), static_cast<int>(out.size()));
-    out.resize(tlTChar_strlen(out.c_str()));
-    return out;
-}
-
 // The standards server's global configuration file (expanded).
 std::u16string globalConfigFile()
 {
@@ -187,7 +180,7 @@ int disciplineFile_promptForNewConfig(const TChar* disciplinesDir, const TChar* 
     std::u16string global = globalConfigFile();
     int result = TLLIB_ERROR;
     if (choice == 0) {
-        std::u16string exclusions = wideOf(CONFIG_EXCLUSIONS);
+        std::u16string exclusions = tlConv_fromNarrow(CONFIG_EXCLUSIONS);
         result = tlConfig_outputSubset(path, u"_TRELVAMOND_*", exclusions.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
                                        false, false, false);
     } else if (choice == 1) {
@@ -217,7 +210,7 @@ int disciplineFile_processCfgFile()
         if (!isAdministrator() || gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig ||
             !tlFile_exists(global.c_str()))
             return TLLIB_ERROR;
-        std::u16string discipline = wideOf(gSettings.Discipline);
+        std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
         TChar text[2048] = {};
         tlTChar_snprintf(text, 2047,
                          u"WARNING: The discipline '%s' does not have a configuration file to load.\n\nAs of v8.1, "
@@ -256,16 +249,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::string narrowOf(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
-}
-
 fs::path resolved(const TChar* text)
 {
     std::string system;
@@ -287,7 +270,7 @@ bool present(const fs::path& path)
 
 int box(int id, MessageBoxIconType icon, const std::string& text)
 {
-    return mdlDialog_openMessageBox(id, wideOf(text).c_str(), icon);
+    return mdlDialog_openMessageBox(id, tlConv_fromNarrow(text).c_str(), icon);
 }
 
 std::string alreadyExists(const std::string& what)
@@ -341,7 +324,7 @@ fs::path fileDsn(const char* name, int mode)
 {
     const TChar* folders = mode == 1 ? gSettings.config.lists.pReportFileDsnDir : gSettings.config.lists.pFileDsnDir;
     TChar path[256] = {};
-    if (!folders || tlDB_findFileDSN(path, wideOf(name).c_str(), folders) != TLLIB_SUCCESS)
+    if (!folders || tlDB_findFileDSN(path, tlConv_fromNarrow(name).c_str(), folders) != TLLIB_SUCCESS)
         return {};
     return resolved(path);
 }
@@ -417,7 +400,7 @@ int reportImport(const std::string& head, const char* what, const std::vector<st
                 (std::string(what) == "Imported files:" ? "files" : "disciplines") + ":\n" + names + ".";
     }
     ImportState& s = importState();
-    tlTChar_copyN(s.text, wideOf(text).c_str(), 4095);
+    tlTChar_copyN(s.text, tlConv_fromNarrow(text).c_str(), 4095);
     if (!s.published)
         s.published = msPublish_variable("disciplineFile_importText", PUBKIND_WideText, s.text, 4096) == SUCCESS;
     int action = 0;
@@ -442,7 +425,7 @@ bool disciplineFile_isValidName(const char* name, bool tell)
 {
     std::string text = name ? name : "";
     bool valid = !text.empty() && text != "." && text != ".." && text.find_first_of("/\\") == std::string::npos &&
-                 tlFile_containsIllegalChars(wideOf(text).c_str()) == nullptr;
+                 tlFile_containsIllegalChars(tlConv_fromNarrow(text).c_str()) == nullptr;
     if (!valid && tell)
         box(MSGBOX_INFO, MSGBOX_ICON_Warning, "WARNING: '" + text + "' is not a valid discipline name.");
     return valid;
@@ -451,18 +434,19 @@ bool disciplineFile_isValidName(const char* name, bool tell)
 int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, const TChar* sourceExtension,
                                   const TChar* parent)
 {
-    if (!name || !parent || !*name || !disciplineFile_isValidName(narrowOf(name).c_str(), true))
+    if (!name || !parent || !*name || !disciplineFile_isValidName(tlConv_toNarrow(name).c_str(), true))
         return TLLIB_ERROR;
-    fs::path root = resolved(parent), folder = root / narrowOf(name);
+    fs::path root = resolved(parent), folder = root / tlConv_toNarrow(name);
     if (root.empty())
         return TLLIB_ERROR;
     if (present(folder)) {
-        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, alreadyExists(narrowOf(name)));
+        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, alreadyExists(tlConv_toNarrow(name)));
         return TLLIB_ERROR;
     }
     if (sourceFile && sourceFile[0]) {
-        fs::path source = root / (narrowOf(sourceFile) + "." + narrowOf(sourceExtension ? sourceExtension : u"cfg"));
-        fs::path cfg = root / (narrowOf(name) + ".cfg");
+        fs::path source =
+            root / (tlConv_toNarrow(sourceFile) + "." + tlConv_toNarrow(sourceExtension ? sourceExtension : u"cfg"));
+        fs::path cfg = root / (tlConv_toNarrow(name) + ".cfg");
         if (!present(source)) {
             box(MSGBOX_ERROR, MSGBOX_ICON_Warning, notFound(source.string()));
             return TLLIB_ERROR;
@@ -492,7 +476,7 @@ int disciplineFile_copyByPaths(const TChar* destinationFolder, const TChar* sour
     if (to.empty())
         return TLLIB_ERROR;
     if (sourceFolder && !present(from)) {
-        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, notFound(from.empty() ? narrowOf(sourceFolder) : from.string()));
+        box(MSGBOX_ERROR, MSGBOX_ICON_Warning, notFound(from.empty() ? tlConv_toNarrow(sourceFolder) : from.string()));
         return TLLIB_ERROR;
     }
     if (present(to)) {
@@ -502,7 +486,8 @@ int disciplineFile_copyByPaths(const TChar* destinationFolder, const TChar* sour
     if (destinationCfg && sourceCfg) {
         fs::path cfgTo = resolved(destinationCfg), cfgFrom = resolved(sourceCfg);
         if (!present(cfgFrom)) {
-            box(MSGBOX_INFO, MSGBOX_ICON_Warning, notFound(cfgFrom.empty() ? narrowOf(sourceCfg) : cfgFrom.string()));
+            box(MSGBOX_INFO, MSGBOX_ICON_Warning,
+                notFound(cfgFrom.empty() ? tlConv_toNarrow(sourceCfg) : cfgFrom.string()));
             return TLLIB_ERROR;
         }
         if (present(cfgTo) &&
@@ -541,8 +526,9 @@ int disciplineFile_copy(const char* newName, const char* sourceName)
     std::u16string root = gSettings.config.sDisciplinesDir;
     if (!root.empty() && root.back() != u'/' && root.back() != u'\\')
         root += u'/';
-    std::u16string to = root + wideOf(newName) + u"/", from = root + wideOf(sourceName);
-    std::u16string toCfg = root + wideOf(newName) + u".cfg", fromCfg = root + wideOf(sourceName) + u".cfg";
+    std::u16string to = root + tlConv_fromNarrow(newName) + u"/", from = root + tlConv_fromNarrow(sourceName);
+    std::u16string toCfg = root + tlConv_fromNarrow(newName) + u".cfg",
+                   fromCfg = root + tlConv_fromNarrow(sourceName) + u".cfg";
     return disciplineFile_copyByPaths(to.c_str(), from.c_str(), toCfg.c_str(), fromCfg.c_str());
 }
 
@@ -558,7 +544,7 @@ int disciplineFile_rename(char* name, const char* oldName, int mode, int storage
                                         u"Discipline Name:", nullptr, nullptr, nullptr, nullptr, nullptr,
                                         TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
             return result;
-        std::string newName = narrowOf(entry);
+        std::string newName = tlConv_toNarrow(entry);
         if (!disciplineFile_isValidName(newName.c_str(), true))
             continue;
         if (newName == oldName)
@@ -646,7 +632,7 @@ int disciplineFile_importDICTStringList(StringList* files)
         return TLLIB_ERROR;
     discipline_rereadConfigVariables();
     TChar target[256] = {};
-    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, wideOf(gSettings.Discipline).c_str());
+    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(gSettings.Discipline).c_str());
     fs::path folder = resolved(target);
     std::vector<std::string> done, failed;
     for (const fs::path& path : paths) {
@@ -665,10 +651,10 @@ int disciplineFile_importDSNStringList(StringList* files, bool convert)
     if (paths.empty())
         return TLLIB_ERROR;
     discipline_rereadConfigVariables();
-    std::string list = narrowOf(gSettings.config.lists.pFileDsnDir);
+    std::string list = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir);
     std::string first = list.substr(0, list.find(';'));
     first.erase(std::remove(first.begin(), first.end(), '"'), first.end());
-    fs::path dsnFolder = resolved(wideOf(first).c_str());
+    fs::path dsnFolder = resolved(tlConv_fromNarrow(first).c_str());
     if (!dsnFolder.empty() && !fs::is_directory(dsnFolder))
         dsnFolder = dsnFolder.parent_path();
     std::vector<std::string> done, failed;
@@ -676,8 +662,10 @@ int disciplineFile_importDSNStringList(StringList* files, bool convert)
     for (const fs::path& path : paths) {
         std::string stem = path.stem().string();
         if (convert) {
-            std::u16string target = std::u16string(gSettings.config.sDisciplinesDir) + u"/" + wideOf(stem) + u"/";
-            last = disciplineConvert_fromDatabase(wideOf(stem).c_str(), wideOf(path.string()).c_str(), target.c_str());
+            std::u16string target =
+                std::u16string(gSettings.config.sDisciplinesDir) + u"/" + tlConv_fromNarrow(stem) + u"/";
+            last = disciplineConvert_fromDatabase(tlConv_fromNarrow(stem).c_str(),
+                                                  tlConv_fromNarrow(path.string()).c_str(), target.c_str());
         } else
             last = !dsnFolder.empty() && copyFile(path, dsnFolder / (stem + ".dsn")) ? TLLIB_SUCCESS : TLLIB_ERROR;
         (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
@@ -697,13 +685,14 @@ int disciplineFile_importMDBStringList(StringList* files, bool)
     std::vector<std::string> done, failed;
     int last = TLLIB_SUCCESS;
     for (const fs::path& path : paths) {
-        std::u16string connect = u"Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=" + wideOf(path.string()) + u";";
+        std::u16string connect =
+            u"Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=" + tlConv_fromNarrow(path.string()) + u";";
         if (tlDBWin_attachDatabaseW(connect.c_str()) != 0)
             continue;
         std::string stem = path.stem().string();
         TChar active[256] = {}, target[256] = {};
         tlDB_getActiveDatabase(active);
-        disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, wideOf(stem).c_str());
+        disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(stem).c_str());
         last = disciplineConvert_fromDatabase(active, nullptr, (std::u16string(target) + u"/").c_str());
         (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
     }

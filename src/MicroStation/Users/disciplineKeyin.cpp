@@ -23,6 +23,7 @@
 #include "msWindow.h"
 #include "server.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -36,10 +37,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-
-std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
-
-std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
 
 fs::path resolved(const std::u16string& text)
 {
@@ -123,13 +120,13 @@ int importFolder(const fs::path& folder, bool showCfgErrors)
     errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
                          u"Trelvamond successfully imported discipline:\n '%s'.\n\nImported dictionary files: %d\n"
                          u"Imported configuration files: %d\nCreated directories: %d\nFailed import files: %d.",
-                         wide(folder.string()).c_str(), files, configs, folders, failed);
+                         tlConv_fromNarrow(folder.string()).c_str(), files, configs, folders, failed);
     return TLLIB_SUCCESS;
 }
 
 bool inside(const fs::path& path, const std::u16string& folderText)
 {
-    std::string folder = narrow(folderText.c_str());
+    std::string folder = tlConv_toNarrow(folderText.c_str());
     std::string chosen = path.string();
     return !folder.empty() && tlStringMatch_cmpNoCaseNA(chosen.c_str(), folder.c_str(), int(folder.size())) == 0;
 }
@@ -137,8 +134,8 @@ bool inside(const fs::path& path, const std::u16string& folderText)
 void offerConversion(const std::string& name)
 {
     TChar target[256] = {};
-    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, wide(name).c_str());
-    std::u16string source = wide(name);
+    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(name).c_str());
+    std::u16string source = tlConv_fromNarrow(name);
     if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
                              u"This will convert from the ODBC database '%s' to a Trelvamond Native Data Store located "
                              u"at path:\n '%s'\n\nDo you wish to continue?",
@@ -197,7 +194,7 @@ int disciplineKeyin_importFolders(const TChar* title)
     if (!folders)
         return TLLIB_ERROR;
     std::u16string standards = gSettings.sStandardsDir;
-    std::u16string standardsSystem = wide(resolved(standards).string());
+    std::u16string standardsSystem = tlConv_fromNarrow(resolved(standards).string());
     int status = TLLIB_ERROR;
     for (int i = 0; i < mdlStringList_size(folders); ++i) {
         const WChar* text = nullptr;
@@ -277,7 +274,8 @@ int cmd_trelvamond_disciplines_manager(const TChar* unparsed)
     if (!dialog)
         return TLLIB_ERROR;
     TChar title[256] = {};
-    tlTChar_snprintf(title, 255, u"Manage Disciplines for '%s' standard", wide(gSettings.cStandardA).c_str());
+    tlTChar_snprintf(title, 255, u"Manage Disciplines for '%s' standard",
+                     tlConv_fromNarrow(gSettings.cStandardA).c_str());
     mdlWindow_titleSet(dialog, title);
     disciplineDialog_updateMgr(dialog);
     return TLLIB_SUCCESS;
@@ -381,7 +379,7 @@ int cmd_trelvamond_disciplines_first(const TChar*)
                      u"No disciplines for standard '%s' have been defined.\n\nDo you wish to create a new empty "
                      u"discipline, trial the software with the Trelvamond example discipline, or import an existing "
                      u"Trelvamond discipline?",
-                     wide(gSettings.cStandardA).c_str());
+                     tlConv_fromNarrow(gSettings.cStandardA).c_str());
     if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Trelvamond Standards", text,
                                      u"Create a new Trelvamond discipline", u"Import the Trelvamond Demo discipline",
                                      u"Import an existing discipline from Trelvamond v8.0 or earlier",
@@ -419,7 +417,7 @@ int cmd_trelvamond_disciplines_first(const TChar*)
     } else if (choice == 3) {
         TChar title[512] = {};
         tlTChar_snprintf(title, 511, u"Select existing discipline folder to import into '%s'",
-                         wide(gSettings.cStandardA).c_str());
+                         tlConv_fromNarrow(gSettings.cStandardA).c_str());
         status = disciplineKeyin_importFolders(title);
     }
     discipline_rereadConfigVariables();
@@ -441,9 +439,10 @@ int cmd_trelvamond_disciplines_edit(const TChar*)
     if (s.mode == 1 || !disciplineDialog_selectedRow(name, storage))
         return TLLIB_ERROR;
     s.storage = storage;
-    tlTChar_snprintf(s.title, 255, u"Settings for Discipline: '%s'", wide(name).c_str());
+    tlTChar_snprintf(s.title, 255, u"Settings for Discipline: '%s'", tlConv_fromNarrow(name).c_str());
     tlString_copyNA(s.name, name.c_str(), 255);
-    tlString_copyNA(s.configFile, narrow((disciplinesRoot() + wide(name) + u".cfg").c_str()).c_str(), 511);
+    tlString_copyNA(s.configFile,
+                    tlConv_toNarrow((disciplinesRoot() + tlConv_fromNarrow(name) + u".cfg").c_str()).c_str(), 511);
     int action = 0;
     if (mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_SETTINGS) != SUCCESS)
         return TLLIB_ERROR;
@@ -457,14 +456,14 @@ int cmd_trelvamond_disciplines_edit_configtext(const TChar*)
     if (!administrator())
         return TLLIB_ERROR;
     DisciplineDialogState& s = disciplineDialog_state();
-    std::u16string path = disciplinesRoot() + wide(s.name) + u".cfg";
+    std::u16string path = disciplinesRoot() + tlConv_fromNarrow(s.name) + u".cfg";
     fs::path file = resolved(path);
     std::error_code ec;
     if (!fs::exists(file, ec) &&
         errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
                              u"No existing configuration file has been found for discipline: '%s'\n\nDo you wish to "
                              u"create one now?",
-                             wide(s.name).c_str()) == ACTIONBUTTON_OK) {
+                             tlConv_fromNarrow(s.name).c_str()) == ACTIONBUTTON_OK) {
         TChar global[512] = {};
         disciplineFile_getGlobalConfigFile(global);
         fs::copy_file(resolved(global), file, fs::copy_options::overwrite_existing, ec);
@@ -486,7 +485,7 @@ int cmd_trelvamond_profile_editdisciplineconfig(const TChar*)
     if (tlConfig_expandN(editor, u"$(TRELVAMOND_SERVER_DIR)bin/Kestrup.exe", 767) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     DisciplineDialogState& s = disciplineDialog_state();
-    std::u16string name = wide(s.name);
+    std::u16string name = tlConv_fromNarrow(s.name);
     std::u16string path = disciplinesRoot() + name + u".cfg";
     std::error_code ec;
     if (!fs::exists(resolved(path), ec)) {
@@ -499,7 +498,7 @@ int cmd_trelvamond_profile_editdisciplineconfig(const TChar*)
     }
     TChar global[512] = {};
     disciplineFile_getGlobalConfigFile(global);
-    std::u16string user = wide(gSettings.userProfile.fullName);
+    std::u16string user = tlConv_fromNarrow(gSettings.userProfile.fullName);
     TChar line[2048] = {};
     tlTChar_snprintf(line, 2047, u"\"%s\" \"DEFAULT:%s\" \"CURRENT:%s\" \"USER:%s\"", editor, global, path.c_str(),
                      user.c_str());
@@ -514,7 +513,7 @@ int cmd_trelvamond_disciplines_edit_explore(const TChar*)
     DisciplineDialogState& s = disciplineDialog_state();
     std::string config = s.configFile;
     size_t slash = config.find_last_of("/\\");
-    std::u16string folder = wide(config.substr(0, slash == std::string::npos ? 0 : slash + 1) + s.name);
+    std::u16string folder = tlConv_fromNarrow(config.substr(0, slash == std::string::npos ? 0 : slash + 1) + s.name);
     std::error_code ec;
     if (fs::is_directory(resolved(folder), ec)) {
         queue(CMD_FILE_EXPLORE, folder.c_str());
@@ -534,7 +533,7 @@ int cmd_trelvamond_disciplines_edit_explorefiledsn(const TChar*)
     const TChar* list = report ? gSettings.config.lists.pReportFileDsnDir : gSettings.config.lists.pFileDsnDir;
     if (disciplineDialog_getDialogP() && silentAdministrator() && list && list[0]) {
         TChar path[256] = {};
-        if (tlDB_findFileDSN(path, wide(s.name).c_str(), list) == TLLIB_SUCCESS) {
+        if (tlDB_findFileDSN(path, tlConv_fromNarrow(s.name).c_str(), list) == TLLIB_SUCCESS) {
             queue(CMD_FILE_EXPLORE, path);
             return TLLIB_SUCCESS;
         }
@@ -562,7 +561,7 @@ int cmd_trelvamond_disciplines_import_folder(const TChar*)
         return TLLIB_ERROR;
     fs::path folder = resolved(chosen);
     std::u16string standards = gSettings.sStandardsDir;
-    if (folder.empty() || inside(folder, wide(resolved(standards).string()))) {
+    if (folder.empty() || inside(folder, tlConv_fromNarrow(resolved(standards).string()))) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                              u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\nThe source "
                              u"path cannot be a subset of the destination path.",

@@ -16,6 +16,7 @@
 #include "generalLog.h"
 #include "mdlFile.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlListModel.h"
 #include "standard.h"
 #include "tlStringDynamic.h"
@@ -75,9 +76,9 @@ int disciplines_load(const char* disciplineName, const UserProfile* user)
 {
     if (!disciplineName || !user || std::strcmp(disciplineName, "[No Discipline]") == 0)
         return TLLIB_ERROR;
-    std::u16string name = usersFunc_wide(disciplineName);
+    std::u16string name = tlConv_fromNarrow(disciplineName);
     if (!disciplines_isAllowed(disciplineName, user)) {
-        std::u16string allowed = usersFunc_wide(user->lockedDisciplines);
+        std::u16string allowed = tlConv_fromNarrow(user->lockedDisciplines);
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                              u"ERROR: The discipline '%s' is not available for the current user.\n\nThe allowed "
                              u"disciplines are: '%s'",
@@ -172,22 +173,22 @@ struct BuildState
 bool nativeRows(ListModel*& list, const char* folder, const char* lockList, const std::u16string& active,
                 BuildLog& log, BuildState& state)
 {
-    std::u16string pattern = usersFunc_wide(folder);
+    std::u16string pattern = tlConv_fromNarrow(folder);
     if (!pattern.empty() && pattern.back() != u'/' && pattern.back() != u'\\')
         pattern += u"/";
     pattern += u"*";
     log.line(u"Native disciplines are enabled with search path: '%s'", pattern.c_str());
-    if (standard_listSubFolders(&list, usersFunc_wide(folder).c_str(), 2) != TLLIB_SUCCESS)
+    if (standard_listSubFolders(&list, tlConv_fromNarrow(folder).c_str(), 2) != TLLIB_SUCCESS)
         return false;
     if (mdlListModel_getRowCount(list) == 0 && lockList[0]) {
         ListRow* row = mdlListRow_create(list);
-        std::u16string lock = usersFunc_wide(lockList);
+        std::u16string lock = tlConv_fromNarrow(lockList);
         mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), lock.c_str(), true);
         mdlListModel_addRow(list, row);
     }
     log.line(u"ListModel created successfully.");
     if (lockList[0]) {
-        std::u16string lock = usersFunc_wide(lockList);
+        std::u16string lock = tlConv_fromNarrow(lockList);
         log.line(u"Locking enabled, deleting disciplines that aren't in list: '%s'.", lock.c_str());
         keepLockedRows(list, lockList);
     }
@@ -216,7 +217,7 @@ bool databaseRows(ListModel*& list, const TChar* fileDsnList, const char* lockLi
         return false;
     }
     if (lockList[0]) {
-        std::u16string lock = usersFunc_wide(lockList);
+        std::u16string lock = tlConv_fromNarrow(lockList);
         log.line(u"Deleting File DSNs that don't match locked discipline: '%s'.", lock.c_str());
         keepLockedRows(dsns, lockList);
     }
@@ -273,8 +274,8 @@ int disciplines_buildListModel(ListModel** model, const char* disciplinesDir, co
         mdlListModel_destroy(*model, true);
     *model = nullptr;
     const char* lock = lockList ? lockList : "";
-    std::u16string active = activeName ? usersFunc_wide(activeName) : std::u16string();
-    std::u16string lockW = usersFunc_wide(lock);
+    std::u16string active = activeName ? tlConv_fromNarrow(activeName) : std::u16string();
+    std::u16string lockW = tlConv_fromNarrow(lock);
     BuildLog log;
     log.line(u"Build discipline ListModel with locked discipline: '%s', active: '%s'", lockW.c_str(), active.c_str());
     BuildState state;
@@ -336,8 +337,8 @@ int disciplines_getDefaultDir(TChar* out, const char* standardName)
         return TLLIB_ERROR;
     if (unquotedFolder(out, u"_TRELVAMOND_DISCIPLINES_DIR"))
         return TLLIB_SUCCESS;
-    std::u16string pattern = u"$(TRELVAMOND_SERVER_DIR)/Standards/" + usersFunc_wide(standardName ? standardName : "") +
-                             u"/Disciplines/";
+    std::u16string pattern =
+        u"$(TRELVAMOND_SERVER_DIR)/Standards/" + tlConv_fromNarrow(standardName ? standardName : "") + u"/Disciplines/";
     if (tlConfig_expandN(out, pattern.c_str(), 255) != TLLIB_SUCCESS)
         tlTChar_copyN(out, pattern.c_str(), 255);
     return TLLIB_SUCCESS;

@@ -21,6 +21,7 @@
 #include "batchJob.h"
 #include "repFile.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
 #include "tlString.h"
@@ -49,7 +50,7 @@ std::u16string lowered(std::u16string text)
 bool inGroupList(const TChar* list, const char* login, bool ignoreCase)
 {
     std::u16string all = list ? list : u"";
-    std::u16string name = usersFunc_wide(login);
+    std::u16string name = tlConv_fromNarrow(login);
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find(u';', start);
@@ -68,7 +69,7 @@ bool inGroupList(const TChar* list, const char* login, bool ignoreCase)
 bool chooseKind(UsersCredential& credential, bool& group)
 {
     const char* user = gSettings.User;
-    std::u16string login = usersFunc_wide(user);
+    std::u16string login = tlConv_fromNarrow(user);
     credential = UsersCredential{};
     if (gSettings.LoginKey[0])
         credential = UsersCredential{UsersCredential::Key, gSettings.LoginKey};
@@ -172,7 +173,7 @@ void runStartupJob()
     if (extension == "repjob") {
         batch_runStartupJob(job);
     } else if (extension == "cmd" || extension == "keyin") {
-        errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", usersFunc_wide(job).c_str());
+        errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", tlConv_fromNarrow(job).c_str());
         repFile_executeKeyinFile(job);
     }
 }

@@ -20,6 +20,7 @@
 #include "standard.h"
 #include "standardKeyin.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "users.h"
 #include "usersDialog.h"
@@ -143,14 +144,14 @@ std::string configText(const TChar* name)
     TChar value[256] = {};
     if (tlConfig_getString(name, value, 255) != TLLIB_SUCCESS)
         return {};
-    return usersFunc_narrow(value);
+    return tlConv_toNarrow(value);
 }
 
 std::string rowText(ListModel* model, int row)
 {
     const TChar* text = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
-    return text ? usersFunc_narrow(text) : std::string();
+    return text ? tlConv_toNarrow(text) : std::string();
 }
 
 // The row of the model whose name is the combo's value.
@@ -205,7 +206,7 @@ void enableOk(MSDialog* dialog)
 // The group combo's names: the workspace's groups, else the list's groups.
 StringList* groupNames()
 {
-    std::string names = usersFunc_narrow(gSettings.config.sUsersCurrentGroup);
+    std::string names = tlConv_toNarrow(gSettings.config.sUsersCurrentGroup);
     if (names.empty()) {
         int count = gSettings.userList ? tlList_getSize(gSettings.userList) : 0;
         for (int i = 1; i <= count; ++i)
@@ -219,7 +220,7 @@ StringList* groupNames()
         if (!name.empty()) {
             int index = -1;
             mdlStringList_insertMember(&index, list, -1, 1);
-            mdlStringList_setMember(list, index, usersFunc_wide(name.c_str()).c_str(), nullptr);
+            mdlStringList_setMember(list, index, tlConv_fromNarrow(name.c_str()).c_str(), nullptr);
         }
         if (end == std::string::npos)
             break;
@@ -248,8 +249,8 @@ void createDatabaseCombo(RawItemHdr* combo)
 {
     LoginDialogState& s = state();
     freeListOf(ITEM_DATABASE);
-    std::u16string folders = usersFunc_wide(configText(u"_TRELVAMOND_FILEDSN_DIR").c_str());
-    std::u16string current = usersFunc_wide(gSettings.cDatabaseNameA);
+    std::u16string folders = tlConv_fromNarrow(configText(u"_TRELVAMOND_FILEDSN_DIR").c_str());
+    std::u16string current = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     for (size_t start = 0; start < folders.size();) {
         size_t end = folders.find_first_of(u" \t", start);
         std::u16string folder = folders.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
@@ -268,7 +269,7 @@ void storeSigningComment(MSDialog* dialog, DialogItem* item)
 {
     MSValueDescr value;
     mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex);
-    std::string text = usersFunc_narrow(value.GetWString() ? value.GetWString() : u"");
+    std::string text = tlConv_toNarrow(value.GetWString() ? value.GetWString() : u"");
     copyText(gSettings.cWatermarkReasonA, sizeof gSettings.cWatermarkReasonA, text);
 }
 
@@ -288,7 +289,7 @@ void createStandardCombo(MSDialog* dialog)
         return;
     }
     if (std::strcmp(gSettings.cStandardA, "(Unnamed)") && !isNewOrEdit(gSettings.cStandardA))
-        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", usersFunc_wide(gSettings.cStandardA).c_str(),
+        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", tlConv_fromNarrow(gSettings.cStandardA).c_str(),
                                CFGLEVEL_Application);
     state().previousStandard = gSettings.cStandardA;
 }
@@ -395,10 +396,10 @@ int loginDialog_buildDisciplineCombo(MSDialog* dialog, const char* lockedDiscipl
     if (!combo)
         return TLLIB_ERROR;
     if (!isNewOrEdit(gSettings.cStandardA) && gSettings.cStandardA[0])
-        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", usersFunc_wide(gSettings.cStandardA).c_str(),
+        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", tlConv_fromNarrow(gSettings.cStandardA).c_str(),
                                CFGLEVEL_Application);
     discipline_rereadConfigVariables();
-    std::string folder = usersFunc_narrow(gSettings.config.sDisciplinesDir);
+    std::string folder = tlConv_toNarrow(gSettings.config.sDisciplinesDir);
     LoginDialogState& s = state();
     int storage = gSettings.Type;
     disciplines_buildListModel(&s.disciplines, folder.empty() ? nullptr : folder.c_str(),
@@ -544,7 +545,7 @@ void loginHooks_text(DialogItemMessage* message)
             MSValueDescr value;
             mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, message->dialogItemP->itemIndex);
             usersDialog_setPasswordText(id == ITEM_CONFIRM_PASSWORD,
-                                        usersFunc_narrow(value.GetWString() ? value.GetWString() : u"").c_str());
+                                        tlConv_toNarrow(value.GetWString() ? value.GetWString() : u"").c_str());
             break;
         }
         setPasswordMask();

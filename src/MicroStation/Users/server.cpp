@@ -17,6 +17,7 @@
 #include "standard.h"
 #include "standardKeyin.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFileList.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
@@ -44,27 +45,6 @@
 namespace
 {
 
-std::u16string wideOf(const char* text)
-{
-    if (!text)
-        return u"";
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
-
-std::string narrowOf(const TChar* text)
-{
-    if (!text)
-        return {};
-    size_t length = std::char_traits<char16_t>::length(text);
-    std::string out(length * 4 + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
 // The named column's text of the row (names compared ignoring case); null
 // when the row has no such column.
 const TChar* column(const MS_sqlda& row, const char16_t* name)
@@ -79,12 +59,12 @@ const TChar* column(const MS_sqlda& row, const char16_t* name)
 std::string userOf(const MS_sqlda& row)
 {
     const TChar* user = column(row, u"User_Name");
-    return narrowOf(user ? user : column(row, u"User"));
+    return tlConv_toNarrow(user ? user : column(row, u"User"));
 }
 
 std::string textOf(const MS_sqlda& row, const char16_t* name, size_t limit)
 {
-    std::string text = narrowOf(column(row, name));
+    std::string text = tlConv_toNarrow(column(row, name));
     if (text.size() > limit)
         text.resize(limit);
     return text;
@@ -168,7 +148,7 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
     if (!tableName || !tableName[0])
         return TLLIB_ERROR;
     TChar info[64] = {};
-    server_getDBInfoName(info, wideOf(tableName).c_str(), 0);
+    server_getDBInfoName(info, tlConv_fromNarrow(tableName).c_str(), 0);
     std::u16string infoName = info;
     int status = TLLIB_SUCCESS;
     if (description || created) {
@@ -219,11 +199,12 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
 }
 
 namespace {
-// The narrow text into a wide output of `size` units (skipped when null).
+// The narrow text into a wide output of `size` units (skipped when null); the
+// output is as large as the narrow field it comes from, so a cut is intended.
 void wideOut(TChar* out, const char* text, int size)
 {
     if (out)
-        tlTChar_frommbs(out, text, size_t(size));
+        (void)tlConv_fromNarrowN(out, size_t(size), text);
 }
 }  // namespace
 
@@ -237,7 +218,8 @@ int server_getSingleTableInfo(const TChar* tableName, const TChar* database, TCh
          additionalA[256] = {};
     std::vector<char> lastActionA(lastActionDate && lastActionSize > 0 ? size_t(lastActionSize) : 1, 0);
     int status = server_getSingleTableInfoA(
-        narrowOf(tableName).c_str(), database ? narrowOf(database).c_str() : nullptr, description ? descriptionA : nullptr,
+        tlConv_toNarrow(tableName).c_str(), database ? tlConv_toNarrow(database).c_str() : nullptr,
+        description ? descriptionA : nullptr,
         version ? versionA : nullptr, created ? createdA : nullptr, modified ? modifiedA : nullptr,
         cacheDate ? cacheDateA : nullptr, lastActionDate ? lastActionA.data() : nullptr,
         lastActionDate ? lastActionSize : 0, featureCount, additional ? additionalA : nullptr);
@@ -302,7 +284,7 @@ int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const ch
         if (mdlStringList_getMember(&table, nullptr, tables, i) != 0 || !table ||
             tlStringMatch_cmpNoCaseN(table, u"Table_", 6) != 0)
             continue;
-        std::string name = narrowOf(table + 6);
+        std::string name = tlConv_toNarrow(table + 6);
         if (name.empty() || tlStringMatch_cmpNoCaseA(name.c_str(), "Suggested_Features") == 0 ||
             (excluded && tlStringAsList_isMemberA(excluded, name.c_str(), ",;", " ", true)))
             continue;
@@ -325,7 +307,7 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     const TChar* source = database ? database : u"";
     ftmIO_resetRowCount(0);
     std::string shortName = info->cShortNameA;
-    std::u16string tableName = wideOf(info->cShortNameA);
+    std::u16string tableName = tlConv_fromNarrow(info->cShortNameA);
     TChar table[64] = {};
     server_getDBTableName(table, tableName.c_str(), 0);
     auto mappingCheck = [&] {
@@ -335,7 +317,7 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
 
     // An unchanged table is read from the local cache copy.
     TChar cachePath[512] = {};
-    std::u16string standard = wideOf(gSettings.cStandardA);
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     const TChar* disciplineName = discipline ? discipline : u"";
     if (useCache && root &&
         fDict_getCachePath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database,
@@ -344,8 +326,8 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
         server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr,
                                    0, nullptr, nullptr);
         char cacheCreated[128] = {}, cacheModified[128] = {};
-        fileDict_getCacheDates(cacheCreated, cacheModified, narrowOf(source).c_str(),
-                               narrowOf(disciplineName).c_str(), shortName.c_str());
+        fileDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
+                               tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
         if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
             fDict_loadCacheFile(root, source, tableName.c_str()) == TLLIB_SUCCESS) {
             mappingCheck();
@@ -528,7 +510,7 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
                 return status;
         } else {
             char* now = tlMisc_getAsciiTimeA();
-            std::u16string time = wideOf(now);
+            std::u16string time = tlConv_fromNarrow(now);
             if (int status = server_createInfoTable(infoName, action, version, user, time.c_str(), 0, flags, true);
                 status != TLLIB_SUCCESS)
                 return status;
@@ -545,8 +527,8 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
             }
         }
     int rows = tlDB_getNumTableRows(table.c_str());
-    std::u16string number = wideOf(std::to_string(rows < 0 ? 1 : rows + 1).c_str());
-    std::u16string count = wideOf(std::to_string(features).c_str());
+    std::u16string number = tlConv_fromNarrow(std::to_string(rows < 0 ? 1 : rows + 1).c_str());
+    std::u16string count = tlConv_fromNarrow(std::to_string(features).c_str());
     const TChar* values[] = {number.c_str(), user, date, action, count.c_str(), version ? version : u"", flags};
     // The user column is chosen from the table's columns rather than by a
     // failing insert, which would end a transaction on some servers. "User"
@@ -570,7 +552,7 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     const TChar* source = database ? database : u"";
     char* nowText = tlMisc_getAsciiTimeA();
     std::string now = nowText ? nowText : "";
-    std::u16string name = wideOf(info->cShortNameA);
+    std::u16string name = tlConv_fromNarrow(info->cShortNameA);
     TChar tableBuffer[64] = {}, infoBuffer[64] = {};
     server_getDBTableName(tableBuffer, name.c_str(), 0);
     server_getDBInfoName(infoBuffer, name.c_str(), 0);
@@ -642,8 +624,8 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
         return fail(status);
     info->iNumFeatures = written;
 
-    std::u16string time = wideOf(now.c_str());
-    std::u16string version = wideOf(info->cVersionA);
+    std::u16string time = tlConv_fromNarrow(now.c_str());
+    std::u16string version = tlConv_fromNarrow(info->cVersionA);
     status = server_updateInfoTable(infoBuffer, u"Export", version.c_str(), user, time.c_str(), written,
                                     info->iIsVORNEX ? u"VORNEX=True" : u"VORNEX=False");
     if (status != TLLIB_SUCCESS)
@@ -651,7 +633,7 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     if (transaction && tlDBWin_endTransaction(true) != 0)
         return fail(TLLIB_ERROR);
 
-    std::string modified = now + " by " + narrowOf(user) + ".";
+    std::string modified = now + " by " + tlConv_toNarrow(user) + ".";
     tlString_copyNA(info->cModifiedA, modified.c_str(), 127);
     info->root = root;
     fDict_saveCacheFile(info, source);
@@ -693,7 +675,7 @@ namespace
 std::string tableDescription(const WChar* name)
 {
     char description[256] = {};
-    server_getSingleTableInfoA(narrowOf(name).c_str(), nullptr, description, nullptr, nullptr, nullptr, nullptr,
+    server_getSingleTableInfoA(tlConv_toNarrow(name).c_str(), nullptr, description, nullptr, nullptr, nullptr, nullptr,
                                nullptr, 0, nullptr, nullptr);
     return description;
 }
@@ -727,7 +709,7 @@ int server_copyTablesToSLP(StringList* list, const char* locked, const char* bra
         if (mdlStringList_getMember(&table, nullptr, tables, i) != 0 || !table ||
             tlStringMatch_cmpNoCaseN(table, u"Table_", 6) != 0 || !table[6])
             continue;
-        std::string name = narrowOf(table + 6);
+        std::string name = tlConv_toNarrow(table + 6);
         if (tlStringMatch_cmpNoCaseA(name.c_str(), "Suggested_Features") == 0 ||
             (excluded && tlStringAsList_isMemberA(excluded, name.c_str(), ",;", " ", true)))
             continue;
@@ -780,8 +762,9 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
         for (char& c : flags)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         const TChar* vornex = flags.find("TRUE") != std::string::npos ? u"VORNEX=True" : u"VORNEX=False";
-        std::u16string version = wideOf(selected.cVersionA), user = wideOf(gSettings.userProfile.fullName);
-        std::u16string now = wideOf(tlMisc_getAsciiTimeA());
+        std::u16string version = tlConv_fromNarrow(selected.cVersionA),
+                       user = tlConv_fromNarrow(gSettings.userProfile.fullName);
+        std::u16string now = tlConv_fromNarrow(tlMisc_getAsciiTimeA());
         return server_createInfoTable(newInfo.c_str(), description ? description : u"", version.c_str(),
                                       user.c_str(), now.c_str(), 0, vornex, true);
     }
@@ -843,7 +826,7 @@ bool isGroupAttempt(bool ignoreCase)
 {
     if (!gSettings.config.bUsersAllowGroups)
         return false;
-    std::u16string login = usersFunc_wide(gSettings.User);
+    std::u16string login = tlConv_fromNarrow(gSettings.User);
     for (const std::u16string& group : allowedGroups())
         if (ignoreCase ? tlTChar_strcmpi(group.c_str(), login.c_str()) == 0 : group == login)
             return true;

@@ -14,6 +14,7 @@
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "dlmSystem.h"
 #include "tlTChar.h"
@@ -42,14 +43,6 @@ std::u16string joined(const TChar* folder, const char* name)
     return path + wide;
 }
 
-std::string narrow(const TChar* text)
-{
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    size_t n = tlTChar_tombs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
 bool inCommaList(const char* list, const std::string& name)
 {
     std::string all = list ? list : "";
@@ -70,7 +63,7 @@ std::string rowName(ListModel* model, int row)
 {
     const TChar* text = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
-    return text ? narrow(text) : std::string();
+    return text ? tlConv_toNarrow(text) : std::string();
 }
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "msListModel.h"
 #include "standard.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlString.h"
@@ -40,10 +41,6 @@ namespace
 constexpr int LOGIN_DIALOG = 20;
 constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
 constexpr int LIST_ITEM = 59800;
-
-std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
-
-std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS); }
 
@@ -85,7 +82,7 @@ int fileCount(const std::filesystem::path& folder)
 
 int retryBox(const std::string& text)
 {
-    return mdlDialog_openMessageBox(MSGBOX_OKCANCEL, wide(text).c_str(), MSGBOX_ICON_Critical);
+    return mdlDialog_openMessageBox(MSGBOX_OKCANCEL, tlConv_fromNarrow(text).c_str(), MSGBOX_ICON_Critical);
 }
 
 // The name of the row selected in the open standards list; empty when none.
@@ -102,7 +99,7 @@ std::string selectedStandard()
     ListModel* model = mdlDialog_listBoxGetListModelP(item->rawItemP);
     const WChar* text = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
-    return narrow(text);
+    return tlConv_toNarrow(text);
 }
 
 // Rebuilds the open standards list with the name selected.
@@ -124,7 +121,7 @@ void refreshList(const std::string& selected)
     for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
         const WChar* text = nullptr;
         mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
-        if (tlStringMatch_cmpNoCaseA(narrow(text).c_str(), selected.c_str()) == 0) {
+        if (tlStringMatch_cmpNoCaseA(tlConv_toNarrow(text).c_str(), selected.c_str()) == 0) {
             mdlDialog_listBoxSelectCells(item->rawItemP, row, row, 0, 0, true, false);
             mdlDialog_listBoxSetTopRowRedraw(item->rawItemP, row, false);
         }
@@ -275,7 +272,7 @@ int importStandardFolder(const std::filesystem::path& folder)
     errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
                          u"Trelvamond successfully imported standard:\n '%s'.\n\nImported files: %d\nCreated "
                          u"directories: %d\nFailed import files: %d.",
-                         wide(folder.string()).c_str(), files, folders, failed);
+                         tlConv_fromNarrow(folder.string()).c_str(), files, folders, failed);
     return TLLIB_SUCCESS;
 }
 
@@ -294,7 +291,7 @@ int importNewerStandard()
             return TLLIB_ERROR;
         TChar title[512] = {};
         tlTChar_snprintf(title, 511, u"Import existing disciplines into standard '%s'",
-                         wide(gSettings.cStandardA).c_str());
+                         tlConv_fromNarrow(gSettings.cStandardA).c_str());
         status = disciplineKeyin_importFolders(title);
     } else {
         StringList* folders = disciplineKeyin_chooseFiles(u"Import one or more standards directories", u"Existing standard to import:",
@@ -377,14 +374,14 @@ int standard_promptForName(char* out, const char* proposal)
             u"Standard Name:", nullptr, nullptr, nullptr, nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION);
         if (answer != ACTIONBUTTON_OK)
             return answer;
-        std::string name = narrow(entry);
+        std::string name = tlConv_toNarrow(entry);
         char message[512] = {};
         if (standard_isValidName(name.c_str(), message)) {
             if (out)
                 tlString_copyNA(out, name.c_str(), 255);
             return answer;
         }
-        tlDialog_openMessageBox(MSGBOX_INFO, wide(message).c_str(), MSGBOX_ICON_Warning);
+        tlDialog_openMessageBox(MSGBOX_INFO, tlConv_fromNarrow(message).c_str(), MSGBOX_ICON_Warning);
     }
 }
 
@@ -400,7 +397,7 @@ int standard_create(const char* name)
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                              u"ERROR: Couldn't create a new Standard:\n '%s'\n\nA standard with this name already "
                              u"exists.",
-                             wide(folder.string()).c_str());
+                             tlConv_fromNarrow(folder.string()).c_str());
         return TLLIB_ERROR;
     }
     while (!std::filesystem::create_directories(folder, ec))
@@ -439,7 +436,8 @@ int standard_delete(const char* name)
                       "Reports and Messages associated with this standard (a total of %d files).\n\nDo you wish to "
                       "continue?",
                       name, files);
-        if (mdlDialog_openMessageBox(MSGBOX_OKCANCEL, wide(text).c_str(), MSGBOX_ICON_Warning) != ACTIONBUTTON_OK)
+        if (mdlDialog_openMessageBox(MSGBOX_OKCANCEL, tlConv_fromNarrow(text).c_str(), MSGBOX_ICON_Warning) !=
+            ACTIONBUTTON_OK)
             return TLLIB_ERROR;
     }
     std::error_code ec;
@@ -461,7 +459,7 @@ int standard_rename(const char* oldName, const char* newName)
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                              u"WARNING: Couldn't rename Standard to:\n '%s'\n\nA standard with this name already "
                              u"exists.",
-                             wide(to.string()).c_str());
+                             tlConv_fromNarrow(to.string()).c_str());
         return TLLIB_ERROR;
     }
     for (;;) {
@@ -486,7 +484,8 @@ int cmd_trelvamond_standard_new(const TChar* unparsed)
     if (!allowed())
         return TLLIB_ERROR;
     char name[256] = {};
-    if (standard_promptForName(name, narrow(unparsed).c_str()) != ACTIONBUTTON_OK || standard_create(name) != 0)
+    if (standard_promptForName(name, tlConv_toNarrow(unparsed).c_str()) != ACTIONBUTTON_OK ||
+        standard_create(name) != 0)
         return TLLIB_ERROR;
     refreshList(name);
     if (mdlDialog_find(LOGIN_DIALOG, nullptr)) {

@@ -17,6 +17,7 @@
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDBWin.h"
@@ -40,10 +41,6 @@ int& harnessCount()
     static int count = 0;
     return count;
 }
-
-std::string narrow(const TChar* text) { return text ? usersFunc_narrow(text) : std::string(); }
-
-std::u16string wide(const std::string& text) { return usersFunc_wide(text.c_str()); }
 
 bool native() { return gSettings.storageMode == StorageMode_Native; }
 
@@ -214,7 +211,8 @@ int importTable(TLLIB_LINKEDLISTNODE* list, const TChar* mailbox, const std::str
     std::memset(&row, 0, sizeof row);
     while (tlDB_fetchRowByID(&row, cursor) == TLLIB_SUCCESS) {
         MailboxMessage message{};
-        fill(message, owner, narrow(columnValue(row, partyColumn(kind))), narrow(columnValue(row, u"Message")), kind);
+        fill(message, owner, tlConv_toNarrow(columnValue(row, partyColumn(kind))),
+             tlConv_toNarrow(columnValue(row, u"Message")), kind);
         message.status = tlTChar_atoi(columnValue(row, u"Status"));
         message.sendDate = tlTChar_atoi(columnValue(row, u"Send_Date"));
         message.readDate = tlTChar_atoi(columnValue(row, u"Read_Date"));
@@ -290,7 +288,10 @@ int toolsMessages_getDBTableName(TChar* out, int kind, const char* login)
 {
     if (!out || !login || !login[0])
         return TLLIB_ERROR;
-    std::u16string name = PREFIXES[kind == TOOLSMESSAGES_SENT ? 1 : kind == TOOLSMESSAGES_DRAFTS ? 2 : 0] + wide(login);
+    std::u16string name = PREFIXES[kind == TOOLSMESSAGES_SENT     ? 1
+                                   : kind == TOOLSMESSAGES_DRAFTS ? 2
+                                                                  : 0] +
+                          tlConv_fromNarrow(login);
     TChar buffer[300] = {};
     tlTChar_copyN(buffer, name.c_str(), 259);
     tlDBUtils_convertTableName(buffer);
@@ -337,9 +338,12 @@ int toolsMessages_appendMessage(const TChar* mailbox, const char* from, const ch
     // The values go in bound, as the literal would store them.
     std::u16string sql = u"INSERT INTO " + quoted(mailbox) + u" (Status, " + partyColumn(kind) +
                          u", Message, Send_Date, Read_Date, Display_Type) VALUES (?, ?, ?, ?, ?, ?);";
-    std::u16string values[] = {wide(std::to_string(status)), wide(replaceAll(party, "\n", "")),
-                               wide(replaceAll(body, "\n", "")), wide(std::to_string(int32_t(sendDate))),
-                               wide(std::to_string(int32_t(readDate))), wide(std::to_string(displayType))};
+    std::u16string values[] = {tlConv_fromNarrow(std::to_string(status)),
+                               tlConv_fromNarrow(replaceAll(party, "\n", "")),
+                               tlConv_fromNarrow(replaceAll(body, "\n", "")),
+                               tlConv_fromNarrow(std::to_string(int32_t(sendDate))),
+                               tlConv_fromNarrow(std::to_string(int32_t(readDate))),
+                               tlConv_fromNarrow(std::to_string(displayType))};
     const TChar* bound[6];
     for (int i = 0; i < 6; ++i)
         bound[i] = values[i].c_str();
@@ -452,14 +456,14 @@ int toolsMessages_browseForUsers(char* to, int size)
     ListModel* model = mdlListModel_create(3);
     usersDialog_buildListModelFromUsers(model, gSettings.userList, 3);
     TChar* selection = nullptr;
-    tlStringDynamic_listAppendExt(&selection, u",", nullptr, false, wide(to).c_str());
+    tlStringDynamic_listAppendExt(&selection, u",", nullptr, false, tlConv_fromNarrow(to).c_str());
     const int widths[] = {102, 150, 60};
     int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", nullptr, &model, nullptr, nullptr,
                                                       u"Select Message Recipients", u"To:", u"Login,Full Name,Type",
                                                       nullptr, LISTATTR_EXTENDEDSELECT, false, widths, 0,
                                                       TLDIALOG_MSGBOX_ICON_INFORMATION);
     if (answer == ACTIONBUTTON_OK)
-        tlString_copyNA(to, narrow(selection ? selection : u"").c_str(), size - 1);
+        tlString_copyNA(to, tlConv_toNarrow(selection ? selection : u"").c_str(), size - 1);
     tlStringDynamic_free(&selection);
     mdlListModel_destroy(model, true);
     return answer == ACTIONBUTTON_OK ? TLLIB_SUCCESS : TLLIB_ERROR;

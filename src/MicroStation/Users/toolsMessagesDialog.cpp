@@ -9,20 +9,13 @@
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlString.h"
 #include "tlTChar.h"
 
 namespace
 {
-
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
 
 RawItemHdr* item(MSDialog* dialog, int type, int id)
 {
@@ -206,7 +199,7 @@ int toolsMessagesDialog_setListRow(ListModel* model, int row, const MailboxMessa
         ListCell* cell = mdlListModel_getCellAtIndexes(model, row, column);
         if (!cell)
             return TLLIB_ERROR;
-        mdlListCell_setStringValue(cell, wide(texts[column]).c_str(), true);
+        mdlListCell_setStringValue(cell, tlConv_fromNarrow(texts[column]).c_str(), true);
         mdlListCell_setFontIndex(cell, unread ? 3 : 2);
     }
     return TLLIB_SUCCESS;

@@ -28,6 +28,7 @@
 #include "msWindow.h"
 #include "server.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
@@ -70,14 +71,6 @@ ReviewState& state()
 {
     static ReviewState s;
     return s;
-}
-
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
 }
 
 bool native() { return gSettings.storageMode == StorageMode_Native; }
@@ -124,7 +117,7 @@ FEATURE_TABLE_INFO storedRecord(const char* database)
     }
     std::strcpy(info.cShortNameA, TOOLSSUGGEST_TABLE);
     TChar path[512] = {};
-    disciplineFile_buildFileName(path, wide(TOOLSSUGGEST_TABLE).c_str(), u"dict");
+    disciplineFile_buildFileName(path, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), u"dict");
     char line1[256] = {};
     int format = 0, lines = 0, checksum = 0;
     fDict_getFileInfo(path, info.cDescrA, info.cCreatedA, info.cModifiedA, line1, &format, &lines, &info.iNumFeatures,
@@ -139,8 +132,9 @@ TLLIB_SYMBOLOGYFEATURE* loadStored(TLLIB_LINKEDLISTNODE* infoList, const char* d
     std::strcpy(info.cShortNameA, TOOLSSUGGEST_TABLE);
     info.root = nullptr;
     TLLIB_SYMBOLOGYFEATURE* tree = nullptr;
-    if (featureTable_importTable(&info, &tree, wide(native() ? "" : database).c_str(), wide(discipline).c_str(),
-                                 gSettings.storageMode, 0, 0) != TLLIB_SUCCESS || !tree) {
+    if (featureTable_importTable(&info, &tree, tlConv_fromNarrow(native() ? "" : database).c_str(),
+                                 tlConv_fromNarrow(discipline).c_str(), gSettings.storageMode, 0, 0) != TLLIB_SUCCESS ||
+        !tree) {
         featureTable_destroyList(&tree);
         return nullptr;
     }
@@ -159,7 +153,7 @@ TLLIB_SYMBOLOGYFEATURE* createStored(TLLIB_LINKEDLISTNODE* infoList, const char*
     std::string stamp = std::string(tlMisc_getAsciiTimeA()) + " by " + gSettings.userProfile.fullName + ".";
     tlString_copyNA(info.cCreatedA, stamp.c_str(), 127);
     tlString_copyNA(info.cModifiedA, stamp.c_str(), 127);
-    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(wide(TOOLSSUGGEST_TABLE).c_str());
+    TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
     info.root = tree;
     char date[128] = {}, user[128] = {};
     ftm_splitCreateString(info.cCreatedA, date, user);
@@ -255,8 +249,9 @@ void tell(const char* login, const std::string& text)
 
 bool carryOn(const std::string& head)
 {
-    return errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK, u"%s",
-                                wide(head + "\n\nDo you wish to continue with the current operation?").c_str()) ==
+    return errorMsg_logMessageV(
+               MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK, u"%s",
+               tlConv_fromNarrow(head + "\n\nDo you wish to continue with the current operation?").c_str()) ==
            ACTIONBUTTON_OK;
 }
 
@@ -276,13 +271,13 @@ void removeSuggestion(SuggestionReviewRow* row)
 // The loaded target table, read when missing or empty; null when it cannot be.
 TLLIB_SYMBOLOGYFEATURE* targetTable(const std::string& name)
 {
-    std::u16string table = wide(name);
+    std::u16string table = tlConv_fromNarrow(name);
     TLLIB_SYMBOLOGYFEATURE* root = ftm_findFeatureListByTableName(gSettings.featureTableRoot, table.c_str());
     if (root && !featureTable_isEmpty(root))
         return root;
     featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList, table.c_str(),
-                                     wide(native() ? "" : gSettings.cDatabaseNameA).c_str(),
-                                     wide(gSettings.Discipline).c_str(), 0, false);
+                                     tlConv_fromNarrow(native() ? "" : gSettings.cDatabaseNameA).c_str(),
+                                     tlConv_fromNarrow(gSettings.Discipline).c_str(), 0, false);
     return ftm_findFeatureListByTableName(gSettings.featureTableRoot, table.c_str());
 }
 
@@ -297,13 +292,13 @@ int accept(SuggestionReviewRow* row)
         return TLLIB_ERROR;
     }
     TLLIB_SYMBOLOGYFEATURE* parent =
-        feature_getByFullName(gSettings.featureTableRoot, wide(row->location).c_str(), true, false);
+        feature_getByFullName(gSettings.featureTableRoot, tlConv_fromNarrow(row->location).c_str(), true, false);
     if (!parent) {
         if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                                  u"WARNING: Couldn't find destination group:\n\n '%s'\n\nPress 'OK' to add the feature "
                                  u"to the root of the destination table, or 'Cancel' to skip processing of this "
                                  u"feature altogether.",
-                                 wide(row->location).c_str()) != ACTIONBUTTON_OK) {
+                                 tlConv_fromNarrow(row->location).c_str()) != ACTIONBUTTON_OK) {
             row->action = TOOLSSUGGEST_UNDECIDED;
             return TLLIB_SUCCESS;
         }
@@ -371,7 +366,7 @@ void showSelected(MSDialog* dialog)
         return;
     s.current = *record;
     s.nameTyped = false;
-    tlDialog_itemSetValueChar(wide(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
+    tlDialog_itemSetValueChar(tlConv_fromNarrow(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
     mdlDialog_itemsSynch(dialog);
     if (DialogItem* preview = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Generic, 40673, 0))
         mdlDialog_itemDraw(dialog, preview->itemIndex);
@@ -420,7 +415,7 @@ void confirmSymbology(MSDialog* dialog)
         return;
     tlString_copyNA(s.current.symbology, symbologyText(s.current.feature->settings).c_str(),
                     sizeof s.current.symbology - 1);
-    tlDialog_itemSetValueChar(wide(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
+    tlDialog_itemSetValueChar(tlConv_fromNarrow(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
     if (!s.nameTyped) {
         char name[256] = {};
         if (featureDefaults_getNameA(s.current.feature, name, true) == TLLIB_SUCCESS)
@@ -454,7 +449,7 @@ void toolsSuggestFeature_setListModelRow(ListModel* model, int index, const Sugg
                                  tableOf(row.location), row.name, row.fullName};
     for (int column = 0; column < 4; ++column)
         if (ListCell* cell = mdlListModel_getCellAtIndexes(model, index, column))
-            mdlListCell_setStringValue(cell, wide(texts[column]).c_str(), true);
+            mdlListCell_setStringValue(cell, tlConv_fromNarrow(texts[column]).c_str(), true);
     if (ListCell* cell = mdlListModel_getCellAtIndexes(model, index, 0))
         mdlListCell_setIcon(cell, RTYPE_Icon,
                             row.action == TOOLSSUGGEST_ACCEPT   ? ICON_ACCEPT
@@ -552,8 +547,8 @@ int toolsSuggestFeature_unload(TLLIB_SYMBOLOGYFEATURE** root, TLLIB_LINKEDLISTNO
 bool toolsSuggestFeature_findFeatureTable()
 {
     if (gSettings.storageMode == StorageMode_Database)
-        return server_findFeatureTable(wide(TOOLSSUGGEST_TABLE).c_str());
-    return disciplineFile_find(wide(TOOLSSUGGEST_TABLE).c_str(), u"dict");
+        return server_findFeatureTable(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
+    return disciplineFile_find(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), u"dict");
 }
 
 bool toolsSuggestFeature_isInSuggestedList(const TLLIB_SYMBOLOGYFEATURE* feature)
@@ -580,7 +575,8 @@ int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root)
     if (!table)
         return TLLIB_SUCCESS;
     FEATURE_TABLE_INFO fresh{};
-    FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, wide(TOOLSSUGGEST_TABLE).c_str());
+    FEATURE_TABLE_INFO* info =
+        ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
     if (info) {
         fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
         fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);
@@ -655,9 +651,9 @@ int toolsSuggestFeature_showDialog()
             toolsSuggestFeature_unload(&gSettings.featureTableRoot, gSettings.featureTableInfoList);
             TChar error[512] = {};
             if (native())
-                fileDict_deleteFeatureTable(wide(TOOLSSUGGEST_TABLE).c_str(), error);
+                fileDict_deleteFeatureTable(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), error);
             else
-                server_deleteFeatureTable(wide(TOOLSSUGGEST_TABLE).c_str(), error);
+                server_deleteFeatureTable(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), error);
         }
         ftm_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, false);
     }
@@ -728,15 +724,16 @@ void toolsSuggestFeatureHooks_items(DialogItemMessage* message)
         std::string text;
         if (tableName.empty())
             problem = "No feature table group has been defined for the current feature.";
-        else if (!ftm_findFeatureListByTableName(gSettings.featureTableRoot, wide(tableName).c_str())) {
+        else if (!ftm_findFeatureListByTableName(gSettings.featureTableRoot, tlConv_fromNarrow(tableName).c_str())) {
             text = "WARNING: Couldn't open destination feature table '" + tableName + "'.";
             problem = text.c_str();
         }
         if (problem) {
             tlDialog_openMessageBox(MSGBOX_INFO,
-                                    wide(std::string(problem) + "\n\nMake sure that the 'Location' text field is set "
-                                                                "to a valid feature group to add the new feature "
-                                                                "into.")
+                                    tlConv_fromNarrow(std::string(problem) +
+                                                      "\n\nMake sure that the 'Location' text field is set "
+                                                      "to a valid feature group to add the new feature "
+                                                      "into.")
                                         .c_str(),
                                     MSGBOX_ICON_Warning);
             record->action = TOOLSSUGGEST_UNDECIDED;

@@ -15,6 +15,7 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMath.h"
@@ -46,7 +47,7 @@ UsersState& state()
     return s;
 }
 
-std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(usersFunc_narrow(path)); }
+std::filesystem::path fsPath(const TChar* path) { return std::filesystem::path(tlConv_toNarrow(path)); }
 
 bool readBytes(const TChar* path, std::string& bytes)
 {
@@ -287,7 +288,7 @@ int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
         ++state().linesRead;
         if (result != LineResult::Accepted) {
             ++state().linesRefused;
-            std::u16string login = usersFunc_wide(profile.login);
+            std::u16string login = tlConv_fromNarrow(profile.login);
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
                                  u"WARNING: The file:\n '%s'\nhas been tampered with or corrupted.\n\nThe user with "
                                  u"login name '%s' has not been imported.",
@@ -610,7 +611,7 @@ UserProfile* users_getProfileFromLoginName(TLLIB_LINKEDLISTNODE* list, const TCh
 {
     if (!list || !name)
         return nullptr;
-    std::string text = usersFunc_narrow(name);
+    std::string text = tlConv_toNarrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchLoginName, text.data()));
 }
 
@@ -618,7 +619,7 @@ UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TCha
 {
     if (!list || !name)
         return nullptr;
-    std::string text = usersFunc_narrow(name);
+    std::string text = tlConv_toNarrow(name);
     return static_cast<UserProfile*>(tlList_searchForData(list, usersFunc_matchFullName, text.data()));
 }
 

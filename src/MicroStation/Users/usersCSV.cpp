@@ -8,6 +8,7 @@
 
 #include "errorMsg.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
@@ -18,31 +19,15 @@ namespace
 enum PasswordForm { PLAIN = 0, HASHED = 1 };
 enum DefaultPassword { LOGIN_NAME = 0, FIRST_NAME = 1, BLANK = 2 };
 
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
-std::string narrow(const std::u16string& text)
-{
-    std::string out(4 * text.size() + 1, '\0');
-    size_t n = tlTChar_tombs(out.data(), text.c_str(), out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
-std::string filePath(const TChar* path) { return narrow(path); }
+std::string filePath(const TChar* path) { return tlConv_toNarrow(path); }
 
 // The field as written: quoted when it holds the separator or a quote.
 std::string cell(const char* value)
 {
-    std::u16string in = wide(value);
+    std::u16string in = tlConv_fromNarrow(value);
     std::vector<TChar> out(2 * in.size() + 3, 0);
     tlStringToken_formatCSV(out.data(), in.c_str(), u",", u"\"", u"\"", false, static_cast<int>(out.size()) - 1);
-    return narrow(out.data());
+    return tlConv_toNarrow(out.data());
 }
 
 std::string number(UInt32 value) { return std::to_string(static_cast<int>(value)); }
@@ -50,7 +35,7 @@ std::string number(UInt32 value) { return std::to_string(static_cast<int>(value)
 // Up to four fields of a line, trimmed, quoted ones unquoted, 255 characters each.
 std::vector<std::string> readFields(const std::string& line)
 {
-    std::u16string text = wide(line.substr(0, 511));
+    std::u16string text = tlConv_fromNarrow(line.substr(0, 511));
     std::vector<std::string> fields;
     size_t at = 0;
     while (fields.size() < 4 && at < text.size()) {
@@ -59,7 +44,7 @@ std::vector<std::string> readFields(const std::string& line)
                                                255);
         if (used <= 0)
             break;
-        fields.push_back(narrow(out));
+        fields.push_back(tlConv_toNarrow(out));
         at += static_cast<size_t>(used);
     }
     while (fields.size() < 4)
@@ -120,8 +105,9 @@ bool fillProfile(UserProfile& p, const std::vector<std::string>& f, int layout, 
         if (option == BLANK)
             return setPlainPassword(p, "", iterations);
         TChar first[65] = {};
-        usersFunc_getFirstName(first, wide(p.fullName).c_str());
-        return setPlainPassword(p, lower(option == LOGIN_NAME ? std::string(p.login) : narrow(first)), iterations);
+        usersFunc_getFirstName(first, tlConv_fromNarrow(p.fullName).c_str());
+        return setPlainPassword(p, lower(option == LOGIN_NAME ? std::string(p.login) : tlConv_toNarrow(first)),
+                                iterations);
     }
     default:
         if (option == HASHED) {

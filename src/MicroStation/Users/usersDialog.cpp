@@ -20,6 +20,7 @@
 #include "standard.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlList.h"
 #include "tlMath.h"
@@ -297,7 +298,7 @@ void show(MSDialog* dialog, int type, int id, bool visible)
 void setText(MSDialog* dialog, int type, int id, const char* text)
 {
     if (DialogItem* item = itemOf(dialog, type, id))
-        mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(usersFunc_wide(text).c_str()));
+        mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(tlConv_fromNarrow(text).c_str()));
 }
 
 void setToggle(MSDialog* dialog, int id, bool on)
@@ -310,7 +311,7 @@ std::string itemText(DialogItemMessage* message)
 {
     MSValueDescr value;
     mdlDialog_itemGetValue(value, VALUEFMT_WString, message->db, message->dialogItemP->itemIndex);
-    return usersFunc_narrow(value.GetWString() ? value.GetWString() : u"");
+    return tlConv_toNarrow(value.GetWString() ? value.GetWString() : u"");
 }
 
 int selectedRow(MSDialog* dialog)
@@ -350,7 +351,7 @@ bool isOwnProfile(const UserProfile& p) { return strcasecmp(p.login, gSettings.U
 void setRowTexts(ListModel* model, int row, const UserProfile& p)
 {
     const TChar* texts[3] = {nullptr, nullptr, users_getUserTypeName(&p)};
-    std::u16string login = usersFunc_wide(p.login), fullName = usersFunc_wide(p.fullName);
+    std::u16string login = tlConv_fromNarrow(p.login), fullName = tlConv_fromNarrow(p.fullName);
     texts[0] = login.c_str();
     texts[1] = fullName.c_str();
     for (int column = 0; column < mdlListModel_getColumnCount(model) && column < 3; ++column)
@@ -463,7 +464,7 @@ void changePasswordLoop()
             return;
         if (s.newPassword[0] && std::strcmp(s.newPassword, s.confirmPassword) == 0) {
             UserProfile* member =
-                users_getProfileFromLoginName(gSettings.userList, usersFunc_wide(gSettings.User).c_str());
+                users_getProfileFromLoginName(gSettings.userList, tlConv_fromNarrow(gSettings.User).c_str());
             if (!member || std::strcmp(member->login, gSettings.User) != 0)
                 continue;
             UserProfile changed = *member;
@@ -473,7 +474,7 @@ void changePasswordLoop()
             std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
             return;
         }
-        std::u16string login = usersFunc_wide(gSettings.User);
+        std::u16string login = tlConv_fromNarrow(gSettings.User);
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                              u"WARNING: The password for user '%s' does not match the confirmed password.\n\nPlease "
                              u"type the passwords again",
@@ -485,8 +486,8 @@ void changePasswordLoop()
 bool browseForCell(char* cellName, const char* library, UserPrivilege trueScaleBit)
 {
     TChar expandedLibrary[512] = {}, expandedCell[1024] = {};
-    tlConfig_expandN(expandedLibrary, usersFunc_wide(library).c_str(), 511);
-    tlConfig_expandN(expandedCell, usersFunc_wide(cellName).c_str(), 1023);
+    tlConfig_expandN(expandedLibrary, tlConv_fromNarrow(library).c_str(), 511);
+    tlConfig_expandN(expandedCell, tlConv_fromNarrow(cellName).c_str(), 1023);
     TChar fullPath[512] = {};
     if (tlCell_attachLibrary(fullPath, expandedLibrary, nullptr, true, false) != TLLIB_SUCCESS)
         return false;
@@ -497,7 +498,7 @@ bool browseForCell(char* cellName, const char* library, UserPrivilege trueScaleB
                                    &scaleLock, 0, &scale, false, false, false, nullptr, nullptr, nullptr, 0, 0,
                                    nullptr, nullptr) != TLLIB_SUCCESS)
         return false;
-    copyText(cellName, 512, usersFunc_narrow(expandedCell));
+    copyText(cellName, 512, tlConv_toNarrow(expandedCell));
     if (trueScale)
         s.edit.privileges |= trueScaleBit;
     else
@@ -626,7 +627,7 @@ int usersDialog_rebuildDisciplinesCombo(ListModel** model)
     int storage = StorageMode_Native;
     char current[256] = {};
     copyText(current, sizeof current, s.edit.lockedDisciplines);
-    std::string dir = usersFunc_narrow(folder);
+    std::string dir = tlConv_toNarrow(folder);
     int result = disciplines_buildListModel(model, dir.c_str(), "", current, &storage, nullptr,
                                             gSettings.config.lists.pFileDsnDir);
     if (storage == StorageMode_Native)
@@ -821,7 +822,7 @@ void usersHooks_combos(DialogItemMessage* message)
         } else if (id == COMBO_REPORT) {
             char current[256] = {};
             copyText(current, sizeof current, gSettings.dialog.report.cDatabaseNameA);
-            std::string folder = usersFunc_narrow(gSettings.config.sReportDisciplinesDir);
+            std::string folder = tlConv_toNarrow(gSettings.config.sReportDisciplinesDir);
             disciplines_buildListModel(&s.reports, folder.c_str(), "", current, nullptr, nullptr,
                                        gSettings.config.lists.pReportFileDsnDir);
             mdlDialog_comboBoxSetListModelP(combo, s.reports);
@@ -985,9 +986,9 @@ int cmd_trelvamond_profile_browsetables(const TChar*)
         copyText(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, gSettings.Discipline);
     TChar folder[256] = {};
     if (disciplines_getDefaultDir(folder, s.edit.lockedStandards) == TLLIB_SUCCESS) {
-        TChar* tables = tlTChar_strdup(usersFunc_wide(s.edit.lockedFeatureTables).c_str());
+        TChar* tables = tlTChar_strdup(tlConv_fromNarrow(s.edit.lockedFeatureTables).c_str());
         bool native = s.edit.privileges & USERPRIV_LOCKED_DISCIPLINE_NATIVE;
-        if (dialog_browseForFeatureTables(&tables, usersFunc_wide(s.edit.lockedDisciplines).c_str(), native ? 1 : 0,
+        if (dialog_browseForFeatureTables(&tables, tlConv_fromNarrow(s.edit.lockedDisciplines).c_str(), native ? 1 : 0,
                                           nullptr, nullptr) == TLLIB_SUCCESS &&
             tables) {
             markModified(false);
@@ -998,7 +999,7 @@ int cmd_trelvamond_profile_browsetables(const TChar*)
                 all.resize(at == std::u16string::npos ? 511 : at);
             }
             tlTChar_copyN(cut, all.c_str(), 511);
-            copyText(s.edit.lockedFeatureTables, sizeof s.edit.lockedFeatureTables, usersFunc_narrow(cut));
+            copyText(s.edit.lockedFeatureTables, sizeof s.edit.lockedFeatureTables, tlConv_toNarrow(cut));
             usersDialog_saveCurrentSettings(dialog);
         }
         dlmSystem_mdlFree(tables);
@@ -1038,10 +1039,10 @@ void browseLibraryOfPage(int page, char* library)
     if (!dialog || !isAdministrator() || activePage(dialog) != page)
         return;
     TChar path[512] = {};
-    tlTChar_copyN(path, usersFunc_wide(library).c_str(), 255);
+    tlTChar_copyN(path, tlConv_fromNarrow(library).c_str(), 255);
     if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
         return;
-    copyText(library, 256, usersFunc_narrow(path));
+    copyText(library, 256, tlConv_toNarrow(path));
     markModified(false);
     saveAndRefresh(dialog);
 }
@@ -1076,7 +1077,7 @@ int cmd_trelvamond_dialog_changepassword(const TChar*)
     if (!loginDialog_loggedIn() || !gSettings.userList)
         return 0;
     if (gSettings.userProfile.privileges & USERPRIV_GROUP) {
-        std::u16string login = usersFunc_wide(gSettings.userProfile.login);
+        std::u16string login = tlConv_fromNarrow(gSettings.userProfile.login);
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                              u"You are currently logged in with the group login: '%s'\n\nGroup logins do not require "
                              u"a password.",

@@ -1,6 +1,7 @@
 // usersFunc: texts made from a user's full name, and the conversions of profile texts.
 #include "usersFunc.h"
 
+#include "tlConv.h"
 #include "tlList.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
@@ -83,20 +84,4 @@ void usersFunc_getInitials(TChar* out, const TChar* fullName)
     if (blank != std::u16string_view::npos && blank + 1 < name.size())
         out[n++] = name[blank + 1];
     out[n] = 0;
-}
-
-std::u16string usersFunc_wide(const char* text)
-{
-    std::u16string out(std::strlen(text) + 1, u'\0');
-    size_t n = tlTChar_frommbs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
-}
-
-std::string usersFunc_narrow(const TChar* text)
-{
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    size_t n = tlTChar_tombs(out.data(), text, out.size());
-    out.resize(n == static_cast<size_t>(-1) ? 0 : n);
-    return out;
 }

@@ -6,10 +6,6 @@
 
 struct TLLIB_LINKEDLISTNODE;
 
-// The user modules' one conversion each way between narrow profile texts
-// (active code page) and wide text; empty when the text does not convert.
-std::u16string usersFunc_wide(const char* text);
-std::string usersFunc_narrow(const TChar* text);
 
 // The first blank-separated word of the full name, at most 64 characters,
 // its first letter upper-case, into out (65 units). Nothing for a null

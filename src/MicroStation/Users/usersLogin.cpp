@@ -30,6 +30,7 @@
 #include "kvDomain.h"
 #include "kvWinAPI.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "ftmVersion.h"
 #include "generalLog.h"
@@ -180,7 +181,7 @@ bool standardAllowed(bool builtIn)
         !std::strcmp(standard, "[New...]") || !std::strcmp(standard, "[Edit...]") ||
         inList(p.lockedStandards, standard))
         return true;
-    std::u16string s = usersFunc_wide(standard), allowed = usersFunc_wide(p.lockedStandards);
+    std::u16string s = tlConv_fromNarrow(standard), allowed = tlConv_fromNarrow(p.lockedStandards);
     errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                          u"ERROR: The standard '%s' is not available for the current user.\n\nThe allowed standards "
                          u"are: '%s'",
@@ -193,7 +194,7 @@ bool disciplineAllowed(const char* discipline, bool builtIn)
     const UserProfile& p = gSettings.userProfile;
     if (builtIn || (p.privileges & USERPRIV_GROUP) || disciplines_isAllowed(discipline, &p))
         return true;
-    std::u16string d = usersFunc_wide(discipline), allowed = usersFunc_wide(p.lockedDisciplines);
+    std::u16string d = tlConv_fromNarrow(discipline), allowed = tlConv_fromNarrow(p.lockedDisciplines);
     errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                          u"ERROR: The discipline '%s' is not available for the current user.\n\nThe allowed "
                          u"disciplines are: '%s'",
@@ -207,12 +208,12 @@ enum class Native { Loaded, Missing, Refused };
 Native loginNative(const char* discipline, bool builtIn)
 {
     TChar folder[256] = {};
-    std::u16string name = usersFunc_wide(discipline);
+    std::u16string name = tlConv_fromNarrow(discipline);
     if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, name.c_str()) != TLLIB_SUCCESS)
         tlFile_buildName(folder, nullptr, gSettings.config.sDisciplinesDir, name.c_str(), nullptr);
     std::error_code ec;
-    if (!std::filesystem::is_directory(usersFunc_narrow(folder), ec)) {
-        std::u16string standard = usersFunc_wide(gSettings.cStandardA);
+    if (!std::filesystem::is_directory(tlConv_toNarrow(folder), ec)) {
+        std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                              u"WARNING: The discipline named '%s' could not be found in the standard '%s'.\n\nSearch "
                              u"path:\n '%s'",
@@ -245,10 +246,10 @@ bool loginDatabase(const std::string& database, const TChar* fileDsnList, bool b
     }
     if (!disciplineAllowed(database.c_str(), builtIn))
         return false;
-    std::u16string name = usersFunc_wide(database.c_str());
+    std::u16string name = tlConv_fromNarrow(database.c_str());
     std::u16string attempting = format(u"Attempting to connect to database '%s'. Please wait...", name.c_str());
     mdlOutput_printf(MSG_FIELD_Status, attempting.c_str());
-    std::string dsns = fileDsnList ? usersFunc_narrow(fileDsnList) : std::string();
+    std::string dsns = fileDsnList ? tlConv_toNarrow(fileDsnList) : std::string();
     log(u"*** Attaching to DB: %s in %S", name.c_str(), dsns.c_str());
     std::string attach = database;
     if (tlDB_attachDatabaseA(attach.data(), static_cast<int>(attach.size() + 1), dsns.c_str()) != TLLIB_SUCCESS) {
@@ -266,16 +267,16 @@ bool loginDatabase(const std::string& database, const TChar* fileDsnList, bool b
 
 void announce(bool native)
 {
-    std::u16string fullName = usersFunc_wide(gSettings.userProfile.fullName);
+    std::u16string fullName = tlConv_fromNarrow(gSettings.userProfile.fullName);
     if (native) {
         gSettings.biDisciplineLogin = 1;
         ftm_updateRVMVersionTable(u"RVM_Version", &gSettings.userProfile);
-        std::u16string discipline = usersFunc_wide(gSettings.Discipline);
+        std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
         messageCentre(format(u"%s logged into discipline: '%s'", fullName.c_str(), discipline.c_str()));
         return;
     }
     gSettings.biDatabaseLogin = 1;
-    std::u16string database = usersFunc_wide(gSettings.cDatabaseNameA);
+    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     messageCentre(format(u"%s connected to database: '%s'", fullName.c_str(), database.c_str()));
     if (tlDB_isReadable(nullptr)) {
         log(u"*** Database is readable, checking for version");
@@ -373,7 +374,7 @@ int users_getUserProfile(TLLIB_LINKEDLISTNODE* list, UserProfile* out, const TCh
     }
     int count = list ? tlList_getSize(list) : 0;
     log(u"*** Search for user '%s' from %d users", login, count);
-    std::string name = usersFunc_narrow(login);
+    std::string name = tlConv_toNarrow(login);
     Proof proof = Proof::Mismatch;
     for (int i = 1; i <= count; ++i) {
         auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(list, i));
@@ -436,7 +437,7 @@ int users_login(const char* user, const UsersCredential& credential, const char*
         refuseUnusableUsersFile();
         return finish(TLLIB_ERROR);
     }
-    std::u16string login = usersFunc_wide(name.c_str());
+    std::u16string login = tlConv_fromNarrow(name.c_str());
     log(u"*** Getting settings for user '%s'", login.c_str());
     char key[64] = {};
     if (users_getUserProfile(gSettings.userList, &gSettings.userProfile, login.c_str(), credential, reportUser,
@@ -457,7 +458,7 @@ int users_login(const char* user, const UsersCredential& credential, const char*
     }
     mdlSystem_defineCfgVar(u"TRELVAMOND_CURRENT_USER", login.c_str(), CFGLEVEL_User);
     if (std::strcmp(gSettings.cStandardA, "[New...]") && std::strcmp(gSettings.cStandardA, "[Edit...]")) {
-        std::u16string standard = usersFunc_wide(gSettings.cStandardA);
+        std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
         mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
     }
     if (credential.kind == UsersCredential::Password && !gSettings.userProfile.passwordCheck[0] && !builtIn)

@@ -6,6 +6,7 @@
 
 #include "errorMsg.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "usersFunc.h"
 
@@ -24,7 +25,7 @@ std::u16string format(const TChar* pattern, Args... args)
 // The first rule the profile breaks, shown; false when it breaks none.
 bool refuse(UserProfile& p, int row, TLLIB_LINKEDLISTNODE* list)
 {
-    std::u16string login = usersFunc_wide(p.login);
+    std::u16string login = tlConv_fromNarrow(p.login);
     const TChar* name = login.c_str();
     bool user = !(p.privileges & USERPRIV_GROUP);
     bool certify = p.privileges & USERPRIV_PLACE_CERTIFY_MARKERS;

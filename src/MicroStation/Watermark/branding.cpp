@@ -20,6 +20,7 @@
 #include "standard.h"
 #include "standardKeyin.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlFile.h"
 #include "tlMisc.h"
@@ -32,24 +33,6 @@
 
 namespace
 {
-
-std::string narrow(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-std::u16string wide(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    tlTChar_frommbs(out.data(), text.c_str(), out.size());
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
 
 bool hasPrivilege(UserPrivilege privilege) { return (gSettings.userProfile.privileges & privilege) != 0; }
 
@@ -139,7 +122,7 @@ int switchDatabase(Switch& s, const std::string& currentDatabase, const std::str
         s.databaseChange = true;
         return TLLIB_SUCCESS;
     }
-    std::u16string name = wide(s.database);
+    std::u16string name = tlConv_fromNarrow(s.database);
     const TChar* folders = gSettings.config.lists.pFileDsnDir ? gSettings.config.lists.pFileDsnDir : u"";
     if (tlDB_findFileDSN(nullptr, name.c_str(), folders) != TLLIB_SUCCESS) {
         // Not a data source: the name is a discipline folder's.
@@ -185,7 +168,7 @@ void reportNotAvailable(const Switch& s)
         text += "\n\nAs an administrator, you can also remap branding from one standard to another when a standard, "
                 "discipline or table name has changed. See the configuration variable "
                 "'_TRELVAMOND_BRANDING_RENAME_TABLES' for more information.\n\n";
-    std::u16string message = wide(text);
+    std::u16string message = tlConv_fromNarrow(text);
     errorMsg_logMessageV(administrator ? MSGBOX_ERROR : MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK, u"%s",
                          message.c_str());
 }
@@ -198,7 +181,7 @@ bool branding_isPlainName(const char* name, bool dataSource)
         return false;
     if (dataSource && std::strpbrk(name, ";={}"))
         return false;
-    std::u16string text = wide(name);
+    std::u16string text = tlConv_fromNarrow(name);
     return tlFile_containsIllegalChars(text.c_str()) == nullptr;
 }
 
@@ -218,14 +201,14 @@ int branding_loadFromModel(DgnModelRef*, uint8_t, bool applyRenames, bool showMe
     std::string currentDatabase = gSettings.cDatabaseNameA;
     BrandingRecord record;
     Switch s;
-    s.standard = record.branded ? narrow(record.standard) : std::string(gSettings.cStandardA);
-    s.discipline = record.branded ? narrow(record.discipline) : currentDiscipline;
-    s.database = record.branded ? narrow(record.database) : currentDatabase;
+    s.standard = record.branded ? tlConv_toNarrow(record.standard) : std::string(gSettings.cStandardA);
+    s.discipline = record.branded ? tlConv_toNarrow(record.discipline) : currentDiscipline;
+    s.database = record.branded ? tlConv_toNarrow(record.database) : currentDatabase;
 
     if (loggedIn && !gSettings.biDisciplineLogin && !tlDB_isConnected()) {
         const std::string& source = s.database.empty() ? s.discipline : s.database;
         if (branding_isPlainName(source.c_str(), true)) {
-            std::u16string name = wide(source);
+            std::u16string name = tlConv_fromNarrow(source);
             tlDB_attachDatabase(name.c_str(), gSettings.config.lists.pFileDsnDir);
         }
     }
@@ -331,9 +314,9 @@ bool wildcardMatch(const std::u16string& pattern, const TChar* text)
 bool loginMatchesBranding(const BrandingRecord& record, const char* currentDiscipline)
 {
     if (record.kind == 0)
-        return sameNoCase(narrow(record.database), currentDiscipline ? currentDiscipline : "");
+        return sameNoCase(tlConv_toNarrow(record.database), currentDiscipline ? currentDiscipline : "");
     if (record.kind == 1) {
-        std::string branded = narrow(record.discipline);
+        std::string branded = tlConv_toNarrow(record.discipline);
         return !(disciplineFile_dirExists(branded.c_str()) && !sameNoCase(branded, gSettings.Discipline));
     }
     return true;
@@ -399,8 +382,10 @@ int branding_applyRenameRule(const TChar* fromStandard, const TChar* fromDiscipl
                                                             &checksums);
     if (status == TLLIB_SUCCESS) {
         dgnData_deleteAllDisciplineDataInDGN();
-        std::u16string standard = wide(login_getActiveStandardNameP() ? login_getActiveStandardNameP() : "");
-        std::u16string source = wide(gSettings.biDisciplineLogin ? gSettings.Discipline : gSettings.cDatabaseNameA);
+        std::u16string standard =
+            tlConv_fromNarrow(login_getActiveStandardNameP() ? login_getActiveStandardNameP() : "");
+        std::u16string source =
+            tlConv_fromNarrow(gSettings.biDisciplineLogin ? gSettings.Discipline : gSettings.cDatabaseNameA);
         status = gSettings.biDisciplineLogin
                      ? dgnData_storeDisciplineInDGN(standard.c_str(), source.c_str(), nullptr, names, versions,
                                                     modified, checksums)
@@ -428,14 +413,14 @@ int branding_renameTables(const TChar* rules, const char* currentDiscipline)
     if (!record.branded)
         return TLLIB_ERROR;
     if (record.standard && record.standard[0])
-        standard_exists(narrow(record.standard).c_str());
+        standard_exists(tlConv_toNarrow(record.standard).c_str());
     if (!loginMatchesBranding(record, currentDiscipline))
         branding_loadFromModel(nullptr, 0, false, false, nullptr);
 
     TLLIB_LINKEDLISTNODE* available = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
     int count = 0;
-    std::string disallowed = narrow(gSettings.config.heap.pDisallowedTableNames);
-    std::string folders = narrow(gSettings.config.lists.pFileDsnDir);
+    std::string disallowed = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
+    std::string folders = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir);
     ftm_readFeatureTableList(available, &count, gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA,
                              folders.c_str(), gSettings.Discipline, disallowed.c_str());
     // Every rule starts from the branding as read, so the last match stands.

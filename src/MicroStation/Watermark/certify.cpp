@@ -27,6 +27,7 @@
 #include "reportLog.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
 #include "tlInput.h"
@@ -62,14 +63,6 @@ State& state()
 
 const CONFIG_SETTINGS& config() { return gSettings.config; }
 bool graphics() { return gSettings.bGraphicsMode && !gSettings.iNonGraphical; }
-
-Text wide(const char* narrow)
-{
-    TChar out[1024] = {};
-    if (narrow)
-        tlTChar_frommbs(out, narrow, 1024);
-    return out;
-}
 
 Text expanded(const Text& name, int size = 1024)
 {
@@ -165,7 +158,7 @@ int certify_cmd(bool silent)
     auto& disabled = gSettings.dialog.prompts.disabled;
     bool asking = graphics() && !silent;
     if (asking && !disabled.iBatchCommandPrompt) {
-        Text name = wide(user.fullName);
+        Text name = tlConv_fromNarrow(user.fullName);
         Text text = name.empty()
                         ? Text(u"This will certify all chosen design files as being approved, where no errors are "
                                u"encountered.\n\nDo you wish to continue?")
@@ -290,9 +283,9 @@ void takeCells(Certification& c)
     const char* marker = c.r.signing ? p->signatureMarkerCell : p->certifyMarkerCell;
     const char* cell = c.r.signing ? p->signatureCell : p->certifyWatermarkCell;
     const char* library = c.r.signing ? p->signatureCellLibrary : p->certifyCellLibrary;
-    c.markerCell = expanded(wide(marker));
-    c.watermarkCell = expanded(wide(cell));
-    c.library = expanded(wide(library), 512);
+    c.markerCell = expanded(tlConv_fromNarrow(marker));
+    c.watermarkCell = expanded(tlConv_fromNarrow(cell));
+    c.library = expanded(tlConv_fromNarrow(library), 512);
     UserPrivilege transient = c.r.signing ? USERPRIV_TRANSIENT_SIGNATURE : USERPRIV_TRANSIENT_WATERMARK;
     UserPrivilege trueScale = c.r.signing ? USERPRIV_SIGNATURE_CELL_TRUE_SCALE : USERPRIV_WATERMARK_CELL_TRUE_SCALE;
     c.transient = (p->privileges & transient) != 0;
@@ -492,7 +485,7 @@ void buildNewInfo(Certification& c)
     }
     TChar versions[256] = {};
     ftm_getCurrentDictVersions(versions, 255);
-    Text name = c.r.profile ? wide(c.r.profile->fullName) : Text();
+    Text name = c.r.profile ? tlConv_fromNarrow(c.r.profile->fullName) : Text();
     const Text& excluded = w.haveCombined ? w.combinedExclusions : w.currentExclusions;
     WatermarkInfo& info = c.newInfo;
     waterMarkInfo_build1(&info, counts.data(), sums.data(), name.c_str(), c.featureTables.c_str(), excluded.c_str(),
@@ -1023,7 +1016,7 @@ void existingWatermarks(Certification& c)
                 verifyOne(c, found);
         }
         else if (!c.r.clean && inActive && found.validity == WATERMARK_VALID) {
-            Text loaded = wide(gSettings.cLoadedTablesP);
+            Text loaded = tlConv_fromNarrow(gSettings.cLoadedTablesP);
             if (!c.referenceEntry && !disabled.iDifferingFeatureTables &&
                 !tlStringAsList_isSubset(loaded.c_str(), found.featureTables, u",", nullptr, true, true)) {
                 Text text = certifyWalk_format(u"WARNING: This design file was certified with Feature Tables:\n'%s'."
@@ -1249,7 +1242,7 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
         c.options = *r.checksumOptions;
     else
         certify_checksumOptionsOf(&c.options, r.options);
-    c.featureTables = r.featureTablesText ? Text(r.featureTablesText) : wide(gSettings.cLoadedTablesP);
+    c.featureTables = r.featureTablesText ? Text(r.featureTablesText) : tlConv_fromNarrow(gSettings.cLoadedTablesP);
     takeCells(c);
     prepareWalk(c);
     Text restoreFile, restoreModel;

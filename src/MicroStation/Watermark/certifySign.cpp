@@ -19,6 +19,7 @@
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlTChar.h"
@@ -30,14 +31,6 @@
 namespace {
 using Text = std::u16string;
 constexpr int SIGN_DIALOG_ID = 57;
-
-Text wide(const char* narrow)
-{
-    TChar out[1024] = {};
-    if (narrow)
-        tlTChar_frommbs(out, narrow, 1024);
-    return out;
-}
 
 Text activeDisplayName()
 {
@@ -69,7 +62,7 @@ bool confirmPassword(const UserProfile& user)
             return true;
         std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1, u"ERROR: The password for user '%s' is incorrect.",
-                             wide(user.login).c_str());
+                             tlConv_fromNarrow(user.login).c_str());
     }
 }
 
@@ -97,7 +90,7 @@ int sign(const UserProfile& user)
     o.ignoreExtractedModels = o.ignoreHiddenModels = true;
 
     Text name = activeDisplayName();
-    Text reason = wide(gSettings.cWatermarkReasonA);
+    Text reason = tlConv_fromNarrow(gSettings.cWatermarkReasonA);
     CertifyRequest r{};
     r.rowDisplayName = r.masterDisplayName = name.c_str();
     r.profile = &user;
@@ -134,10 +127,10 @@ int certify_signDrawing()
     // a profile without a password (a group) cannot prove who signs
     if (!allowed || (user.passwordHash == 0 && !user.passwordCheck[0])) {
         errorMsg_noPrivilege(u"Sign Drawing");
-    }
-    else if (marker_findLibCells(wide(user.signatureMarkerCell).c_str(), wide(user.signatureCell).c_str(),
-                                 user.signatureCellLibrary[0] ? wide(user.signatureCellLibrary).c_str() : nullptr,
-                                 true)) {
+    } else if (marker_findLibCells(
+                   tlConv_fromNarrow(user.signatureMarkerCell).c_str(), tlConv_fromNarrow(user.signatureCell).c_str(),
+                   user.signatureCellLibrary[0] ? tlConv_fromNarrow(user.signatureCellLibrary).c_str() : nullptr,
+                   true)) {
         marker_testForMarkerCell(1);
         char saved[sizeof gSettings.cPasswordA] = {};
         std::memcpy(saved, gSettings.cPasswordA, sizeof saved);

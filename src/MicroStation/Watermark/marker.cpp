@@ -28,6 +28,7 @@
 #include "msModel.h"
 #include "msOutput.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "toolsDrawingScale.h"
 #include "usersTypes.h"
@@ -170,13 +171,6 @@ constexpr MarkerKind SIGNATURE_MARKER = {
     USERPRIV_SIGNATURE_MARKER_TRUE_SCALE, u"Signature Marker cell '%s'", u"Signature cell '%s'",
     u"A %s already exists in %s.\n\nAre you sure you wish to place another Signature Marker cell?", true};
 
-std::u16string wide(const char* text)
-{
-    TChar out[1024] = {};
-    tlTChar_frommbs(out, text, 1024);
-    return out;
-}
-
 // The existing marker (or watermark-named cell) is shown like an unmatched
 // element.
 void presentExisting(UInt32 filePos, DgnModelRef* model)
@@ -225,9 +219,9 @@ int placeMarker(const MarkerKind& kind)
         errorMsg_noPrivilege(kind.privilegeName);
         return TLLIB_ERROR;
     }
-    std::u16string markerCell = wide(kind.signature ? user.signatureMarkerCell : user.certifyMarkerCell);
-    std::u16string otherCell = wide(kind.signature ? user.signatureCell : user.certifyWatermarkCell);
-    std::u16string library = wide(kind.signature ? user.signatureCellLibrary : user.certifyCellLibrary);
+    std::u16string markerCell = tlConv_fromNarrow(kind.signature ? user.signatureMarkerCell : user.certifyMarkerCell);
+    std::u16string otherCell = tlConv_fromNarrow(kind.signature ? user.signatureCell : user.certifyWatermarkCell);
+    std::u16string library = tlConv_fromNarrow(kind.signature ? user.signatureCellLibrary : user.certifyCellLibrary);
     if (!marker_findLibCells(markerCell.c_str(), nullptr, library.c_str(), true))
         return TLLIB_ERROR;
     if (!confirmAnother(kind, markerCell, otherCell))
@@ -329,9 +323,10 @@ void marker_placeAccept(const DPoint3d* point, int view)
         if (position && mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), 0, nullptr) && cell) {
             MarkerInfo marker{};
             TChar watermarkCell[1024] = {};
-            tlConfig_expandN(watermarkCell, wide(gSettings.userProfile.certifyWatermarkCell).c_str(), 1024);
-            marker_buildInfo(&marker, watermarkCell, wide(gSettings.userProfile.fullName).c_str(), u"", u"",
-                             p.signature, p.transient, p.trueScale);
+            tlConfig_expandN(watermarkCell, tlConv_fromNarrow(gSettings.userProfile.certifyWatermarkCell).c_str(),
+                             1024);
+            marker_buildInfo(&marker, watermarkCell, tlConv_fromNarrow(gSettings.userProfile.fullName).c_str(), u"",
+                             u"", p.signature, p.transient, p.trueScale);
             byte* block = nullptr;
             UInt32 length = 0;
             std::unique_ptr<MSElement> header(new MSElement{});

@@ -22,6 +22,7 @@
 #include "msDialog.h"
 #include "msModel.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlTChar.h"
 #include "watermarkInfo.h"
@@ -70,7 +71,6 @@ Text strftimeText(const TChar* pattern, std::time_t time)
     return out;
 }
 
-void copyNarrow(char (&field)[256], const Text& text) { tlTChar_tombs(field, text.c_str(), sizeof field); }
 
 // 1 January 2000, local time.
 std::time_t year2000()
@@ -607,24 +607,30 @@ void histo_dialogUpdate(MSDialog* dialog)
                         : origin == DGNFILE_FORMAT_DWG || origin == DGNFILE_FORMAT_DXF
                             ? u"On %s at %s from an AutoCAD DWG/DXF file or seed"
                             : u"On %s at %s from a MicroStation v8 seed file";
+    // The record's date fields have a fixed size: a longer text would be kept
+    // up to its last whole character (tlConv_toNarrowN), as they hold no more.
     auto onAt = [](const TChar* pattern, Int64 t) {
         return format(pattern, strftimeText(u"%d %b %Y", t).c_str(), strftimeText(u"%H:%M:%S", t).c_str());
     };
-    copyNarrow(h.cCreationDateA, onAt(from, created));
-    copyNarrow(h.cModifyDateA, onAt(u"On %s at %s", modified));
+    tlConv_toNarrowN(h.cCreationDateA, sizeof h.cCreationDateA, onAt(from, created).c_str());
+    tlConv_toNarrowN(h.cModifyDateA, sizeof h.cModifyDateA, onAt(u"On %s at %s", modified).c_str());
     const std::vector<HistoElementTime>& times = state().times;
     h.iTotalElmCount = static_cast<int32_t>(times.size());
     int before2000 = 0;
     if (!times.empty()) {
-        copyNarrow(h.cFirstElmCreateDateA, onAt(u"On %s at %s", times.front().time));
-        copyNarrow(h.cLastElmModifyDateA, onAt(u"On %s at %s", times.back().time));
+        tlConv_toNarrowN(h.cFirstElmCreateDateA, sizeof h.cFirstElmCreateDateA,
+                         onAt(u"On %s at %s", times.front().time).c_str());
+        tlConv_toNarrowN(h.cLastElmModifyDateA, sizeof h.cLastElmModifyDateA,
+                         onAt(u"On %s at %s", times.back().time).c_str());
         std::time_t from2000 = year2000();
         for (const HistoElementTime& e : times)
             before2000 += static_cast<std::time_t>(e.time) < from2000 ? 1 : 0;
     }
     if (before2000)
-        copyNarrow(h.cElmsNotWrittenA, format(u"%d (%.2lf%% of all elements, shown in red)", before2000,
-                                              100.0 * before2000 / static_cast<double>(times.size())));
+        tlConv_toNarrowN(h.cElmsNotWrittenA, sizeof h.cElmsNotWrittenA,
+                         format(u"%d (%.2lf%% of all elements, shown in red)", before2000,
+                                100.0 * before2000 / static_cast<double>(times.size()))
+                             .c_str());
     else
         h.cElmsNotWrittenA[0] = 0;
     if (dialog) {

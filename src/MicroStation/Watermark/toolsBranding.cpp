@@ -6,21 +6,13 @@
 #include "dgnData.h"
 #include "ftm.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlList.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
 namespace
 {
-std::string narrow(const TChar* text)
-{
-    if (!text)
-        return {};
-    std::string out(4 * tlTChar_strlen(text) + 1, '\0');
-    tlTChar_tombs(out.data(), text, out.size());
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
-}
 }  // namespace
 
 int toolsBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
@@ -32,13 +24,13 @@ int toolsBranding_brandDesign(const TChar* standard, const TChar* discipline, co
     if (!list)
         return TLLIB_ERROR;
     int count = 0;
-    std::string disallowed = narrow(gSettings.config.heap.pDisallowedTableNames);
-    std::string folders = narrow(gSettings.config.lists.pFileDsnDir);
-    std::string source = narrow(database);
+    std::string disallowed = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
+    std::string folders = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir);
+    std::string source = tlConv_toNarrow(database);
     ftm_readFeatureTableList(list, &count, gSettings.userProfile.lockedFeatureTables, source.c_str(),
                              folders.c_str(), gSettings.Discipline, disallowed.c_str());
-    std::string allowed = narrow(gSettings.config.heap.pAllowedTableNames);
-    ftm_setSelectedTablesFromString(list, narrow(tables).c_str(), allowed.c_str());
+    std::string allowed = tlConv_toNarrow(gSettings.config.heap.pAllowedTableNames);
+    ftm_setSelectedTablesFromString(list, tlConv_toNarrow(tables).c_str(), allowed.c_str());
     TChar *names = nullptr, *versions = nullptr, *modified = nullptr, *checksums = nullptr;
     int status = ftm_buildSelectedTablesString(list, &names, &versions, &modified, &checksums);
     if (status == TLLIB_SUCCESS)

@@ -22,6 +22,7 @@
 #include "mdlModelRef.h"
 #include "msOutput.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlData.h"
 #include "tlElm.h"
 #include "tlLinkage.h"
@@ -209,17 +210,6 @@ void copyText(TChar* out, size_t capacity, const TChar* text)
     std::u16string s = cut(text, capacity - 1);
     std::copy(s.begin(), s.end(), out);
     out[s.size()] = 0;
-}
-
-std::string narrow(const TChar* text)
-{
-    if (!text || !*text)
-        return {};
-    size_t units = tlTChar_strlen(text);
-    std::vector<char> out(3 * units + 1, 0);
-    if (mdlCnv_convertUnicodeToMultibyte(text, static_cast<int>(units), out.data(), static_cast<int>(out.size())) <= 0)
-        return {};
-    return out.data();
 }
 
 void appendNumber(std::string& text, Int32 value)
@@ -448,20 +438,20 @@ std::string watermarkUserData_digestText(const WatermarkInfo* info)
     appendNumber(text, info->masterElementCount);
     appendNumber(text, static_cast<Int32>(info->masterChecksum));
     appendNumber(text, static_cast<Int32>(info->certifiedTime));
-    text += narrow(info->userFullName);
-    text += narrow(info->featureTables);
+    text += tlConv_toNarrow(info->userFullName);
+    text += tlConv_toNarrow(info->featureTables);
     appendNumber(text, static_cast<int16_t>(info->validity));
     appendNumber(text, info->kind);
     appendNumber(text, static_cast<int16_t>(info->modelCount));
     appendNumber(text, info->referenceElementTotal);
-    text += narrow(info->computerName);
-    text += narrow(info->excludedCells);
+    text += tlConv_toNarrow(info->computerName);
+    text += tlConv_toNarrow(info->excludedCells);
     appendNumber(text, static_cast<Int32>(info->expiryTime));
     appendNumber(text, static_cast<Int32>(info->referenceChecksumTotal));
     appendNumber(text, static_cast<Int32>(info->storedCheckValue));
     appendNumber(text, info->digestKind);
     appendNumber(text, info->digestLength);
-    text += narrow(info->dictionaryVersions);
+    text += tlConv_toNarrow(info->dictionaryVersions);
     return text;
 }
 

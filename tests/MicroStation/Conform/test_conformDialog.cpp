@@ -499,6 +499,21 @@ TEST_F(History, TheFilterHistoryIsReadAtOpeningAndWrittenAtClosing)
     EXPECT_EQ(testSupport::readFile(file()), "\"kerb\"\n\"wall\"\n");
 }
 
+TEST_F(History, ALongHistoryRowIsKeptWhole)
+{
+    // Longer than any working buffer the row passes through on its way in.
+    const std::string row = std::string(2100, 'k') + "erb";
+    std::ofstream(file()) << '"' << row << "\"\n";
+    dialog = openDialog();
+    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ASSERT_NE(model, nullptr);
+    const WChar* text = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &text);
+    EXPECT_EQ(utf8(text), row);
+    dgnhost_closeDialogWindow(dialog);
+    EXPECT_EQ(testSupport::readFile(file()), '"' + row + "\"\n");
+}
+
 }  // namespace
 
 #include "mdlDialogMenu.h"
