@@ -1371,7 +1371,7 @@ void certify_runOptions(TLLIB_CHECKSUMOPTIONS* checksum, WatermarkChecksumOption
     const WatermarkInfo* records = watermarkRead_activeRecords();
     bool replaces = count > 0 && replace && profile && marker_testForMarkerCell(-1);
     if (replaces) {
-        Text cell = expanded(wide(profile->certifyWatermarkCell));
+        Text cell = expanded(tlConv_fromNarrow(profile->certifyWatermarkCell));
         for (int i = 0; i < count && replaces; ++i)
             replaces = sameNoCase(cell, records[i].cellName);
     }
