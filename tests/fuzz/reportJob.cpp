@@ -8,11 +8,29 @@
 
 #include <cstring>
 
+#include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlInput.h"
 #include "mdlStringList.h"
 #include "mdlSystemTask.h"
 #include "repFile.h"
+#include "tlList.h"
+#include "tlStringDynamic.h"
+
+namespace {
+
+// What a job loads into the settings stays theirs until the next load; the
+// harness wipes the settings between inputs, so it frees them first.
+void freeLoadedJob()
+{
+    if (gSettings.DesignFileList)
+        mdlStringList_destroy(gSettings.DesignFileList);
+    tlList_destroy(&gSettings.featureTableInfoList);
+    featureTable_destroyList(&gSettings.featureTableRoot);
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -32,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool list = input.flag();
     std::string path = fuzz::writeFile(list ? "Designs.txt" : "Input.repjob", input.rest());
     repFile_openReportJob(path.c_str());
-    if (gSettings.DesignFileList)
-        mdlStringList_destroy(gSettings.DesignFileList);
+    freeLoadedJob();
     repFile_jobState() = RepFileJobState{};
     dgnhost_clearInput();
     fuzz::clearHostMessages();
