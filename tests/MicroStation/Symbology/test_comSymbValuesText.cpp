@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "comSymb.h"
 #include "comSymbMatchTypes.h"
@@ -371,6 +372,29 @@ TEST(SymbologyText, ByLevelValuesResolvedAndLevelListsAsNumbers)
     std::strcpy(list, "Walls,Door*");
     EXPECT_EQ(comSymb_levelStringClipToSize(list, model, 4, false, true, true), ACTIONBUTTON_OK);
     EXPECT_STREQ(list, "1...");
+    dgnhost_resetActiveModel();
+}
+
+// A level list longer than 2,047 characters is read whole: a level named at
+// its end still counts.
+TEST(SymbologyText, LongLevelListIsReadWhole)
+{
+    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
+                                     "model 0 \"Default\" type=design 3d=1\n"
+                                     "level 65 \"Walls\" code=1\n"
+                                     "level 66 \"Doors\" code=7\n"
+                                     "end\n",
+                                     nullptr),
+              SUCCESS);
+    std::string text = "Walls";
+    while (text.size() < 2100)
+        text += ",Unknown";
+    text += ",Doors";
+    std::vector<char> list(text.begin(), text.end());
+    list.push_back(0);
+    EXPECT_EQ(comSymb_levelStringClipToSize(list.data(), mdlModelRef_getActive(), 10, false, true, true),
+              ACTIONBUTTON_OK);
+    EXPECT_STREQ(list.data(), "1,7");
     dgnhost_resetActiveModel();
 }
 }  // namespace
