@@ -414,6 +414,22 @@ TEST_F(Substitutions, DeletingSeveralRowsAsksFirstAndOneRowDoesNot)
     EXPECT_EQ(rows(), (std::vector<std::string>{"1|B|b|0|0"}));
 }
 
+// The wildcard level of a selected row is the number its text starts with:
+// a character beyond ASCII is not read as the digit its low byte spells.
+TEST_F(Substitutions, ASelectedRowsWildcardLevelIsReadFromItsDigits)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+    ASSERT_NE(subst, nullptr);
+    model = substDialog_list();
+    ASSERT_EQ(substDialog_readFile(model, file("w.csv", "1,A,a,0,0\n1,B,b,0,0\n").c_str()), 0);
+    // "2" and U+0130, whose low byte is "0".
+    mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, 1, 3), u"2\u0130", true);
+    mdlDialog_listBoxNRowsChanged(dgnhost_findItem(subst, DITEM_ListBox, SUBSTDIALOG_LIST_ID));
+    dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {1});
+    EXPECT_EQ(c().substitutions.iWildcards, 2);
+}
+
 TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)
 {
     cmd_trelvamond_batch_definesubstitutions(u"");
