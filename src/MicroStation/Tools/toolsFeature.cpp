@@ -200,14 +200,11 @@ namespace {
 // (none for a group row or no row).
 void setRowBalloon(RawItemHdr* list, int row)
 {
-    constexpr size_t BALLOON_CAPACITY = 1024;
-    TChar text[BALLOON_CAPACITY] = {};
     const TLLIB_SYMBOLOGYFEATURE* feature = row >= 0 ? featureListBox_getFeatureByRow(list, row) : nullptr;
-    // The balloon shows at most 1,023 units: a longer description is cut at
-    // a whole character.
-    if (feature)
-        tlConv_fromNarrowN(text, BALLOON_CAPACITY, feature->settings.description);
-    mdlDialog_rItemBalloonTextSet(list, text);
+    std::u16string text = feature ? tlConv_fromNarrowField(feature->settings.description,
+                                                           sizeof feature->settings.description)
+                                  : std::u16string();
+    mdlDialog_rItemBalloonTextSet(list, text.c_str());
 }
 }  // namespace
 

@@ -312,11 +312,10 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
     if (manager && manager->proxy.set && manager->proxy.credentials) {
         std::u16string account = manager->proxy.user + u":" + manager->proxy.password;
         std::string bytes;
-        if (account.size() > 255)
+        if (account.size() > 255) {
             mdlDialog_openSystemMessageBox(u"Error", u"Input string too long for multi byte converion.",
                                            MSGBOX_ICON_Critical);
-        else
-        {
+        } else {
             // The account goes out as at most 511 bytes, cut at a whole
             // character.
             char cut[512] = {};
