@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tlConv.h"
 #include "tlDBWin.h"
 #include "tlTChar.h"
 
@@ -114,14 +115,14 @@ int featureTableDB_createFeatureTableA(const char* tableName, const char* longTe
 {
     if (message) message[0] = 0;
     if (!tableName) return TLLIB_ERROR;
+    // A longer name is refused rather than a table made under a cut one.
     WChar name[255] = {0};
-    if (tlTChar_frommbs(name, tableName, 255) == static_cast<size_t>(-1)) return TLLIB_ERROR;
-    WChar type[256] = {0};
-    if (longTextType && tlTChar_frommbs(type, longTextType, 256) == static_cast<size_t>(-1)) return TLLIB_ERROR;
+    if (tlConv_fromNarrowN(name, 255, tableName) != TLLIB_SUCCESS) return TLLIB_ERROR;
+    std::u16string type = tlConv_fromNarrow(longTextType);
     WChar error[kMessageUnits] = {0};
-    int status = featureTableDB_createFeatureTableW(name, longTextType ? type : nullptr, error);
-    if (status != 0 && message) {
-        if (tlTChar_tombs(message, error, 512) == static_cast<size_t>(-1)) message[0] = 0;
-    }
+    int status = featureTableDB_createFeatureTableW(name, longTextType ? type.c_str() : nullptr, error);
+    // The caller's message buffer holds 512 bytes: a longer message is cut
+    // at a whole character.
+    if (status != 0 && message) tlConv_toNarrowN(message, kMessageUnits, error);
     return status;
 }

@@ -19,6 +19,7 @@
 #include "msCfgVar.h"
 #include "scan.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlFormat.h"
 #include "tlString.h"
@@ -510,9 +511,7 @@ void readScanPeriodValue(SCAN_PERIOD_SETTINGS& period)
     if (!readText(u"_TRELVAMOND_SCANPERIOD_VALUE", value, 256, Trim::BlanksAndQuotes) || !value[0])
         return;
     period.bActiveDate1 = period.bActiveDate2 = 0;
-    std::string narrow;
-    for (const TChar* c = value; *c; ++c)
-        narrow += *c < 128 ? static_cast<char>(*c) : '?';
+    std::string narrow = tlConv_toNarrow(value);
     unsigned code = 0, day = 0, month = 0, year = 0;
     if (std::sscanf(narrow.c_str(), "%u, %u, %u, %u", &code, &day, &month, &year) != 4)
         return;

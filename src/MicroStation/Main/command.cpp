@@ -280,9 +280,8 @@ int cmd_trelvamond_featurekeyin(const TChar* unparsed)
     TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, int(id));
     if (!feature)
         return 0;
-    std::vector<TChar> keyin(sizeof(feature->settings.keyin) + 1);
-    tlTChar_frommbs(keyin.data(), feature->settings.keyin, keyin.size());
-    draft_callFeatureKeyin(keyin.data(), int(id));
+    std::u16string keyin = tlConv_fromNarrowField(feature->settings.keyin, sizeof feature->settings.keyin);
+    draft_callFeatureKeyin(keyin.c_str(), int(id));
     draft_setNonKeyinSettings(&feature->settings);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "mdlLevelTable.h"
 #include "msTcb.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -305,12 +306,11 @@ Match checkTemplates(const TChar* text, const TChar* templates, TLSTRING_WILDCAR
 // The newest accepted text first, once.
 void addToHistory(const TChar* text)
 {
-    char narrow[4 * 256] = {};
-    tlTChar_tombs(narrow, text, sizeof narrow);
+    std::string narrow = tlConv_toNarrow(text);
     char*& history = gSettings.dialog.chooseText.cPreviousUserEntriesP;
-    if (history && tlStringAsList_isMemberAExt(history, narrow, "\n", nullptr, "\"", false))
+    if (history && tlStringAsList_isMemberAExt(history, narrow.c_str(), "\n", nullptr, "\"", false))
         return;
-    std::string entries = std::string(narrow) + "\n" + (history ? history : "");
+    std::string entries = narrow + "\n" + (history ? history : "");
     tlStringDynamic_freeA(&history);
     tlStringDynamic_addA(&history, entries.c_str());
 }

@@ -7,6 +7,7 @@
 #include "mainSettings.h"
 #include "msCfgVar.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialog.h"
@@ -111,9 +112,7 @@ void storeBatchReportRow(const TChar* text)
         tlTChar_snprintf(digits, 15, u"%d", rows + 1);
         number = digits;
     }
-    TChar user[256] = {};
-    tlTChar_frommbs(user, gSettings.userProfile.fullName, 256);
-    std::u16string userName = cut(user, kColumnLimit);
+    std::u16string userName = cut(tlConv_fromNarrow(gSettings.userProfile.fullName), kColumnLimit);
     std::u16string date = timeText();
     std::u16string description = cut(withoutLineEnds(text), kColumnLimit);
     const TChar* values[] = {number.c_str(), userName.c_str(), date.c_str(), description.c_str()};

@@ -9,6 +9,7 @@
 #include "mdlFile.h"
 #include "msCfgVar.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlFormat.h"
 #include "tlMisc.h"
@@ -216,8 +217,7 @@ FILE* generalLog_openFile(int level, const TChar* name)
         tlTChar_copyN(path, gSettings.config.sLogFile, 255);
     FILE* file = path[0] ? tlFile_fopen(path, openMode(path, false)) : nullptr;
     if (!file) {
-        std::string shown(512, '\0');
-        tlTChar_tombs(shown.data(), path, shown.size());
+        std::string shown = tlConv_toNarrow(path);
         std::printf("Failed to open log file: '%s'\nCheck local user file write permissions.\n", shown.c_str());
         std::fflush(stdout);
         return nullptr;

@@ -368,7 +368,8 @@ void applyUserGroup(int* step)
         tlTChar_copyN(name, group, 255);
     else
         tlStringAsList_getEntryToken(name, group, u",;", u"\"", 0);
-    tlTChar_toUTF8(gSettings.User, name, sizeof(gSettings.User));
+    // The setting holds 32 bytes: a longer group name is cut at a whole character.
+    tlConv_toNarrowN(gSettings.User, sizeof gSettings.User, name);
 }
 
 // The automatic login over an existing standard and discipline.
@@ -378,7 +379,8 @@ void queueAutoLogin(int* step)
     const TChar* standardLock = gSettings.config.sLockStandardName;
     const TChar* disciplineLock = gSettings.config.sLockDisciplineName;
     if (standardLock[0]) {
-        tlTChar_toUTF8(gSettings.cStandardA, standardLock, sizeof(gSettings.cStandardA));
+        // The setting holds 256 bytes: a longer name is cut at a whole character.
+        tlConv_toNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA, standardLock);
         tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standardLock, CFGLEVEL_Application);
         tlConfig_getString(u"_TRELVAMOND_DISCIPLINES_DIR", gSettings.config.sDisciplinesDir, 256);
         logStep(step, u"Standard '%s' locked by configuration. Discipline path is now: '%s'", standardLock,
@@ -389,7 +391,8 @@ void queueAutoLogin(int* step)
     if (disciplineLock[0]) {
         if (!gSettings.Discipline[0])
             gSettings.Type = 1;
-        tlTChar_toUTF8(gSettings.Discipline, disciplineLock, sizeof(gSettings.Discipline));
+        // The setting holds 256 bytes: a longer name is cut at a whole character.
+        tlConv_toNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, disciplineLock);
         logStep(step, u"Discipline '%s' locked by configuration.", disciplineLock);
     } else {
         logStep(step, u"Discipline is user-definable.");

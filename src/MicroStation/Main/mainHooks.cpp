@@ -260,10 +260,9 @@ void syncEditorByLevelName(DgnModelRef* model)
 {
     if (!fteDialog_getDBP())
         return;
-    TChar name[512] = {};
-    tlTChar_frommbs(name, symbologyDialog.symbology.levelName, 511);
+    std::u16string name = tlConv_fromNarrow(symbologyDialog.symbology.levelName);
     LevelId level = 0;
-    if (!model || mdlLevel_getIdFromName(&level, model, name) != SUCCESS)
+    if (!model || mdlLevel_getIdFromName(&level, model, name.c_str()) != SUCCESS)
         level = 0;
     fteHooks_syncV8SymbologyByLevel(model, level, false);
 }
@@ -678,7 +677,8 @@ void switchToJobSource(const RepFileJobState& job)
         gSettings.storageMode = StorageMode_Native;
         if (!job.featureSource.empty() &&
             tlTChar_strcmp(job.featureSource.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str()) != 0) {
-            tlTChar_toUTF8(gSettings.Discipline, job.featureSource.c_str(), sizeof gSettings.Discipline);
+            // The setting holds 256 bytes: a longer name is cut at a whole character.
+            tlConv_toNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, job.featureSource.c_str());
             lastChosen[0] = 0;
         }
         return;
@@ -687,7 +687,8 @@ void switchToJobSource(const RepFileJobState& job)
         return;
     lastChosen[0] = 0;
     gSettings.storageMode = StorageMode_Database;
-    tlTChar_toUTF8(gSettings.cDatabaseNameA, job.featureSource.c_str(), sizeof gSettings.cDatabaseNameA);
+    // The setting holds 256 bytes: a longer name is cut at a whole character.
+    tlConv_toNarrowN(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, job.featureSource.c_str());
     if (!gSettings.bGraphicsMode)
         errorMsg_logInfoV(u"Switching to feature table database: '%s'", job.featureSource.c_str());
     std::string dsnFolders =
@@ -985,8 +986,9 @@ void mainHooks_workspaceChanged()
     if (!config.sLockDisciplineName[0] && !config.sLockStandardName[0])
         return;
     queue(CMD_DATABASE_DISCONNECT);
-    tlTChar_toUTF8(gSettings.cStandardA, config.sLockStandardName, sizeof(gSettings.cStandardA));
-    tlTChar_toUTF8(gSettings.Discipline, config.sLockDisciplineName, sizeof(gSettings.Discipline));
+    // The settings hold 256 bytes each: longer names are cut at a whole character.
+    tlConv_toNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA, config.sLockStandardName);
+    tlConv_toNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, config.sLockDisciplineName);
     queue(gSettings.AutoLogin || !gSettings.bGraphicsMode ? CMD_DATABASE_AUTOLOGIN : CMD_DATABASE_CONNECT);
 }
 

@@ -19,6 +19,7 @@
 #include "settingsFile.h"
 #include "settingsTable.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlString.h"
@@ -149,7 +150,8 @@ void setApplicationPath(const char* pathName)
 {
     if (!pathName)
         return;
-    tlTChar_frommbs(gSettings.cAppPath, pathName, 256);
+    // The setting holds 256 units: a longer path is cut at a whole character.
+    tlConv_fromNarrowN(gSettings.cAppPath, std::size(gSettings.cAppPath), pathName);
     TChar device[256] = {};
     TChar directory[256] = {};
     tlFile_parseName(gSettings.cAppPath, device, directory, nullptr, nullptr);
@@ -184,9 +186,8 @@ void nameStandard()
 {
     if (!gSettings.cStandardA[0])
         std::strcpy(gSettings.cStandardA, "(Unnamed)");
-    TChar standard[256] = {};
-    tlTChar_frommbs(standard, gSettings.cStandardA, 256);
-    tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard, CFGLEVEL_Application);
+    tlConfig_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                          CFGLEVEL_Application);
 }
 
 // Start values of the configuration block that the configuration files may change.

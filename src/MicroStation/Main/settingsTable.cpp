@@ -14,6 +14,7 @@
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace
@@ -1016,7 +1017,9 @@ void writeDefault(const SettingsField& row, void* address)
         TChar* text = static_cast<TChar*>(address);
         std::memset(text, 0, row.capacity * sizeof(TChar));
         if (v.text)
-            tlTChar_fromUTF8(text, v.text, static_cast<int>(row.capacity));
+            // The setting's field has its fixed capacity: a longer start
+            // value is cut at a whole character.
+            tlConv_fromNarrowN(text, row.capacity, v.text);
         break;
     }
     case SettingKind::Point: put(address, DPoint3d{}); break;

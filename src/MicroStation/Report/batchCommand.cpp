@@ -423,7 +423,7 @@ int cmd_trelvamond_batch_browsefile(const TChar*)
             if (dialog_browseForFeatureTables(&tables, tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), 0, nullptr,
                                               nullptr) == TLLIB_SUCCESS &&
                 tables) {
-                tlTChar_tombs(c.cCommandFileA, tables, sizeof c.cCommandFileA);
+                tlConv_toNarrowN(c.cCommandFileA, sizeof c.cCommandFileA, tables);
                 tlStringTruncate_atRightSeparatorA(c.cCommandFileA, ',', 255);
             }
             tlStringDynamic_free(&tables);
@@ -433,7 +433,9 @@ int cmd_trelvamond_batch_browsefile(const TChar*)
         break;
     }
     if (target && chosen[0])
-        tlTChar_tombs(target, chosen, 256);
+        // The command settings' file fields hold 256 bytes: a longer path is
+        // cut at a whole character.
+        tlConv_toNarrowN(target, 256, chosen);
     mdlDialog_itemsSynch(dialog);
     reportDialog_update();
     return 0;

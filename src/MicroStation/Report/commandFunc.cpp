@@ -77,7 +77,7 @@ void sendKeyin(const Text& keyin, bool literal)
 
 int setScale(const Text& value)
 {
-    double scale = std::strtod(std::string(value.begin(), value.end()).c_str(), nullptr);
+    double scale = std::strtod(tlConv_toNarrow(value).c_str(), nullptr);
     toolsDrawingScale_setScale(scale, true);
     return toolsDrawingScale_save(scale);
 }
@@ -115,7 +115,8 @@ int runKeyinFile(const Text& value)
     TChar quoted[260] = {};
     tlTChar_strncpy(quoted, bare.c_str(), 255);
     comSymb_quoteString(quoted);
-    tlTChar_tombs(commands().cCommandFileA, quoted, 255);
+    // The setting holds 256 bytes: a longer name is cut at a whole character.
+    tlConv_toNarrowN(commands().cCommandFileA, sizeof commands().cCommandFileA, quoted);
     sendKeyin(u"@" + Text(quoted), true);
     return 0;
 }

@@ -127,11 +127,15 @@ bool substitute(ListModel* list, const ELEMENT_SYMBOLOGY* symbology, TLLIB_SYMBO
             continue;
         if (target == Target::Text) {
             // The writer takes the feature's text as it stands (level 0).
-            tlTChar_tombs(settings->symbology.textString, replaced, sizeof settings->symbology.textString);
+            // The record's text field holds 256 bytes: a longer text is cut
+            // at a whole character.
+            tlConv_toNarrowN(settings->symbology.textString, sizeof settings->symbology.textString, replaced);
             settings->textStringToggle = settings->textStringMatch = 1;
             settings->textStringRegex = 0;
         } else {
-            tlTChar_tombs(settings->symbology.cellName, replaced, sizeof settings->symbology.cellName);
+            // The record's cell name holds 512 bytes: a longer name is cut at
+            // a whole character.
+            tlConv_toNarrowN(settings->symbology.cellName, sizeof settings->symbology.cellName, replaced);
             settings->cellNameToggle = 1;
             settings->cellNameRegex = 0;
         }

@@ -13,6 +13,7 @@
 #include "mdlXMLDomNode.h"
 #include "reportXml.h"
 #include "tlBitMask.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 
@@ -27,10 +28,9 @@ int cachePath(TChar* out, const TChar* reportName, const TChar* databaseName)
     if (!reportName)
         return TLLIB_ERROR;
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    TChar discipline[256] = {};
-    tlTChar_frommbs(discipline, report.cDatabaseNameA, 256);
+    std::u16string discipline = tlConv_fromNarrow(report.cDatabaseNameA);
     bool native = report.iType == StorageMode_Native;
-    fDict_getCachePath(out, nullptr, native ? nullptr : databaseName, native ? discipline : nullptr,
+    fDict_getCachePath(out, nullptr, native ? nullptr : databaseName, native ? discipline.c_str() : nullptr,
                        native ? StorageMode_Native : StorageMode_Database, reportName, u"report.xml", true);
     return out[0] ? TLLIB_SUCCESS : TLLIB_ERROR;
 }

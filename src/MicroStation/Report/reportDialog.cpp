@@ -13,6 +13,7 @@
 #include "reportHooks.h"
 #include "reportHooksDialog.h"
 #include "reportNames.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
@@ -220,9 +221,7 @@ void showActiveTables(MSDialog* dialog)
     RawItemHdr* text = find(dialog, ITEM_TABLES_TEXT);
     if (!text)
         return;
-    std::u16string shown(state().activeTables.size() + 1, u'\0');
-    tlTChar_frommbs(shown.data(), state().activeTables.c_str(), shown.size());
-    shown.resize(tlTChar_strlen(shown.c_str()));
+    std::u16string shown = tlConv_fromNarrow(state().activeTables.c_str());
     MSValueDescr value;
     value.SetWString(shown.c_str());
     mdlDialog_rItemValueSet(nullptr, text, value);
@@ -371,10 +370,7 @@ int reportDialog_initialise(bool refreshTables)
         return status;
     const char* loaded = gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "";
     if (refreshTables) {
-        std::u16string tables(std::strlen(loaded) + 1, u'\0');
-        tlTChar_frommbs(tables.data(), loaded, tables.size());
-        tables.resize(tlTChar_strlen(tables.c_str()));
-        repFile_jobState().featureTables = tables;
+        repFile_jobState().featureTables = tlConv_fromNarrow(loaded);
     }
     reportDialog_setActiveTables(loaded);
     showActiveTables(dialog);

@@ -20,6 +20,7 @@
 #include "mdlColorPal.h"
 #include "msListModel.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlListModel.h"
 #include "tlListObject.h"
@@ -94,10 +95,9 @@ void deleteRow(StringList* list, int row) { mdlStringList_deleteMember(list, 2 *
 Text defaultLevels(int length)
 {
     const CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
-    std::vector<TChar> levels(sizeof conform.cLevelDescrA + 1);
-    tlTChar_frommbs(levels.data(), conform.cLevelDescrA, levels.size());
+    Text levels = tlConv_fromNarrowField(conform.cLevelDescrA, sizeof conform.cLevelDescrA);
     std::vector<TChar> out(static_cast<size_t>(length) + 1);
-    if (dialog_levelStringSetByMode(mdlModelRef_getActive(), out.data(), conform.iDefaultLevelMode, levels.data(),
+    if (dialog_levelStringSetByMode(mdlModelRef_getActive(), out.data(), conform.iDefaultLevelMode, levels.c_str(),
                                     length, nullptr, nullptr) == TLLIB_SUCCESS)
         return Text(out.data());
     return Text(levels.data());

@@ -17,6 +17,7 @@
 #include "reportDialog.h"
 #include "reportFile.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -445,16 +446,14 @@ bool chooseRowLevels(StringList* list, int row, const TChar* activeFolder)
     bool set = true;
     if (dialog_getLevelNames(&levels, mdlModelRef_getActive(), 0, 0, 0, 0, nullptr, nullptr) == TLLIB_SUCCESS &&
         levels) {
-        std::vector<char> narrow(4 * static_cast<size_t>(tlTChar_strlen(levels)) + 1);
-        tlTChar_tombs(narrow.data(), levels, narrow.size());
+        std::string narrow = tlConv_toNarrow(levels);
         comSymb_levelStringClipToSize(narrow.data(), mdlModelRef_getActive(), REPORTHOOKS_LEVELS_LENGTH, false, true,
                                       false);
+        // The clipped text fits the setting's 768 bytes; the copy would cut
+        // at a whole character.
         char* kept = gSettings.dialog.conform.cLevelDescrA;
-        std::strncpy(kept, narrow.data(), sizeof gSettings.dialog.conform.cLevelDescrA - 1);
-        kept[sizeof gSettings.dialog.conform.cLevelDescrA - 1] = 0;
-        std::vector<TChar> wide(narrow.size());
-        tlTChar_frommbs(wide.data(), narrow.data(), wide.size());
-        set = mdlStringList_setMember(list, 2 * row + 1, wide.data(), nullptr) == SUCCESS;
+        tlConv_copyNarrowN(kept, sizeof gSettings.dialog.conform.cLevelDescrA, narrow.c_str());
+        set = mdlStringList_setMember(list, 2 * row + 1, tlConv_fromNarrow(narrow.c_str()).c_str(), nullptr) == SUCCESS;
     }
     tlStringDynamic_free(&levels);
     return set;

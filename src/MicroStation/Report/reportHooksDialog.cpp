@@ -246,7 +246,8 @@ void proposeReportName(MSDialog* dialog)
     r.cUserReportNameA[0] = 0;
     TChar proposal[128] = {};
     reportNames_getDefaultReportName(proposal, gSettings.config.sReportNaming, 127);
-    tlTChar_tombs(r.cUserReportNameA, proposal, sizeof r.cUserReportNameA);
+    // The setting holds 256 bytes: a longer name is cut at a whole character.
+    tlConv_toNarrowN(r.cUserReportNameA, sizeof r.cUserReportNameA, proposal);
     reportNames_buildReportNames(dialog);
 }
 

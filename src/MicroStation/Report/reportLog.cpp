@@ -648,12 +648,14 @@ void runCustomCommand(ReportCustomCommand& command)
     mdlInput_sendSynchronizedKeyin(keyin, 0, INPUTQ_EOQ, nullptr);
     if (isDefined(u"_TRELVAMOND_REPORT_CUSTOM_RESULT")) {
         Text result = readAndUndefine(u"_TRELVAMOND_REPORT_CUSTOM_RESULT");
-        tlTChar_tombs(command.result, result.c_str(), 256);
-        command.result[255] = 0;
+        // The command's result field holds 256 bytes: a longer answer is cut
+        // at a whole character.
+        tlConv_toNarrowN(command.result, sizeof command.result, result.c_str());
     } else if (isDefined(u"_TRELVAMOND_REPORT_CUSTOM_MESSAGE")) {
         Text message = readAndUndefine(u"_TRELVAMOND_REPORT_CUSTOM_MESSAGE");
-        tlTChar_tombs(command.message, message.c_str(), 256);
-        command.message[255] = 0;
+        // The command's message field holds 256 bytes: a longer message is
+        // cut at a whole character.
+        tlConv_toNarrowN(command.message, sizeof command.message, message.c_str());
     }
 }
 

@@ -698,9 +698,8 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
     }
     if (context->modelsProcessed)
         ++*context->modelsProcessed;
-    TChar scaleText[256] = {};
-    tlTChar_frommbs(scaleText, gSettings.MultiScale ? gSettings.MultiScales : "", 256);
-    report_logDesignFile(context, model, mdlModelRef_getActive(), gSettings.ActiveScale, scaleText, 0);
+    std::u16string scaleText = tlConv_fromNarrow(gSettings.MultiScale ? gSettings.MultiScales : "");
+    report_logDesignFile(context, model, mdlModelRef_getActive(), gSettings.ActiveScale, scaleText.c_str(), 0);
 
     removeBrandedTables(branded);
     tlClip_freeClipArray(&shapes);

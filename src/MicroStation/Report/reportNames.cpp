@@ -212,7 +212,9 @@ void reportNames_buildReportNames(MSDialog* dialog)
         const TChar* first = nullptr;
         if (reportNames_getEntryByRow(names, &first, nullptr, nullptr, nullptr, 0) == TLLIB_SUCCESS && first &&
             *first)
-            tlTChar_tombs(report.cUserReportNameA, first, sizeof report.cUserReportNameA);
+            // The setting holds 256 bytes: a longer name is cut at a whole
+            // character.
+            tlConv_toNarrowN(report.cUserReportNameA, sizeof report.cUserReportNameA, first);
     }
     if (!combo) {
         mdlListModel_destroy(names, true);

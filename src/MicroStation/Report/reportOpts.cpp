@@ -11,6 +11,7 @@
 #include "msResource.h"
 #include "report.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlStringToken.h"
 #include "tlStringDynamic.h"
@@ -45,8 +46,10 @@ void readCommand(const Text& entry, ReportCustomCommand& command)
         Text value = token ? Text(token) : Text();
         if (token)
             dlmSystem_mdlFree(token);
+        // The command's fields hold 256 bytes (the column type 63
+        // characters): a longer value is cut at a whole character.
         char narrow[256] = {};
-        tlTChar_tombs(narrow, value.substr(0, field == 2 ? 63 : 255).c_str(), 256);
+        tlConv_toNarrowN(narrow, field == 2 ? 64 : sizeof narrow, value.c_str());
         switch (field) {
         case 0: std::memcpy(command.name, narrow, sizeof narrow); break;
         case 1: std::memcpy(command.keyin, narrow, sizeof narrow); break;
@@ -98,30 +101,26 @@ void appendRow(ListModel* list, const ReportCustomCommand& command, bool locked)
     ListRow* row = mdlListRow_create(list);
     if (!row)
         return;
-    TChar text[256] = {};
     ListCell* icon = mdlListRow_getCellAtIndex(row, 0);
     mdlListCell_setIcon(icon, RTYPE_Icon, command.enabled ? 39210 : 39209, nullptr);
     if (locked || command.templates[0])
         mdlListCell_setEnabled(icon, false);
     const char* fields[] = {command.name, command.keyin};
-    for (int i = 0; i < 2; ++i) {
-        tlTChar_frommbs(text, fields[i], 256);
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, i + 1), text, true);
-    }
+    for (int i = 0; i < 2; ++i)
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, i + 1), tlConv_fromNarrow(fields[i]).c_str(), true);
     mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 3), columnTypeName(command.columnType), true);
-    tlTChar_frommbs(text, command.templates, 256);
-    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 4), text, true);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 4), tlConv_fromNarrow(command.templates).c_str(), true);
     mdlListModel_addRow(list, row);
 }
 
 int chooseFolder(char* folder, const TChar* title)
 {
     if (MSDialog* dialog = reportOpts_getDialog()) {
-        TChar start[256] = {}, chosen[512] = {};
-        tlTChar_frommbs(start, folder, 256);
-        if (tlDialog_requestSingleDir(chosen, start, title, 0) == 0) {
-            tlTChar_tombs(folder, chosen, 256);
-            folder[255] = 0;
+        TChar chosen[512] = {};
+        if (tlDialog_requestSingleDir(chosen, tlConv_fromNarrow(folder).c_str(), title, 0) == 0) {
+            // The output folder settings hold 256 bytes: a longer path is cut
+            // at a whole character.
+            tlConv_toNarrowN(folder, 256, chosen);
             mdlDialog_itemsSynch(dialog);
         }
     }

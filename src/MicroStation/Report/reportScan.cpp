@@ -501,10 +501,10 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     if (applyScale)
         tlSymb_applyDrawingScale(&body.symbology, scale != 0 ? scale : 1.0, false, false, false);
     if (name) {
-        char narrow[255] = {};
-        tlTChar_tombs(narrow, name, 255);
-        narrow[254] = 0;
-        std::memcpy(body.name, narrow, sizeof narrow);
+        // The record's name holds 255 bytes: a longer name is cut at a whole
+        // character.
+        std::memset(body.name, 0, sizeof body.name);
+        tlConv_toNarrowN(body.name, sizeof body.name, name);
     }
     entry.count = 1;
     entry.filePos = filePos;

@@ -51,6 +51,12 @@ Text cut255(const TChar* value)
     return text;
 }
 
+// The report number a stored text gives: its leading decimal digits.
+Int64 numberOf(const Text& text)
+{
+    return std::strtoll(tlConv_toNarrow(text).c_str(), nullptr, 10);
+}
+
 Text decimal(Int64 number)
 {
     TChar digits[32] = {};
@@ -139,7 +145,8 @@ int attachSource(const TChar* source, FallbackNote note, bool keepReportDsnFolde
     else
         errorMsg_logMessage(text, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
     tlStringDynamic_free(&text);
-    tlTChar_tombs(reportSettings().cDatabaseNameA, featureSource.c_str(), sizeof reportSettings().cDatabaseNameA);
+    // The setting holds 256 bytes: a longer name is cut at a whole character.
+    tlConv_toNarrowN(reportSettings().cDatabaseNameA, sizeof reportSettings().cDatabaseNameA, featureSource.c_str());
     return tlDB_attachDatabase(featureSource.c_str(),
                                keepReportDsnFolders ? reportFolders : gSettings.config.lists.pFileDsnDir);
 }
@@ -225,7 +232,7 @@ struct NativeIndex
             bool goOn = true;
             if (mdlXMLDomNode_getNodeType(row) == XMLNODE_Element) {
                 Text number = child(row, u"Report_Number");
-                goOn = visit(row, number.empty() ? Int64(-1) : std::strtoll(toNarrow(number).c_str(), nullptr, 10),
+                goOn = visit(row, number.empty() ? Int64(-1) : numberOf(number),
                              child(row, u"Report_Name"), undoubleApostrophes(child(row, u"User_Name")),
                              child(row, u"Action_Date"));
             }
@@ -244,7 +251,6 @@ struct NativeIndex
         mdlXMLDomNode_free(element);
         return text;
     }
-    static std::string toNarrow(const Text& text) { return std::string(text.begin(), text.end()); }
 };
 
 bool nativeInfoFileExists(Int64 number)
@@ -445,7 +451,7 @@ int reportsTable_getReportNumber(Int64* number, const TChar* name)
         Text select = u"SELECT * FROM Reports_Table WHERE Report_Name = ?";
         int status = forEachRow(select, {wanted.c_str()}, [&](const MS_sqlda& row) {
             Text text = columnValue(row, u"Report_Number");
-            value = std::wcstoll(std::wstring(text.begin(), text.end()).c_str(), nullptr, 10);
+            value = numberOf(text);
             found = true;
             return false;
         });
@@ -484,7 +490,7 @@ int reportsTable_getReportsTable(ListModel** names, const TChar* source)
             reportNames_addEntry(model, columnValue(row, u"Report_Name").c_str(),
                                  unconvert(columnValue(row, u"User_Name")).c_str(),
                                  columnValue(row, u"Action_Date").c_str(),
-                                 std::wcstoll(std::wstring(number.begin(), number.end()).c_str(), nullptr, 10));
+                                 numberOf(number));
             return true;
         })
                                            : TLLIB_ERROR;
@@ -599,7 +605,8 @@ void forgetInGeneratorDialog(const Text& name)
     report.cUserReportNameA[0] = 0;
     TChar defaultName[128] = {};
     reportNames_getDefaultReportName(defaultName, gSettings.config.sReportNaming, 127);
-    tlTChar_tombs(report.cUserReportNameA, defaultName, sizeof report.cUserReportNameA);
+    // The setting holds 256 bytes: a longer name is cut at a whole character.
+    tlConv_toNarrowN(report.cUserReportNameA, sizeof report.cUserReportNameA, defaultName);
     reportNames_buildReportNames(dialog);
     reportDialog_update();
 }

@@ -214,7 +214,7 @@ void rowIntoFields(ListModel* model, int row)
     tlConv_toNarrowN(f.cReplaceTextA, sizeof f.cReplaceTextA, cellText(model, row, COLUMN_REPLACE).c_str());
     Text level = cellText(model, row, COLUMN_WILDCARDS);
     if (!level.empty())
-        f.iWildcards = static_cast<int32_t>(std::strtol(std::string(level.begin(), level.end()).c_str(), nullptr, 10));
+        f.iWildcards = static_cast<int32_t>(std::strtol(tlConv_toNarrow(level).c_str(), nullptr, 10));
     f.iTextCaseSensitive = startsWithZero(cellText(model, row, COLUMN_CASE)) ? 0 : 1;
 }
 

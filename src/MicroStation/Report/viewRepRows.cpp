@@ -577,7 +577,7 @@ bool chooseFeature(ViewRepWalk* walk, MSElementDescr* element, UInt64 elementId,
     // Only features of the types the element may stand for.
     int32_t types = static_cast<int32_t>(feature_buildFeatureTypeMask(feature_getFeatureTypeByElm(element, elementId, model)));
     TChar filter[256] = {};
-    tlTChar_frommbs(filter, viewer().stringFilter.cStringFilterA, 256);
+    tlConv_fromNarrowN(filter, 256, viewer().stringFilter.cStringFilterA);
     ToolsFeatureSelection selection;
     selection.title = u"Select feature to conform to";
     selection.onlyOne = true;
@@ -590,8 +590,8 @@ bool chooseFeature(ViewRepWalk* walk, MSElementDescr* element, UInt64 elementId,
     TLLIB_SYMBOLOGYFEATURE* chosen = toolsFeature_getNextSelected(nullptr, gSettings.featureTableRoot, nullptr);
     if (!chosen)
         return false;
-    tlTChar_tombs(viewer().stringFilter.cStringFilterA, filter, 64);
-    viewer().stringFilter.cStringFilterA[63] = 0;
+    // The setting holds 64 bytes: a longer filter is cut at a whole character.
+    tlConv_toNarrowN(viewer().stringFilter.cStringFilterA, sizeof viewer().stringFilter.cStringFilterA, filter);
     walk->chosenFeature = *chosen;
     walk->chosen = true;
     return true;

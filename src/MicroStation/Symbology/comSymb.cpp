@@ -116,7 +116,9 @@ int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, D
     else
         tlString_copyN(text, styleText, COMSYMB_STYLE_TEXT_SIZE - 1);
     out[0] = 0;
-    tlTChar_tombs(out, text, COMSYMB_STYLE_TEXT_SIZE);
+    // The caller's buffer holds COMSYMB_STYLE_TEXT_SIZE bytes: a longer text
+    // is cut at a whole character.
+    tlConv_toNarrowN(out, COMSYMB_STYLE_TEXT_SIZE, text);
     return status;
 }
 
@@ -825,7 +827,9 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
             return TLLIB_SUCCESS;
         TChar found[256] = {};
         int status = tlText_getFontNameFromNum(found, number, model);
-        tlTChar_tombs(fontName, status == TLLIB_SUCCESS ? found : word, 256);
+        // The caller's buffer holds 256 bytes: a longer name is cut at a
+        // whole character.
+        tlConv_toNarrowN(fontName, 256, status == TLLIB_SUCCESS ? found : word);
         return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
     int number = -1;
@@ -833,7 +837,7 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
     if (fontNumber)
         *fontNumber = status == TLLIB_SUCCESS ? number : -1;
     if (fontName)
-        tlTChar_tombs(fontName, word, 256);
+        tlConv_toNarrowN(fontName, 256, word);   // cut as above
     return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
@@ -1200,9 +1204,8 @@ std::vector<byte> levelMask(const char* levelText, DgnModelRef* model, bool useC
 {
     std::vector<byte> mask;
     *highest = 0;
-    TChar wide[2048] = {};
-    tlTChar_frommbs(wide, levelText, 2048);
-    int count = int(tlStringAsList_getCount(wide, u",", u"\"", false));
+    std::u16string wide = tlConv_fromNarrow(levelText);
+    int count = int(tlStringAsList_getCount(wide.c_str(), u",", u"\"", false));
     LevelIterator* walk = nullptr;
     if (mdlLevelIterator_create(&walk, model) != SUCCESS)
         return mask;
@@ -1214,7 +1217,7 @@ std::vector<byte> levelMask(const char* levelText, DgnModelRef* model, bool useC
         for (int i = 0; i < count; ++i)
         {
             TChar item[2048] = {};
-            tlStringAsList_getEntryToken(item, wide, u",", u"\"", i);
+            tlStringAsList_getEntryToken(item, wide.c_str(), u",", u"\"", i);
             bool matched = false;
             tlStringMatch_withWildcards(&matched, item, name, TLSTRING_WILDCARD_Level(3), false);
             if (!matched)
@@ -1328,23 +1331,22 @@ int comSymb_setDisplayNameFromLevelName(RawItemHdr* combo, char* displayName, co
 {
     if (!displayName || !levelName)
         return TLLIB_ERROR;
-    TChar name[512] = {};
-    tlTChar_frommbs(name, levelName, 512);
+    std::u16string name = tlConv_fromNarrow(levelName);
     UInt32 id = 0;
     if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") &&
-        tlLevel_getIdFromName(&id, name, mdlModelRef_getActive(), true, true) == TLLIB_SUCCESS)
+        tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), true, true) == TLLIB_SUCCESS)
     {
         int row = levelRow(combo, id);
         const WChar* text = row >= 0 ? rowText(combo, row) : nullptr;
         if (text)
         {
-            tlTChar_tombs(displayName, text, 511);
-            displayName[510] = 0;
+            // The caller's buffer holds 511 bytes: a longer text is cut at a
+            // whole character.
+            tlConv_toNarrowN(displayName, 511, text);
             return TLLIB_SUCCESS;
         }
     }
-    std::strncpy(displayName, levelName, 510);
-    displayName[510] = 0;
+    tlConv_copyNarrowN(displayName, 511, levelName);   // cut as above
     return TLLIB_ERROR;
 }
 
@@ -1354,23 +1356,23 @@ int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, cons
         return TLLIB_ERROR;
     if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") && combo)
     {
-        TChar wanted[512] = {};
-        tlTChar_frommbs(wanted, displayName, 512);
+        std::u16string wanted = tlConv_fromNarrow(displayName);
         ListModel* list = mdlDialog_comboBoxGetListModelP(combo);
         for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
         {
             const WChar* text = rowText(combo, i);
             MSValueDescr value;
             ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
-            if (!text || tlTChar_strcmp(text, wanted) != 0 || mdlListCell_getValue(cell, value) != SUCCESS)
+            if (!text || tlTChar_strcmp(text, wanted.c_str()) != 0 || mdlListCell_getValue(cell, value) != SUCCESS)
                 continue;
             if (tlLevel_getNameFromIdA(levelName, UInt32(value.GetLong()), mdlModelRef_getActive(), true, true) ==
                 TLLIB_SUCCESS)
                 return TLLIB_SUCCESS;
         }
     }
-    std::strncpy(levelName, displayName, 510);
-    levelName[510] = 0;
+    // The caller's buffer holds 511 bytes: a longer text is cut at a whole
+    // character.
+    tlConv_copyNarrowN(levelName, 511, displayName);
     return TLLIB_ERROR;
 }
 

@@ -75,9 +75,8 @@ bool comSymbMatch_dimensionSymbol(const DIM_TERMINATOR_SYMBOL* feature, const DI
     }
     if (feature->symbolType == SYMBOL_KIND_CELL &&
         tlStringMatch_cmpNoCaseA(feature->symbolCell, element->symbolCell) != 0) {
-        TChar cell[sizeof(feature->symbolCell)] = {};
-        tlTChar_frommbs(cell, feature->symbolCell, sizeof(feature->symbolCell));
-        return symbolDiffers(differences, name, flag, u"terminator %s (cell '%s')", static_cast<const TChar*>(cell));
+        std::u16string cell = tlConv_fromNarrowField(feature->symbolCell, sizeof(feature->symbolCell));
+        return symbolDiffers(differences, name, flag, u"terminator %s (cell '%s')", cell.c_str());
     }
     return true;
 }
@@ -338,9 +337,7 @@ bool isCustomStyle(const TChar* style)
 {
     if (!style)
         return false;
-    char narrow[256] = {};
-    tlTChar_tombs(narrow, style, sizeof(narrow));
-    return tlSymb_isCustomLineStyle(narrow);
+    return tlSymb_isCustomLineStyle(tlConv_toNarrow(style).c_str());
 }
 
 int styleDistance(const TChar* a, const TChar* b)

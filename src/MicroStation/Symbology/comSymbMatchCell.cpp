@@ -1116,7 +1116,7 @@ struct CellComparison
             gmtime_r(&seconds, &parts);
             char buffer[64] = {};
             std::strftime(buffer, sizeof(buffer), pattern, &parts);
-            tlTChar_frommbs(text, buffer, 64);
+            tlConv_fromNarrowN(text, 64, buffer);   // a time or date text, far below 64 units
         };
         TChar libraryText[64] = {};
         format(out, elementTime, "%H:%M:%S");

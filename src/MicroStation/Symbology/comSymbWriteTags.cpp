@@ -466,7 +466,9 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
                 size_t cut = text.rfind(u';', TAG_VALUES_LIMIT);
                 text.resize(cut == std::u16string::npos ? TAG_VALUES_LIMIT : cut);
             }
-            tlTChar_tombs(e->tagValues, text.c_str(), sizeof(e->tagValues));
+            // The record's tag-value field has a fixed size: a longer list
+            // is cut at a whole character.
+            tlConv_toNarrowN(e->tagValues, sizeof(e->tagValues), text.c_str());
         }
         tlStringDynamic_free(&rebuilt);
         mdlListModel_destroy(list, true);

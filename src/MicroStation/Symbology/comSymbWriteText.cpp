@@ -415,8 +415,9 @@ bool applyString(TextWrite& w)
                 return false;
             }
             w.newText = answer;
-            // Cut to the remembered field at a character boundary.
-            tlTChar_tombs(gSettings.dialog.chooseText.cTextA, answer, sizeof(gSettings.dialog.chooseText.cTextA));
+            // The remembered field has a fixed size: a longer answer is cut
+            // at a whole character.
+            tlConv_toNarrowN(gSettings.dialog.chooseText.cTextA, sizeof(gSettings.dialog.chooseText.cTextA), answer);
         } else {
             w.newText = tlConv_fromNarrow(gSettings.dialog.chooseText.cTextA);
         }

@@ -368,8 +368,9 @@ int tlSymb_getStyleAsStringA(char* out, const TChar* style)
     int status = tlSymb_getStyleAsString(wide, style);
     if (status == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, wide, 63);
-        out[62] = 0;
+        // The caller's buffer holds 63 bytes: a longer text is cut at a whole
+        // character.
+        tlConv_toNarrowN(out, 63, wide);
     }
     return status;
 }
@@ -399,11 +400,10 @@ int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
     while (text[n] && text[n] != ' ')
         ++n;
     std::string word(text, n);
-    TChar wide[512] = {};
-    tlTChar_frommbs(wide, text, 512);
-    if (comSymb_isByLevel(wide))
+    std::u16string wide = tlConv_fromNarrow(text);
+    if (comSymb_isByLevel(wide.c_str()))
         std::strcpy(out, "ByLevel");
-    else if (comSymb_isByCell(wide))
+    else if (comSymb_isByCell(wide.c_str()))
         std::strcpy(out, "ByCell");
     else
         std::strcpy(out, word.substr(0, 63).c_str());
@@ -426,7 +426,9 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
     if (t[0] && tlLevel_getIdFromName(&id, t, model, true, true) == TLLIB_SUCCESS &&
         tlLevel_getNameFromId(name, id, model, true, true) == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, name, 511);
+        // The caller's buffer holds 511 bytes: a longer name is cut at a
+        // whole character.
+        tlConv_toNarrowN(out, 511, name);
         return TLLIB_SUCCESS;
     }
     bool digits = t[0] != 0;
@@ -436,7 +438,9 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
     // A number names the level of that code.
     if (digits && tlLevel_getNameFromLevelCode(name, UInt32(tlTChar_atol(t)), model, true, true) == TLLIB_SUCCESS)
     {
-        tlTChar_tombs(out, name, 511);
+        // The caller's buffer holds 511 bytes: a longer name is cut at a
+        // whole character.
+        tlConv_toNarrowN(out, 511, name);
         return TLLIB_SUCCESS;
     }
     if (t[0] && tlLevel_isDefaultName(t))
@@ -444,7 +448,7 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
         std::strcpy(out, "Default");
         return TLLIB_SUCCESS;
     }
-    tlTChar_tombs(out, t, 511);
+    tlConv_toNarrowN(out, 511, t);   // cut as above
     return TLLIB_ERROR;
 }
 
@@ -478,9 +482,8 @@ bool tlSymb_isCustomLineStyle(const char* style)
         return false;
     if (style[1] == 0 && style[0] >= '0' && style[0] <= '7')
         return false;
-    TChar wide[COMSYMB_STYLE_TEXT_SIZE * 2] = {};
-    tlTChar_frommbs(wide, style, COMSYMB_STYLE_TEXT_SIZE * 2);
-    return !comSymb_isByLevel(wide) && !comSymb_isByCell(wide);
+    std::u16string wide = tlConv_fromNarrow(style);
+    return !comSymb_isByLevel(wide.c_str()) && !comSymb_isByCell(wide.c_str());
 }
 
 bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2,
@@ -785,9 +788,8 @@ FILE* openLogFile(const std::string& file)
 {
     if (gSettings.config.iLogFileDebugLevel < 2)
         return nullptr;
-    char folder[1024] = {};
-    tlTChar_tombs(folder, gSettings.config.sLogFileDir, sizeof folder);
-    std::string path = folder[0] ? std::string(folder) + "/" + file : file;
+    std::string folder = tlConv_toNarrow(gSettings.config.sLogFileDir);
+    std::string path = !folder.empty() ? folder + "/" + file : file;
     return std::fopen(path.c_str(), "a");
 }
 
@@ -825,7 +827,9 @@ void readDataFields(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor)
     s.cellDataFieldCount = static_cast<uint32_t>(list->records.size());
     std::u16string text;
     comSymb_formatDataFieldList(list, &text);
-    tlTChar_tombs(s.cellDataFields, text.c_str(), sizeof(s.cellDataFields) - 1);  // at most 1,022 characters
+    // The record keeps at most 1,022 bytes of the list: a longer one is cut
+    // at a whole character.
+    tlConv_toNarrowN(s.cellDataFields, sizeof(s.cellDataFields) - 1, text.c_str());
 }
 
 // Angles of the rotation when it is a pure rotation with scale.
@@ -1218,33 +1222,31 @@ int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum,
 {
     if (!cellName || (!geometryChecksum && !levelChecksum && !lastModified && !dataFieldCount))
         return TLLIB_ERROR;
-    TChar name[512] = {};
-    tlTChar_frommbs(name, cellName, 512);
+    std::u16string name = tlConv_fromNarrow(cellName);
     DgnFileP library = nullptr;
-    int status = tlCell_findCell(name, &library, 0);
+    int status = tlCell_findCell(name.c_str(), &library, 0);
     if (status != TLLIB_SUCCESS)
     {
         TChar found[512] = {};
-        status = tlCell_findCellWithWildcards(found, nullptr, name, &library, nullptr, true, true,
+        status = tlCell_findCellWithWildcards(found, nullptr, name.c_str(), &library, nullptr, true, true,
                                               TLSTRING_WILDCARD_Level(wildcardLevel));
         if (status != TLLIB_SUCCESS)
             return status;
-        tlTChar_strcpy(name, found);
+        name = found;
     }
     MSElementDescr* cell = nullptr;
-    status = tlCell_getElmDscrExt(&cell, name, origin, scale, rotation, graphicGroup, sharedFlag, false, false, model,
-                                  false);
+    status = tlCell_getElmDscrExt(&cell, name.c_str(), origin, scale, rotation, graphicGroup, sharedFlag, false, false,
+                                  model, false);
     if (status != TLLIB_SUCCESS || !cell)
         return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
 
-    char narrow[512] = {};
-    tlTChar_tombs(narrow, name, sizeof narrow);
-    bool named = narrow[0] && std::strlen(narrow) < 128;
+    std::string narrow = tlConv_toNarrow(name);
+    bool named = !narrow.empty() && narrow.size() < 128;
     UInt32 levelSum = 0, geometrySum = 0;
     cellChecksums(&levelSum, &geometrySum, cell, model, cellChecksumOptions(ignoreTags, matchDataFieldCount),
-                  openLogFile(named ? "Hash_CellLevelsFromLib_" + std::string(narrow) + ".log"
+                  openLogFile(named ? "Hash_CellLevelsFromLib_" + narrow + ".log"
                                     : std::string("Hash_CellLevelsFromLib.log")),
-                  openLogFile(named ? "Hash_CellGeomFromLib_" + std::string(narrow) + ".log"
+                  openLogFile(named ? "Hash_CellGeomFromLib_" + narrow + ".log"
                                     : std::string("Hash_CellGeomFromLib.log")));
     if (geometryChecksum)
         *geometryChecksum = geometrySum;

@@ -140,16 +140,18 @@ int tools_generateCrashReportEmail(const TChar* reason)
             configValue(u"_USTN_PRODUCT_FULLMARKETINGNAME") + "\r\nOperating System=" + configValue(u"OS") + "\r\n";
     if (reason)
         body += "Reason=" + tlConv_toNarrow(reason) + "\r\n";
-    body = tools_maskSecrets(body).substr(0, 2047);
-
-    TChar wideBody[2048] = {};
-    tlTChar_frommbs(wideBody, body.c_str(), 2047);
+    // The mail body is at most 2,047 bytes: a longer one is cut at a whole
+    // character.
+    char kept[2048] = {};
+    tlConv_copyNarrowN(kept, sizeof kept, tools_maskSecrets(body));
+    body = kept;
+    std::u16string wideBody = tlConv_fromNarrow(body);
     errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Information, 1, u"%s%s",
                          u"A new email will be created with the crash report data included will opened using the "
                          u"'sendto' MAPI protocol.\nIf your current email software does not support this directive, "
                          u"you will need to send an email manually and include the details as shown below using "
                          u"copy/paste. This info helps us to improve Trelvamond:\n\n",
-                         wideBody);
+                         wideBody.c_str());
     int status = kvMAPI_sendFileToMailRecipient(nullptr, tlConv_toNarrow(path).c_str(), "Trelvamond crash report",
                                                 body.c_str());
     // The outbox holds its own copy of the attachment.

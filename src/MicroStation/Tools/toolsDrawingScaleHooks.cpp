@@ -7,6 +7,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msOutput.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
@@ -153,7 +154,9 @@ void onValueChanged(MSDialog* dialog, RawItemHdr* item)
         }
     if (id == ITEM_SCALE_COMBO) {
         const Text text = itemText(dialog, item);
-        tlTChar_tombs(s().cActiveScale, text.c_str(), TOOLSDRAWINGSCALE_TEXT_SIZE);
+        // The setting holds TOOLSDRAWINGSCALE_TEXT_SIZE bytes: a longer text
+        // is cut at a whole character.
+        tlConv_toNarrowN(s().cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
         toolsDrawingScale_setScale(tlTChar_atof(text.c_str()), true);
         toolsDrawingScale_updateDialog(dialog);
         return;
@@ -164,7 +167,9 @@ void onValueChanged(MSDialog* dialog, RawItemHdr* item)
     else if (id == ITEM_MULTI_TOGGLE && tlDialog_itemGetValueInt(&value, dialog, id, item->itemType) == TLLIB_SUCCESS)
         s().MultiScale = value != 0;
     else if (id == ITEM_MULTI_TEXT)
-        tlTChar_tombs(s().MultiScales, itemText(dialog, item).c_str(), TOOLSDRAWINGSCALE_LIST_SIZE);
+        // The setting holds TOOLSDRAWINGSCALE_LIST_SIZE bytes: a longer list
+        // is cut at a whole character.
+        tlConv_toNarrowN(s().MultiScales, TOOLSDRAWINGSCALE_LIST_SIZE, itemText(dialog, item).c_str());
     toolsDrawingScale_updateDialog(dialog);
 }
 

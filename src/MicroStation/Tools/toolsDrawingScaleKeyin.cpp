@@ -3,6 +3,7 @@
 // design file's records, choosing the sources and sizing the dialog.
 #include "dgnData.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
@@ -39,9 +40,7 @@ int cmd_trelvamond_tools_drawingscale_savemultiscale(const TChar* unparsed)
 {
     if (!isEmpty(unparsed))
         return toolsDrawingScale_saveMultiScale(unparsed);
-    TChar list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
-    tlTChar_frommbs(list, s().MultiScales, TOOLSDRAWINGSCALE_LIST_SIZE);
-    return toolsDrawingScale_saveMultiScale(list);
+    return toolsDrawingScale_saveMultiScale(tlConv_fromNarrow(s().MultiScales).c_str());
 }
 
 int cmd_trelvamond_tools_drawingscale_deletemultiscale(const TChar* /*unparsed*/)
@@ -98,7 +97,7 @@ int cmd_trelvamond_tools_drawingscale_multifromref(const TChar* /*unparsed*/)
         TChar scale[TOOLSDRAWINGSCALE_TEXT_SIZE];
         tlTChar_snprintf(scale, TOOLSDRAWINGSCALE_TEXT_SIZE - 1, u"%.*lf", tlDgnFile_getNumDecPlaces() + 2,
                          s().ScaleFromRef);
-        tlTChar_tombs(s().MultiScalesFromRef, scale, TOOLSDRAWINGSCALE_LIST_SIZE);
+        tlConv_toNarrowN(s().MultiScalesFromRef, TOOLSDRAWINGSCALE_LIST_SIZE, scale);   // a number: it fits
     }
     s().MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_REF;
     toolsDrawingScale_refreshDialog();

@@ -12,6 +12,7 @@
 #include "msTcb.h"
 #include "msValueDescr.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "tlListModel.h"
 #include "tlTChar.h"
@@ -56,9 +57,7 @@ Text previousEntries()
     const char* history = gSettings.dialog.chooseText.cPreviousUserEntriesP;
     if (!history || !history[0])
         return Text();
-    std::vector<TChar> wide(std::char_traits<char>::length(history) + 1);
-    tlTChar_frommbs(wide.data(), history, wide.size());
-    return Text(wide.data());
+    return tlConv_fromNarrow(history);
 }
 
 // The combo box's rows: the allowed earlier entries, "-" and the templates.

@@ -12,6 +12,7 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlListBox.h"
 #include "tlTChar.h"
@@ -101,7 +102,9 @@ int toolsFeature_selectFeature(TLLIB_SYMBOLOGYFEATURE* tree, const ToolsFeatureS
     s.featureTypes = selection.featureTypes ? *selection.featureTypes : ALL_BUT_SEPARATORS;
     s.filterMode = selection.filterMode ? *selection.filterMode : 0;
     if (selection.restoreLast && *selection.restoreLast && selection.filterText)
-        tlTChar_tombs(s.filterText, selection.filterText, 255);
+        // The remembered filter holds 256 bytes: a longer one is cut at a
+        // whole character.
+        tlConv_toNarrowN(s.filterText, sizeof s.filterText, selection.filterText);
     gSettings.OnlyOneSelection = selection.onlyOne;
     gSettings.AllowGroups = selection.allowGroups;
     gSettings.AllowFeatures = selection.allowFeatures;
@@ -120,7 +123,7 @@ int toolsFeature_selectFeature(TLLIB_SYMBOLOGYFEATURE* tree, const ToolsFeatureS
         return TLLIB_ERROR;
     }
     if (selection.filterText)
-        tlTChar_frommbs(selection.filterText, s.filterText, 255);
+        tlConv_fromNarrowN(selection.filterText, 256, s.filterText);   // the caller's 256 units
     if (selection.filterMode)
         *selection.filterMode = s.filterMode;
     s.tree = nullptr;
@@ -197,13 +200,11 @@ namespace {
 // (none for a group row or no row).
 void setRowBalloon(RawItemHdr* list, int row)
 {
-    constexpr size_t BALLOON_CAPACITY = 1024;
-    TChar text[BALLOON_CAPACITY] = {};
     const TLLIB_SYMBOLOGYFEATURE* feature = row >= 0 ? featureListBox_getFeatureByRow(list, row) : nullptr;
-    if (feature)
-        tlTChar_frommbs(text, feature->settings.description, BALLOON_CAPACITY);
-    text[BALLOON_CAPACITY - 1] = 0;
-    mdlDialog_rItemBalloonTextSet(list, text);
+    std::u16string text = feature ? tlConv_fromNarrowField(feature->settings.description,
+                                                           sizeof feature->settings.description)
+                                  : std::u16string();
+    mdlDialog_rItemBalloonTextSet(list, text.c_str());
 }
 }  // namespace
 

@@ -262,10 +262,8 @@ void toolsFilterHooks_historyHook(DialogItemMessage* message)
             STRING_FILTER_SETTINGS* stored = storedFilter(dialog);
             char* filter = selector ? toolsFeature_filterText() : stored ? stored->cStringFilterA : nullptr;
             if (toolsFilterHooks_selectHistoryEntry(dialog, item, filter, selector ? 255 : 63) == TLLIB_SUCCESS) {
-                TChar wide[256] = {};
-                tlTChar_frommbs(wide, filter, 255);
-                tlDialog_itemSetValueChar(wide, dialog, selector ? TOOLSFILTER_TEXT_SELECTOR : TOOLSFILTER_TEXT_OTHERS,
-                                          DITEM_Text);
+                tlDialog_itemSetValueChar(tlConv_fromNarrow(filter).c_str(), dialog,
+                                          selector ? TOOLSFILTER_TEXT_SELECTOR : TOOLSFILTER_TEXT_OTHERS, DITEM_Text);
             }
         }
         refreshOwner(dialog);

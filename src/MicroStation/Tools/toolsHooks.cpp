@@ -103,7 +103,9 @@ void rangePickerHook(DialogItemMessage* message, const RangePicker& picker)
                 values.push_back(value);
         std::string text = toolsHooks_rangeListOf(values);
         std::snprintf(picker.stored, 512, "%s", text.c_str());
-        tlTChar_frommbs(chooser.text, text.c_str(), 511);
+        // The chooser's text holds 512 units: a longer list is cut at a whole
+        // character, as the stored one is.
+        tlConv_fromNarrowN(chooser.text, std::size(chooser.text), text.c_str());
         mdlDialog_listBoxSetListModelP(list, nullptr, 1);
         mdlListModel_destroy(model, true);
         break;
@@ -326,9 +328,8 @@ void fillTables(RawItemHdr* list)
     std::string excluded = narrowList(config.heap.pDisallowedTableNames);
     StringList* tables = mdlStringList_create(0, 4);
     if (dialog_getChooserState()->featureTables.mode == 1) {
-        TChar discipline[256] = {};
-        tlTChar_frommbs(discipline, gSettings.Discipline, 255);
-        fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir, discipline);
+        fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir,
+                             tlConv_fromNarrow(gSettings.Discipline).c_str());
     } else {
         server_copyTablesToSLP(tables, nullptr, nullptr, excluded.c_str(), false);
     }
@@ -449,9 +450,9 @@ void toolsHooks_layoutChooseText(MSDialog* dialog, bool modeChanged)
     bool lines = gSettings.chooseTextMode != 0;
     if (modeChanged) {
         if (lines) {
-            TChar text[256] = {};
-            tlTChar_frommbs(text, gSettings.dialog.chooseText.cTextA, 255);
-            tlDialog_setMLText(dialog, TOOLSHOOKS_CHOOSE_TEXT_LINES, text);
+            std::u16string text = tlConv_fromNarrowField(gSettings.dialog.chooseText.cTextA,
+                                                         sizeof gSettings.dialog.chooseText.cTextA);
+            tlDialog_setMLText(dialog, TOOLSHOOKS_CHOOSE_TEXT_LINES, text.c_str());
             BSIRect extent{};
             mdlWindow_extentGet(&extent, dialog);
             int width = std::min(LINES_MAXIMUM_WIDTH, mdlDialog_toDCoord(dialog, extent.corner.x - extent.origin.x));

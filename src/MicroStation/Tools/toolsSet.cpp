@@ -25,6 +25,7 @@
 #include "mdlState.h"
 #include "mdlSystemRun.h"
 #include "mdlView.h"
+#include "tlConv.h"
 #include "tlSymb.h"
 #include "toolsLocate.h"
 #include "mdlElement.h"
@@ -62,19 +63,16 @@ std::u16string firstLevelName(const char* levelText)
     size_t first = name.find_first_not_of(" \t");
     size_t last = name.find_last_not_of(" \t");
     name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-    TChar wide[1024] = {};
-    tlTChar_frommbs(wide, name.c_str(), 1024);
-    return wide;
+    return tlConv_fromNarrow(name);
 }
 
 // A line style the element can carry: "ByLevel", "ByCell" or 0 to 7.
 std::optional<Int32> styleNumber(const char* text)
 {
-    TChar wide[68] = {};
-    tlTChar_frommbs(wide, text, 68);
-    if (comSymb_isByLevel(wide))
+    std::u16string wide = tlConv_fromNarrow(text);
+    if (comSymb_isByLevel(wide.c_str()))
         return STYLE_BYLEVEL;
-    if (comSymb_isByCell(wide))
+    if (comSymb_isByCell(wide.c_str()))
         return STYLE_BYCELL;
     if (text[0] >= '0' && text[0] <= '7' && text[1] == 0)
         return Int32(text[0] - '0');
@@ -674,10 +672,9 @@ int toolsSet_featuresFromActive()
         return TLLIB_ERROR;
     for (TLLIB_SYMBOLOGYFEATURE* feature : features) {
         if (feature_isGroup(feature)) {
-            TChar name[256] = {};
-            tlTChar_frommbs(name, feature->settings.name, 255);
+            std::u16string name = tlConv_fromNarrowField(feature->settings.name, sizeof feature->settings.name);
             errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1,
-                                 u"The selected item '%s' is a group. Please select a feature.", name);
+                                 u"The selected item '%s' is a group. Please select a feature.", name.c_str());
             continue;
         }
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);

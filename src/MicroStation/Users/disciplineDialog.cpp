@@ -18,6 +18,7 @@
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMisc.h"
@@ -165,14 +166,11 @@ void copyUnitLabel(MSDialog* dialog, int comboId)
 {
     DisciplineDialogState& s = disciplineDialog_state();
     std::string name = comboId == 38041 ? s.masterUnit : s.subUnit;
-    std::u16string wideName(name.size() + 1, u'\0');
-    tlTChar_frommbs(wideName.data(), name.c_str(), wideName.size());
     StandardUnitDef unit{};
-    if (mdlUnits_getStandard(&unit, mdlUnits_findStandardByName(wideName.c_str())) != SUCCESS)
+    if (mdlUnits_getStandard(&unit, mdlUnits_findStandardByName(tlConv_fromNarrow(name).c_str())) != SUCCESS)
         return;
-    char label[64] = {};
-    tlTChar_tombs(label, unit.label, sizeof label);
-    tlString_copyNA(comboId == 38041 ? s.masterLabel : s.subLabel, label, 63);
+    // The labels hold 64 bytes: a longer one is cut at a whole character.
+    tlConv_toNarrowN(comboId == 38041 ? s.masterLabel : s.subLabel, sizeof s.masterLabel, unit.label);
     mdlDialog_itemsSynch(dialog);
 }
 
@@ -188,9 +186,7 @@ int selectedIndex(RawItemHdr* list)
 ListModel* buildModel(char* activeName)
 {
     DisciplineDialogState& s = disciplineDialog_state();
-    std::string root(4 * s.root.size() + 1, '\0');
-    tlTChar_tombs(root.data(), s.root.c_str(), root.size());
-    root.resize(std::strlen(root.c_str()));
+    std::string root = tlConv_toNarrow(s.root);
     ListModel* model = nullptr;
     disciplines_buildListModel(&model, root.c_str(), nullptr, activeName, nullptr, nullptr,
                                s.fileDsnList.empty() ? nullptr : s.fileDsnList.c_str());
@@ -212,10 +208,7 @@ void fillList(RawItemHdr* list)
         const WChar* text = nullptr;
         mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
         std::u16string name = text ? text : u"";
-        std::u16string wanted(s.activeName.size() + 1, u'\0');
-        tlTChar_frommbs(wanted.data(), s.activeName.c_str(), wanted.size());
-        wanted.resize(std::char_traits<char16_t>::length(wanted.c_str()));
-        if (name == wanted) {
+        if (name == tlConv_fromNarrow(s.activeName)) {
             mdlDialog_listBoxSelectCells(list, row, row, 0, 0, true, false);
             break;
         }
@@ -336,9 +329,7 @@ int disciplineDialog_updateCells(RawItemHdr* combo)
         if (old)
             mdlStringList_destroy(old);
     }
-    std::u16string path(std::strlen(s.borderFile) + 1, u'\0');
-    tlTChar_frommbs(path.data(), s.borderFile, path.size());
-    path.resize(std::char_traits<char16_t>::length(path.c_str()));
+    std::u16string path = tlConv_fromNarrow(s.borderFile);
     int kind = 0, version = 0;
     bool is3D = false;
     bool known = tlFile_getCADFileType(path.c_str(), &kind, &version, &is3D) == TLLIB_SUCCESS && kind != 0;
@@ -363,9 +354,9 @@ int disciplineDialog_updateCells(RawItemHdr* combo)
     tlStringList_getCells(cells, path.c_str(), 1, false, !reference);
     const WChar* first = nullptr;
     if (mdlStringList_size(cells) > 0 && mdlStringList_getMember(&first, nullptr, cells, 0) == SUCCESS && first) {
-        std::string text(4 * tlTChar_strlen(first) + 1, '\0');
-        tlTChar_tombs(text.data(), first, text.size());
-        tlString_copyNA(s.borderModel, text.c_str(), 511);
+        // The setting holds 512 bytes: a longer name is cut at a whole
+        // character.
+        tlConv_toNarrowN(s.borderModel, sizeof s.borderModel, first);
     }
     return TLLIB_SUCCESS;
 }
@@ -393,10 +384,7 @@ bool disciplineDialog_selectedRow(std::string& name, int& storage)
         return false;
     const WChar* text = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
-    std::string out(4 * tlTChar_strlen(text ? text : u"") + 1, '\0');
-    tlTChar_tombs(out.data(), text ? text : u"", out.size());
-    out.resize(std::strlen(out.c_str()));
-    name = out;
+    name = tlConv_toNarrow(text);
     storage = disciplines_getStorageTypeFromListModelRow(model, row);
     return true;
 }
@@ -424,9 +412,7 @@ int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialC
         std::u16string rootText = root ? root : u"";
         if (!rootText.empty() && rootText.back() != u'/' && rootText.back() != u'\\')
             rootText += u'/';
-        std::u16string newName(std::strlen(s.name) + 1, u'\0');
-        tlTChar_frommbs(newName.data(), s.name, newName.size());
-        newName.resize(std::char_traits<char16_t>::length(newName.c_str()));
+        std::u16string newName = tlConv_fromNarrow(s.name);
         if (mode == 1)
             result = disciplineFile_createNewEmpty(newName.c_str(), nullptr, nullptr, rootText.c_str());
         else if (fromDefault) {
@@ -441,9 +427,7 @@ int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialC
                 result = disciplineFile_createNewEmpty(newName.c_str(), nullptr, nullptr, rootText.c_str());
         } else {
             std::u16string cfg = std::u16string(gSettings.config.sDisciplinesDir) + u"/";
-            std::u16string from(std::strlen(s.copyFrom) + 1, u'\0');
-            tlTChar_frommbs(from.data(), s.copyFrom, from.size());
-            from.resize(std::char_traits<char16_t>::length(from.c_str()));
+            std::u16string from = tlConv_fromNarrow(s.copyFrom);
             std::string cfgSystem;
             bool cfgExists = mdlFile_resolveSystemPath(cfgSystem, (cfg + from + u".cfg").c_str()) == SUCCESS &&
                              std::filesystem::exists(cfgSystem);

@@ -40,14 +40,9 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
 {
     if (!out || !name)
         return TLLIB_ERROR;
-    const char* discipline = gSettings.Discipline;
-    size_t length = 0;
-    while (length < sizeof(gSettings.Discipline) && discipline[length])
-        ++length;
-    std::vector<TChar> disciplineW(length + 1);
-    tlTChar_frommbs(disciplineW.data(), discipline, disciplineW.size());
+    std::u16string disciplineW = tlConv_fromNarrowField(gSettings.Discipline, sizeof gSettings.Discipline);
     TChar folder[512] = {};
-    tlFile_appendPaths(folder, gSettings.config.sDisciplinesDir, disciplineW.data(), false, 511);
+    tlFile_appendPaths(folder, gSettings.config.sDisciplinesDir, disciplineW.c_str(), false, 511);
     int status = TLLIB_SUCCESS;
     if (!tlFile_pathIsDirectory(folder) && tlFile_mkdir(folder) != TLLIB_SUCCESS)
     {
@@ -72,8 +67,7 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
 {
     if (!out || !name)
         return TLLIB_ERROR;
-    TChar source[256] = {};
-    tlTChar_frommbs(source, gSettings.dialog.report.cDatabaseNameA, 256);
+    std::u16string source = tlConv_fromNarrow(gSettings.dialog.report.cDatabaseNameA);
     std::u16string_view sourceView(source);
     if (sourceView == u"." || sourceView == u".." || sourceView.find_first_of(u"/\\") != std::u16string_view::npos)
         return TLLIB_ERROR;
@@ -86,7 +80,7 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
     else
         tlTChar_strncpy(root, gSettings.config.sReportDisciplinesDir, 511);
     TChar folder[512] = {};
-    tlFile_appendPaths(folder, root, source, false, 511);
+    tlFile_appendPaths(folder, root, source.c_str(), false, 511);
     tlFile_buildName(out, nullptr, folder, name, extension);
     return TLLIB_SUCCESS;
 }
@@ -101,10 +95,7 @@ std::u16string disciplinePath(const char* name, const char* suffix)
     if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
         path += u'/';
     std::string tail = std::string(name) + suffix;
-    std::u16string wide(tail.size() + 1, u'\0');
-    tlTChar_fromUTF8(wide.data(), tail.c_str(), static_cast<int>(wide.size()));
-    wide.resize(tlTChar_strlen(wide.c_str()));
-    return path + wide;
+    return path + tlConv_fromNarrow(tail);
 }
 
 // The file system's name of a path text, through the host's path
@@ -146,9 +137,7 @@ void reviewNewConfig(const std::u16string& path, bool synchronous)
     TChar editor[768] = {};
     if (tlConfig_expandN(editor, u"$(TRELVAMOND_SERVER_DIR)bin/Kestrup.exe", 767) != TLLIB_SUCCESS)
         return;
-    std::u16string fullName(sizeof gSettings.userProfile.fullName, u'\0');
-    tlTChar_frommbs(fullName.data(), gSettings.userProfile.fullName, fullName.size());
-    fullName.resize(tlTChar_strlen(fullName.c_str()));
+    std::u16string fullName = tlConv_fromNarrow(gSettings.userProfile.fullName);
     TChar line[2048] = {};
     tlTChar_snprintf(line, 2047, u"\"%s\" \"CURRENT:%s\" \"USER:%s\"", editor, path.c_str(), fullName.c_str());
     if (synchronous)
@@ -537,8 +526,10 @@ int disciplineFile_rename(char* name, const char* oldName, int mode, int storage
     if (!name || !oldName)
         return TLLIB_ERROR;
     int result = TLLIB_SUCCESS;
+    // The prompt's text holds 512 units: a longer name is cut at a whole
+    // character.
     TChar entry[512] = {};
-    tlTChar_frommbs(entry, name, 511);
+    tlConv_fromNarrowN(entry, std::size(entry), name);
     for (;;) {
         if (tlDialogMsgBox_textOKCancel(entry, nullptr, u"Trelvamond Discipline", u"Enter a New Name for the discipline:",
                                         u"Discipline Name:", nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -113,9 +113,7 @@ struct BuildLog
 // Membership in a "," list, ignoring case (the build's lock filter).
 bool inCommaList(const char* list, const TChar* name)
 {
-    std::string entryName(4 * tlTChar_strlen(name) + 1, '\0');
-    size_t n = tlTChar_tombs(entryName.data(), name, entryName.size());
-    entryName.resize(n == static_cast<size_t>(-1) ? 0 : n);
+    std::string entryName = tlConv_toNarrow(name);
     std::string all = list;
     size_t start = 0;
     for (;;) {
@@ -258,7 +256,9 @@ void chooseActiveRow(ListModel* list, char* activeName, int* storageType, const 
     const TChar* first = cellText(list, 0, 0);
     if (!first || !first[0])
         return;
-    tlTChar_tombs(activeName, first, 256);
+    // The caller's buffer holds 256 bytes: a longer name is cut at a whole
+    // character.
+    tlConv_toNarrowN(activeName, 256, first);
     if (storageType)
         *storageType = disciplines_getStorageTypeFromListModelRow(list, 0);
 }

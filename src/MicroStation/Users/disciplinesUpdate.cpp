@@ -15,8 +15,8 @@
 #include "mdlXMLDomNodeList.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
-#include "mdlCnv.h"
 #include "tlTChar.h"
 #include "tlTCharPath.h"
 
@@ -55,14 +55,6 @@ std::vector<std::u16string> split(const std::u16string& text, char16_t separator
             return parts;
         start = at + 1;
     }
-}
-
-std::string utf8(const std::u16string& text)
-{
-    std::string out(text.size() * 3 + 1, '\0');
-    mdlCnv_convertUnicodeToUtf8(text.c_str(), -1, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 // "key = value" with the expected key (trimmed, ignoring case).
@@ -162,7 +154,7 @@ std::vector<std::pair<std::u16string, XmlNode>> childElements(CXmlNode* node)
 
 Int64 decimal(const std::u16string& text)
 {
-    std::string narrow = utf8(trimBlanks(text));
+    std::string narrow = tlConv_toUTF8(trimBlanks(text));
     if (narrow.empty())
         return 0;
     char* end = nullptr;
@@ -263,7 +255,7 @@ std::u16string disciplines_base64Encode(const char* bytes)
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(bytes ? bytes : ""), static_cast<int>(n));
     out.resize(static_cast<size_t>(written));
-    return std::u16string(out.begin(), out.end());
+    return tlConv_fromNarrow(out);
 }
 
 // ---- the cache folder -----------------------------------------------------------------
@@ -292,7 +284,7 @@ int disciplines_updateGetCacheDir(TChar* out, bool create)
     if (cache == std::u16string::npos)
         return TLLIB_ERROR;
     path.replace(cache + 1, 5, u"Temp");
-    std::filesystem::path native(utf8(path));
+    std::filesystem::path native(tlConv_toUTF8(path));
     std::error_code error;
     if (create)
         std::filesystem::create_directories(native, error);
@@ -320,11 +312,16 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
     if (manager && manager->proxy.set && manager->proxy.credentials) {
         std::u16string account = manager->proxy.user + u":" + manager->proxy.password;
         std::string bytes;
-        if (account.size() > 255)
+        if (account.size() > 255) {
             mdlDialog_openSystemMessageBox(u"Error", u"Input string too long for multi byte converion.",
                                            MSGBOX_ICON_Critical);
-        else
-            bytes = utf8(account).substr(0, 511);
+        } else {
+            // The account goes out as at most 511 bytes, cut at a whole
+            // character.
+            char cut[512] = {};
+            tlConv_toUTF8N(cut, sizeof cut, account.c_str());
+            bytes = cut;
+        }
         headers += u"Proxy-Authorization: Basic " + disciplines_base64Encode(bytes.c_str()) + u"\r\n";
     }
     client.setExtraHeaders(headers);
@@ -335,7 +332,7 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
     // The body goes straight to a file beside the target, which replaces
     // the target only once the whole answer is in and accepted.
     const std::u16string partial = targetFile + u".part";
-    const std::string partialPath = utf8(partial);
+    const std::string partialPath = tlConv_toUTF8(partial);
     client.setContentFile(partial);
     const std::u16string cannotSave =
         u"ERROR: Cannot save content to file. Please check that the destination path is correct:\n '" + targetFile +
@@ -357,7 +354,7 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
             error = cannotSave;
         return false;
     }
-    if (std::rename(partialPath.c_str(), utf8(targetFile).c_str()) != 0) {
+    if (std::rename(partialPath.c_str(), tlConv_toUTF8(targetFile).c_str()) != 0) {
         std::remove(partialPath.c_str());
         error = cannotSave;
         return false;
@@ -410,7 +407,7 @@ std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u1
     std::vector<DisciplineUpdateEntry> installed;
     std::u16string folder = withSeparator(disciplinesDir);
     std::error_code error;
-    std::filesystem::path native(utf8(folder));
+    std::filesystem::path native(tlConv_toUTF8(folder));
     if (folder.empty() || !std::filesystem::is_directory(native, error))
         return installed;
     for (const auto& item : std::filesystem::directory_iterator(native, error)) {
@@ -442,7 +439,7 @@ std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u1
                 continue;
             }
             std::u16string tableFile = folder + entry.name + u"/" + tableName + u".xml";
-            if (!std::filesystem::exists(std::filesystem::path(utf8(tableFile)), error)) {
+            if (!std::filesystem::exists(std::filesystem::path(tlConv_toUTF8(tableFile)), error)) {
                 entry.modifiedLocally = true;
                 continue;
             }

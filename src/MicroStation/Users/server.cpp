@@ -36,6 +36,7 @@
 #include "tlMisc.h"
 #include "fDict.h"
 #include "ftm.h"
+#include "report.h"
 #include "fileDict.h"
 #include "tlList.h"
 #include "tlString.h"
@@ -532,8 +533,8 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
     const TChar* values[] = {number.c_str(), user, date, action, count.c_str(), version ? version : u"", flags};
     // The user column is chosen from the table's columns rather than by a
     // failing insert, which would end a transaction on some servers. "User"
-    // is a reserved word there, so it goes in quoted.
-    const char16_t* userColumn = hasColumn(table, u"User_Name") ? u"User_Name" : u"\"User\"";
+    // is a reserved word there, so it goes in quoted as report names do.
+    std::u16string userColumn = hasColumn(table, u"User_Name") ? u"User_Name" : report_sqlName(u"User");
     std::u16string sql = u"INSERT INTO " + quotedName(table) + u" (Report_Number, " + userColumn +
                          u", Action_Date, Action, Num_Features, Table_Version, Table_Info) VALUES (?, ?, ?, ?, ?, ?, "
                          u"?);";
@@ -858,7 +859,9 @@ void prefillLogin(bool groupAttempted)
     // of that group.
     std::vector<std::u16string> groups = allowedGroups();
     if ((groupAttempted || gSettings.config.bUsersAllowGroups) && groups.size() == 1 && !gSettings.User[0])
-        tlTChar_tombs(gSettings.User, groups.front().c_str(), sizeof gSettings.User);
+        // The setting holds 32 bytes: a longer group name is cut at a whole
+        // character.
+        tlConv_toNarrowN(gSettings.User, sizeof gSettings.User, groups.front().c_str());
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "commandNumbers.h"
 #include "mainSettings.h"
 #include "msCfgVar.h"
+#include "tlConv.h"
 #include "tlString.h"
 #include "tlTChar.h"
 
@@ -14,7 +15,6 @@
 
 #include "dlmSystem.h"
 #include "errorMsg.h"
-#include "mdlCnv.h"
 #include "mdlFile.h"
 #include "generalLog.h"
 #include "kvProfile.h"
@@ -60,9 +60,8 @@ bool autoPatchServer()
     size_t slash = admin.find_last_of(u"/\\");
     std::u16string ini = (slash == std::u16string::npos ? std::u16string() : admin.substr(0, slash + 1)) +
                          u"MicroStation.INI";
-    char path[1024] = {}, value[16] = {};
-    tlTChar_toUTF8(path, ini.c_str(), sizeof path);
-    kvProfile_getProfileString("Installer", "AutoPatchServer", "0", value, sizeof value, path);
+    char value[16] = {};
+    kvProfile_getProfileString("Installer", "AutoPatchServer", "0", value, sizeof value, tlConv_toNarrow(ini).c_str());
     return std::strcmp(value, "1") == 0;
 }
 
@@ -184,9 +183,7 @@ bool findSettingFile(const std::u16string& spec, int level, std::u16string& foun
     if (set)
         found = file;
     if (set && mdlFile_resolveSystemPath(system, file) == SUCCESS) {
-        TChar shown[1024] = {};
-        mdlCnv_convertUtf8ToUnicode(system.c_str(), -1, shown, 1023);
-        found = shown;
+        found = tlConv_fromUTF8(system);
     }
     return set;
 }

@@ -13,7 +13,6 @@
 #include "generalLog.h"
 #include "main.h"
 #include "mainSettings.h"
-#include "mdlCnv.h"
 #include "mdlFile.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
@@ -22,6 +21,7 @@
 #include "msDialog.h"
 #include "serverSetup.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
@@ -77,13 +77,6 @@ std::string systemPath(const std::u16string& path)
     std::string system;
     mdlFile_getSystemPath(system, path.c_str());
     return system;
-}
-
-std::string utf8(const std::u16string& text)
-{
-    char out[2048] = {};
-    mdlCnv_convertUnicodeToUtf8(text.c_str(), -1, out, sizeof out);
-    return out;
 }
 
 // A folder as the client file writes it: "/" for "\" and a trailing "/".
@@ -167,7 +160,7 @@ std::string clientFileText()
         u"#############################################################################################\r\n#",
         u"#   Trelvamond client configuration file.",
         std::u16string(u"#") + NBSP2 + u" Created automatically by " + banner,
-        u"#   on " + std::u16string(when, when + std::char_traits<char>::length(when)) + u"\r\n#",
+        u"#   on " + tlConv_fromNarrow(when) + u"\r\n#",
         std::u16string(u"#") + NBSP2 + u" Note: Comments are preceded by the hash '#' symbol.\r\n#",
         u"#   WARNING: This file should not normally be edited. Changes to the settings in this file should be done "
         u"to the included file from the user directory, or through the 'Configure' option on the Login dialog in "
@@ -207,7 +200,7 @@ std::string clientFileText()
     };
     std::string text;
     for (const std::u16string& line : lines)
-        text += utf8(line) + "\r\n";
+        text += tlConv_toUTF8(line) + "\r\n";
     return text;
 }
 
@@ -492,10 +485,9 @@ StringList* versionList(const TChar* binVariable, bool warnWhenNone)
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(systemPath(parent), error))
         if (item.is_directory(error)) {
-            TChar name[256] = {};
-            mdlCnv_convertUtf8ToUnicode(item.path().filename().c_str(), -1, name, 255);
+            std::u16string name = tlConv_fromUTF8(item.path().filename().c_str());
             mdlStringList_insertMember(nullptr, list, -1, 1);
-            mdlStringList_setMember(list, mdlStringList_size(list) - 1, name, nullptr);
+            mdlStringList_setMember(list, mdlStringList_size(list) - 1, name.c_str(), nullptr);
         }
     if (warnWhenNone && mdlStringList_size(list) == 0)
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,

@@ -24,6 +24,7 @@
 #include "msDialog.h"
 #include "mainSettings.h"
 #include "serverConfig.h"
+#include "tlConv.h"
 #include "tlMisc.h"
 
 #include "tlConfig.h"
@@ -80,11 +81,10 @@ long versionNumber(const std::u16string& name)
 
 long highestVersion(const TChar* folder)
 {
-    char utf8[1024] = {};
-    tlTChar_toUTF8(utf8, folder, sizeof utf8);
+    std::string narrow = tlConv_toNarrow(folder);
     long highest = 0;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(utf8, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(narrow, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec))
             highest = std::max(highest, versionNumber(tlTCharPath_toText(it->path().filename())));
     return highest;
@@ -188,14 +188,12 @@ void writeApplicationFile(const std::u16string& file, int* step)
                 templExpanded.c_str(), file.c_str());
         return;
     }
-    char path[1024] = {};
-    tlTChar_toUTF8(path, file.c_str(), sizeof path);
-    char templUtf8[1024] = {};
-    tlTChar_toUTF8(templUtf8, templ.c_str(), sizeof templUtf8);
+    std::string path = tlConv_toNarrow(file);
+    std::string templNarrow = tlConv_toNarrow(templ);
     std::ofstream out(path, std::ios::binary);
     out << "#\r\n# Include the template client configuration file located on the server, if it is found.\r\n#\r\n"
-        << "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" << templUtf8 << ")\r\n\t\t%include "
-        << templUtf8 << "\r\n\t%endif\r\n%endif\r\n";
+        << "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" << templNarrow << ")\r\n\t\t%include "
+        << templNarrow << "\r\n\t%endif\r\n%endif\r\n";
 }
 
 void checkApplicationFile(int* step)
@@ -558,9 +556,7 @@ std::u16string environmentFolder(const char* name)
     const char* value = std::getenv(name);
     if (!value || !*value)
         return {};
-    TChar wide[512] = {};
-    tlTChar_frommbs(wide, value, 511);
-    return wide;
+    return tlConv_fromNarrow(value);
 }
 
 int copyOut(TChar* out, const std::u16string& text)

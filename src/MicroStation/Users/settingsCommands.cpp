@@ -12,7 +12,6 @@
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
-#include "mdlCnv.h"
 #include "mdlCommandQueue.h"
 #include "mdlFile.h"
 #include "mdlSystemCfg.h"
@@ -22,6 +21,7 @@
 #include "serverConfig.h"
 #include "serverSetup.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
@@ -154,9 +154,7 @@ std::u16string settingFile(const std::u16string& spec, int level)
     std::string system;
     if (mdlFile_resolveSystemPath(system, file) != SUCCESS)
         return file;
-    TChar shown[1024] = {};
-    mdlCnv_convertUtf8ToUnicode(system.c_str(), -1, shown, 1023);
-    return shown;
+    return tlConv_fromUTF8(system);
 }
 
 // Steps 3 to 6 of the upgrade: the new version goes where the variable is

@@ -38,9 +38,7 @@ std::u16string joined(const TChar* folder, const char* name)
     std::u16string path = folder;
     if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
         path += u'/';
-    TChar wide[512] = {};
-    tlTChar_fromUTF8(wide, name, 511);
-    return path + wide;
+    return path + tlConv_fromNarrow(name);
 }
 
 bool inCommaList(const char* list, const std::string& name)

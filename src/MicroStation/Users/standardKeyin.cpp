@@ -363,8 +363,10 @@ bool standard_isValidName(const char* name, char* message)
 
 int standard_promptForName(char* out, const char* proposal)
 {
+    // The prompt's text holds 512 units: a longer proposal is cut at a whole
+    // character.
     TChar entry[512] = {};
-    tlTChar_frommbs(entry, proposal ? proposal : "", 511);
+    tlConv_fromNarrowN(entry, std::size(entry), proposal);
     for (;;) {
         int answer = tlDialogMsgBox_textOKCancel(
             entry, nullptr, u"Trelvamond Standard",
@@ -412,12 +414,13 @@ int standard_setActive(const char* standardName)
     if (!standardName || !standardName[0])
         return TLLIB_ERROR;
     if (standardName != gSettings.cStandardA)
-        std::strncpy(gSettings.cStandardA, standardName, sizeof gSettings.cStandardA - 1);
+        // The setting holds 256 bytes: a longer name is cut at a whole
+        // character.
+        tlConv_copyNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA, standardName);
     if (std::strcmp(standardName, "(Unnamed)") && std::strcmp(standardName, "[New...]") &&
         std::strcmp(standardName, "[Edit...]")) {
-        TChar name[256] = {};
-        tlTChar_frommbs(name, standardName, 255);
-        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", name, CFGLEVEL_Application);
+        mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", tlConv_fromNarrow(standardName).c_str(),
+                               CFGLEVEL_Application);
     }
     discipline_rereadConfigVariables();
     return TLLIB_SUCCESS;

@@ -194,9 +194,7 @@ std::string symbologyText(const TLLIB_SYMBOLOGYDIALOG& settings)
     featureText_getFullDescription(&text, &settings, u";", 0, false, false, 0, false, false, false);
     std::u16string wideText = text ? text : u"";
     tlStringDynamic_free(&text);
-    std::string out(wideText.size() * 3 + 1, '\0');
-    tlTChar_tombs(out.data(), wideText.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
+    std::string out = tlConv_toNarrow(wideText);
     if (out.size() > SYMBOLOGY_LIMIT) {
         size_t cut = out.rfind(';', SYMBOLOGY_LIMIT);
         out.resize(cut == std::string::npos ? SYMBOLOGY_LIMIT : cut);

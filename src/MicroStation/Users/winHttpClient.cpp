@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace
@@ -20,22 +20,6 @@ constexpr size_t FIRST_BUFFER = 10240;
 constexpr size_t BODY_LIMIT = size_t(256) << 20;   // a larger body ends the request as a failed allocation
 constexpr long TIMEOUT_SECONDS = 10;
 constexpr size_t HOST_LIMIT = 260, PATH_LIMIT = 1300;
-
-std::string utf8(const std::u16string& text)
-{
-    std::string out(text.size() * 3 + 1, '\0');
-    mdlCnv_convertUnicodeToUtf8(text.c_str(), -1, out.data(), static_cast<int>(out.size()));
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-std::u16string fromUtf8(const std::string& text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    mdlCnv_convertUtf8ToUnicode(text.c_str(), -1, out.data(), static_cast<int>(out.size()));
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
 
 bool startsWithIgnoringCase(const std::string& text, const char* prefix)
 {
@@ -107,7 +91,7 @@ bool winHttpClient_regexCapture(const std::u16string& pattern, bool caseless, in
     if (pattern.empty() || text.empty() || groups < 1)
         return false;
     std::string translated;
-    std::string source = utf8(pattern);
+    std::string source = tlConv_toUTF8(pattern);
     for (size_t i = 0; i < source.size(); ++i) {
         if (source[i] == '{')
             translated += '(';
@@ -129,7 +113,7 @@ bool winHttpClient_regexCapture(const std::u16string& pattern, bool caseless, in
     if (!code)
         return false;
     pcre2_match_data* match = pcre2_match_data_create_from_pattern(code, nullptr);
-    std::string subject = utf8(text);
+    std::string subject = tlConv_toUTF8(text);
     std::vector<std::vector<std::u16string>> taken;
     PCRE2_SIZE offset = 0;
     while (offset <= subject.size()) {
@@ -142,7 +126,8 @@ bool winHttpClient_regexCapture(const std::u16string& pattern, bool caseless, in
         for (int group = 1; group <= groups && group < count; ++group) {
             if (vector[2 * group] == PCRE2_UNSET || vector[2 * group + 1] == vector[2 * group])
                 break;
-            set.push_back(fromUtf8(subject.substr(vector[2 * group], vector[2 * group + 1] - vector[2 * group])));
+            set.push_back(
+                tlConv_fromUTF8(subject.substr(vector[2 * group], vector[2 * group + 1] - vector[2 * group])));
         }
         bool repeated = false;
         for (const auto& earlier : taken)
@@ -201,7 +186,7 @@ bool WinHttpClient::writeContentToFile(const std::u16string& path) const
 {
     if (raw_.empty())
         return false;
-    FILE* file = std::fopen(utf8(path).c_str(), "wb");
+    FILE* file = std::fopen(tlConv_toUTF8(path).c_str(), "wb");
     if (!file)
         return false;
     bool written = std::fwrite(raw_.data(), 1, raw_.size(), file) == raw_.size();
@@ -212,7 +197,8 @@ bool WinHttpClient::splitUrl(std::string& scheme)
 {
     CURLU* parts = curl_url();
     char *schemeText = nullptr, *hostText = nullptr, *pathText = nullptr, *queryText = nullptr;
-    bool split = curl_url_set(parts, CURLUPART_URL, utf8(url_).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+    std::string url = tlConv_toUTF8(url_);
+    bool split = curl_url_set(parts, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
                  curl_url_get(parts, CURLUPART_SCHEME, &schemeText, 0) == CURLUE_OK &&
                  curl_url_get(parts, CURLUPART_HOST, &hostText, 0) == CURLUE_OK;
     if (split) {
@@ -220,7 +206,7 @@ bool WinHttpClient::splitUrl(std::string& scheme)
         curl_url_get(parts, CURLUPART_PATH, &pathText, 0);
         curl_url_get(parts, CURLUPART_QUERY, &queryText, 0);
         size_t pathLength = (pathText ? std::strlen(pathText) : 0) + (queryText ? std::strlen(queryText) + 1 : 0);
-        host_ = fromUtf8(hostText);
+        host_ = tlConv_fromUTF8(hostText);
         if (scheme != "http" && scheme != "https") {
             lastError_ = WINHTTP_ERROR_UNRECOGNIZED_SCHEME;
             split = false;
@@ -296,7 +282,7 @@ int WinHttpClient::onProgress(void* self, long long, long long, long long, long 
 
 void WinHttpClient::readHeaders()
 {
-    responseHeader_ = fromUtf8(rawHeaders_);
+    responseHeader_ = tlConv_fromUTF8(rawHeaders_);
     std::vector<std::u16string> found;
     if (!charsetForced_ &&
         winHttpClient_regexCapture(u"charset={[A-Za-z0-9\\-_]+}", true, 1, responseHeader_, found, false) &&
@@ -305,7 +291,7 @@ void WinHttpClient::readHeaders()
     found.clear();
     if (winHttpClient_regexCapture(u"Content-Length: {[0-9]+}", true, 1, responseHeader_, found, false) &&
         !found.empty())
-        contentLength_ = static_cast<UInt32>(std::strtoul(utf8(found.front()).c_str(), nullptr, 10));
+        contentLength_ = static_cast<UInt32>(std::strtoul(tlConv_toUTF8(found.front()).c_str(), nullptr, 10));
     found.clear();
     if (winHttpClient_regexCapture(u"Location: {[0-9]+}", true, 1, responseHeader_, found, false) && !found.empty())
         location_ = found.front();
@@ -328,7 +314,7 @@ bool WinHttpClient::isTextAnswer() const
     if (!winHttpClient_regexCapture(u"Content-Type:\\b*{[^;\r\n]+}", true, 1, responseHeader_, found, false) ||
         found.empty() || charsetForced_)
         return true;
-    std::string type = utf8(found.front());
+    std::string type = tlConv_toUTF8(found.front());
     for (char& c : type)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return startsWithIgnoringCase(type, "text/") || type.find("xml") != std::string::npos ||
@@ -338,7 +324,7 @@ bool WinHttpClient::isTextAnswer() const
 
 bool WinHttpClient::openContentFile()
 {
-    contentStream_ = std::fopen(utf8(contentFile_).c_str(), "wb");
+    contentStream_ = std::fopen(tlConv_toUTF8(contentFile_).c_str(), "wb");
     contentFileFailed_ = contentStream_ == nullptr;
     return contentStream_ != nullptr;
 }
@@ -357,17 +343,9 @@ bool WinHttpClient::closeContentFile()
 void WinHttpClient::convertBody()
 {
     std::string bytes(reinterpret_cast<const char*>(raw_.data()), used_);
-    std::u16string text(used_ + 1, u'\0');
-    bool converted = false;
-    if (startsWithIgnoringCase(utf8(responseCharset_), "utf-8"))
-        converted = mdlCnv_convertUtf8ToUnicode(bytes.c_str(), -1, text.data(), static_cast<int>(text.size())) > 0;
-    if (!converted) {
-        size_t n = tlTChar_frommbs(text.data(), bytes.c_str(), text.size());
-        if (n == static_cast<size_t>(-1))
-            text[0] = u'\0';
-    }
-    text.resize(std::char_traits<char16_t>::length(text.c_str()));
-    responseContent_ = text;
+    responseContent_ = startsWithIgnoringCase(tlConv_toUTF8(responseCharset_), "utf-8")
+                           ? tlConv_fromUTF8(bytes.c_str())
+                           : tlConv_fromNarrow(bytes.c_str());
 }
 
 void WinHttpClient::useEnvironmentProxy(bool https)
@@ -385,7 +363,7 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
 {
     CURL* h = static_cast<CURL*>(curl_);
     curl_easy_reset(h);
-    curl_easy_setopt(h, CURLOPT_URL, utf8(url_).c_str());
+    curl_easy_setopt(h, CURLOPT_URL, tlConv_toUTF8(url_).c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, disableRedirects ? 0L : 1L);
@@ -404,11 +382,11 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const char* bundle = std::getenv("DGNHOST_CA_BUNDLE"); bundle && *bundle)
         curl_easy_setopt(h, CURLOPT_CAINFO, bundle);
-    std::string agent = utf8(userAgent_);
+    std::string agent = tlConv_toUTF8(userAgent_);
     curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
 
     HeaderList headers, proxyHeaders;
-    std::string extra = utf8(extraHeaders_);
+    std::string extra = tlConv_toUTF8(extraHeaders_);
     for (size_t start = 0; start < extra.size();) {
         size_t end = extra.find("\r\n", start);
         std::string line = extra.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -421,11 +399,11 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
             headers.add(line);
     }
     if (!requestCookies_.empty())
-        headers.add("Cookie: " + utf8(requestCookies_));
+        headers.add("Cookie: " + tlConv_toUTF8(requestCookies_));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
-    std::string proxy, user = utf8(proxyUser_), password = utf8(proxyPassword_);
+    std::string proxy, user = tlConv_toUTF8(proxyUser_), password = tlConv_toUTF8(proxyPassword_);
     if (!proxy_.empty()) {
-        proxy = "http://" + utf8(proxy_);
+        proxy = "http://" + tlConv_toUTF8(proxy_);
         curl_easy_setopt(h, CURLOPT_PROXYHEADER, proxyHeaders.list);
         curl_easy_setopt(h, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
         if (!user.empty())
@@ -488,7 +466,7 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    statusCode_ = fromUtf8(std::to_string(status));
+    statusCode_ = tlConv_fromUTF8(std::to_string(status));
     if (progress_ && contentLength_)
         progress_(static_cast<int>(used_ * 100 / contentLength_), contentLength_);
     responseContent_.clear();
@@ -511,7 +489,7 @@ bool WinHttpClient::request(const std::u16string& verbText, bool disableRedirect
         lastError_ = WINHTTP_ERROR_PATH_NOT_FOUND;
         return false;
     }
-    std::string verb = utf8(verbText);
+    std::string verb = tlConv_toUTF8(verbText);
     for (char& c : verb)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (verb != "GET" && verb != "POST") {

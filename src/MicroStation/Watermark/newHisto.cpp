@@ -574,10 +574,10 @@ int newHisto_getFileCreateAndModifiedTime(Int64* created, Int64* modified)
     Int64 now = static_cast<Int64>(std::time(nullptr));
     TChar path[MAXFILELENGTH] = {};
     mdlModelRef_getFileName(mdlModelRef_getActive(), path, MAXFILELENGTH);
-    char narrow[MAXFILELENGTH * 3] = {}, created8[1024] = {}, saved8[1024] = {};
-    tlTChar_tombs(narrow, path, sizeof narrow);
-    histo_getV8Prop(narrow, "Created", created8);
-    histo_getV8Prop(narrow, "Last Saved", saved8);
+    std::string narrow = tlConv_toNarrow(path);
+    char created8[1024] = {}, saved8[1024] = {};
+    histo_getV8Prop(narrow.c_str(), "Created", created8);
+    histo_getV8Prop(narrow.c_str(), "Last Saved", saved8);
     *created = propertyTime(created8);
     *modified = propertyTime(saved8);
     if (*modified < 0)

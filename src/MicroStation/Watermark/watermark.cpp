@@ -26,6 +26,7 @@
 #include "mdlLine.h"
 #include "mdlLinkage.h"
 #include "mdlView.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "tlCell.h"
 #include "watermarkInfo.h"
@@ -286,7 +287,7 @@ std::u16string replacementFor(const TChar* text, const WatermarkInfo* info)
 double lineSpacing(double textHeight, DgnModelRef* model)
 {
     std::u16string text = configText(u"_TRELVAMOND_REPLACETEXT_LINESPACING");
-    double spacing = text.empty() ? 0.0 : std::strtod(std::string(text.begin(), text.end()).c_str(), nullptr);
+    double spacing = text.empty() ? 0.0 : std::strtod(tlConv_toNarrow(text).c_str(), nullptr);
     if (spacing == 0.0)
         spacing = 1.0;
     bool scaled = false;
@@ -413,10 +414,8 @@ Cross crossSymbology(DgnModelRef* model)
 {
     Cross c;
     const auto& s = gSettings.config.watermarkCross;
-    TChar name[1024] = {};
-    tlTChar_frommbs(name, s.levelName, 1024);
-    c.levelName = name;
-    mdlLevel_getIdFromName(&c.level, model, name);
+    c.levelName = tlConv_fromNarrow(s.levelName);
+    mdlLevel_getIdFromName(&c.level, model, c.levelName.c_str());
     c.colour = s.colour;
     c.weight = s.weight;
     return c;
@@ -504,11 +503,10 @@ bool addCrossText(MSElementDescr* cell, const CellFrame& frame, const MSElement&
     double size = s.textHeight * scale * mdlModelRef_getUorPerMaster(model);
     if (gSettings.UseScale)
         size *= gSettings.ActiveScale;
-    TChar fontName[256] = {};
-    tlTChar_frommbs(fontName, s.fontName, 256);
+    std::u16string fontName = tlConv_fromNarrow(s.fontName);
     int font = 0;
-    if (fontName[0] &&
-        tlText_getFontNumFromNameAndModel(&font, fontName, s.fontType, model, false, false) != TLLIB_SUCCESS)
+    if (!fontName.empty() &&
+        tlText_getFontNumFromNameAndModel(&font, fontName.c_str(), s.fontType, model, false, false) != TLLIB_SUCCESS)
         font = 0;
     TextSizeParam textSize{};
     textSize.mode = 1;

@@ -10,6 +10,7 @@
 #include "dlmSystem.h"
 #include "generalLog.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlMisc.h"
 #include "tlString.h"
 #include "tlSystem.h"
@@ -17,14 +18,6 @@
 #include "tlTime.h"
 
 namespace {
-
-void copyText(TChar* out, size_t capacity, const TChar* text, size_t limit)
-{
-    std::u16string s = text ? text : u"";
-    s.resize(std::min({s.size(), limit, capacity - 1}));
-    std::copy(s.begin(), s.end(), out);
-    out[s.size()] = 0;
-}
 
 void setFlagWord(TLLIB_CHECKSUMFLAGS& flags, UInt32 word) { std::memcpy(&flags, &word, sizeof word); }
 
@@ -64,17 +57,17 @@ int waterMarkInfo_build1(WatermarkInfo* info, const Int32* counts, const UInt32*
     info->masterElementCount = counts[0];
     info->masterChecksum = checksums[0];
     info->certifiedTime = static_cast<UInt32>(std::time(nullptr));
-    copyText(info->userFullName, 64, userFullName, 63);
+    // The record's texts have fixed sizes: longer ones are cut at a whole
+    // character.
+    tlConv_copyN(info->userFullName, std::size(info->userFullName), userFullName ? userFullName : u"");
     if (featureTables)
-        copyText(info->featureTables, 256, featureTables, 255);
+        tlConv_copyN(info->featureTables, std::size(info->featureTables), featureTables);
     char computer[256] = {};
-    if (tlSystem_getComputerName(computer) == TLLIB_SUCCESS) {
-        TChar wide[256] = {};
-        tlTChar_frommbs(wide, computer, 256);
-        copyText(info->computerName, 32, wide, 31);
-    }
-    copyText(info->excludedCells, 255, excludedCells, 254);
-    copyText(info->dictionaryVersions, 256, dictionaryVersions, 255);
+    if (tlSystem_getComputerName(computer) == TLLIB_SUCCESS)
+        tlConv_fromNarrowN(info->computerName, std::size(info->computerName), computer);
+    tlConv_copyN(info->excludedCells, std::size(info->excludedCells), excludedCells ? excludedCells : u"");
+    tlConv_copyN(info->dictionaryVersions, std::size(info->dictionaryVersions),
+                 dictionaryVersions ? dictionaryVersions : u"");
     info->validity = static_cast<UInt16>(validity);
     info->modelCount = static_cast<UInt16>(modelCount);
     for (int i = 1; i < modelCount; ++i) {
@@ -99,9 +92,9 @@ int waterMarkInfo_buildExtraInfo(WatermarkInfo* info, UInt32 statusTime, UInt32 
     info->statusTime = statusTime;
     info->expiryTime = expiryTime;
     info->secondFlags = 0;
-    copyText(info->programVersion, 32, WATERMARK_PROGRAM_VERSION, 31);
+    tlConv_copyN(info->programVersion, std::size(info->programVersion), WATERMARK_PROGRAM_VERSION);   // cut as above
     info->hostVersion = gSettings.hostVersion;
-    copyText(info->hostProductName, 32, hostProductName().c_str(), 31);
+    tlConv_copyN(info->hostProductName, std::size(info->hostProductName), hostProductName());   // cut as above
     info->extraConstant = WATERMARK_EXTRA_CONSTANT;
     return TLLIB_SUCCESS;
 }
@@ -163,21 +156,21 @@ int waterMarkInfo_build2(WatermarkInfo* info, const WatermarkBuildSwitches* s)
 int waterMarkInfo_buildLevelExceptions(WatermarkInfo* info, const TChar* levels)
 {
     if (info && levels)
-        copyText(info->exclusionLevels, 512, levels, 511);
+        tlConv_copyN(info->exclusionLevels, std::size(info->exclusionLevels), levels);   // cut as the other texts
     return TLLIB_SUCCESS;
 }
 
 int waterMarkInfo_buildIgnoredLevels(WatermarkInfo* info, const TChar* levels)
 {
     if (info && levels)
-        copyText(info->ignoredLevels, 512, levels, 511);
+        tlConv_copyN(info->ignoredLevels, std::size(info->ignoredLevels), levels);   // cut as the other record texts
     return TLLIB_SUCCESS;
 }
 
 int waterMarkInfo_buildIgnoredRefFiles(WatermarkInfo* info, const TChar* files)
 {
     if (info && files)
-        copyText(info->ignoredRefFiles, 512, files, 511);
+        tlConv_copyN(info->ignoredRefFiles, std::size(info->ignoredRefFiles), files);   // cut as the other record texts
     return TLLIB_SUCCESS;
 }
 

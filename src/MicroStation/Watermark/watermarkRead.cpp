@@ -13,6 +13,7 @@
 #include "msOutput.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlStringAsList.h"
@@ -368,14 +369,14 @@ void showTransient(const WatermarkInfo& record, UInt32 filePos, DgnModelRef* mod
     tlCell_extractName(name, &cell->el);
     if (user) {
         bool signature = watermark_isDigitalSignature(&record);
-        TChar marker[512] = {}, watermarkCell[512] = {}, library[256] = {};
-        tlTChar_frommbs(marker, signature ? user->signatureMarkerCell : user->certifyMarkerCell, 512);
-        tlTChar_frommbs(watermarkCell, signature ? user->signatureCell : user->certifyWatermarkCell, 512);
-        tlTChar_frommbs(library, signature ? user->signatureCellLibrary : user->certifyCellLibrary, 256);
+        std::u16string marker = tlConv_fromNarrow(signature ? user->signatureMarkerCell : user->certifyMarkerCell);
+        std::u16string watermarkCell = tlConv_fromNarrow(signature ? user->signatureCell : user->certifyWatermarkCell);
+        std::u16string library = tlConv_fromNarrow(signature ? user->signatureCellLibrary : user->certifyCellLibrary);
         TChar expanded[1024] = {};
-        tlConfig_expandN(expanded, marker, 1023);
+        tlConfig_expandN(expanded, marker.c_str(), 1023);
         if (tlStringMatch_cmpNoCase(expanded, name) == 0)
-            watermark_createTransientElmDescr(&state().transient, &record, cell, library, watermarkCell);
+            watermark_createTransientElmDescr(&state().transient, &record, cell, library.c_str(),
+                                              watermarkCell.c_str());
     }
     mdlElmdscr_freeAll(&cell);
 }

@@ -11,6 +11,7 @@
 #include "featureTableDB.h"
 #include "featureTableMgr.h"
 #include "tlDBWin.h"
+#include "tlTypes.h"
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -121,6 +122,17 @@ TEST_F(FeatureTableDB, NarrowEntryAndOracleHasNoIndex)
     EXPECT_EQ((Rows{u"idIndex"}), dbtest::selectRows(u"SELECT name FROM sqlite_master WHERE type = 'index'"));
     EXPECT_NE(0, featureTableDB_createFeatureTableA("Table_Ora", "TEXT", message));
     EXPECT_NE(std::string::npos, std::string(message).find("already exists")) << message;
+}
+
+// A name longer than 254 units is refused, not cut into another table's name.
+TEST_F(FeatureTableDB, NarrowNameTooLongIsRefused)
+{
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(source.c_str()));
+    std::string name = "Table_" + std::string(249, 'x');   // 255 characters
+    char message[512] = {};
+    EXPECT_EQ(TLLIB_ERROR, featureTableDB_createFeatureTableA(name.c_str(), nullptr, message));
+    EXPECT_EQ(0, tlDBWin_findTableW(wide(name.substr(0, 254)).c_str()));
+    EXPECT_EQ(0, featureTableDB_createFeatureTableA(name.substr(0, 254).c_str(), nullptr, message)) << message;
 }
 
 TEST_F(FeatureTableDB, SynchroniseSelectsByPrefixAndLists)

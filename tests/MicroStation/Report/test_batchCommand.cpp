@@ -294,6 +294,17 @@ struct Substitutions : BatchCommand
         std::ofstream(temp / name) << text;
         return (temp / name).u16string();
     }
+    // The dialog opened with the rows of a file; null when either fails.
+    MSDialog* openWithRows(const char* name, const std::string& text)
+    {
+        cmd_trelvamond_batch_definesubstitutions(u"");
+        MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+        model = substDialog_list();
+        if (!subst || substDialog_readFile(model, file(name, text).c_str()) != 0)
+            return nullptr;
+        mdlDialog_listBoxNRowsChanged(dgnhost_findItem(subst, DITEM_ListBox, SUBSTDIALOG_LIST_ID));
+        return subst;
+    }
 };
 
 TEST_F(Substitutions, AFileGivesOneRowPerDataLine)
@@ -391,12 +402,8 @@ TEST_F(Substitutions, TheDialogShowsTheSummaryKeepsItsMinimumSizeAndClosesOnlyAf
 
 TEST_F(Substitutions, DeletingSeveralRowsAsksFirstAndOneRowDoesNot)
 {
-    cmd_trelvamond_batch_definesubstitutions(u"");
-    MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+    MSDialog* subst = openWithRows("r.csv", "1,A,a,0,0\n1,B,b,0,0\n1,C,c,0,0\n1,D,d,0,0\n");
     ASSERT_NE(subst, nullptr);
-    model = substDialog_list();
-    ASSERT_EQ(substDialog_readFile(model, file("r.csv", "1,A,a,0,0\n1,B,b,0,0\n1,C,c,0,0\n1,D,d,0,0\n").c_str()), 0);
-    mdlDialog_listBoxNRowsChanged(dgnhost_findItem(subst, DITEM_ListBox, SUBSTDIALOG_LIST_ID));
     dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {0, 2});
     dgnhost_clearMessageBoxes();
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
@@ -412,6 +419,18 @@ TEST_F(Substitutions, DeletingSeveralRowsAsksFirstAndOneRowDoesNot)
     cmd_trelvamond_batch_substitutions_editdelete(u"");
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(rows(), (std::vector<std::string>{"1|B|b|0|0"}));
+}
+
+// The wildcard level of a selected row is the number its text starts with:
+// a character beyond ASCII is not read as the digit its low byte spells.
+TEST_F(Substitutions, ASelectedRowsWildcardLevelIsReadFromItsDigits)
+{
+    MSDialog* subst = openWithRows("w.csv", "1,A,a,0,0\n1,B,b,0,0\n");
+    ASSERT_NE(subst, nullptr);
+    // "2" and U+0130, whose low byte is "0".
+    mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, 1, 3), u"2\u0130", true);
+    dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {1});
+    EXPECT_EQ(c().substitutions.iWildcards, 2);
 }
 
 TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)

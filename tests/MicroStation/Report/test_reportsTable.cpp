@@ -183,6 +183,31 @@ TEST_F(ReportIndex, NativeIndex)
     mdlListModel_destroy(names, true);
 }
 
+// A report number is the leading digits of its text, whatever follows them:
+// a character beyond ASCII is not read as the digit its low byte spells.
+TEST_F(ReportIndex, NativeIndexNumberIsItsLeadingDigits)
+{
+    gSettings.dialog.report.iType = StorageMode_Native;
+    struct Case
+    {
+        const char* text;   // UTF-8
+        Int64 number;
+    };
+    const Case cases[] = {
+        {"1\xC4\xB0", 1},   // "1" and U+0130, whose low byte is "0"
+        {"\xC4\xB2", 0},    // U+0132 alone, whose low byte is "2"
+        {"12", 12},
+    };
+    for (const Case& c : cases) {
+        writeIndex(std::string("<Row><Report_Number>") + c.text +
+                   "</Report_Number><User_Name>Jane Smith</User_Name><Action_Date>Mon</Action_Date>"
+                   "<Report_Name>Roads</Report_Name></Row>");
+        Int64 number = -1;
+        EXPECT_EQ(0, reportsTable_getReportNumber(&number, u"Roads")) << c.text;
+        EXPECT_EQ(number, c.number) << c.text;
+    }
+}
+
 TEST_F(ReportIndex, NamesListEntriesAndInternalNames)
 {
     ListModel* names = reportNames_createList();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "comSymb.h"
 #include "comSymbMatchTypes.h"
@@ -304,15 +305,16 @@ TEST(SymbologyText, CellLibrariesOfOneNameInTwoFolders)
 }  // namespace
 
 namespace {
+// A model with the levels Walls (code 1) and Doors (code 7).
+constexpr const char* WALLS_AND_DOORS = "dgnhost design file 1\n"
+                                        "model 0 \"Default\" type=design 3d=1\n"
+                                        "level 65 \"Walls\" code=1\n"
+                                        "level 66 \"Doors\" code=7\n"
+                                        "end\n";
+
 TEST(SymbologyText, LevelDisplayNamesThroughTheComboBox)
 {
-    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\n"
-                                     "model 0 \"Default\" type=design 3d=1\n"
-                                     "level 65 \"Walls\" code=1\n"
-                                     "level 66 \"Doors\" code=7\n"
-                                     "end\n",
-                                     nullptr),
-              SUCCESS);
+    ASSERT_EQ(dgnhost_loadDesignText(WALLS_AND_DOORS, nullptr), SUCCESS);
     DialogItemDefinition items[] = {{DITEM_ComboBox, 1, nullptr, nullptr, 10, 10, 80, 12, 0, 0, 0}};
     ASSERT_EQ(dgnhost_defineDialog(38421, u"Levels", items, 1), SUCCESS);
     MSDialog* db = mdlDialog_open(nullptr, 38421);
@@ -371,6 +373,23 @@ TEST(SymbologyText, ByLevelValuesResolvedAndLevelListsAsNumbers)
     std::strcpy(list, "Walls,Door*");
     EXPECT_EQ(comSymb_levelStringClipToSize(list, model, 4, false, true, true), ACTIONBUTTON_OK);
     EXPECT_STREQ(list, "1...");
+    dgnhost_resetActiveModel();
+}
+
+// A level list longer than 2,047 characters is read whole: a level named at
+// its end still counts.
+TEST(SymbologyText, LongLevelListIsReadWhole)
+{
+    ASSERT_EQ(dgnhost_loadDesignText(WALLS_AND_DOORS, nullptr), SUCCESS);
+    std::string text = "Walls";
+    while (text.size() < 2100)
+        text += ",Unknown";
+    text += ",Doors";
+    std::vector<char> list(text.begin(), text.end());
+    list.push_back(0);
+    EXPECT_EQ(comSymb_levelStringClipToSize(list.data(), mdlModelRef_getActive(), 10, false, true, true),
+              ACTIONBUTTON_OK);
+    EXPECT_STREQ(list.data(), "1,7");
     dgnhost_resetActiveModel();
 }
 }  // namespace

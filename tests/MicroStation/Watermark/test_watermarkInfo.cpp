@@ -9,6 +9,7 @@
 
 #include "mainSettings.h"
 #include "watermarkInfo.h"
+#include "tlConv.h"
 
 namespace {
 
@@ -50,6 +51,36 @@ TEST(WatermarkBuild1, TotalsOfTheReferences)
     EXPECT_EQ(info.referenceElementTotal, 0);
     EXPECT_EQ(info.referenceChecksumTotal, 0u);
     EXPECT_EQ(waterMarkInfo_build1(nullptr, counts, checksums, u"", u"", u"", u"", nullptr, nullptr, 1, 1), 0x8000);
+}
+
+// The record's fixed-size texts are cut at a whole character: a pair of
+// surrogates that would straddle the end is left out, not halved.
+TEST(WatermarkBuild1, TextsCutAtWholeCharacters)
+{
+    const Int32 counts[] = {1};
+    const UInt32 checksums[] = {1};
+    const std::u16string face = u"\U0001F600";   // two units
+    struct Case
+    {
+        std::u16string name;
+        std::u16string kept;
+    };
+    const Case cases[] = {
+        {std::u16string(62, u'a') + face, std::u16string(62, u'a')},   // the pair would take units 62 and 63
+        {std::u16string(61, u'a') + face, std::u16string(61, u'a') + face},
+        {std::u16string(70, u'b'), std::u16string(63, u'b')},
+    };
+    for (const Case& c : cases) {
+        WatermarkInfo info{};
+        ASSERT_EQ(waterMarkInfo_build1(&info, counts, checksums, c.name.c_str(), nullptr, u"", u"", nullptr, nullptr,
+                                       1, 1),
+                  TLLIB_SUCCESS);
+        EXPECT_EQ(std::u16string(info.userFullName), c.kept) << c.name.size();
+    }
+    WatermarkInfo info{};
+    std::u16string levels = std::u16string(510, u'L') + face;
+    waterMarkInfo_buildIgnoredLevels(&info, levels.c_str());
+    EXPECT_EQ(std::u16string(info.ignoredLevels), std::u16string(510, u'L'));
 }
 
 TEST(WatermarkBuild2, KindAndSecondFlags)

@@ -133,6 +133,16 @@ TEST_F(PlaceholderTexts, VersionDictionariesAndDateReplaced)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
+// The configured line spacing is the number its text starts with: a
+// character beyond ASCII is not read as the digit its low byte spells.
+TEST_F(PlaceholderTexts, LineSpacingIsTheNumberItsTextStartsWith)
+{
+    define(u"_TRELVAMOND_REPLACETEXT_LINESPACING", u"2\u0130");   // "2" and U+0130, whose low byte is "0"
+    double spacing = 0;
+    placeAndRead(nullptr, &spacing);
+    EXPECT_DOUBLE_EQ(spacing, 1.0 + 2.0 * 1.0);   // the height plus twice the height
+}
+
 TEST_F(PlaceholderTexts, ADateFormatThatGivesNothingKeepsThePlaceholder)
 {
     define(u"_TRELVAMOND_REPLACETEXT_DATE_FORMAT", u"");
