@@ -36,6 +36,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "hostStrings.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -169,11 +170,10 @@ bool hasExtension(const TChar* path, const char* upper)
 {
     TChar extension[256] = {};
     tlFile_parseName(path, nullptr, nullptr, nullptr, extension);
-    std::string text;
-    for (const TChar* c = extension; *c; ++c)
-        if (*c != u'.')
-            text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c & 0x7F))));
-    return text == upper;
+    std::u16string text(extension);
+    text.erase(std::remove(text.begin(), text.end(), u'.'), text.end());
+    return hostStrings_equalAsciiNoCase(text, tlConv_fromNarrow(upper));
+
 }
 
 // The import functions of the other formats, under their command numbers.

@@ -17,7 +17,9 @@
 #include "tlList.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tlTextFile.h"
 
 namespace {
@@ -88,9 +90,7 @@ std::string formatA(const TChar* format, ...)
     if (length > 0) {
         U16 wide(static_cast<size_t>(length) + 1, u'\0');
         tlTChar_vsprintf(wide.data(), format, args);
-        out.resize(static_cast<size_t>(length) * 4 + 1);
-        size_t n = tlTChar_tombs(out.data(), wide.c_str(), out.size());
-        out.resize(n == static_cast<size_t>(-1) ? 0 : std::strlen(out.c_str()));
+        out = tlConv_toNarrow(wide.c_str());
     }
     va_end(args);
     return out;
@@ -468,11 +468,10 @@ void fileKTSControl_writeReportHeader(FILE* out, bool csv)
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
         if (!info)
             continue;
-        TChar name[64] = {0}, version[64] = {0}, modified[128] = {0};
-        tlTChar_frommbs(name, info->cShortNameA, 64);
-        tlTChar_frommbs(version, info->cVersionA, 64);
-        tlTChar_frommbs(modified, info->cModifiedA, 128);
-        std::fputs(formatA(TABLE_LINE, name, version, modified).c_str(), out);
+        std::fputs(formatA(TABLE_LINE, tlConv_fromNarrow(info->cShortNameA).c_str(),
+                           tlConv_fromNarrow(info->cVersionA).c_str(), tlConv_fromNarrow(info->cModifiedA).c_str())
+                       .c_str(),
+                   out);
     }
     // The street-light files in effect (picked, else named by their
     // variables) and the CU-ID file.

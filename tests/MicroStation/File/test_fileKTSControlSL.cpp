@@ -142,7 +142,25 @@ TEST_F(KTSStreetLights, ValidationFileIsReadWithoutTheDefinitionFile)
     EXPECT_EQ(0x8000, fileKTSControl_readURDSLDecFile(nullptr, wide(definitions).c_str(), wide(validation).c_str()));
 }
 
+// A picked file is handed over whole, or reported as not fitting the buffer.
+TEST_F(KTSStreetLights, APickedFileThatDoesNotFitTheBufferIsReported)
+{
+    std::strcpy(gSettings.dialog.draft.kts.cDecSLDefFileA, "/data/def.ctl");
+    const struct
+    {
+        int size;
+        int status;
+        std::u16string path;
+    } cases[] = {{14, 0, u"/data/def.ctl"}, {13, 0x8000, u"/data/def.ct"}, {6, 0x8000, u"/data"}};
+    for (const auto& c : cases) {
+        TChar path[32] = {};
+        EXPECT_EQ(c.status, fileKTSControl_getDecSLPath(false, path, c.size)) << c.size;
+        EXPECT_EQ(c.path, std::u16string(path)) << c.size;
+    }
+}
+
 TEST_F(KTSStreetLights, DescriptionUsesTheFilesInEffect)
+
 {
     std::ofstream(validation) << "REVISION =\t9\t2025-01-01\n";
     TChar* list = nullptr;
