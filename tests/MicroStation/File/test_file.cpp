@@ -312,7 +312,10 @@ TEST_F(FileMenu, DctFileWithANonAsciiNameIsRead)
 // never mistakes another extension for it.
 TEST_F(FileMenu, DictionaryImportTakesTheLegacyFormatByItsExtension)
 {
+    testSupport::CharLocale utf8Locale("en_US.UTF-8");
+    ASSERT_TRUE(utf8Locale.ok());
     std::vector<FDCT_RECORD> records(5, record("Kerb", 4));
+
     int32_t header[6] = {24, 5, 0, 0, 0, 0};
     const struct
     {
