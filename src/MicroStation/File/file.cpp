@@ -230,12 +230,11 @@ int file_importOtherKeyin(const TChar* argument)
         return TLLIB_ERROR;
     size_t end = text.find_first_of(u" \t", start);
     U16 word = text.substr(start, end == U16::npos ? U16::npos : end - start);
-    for (TChar& c : word)
-        c = static_cast<TChar>(std::toupper(c & 0x7F));
     size_t restStart = end == U16::npos ? text.size() : text.find_first_not_of(u" \t", end);
     U16 rest = restStart == U16::npos ? U16() : text.substr(restStart);
     for (const OtherImport& other : kOtherImports)
-        if (word == other.word)
+        if (hostStrings_equalAsciiNoCase(word, other.word))
+
             return file_runKeyin(other.command, rest.c_str());
     return TLLIB_ERROR;
 }

@@ -77,10 +77,6 @@ bool equalNoCase(const U16& text, const TChar* other)
     return text.size() == std::char_traits<char16_t>::length(other) && beginsNoCase(text, other);
 }
 
-// The definitions' fields are of fixed size: a longer text is cut at its last
-// whole character.
-void copyCut(TChar* field, int size, const U16& text) { tlConv_copyN(field, static_cast<size_t>(size), text); }
-
 int number(const U16& text) { return static_cast<int>(std::strtol(tlConv_toNarrow(text).c_str(), nullptr, 10)); }
 double real(const U16& text) { return std::strtod(tlConv_toNarrow(text).c_str(), nullptr); }
 
@@ -130,8 +126,10 @@ bool forEachLine(const TChar* path, Reader read)
 void readColour(KTS_DECSL_Defs& defs, const U16& line)
 {
     std::vector<U16> f = split(line, 3);
+    // The definitions' fields are of fixed size: a longer text is cut at its
+    // last whole character.
     KTS_DECSL_Colours colour{};
-    copyCut(colour.name, 64, f[0]);
+    tlConv_copyN(colour.name, 64, f[0]);
     colour.code = number(f[1]);
     colour.colour = number(f[2]);
     defs.colours.push_back(colour);
@@ -141,12 +139,14 @@ void readPartCell(KTS_DECSL_Defs& defs, const U16& line)
 {
     std::vector<U16> f = split(line, 9);
     KTS_DECSL_Cell cell{};
-    copyCut(cell.name, 128, f[0]);
+    // Fixed-size fields, cut at a whole character like the colours'.
+    tlConv_copyN(cell.name, 128, f[0]);
+
     cell.colourCode = number(f[1]);
-    copyCut(cell.label, 128, f[2]);
-    copyCut(cell.textPrefix, 128, f[3]);
-    copyCut(cell.cellFragment, 128, f[4]);
-    copyCut(cell.rotation, 12, f[5]);
+    tlConv_copyN(cell.label, 128, f[2]);
+    tlConv_copyN(cell.textPrefix, 128, f[3]);
+    tlConv_copyN(cell.cellFragment, 128, f[4]);
+    tlConv_copyN(cell.rotation, 12, f[5]);
     cell.level = levelId(f[6]);
     cell.ktsId = number(f[7]);
     cell.reserved = number(f[8]);
@@ -479,7 +479,7 @@ int fileKTSControl_createDecSLCell(MSElementDescr** out, const KTS_DECSL_Defs* d
         return TLLIB_ERROR;
     }
     if (name)
-        copyCut(name, 512, cellName);
+        tlConv_copyN(name, 512, cellName);
     UInt32 weight = static_cast<UInt32>(defs->cellWeight);
     Int32 style = defs->cellStyle;
     tlElm_setSymbology(&cell, nullptr, &colour, &weight, &style, &level, nullptr, nullptr);

@@ -381,7 +381,18 @@ TEST_F(FileMenu, FurtherImportsChosenByTheirWord)
     EXPECT_EQ(dgnhost_fileDialogCount(), 1);
 }
 
+// The word is compared letter by letter in any case; a character outside
+// ASCII never stands for one.
+TEST_F(FileMenu, AFurtherImportWordWithANonAsciiLetterIsNoWord)
+{
+    dgnhost_queueFileDialogCancel();
+    EXPECT_EQ(file_importOtherKeyin(u"J\u0143HECK no-such-rules.rgl"), 0x8000);
+    EXPECT_EQ(dgnhost_fileDialogCount(), 0);
+    dgnhost_clearFileDialogAnswers();
+}
+
 // ---- the version asked for when every table is written ----------------------------------------
+
 namespace
 {
 struct VersionDialog : FileMenu
