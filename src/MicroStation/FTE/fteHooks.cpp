@@ -525,9 +525,10 @@ void createTextFavourites(RawItemHdr* combo)
         return;
     const TChar* first = nullptr;
     if (tlListModel_getFirstDisplayText(model, &first, 0) == TLLIB_SUCCESS && first)
-        // The favourite is a fixed-size field: a longer text is cut at its last
-        // whole character.
-        tlConv_toNarrowN(symbologyDialog.textFavourite, sizeof symbologyDialog.textFavourite, first);
+        // The favourite keeps 254 bytes: a longer text is cut at its last whole
+        // character.
+        tlConv_toNarrowN(symbologyDialog.textFavourite, 255, first);
+
 }
 
 void createModels(RawItemHdr* combo)

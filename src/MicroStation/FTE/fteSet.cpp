@@ -166,10 +166,9 @@ void takeValue(MSDialog* dialog, RawItemHdr* item, Value value)
     case Value::Colour: s.colour = static_cast<uint32_t>(std::atoi(text)); break;
     case Value::Weight: s.weight = static_cast<uint32_t>(std::atoi(text)); break;
     case Value::Style:
-        // The style is a fixed-size field: a longer name is cut at its last
-        // whole character.
         std::memset(s.lineStyle, 0, sizeof s.lineStyle);
-        tlConv_copyNarrowN(s.lineStyle, sizeof s.lineStyle, typed);
+        std::memcpy(s.lineStyle, text, std::min(std::strlen(text), sizeof s.lineStyle - 1));
+
 
         break;
     default: break;

@@ -2020,9 +2020,10 @@ bool readStringOffset(Reader& r, const TChar* v)
 bool readFavourite(Reader& r, const TChar* v)
 {
     std::memset(r.s->textFavourite, 0, sizeof(r.s->textFavourite));
-    // The favourite is a fixed-size field: a longer text is cut at its last
-    // whole character.
-    tlConv_toNarrowN(r.s->textFavourite, sizeof(r.s->textFavourite), v);
+    // The favourite keeps 254 bytes: a longer text is cut at its last whole
+    // character.
+    tlConv_toNarrowN(r.s->textFavourite, 255, v);
+
     r.s->textFavouriteToggle = r.s->textFavourite[0] ? 1 : 0;
     return true;
 }
