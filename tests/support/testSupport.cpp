@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -154,5 +155,14 @@ std::string readFile(const std::filesystem::path& file)
         return {};
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+CharLocale::CharLocale(const char* name)
+{
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    m_saved = current ? current : "C";
+    m_ok = std::setlocale(LC_CTYPE, name) != nullptr;
+}
+
+CharLocale::~CharLocale() { std::setlocale(LC_CTYPE, m_saved.c_str()); }
 
 }  // namespace testSupport

@@ -64,4 +64,22 @@ DgnhostRun runDgnhost(const std::vector<std::string>& args, std::string_view inp
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
 
+// The C runtime's character locale (LC_CTYPE) set to `name` for the object's
+// life, the one before restored after; ok() says whether the system has it.
+// Shows where the narrow form is not UTF-8 (e.g. "en_US.ISO-8859-1").
+class CharLocale
+{
+public:
+    explicit CharLocale(const char* name);
+    ~CharLocale();
+    CharLocale(const CharLocale&) = delete;
+    CharLocale& operator=(const CharLocale&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_saved;
+    bool m_ok = false;
+};
+
+
 }  // namespace testSupport

@@ -651,10 +651,13 @@ int conform_processCells(const TChar* cellName, const TChar* library, bool allow
     TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     featureDefaults_setElmTypeMask(&settings, FEATURE_TYPE_CELL, false);
     settings.cellNameToggle = 1;
-    tlTChar_tombs(settings.symbology.cellName, cellName, sizeof(settings.symbology.cellName));
+    // The symbology's fields are of fixed size: longer texts are cut at their
+    // last whole character.
+    tlConv_toNarrowN(settings.symbology.cellName, sizeof(settings.symbology.cellName), cellName);
     if (library && library[0]) {
         settings.cellLibraryToggle = 1;
-        tlTChar_tombs(settings.symbology.cellLibrary, library, sizeof(settings.symbology.cellLibrary));
+        tlConv_toNarrowN(settings.symbology.cellLibrary, sizeof(settings.symbology.cellLibrary), library);
+
     }
     if (counter)
         counter->oneAllowed = allowOne;

@@ -107,9 +107,7 @@ std::string describe(const TLLIB_SYMBOLOGYDIALOG& feature)
     featureText_getFullDescription(&text, &feature, u";", 0, false, false, 0, false, false, false);
     std::u16string wideText = text ? text : u"";
     tlStringDynamic_free(&text);
-    std::string out(wideText.size() * 3 + 1, '\0');
-    tlTChar_tombs(out.data(), wideText.c_str(), out.size());
-    out.resize(std::strlen(out.c_str()));
+    std::string out = tlConv_toNarrow(wideText);
     if (out.size() > DESCRIPTION_LIMIT) {
         size_t cut = out.rfind(';', DESCRIPTION_LIMIT);
         out.resize(cut == std::string::npos ? DESCRIPTION_LIMIT : cut);
@@ -144,7 +142,10 @@ void prefill(TLLIB_SYMBOLOGYFEATURE* feature)
     tlString_copyNA(row.symbology, describe(feature->settings).c_str(), sizeof row.symbology - 1);
     TChar design[512] = {};
     tlDgnFile_getDisplayName(design, std::size(design), tlDgnFile_getActiveModel(), false, false);
-    tlTChar_tombs(row.designFile, design, sizeof row.designFile);
+    // The review row's field holds 256 bytes: a longer name is cut at its last
+    // whole character.
+    tlConv_toNarrowN(row.designFile, sizeof row.designFile, design);
+
     tlString_copyNA(row.login, gSettings.userProfile.login, sizeof row.login - 1);
     tlString_copyNA(row.fullName, gSettings.userProfile.fullName, sizeof row.fullName - 1);
     if (gSettings.featureTableRoot)

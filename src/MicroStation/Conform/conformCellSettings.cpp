@@ -121,8 +121,11 @@ void takeFirstCell(StringList* list)
     CONFORM_CHOOSE_CELL& c = chooser();
     if (!c.presets.iAllowAnyCell || mdlStringList_size(list) < MEMBERS_PER_ROW)
         return;
-    tlTChar_tombs(c.cCellNameA, member(list, 0), sizeof c.cCellNameA);
-    tlTChar_tombs(c.cCellDescrA, member(list, 0), sizeof c.cCellDescrA);
+    // The chooser's fields are of fixed size: a longer name is cut at its last
+    // whole character.
+    tlConv_toNarrowN(c.cCellNameA, sizeof c.cCellNameA, member(list, 0));
+    tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, member(list, 0));
+
 }
 
 }  // namespace

@@ -246,7 +246,11 @@ void onButton(MSDialog* dialog, int itemId)
     CONFORM_CHOOSE_CELL& c = chooser();
     if (itemId == CONFORMCELLSETTINGS_BROWSE) {
         TChar path[TLCELL_PATH_SIZE] = {};
-        tlTChar_frommbs(path, c.cCellLibraryA, TLCELL_PATH_SIZE);
+        // The browser edits the path in place; a library path's buffer holds
+        // any stored path (fewer units than its bytes).
+
+        tlConv_fromNarrowN(path, TLCELL_PATH_SIZE, c.cCellLibraryA);
+
         if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
             return;
         tlConv_toNarrowN(c.cCellLibraryA, sizeof c.cCellLibraryA, path);

@@ -88,20 +88,13 @@ DialogState& state()
 
 CONFORM_DIALOG_SETTINGS& settings() { return gSettings.dialog.conform; }
 
-// The largest length up to limit that ends on a character boundary.
-size_t boundary(const std::string& text, size_t limit)
+// The beginning of a narrow text that fits in limit bytes, ending at a whole
+// character.
+std::string headOf(const std::string& text, size_t limit)
 {
-    size_t at = std::min(limit, text.size());
-    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    return at;
-}
-
-void copyField(char* out, const std::string& text)
-{
-    size_t length = std::min(text.size(), static_cast<size_t>(PATH_FIELD - 1));
-    std::memcpy(out, text.data(), length);
-    out[length] = 0;
+    std::string head(limit + 1, '\0');
+    tlConv_copyNarrowN(head.data(), head.size(), text);
+    return head.c_str();
 }
 
 DialogItem* item(MSDialog* dialog, int type, int id) { return mdlDialog_itemGetByTypeAndId(dialog, type, id, 0); }
@@ -385,7 +378,8 @@ void loadHistory(ListModel* model)
         if (line.empty())
             continue;
         ListRow* row = mdlListRow_create(model);
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), tlConv_fromNarrow(line.c_str()).c_str(), true);
+        // The file holds UTF-8, as saveHistory writes it.
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), tlConv_fromUTF8(line).c_str(), true);
         mdlListModel_addRow(model, row);
     }
 }
@@ -440,10 +434,11 @@ void applyFilterText(MSDialog* dialog)
 
 void setFilterText(const std::u16string& text)
 {
-    // The filter is a fixed-size field of the settings: a longer text is kept
-    // up to its last whole character.
+    // The filter is a fixed-size narrow field of the settings (read back in
+    // the narrow form wherever it is matched): a longer text is kept up to
+    // its last whole character.
     char* field = settings().stringFilter.cStringFilterA;
-    tlConv_copyUTF8N(field, sizeof settings().stringFilter.cStringFilterA, tlConv_toUTF8(text.substr(0, FILTER_LIMIT)));
+    tlConv_toNarrowN(field, sizeof settings().stringFilter.cStringFilterA, text.substr(0, FILTER_LIMIT).c_str());
 }
 
 // ---- the menu bar ----
@@ -1231,20 +1226,21 @@ int conformDialog_describeScanPeriod(TChar* out, int capacity)
 
 void conformDialog_cutPath(char* out, const TChar* path)
 {
-    std::string text = tlConv_toUTF8(path);
+    std::string text = tlConv_toNarrow(path);
     if (text.size() >= PATH_FIELD)
-        text = text.substr(0, boundary(text, PATH_HEAD)) + "...";
-    copyField(out, text);
+        text = headOf(text, PATH_HEAD) + "...";
+    tlConv_copyNarrowN(out, PATH_FIELD, text);
 }
 
 void conformDialog_cutAtSeparator(char* out, const TChar* text, TChar separator)
 {
-    std::string narrow = tlConv_toUTF8(text);
+    std::string narrow = tlConv_toNarrow(text);
     if (narrow.size() >= PATH_FIELD) {
         size_t cut = narrow.rfind(static_cast<char>(separator), CUT_LIMIT - 1);
-        narrow = narrow.substr(0, cut != std::string::npos ? cut : boundary(narrow, CUT_LIMIT));
+        narrow = cut != std::string::npos ? narrow.substr(0, cut) : headOf(narrow, CUT_LIMIT);
     }
-    copyField(out, narrow);
+    tlConv_copyNarrowN(out, PATH_FIELD, narrow);
+
 }
 
 // ---- refresh -------------------------------------------------------------------------------------------

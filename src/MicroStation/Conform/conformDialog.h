@@ -122,7 +122,8 @@ void conformDialog_normalisePeriodSegment();
 int conformDialog_describePeriodSegment(TChar* out, int capacity, bool after, int mode, const TChar* timeText);
 
 // ---- the 255-byte texts of the current error ---------------------------------------------
-// The narrow (UTF-8) form of a full path into 255 bytes: whole when it fits
+// The narrow form of a full path into 255 bytes: whole when it fits
+
 // in 254 bytes, else the head that fits in 251 bytes (at a character
 // boundary) and "...".
 void conformDialog_cutPath(char* out, const TChar* path);

@@ -583,10 +583,9 @@ void nameBySymbology()
                                    false);
     dlmSystem_mdlFree(feature);
     constexpr size_t LIMIT = sizeof(gSettings.dialog.conform.cFullFeatureNameA) - 1;
-    std::string text(LIMIT * 4, '\0');
-    text.resize(tlTChar_tombs(text.data(), description ? description : u"", text.size()));
+    std::string text = tlConv_toNarrow(description);
     tlStringDynamic_free(&description);
-    text = text.c_str();
+
     if (text.size() > LIMIT) {
         size_t cut = text.rfind('\n', LIMIT);
         text.resize(cut == std::string::npos ? LIMIT : cut);

@@ -14,7 +14,9 @@
 #include "msDialog.h"
 #include "tlDialog.h"
 #include "tlSymb.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tools.h"
 
 int conformMatch_selectFeatureOfElement(TLLIB_SYMBOLOGYFEATURE* featureRoot, TLLIB_LINKEDLISTNODE* candidates,
@@ -30,12 +32,11 @@ int conformMatch_selectFeatureOfElement(TLLIB_SYMBOLOGYFEATURE* featureRoot, TLL
         std::memset(&symbology, 0, sizeof(symbology));
         tlSymb_readFromElement(descriptor, nullptr, filePos, model, &symbology);
         gSettings.dialog.feature.scanType.iAllowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
-        TChar multiScales[256];
-        tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
+        std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             featureRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
             gSettings.ActiveScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
-            gSettings.MultiScale != 0, multiScales, model);
+            gSettings.MultiScale != 0, multiScales.c_str(), model);
         if (!match)
             tlDialog_openMessageBox(MSGBOX_INFO, u"This element does not match any entries in the loaded Feature Tables.",
                                     MSGBOX_ICON_Information);

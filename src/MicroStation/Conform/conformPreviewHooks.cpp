@@ -314,7 +314,11 @@ void choosePreviewCell()
         return;
     CONFORM_CHOOSE_CELL& chosen = settings().chooseCell;
     TChar name[TLCELL_NAME_SIZE] = {}, description[256] = {};
-    tlTChar_frommbs(name, chosen.cCellNameA, TLCELL_NAME_SIZE);
+    // The selector edits the name in place; a cell name's buffer holds any
+    // stored name (fewer units than its bytes).
+
+    tlConv_fromNarrowN(name, TLCELL_NAME_SIZE, chosen.cCellNameA);
+
     std::u16string library = tlConv_fromNarrow(c.symbology.cellLibrary);
     bool trueScale = chosen.iTrueScale != 0, scaleLock = c.scaleLock != 0;
     DPoint3d scale{c.symbology.cellScale[0], c.symbology.cellScale[1], c.symbology.cellScale[2]};

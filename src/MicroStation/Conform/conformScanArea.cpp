@@ -133,7 +133,9 @@ void describeScanBorders(MSDialog* dialog)
                                    config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0, status,
                                    CLIPBORDER_STATUS_SIZE) == TLLIB_SUCCESS;
         clipBorder_freeClipArray(&clips);
-        tlTChar_tombs(description, status, sizeof(gSettings.scanBorderDescription));
+        // The settings' description holds 256 bytes: a longer status is cut
+        // at its last whole character.
+        tlConv_toNarrowN(description, sizeof(gSettings.scanBorderDescription), status);
     }
     if (dialog) {
         tlDialog_itemEnable(dialog, SCANAREAITEM_SHOW_BORDER, DITEM_PushButton, found);
@@ -212,8 +214,10 @@ void conformScanArea_setLevels(const TChar* levels)
     std::u16string text = levels ? levels : u"";
     if (text.size() > LEVELS_LIMIT)
         text.resize(LEVELS_LIMIT);
-    tlTChar_tombs(stored, text.c_str(), LEVELS_LIMIT + 1);
-    stored[LEVELS_LIMIT] = 0;
+    // The field holds LEVELS_LIMIT bytes and the terminator: a longer list is
+    // cut at its last whole character.
+    tlConv_toNarrowN(stored, LEVELS_LIMIT + 1, text.c_str());
+
     summariseLevels();
 }
 

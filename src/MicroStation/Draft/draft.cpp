@@ -445,19 +445,9 @@ void copyToBody(TLLIB_SYMBOLOGYDIALOG* body, const TLLIB_SYMBOLOGYFEATURE* featu
 
 void draft_copyField(char* field, size_t capacity, const char* text)
 {
-    if (!field || capacity == 0)
-        return;
-    size_t length = text ? std::strlen(text) : 0;
-    if (length >= capacity)
-    {
-        length = capacity - 1;
-        // Step back over continuation bytes so that no character is cut.
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    if (length)
-        std::memmove(field, text, length);
-    field[length] = '\0';
+    tlConv_copyUTF8N(field, capacity, text ? text : "");
+
+
 }
 
 void draft_clearChain()

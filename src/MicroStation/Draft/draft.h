@@ -73,8 +73,11 @@ void draft_setActiveFeature(const TLLIB_SYMBOLOGYFEATURE* feature);
 // Clears the drafting chain (its first feature and its pending waits), as
 // every menu does before it activates a feature.
 void draft_clearChain();
-// Copies narrow text into a narrow field of the given capacity, cut by
-// bytes at a UTF-8 character boundary so that text and terminator fit.
+// Copies narrow text into a narrow settings field of the given capacity (a
+// null text as empty): the fields are of fixed size, so a longer text is cut
+// by bytes at a UTF-8 character boundary, as intended.
+
+
 void draft_copyField(char* field, size_t capacity, const char* text);
 
 // True when the feature carries FEATURE_FLAG_HIDDEN_ALT or

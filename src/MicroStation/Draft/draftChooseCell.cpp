@@ -90,7 +90,7 @@ void readText(CXmlNode* root, const TChar* name, char* field, size_t size)
 
 void readNumber(CXmlNode* root, const char* name, int32_t* field)
 {
-    Text wideName(name, name + std::strlen(name));
+    Text wideName = tlConv_fromNarrow(name);
     Int32 value = 0;
     int size = int(sizeof value);
     if (mdlXMLDomElement_getAttribute(root, wideName.c_str(), XMLDATATYPE_Int32, &value, &size) == SUCCESS)
@@ -217,10 +217,9 @@ std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* d
     const TLLIB_SYMBOLOGYFEATURE* feature = id > 0 ? feature_getById(gSettings.featureTableRoot, id) : nullptr;
     if (!feature || !(feature->settings.cellNameToggle || enabled))
         return text;
-    TChar pattern[256] = {};
-    tlTChar_frommbs(pattern, feature->settings.symbology.cellName, 256);
+    Text pattern = tlConv_fromNarrow(feature->settings.symbology.cellName);
     bool matched = false;
-    if (tlStringMatch_withWildcards(&matched, pattern, name.c_str(),
+    if (tlStringMatch_withWildcards(&matched, pattern.c_str(), name.c_str(),
                                     TLSTRING_WILDCARD_Level(feature->settings.cellNameRegex), false) == TLLIB_SUCCESS &&
         matched)
         return text;
@@ -230,7 +229,7 @@ std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* d
     tlTChar_snprintf(line, 1199, u"\nCell name not allowed for feature: '%s'", fullName);
     text += line;
     tlTChar_snprintf(line, 1199, u"\nThe cell name '%s' does not match the required pattern '%s'.", name.c_str(),
-                     pattern);
+                     pattern.c_str());
     text += line;
     return text;
 }
@@ -734,7 +733,9 @@ void draftChooseCell_pictureClicked(MSDialog* dialog, RawItemHdr* item)
     const int index = item ? pictureIndex(item) : -1;
     if (!list || index < 0 || index >= c.iNumCells)
         return;
-    tlTChar_tombs(c.cSelectedCellA, member(list, 2 * index), sizeof c.cSelectedCellA);
+    // The chooser's fields are of fixed size: a longer name is cut at its last
+    // whole character.
+    tlConv_toNarrowN(c.cSelectedCellA, sizeof c.cSelectedCellA, member(list, 2 * index));
     if (c.presets.iAllowAnyCell) {
         if (s.clicked && s.clicked != item)
             frame(dialog, s.clicked, false);
@@ -743,7 +744,8 @@ void draftChooseCell_pictureClicked(MSDialog* dialog, RawItemHdr* item)
     }
     draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
     if (c.presets.iAllowAnyCell)
-        tlTChar_tombs(c.cCellDescrA, member(list, 2 * index + 1), sizeof c.cCellDescrA);
+        tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, member(list, 2 * index + 1));
+
 }
 
 int draftChooseCell_clearPreviewCache(const TChar* library)

@@ -23,6 +23,7 @@
 #include "msDialog.h"
 #include "mdlState.h"
 #include "server.h"
+#include "tlConv.h"
 #include "tlList.h"
 #include "tlStringArray.h"
 #include "tlStringDynamic.h"
@@ -404,9 +405,8 @@ int fte_deleteAllRowsKeyin(const TChar*)
     std::u16string name = u"Untitled";
     if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0])
     {
-        TChar wide[256] = {};
-        tlTChar_frommbs(wide, gSettings.featureTableRoot->settings.name, 255);
-        name = wide;
+        name = tlConv_fromNarrow(gSettings.featureTableRoot->settings.name);
+
     }
     if (!file_fileClose(0))
         return TLLIB_SUCCESS;

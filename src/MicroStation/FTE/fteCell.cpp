@@ -56,8 +56,10 @@ int chooseCell(TChar* name, const std::u16string& library, bool allowLibrary)
 
 int browsePatternCell()
 {
+    // The chooser edits the name in place; a cell name's buffer holds any
+    // stored name (fewer units than its bytes).
     TChar name[TLCELL_NAME_SIZE] = {};
-    tlTChar_frommbs(name, edited().patternCell, TLCELL_NAME_SIZE);
+    tlConv_fromNarrowN(name, TLCELL_NAME_SIZE, edited().patternCell);
     const int status = chooseCell(name, u"", true);
     if (status != TLLIB_SUCCESS)
         return status;
@@ -92,7 +94,8 @@ int browseFeatureCell(MSDialog* draftOptions)
 {
     const bool attached = attachFeatureLibrary();
     TChar name[TLCELL_NAME_SIZE] = {};
-    tlTChar_frommbs(name, edited().cellName, TLCELL_NAME_SIZE);
+    tlConv_fromNarrowN(name, TLCELL_NAME_SIZE, edited().cellName);
+
     const int status = chooseCell(name, tlConv_fromNarrow(edited().cellLibrary), !attached);
     if (status != TLLIB_SUCCESS)
         return status;

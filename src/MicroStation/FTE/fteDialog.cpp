@@ -613,14 +613,12 @@ void deriveUserData(MSDialog* options)
 // placement, tag summary and user data.
 void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature)
 {
-    TChar name[256] = {};
-    tlTChar_frommbs(name, feature->settings.name, 255);
+    std::u16string name = tlConv_fromNarrow(feature->settings.name);
     TChar title[300] = {};
-    tlTChar_snprintf(title, 300, u"Options for: '%s'", name);
+    tlTChar_snprintf(title, 300, u"Options for: '%s'", name.c_str());
     mdlWindow_titleSet(options, title);
-    std::vector<TChar> keyins(sizeof(symbologyDialog.keyin) + 1, 0);
-    tlTChar_frommbs(keyins.data(), symbologyDialog.keyin, keyins.size() - 1);
-    feature_setMLText(options, keyins.data());
+    feature_setMLText(options, tlConv_fromNarrow(symbologyDialog.keyin).c_str());
+
     auto& keyin = gSettings.dialog.feature.keyin;
     int limit = 0;
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,

@@ -17,6 +17,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 
@@ -434,10 +435,10 @@ void textStyleComponents()
         mdlDialog_close(window);
         return;
     }
-    TChar style[512] = {};
-    tlTChar_frommbs(style, s().symbology.textStyle, 511);
+    std::u16string style = tlConv_fromNarrow(s().symbology.textStyle);
     TChar title[600] = {};
-    tlTChar_snprintf(title, 600, u"Components of Text Style: '%s'", style);
+    tlTChar_snprintf(title, 600, u"Components of Text Style: '%s'", style.c_str());
+
     mdlWindow_titleSet(window, title);
 }
 }  // namespace

@@ -55,10 +55,9 @@ std::string entry(int field, const std::string& required)
 
 void tellTooLong(int limit, int length)
 {
-    TChar format[512] = {};
-    tlTChar_frommbs(format, TOO_LONG, 511);
+    std::u16string format = tlConv_fromNarrow(TOO_LONG);
     TChar text[600] = {};
-    tlTChar_snprintf(text, 600, format, limit, length);
+    tlTChar_snprintf(text, 600, format.c_str(), limit, length);
     mdlDialog_openMessageBox(MSGBOX_ERROR, text, MSGBOX_ICON_Warning);
 }
 
@@ -83,12 +82,7 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
                                               std::vector<int>* lengths)
 {
     std::vector<FTEEDF_ROW> rows;
-    std::vector<TChar> list;
-    if (requirements && *requirements)
-    {
-        list.assign(std::strlen(requirements) + 1, 0);
-        tlTChar_frommbs(list.data(), requirements, list.size());
-    }
+    std::u16string list = tlConv_fromNarrow(requirements);
     int textNumber = 0;
     for (const COMSYMB_DATAFIELD_RECORD& record : fields.records)
     {
@@ -110,16 +104,13 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
                 std::u16string between = start > previousEnd && previousEnd < record.text.size()
                                               ? record.text.substr(previousEnd, start - previousEnd)
                                               : std::u16string();
-                char narrow[512] = {};
-                tlTChar_tombs(narrow, between.c_str(), sizeof narrow);
-                row.label += narrow + std::string(field.len, '_');
+                row.label += tlConv_toNarrow(between) + std::string(field.len, '_');
             }
             previousEnd = start + field.len;
             if (list.empty() && !requirements)
             {
                 std::u16string content = start < record.text.size() ? record.text.substr(start, field.len) : u"";
-                char narrow[512] = {};
-                tlTChar_tombs(narrow, content.c_str(), sizeof narrow);
+                std::string narrow = tlConv_toNarrow(content);
                 row.required = trimmed(narrow).empty() ? "*" : narrow;
             }
             else
@@ -128,9 +119,7 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
                 const bool found = !list.empty() && comSymb_getDataFieldValue(value, list.data(),
                                                                             static_cast<int>(rows.size()) + 1,
                                                                             FTEEDF_LIMIT) == TLLIB_SUCCESS;
-                char narrow[FTEEDF_LIMIT + 1] = {};
-                tlTChar_tombs(narrow, value, sizeof narrow);
-                row.required = found ? narrow : "*";
+                row.required = found ? tlConv_toNarrow(value) : "*";
             }
             row.required.erase(row.required.find_last_not_of(' ') + 1);
             if (lengths)
@@ -177,12 +166,9 @@ ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const s
     for (size_t i = 0; i < rows.size(); ++i)
     {
         ListRow* row = mdlListRow_create(model);
-        TChar text[FTEEDF_LIMIT + 1] = {};
-        tlTChar_frommbs(text, rows[i].label.c_str(), FTEEDF_LIMIT + 1);
-        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, true);
-        tlTChar_frommbs(text, rows[i].required.c_str(), FTEEDF_LIMIT + 1);
+        mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), tlConv_fromNarrow(rows[i].label).c_str(), true);
         ListCell* required = mdlListRow_getCellAtIndex(row, 1);
-        mdlListCell_setStringValue(required, text, true);
+        mdlListCell_setStringValue(required, tlConv_fromNarrow(rows[i].required).c_str(), true);
         mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
         mdlListCell_setEditor(required, DITEM_Text, REQUIRED_EDITOR);
         mdlListModel_addRow(model, row);
@@ -217,10 +203,7 @@ int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit)
     {
         const WChar* text = nullptr;
         mdlListCell_getStringValue(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(shown, i), 1), &text);
-        char narrow[FTEEDF_LIMIT + 1] = {};
-        if (text)
-            tlTChar_tombs(narrow, text, sizeof narrow);
-        rows.push_back({"", narrow});
+        rows.push_back({"", tlConv_toNarrow(text)});
     }
     mdlListModel_destroy(shown, true);
     if (answer != ACTIONBUTTON_OK)
@@ -234,9 +217,7 @@ int fteEDF_countRequirements(const char* list)
 {
     if (!list || !*list)
         return 0;
-    std::vector<TChar> wide(std::strlen(list) + 1, 0);
-    tlTChar_frommbs(wide.data(), list, wide.size());
-    return static_cast<int>(tlStringAsList_getCount(wide.data(), u",", u"\"", false));
+    return static_cast<int>(tlStringAsList_getCount(tlConv_fromNarrow(list).c_str(), u",", u"\"", false));
 }
 
 void fteEDF_updateLabel()
@@ -301,9 +282,11 @@ std::u16string cellOfFeature(TLLIB_SYMBOLOGYDIALOG* settings, bool libraryUnavai
                                    mdlModelRef_getActive()) != TLLIB_SUCCESS ||
         !name[0])
         return u"";
+    // The cell name is a fixed-size field: a longer name is cut at its last
+    // whole character.
     std::memset(settings->symbology.cellName, 0, sizeof settings->symbology.cellName);
-    tlTChar_tombs(settings->symbology.cellName, name, sizeof settings->symbology.cellName);
-    settings->symbology.cellName[sizeof settings->symbology.cellName - 1] = 0;
+    tlConv_toNarrowN(settings->symbology.cellName, sizeof settings->symbology.cellName, name);
+
     return name;
 }
 

@@ -5,6 +5,7 @@
 #include "fteDialog.h"
 #include "ftm.h"
 #include "ftmHtml.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -40,9 +41,8 @@ std::u16string loadedTableNames()
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
         if (!info)
             continue;
-        TChar name[sizeof info->cShortNameA] = {};
-        tlTChar_frommbs(name, info->cShortNameA, sizeof info->cShortNameA);
-        names += (names.empty() ? u"" : u",") + std::u16string(name);
+        names += (names.empty() ? u"" : u",") + tlConv_fromNarrow(info->cShortNameA);
+
     }
     return names;
 }

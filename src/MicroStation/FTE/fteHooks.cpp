@@ -105,9 +105,8 @@ void selectionChanged(DialogItemMessage* message, RawItemHdr* list)
         if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getSelectedFeature(list, 0))
         {
             LevelId level = 0;
-            TChar name[256] = {};
-            tlTChar_frommbs(name, feature->settings.symbology.levelName, 255);
-            bool found = mdlLevel_getIdFromName(&level, model, name) == SUCCESS;
+            std::u16string name = tlConv_fromNarrow(feature->settings.symbology.levelName);
+            bool found = mdlLevel_getIdFromName(&level, model, name.c_str()) == SUCCESS;
             fteHooks_syncV8SymbologyByLevel(model, found ? level : 0, false);
             fteDialog_updateItems(message->db, true);
         }
@@ -242,9 +241,7 @@ std::u16string fteHooks_listRowBalloon(const TLLIB_SYMBOLOGYFEATURE* feature, in
     const char* description = feature->settings.description;
     if (mode == 3 && description[0] && std::strcmp(description, feature->settings.name) != 0)
     {
-        TChar wide[257] = {};
-        tlTChar_frommbs(wide, description, 256);
-        text += std::u16string(u"\nDescription: ") + wide;
+        text += u"\nDescription: " + tlConv_fromNarrow(description);
     }
     return text;
 }
@@ -304,14 +301,13 @@ void fteHooks_text(DialogItemMessage* message)
                 history = mdlStringList_create(0, 1);
                 mdlDialog_comboBoxSetStrListP(combo->rawItemP, history);
             }
-            TChar wide[64] = {};
-            tlTChar_frommbs(wide, filter, 63);
+            std::u16string wide = tlConv_fromNarrow(filter);
             int found = -1;
-            if (history && mdlStringList_search(&found, history, wide, nullptr, 0, nullptr) != SUCCESS)
+            if (history && mdlStringList_search(&found, history, wide.c_str(), nullptr, 0, nullptr) != SUCCESS)
             {
                 int at = 0;
                 mdlStringList_insertMember(&at, history, 0, 1);
-                mdlStringList_setMember(history, 0, wide, nullptr);
+                mdlStringList_setMember(history, 0, wide.c_str(), nullptr);
             }
         }
         break;
@@ -376,18 +372,15 @@ void writeHistory(StringList* rows)
         mdlStringList_getMember(&text, nullptr, rows, i);
         if (!text || tlTChar_strcmp(text, HISTORY_SEPARATOR) == 0 || tlTChar_strcmp(text, HISTORY_CLEAR) == 0)
             continue;
-        char narrow[256] = {};
-        tlTChar_tombs(narrow, text, sizeof narrow);
-        out << '"' << narrow << "\"\n";
+        out << '"' << tlConv_toNarrow(text) << "\"\n";
     }
 }
 
 void historyChosen(DialogItemMessage* message, RawItemHdr* combo, StringList* rows)
 {
     char* filter = gSettings.dialog.fte.stringFilter.cStringFilterA;
-    TChar chosen[64] = {};
-    tlTChar_frommbs(chosen, filter, 63);
-    if (tlTChar_strcmp(chosen, HISTORY_CLEAR) == 0 || tlTChar_strcmp(combo->shownText.c_str(), HISTORY_CLEAR) == 0)
+    std::u16string chosen = tlConv_fromNarrow(filter);
+    if (chosen == HISTORY_CLEAR || tlTChar_strcmp(combo->shownText.c_str(), HISTORY_CLEAR) == 0)
     {
         int keep = mdlStringList_size(rows);
         if (keep > HISTORY_EXTRA_ROWS)
@@ -395,7 +388,9 @@ void historyChosen(DialogItemMessage* message, RawItemHdr* combo, StringList* ro
         filter[0] = 0;
     }
     else
-        tlTChar_tombs(filter, combo->shownText.c_str(), 64);
+        // The filter field holds 64 bytes: a longer entry is cut at its last
+        // whole character.
+        tlConv_toNarrowN(filter, sizeof gSettings.dialog.fte.stringFilter.cStringFilterA, combo->shownText.c_str());
     if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButtonEx, FILTER_CLEAR, 0))
         mdlDialog_rItemEnabledStateSet(clear->rawItemP, filter[0] != 0, false);
     rebuildEditorList(fteDialog_getListBoxP());
@@ -507,9 +502,8 @@ struct StyleField
 bool featureLevel(LevelId* id)
 {
     DgnModelRef* model = mdlModelRef_getActive();
-    TChar name[512] = {};
-    tlTChar_frommbs(name, symbologyDialog.symbology.levelName, 511);
-    return model && mdlLevel_getIdFromName(id, model, name) == SUCCESS;
+    std::u16string name = tlConv_fromNarrow(symbologyDialog.symbology.levelName);
+    return model && mdlLevel_getIdFromName(id, model, name.c_str()) == SUCCESS;
 }
 
 void createPicker(DialogItemMessage* message, RawItemHdr* combo, const ComboPicker& p)
@@ -531,7 +525,10 @@ void createTextFavourites(RawItemHdr* combo)
         return;
     const TChar* first = nullptr;
     if (tlListModel_getFirstDisplayText(model, &first, 0) == TLLIB_SUCCESS && first)
-        tlTChar_tombs(symbologyDialog.textFavourite, first, 255);
+        // The favourite keeps 254 bytes: a longer text is cut at its last whole
+        // character.
+        tlConv_toNarrowN(symbologyDialog.textFavourite, 255, first);
+
 }
 
 void createModels(RawItemHdr* combo)
@@ -544,7 +541,7 @@ void createModels(RawItemHdr* combo)
         return;
     TChar name[512] = {};
     if (tlDgnFile_getDisplayName(name, std::size(name), active, false, false) == TLLIB_SUCCESS)
-        tlTChar_tombs(symbologyDialog.symbology.modelName, name, sizeof symbologyDialog.symbology.modelName);
+        tlConv_toNarrowN(symbologyDialog.symbology.modelName, sizeof symbologyDialog.symbology.modelName, name);
 }
 
 // The fill types a shape or hatch may require, each entry holding the
@@ -632,7 +629,9 @@ void fontChosen(RawItemHdr* combo)
                                          TLLIB_SUCCESS)
         return;
     ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
-    tlTChar_tombs(y.fontName, name, sizeof y.fontName);
+    // The symbology's names are fixed-size fields: a longer one is cut at its
+    // last whole character.
+    tlConv_toNarrowN(y.fontName, sizeof y.fontName, name);
     y.fontType = tlText_getFontTypeFromNum(UInt32(number), model);
 }
 
@@ -645,7 +644,7 @@ void textStyleChosen(RawItemHdr* combo)
     if (!chosenText(combo, name))
         return;
     ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
-    tlTChar_tombs(y.textStyle, name, sizeof y.textStyle);
+    tlConv_toNarrowN(y.textStyle, sizeof y.textStyle, name);
     if (comSymb_textStyleIsNone(name))
         return;
     DgnModelRef* model = mdlModelRef_getActive();
@@ -686,7 +685,7 @@ void dimStyleChosen(RawItemHdr* combo)
         std::strcpy(y.dimStyle, "Style (none)");
         return;
     }
-    tlTChar_tombs(y.dimStyle, name, sizeof y.dimStyle);
+    tlConv_toNarrowN(y.dimStyle, sizeof y.dimStyle, name);
     comSymb_readFromDimStyle(&y, style.get(), nullptr, nullptr, model, activeUors(), nullptr);
 }
 
@@ -710,9 +709,9 @@ void pickerChanged(RawItemHdr* combo)
         }
     if (combo->id == LEVEL_COMBO)
     {
-        char display[1024] = {};
-        tlTChar_tombs(display, combo->shownText.c_str(), sizeof display);
-        comSymb_setLevelNameFromDisplayName(combo, symbologyDialog.symbology.levelName, display);
+        comSymb_setLevelNameFromDisplayName(combo, symbologyDialog.symbology.levelName,
+                                            tlConv_toNarrow(combo->shownText.c_str()).c_str());
+
     }
 }
 }  // namespace

@@ -598,7 +598,9 @@ void levelChecked(DialogItemMessage* m)
     TChar name[512] = {};
     if (model && mdlLevel_getActive(&active) == SUCCESS &&
         tlLevel_getNameFromId(name, active, model, false, false) == TLLIB_SUCCESS)
-        tlTChar_tombs(y().levelName, name, sizeof y().levelName);
+        // The symbology's names are fixed-size fields: a longer one is cut at
+        // its last whole character.
+        tlConv_toNarrowN(y().levelName, sizeof y().levelName, name);
 }
 
 void textSizeChecked(DialogItemMessage* m)
@@ -619,7 +621,7 @@ void textStyleChecked(DialogItemMessage*)
         return;
     const WChar* active = mdlTextStyle_getActiveId() ? mdlTextStyle_getActiveName() : nullptr;
     if (active && active[0])
-        tlTChar_tombs(y().textStyle, active, sizeof y().textStyle);
+        tlConv_toNarrowN(y().textStyle, sizeof y().textStyle, active);
     else
         std::strcpy(y().textStyle, "Style (none)");
 }
@@ -685,7 +687,7 @@ void designModelChecked(DialogItemMessage*)
 {
     TChar name[512] = {};
     if (!y().modelName[0] && tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
-        tlTChar_tombs(y().modelName, name, sizeof y().modelName);
+        tlConv_toNarrowN(y().modelName, sizeof y().modelName, name);
 }
 
 // The feature's scale lock keeps its sizes in proportion.
@@ -782,11 +784,7 @@ std::string itemText(RawItemHdr* item)
     MSValueDescr value;
     if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) != SUCCESS)
         return std::string();
-    const WChar* typed = value.GetWString();
-    std::string narrow(size_t(FTEUSERDATA_LIMIT) * 4 + 1, '\0');
-    tlTChar_tombs(narrow.data(), typed ? typed : u"", narrow.size());
-    narrow.resize(std::strlen(narrow.c_str()));
-    return narrow;
+    return tlConv_toNarrow(value.GetWString());
 }
 
 int itemNumber(RawItemHdr* item)
@@ -903,8 +901,10 @@ void keyinTextChanged(DialogItemMessage* m)
     if (tlConfig_getBoolean(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", &closedAsLinear) != TLLIB_SUCCESS)
         closedAsLinear = false;
     featureKeyin_getDialogFromKeyin(&symbologyDialog, text.c_str(), closedAsLinear, false, false, nullptr, nullptr);
+    // The key-in text is a fixed-size field: a longer text is cut at its last
+    // whole character.
     char narrow[FEATURE_KEYIN_SIZE] = {};
-    tlTChar_tombs(narrow, text.c_str(), sizeof narrow);
+    tlConv_toNarrowN(narrow, sizeof narrow, text.c_str());
     if (std::strcmp(narrow, symbologyDialog.keyin) != 0)
         std::memcpy(symbologyDialog.keyin, narrow, sizeof narrow);
 }
@@ -969,7 +969,9 @@ void takeRequiredValue(MSDialog* box, RawItemHdr* list)
             required = static_cast<const TChar*>(mdlListRow_getAppData(row));
     auto& tags = gSettings.dialog.fte.tags;
     std::memset(tags.cTemplateValueA, 0, sizeof tags.cTemplateValueA);
-    tlTChar_tombs(tags.cTemplateValueA, required ? required : u"", sizeof tags.cTemplateValueA);
+    // The template's field holds 256 bytes: a longer value is cut at its last
+    // whole character.
+    tlConv_toNarrowN(tags.cTemplateValueA, sizeof tags.cTemplateValueA, required);
     if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, TAG_TEMPLATE_TEXT))
         mdlDialog_itemSynch(shown->ownerDialog, shown->itemIndex);
 }
@@ -992,7 +994,9 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
     {
         char* field = cellEditorField(item->id);
         std::memset(field, 0, CELL_TEXT_LIMIT + 1);
-        tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
+        // The cell's field holds CELL_TEXT_LIMIT bytes: a longer text is cut at
+        // its last whole character.
+        tlConv_toNarrowN(field, CELL_TEXT_LIMIT + 1, text);
         if (item->id != DATA_FIELD_EDITOR)
             takeRequiredValue(m->db, list);
         break;
@@ -1050,7 +1054,8 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
         char* field = cellEditorField(item->id);
         if (item->id != DATA_FIELD_EDITOR)
             normaliseTagValue(list, field);
-        tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
+        // As many units as the field has bytes: the field's text always fits.
+        tlConv_fromNarrowN(text, std::size(text), field);
         break;
     }
     }
@@ -1194,10 +1199,10 @@ void fteHooks_stateChanged(DialogItemMessage* message)
         if (!message->u.stateChanged.changed)
             break;
         DgnModelRef* model = mdlModelRef_getActive();
-        TChar name[512] = {};
-        tlTChar_frommbs(name, y().levelName, 511);
+        std::u16string name = tlConv_fromNarrow(y().levelName);
         LevelId level = 0;
-        if (model && mdlLevel_getIdFromName(&level, model, name) == SUCCESS)
+        if (model && mdlLevel_getIdFromName(&level, model, name.c_str()) == SUCCESS)
+
             fteHooks_syncV8SymbologyByLevel(model, level, false);
         fteDialog_updateItems(message->db, true);
         break;

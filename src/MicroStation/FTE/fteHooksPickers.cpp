@@ -14,7 +14,9 @@
 #include "msListModel.h"
 #include "tlComboBox.h"
 #include "tlLevel.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 
 namespace
 {
@@ -49,9 +51,7 @@ struct Picker
 bool colourByLevel(UInt32 colour) { return colour == UInt32(-1); }
 bool styleByLevel(const char* style)
 {
-    TChar wide[68] = {};
-    tlTChar_frommbs(wide, style, 67);
-    return comSymb_isByLevel(wide);
+    return comSymb_isByLevel(tlConv_fromNarrow(style).c_str());
 }
 
 const ELEMENT_SYMBOLOGY& y() { return symbologyDialog.symbology; }
@@ -136,10 +136,9 @@ int fteHooks_synchLineStyleByLevel(RawItemHdr* rawItem, char* lineStyle, const c
     ListModel* list = rawItem ? mdlDialog_comboBoxGetListModelP(rawItem) : nullptr;
     if (!list || !lineStyle || !levelName || !model)
         return TLLIB_ERROR;
-    TChar level[512] = {};
-    tlTChar_frommbs(level, levelName, 511);
+    std::u16string level = tlConv_fromNarrow(levelName);
     LevelId id = 0;
-    if (mdlLevel_getIdFromName(&id, model, level) == SUCCESS)
+    if (mdlLevel_getIdFromName(&id, model, level.c_str()) == SUCCESS)
     {
         mdlLevelList_synchronizeStyleListModel(list, rawItem->ownerDialog, model, id);
         mdlDialog_itemDraw(rawItem->ownerDialog, rawItem->itemIndex);
@@ -147,7 +146,7 @@ int fteHooks_synchLineStyleByLevel(RawItemHdr* rawItem, char* lineStyle, const c
     if (styleByLevel(lineStyle))
     {
         mdlDialog_comboBoxSetCurrentIndex(rawItem, 0);
-        tlLevel_getStyleByLevelName(lineStyle, u"ByLevel", level, 64, model);
+        tlLevel_getStyleByLevelName(lineStyle, u"ByLevel", level.c_str(), 64, model);
     }
     return TLLIB_SUCCESS;
 }
@@ -204,10 +203,9 @@ bool plainColour(UInt32 colour)
 
 void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef* model)
 {
-    TChar level[512] = {};
-    tlTChar_frommbs(level, symbologyDialog.symbology.levelName, 511);
+    std::u16string level = tlConv_fromNarrow(symbologyDialog.symbology.levelName);
     LevelId levelId = 0;
-    bool levelFound = model && mdlLevel_getIdFromName(&levelId, model, level) == SUCCESS;
+    bool levelFound = model && mdlLevel_getIdFromName(&levelId, model, level.c_str()) == SUCCESS;
     for (const ColourPicker& p : kColourPickers)
     {
         MSDialog* dialog = p.inEditor ? editor : options;
@@ -252,5 +250,7 @@ void fteHooks_keepRangePickedText(BYRANGES_SETTINGS& settings, const FteHooksRan
         return;
     for (const Field& f : fields)
         if (f.itemId == itemId)
-            tlTChar_tombs(f.text, text, f.size);
+            // The settings' names are fixed-size fields: a longer one is cut at
+            // its last whole character.
+            tlConv_toNarrowN(f.text, f.size, text);
 }

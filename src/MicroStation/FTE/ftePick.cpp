@@ -108,8 +108,10 @@ int pickRange(char* field, RangeDialog chooser)
     LevelId level = 0;
     const std::u16string levelName = tlConv_fromNarrow(edited().levelName);
     const bool found = !levelName.empty() && mdlLevel_getIdFromName(&level, model, levelName.c_str()) == SUCCESS;
+    // The chooser edits the list in place; its 512 units hold any stored
+    // list (the field is of 256 bytes).
     TChar text[512] = {};
-    tlTChar_frommbs(text, field, 511);
+    tlConv_fromNarrowN(text, std::size(text), field);
     if (chooser(text, found ? static_cast<int>(level) : 0, model, FTEPICK_LIST_LIMIT) != TLLIB_SUCCESS)
         return 0;
     tlConv_toNarrowN(field, 256, text);
@@ -280,8 +282,7 @@ int fte_levelNamesKeyin(const TChar*)
     tlStringDynamic_add(&levels, tlConv_fromNarrow(symbologyDialog.levelRange).c_str());
     if (dialog_getLevelNames(&levels, model, 0, 0, 0, 0, nullptr, nullptr) == TLLIB_SUCCESS) {
         const std::u16string chosen = levels ? levels : u"";
-        std::vector<char> narrow(4 * chosen.size() + 1, 0);
-        tlTChar_tombs(narrow.data(), chosen.c_str(), narrow.size());
+        std::string narrow = tlConv_toNarrow(chosen);
         // Level names may not fit: the user may keep numbers instead or
         // give up, and only an OK stores the text.
         if (comSymb_levelStringClipToSize(narrow.data(), model, FTEPICK_LIST_LIMIT, true, true, false) ==
@@ -437,8 +438,11 @@ int fte_browseCellLibraryKeyin(const TChar*)
         errorMsg_noPrivilege(u"Feature Table Editor");
         return 0;
     }
+    // The browser edits the path in place; its buffer holds any stored path
+    // (fewer units than its bytes).
     TChar library[MAXFILELENGTH] = {};
-    tlTChar_frommbs(library, edited().cellLibrary, MAXFILELENGTH - 1);
+    tlConv_fromNarrowN(library, std::size(library), edited().cellLibrary);
+
     if (dialog_browseForCellLibrary(library, true) != TLLIB_SUCCESS)
         return 0;
     if (selector && mdlDialog_itemGetByTypeAndId(selector, DITEM_ComboBox, CONFORMCELLSETTINGS_LIBRARY, 0)) {

@@ -18,7 +18,9 @@
 #include "mdlParse.h"
 #include "mdlString.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tools.h"
 
 namespace
@@ -39,23 +41,15 @@ FEATURE_KEYIN_SETTINGS& recorder() { return gSettings.dialog.feature.keyin; }
 
 void queueStop() { mdlDialog_cmdNumberQueue(false, FTERECORD_CMD_STOP, nullptr, CMDQUEUE_ALL_TASKS); }
 
-// The key-in text as the dialog's wide text.
-std::u16string keyinText()
-{
-    std::u16string text(FTERECORD_KEYIN_MAX + 1, u'\0');
-    tlTChar_fromUTF8(text.data(), symbologyDialog.keyin, static_cast<int>(text.size()));
-    text.resize(std::char_traits<char16_t>::length(text.c_str()));
-    return text;
-}
+// The key-in text as the dialog's wide text (the field holds the narrow
+// form, as the feature's other texts).
+std::u16string keyinText() { return tlConv_fromNarrow(symbologyDialog.keyin); }
 
 // The item with ";" and a line end after the current text, when all of it
 // fits in the key-in text; false leaves the text as it was.
 bool appendItem(const TChar* item)
 {
-    std::string narrow(4 * std::char_traits<char16_t>::length(item) + 1, '\0');
-    tlTChar_toUTF8(narrow.data(), item, static_cast<int>(narrow.size()));
-    narrow.resize(std::strlen(narrow.c_str()));
-    narrow += ";\n";
+    std::string narrow = tlConv_toNarrow(item) + ";\n";
     const size_t used = std::strlen(symbologyDialog.keyin);
     if (used + narrow.size() > static_cast<size_t>(FTERECORD_KEYIN_MAX))
         return false;

@@ -17,7 +17,9 @@
 #include "mainSettings.h"
 #include "mdlDialogColour.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tlTypes.h"
 
 namespace
@@ -114,7 +116,7 @@ int32_t* checkField(TLLIB_SYMBOLOGYDIALOG& settings, Value value)
 }
 
 // The text a combo box of the setter shows for the settings.
-void shownText(TChar* out, size_t capacity, RawItemHdr* combo, const TLLIB_SYMBOLOGYDIALOG& settings, Value value)
+std::u16string shownText(RawItemHdr* combo, const TLLIB_SYMBOLOGYDIALOG& settings, Value value)
 {
     const ELEMENT_SYMBOLOGY& s = settings.symbology;
     char text[1024] = {};
@@ -126,7 +128,7 @@ void shownText(TChar* out, size_t capacity, RawItemHdr* combo, const TLLIB_SYMBO
     case Value::Style: std::snprintf(text, sizeof text, "%s", s.lineStyle); break;
     default: break;
     }
-    tlTChar_frommbs(out, text, capacity - 1);
+    return tlConv_fromNarrow(text);
 }
 
 void showValue(MSDialog* dialog, RawItemHdr* item, const TLLIB_SYMBOLOGYDIALOG& settings, Value value)
@@ -139,9 +141,7 @@ void showValue(MSDialog* dialog, RawItemHdr* item, const TLLIB_SYMBOLOGYDIALOG& 
         mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(static_cast<Int32>(*check ? 1 : 0)));
         return;
     }
-    TChar text[1024] = {};
-    shownText(text, 1024, item, settings, value);
-    mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(text));
+    mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(shownText(item, settings, value).c_str()));
 }
 
 // The user's value of an item into symbologyDialog.
@@ -158,8 +158,8 @@ void takeValue(MSDialog* dialog, RawItemHdr* item, Value value)
     MSValueDescr v;
     if (value == Value::Bound || mdlDialog_itemGetValue(v, VALUEFMT_WString, dialog, item->itemIndex) != SUCCESS)
         return;
-    char text[1024] = {};
-    tlTChar_tombs(text, v.GetWString(), sizeof text);
+    std::string typed = tlConv_toNarrow(v.GetWString());
+    const char* text = typed.c_str();
     switch (value)
     {
     case Value::Level: comSymb_setLevelNameFromDisplayName(item, s.levelName, text); break;
@@ -168,6 +168,8 @@ void takeValue(MSDialog* dialog, RawItemHdr* item, Value value)
     case Value::Style:
         std::memset(s.lineStyle, 0, sizeof s.lineStyle);
         std::memcpy(s.lineStyle, text, std::min(std::strlen(text), sizeof s.lineStyle - 1));
+
+
         break;
     default: break;
     }
@@ -198,11 +200,7 @@ uint32_t hiddenFlagOfMode(int mode)
 
 bool stylesMatch(const char* a, const char* b)
 {
-    TChar wa[80] = {};
-    TChar wb[80] = {};
-    tlTChar_frommbs(wa, a, 79);
-    tlTChar_frommbs(wb, b, 79);
-    return comSymbMatch_matchStyles(wa, wb);
+    return comSymbMatch_matchStyles(tlConv_fromNarrow(a).c_str(), tlConv_fromNarrow(b).c_str());
 }
 
 // Marks what differs between one selected feature and the values shown.
@@ -263,7 +261,9 @@ void applyTo(TLLIB_SYMBOLOGYFEATURE* feature, const FTESET_SWITCHES& record)
     {
         TChar name[FEATURE_NAME_SIZE] = {};
         if (featureSym_getDefaultName(&f, name, true, FEATURE_NAME_SIZE - 1) == TLLIB_SUCCESS)
-            tlTChar_tombs(f.name, name, sizeof f.name);
+            // The feature's name is a fixed-size field: a longer name is cut at
+            // its last whole character.
+            tlConv_toNarrowN(f.name, sizeof f.name, name);
     }
 }
 
@@ -324,9 +324,7 @@ int fteSet_multiSetSymbology(TLLIB_SYMBOLOGYFEATURE* first, const FTESET_SWITCHE
         {
             char display[1024] = {};
             comSymb_setDisplayNameFromLevelName(level, display, symbologyDialog.symbology.levelName);
-            TChar text[1024] = {};
-            tlTChar_frommbs(text, display, 1023);
-            mdlDialog_itemSetValue(editor, level->itemIndex, MSValueDescr(text));
+            mdlDialog_itemSetValue(editor, level->itemIndex, MSValueDescr(tlConv_fromNarrow(display).c_str()));
         }
     }
     FTESET_SWITCHES record = *switches;

@@ -54,8 +54,11 @@ void storeShortened(char* field, size_t size, const TChar* text, TChar separator
         tlTChar_strcpy(shortened.data(), text);
     if (int(shortened.size()) - 1 > limit)
         tlStringTruncate_atRightSeparator(shortened.data(), separator, limit);
+    // The field is of fixed size: what the limit left is cut further, at its
+    // last whole character, when its narrow form is still too long.
     std::memset(field, 0, size);
-    tlTChar_tombs(field, shortened.data(), size);
+    tlConv_toNarrowN(field, size, shortened.data());
+
 }
 
 // The names of a set list, each read up to 32 characters and cut to the

@@ -175,8 +175,9 @@ bool fteUserData_takeWord(int column, const char16_t* text)
     int at = index * WORD_BYTES;
     if (column < 0 || column >= FTEUSERDATA_WORDS || at >= length() || !text || !wordEntry())
         return false;
-    char narrow[64] = {};
-    tlTChar_tombs(narrow, text, sizeof narrow);
+    // The whole typed text: a word followed by anything but blanks is refused.
+    std::string typed = tlConv_toNarrow(text);
+    const char* narrow = typed.c_str();
     bool hex = entryType() == FTEUSERDATA_ENTRY_WORDS_HEX;
     char* end = nullptr;
     errno = 0;
@@ -184,6 +185,7 @@ bool fteUserData_takeWord(int column, const char16_t* text)
     while (end && (*end == ' ' || *end == '\t'))
         ++end;
     if (end == narrow || (end && *end) || errno == ERANGE)
+
         return false;
     // As a 16-bit word takes it: the low 16 bits, negative numbers in two's complement.
     unsigned bits = static_cast<unsigned>(value) & 0xFFFFu;

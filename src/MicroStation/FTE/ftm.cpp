@@ -73,15 +73,11 @@ int ftm_insertTableName(StringList* list, const TChar* name, const char* locked,
 {
     if (!list || !name || !name[0])
         return TLLIB_ERROR;
-    size_t length = 0;
-    while (name[length])
-        ++length;
-    std::vector<char> narrow(length * 4 + 1);
-    tlTChar_tombs(narrow.data(), name, narrow.size());
+    std::string narrow = tlConv_toNarrow(name);
     Int64 icon = 0;
-    if (branded && tlStringAsList_isMemberA(branded, narrow.data(), ",;", " ", true))
+    if (branded && tlStringAsList_isMemberA(branded, narrow.c_str(), ",;", " ", true))
         icon = FTM_ICON_BRANDED_TABLE;
-    else if (locked && tlStringAsList_isMemberA(locked, narrow.data(), ",;", " ", true))
+    else if (locked && tlStringAsList_isMemberA(locked, narrow.c_str(), ",;", " ", true))
         icon = FTM_ICON_LOCKED_TABLE;
     int index = -1;
     if (mdlStringList_insertMember(&index, list, -1, 1) != SUCCESS || index < 0)
@@ -109,8 +105,7 @@ void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNO
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
-        std::u16string name(sizeof info->cShortNameA, u'\0');
-        tlTChar_frommbs(name.data(), info->cShortNameA, name.size());
+        std::u16string name = tlConv_fromNarrow(info->cShortNameA);
         info->root = ftm_findFeatureListByTableName(root, name.c_str());
     }
 }
@@ -126,10 +121,8 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
 {
     (void)standard;
     if (gSettings.storageMode == StorageMode_Database) {
-        std::u16string user(sizeof gSettings.userProfile.fullName, u'\0');
-        tlTChar_frommbs(user.data(), gSettings.userProfile.fullName, user.size());
-        std::u16string source(256, u'\0');
-        tlTChar_frommbs(source.data(), database ? database : "", source.size());
+        std::u16string user = tlConv_fromNarrow(gSettings.userProfile.fullName);
+        std::u16string source = tlConv_fromNarrow(database);
         return server_exportTable(info, root, user.c_str(), source.c_str());
     }
     return fileDict_exportTable(info, root, gSettings.User, discipline);
@@ -317,8 +310,8 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
         return TLLIB_SUCCESS;
     std::u16string disallowedWide =
         gSettings.config.heap.pDisallowedTableNames ? gSettings.config.heap.pDisallowedTableNames : u"";
-    std::string disallowed(disallowedWide.size() * 4 + 1, '\0');
-    tlTChar_tombs(disallowed.data(), disallowedWide.c_str(), disallowed.size());
+    std::string disallowed = tlConv_toNarrow(disallowedWide);
+
     gSettings.dialog.ftm.iNumTables = 0;
     ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
                              gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA, nullptr,

@@ -8,6 +8,7 @@
 #include "mdlDialogMenu.h"
 #include "mdlStringList.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace
@@ -25,9 +26,8 @@ void loadMenus()
 
 void setTitle(MSDialog* dialog)
 {
-    TChar title[64] = {};
-    tlTChar_frommbs(title, gSettings.ftmDialogTitle, 63);
-    mdlWindow_titleSet(dialog, title);
+    mdlWindow_titleSet(dialog, tlConv_fromNarrow(gSettings.ftmDialogTitle).c_str());
+
 }
 }  // namespace
 

@@ -281,9 +281,8 @@ void readLastDatabaseRow(const TChar* table, int& number, std::string& installed
         number = tlDBUtils_getSqlColumnInt(&row, u"Report_Number");
         TChar version[256] = {};
         tlDBUtils_getSqlColumnString(&row, u"Installed_Version", version);
-        char narrow[256] = {};
-        tlTChar_tombs(narrow, version, sizeof narrow);
-        installed = narrow;
+        installed = tlConv_toNarrow(version);
+
     }
     tlDB_freeSQLDADescriptor(&row);
     tlDB_closeCursorByID(cursor);

@@ -13,6 +13,7 @@
 #include "mdlTag.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -247,9 +248,9 @@ bool valueMeets(int kind, const std::u16string& required, const std::u16string& 
     if (kind == KIND_INTEGER)
         return tlStringAsList_matchStringInAlphaNumericRange(required.c_str(), actual.c_str(), level, u" ", u" ",
                                                              nullptr, u",", u"\"", nullptr, nullptr, nullptr, true);
-    char number[64] = {};
-    tlTChar_tombs(number, actual.c_str(), sizeof number);
-    return comSymb_matchOneDoubleInRange(std::strtod(number, nullptr), required.c_str(), 0.0, 0.0, model, nullptr,
+    std::string number = tlConv_toNarrow(actual);
+    return comSymb_matchOneDoubleInRange(std::strtod(number.c_str(), nullptr), required.c_str(), 0.0, 0.0, model, nullptr,
+
                                          false);
 }
 

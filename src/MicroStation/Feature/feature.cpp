@@ -133,9 +133,7 @@ bool copySubtree(TLLIB_SYMBOLOGYFEATURE* parent, const TLLIB_SYMBOLOGYFEATURE* s
 
 TLLIB_SYMBOLOGYFEATURE* newRootNamedLike(const TLLIB_SYMBOLOGYFEATURE* record)
 {
-    TChar name[FEATURE_NAME_SIZE + 1] = {};
-    tlTChar_frommbs(name, record->settings.name, FEATURE_NAME_SIZE);
-    return featureTable_createList(name);
+    return featureTable_createList(tlConv_fromNarrow(record->settings.name).c_str());
 }
 
 void numberFrom(TLLIB_SYMBOLOGYFEATURE* first, int& counter)
@@ -544,13 +542,11 @@ int feature_appendPathName(TChar** string, const char* name, bool escaped)
         return TLLIB_ERROR;
     if (!name[0])
         return TLLIB_SUCCESS;
-    TChar wide[FEATURE_NAME_SIZE + 1] = {};
-    tlTChar_frommbs(wide, name, FEATURE_NAME_SIZE);
     std::u16string component;
-    for (const TChar* p = wide; *p; ++p)
+    for (TChar c : tlConv_fromNarrow(name))
     {
-        component.push_back(*p);
-        if (escaped && *p == u'.')
+        component.push_back(c);
+        if (escaped && c == u'.')
             component.push_back(u'.');
     }
     generalLog_write(true, 2, u"Adding: '%s' to string at %p/%p (%s)", component.c_str(),
@@ -806,9 +802,10 @@ int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId,
     if (type == ELMTYPE_CellHeader)
     {
         WChar wide[512] = {};
-        char name[1024] = {};
+        std::string cellName;
         if (mdlCell_extractName(wide, 512, element) == 0)
-            tlTChar_tombs(name, wide, sizeof(name));
+            cellName = tlConv_toNarrow(wide);
+        const char* name = cellName.c_str();
         if (!name[0])
             return mdlLinkage_find(element, ATTRIBUTE_ID_NOTE, nullptr) ? int(FEATURE_TYPE_NOTE) : start;
         if (mdlElmdscr_isSolid(descriptor, model) || mdlElmdscr_isSheet(descriptor, model) ||
@@ -1513,12 +1510,14 @@ ActivePattern activePattern(int kind)
     return active;
 }
 
-// The host's active pattern cell (active string parameter 30), narrow.
-void activePatternCell(char* out, size_t size)
+// The host's active pattern cell (active string parameter 30), narrow;
+// empty when there is none.
+std::string activePatternCell()
 {
     TChar wide[ACTIVEPARAM_STRING_SIZE] = {};
-    if (tlParams_getActiveTChar(wide, ACTIVEPARAM_STRING_SIZE - 1, PARAM_PATTERN_CELL) == SUCCESS)
-        tlTChar_tombs(out, wide, size);
+    if (tlParams_getActiveTChar(wide, ACTIVEPARAM_STRING_SIZE - 1, PARAM_PATTERN_CELL) != SUCCESS)
+        return std::string();
+    return tlConv_toNarrow(wide);
 }
 
 void setTypeWord(ELEMENT_SYMBOLOGY* symbology, const char* word)
@@ -1604,9 +1603,8 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
     if (!s->textStyle[0])
         tlString_copyNA(s->textStyle, "Style (none)", int(sizeof(s->textStyle)) - 1);
     if (!comSymb_textStyleIsNoneA(s->textStyle) && reset && valueToggles) {
-        TChar styleName[sizeof s->textStyle];
-        tlTChar_frommbs(styleName, s->textStyle, sizeof s->textStyle);
-        if (tlTextStyle_getIdByName(styleName, tlDgnFile_getActiveModel(), false) != 0)
+        if (tlTextStyle_getIdByName(tlConv_fromNarrow(s->textStyle).c_str(), tlDgnFile_getActiveModel(), false) != 0)
+
             body->textStyleToggle = 1;
     }
     if (reset)
@@ -1758,9 +1756,9 @@ void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, b
     // when the feature has none.
     if (takeActive || !s->patternCell[0])
     {
-        char cell[ACTIVEPARAM_STRING_SIZE] = {};
-        activePatternCell(cell, sizeof(cell));
-        tlString_copyNA(s->patternCell, cell, int(sizeof(s->patternCell)) - 1);
+        // The pattern cell is a fixed-size field: a longer name is cut at its
+        // last whole character.
+        tlConv_copyNarrowN(s->patternCell, sizeof(s->patternCell), activePatternCell());
     }
 }
 

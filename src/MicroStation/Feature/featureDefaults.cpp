@@ -125,8 +125,10 @@ int featureDefaults_getNameA(const TLLIB_SYMBOLOGYFEATURE* record, char* out, bo
         return TLLIB_ERROR;
     TChar name[FEATURE_NAME_SIZE] = {};
     int status = featureDefaults_getName(record, name, withTypeWord);
+    // A name field holds FEATURE_NAME_SIZE bytes: a longer name is cut at its
+    // last whole character.
     if (status == TLLIB_SUCCESS)
-        tlTChar_tombs(out, name, FEATURE_NAME_SIZE);
+        tlConv_toNarrowN(out, FEATURE_NAME_SIZE, name);
     return status;
 }
 
@@ -589,8 +591,10 @@ int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name,
             feature_getFeatureTypeByName(body, phrase.c_str(), closedAsLinear);
         }
     }
-    tlTChar_tombs(body->name, name, FEATURE_NAME_SIZE);
-    body->name[FEATURE_NAME_SIZE - 1] = 0;
+    // The name field holds FEATURE_NAME_SIZE bytes: a longer name is cut at its
+    // last whole character.
+    tlConv_toNarrowN(body->name, FEATURE_NAME_SIZE, name);
+
 
     const Values values(valueText);
     switch (body->featureType)

@@ -333,11 +333,11 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
         return -1;
     if (!entry || tlStringMatch_cmpNoCase(fullName(entry, withRoot, escaped).c_str(), name) != 0)
         return 0;
-    TChar multiScales[256] = {};  // the settings keep the list as narrow text
-    tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
+    // The settings keep the list as narrow text.
+    std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
                                     comSymb_getGlobalErrorUors(), tools_getErrorScale(tlDgnFile_getActiveModel()),
-                                    gSettings.MultiScale != 0, multiScales, nullptr, nullptr,
+                                    gSettings.MultiScale != 0, multiScales.c_str(), nullptr, nullptr,
                                     tlDgnFile_getActiveModel())
                ? 1
                : 0;
@@ -615,7 +615,10 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
                 }
                 featureTable_setModifiedByFeature(gSettings.featureTableInfoList, entry, true);
                 std::memset(chain, 0, FEATURE_ACTION_TEXT_SIZE);
-                tlTChar_tombs(chain, candidate, FEATURE_ACTION_TEXT_SIZE);
+                // The action's text is a fixed-size field: a longer key-in is cut
+                // at its last whole character.
+                tlConv_toNarrowN(chain, FEATURE_ACTION_TEXT_SIZE, candidate);
+
                 featureKeyin_getKeyinFromDialog(&entry->settings, entry->settings.keyin);
                 tlStringDynamic_free(&candidate);
                 return 0;

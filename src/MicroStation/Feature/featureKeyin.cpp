@@ -266,8 +266,10 @@ int parseAction(const TChar* keyin, const TChar* prefix, bool orReset, int32_t* 
             newMode = 1;
     }
     *mode = newMode;
+    // The action's text is a fixed-size field of textLimit bytes: a longer
+    // key-in is cut at its last whole character.
     if (newMode != 3)
-        tlTChar_tombs(text, value, size_t(textLimit > 0 ? textLimit : 253) + 1);
+        tlConv_toNarrowN(text, size_t(textLimit > 0 ? textLimit : 253) + 1, value);
     if (isOrReset && onReset)
         *onReset = 1;
     return TLLIB_SUCCESS;
@@ -278,17 +280,16 @@ int emitAction(TChar* out, int outSize, int mode, char* text, const TChar* word)
     if (!out || outSize <= 0)
         return TLLIB_ERROR;
     out[0] = 0;
-    TChar wide[512] = {};
     if (mode == 0 && text)
         std::strcpy(text, "choose element");
-    if (text)
-        tlTChar_frommbs(wide, text, 512);
+    const std::u16string wide = tlConv_fromNarrow(text);
     switch (mode)
     {
         case 0: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd choose element;\n", word); break;
-        case 1: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd %s;\n", word, wide); break;
+        case 1: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd %s;\n", word, wide.c_str()); break;
         case 2:
-            tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd Trelvamond Draft %s;\n", word, wide);
+            tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd Trelvamond Draft %s;\n", word,
+                             wide.c_str());
             break;
         case 3: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sRestart;\n", word); break;
         default: return TLLIB_ERROR;
@@ -584,9 +585,10 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
     else if (tlTChar_strcmp(property, u"char") == 0 || tlTChar_strcmp(property, u"TLTChar") == 0)
     {
         symbol->symbolType = 1;
+        // The symbol keeps one character in at most 3 bytes.
         char narrow[8] = {};
         TChar first[2] = {value[0], 0};
-        tlTChar_tombs(narrow, first, 4);
+        tlConv_toNarrowN(narrow, 4, first);
         char* chars = reinterpret_cast<char*>(&symbol->symbolChar);
         std::memset(chars, 0, 4);
         std::memcpy(chars, narrow, 3);
@@ -599,7 +601,9 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
     else if (tlTChar_strcmp(property, u"cell") == 0)
     {
         symbol->symbolType = 2;
-        tlTChar_tombs(symbol->symbolCell, value, sizeof(symbol->symbolCell));
+        // The terminator's cell field holds 512 bytes: a longer name is cut at
+        // its last whole character.
+        tlConv_toNarrowN(symbol->symbolCell, sizeof(symbol->symbolCell), value);
     }
     return TLLIB_SUCCESS;
 }
@@ -618,16 +622,12 @@ int featureKeyin_getDimSymbolKeyinFromDialog(TChar* out, const TChar* symbolWord
         {
             char chars[5] = {};
             std::memcpy(chars, &symbol->symbolChar, 4);
-            TChar wide[8] = {};
-            tlTChar_frommbs(wide, chars, 8);
-            return put(out, u"dimension symbol %s char %s;\ndimension symbol %s font %d;\n", symbolWord, wide, symbolWord,
-                       int(symbol->symbolFont));
+            return put(out, u"dimension symbol %s char %s;\ndimension symbol %s font %d;\n", symbolWord,
+                       tlConv_fromNarrow(chars).c_str(), symbolWord, int(symbol->symbolFont));
         }
         case 2:
         {
-            TChar cell[512] = {};
-            tlTChar_frommbs(cell, symbol->symbolCell, 512);
-            return put(out, u"dimension symbol %s cell %s;\n", symbolWord, cell);
+            return put(out, u"dimension symbol %s cell %s;\n", symbolWord, tlConv_fromNarrow(symbol->symbolCell).c_str());
         }
         default: return TLLIB_SUCCESS;
     }
@@ -868,23 +868,11 @@ struct Gen
     {
         if (!std::strpbrk(value, ";\r\n"))
             return false;
-        TChar wide[BUF] = {};
-        tlTChar_frommbs(wide, value, BUF);
-        generalLog_write(true, 1, u"Key-in text: the %s \"%s\" holds \";\" or a line break and is left out", what, wide);
+        generalLog_write(true, 1, u"Key-in text: the %s \"%s\" holds \";\" or a line break and is left out", what,
+                         tlConv_fromNarrow(value).c_str());
         status = TLLIB_ERROR;
         return true;
     }
-};
-
-struct Wide
-{
-    TChar text[BUF];
-    explicit Wide(const char* narrow)
-    {
-        text[0] = 0;
-        tlTChar_frommbs(text, narrow, BUF);
-    }
-    operator const TChar*() const { return text; }
 };
 
 const TChar* size(TChar* out, double value, int decimals)
@@ -907,7 +895,7 @@ const TChar* weightText(TChar* out, UInt32 weight)
 
 const TChar* styleText(TChar* out, const char* style)
 {
-    tlSymb_getStyleAsString(out, Wide(style));
+    tlSymb_getStyleAsString(out, tlConv_fromNarrow(style).c_str());
     return out;
 }
 
@@ -1000,8 +988,10 @@ void placeTool(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int result, const 
     int n = int(len(stored));
     while (n > 0 && (stored[n - 1] == u'\n' || stored[n - 1] == u';'))
         stored[--n] = 0;
+    // The place key-in keeps 511 bytes: a longer one is cut at its last whole
+    // character.
     std::memset(s->placeKeyin, 0, sizeof(s->placeKeyin));
-    tlTChar_tombs(s->placeKeyin, stored, 512);
+    tlConv_toNarrowN(s->placeKeyin, 512, stored);
     user[0] = 0;
 }
 
@@ -1012,12 +1002,12 @@ void commonKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
     TChar v[BUF];
     int type = s->featureType;
     if (s->levelToggle && y.levelName[0] && !g.refused(y.levelName, u"level name"))
-        g.addf(u"lv=%s;\n", Wide(y.levelName).text);
+        g.addf(u"lv=%s;\n", tlConv_fromNarrow(y.levelName).c_str());
     if (s->colourToggle)
     {
         UInt32 levelId = 0;
         if (y.levelName[0])
-            tlLevel_getIdFromName(&levelId, Wide(y.levelName), model, true, true);
+            tlLevel_getIdFromName(&levelId, tlConv_fromNarrow(y.levelName).c_str(), model, true, true);
         tlSymb_getColourAsStringExt(v, y.colour, y.colourRgb, false, model, levelId);
         g.addf(y.colour >= 0xFFFFFFFEu || y.colour <= 255 ? u"co=%s;\n" : u"active color %s;\n", v);
     }
@@ -1067,10 +1057,10 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         if (comSymb_textStyleIsNoneA(y.textStyle))
             g.add(u"textstyle nostyle;\n");
         else if (!g.refused(y.textStyle, u"text style"))
-            g.addf(u"textstyle active %s;\n", Wide(y.textStyle).text);
+            g.addf(u"textstyle active %s;\n", tlConv_fromNarrow(y.textStyle).c_str());
     }
     if (s->fontToggle && comSymb_allowTextFont(s) && y.fontName[0] && !g.refused(y.fontName, u"font"))
-        g.addf(u"ft=%s;\n", Wide(y.fontName).text);
+        g.addf(u"ft=%s;\n", tlConv_fromNarrow(y.fontName).c_str());
     if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s))
     {
         if (s->textWidthToggle && s->textHeightToggle && y.textWidth == y.textHeight)
@@ -1115,7 +1105,7 @@ void dimStyleKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
         if (comSymb_dimStyleIsNone(y.dimStyle))
             g.add(u"dimstyle nostyle;\n");
         else if (!g.refused(y.dimStyle, u"dimension style"))
-            g.addf(u"dimstyle active %s;\n", Wide(y.dimStyle).text);
+            g.addf(u"dimstyle active %s;\n", tlConv_fromNarrow(y.dimStyle).c_str());
     }
     if (s->annotationScaleOverrideToggle)
     {
@@ -1136,7 +1126,7 @@ void dimStyleKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     if (s->lineStyleToggle && !g.refused(y.lineStyle, u"line style"))
         g.addf(u"dimension style %s;\n", styleText(v, y.lineStyle));
     if (s->levelToggle && y.levelName[0] && !g.refused(y.levelName, u"level name"))
-        g.addf(u"dimension setlevel %s;\n", Wide(y.levelName).text);
+        g.addf(u"dimension setlevel %s;\n", tlConv_fromNarrow(y.levelName).c_str());
 }
 
 void extensionKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
@@ -1148,7 +1138,7 @@ void extensionKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
     if (s->extensionWeightToggle)
         g.addf(u"dimension extension weight %s;\n", weightText(v, y.dimExtLineWeight));
     if (s->extensionStyleToggle && !g.refused(y.dimExtLineStyle, u"line style"))
-        g.addf(u"dimension extension style %s;\n", Wide(y.dimExtLineStyle).text);
+        g.addf(u"dimension extension style %s;\n", tlConv_fromNarrow(y.dimExtLineStyle).c_str());
     if (s->extensionOffsetToggle)
         g.addf(u"dimension extension offset %s;\n", size(v, y.dimExtLineOffset, P));
     if (s->extensionLinesToggle)
@@ -1176,7 +1166,7 @@ void terminatorKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int L)
     if (s->terminatorWeightToggle)
         g.addf(u"dimension terminator weight %s;\n", weightText(v, y.dimTermWeight));
     if (s->terminatorStyleToggle && !g.refused(y.dimTermStyle, u"line style"))
-        g.addf(u"dimension terminator style %s;\n", Wide(y.dimTermStyle).text);
+        g.addf(u"dimension terminator style %s;\n", tlConv_fromNarrow(y.dimTermStyle).c_str());
 }
 
 // The terminator symbols that are on, and the uniform-scale flag once when
@@ -1243,7 +1233,7 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
         if (comSymb_textStyleIsNoneA(y.textStyle))
             g.add(u"dimension text textstyle Style (none);\n");
         else if (!g.refused(y.textStyle, u"text style"))
-            g.addf(u"dimension text textstyle %s;\n", Wide(y.textStyle).text);
+            g.addf(u"dimension text textstyle %s;\n", tlConv_fromNarrow(y.textStyle).c_str());
     }
     if (comSymb_allowTextSize(s) || s->featureType == FEATURE_TYPE_DIMENSION)
     {
@@ -1254,7 +1244,7 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
     }
     if (s->dimFontToggle && (comSymb_allowTextFont(s) || s->featureType == FEATURE_TYPE_DIMENSION) &&
         y.dimFont[0] && !g.refused(y.dimFont, u"font"))
-        g.addf(u"dimension text font %s;\n", Wide(y.dimFont).text);
+        g.addf(u"dimension text font %s;\n", tlConv_fromNarrow(y.dimFont).c_str());
     if (s->dimTextColourToggle)
         g.addf(u"dimension text color %s;\n", colourText(v, y.dimTextColour));
     if (s->dimTextWeightToggle)
@@ -1278,10 +1268,10 @@ void cellBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
     if (s->cellLibraryToggle && !g.refused(y.cellLibrary, u"cell library"))
-        g.addf(s->cellUsage == 4 ? u"tfset active celllib %s;\n" : u"rc=%s;\n", Wide(y.cellLibrary).text);
+        g.addf(s->cellUsage == 4 ? u"tfset active celllib %s;\n" : u"rc=%s;\n", tlConv_fromNarrow(y.cellLibrary).c_str());
     if (s->cellNameToggle && !g.refused(y.cellName, u"cell name"))
     {
-        if (featureKeyin_getActiveCellKeyin(v, s->cellUsage, placementMode(y), Wide(y.cellName)) == TLLIB_SUCCESS && v[0])
+        if (featureKeyin_getActiveCellKeyin(v, s->cellUsage, placementMode(y), tlConv_fromNarrow(y.cellName).c_str()) == TLLIB_SUCCESS && v[0])
             g.addf(u"%s;\n", v);
         g.addf(u"Trelvamond draftcmd SelectCell Regex %d;\n", s->cellNameRegex);
     }
@@ -1293,7 +1283,7 @@ void cellBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     }
     if (!(s->chooseCellMode == 1 && s->chooseCellFromFile && s->cellSelectorFile[0] &&
           g.refused(s->cellSelectorFile, u"cell selector file")) &&
-        featureKeyin_getChooseCellKeyin(v, s->chooseCellMode, s->chooseCellFromFile != 0, Wide(s->cellSelectorFile)) ==
+        featureKeyin_getChooseCellKeyin(v, s->chooseCellMode, s->chooseCellFromFile != 0, tlConv_fromNarrow(s->cellSelectorFile).c_str()) ==
             TLLIB_SUCCESS)
         g.addf(u"%s;\n", v);
     if (s->placeCellInteractiveToggle)
@@ -1333,7 +1323,7 @@ void shapeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user)
                 g.addf(u"pa=%.5lf;\n", y.patternAngle1);
         }
         if (s->patternCellToggle && !g.refused(y.patternCell, u"pattern cell"))
-            g.addf(u"ap=%s;\n", Wide(y.patternCell).text);
+            g.addf(u"ap=%s;\n", tlConv_fromNarrow(y.patternCell).c_str());
         if (s->patternScaleToggle)
             g.addf(u"ps=%.5lf;\n", y.patternScale);
         int r = featureKeyin_getHatchToolKeyinFromDialog(v, s->hatchPlaceTool);
@@ -1375,9 +1365,9 @@ void textBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
         const TChar* word =
             s->textStringMatch ? u"Trelvamond draftcmd string match " : u"Trelvamond draftcmd string suggest ";
         if (std::strchr(y.textString, ';'))
-            g.addf(u"\"%s%s\";\n", word, Wide(y.textString).text);
+            g.addf(u"\"%s%s\";\n", word, tlConv_fromNarrow(y.textString).c_str());
         else
-            g.addf(u"%s%s;\n", word, Wide(y.textString).text);
+            g.addf(u"%s%s;\n", word, tlConv_fromNarrow(y.textString).c_str());
     }
     if (s->textStringCaseToggle)
         g.addf(u"Trelvamond draftcmd string case %d;\n", s->textStringCase);
@@ -1393,7 +1383,7 @@ void textBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
         placeTool(g, s, user, r, v);
     }
     if (s->textFavouriteToggle && s->textFavourite[0] && !g.refused(s->textFavourite, u"text favourite"))
-        g.addf(u"texteditor addfavorite %s;\n", Wide(s->textFavourite).text);
+        g.addf(u"texteditor addfavorite %s;\n", tlConv_fromNarrow(s->textFavourite).c_str());
 }
 
 int decimalsP()
@@ -1500,12 +1490,8 @@ namespace
 // writes itself are dropped. old (WORK_SIZE units) holds the old text wide.
 void userKeyinsOfOldText(TChar* user, TChar* old, const char* keyin, int type, bool closed)
 {
-    {
-        char copy[FEATURE_KEYIN_SIZE];
-        std::memcpy(copy, keyin, FEATURE_KEYIN_SIZE - 1);
-        copy[FEATURE_KEYIN_SIZE - 1] = 0;
-        tlTChar_frommbs(old, copy, FEATUREKEYIN_TEXT_LIMIT + 1);
-    }
+    // As many units as the key-in field keeps bytes: the old text always fits.
+    tlConv_copyN(old, FEATUREKEYIN_TEXT_LIMIT + 1, tlConv_fromNarrowField(keyin, FEATURE_KEYIN_SIZE - 1));
     Gen users(user, WORK_SIZE);
     TChar k[WORK_SIZE];
     for (int pos = 0; (pos = nextKeyin(old, pos, k, WORK_SIZE - 1, false)) >= 0;)
@@ -1605,11 +1591,8 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
     // stands for the user's key-ins.
     if (s->placeKeyin[0] && toolIsNone(s))
     {
-        char stored[sizeof(s->placeKeyin)];
-        std::memcpy(stored, s->placeKeyin, sizeof(stored) - 1);
-        stored[sizeof(stored) - 1] = 0;
-        user[0] = 0;
-        tlTChar_frommbs(user, stored, 1024);
+        // The user's buffer holds 1024 units, more than the field has bytes.
+        tlConv_copyN(user, 1024, tlConv_fromNarrowField(s->placeKeyin, sizeof(s->placeKeyin) - 1));
     }
 
     text[0] = 0;
@@ -1871,12 +1854,10 @@ bool readLineStyle(Reader& r, const TChar* v)
     std::memset(r.y.lineStyle, 0, sizeof(r.y.lineStyle));
     tlSymb_getStyleAsStringA(r.y.lineStyle, cell);
     // A by-level style names the level's own style in its by-level form.
-    TChar wide[64];
-    tlTChar_frommbs(wide, r.y.lineStyle, 64);
-    if (comSymb_isByLevel(wide))
+    if (comSymb_isByLevel(tlConv_fromNarrow(r.y.lineStyle).c_str()))
     {
         char byLevel[64] = {};
-        if (tlLevel_getStyleByLevelName(byLevel, u"ByLevel", Wide(r.y.levelName), 64, r.model) == TLLIB_SUCCESS)
+        if (tlLevel_getStyleByLevelName(byLevel, u"ByLevel", tlConv_fromNarrow(r.y.levelName).c_str(), 64, r.model) == TLLIB_SUCCESS)
         {
             std::memset(r.y.lineStyle, 0, sizeof(r.y.lineStyle));
             std::strcpy(r.y.lineStyle, byLevel);
@@ -2010,8 +1991,10 @@ bool readConstraintText(Reader& r, const TChar* v)
         r.s->textStringRegex = 0;
     TChar value[BUF];
     csvValue(value, v, 255);
+    // The text field holds 256 bytes: a longer text is cut at its last whole
+    // character.
     std::memset(r.y.textString, 0, sizeof(r.y.textString));
-    tlTChar_tombs(r.y.textString, value, sizeof(r.y.textString));
+    tlConv_toNarrowN(r.y.textString, sizeof(r.y.textString), value);
     return true;
 }
 
@@ -2037,7 +2020,10 @@ bool readStringOffset(Reader& r, const TChar* v)
 bool readFavourite(Reader& r, const TChar* v)
 {
     std::memset(r.s->textFavourite, 0, sizeof(r.s->textFavourite));
-    tlTChar_tombs(r.s->textFavourite, v, 255);
+    // The favourite keeps 254 bytes: a longer text is cut at its last whole
+    // character.
+    tlConv_toNarrowN(r.s->textFavourite, 255, v);
+
     r.s->textFavouriteToggle = r.s->textFavourite[0] ? 1 : 0;
     return true;
 }
@@ -2106,7 +2092,7 @@ bool readDimFont(Reader& r, const TChar* v)
     else
         tlTChar_copyN(name, v, 255);
     std::memset(r.y.dimFont, 0, sizeof(r.y.dimFont));
-    tlTChar_tombs(r.y.dimFont, name, sizeof(r.y.dimFont));
+    tlConv_toNarrowN(r.y.dimFont, sizeof(r.y.dimFont), name);
     return true;
 }
 
@@ -2780,8 +2766,11 @@ void storePlacementKeyins(Reader& r)
         while (!place.empty() && place.back() == u';')
             place.pop_back();
     }
+    // The place key-in keeps 511 bytes: a longer one is cut at its last whole
+    // character.
     std::memset(r.s->placeKeyin, 0, sizeof(r.s->placeKeyin));
-    tlTChar_tombs(r.s->placeKeyin, place.c_str(), 512);
+    tlConv_toNarrowN(r.s->placeKeyin, 512, place.c_str());
+
 }
 }  // namespace
 

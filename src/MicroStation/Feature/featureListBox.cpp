@@ -18,6 +18,7 @@
 #include "tlListModel.h"
 #include "tlListObject.h"
 #include "tlString.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 #include "tlTreeCell.h"
 #include "tlTreeNode.h"
@@ -93,9 +94,7 @@ void addRecordRow(ListModel* model, TLLIB_SYMBOLOGYFEATURE* record, int depth, i
         tlListModel_setDisplayStringByIndex(model, SEPARATOR_TEXT, row, 0);
         return;
     }
-    TChar name[FEATURE_NAME_SIZE] = {};
-    tlTChar_frommbs(name, record->settings.name, FEATURE_NAME_SIZE);
-    tlListModel_setDisplayStringByIndex(model, name, row, 0);
+    tlListModel_setDisplayStringByIndex(model, tlConv_fromNarrow(record->settings.name).c_str(), row, 0);
     if (icon != 0)
         mdlListCell_setIcon(cell, RTYPE_Icon, icon, nullptr);
     if (const int* colour = featureListBox_getRowColour(record, dialog_getColourPalette()))
@@ -178,7 +177,9 @@ int describeSelection(ListCell* cell, TLLIB_SYMBOLOGYFEATURE* feature, bool tree
         const TChar* text = nullptr;
         int status = treeNode ? tlTreeCell_getDisplayText(cell, &text) : tlListCell_getDisplayText(cell, &text);
         if (feature)
-            tlTChar_frommbs(name, feature->settings.name, FEATURE_NAME_SIZE);
+            // As many units as the name field has bytes: the name always fits.
+            tlConv_fromNarrowN(name, FEATURE_NAME_SIZE, feature->settings.name);
+
         else if (status == TLLIB_SUCCESS && text)
             tlString_copyN(name, text, FEATURE_NAME_SIZE - 1);
     }

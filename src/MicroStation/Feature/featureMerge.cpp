@@ -32,6 +32,7 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlSymb.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace {
@@ -127,11 +128,7 @@ bool namesDiffer(const Body& a, const Body& b)
 
 bool narrowStylesMatch(const char* a, const char* b)
 {
-    TChar first[sizeof(Symbology::lineStyle)] = {};
-    TChar second[sizeof(Symbology::lineStyle)] = {};
-    tlTChar_frommbs(first, a, sizeof(Symbology::lineStyle));
-    tlTChar_frommbs(second, b, sizeof(Symbology::lineStyle));
-    return comSymbMatch_matchStyles(first, second);
+    return comSymbMatch_matchStyles(tlConv_fromNarrow(a).c_str(), tlConv_fromNarrow(b).c_str());
 }
 
 template <auto field>
@@ -237,11 +234,8 @@ bool userDataContentsDiffer(const Body& a, const Body& b)
 // The second's model-name template is not one that the first's admits.
 bool modelNamesDiffer(const Body& a, const Body& b)
 {
-    TChar first[sizeof(Symbology::modelName)] = {};
-    TChar second[sizeof(Symbology::modelName)] = {};
-    tlTChar_frommbs(first, a.symbology.modelName, sizeof(Symbology::modelName));
-    tlTChar_frommbs(second, b.symbology.modelName, sizeof(Symbology::modelName));
-    return !tlDgnFile_isFileNameModelNameInList(second, first, TLSTRING_WILDCARD_LEVEL_EXTENDED);
+    std::u16string first = tlConv_fromNarrow(a.symbology.modelName), second = tlConv_fromNarrow(b.symbology.modelName);
+    return !tlDgnFile_isFileNameModelNameInList(second.c_str(), first.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED);
 }
 
 // The first's limit, in the first's kind, is below the second's.
@@ -275,10 +269,8 @@ void appendColour(const Merge& merge, char* list)
 void appendWeight(const Merge& merge, char* list)
 {
     TChar wide[64] = {};
-    char text[128] = {};
     tlSymb_getWeightAsMSString(wide, merge.second.symbology.weight, merge.levelId, merge.model);
-    tlTChar_tombs(text, wide, sizeof(text));
-    tlStringFixed_listAppendA(list, "%s", text);
+    tlStringFixed_listAppendA(list, "%s", tlConv_toNarrow(wide).c_str());
 }
 
 void appendNumber(char* list, double value)
@@ -563,13 +555,8 @@ void mergeTagSets(Merge& merge, const MergeRule& rule)
 
 bool tagPairListed(const char* set, const char* tag, const char* list)
 {
-    TChar wideSet[TAG_SET_NAME_MAX + 1] = {};
-    TChar wideTag[TAG_NAME_MAX + 1] = {};
-    std::vector<TChar> wideList(MERGE_WORK_SIZE, 0);
-    tlTChar_frommbs(wideSet, set, TAG_SET_NAME_MAX + 1);
-    tlTChar_frommbs(wideTag, tag, TAG_NAME_MAX + 1);
-    tlTChar_frommbs(wideList.data(), list, MERGE_WORK_SIZE);
-    return tagValues_findSetTagIndex(wideSet, wideTag, wideList.data()) >= 0;
+    return tagValues_findSetTagIndex(tlConv_fromNarrow(set).c_str(), tlConv_fromNarrow(tag).c_str(),
+                                     tlConv_fromNarrow(list).c_str()) >= 0;
 }
 
 // Tag definitions, when both check them and their lists differ (without
@@ -761,11 +748,11 @@ void findFirstLevel(Merge& merge)
 {
     if (!merge.first.levelToggle || !merge.model)
         return;
-    TChar name[sizeof(Symbology::levelName)] = {};
-    tlTChar_frommbs(name, merge.first.symbology.levelName, sizeof(Symbology::levelName));
+    std::u16string name = tlConv_fromNarrow(merge.first.symbology.levelName);
     UInt32 id = 0;
     DgnModelRef* owner = nullptr;
-    if (tlLevel_getIdFromNameExt(&id, name, merge.model, &owner, true, true) != TLLIB_SUCCESS)
+    if (tlLevel_getIdFromNameExt(&id, name.c_str(), merge.model, &owner, true, true) != TLLIB_SUCCESS)
+
         return;
     merge.levelId = id;
     if (owner)

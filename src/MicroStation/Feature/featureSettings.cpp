@@ -149,10 +149,9 @@ void setSymbology(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
     if (settings->graphicGroupToggle)
         status << tlParams_setActiveUInteger(UInt32(y.graphicGroup), PARAM_GRAPHIC_GROUP);
     if (settings->levelToggle) {
-        TChar level[TLLEVEL_NAME_SIZE] = {};
-        tlTChar_frommbs(level, y.levelName, TLLEVEL_NAME_SIZE);
-        status << (mdlLevel_setActiveByName(tlDgnFile_getActiveModel(), level) == SUCCESS ? TLLIB_SUCCESS
-                                                                                          : TLLIB_ERROR);
+        std::u16string level = tlConv_fromNarrow(y.levelName);
+        status << (mdlLevel_setActiveByName(tlDgnFile_getActiveModel(), level.c_str()) == SUCCESS ? TLLIB_SUCCESS
+                                                                                                  : TLLIB_ERROR);
     }
 }
 
@@ -189,11 +188,10 @@ void setText(const TLLIB_SYMBOLOGYDIALOG* settings, double factor, Status& statu
 
 void warnCellNotSet(const char* cellName)
 {
-    TChar name[TLCELL_NAME_SIZE] = {};
-    tlTChar_frommbs(name, cellName, TLCELL_NAME_SIZE);
+    std::u16string name = tlConv_fromNarrow(cellName);
     TChar text[2 * TLCELL_NAME_SIZE] = {};
     tlTChar_snprintf(text, 2 * TLCELL_NAME_SIZE - 1,
-                     u"WARNING: Couldn't set the active cell to:\n '%s'.\n\nThis cell could not be found.", name);
+                     u"WARNING: Couldn't set the active cell to:\n '%s'.\n\nThis cell could not be found.", name.c_str());
     errorMsg_logMessage(text, -97, MSGBOX_ICON_Warning, ACTIONBUTTON_OK);
 }
 
@@ -344,9 +342,8 @@ void setTerminatorSymbols(const TLLIB_SYMBOLOGYDIALOG* settings, Status& status)
         any = true;
         const DIM_TERMINATOR_SYMBOL& record = settings->symbology.*symbol.record;
         const TChar character[2] = {TChar(record.symbolChar), 0};
-        TChar cell[TLCELL_NAME_SIZE] = {};
-        tlTChar_frommbs(cell, record.symbolCell, TLCELL_NAME_SIZE);
-        status << symbol.set(record.symbolType, character, &record.symbolFont, cell);
+        status << symbol.set(record.symbolType, character, &record.symbolFont,
+                             tlConv_fromNarrow(record.symbolCell).c_str());
     }
     if (any) {
         ELEMENT_SYMBOLOGY copy = settings->symbology;
@@ -433,7 +430,9 @@ void readActiveLevelName(ELEMENT_SYMBOLOGY& y)
     TChar name[TLLEVEL_NAME_SIZE] = {};
     if (mdlLevel_getActive(&level) == SUCCESS)
         tlLevel_getNameFromId(name, level, tlDgnFile_getActiveModel(), false, false);
-    tlTChar_tombs(y.levelName, name, sizeof(y.levelName));
+    // The level field holds 1024 bytes: a longer name is cut at its last
+    // whole character.
+    tlConv_toNarrowN(y.levelName, sizeof(y.levelName), name);
 }
 
 void readText(ELEMENT_SYMBOLOGY& y)
@@ -501,7 +500,9 @@ void readDimensionSymbology(TLLIB_SYMBOLOGYDIALOG& body)
     body.levelToggle = tlDim_getActiveDimLevel(&level);
     TChar name[TLLEVEL_NAME_SIZE] = {};
     tlLevel_getNameFromId(name, level, tlDgnFile_getActiveModel(), false, false);
-    tlTChar_tombs(y.levelName, name, sizeof(y.levelName));
+    // The level field holds 1024 bytes: a longer name is cut at its last
+    // whole character.
+    tlConv_toNarrowN(y.levelName, sizeof(y.levelName), name);
     body.colourToggle = tlDim_getActiveDimColour(&y.colour);
     body.weightToggle = tlDim_getActiveDimWeight(&y.weight);
     int style = 0;
@@ -521,7 +522,9 @@ void readTerminatorSymbols(ELEMENT_SYMBOLOGY& y)
         record.symbolType = type;
         record.symbolChar = uint8_t(character[0]);
         record.symbolFont = font;
-        tlTChar_tombs(record.symbolCell, cell, sizeof(record.symbolCell));
+        // The terminator's cell field holds 512 bytes: a longer name is cut at
+        // its last whole character.
+        tlConv_toNarrowN(record.symbolCell, sizeof(record.symbolCell), cell);
     }
     bool uniform = false;
     if (tlDim_getActiveTerminatorSymbolUniformScale(&uniform) == TLLIB_SUCCESS)
@@ -800,9 +803,10 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     const double scale = effectiveDrawingScale();
     if (drawingScaleOn())
         tlSymb_applyDrawingScale(&temp.symbology, scale, true, false, false);
-    TChar multiScaleText[256] = {};  // the settings keep the list as narrow text
-    tlTChar_frommbs(multiScaleText, gSettings.MultiScales, 256);
-    const TChar* multiScales = gSettings.MultiScale ? multiScaleText : nullptr;
+    // The settings keep the list as narrow text.
+    std::u16string multiScaleText = tlConv_fromNarrow(gSettings.MultiScales);
+    const TChar* multiScales = gSettings.MultiScale ? multiScaleText.c_str() : nullptr;
+
     return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                          multiScales, mismatch, true, differences, true, nullptr, model);
 }

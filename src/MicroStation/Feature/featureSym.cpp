@@ -280,9 +280,11 @@ int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool 
     ELEMENT_SYMBOLOGY& sym = settings->symbology;
     if (!sym.elmTypeName[0])
     {
-        char label[sizeof(sym.elmTypeName)] = {0};
-        tlTChar_tombs(label, feature_getFeatureTypeName(settings->featureType), sizeof(label));
-        std::memcpy(sym.elmTypeName, label, sizeof(label));
+        // The type names are short: each fits the field.
+        std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
+        tlConv_toNarrowN(
+sym.elmTypeName, sizeof(sym.elmTypeName), feature_getFeatureTypeName(settings->featureType));
+
     }
     std::u16string label = tlConv_fromNarrow(sym.elmTypeName);
 

@@ -297,8 +297,10 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_createList(const TChar* tableName)
         return nullptr;
     if (tableName)
     {
-        tlTChar_tombs(root->settings.name, tableName, FEATURE_NAME_SIZE);
-        root->settings.name[FEATURE_NAME_SIZE - 1] = 0;
+        // The name field holds FEATURE_NAME_SIZE bytes: a longer name is cut at
+        // its last whole character.
+        tlConv_toNarrowN(root->settings.name, FEATURE_NAME_SIZE, tableName);
+
     }
     root->flags = FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN;
     root->id = 0;

@@ -6,6 +6,7 @@
 #include "tlMisc.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 TChar* featureTableInfo_buildNamesFromList(TLLIB_LINKEDLISTNODE* infoList)
@@ -20,11 +21,9 @@ TChar* featureTableInfo_buildNamesFromList(TLLIB_LINKEDLISTNODE* infoList)
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
-        TChar name[64] = {};
-        tlTChar_frommbs(name, info->cShortNameA, 64);
         if (names && names[0])
             tlStringDynamic_add(&names, u",");
-        tlStringDynamic_add(&names, name);
+        tlStringDynamic_add(&names, tlConv_fromNarrow(info->cShortNameA).c_str());
     }
     return names;
 }
@@ -42,9 +41,8 @@ int featureTableInfo_buildTableStringsFromList(TLLIB_LINKEDLISTNODE* infoList, c
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
-        TChar name[64] = {};
-        tlTChar_frommbs(name, info->cShortNameA, 64);
-        if (!all && !tlStringAsList_isMember(wanted, name, u",", u" ", true))
+        if (!all && !tlStringAsList_isMember(wanted, tlConv_fromNarrow(info->cShortNameA).c_str(), u",", u" ", true))
+
             continue;
         result = featureTableInfo_getStrings(names, versions, modified, checksums, info);
     }

@@ -17,6 +17,7 @@
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlSymb.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace
@@ -80,10 +81,11 @@ U16 withoutQuotes(const U16& value)
 template <size_t N>
 void store(char (&field)[N], const U16& text, size_t limit)
 {
+    // The record's fields are of fixed size and limit: a longer text is cut at
+    // its last whole character.
     size_t capacity = std::min(N, limit + 1);
     std::memset(field, 0, N);
-    tlTChar_tombs(field, text.c_str(), capacity);
-    field[capacity - 1] = 0;
+    tlConv_toNarrowN(field, capacity, text.c_str());
 }
 
 double number(const U16& text)
@@ -153,10 +155,8 @@ bool readWeight(UInt32* weight, const U16& text)
 template <size_t N>
 void readStyle(char (&field)[N], const U16& text)
 {
-    char display[512] = {};
-    tlTChar_tombs(display, unquoted(text).c_str(), sizeof(display));
     char name[64] = {};
-    tlSymb_getStyleNameFromStringExt(name, display);
+    tlSymb_getStyleNameFromStringExt(name, tlConv_toNarrow(unquoted(text)).c_str());
     std::memset(field, 0, N);
     std::strncpy(field, name, N - 1);
 }
@@ -211,10 +211,8 @@ struct Reader
 
 void Reader::anyKind(const U16& rest, bool setsKindToggle)
 {
-    char narrow[512] = {};
-    tlTChar_tombs(narrow, rest.c_str(), sizeof(narrow));
     int type = 0;
-    if (comSymb_readElmTypeFromName(&type, narrow) == TLLIB_SUCCESS)
+    if (comSymb_readElmTypeFromName(&type, tlConv_toNarrow(rest).c_str()) == TLLIB_SUCCESS)
         y.elmType = uint32_t(type);
     struct Kind
     {
@@ -304,10 +302,9 @@ void Reader::elementType(const U16& value)
     }
     else
     {
-        char narrow[512] = {};
-        tlTChar_tombs(narrow, v.c_str(), sizeof(narrow));
         int type = 0;
-        if (comSymb_readElmTypeFromName(&type, narrow) == TLLIB_SUCCESS)
+        if (comSymb_readElmTypeFromName(&type, tlConv_toNarrow(v).c_str()) == TLLIB_SUCCESS)
+
             setElmType(type);
     }
     s.featureType = feature_getFeatureType(int(y.elmType), true);

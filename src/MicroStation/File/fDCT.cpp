@@ -17,6 +17,8 @@
 #include "tlDialog.h"
 #include "tlLevel.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
+
 #include "tlText.h"
 
 namespace
@@ -30,10 +32,8 @@ struct Section
 // The file's bytes; false when it cannot be read.
 bool readBytes(const TChar* path, std::vector<unsigned char>& bytes)
 {
-    std::u16string wide(path);
-    std::string narrow(wide.size() * 4 + 1, '\0');
-    tlTChar_tombs(narrow.data(), wide.c_str(), narrow.size());
-    FILE* file = std::fopen(narrow.c_str(), "rb");
+    // The file system names files in UTF-8, whatever the locale.
+    FILE* file = std::fopen(tlTCharPath_fromText(path).c_str(), "rb");
     if (!file)
         return false;
     unsigned char buffer[4096];

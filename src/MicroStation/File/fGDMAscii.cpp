@@ -113,8 +113,10 @@ int fGDMAscii_pickFormatFile(const TChar*)
         !path[0])
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
-    tlTChar_tombs(csv.cFormatFileA, path, sizeof csv.cFormatFileA);
-    csv.cFormatFileA[255] = 0;
+    // The settings keep the file in 256 bytes: a longer path is cut at its
+    // last whole character.
+    tlConv_toNarrowN(csv.cFormatFileA, sizeof csv.cFormatFileA, path);
+
     mdlDialog_itemsSynch(dialog);
     return TLLIB_SUCCESS;
 }

@@ -26,6 +26,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #include "tlTextFile.h"
 
 namespace
@@ -366,13 +367,8 @@ int fGeopak_readFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool linea
     addLabelFeature(r.tree);
     std::error_code error;
     Int64 size = 1;
-    {
-        std::u16string wide(path);
-        std::string narrow(wide.size() * 4 + 1, '\0');
-        tlTChar_tombs(narrow.data(), wide.c_str(), narrow.size());
-        narrow.resize(std::strlen(narrow.c_str()));
-        size = std::max<Int64>(1, static_cast<Int64>(std::filesystem::file_size(narrow, error)));
-    }
+    size = std::max<Int64>(1, static_cast<Int64>(std::filesystem::file_size(tlTCharPath_fromText(path), error)));
+
     tlDialog_statusOpenCompletionBar(u"Importing GeoPAK file");
     mdlSystem_extendedAbortEnable(true);
     int shown = 0;

@@ -36,6 +36,7 @@
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "hostStrings.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -169,11 +170,10 @@ bool hasExtension(const TChar* path, const char* upper)
 {
     TChar extension[256] = {};
     tlFile_parseName(path, nullptr, nullptr, nullptr, extension);
-    std::string text;
-    for (const TChar* c = extension; *c; ++c)
-        if (*c != u'.')
-            text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c & 0x7F))));
-    return text == upper;
+    std::u16string text(extension);
+    text.erase(std::remove(text.begin(), text.end(), u'.'), text.end());
+    return hostStrings_equalAsciiNoCase(text, tlConv_fromNarrow(upper));
+
 }
 
 // The import functions of the other formats, under their command numbers.
@@ -230,12 +230,11 @@ int file_importOtherKeyin(const TChar* argument)
         return TLLIB_ERROR;
     size_t end = text.find_first_of(u" \t", start);
     U16 word = text.substr(start, end == U16::npos ? U16::npos : end - start);
-    for (TChar& c : word)
-        c = static_cast<TChar>(std::toupper(c & 0x7F));
     size_t restStart = end == U16::npos ? text.size() : text.find_first_not_of(u" \t", end);
     U16 rest = restStart == U16::npos ? U16() : text.substr(restStart);
     for (const OtherImport& other : kOtherImports)
-        if (word == other.word)
+        if (hostStrings_equalAsciiNoCase(word, other.word))
+
             return file_runKeyin(other.command, rest.c_str());
     return TLLIB_ERROR;
 }

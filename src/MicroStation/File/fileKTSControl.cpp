@@ -29,7 +29,9 @@
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlLevel.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tlText.h"
 #include "tlTextFile.h"
 #include "tools.h"
@@ -260,8 +262,11 @@ ItemKind itemKind(const std::string& code)
     if (equalNoCase(code, "!MACRO") || equalNoCase(code, "!EXTEND") || equalNoCase(code, "!CLIP"))
         return ItemKind::Macro;
     if (code[0] == '!') {
+        // The code comes from a line of at most LINE_LENGTH units: it fits, and
+        // the message has room for it.
+
         TChar wideCode[LINE_LENGTH + 1] = {0};
-        tlTChar_frommbs(wideCode, code.c_str(), LINE_LENGTH + 1);
+        tlConv_fromNarrowN(wideCode, LINE_LENGTH + 1, code.c_str());
         TChar message[LINE_LENGTH + 64] = {0};
         tlTChar_sprintf(message, u"Unsupported Control File special command '%s'", wideCode);
         mdlDialog_openMessageBox(MSGBOX_INFO, message, MSGBOX_ICON_Warning);
@@ -563,11 +568,8 @@ std::vector<KTS_CHAIN_PAIR> readControlFile(TLTextFile& file, TLLIB_SYMBOLOGYFEA
     bool shortLayout = options.mode == KTS_IMPORT_SHORT || options.mode == KTS_IMPORT_SHORT_ALT;
     TLLIB_SYMBOLOGYFEATURE* group = tree;
     TChar wideLine[LINE_LENGTH + 1];
-    char line[4 * LINE_LENGTH + 1];
     while (tlTextFile_getTString(wideLine, LINE_LENGTH + 1, &file, 0) == TLLIB_SUCCESS) {
-        line[0] = 0;
-        if (tlTChar_tombs(line, fileKTSControl_reduceLine(wideLine), sizeof line) == static_cast<size_t>(-1))
-            line[0] = 0;
+        const std::string line = tlConv_toNarrow(fileKTSControl_reduceLine(wideLine));
         std::string body;
         switch (classify(line, body)) {
         case LineKind::Skip:

@@ -17,7 +17,9 @@
 #include "tlList.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tlTextFile.h"
 
 namespace {
@@ -60,20 +62,8 @@ bool beginsNoCase(const TChar* text, const TChar* prefix)
     return true;
 }
 
-void copyCut(TChar* field, int size, const U16& text)
-{
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(field, n);
-    field[n] = 0;
-}
+int number(const U16& text) { return static_cast<int>(std::strtol(tlConv_toNarrow(text).c_str(), nullptr, 10)); }
 
-int number(const U16& text)
-{
-    char narrow[64] = {0};
-    for (size_t i = 0; i < text.size() && i < sizeof narrow - 1; ++i)
-        narrow[i] = text[i] < 128 ? static_cast<char>(text[i]) : '?';
-    return static_cast<int>(std::strtol(narrow, nullptr, 10));
-}
 
 // Formats a wide format into narrow text (the project's formatter).
 std::string formatA(const TChar* format, ...)
@@ -88,9 +78,7 @@ std::string formatA(const TChar* format, ...)
     if (length > 0) {
         U16 wide(static_cast<size_t>(length) + 1, u'\0');
         tlTChar_vsprintf(wide.data(), format, args);
-        out.resize(static_cast<size_t>(length) * 4 + 1);
-        size_t n = tlTChar_tombs(out.data(), wide.c_str(), out.size());
-        out.resize(n == static_cast<size_t>(-1) ? 0 : std::strlen(out.c_str()));
+        out = tlConv_toNarrow(wide.c_str());
     }
     va_end(args);
     return out;
@@ -131,16 +119,19 @@ void readComponent(const U16& column, int32_t& id, int32_t& multiplier)
 KTS_URD_CUID_Entry readEntry(const TChar* line)
 {
     std::vector<U16> c = splitColumns(line, CUID_COLUMNS);
+    // The entry's fields are of fixed size: a longer text is cut at its last
+    // whole character.
     KTS_URD_CUID_Entry e{};
     e.ktsId = number(c[0]);
-    copyCut(e.urcab, 12, c[1]);
+
+    tlConv_copyN(e.urcab, 12, c[1]);
     e.kva = number(c[2]);
     e.bush = number(c[3]);
-    copyCut(e.cuId, 32, c[4]);
-    copyCut(e.pole, 32, c[5]);
+    tlConv_copyN(e.cuId, 32, c[4]);
+    tlConv_copyN(e.pole, 32, c[5]);
     e.volts = number(c[6]);
     e.phase = number(c[7]);
-    copyCut(e.cond, 32, c[8]);
+    tlConv_copyN(e.cond, 32, c[8]);
     for (int k = 0; k < 3; ++k)
         readComponent(c[9 + k], e.component[k], e.multiplier[k]);
     e.value13 = number(c[12]);
@@ -148,7 +139,7 @@ KTS_URD_CUID_Entry readEntry(const TChar* line)
     for (int k = 0; k < 4; ++k)
         e.value15to18[k] = number(c[14 + k]);
     e.divisor = number(c[18]);
-    copyCut(e.description, 64, c[19]);
+    tlConv_copyN(e.description, 64, c[19]);
     return e;
 }
 
@@ -215,9 +206,9 @@ bool fileKTSControl_readRevisionLine(const TChar* line, TChar* revision, int rev
     U16 first = trim(rest.substr(0, split));
     U16 second = split == U16::npos ? U16() : trim(rest.substr(split + 1));
     if (revision)
-        copyCut(revision, revisionSize, first);
+        tlConv_copyN(revision, static_cast<size_t>(revisionSize), first);
     if (date)
-        copyCut(date, dateSize, second);
+        tlConv_copyN(date, static_cast<size_t>(dateSize), second);
     return true;
 }
 
@@ -468,11 +459,10 @@ void fileKTSControl_writeReportHeader(FILE* out, bool csv)
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
         if (!info)
             continue;
-        TChar name[64] = {0}, version[64] = {0}, modified[128] = {0};
-        tlTChar_frommbs(name, info->cShortNameA, 64);
-        tlTChar_frommbs(version, info->cVersionA, 64);
-        tlTChar_frommbs(modified, info->cModifiedA, 128);
-        std::fputs(formatA(TABLE_LINE, name, version, modified).c_str(), out);
+        std::fputs(formatA(TABLE_LINE, tlConv_fromNarrow(info->cShortNameA).c_str(),
+                           tlConv_fromNarrow(info->cVersionA).c_str(), tlConv_fromNarrow(info->cModifiedA).c_str())
+                       .c_str(),
+                   out);
     }
     // The street-light files in effect (picked, else named by their
     // variables) and the CU-ID file.

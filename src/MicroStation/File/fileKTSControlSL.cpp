@@ -26,7 +26,9 @@
 #include "tlFile.h"
 #include "tlLevel.h"
 #include "tlStringDynamic.h"
+#include "tlConv.h"
 #include "tlTChar.h"
+
 #include "tlTextFile.h"
 
 namespace {
@@ -75,22 +77,9 @@ bool equalNoCase(const U16& text, const TChar* other)
     return text.size() == std::char_traits<char16_t>::length(other) && beginsNoCase(text, other);
 }
 
-void copyCut(TChar* field, int size, const U16& text)
-{
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(field, n);
-    field[n] = 0;
-}
+int number(const U16& text) { return static_cast<int>(std::strtol(tlConv_toNarrow(text).c_str(), nullptr, 10)); }
+double real(const U16& text) { return std::strtod(tlConv_toNarrow(text).c_str(), nullptr); }
 
-std::string narrowNumber(const U16& text)
-{
-    std::string out;
-    for (TChar c : text)
-        out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-int number(const U16& text) { return static_cast<int>(std::strtol(narrowNumber(text).c_str(), nullptr, 10)); }
-double real(const U16& text) { return std::strtod(narrowNumber(text).c_str(), nullptr); }
 
 std::vector<U16> split(const U16& text, size_t count)
 {
@@ -137,8 +126,10 @@ bool forEachLine(const TChar* path, Reader read)
 void readColour(KTS_DECSL_Defs& defs, const U16& line)
 {
     std::vector<U16> f = split(line, 3);
+    // The definitions' fields are of fixed size: a longer text is cut at its
+    // last whole character.
     KTS_DECSL_Colours colour{};
-    copyCut(colour.name, 64, f[0]);
+    tlConv_copyN(colour.name, 64, f[0]);
     colour.code = number(f[1]);
     colour.colour = number(f[2]);
     defs.colours.push_back(colour);
@@ -148,12 +139,14 @@ void readPartCell(KTS_DECSL_Defs& defs, const U16& line)
 {
     std::vector<U16> f = split(line, 9);
     KTS_DECSL_Cell cell{};
-    copyCut(cell.name, 128, f[0]);
+    // Fixed-size fields, cut at a whole character like the colours'.
+    tlConv_copyN(cell.name, 128, f[0]);
+
     cell.colourCode = number(f[1]);
-    copyCut(cell.label, 128, f[2]);
-    copyCut(cell.textPrefix, 128, f[3]);
-    copyCut(cell.cellFragment, 128, f[4]);
-    copyCut(cell.rotation, 12, f[5]);
+    tlConv_copyN(cell.label, 128, f[2]);
+    tlConv_copyN(cell.textPrefix, 128, f[3]);
+    tlConv_copyN(cell.cellFragment, 128, f[4]);
+    tlConv_copyN(cell.rotation, 12, f[5]);
     cell.level = levelId(f[6]);
     cell.ktsId = number(f[7]);
     cell.reserved = number(f[8]);
@@ -289,8 +282,10 @@ int pickFile(bool validation)
         if (tlDialog_requestSingleFileExt(path, &params) == 0) {
             char* kept = validation ? gSettings.dialog.draft.kts.cDecSLValidFileA
                                     : gSettings.dialog.draft.kts.cDecSLDefFileA;
+            // The settings keep the path in 256 bytes: a longer one is cut at
+            // its last whole character.
             std::memset(kept, 0, 256);
-            tlTChar_tombs(kept, path, 256);
+            tlConv_toNarrowN(kept, 256, path);
             // A new pick is read again by the next placement.
             fileKTSControl_freeURDSLDec(&state().loaded);
         }
@@ -362,8 +357,8 @@ int fileKTSControl_getDecSLPath(bool validation, TChar* path, int size)
         return TLLIB_ERROR;
     const char* picked = validation ? gSettings.dialog.draft.kts.cDecSLValidFileA : gSettings.dialog.draft.kts.cDecSLDefFileA;
     if (picked[0]) {
-        tlTChar_frommbs(path, picked, static_cast<size_t>(size));
-        return TLLIB_SUCCESS;
+        // The caller's buffer: a path longer than it is reported, not cut.
+        return tlConv_fromNarrowN(path, static_cast<size_t>(size), picked);
     }
     return tlConfig_getString(validation ? u"KTS_STREETLIGHTS_VALID_FILE" : u"KTS_STREETLIGHTS_DEF_FILE", path, size) ==
                    0
@@ -484,7 +479,7 @@ int fileKTSControl_createDecSLCell(MSElementDescr** out, const KTS_DECSL_Defs* d
         return TLLIB_ERROR;
     }
     if (name)
-        copyCut(name, 512, cellName);
+        tlConv_copyN(name, 512, cellName);
     UInt32 weight = static_cast<UInt32>(defs->cellWeight);
     Int32 style = defs->cellStyle;
     tlElm_setSymbology(&cell, nullptr, &colour, &weight, &style, &level, nullptr, nullptr);

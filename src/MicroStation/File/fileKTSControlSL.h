@@ -80,7 +80,9 @@ int fileKTSControl_getCellIndexByName(const KTS_DECSL_Defs* defs, const TChar* n
 const KTS_DECSL_Cell* fileKTSControl_getCellVariant(const KTS_DECSL_Defs* defs, const KTS_DECSL_Cell* part,
                                                     int colourCode);
 // The definition (validation false) or validation file in effect into the
-// buffer; 0, or 0x8000 when neither a pick nor the variable names one.
+// buffer; 0, or 0x8000 when neither a pick nor the variable names one, or
+// when the pick does not fit the buffer (it then holds the pick's beginning).
+
 int fileKTSControl_getDecSLPath(bool validation, TChar* path, int size);
 // Appends the two files' names, revisions and dates (six members) to a
 // dynamic list string; 0x8000 when a file is not named or has no revision

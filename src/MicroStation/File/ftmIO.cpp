@@ -1524,8 +1524,8 @@ int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE
             fDict_buildDictVersion(info->cVersionA, last.major, autoIncrement() ? last.minor + 1 : last.minor);
         if (action != ACTIONBUTTON_OK)
             continue;
-        std::u16string name(sizeof info->cShortNameA, u'\0');
-        tlTChar_frommbs(name.data(), info->cShortNameA, name.size());
+        std::u16string name = tlConv_fromNarrow(info->cShortNameA);
+
         TLLIB_SYMBOLOGYFEATURE* table = info->root ? info->root : ftm_findFeatureListByTableName(root, name.c_str());
         result = ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
     }

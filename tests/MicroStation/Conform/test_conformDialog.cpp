@@ -180,12 +180,27 @@ TEST_F(ConformDialog, TextsCutToTheirFields)
         conformDialog_cutPath(out, c.text.c_str());
         EXPECT_EQ(out, c.expected);
     }
-    // Two bytes a character: the head ends at a character boundary.
-    std::string accented;
-    for (int i = 0; i < 130; ++i)
-        accented += "\xC3\xA9";
-    conformDialog_cutPath(out, testSupport::wide(accented).c_str());
-    EXPECT_EQ(out, accented.substr(0, 250) + "...");
+    {
+        // Two bytes a character where the narrow form is UTF-8: the head ends
+        // at a character boundary.
+        testSupport::CharLocale utf8Locale("en_US.UTF-8");
+        ASSERT_TRUE(utf8Locale.ok());
+        std::string accented;
+        for (int i = 0; i < 130; ++i)
+            accented += "\xC3\xA9";
+        conformDialog_cutPath(out, testSupport::wide(accented).c_str());
+        EXPECT_EQ(out, accented.substr(0, 250) + "...");
+    }
+    {
+        // One byte a character where it is Latin-1, as the fields' readers
+        // take it.
+        testSupport::CharLocale latin1("en_US.ISO-8859-1");
+        ASSERT_TRUE(latin1.ok());
+        conformDialog_cutPath(out, std::u16string(260, u'\u00e9').c_str());
+        EXPECT_EQ(out, std::string(251, '\xE9') + "...");
+        conformDialog_cutAtSeparator(out, u"caf\u00e9", u';');
+        EXPECT_STREQ(out, "caf\xE9");
+    }
     // A description is cut at its last separator before 250 bytes, at 250
     // bytes without one.
     std::u16string described = std::u16string(200, u'x') + u", " + std::u16string(100, u'y');
@@ -514,9 +529,37 @@ TEST_F(History, ALongHistoryRowIsKeptWhole)
     EXPECT_EQ(testSupport::readFile(file()), '"' + row + "\"\n");
 }
 
+// Where the narrow form is not UTF-8, the history file stays UTF-8 while the
+// filter field holds the narrow form its readers expect.
+TEST_F(History, ANonAsciiFilterKeepsItsCharactersInTheFileAndTheField)
+{
+    testSupport::CharLocale latin1("en_US.ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    gSettings.dialog.conform.filter.biOn = 1;
+    gSettings.dialog.conform.stringFilter.iFilterMode = 1;
+    std::ofstream(file()) << "\"kerb\xC3\xA9\"\n";
+    dialog = openDialog();
+    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ASSERT_NE(model, nullptr);
+    const WChar* text = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &text);
+    EXPECT_EQ(utf8(text), "kerb\xC3\xA9");
+    // Chosen from the history: stored narrow, shown as it was.
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, CONFORMDIALOG_HISTORY_COMBO, 0), SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "kerb\xE9");
+    EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT).c_str()), "kerb\xC3\xA9");
+    // Typed: stored narrow as well.
+    ASSERT_EQ(
+dgnhost_setItemValue(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, u"wall\u00e9"), SUCCESS);
+    EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "wall\xE9");
+    dgnhost_closeDialogWindow(dialog);
+    EXPECT_EQ(testSupport::readFile(file()), "\"kerb\xC3\xA9\"\n");
+}
+
 }  // namespace
 
 #include "mdlDialogMenu.h"
+
 
 namespace {
 

@@ -327,4 +327,26 @@ TEST_F(RequirementBox, EditedRowsMakeTheNewListAndCancelKeepsTheOld)
     EXPECT_EQ(fteEDF_showDataFieldsDialog(nullptr, out, FTEEDF_LIMIT), TLLIB_ERROR);
     mdlListModel_destroy(model, true);
 }
+
+// An edited text longer than the limit is measured whole: the message tells
+// the length the user gave.
+TEST_F(RequirementBox, AnEditedTextLongerThanTheLimitIsToldItsWholeLength)
+{
+    dgnhost_clearMessageBoxes();
+    ListModel* model = threeFields("");
+    const std::u16string typed(1100, u'x');
+    inspect([&typed](ListModel* shownModel) {
+        mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(shownModel, 0, 1), typed.c_str(), true);
+    });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, 60000);
+    char out[FTEEDF_LIMIT + 1] = "old";
+    EXPECT_EQ(fteEDF_showDataFieldsDialog(model, out, FTEEDF_LIMIT), TLLIB_SUCCESS);
+    mdlListModel_destroy(model, true);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    // "1=" and the 1100 characters.
+    EXPECT_NE(utf8(dgnhost_getMessageBox(0)->text).find("the current length used is 1102."), std::string::npos)
+        << utf8(dgnhost_getMessageBox(0)->text);
+    EXPECT_STREQ(out, "");
+    dgnhost_clearMessageBoxes();
+}
 }  // namespace

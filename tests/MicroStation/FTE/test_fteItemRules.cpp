@@ -291,7 +291,33 @@ TEST_F(UserData, DecimalWordsAreShownSignedAndTheChosenWordEditsTheOneLastFocuse
     EXPECT_EQ(shown(DITEM_Text, 36425), "0258");
 }
 
+// A word followed by anything but blanks is refused, however far from the
+// number the rest begins.
+TEST_F(UserData, AWordFollowedByMoreThanBlanksIsRefused)
+{
+    open(FTEUSERDATA_ENTRY_WORDS_DECIMAL, std::string("\x05\x00", 2));
+    fteUserData_setRow(0);
+    const struct
+    {
+        std::u16string typed;
+        bool taken;
+        std::string expected;
+    } cases[] = {
+        {u"7" + std::u16string(70, u' '), true, std::string("\x07\x00", 2)},
+        {u"8" + std::u16string(10, u' ') + u"x", false, std::string("\x07\x00", 2)},
+        {u"9" + std::u16string(70, u' ') + u"x", false, std::string("\x07\x00", 2)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fteUserData_takeWord(0, c.typed.c_str()), c.taken) << c.typed.size();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(symbologyDialog.symbology.userData), 2), c.expected)
+            << c.typed.size();
+    }
+
+
+}
+
 TEST_F(UserData, TheEntryTypeChosenShowsTheDataInItsForm)
+
 {
     open(FTEUSERDATA_ENTRY_TEXT, "Hi");
     EXPECT_EQ(shown(DITEM_MLText, 40429), "Hi");

@@ -163,7 +163,24 @@ TEST_F(Recorder, AnItemIsAppendedOnlyWhenItAndItsLineEndFitInTheText)
     }
 }
 
+// The key-in text is narrow, as everywhere else it is read: where the narrow
+// form is not UTF-8, a recorded key-in keeps its characters and the text
+// shown keeps those already there.
+TEST_F(Recorder, NonAsciiKeyinsAreRecordedInTheNarrowForm)
+{
+    testSupport::CharLocale latin1("en_US.ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    MSDialog* options = openOptions(2);
+    ASSERT_NE(options, nullptr);
+    std::strcpy(symbologyDialog.keyin, "lv=Stra\xDF" "e;\n");
+    fte_keyinRecordStartKeyin(u"");
+    type(u"lv=Gr\u00FCn");
+    EXPECT_EQ(keyinText(), "lv=Stra\xDF" "e;\nlv=Gr\xFCn;\n");
+    EXPECT_EQ(shown(options), "lv=Stra\xC3\x9F" "e;\nlv=Gr\xC3\xBCn;\n");
+}
+
 TEST_F(Recorder, StopReadsTheTextBackIntoTheSettingsAndStoresThemInTheFeature)
+
 {
     MSDialog* options = openOptions(2);
     ASSERT_NE(options, nullptr);

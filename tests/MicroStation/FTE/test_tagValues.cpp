@@ -217,7 +217,11 @@ TEST_F(EditList, ARowHeldAgainstItsReferenceIsFixedOrCounted)
         const char* row;         // type|value|display after the comparison
         int fixed, mismatched;
         int fixedColumn, mismatchColumn;   // -1: none
-    } cases[] = {
+    };
+    // A real written with more than 63 characters is read whole.
+    const std::u16string longReal = u"2`" + std::u16string(70, u'0') + u"1.5`0";
+    const std::string longRow = "Real|" + std::string(70, '0') + "1.5|Off";
+    const Case cases[] = {
         // An integer list with ranges: 7 passes, 10 does not and a range is
         // never taken over.
         {u"Count", u"1`7`1", u"1`5-9`2", true, "Integer|7|On", 0, 0, -1, -1},
@@ -233,6 +237,8 @@ TEST_F(EditList, ARowHeldAgainstItsReferenceIsFixedOrCounted)
         {u"Size", u"2`3`0", u"2`2.5`2", true, "Real|2.5|Off", 1, 0, 3, -1},
         {u"Size", u"2`3`0", u"2`1.0-2.0`2", true, "Real|3|Off", 0, 1, -1, 3},
         {u"Size", u"2`1.5`0", u"2`1.0-2.0`2", true, "Real|1.5|Off", 0, 0, -1, -1},
+        {u"Size", longReal.c_str(), u"2`1.0-2.0`2", true, longRow.c_str(), 0, 0, -1, -1},
+
         // The type and the display: fixed with auto-fix, else counted.
         {u"Count", u"1``1", u"2``2", true, "Real||On", 1, 0, 2, -1},
         {u"Count", u"1``1", u"2``2", false, "Integer||On", 0, 1, -1, 2},

@@ -292,7 +292,52 @@ TEST_F(FileMenu, DctFileIsReadWhenItsSizeAddsUp)
     EXPECT_EQ(info()->biModified, 1);
 }
 
+// The file system names files in UTF-8 whatever the locale: a file with a
+// non-ASCII name is found where the narrow form is Latin-1.
+TEST_F(FileMenu, DctFileWithANonAsciiNameIsRead)
+{
+    testSupport::CharLocale latin1("en_US.ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    std::vector<FDCT_RECORD> records(5, record("Kerb", 4));
+    int32_t header[6] = {24, 5, 0, 0, 0, 0};
+    std::filesystem::path file = dir.path() / std::filesystem::path(u"stra\u00DFe.dct");
+    std::ofstream(file, std::ios::binary) << dctBytes(header, records);
+    loadEmptyTable();
+    ASSERT_EQ(fDCT_readOldDictionary(&gSettings, file.u16string().c_str()), 0);
+    ASSERT_NE(gSettings.featureTableRoot->firstChild, nullptr);
+    EXPECT_STREQ(gSettings.featureTableRoot->firstChild->settings.name, "Kerb");
+}
+
+// The import reads a legacy file by its extension "dct" in any case, and
+// never mistakes another extension for it.
+TEST_F(FileMenu, DictionaryImportTakesTheLegacyFormatByItsExtension)
+{
+    testSupport::CharLocale utf8Locale("en_US.UTF-8");
+    ASSERT_TRUE(utf8Locale.ok());
+    std::vector<FDCT_RECORD> records(5, record("Kerb", 4));
+
+    int32_t header[6] = {24, 5, 0, 0, 0, 0};
+    const struct
+    {
+        std::u16string name;
+        bool legacy;
+    } cases[] = {{u"a.dct", true}, {u"b.DcT", true}, {u"c.\u0144ct", false}, {u"d.dctx", false}};
+    for (const auto& c : cases)
+    {
+        loadEmptyTable();
+        dgnhost_clearMessageBoxes();
+        dgnhost_queueFileDialogCancel();
+        std::filesystem::path file = dir.path() / std::filesystem::path(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << dctBytes(header, records);
+        int status = file_runKeyin(FILE_CMD_IMPORT_DICTIONARY, file.u16string().c_str());
+        const TLLIB_SYMBOLOGYFEATURE* first = gSettings.featureTableRoot ? gSettings.featureTableRoot->firstChild : nullptr;
+        EXPECT_EQ(status == 0 && first && std::string(first->settings.name) == "Kerb", c.legacy) << utf8(c.name);
+    }
+}
+
 TEST_F(FileMenu, DctFileOfTheWrongSizeOrSectionsIsRefused)
+
+
 {
     std::vector<FDCT_RECORD> five(5, record("Kerb", 4));
     int32_t good[6] = {24, 5, 0, 0, 0, 0};
@@ -336,7 +381,18 @@ TEST_F(FileMenu, FurtherImportsChosenByTheirWord)
     EXPECT_EQ(dgnhost_fileDialogCount(), 1);
 }
 
+// The word is compared letter by letter in any case; a character outside
+// ASCII never stands for one.
+TEST_F(FileMenu, AFurtherImportWordWithANonAsciiLetterIsNoWord)
+{
+    dgnhost_queueFileDialogCancel();
+    EXPECT_EQ(file_importOtherKeyin(u"J\u0143HECK no-such-rules.rgl"), 0x8000);
+    EXPECT_EQ(dgnhost_fileDialogCount(), 0);
+    dgnhost_clearFileDialogAnswers();
+}
+
 // ---- the version asked for when every table is written ----------------------------------------
+
 namespace
 {
 struct VersionDialog : FileMenu

@@ -142,7 +142,44 @@ TEST_F(KTSStreetLights, ValidationFileIsReadWithoutTheDefinitionFile)
     EXPECT_EQ(0x8000, fileKTSControl_readURDSLDecFile(nullptr, wide(definitions).c_str(), wide(validation).c_str()));
 }
 
+// A colour name longer than its 63 units keeps its whole characters only:
+// never half of a surrogate pair.
+TEST_F(KTSStreetLights, ALongColourNameIsCutAtAWholeCharacter)
+{
+    const struct
+    {
+        size_t letters;
+        std::u16string name;
+    } cases[] = {{61, std::u16string(61, u'a') + u"\U0001F600"}, {62, std::u16string(62, u'a')}};
+    for (const auto& c : cases) {
+        std::ofstream(definitions, std::ios::trunc)
+            << "START_COLOURS\n" << std::string(c.letters, 'a') << "\xF0\x9F\x98\x80, 1, 0\n";
+        read("POLE = POLE-A\nBRACKET = NONE\nLUMINAIRE = LUM-1\n");
+        ASSERT_EQ(1u, defs.colours.size()) << c.letters;
+        EXPECT_EQ(c.name, std::u16string(defs.colours[0].name)) << c.letters;
+    }
+}
+
+// A picked file is handed over whole, or reported as not fitting the buffer.
+
+TEST_F(KTSStreetLights, APickedFileThatDoesNotFitTheBufferIsReported)
+{
+    std::strcpy(gSettings.dialog.draft.kts.cDecSLDefFileA, "/data/def.ctl");
+    const struct
+    {
+        int size;
+        int status;
+        std::u16string path;
+    } cases[] = {{14, 0, u"/data/def.ctl"}, {13, 0x8000, u"/data/def.ct"}, {6, 0x8000, u"/data"}};
+    for (const auto& c : cases) {
+        TChar path[32] = {};
+        EXPECT_EQ(c.status, fileKTSControl_getDecSLPath(false, path, c.size)) << c.size;
+        EXPECT_EQ(c.path, std::u16string(path)) << c.size;
+    }
+}
+
 TEST_F(KTSStreetLights, DescriptionUsesTheFilesInEffect)
+
 {
     std::ofstream(validation) << "REVISION =\t9\t2025-01-01\n";
     TChar* list = nullptr;
