@@ -194,6 +194,26 @@ double& singleJobSeconds()
     return seconds;
 }
 
+// Runs one batch job per share at once; the seconds until the last ended
+// (*failed counts the jobs that did not end with status 0).
+double runJobs(Work& w, const std::vector<fs::path>& shares, int* failed)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> jobs;
+    std::vector<int> status(shares.size(), 0);
+    for (size_t j = 0; j < shares.size(); ++j)
+        jobs.emplace_back([&, j] {
+            status[j] = run({MSBATCH_PATH, "TRELVAMOND", "J" + (shares[j] / "job.repjob").string(),
+                             "L" + (shares[j] / "batch.log").string()},
+                            environmentOf(w.root, shares[j]));
+        });
+    for (std::thread& job : jobs)
+        job.join();
+    for (int s : status)
+        *failed += s != 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_BatchReport(benchmark::State& state)
 {
     Work& w = work();
@@ -212,24 +232,8 @@ void BM_BatchReport(benchmark::State& state)
     }
     int failed = 0;
     double seconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        std::vector<std::thread> jobs;
-        std::vector<int> status(static_cast<size_t>(k), 0);
-        for (int j = 0; j < k; ++j)
-            jobs.emplace_back([&, j] {
-                const fs::path& share = shares[static_cast<size_t>(j)];
-                status[static_cast<size_t>(j)] =
-                    run({MSBATCH_PATH, "TRELVAMOND", "J" + (share / "job.repjob").string(),
-                         "L" + (share / "batch.log").string()},
-                        environmentOf(w.root, share));
-            });
-        for (std::thread& job : jobs)
-            job.join();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (int s : status)
-            failed += s != 0;
-    }
+    for (auto _ : state)
+        seconds += runJobs(w, shares, &failed);
     if (failed)
         state.SkipWithError("a batch job did not end with status 0");
     double perRun = seconds / static_cast<double>(state.iterations());
@@ -259,13 +263,8 @@ void BM_BatchOnePlan(benchmark::State& state)
     }
     int failed = 0;
     double seconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        failed += run({MSBATCH_PATH, "TRELVAMOND", "J" + (share / "job.repjob").string(),
-                       "L" + (share / "batch.log").string()},
-                      environmentOf(w.root, share)) != 0;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    for (auto _ : state)
+        seconds += runJobs(w, {share}, &failed);
     if (failed)
         state.SkipWithError("the batch job did not end with status 0");
     double perRun = seconds / static_cast<double>(state.iterations());
