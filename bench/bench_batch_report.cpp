@@ -5,7 +5,9 @@
 // files with its own work folder, log and reporting data source (a SQLite
 // database behind a File DSN), logged in as the example's user ann. Each
 // case reports files per second on real time and its speed-up over k = 1
-// measured in the same program. Every share is an installed client
+// measured in the same program; a last case reports one job over one plan
+// holding all the copies' elements, with the ratio of the copies' k = 1
+// time to it (the cost of a file each). Every share is an installed client
 // (scripts/write-client-installation), so that the start-up's client
 // installation check lets the plug-in stay loaded.
 #include <benchmark/benchmark.h>
@@ -96,6 +98,7 @@ struct Work
 {
     fs::path root;
     std::vector<std::string> designs;
+    std::string allInOne;   // one plan holding the elements of every copy
     bool ready = false;
 
     Work()
@@ -121,6 +124,14 @@ struct Work
         if (run({DGNHOST_PATH, "--convert", site, text}, env) != 0)
             return;
         std::string plan = readAll(text);
+        // The one plan: the first copy with the other copies' elements (the
+        // example's element lines, moved as each copy is) added.
+        std::vector<std::string> elements;
+        std::istringstream original(readAll(EXAMPLES + "/designs/Site.dgn.txt"));
+        for (std::string line; std::getline(original, line);)
+            if (line.rfind("el ", 0) == 0)
+                elements.push_back(line);
+        std::string allText = plan, more;
         for (int i = 0; i < files(); ++i) {
             fs::path copyText = root / "designs" / ("Site" + std::to_string(i) + ".dgn.txt");
             std::ofstream(copyText) << moved(plan, 60000L * (i % 20), 30000L * (i / 20));
@@ -128,16 +139,27 @@ struct Work
             if (run({DGNHOST_PATH, "--convert", copyText.string(), copy}, env) != 0)
                 return;
             designs.push_back(copy);
+            for (const std::string& line : elements)
+                if (i > 0)
+                    more += moved(line, 60000L * (i % 20), 30000L * (i / 20)) + "\n";
         }
+        allText.insert(allText.rfind("end"), more);
+        fs::path allTextFile = root / "designs" / "All.dgn.txt";
+        std::ofstream(allTextFile) << allText;
+        allInOne = (root / "designs" / "All.dgn").string();
+        if (run({DGNHOST_PATH, "--convert", allTextFile.string(), allInOne}, env) != 0)
+            return;
         ready = true;
     }
     ~Work() { fs::remove_all(root); }
 
     // The share's folder, installed client, job and data source for job j
-    // of k; empty when the client could not be installed.
-    fs::path prepareShare(int k, int j)
+    // of k (over the copies, or over the one plan of all their elements);
+    // empty when the client could not be installed.
+    fs::path prepareShare(int k, int j, bool onePlan = false)
     {
-        fs::path share = root / ("k" + std::to_string(k)) / ("job" + std::to_string(j));
+        fs::path share = root / (onePlan ? std::string("onePlan") : "k" + std::to_string(k)) /
+                         ("job" + std::to_string(j));
         if (!installClient(root, share))
             return {};
         fs::path dsn = share / "appdata" / "Kelvra Software" / "Trelvamond Client" / "DSN";
@@ -151,8 +173,11 @@ struct Work
         job << "ReportName = Weekly\nFeatureDiscipline = Roadways\nFeatureTables = Roads\n"
                "ReportDatasource = ExampleReports\nReportAllErrors = 1\nReportErrorSummary = 1\n"
                "ScanType = Linear, Shapes, Text\nAddAllModels = 2\n";
-        for (size_t f = static_cast<size_t>(j); f < designs.size(); f += static_cast<size_t>(k))
-            job << "DGN = " << designs[f] << " ? <ALL>\n";
+        if (onePlan)
+            job << "DGN = " << allInOne << " ? <ALL>\n";
+        else
+            for (size_t f = static_cast<size_t>(j); f < designs.size(); f += static_cast<size_t>(k))
+                job << "DGN = " << designs[f] << " ? <ALL>\n";
         return share;
     }
 };
@@ -167,6 +192,26 @@ double& singleJobSeconds()
 {
     static double seconds = 0;
     return seconds;
+}
+
+// Runs one batch job per share at once; the seconds until the last ended
+// (*failed counts the jobs that did not end with status 0).
+double runJobs(Work& w, const std::vector<fs::path>& shares, int* failed)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> jobs;
+    std::vector<int> status(shares.size(), 0);
+    for (size_t j = 0; j < shares.size(); ++j)
+        jobs.emplace_back([&, j] {
+            status[j] = run({MSBATCH_PATH, "TRELVAMOND", "J" + (shares[j] / "job.repjob").string(),
+                             "L" + (shares[j] / "batch.log").string()},
+                            environmentOf(w.root, shares[j]));
+        });
+    for (std::thread& job : jobs)
+        job.join();
+    for (int s : status)
+        *failed += s != 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_BatchReport(benchmark::State& state)
@@ -187,24 +232,8 @@ void BM_BatchReport(benchmark::State& state)
     }
     int failed = 0;
     double seconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        std::vector<std::thread> jobs;
-        std::vector<int> status(static_cast<size_t>(k), 0);
-        for (int j = 0; j < k; ++j)
-            jobs.emplace_back([&, j] {
-                const fs::path& share = shares[static_cast<size_t>(j)];
-                status[static_cast<size_t>(j)] =
-                    run({MSBATCH_PATH, "TRELVAMOND", "J" + (share / "job.repjob").string(),
-                         "L" + (share / "batch.log").string()},
-                        environmentOf(w.root, share));
-            });
-        for (std::thread& job : jobs)
-            job.join();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (int s : status)
-            failed += s != 0;
-    }
+    for (auto _ : state)
+        seconds += runJobs(w, shares, &failed);
     if (failed)
         state.SkipWithError("a batch job did not end with status 0");
     double perRun = seconds / static_cast<double>(state.iterations());
@@ -215,6 +244,36 @@ void BM_BatchReport(benchmark::State& state)
                            benchmark::Counter::kIsRate);
     if (singleJobSeconds() > 0)
         state.counters["speed-up"] = singleJobSeconds() / perRun;
+}
+
+// One job over one plan holding every copy's elements: what the same
+// elements cost without a file each. Its ratio is the time of k = 1 over
+// the copies against it.
+void BM_BatchOnePlan(benchmark::State& state)
+{
+    Work& w = work();
+    if (!w.ready) {
+        state.SkipWithError("the work copy of the example could not be prepared");
+        return;
+    }
+    fs::path share = w.prepareShare(1, 0, true);
+    if (share.empty()) {
+        state.SkipWithError("the share's client could not be installed");
+        return;
+    }
+    int failed = 0;
+    double seconds = 0;
+    for (auto _ : state)
+        seconds += runJobs(w, {share}, &failed);
+    if (failed)
+        state.SkipWithError("the batch job did not end with status 0");
+    double perRun = seconds / static_cast<double>(state.iterations());
+    state.counters["elements"] = static_cast<double>(files()) * 9;
+    state.counters["one_plan_s"] = perRun;
+    if (singleJobSeconds() > 0) {
+        state.counters["files_s"] = singleJobSeconds();
+        state.counters["files/one_plan"] = singleJobSeconds() / perRun;
+    }
 }
 
 void jobCounts(benchmark::internal::Benchmark* b)
@@ -229,5 +288,6 @@ void jobCounts(benchmark::internal::Benchmark* b)
 }  // namespace
 
 BENCHMARK(BM_BatchReport)->Apply(jobCounts)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BatchOnePlan)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

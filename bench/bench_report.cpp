@@ -2,10 +2,14 @@
 // example's site plan (nine elements) repeated, moved, to
 // about 1,000 and 10,000 elements in one model, reported by the batch
 // command line (one msbatch / dgnhost child process, logged in as the
-// example's user ann, rows into a SQLite database behind a File DSN), and
-// the same file listed by `dgnhost --list` (loads every element and walks
-// the models). Each case prints the report's seconds, the listing's seconds
-// and their ratio, measured in the same program.
+// example's user ann, rows into a SQLite database behind a File DSN). The
+// walk is the same job scanning for cells only, which the plan has none
+// of: the plug-in started and logged in, the feature tables loaded, the
+// reporting database attached, the plan opened and every element walked by
+// the report's scan, nothing matched or written. The listing is
+// `dgnhost --list` of the file (no plug-in: loads every element and walks
+// the models). Each case prints the seconds of each and the report's
+// ratios to the walk and the listing, measured in the same program.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -108,6 +112,14 @@ struct Work
     }
     ~Work() { fs::remove_all(root); }
 
+    static void writeJob(const fs::path& job, const char* scanTypes, const std::string& design)
+    {
+        std::ofstream(job) << "ReportName = Weekly\nFeatureDiscipline = Roadways\nFeatureTables = Roads\n"
+                              "ReportDatasource = ExampleReports\nReportAllErrors = 1\nReportErrorSummary = 1\n"
+                              "ScanType = "
+                           << scanTypes << "\nAddAllModels = 2\nDGN = " << design << " ? <ALL>\n";
+    }
+
     // The plan of copies x nine elements, its data source and job: the
     // design file's path.
     std::string prepare(int copies)
@@ -127,11 +139,9 @@ struct Work
             return {};
         std::ofstream(root / "appdata" / "Kelvra Software" / "Trelvamond Client" / "DSN" / "ExampleReports.dsn")
             << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << (folder / "reports.db").string() << "\n";
-        std::ofstream(folder / "job.repjob")
-            << "ReportName = Weekly\nFeatureDiscipline = Roadways\nFeatureTables = Roads\n"
-               "ReportDatasource = ExampleReports\nReportAllErrors = 1\nReportErrorSummary = 1\n"
-               "ScanType = Linear, Shapes, Text\nAddAllModels = 2\nDGN = "
-            << design << " ? <ALL>\n";
+        writeJob(folder / "job.repjob", "Linear, Shapes, Text", design);
+        // The plan has no cells: the scan walks every element and stops at none.
+        writeJob(folder / "walk.repjob", "Cells", design);
         return design;
     }
 };
@@ -163,25 +173,31 @@ void BM_ReportOnePlan(benchmark::State& state)
         return;
     }
     fs::path folder = fs::path(design).parent_path();
-    double report = 0, load = 0;
+    double report = 0, walk = 0, list = 0;
     int failed = 0, status = 0;
-    for (auto _ : state) {
+    auto batch = [&](const char* job) {
         fs::remove(folder / "reports.db");
-        std::string job = "J", log = "L";
-        job += (folder / "job.repjob").string();
-        log += (folder / "batch.log").string();
-        report += secondsOf({MSBATCH_PATH, "TRELVAMOND", job, log}, w.env, &status);
+        return secondsOf({MSBATCH_PATH, "TRELVAMOND", "J" + (folder / job).string(),
+                          "L" + (folder / "batch.log").string()},
+                         w.env, &status);
+    };
+    for (auto _ : state) {
+        report += batch("job.repjob");
         failed += status != 0;
-        load += secondsOf({DGNHOST_PATH, "--list", design}, w.env, &status);
+        walk += batch("walk.repjob");
+        failed += status != 0;
+        list += secondsOf({DGNHOST_PATH, "--list", design}, w.env, &status);
         failed += status != 0;
     }
     if (failed)
-        state.SkipWithError("a report or listing did not end with status 0");
+        state.SkipWithError("a report, walk or listing did not end with status 0");
     double runs = static_cast<double>(state.iterations());
     state.counters["elements"] = copies * PLAN_ELEMENTS;
     state.counters["report_s"] = report / runs;
-    state.counters["load_s"] = load / runs;
-    state.counters["report/load"] = load > 0 ? report / load : 0;
+    state.counters["walk_s"] = walk / runs;
+    state.counters["list_s"] = list / runs;
+    state.counters["report/walk"] = walk > 0 ? report / walk : 0;
+    state.counters["report/list"] = list > 0 ? report / list : 0;
 }
 
 }  // namespace

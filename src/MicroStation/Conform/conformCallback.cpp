@@ -165,14 +165,9 @@ TLLIB_SYMBOLOGYFEATURE* findMatch(ConformGetNextErrorS* c, const ELEMENT_SYMBOLO
 {
     std::u16string multiScales;
     ConformScaleSettings scale = scaleSettings(multiScales);
-    bool useRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    if (const ConformIndex* index = conformIndex_forPass(c->featureRoot, useRanges))
-        return conformIndex_findMatchingFeature(index, symbology, scale.useScale, scale.activeScale,
-                                                comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model),
-                                                scale.multiScale, scale.multiScales, c->model);
-    return tlSymb_findMatchingFeatureExt(c->featureRoot, symbology, useRanges, scale.useScale, scale.activeScale,
-                                         comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model),
-                                         scale.multiScale, scale.multiScales, c->model);
+    return conformIndex_findInPass(c->featureRoot, symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+                                   scale.useScale, scale.activeScale, comSymb_getGlobalErrorUors(),
+                                   tools_getErrorScale(c->model), scale.multiScale, scale.multiScales, c->model);
 }
 
 bool inIgnoreListGroup(const TLLIB_SYMBOLOGYFEATURE* feature)

@@ -9,6 +9,7 @@
 
 #include "comSymb.h"
 #include "feature.h"
+#include "tlSymb.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ namespace {
 // beyond them).
 constexpr UInt32 ELEMENT_TYPES = 111;
 
-// Positions in ConformIndex::features, ascending (the tree's order).
-using Candidates = std::vector<int>;
+const std::vector<int> NO_CANDIDATES;
 
 // A level name folded as the level test compares it: each character
 // lowered, up to its end.
@@ -29,19 +29,48 @@ std::string levelKey(const char* name)
     return key;
 }
 
-struct TypeCandidates
-{
-    Candidates anyLevel;                                  // features whose level is not indexed
-    std::unordered_map<std::string, Candidates> byLevel;  // a level's own features merged with anyLevel
-};
-
 }  // namespace
+
+ConformCandidates::ConformCandidates(bool useRanges) : useRanges_(useRanges), types_(ELEMENT_TYPES) {}
+
+void ConformCandidates::add(const TLLIB_SYMBOLOGYDIALOG& settings, int position)
+{
+    bool exact = comSymb_testsExactLevel(&settings, useRanges_);
+    std::string level = exact ? levelKey(settings.symbology.levelName) : std::string();
+    for (UInt32 type = 0; type < ELEMENT_TYPES; ++type) {
+        if (!comSymb_takesElementType(&settings, type))
+            continue;
+        TypeCandidates& candidates = types_[type];
+        if (exact) {
+            // A level seen first starts with the bodies of every level.
+            candidates.byLevel.try_emplace(level, candidates.anyLevel).first->second.push_back(position);
+        } else {
+            candidates.anyLevel.push_back(position);
+            for (auto& own : candidates.byLevel)
+                own.second.push_back(position);
+        }
+    }
+}
+
+const std::vector<int>& ConformCandidates::of(const ELEMENT_SYMBOLOGY& symbology) const
+{
+    if (symbology.elmType >= ELEMENT_TYPES)
+        return NO_CANDIDATES;
+    const TypeCandidates& type = types_[symbology.elmType];
+    if (!type.byLevel.empty()) {
+        auto own = type.byLevel.find(levelKey(symbology.levelName));
+        if (own != type.byLevel.end())
+            return own->second;
+    }
+    return type.anyLevel;
+}
 
 struct ConformIndex
 {
-    bool useRanges = false;
+    explicit ConformIndex(bool useRanges) : useRanges(useRanges), candidates(useRanges) {}
+    bool useRanges;
     std::vector<TLLIB_SYMBOLOGYFEATURE*> features;  // the features that can match, in the tree's order
-    TypeCandidates types[ELEMENT_TYPES];
+    ConformCandidates candidates;                   // positions in features
 };
 
 void ConformIndexDelete::operator()(ConformIndex* index) const { delete index; }
@@ -56,27 +85,6 @@ void collect(TLLIB_SYMBOLOGYFEATURE* feature, std::vector<TLLIB_SYMBOLOGYFEATURE
         if (feature_canMatchElements(feature))
             out.push_back(feature);
         collect(feature->firstChild, out);
-    }
-}
-
-void fillType(ConformIndex& index, UInt32 type)
-{
-    TypeCandidates& candidates = index.types[type];
-    std::unordered_map<std::string, Candidates> ownLevel;
-    for (int i = 0; i < static_cast<int>(index.features.size()); ++i) {
-        const TLLIB_SYMBOLOGYDIALOG& settings = index.features[i]->settings;
-        if (!comSymb_takesElementType(&settings, type))
-            continue;
-        if (comSymb_testsExactLevel(&settings, index.useRanges))
-            ownLevel[levelKey(settings.symbology.levelName)].push_back(i);
-        else
-            candidates.anyLevel.push_back(i);
-    }
-    for (auto& [level, own] : ownLevel) {
-        Candidates& merged = candidates.byLevel[level];
-        merged.reserve(own.size() + candidates.anyLevel.size());
-        std::merge(own.begin(), own.end(), candidates.anyLevel.begin(), candidates.anyLevel.end(),
-                   std::back_inserter(merged));
     }
 }
 
@@ -96,11 +104,10 @@ PassState& passState()
 
 ConformIndexPtr conformIndex_create(const TLLIB_SYMBOLOGYFEATURE* root, bool useRanges)
 {
-    ConformIndexPtr index(new ConformIndex);
-    index->useRanges = useRanges;
+    ConformIndexPtr index(new ConformIndex(useRanges));
     collect(const_cast<TLLIB_SYMBOLOGYFEATURE*>(root), index->features);
-    for (UInt32 type = 0; type < ELEMENT_TYPES; ++type)
-        fillType(*index, type);
+    for (int i = 0; i < static_cast<int>(index->features.size()); ++i)
+        index->candidates.add(index->features[i]->settings, i);
     return index;
 }
 
@@ -110,16 +117,9 @@ TLLIB_SYMBOLOGYFEATURE* conformIndex_findMatchingFeature(const ConformIndex* ind
                                                          bool useMultiScale, const TChar* multiScaleList,
                                                          DgnModelRef* model)
 {
-    if (!index || !symbology || symbology->elmType >= ELEMENT_TYPES)
+    if (!index || !symbology)
         return nullptr;
-    const TypeCandidates& type = index->types[symbology->elmType];
-    const Candidates* candidates = &type.anyLevel;
-    if (!type.byLevel.empty()) {
-        auto own = type.byLevel.find(levelKey(symbology->levelName));
-        if (own != type.byLevel.end())
-            candidates = &own->second;
-    }
-    for (int i : *candidates) {
+    for (int i : index->candidates.of(*symbology)) {
         TLLIB_SYMBOLOGYFEATURE* feature = index->features[i];
         if (feature_matchBySymbology(feature, symbology, index->useRanges, applyScale, scale, tolerance, errorScale,
                                      useMultiScale, multiScaleList, nullptr, nullptr, model))
@@ -149,4 +149,16 @@ const ConformIndex* conformIndex_forPass(const TLLIB_SYMBOLOGYFEATURE* root, boo
             return index.get();
     indexes.emplace_back(root, conformIndex_create(root, useRanges));
     return indexes.back().second.get();
+}
+
+TLLIB_SYMBOLOGYFEATURE* conformIndex_findInPass(TLLIB_SYMBOLOGYFEATURE* root, const ELEMENT_SYMBOLOGY* symbology,
+                                                bool useRanges, bool applyScale, double scale, double tolerance,
+                                                double errorScale, bool useMultiScale, const TChar* multiScaleList,
+                                                DgnModelRef* model)
+{
+    if (const ConformIndex* index = conformIndex_forPass(root, useRanges))
+        return conformIndex_findMatchingFeature(index, symbology, applyScale, scale, tolerance, errorScale,
+                                                useMultiScale, multiScaleList, model);
+    return tlSymb_findMatchingFeatureExt(root, symbology, useRanges, applyScale, scale, tolerance, errorScale,
+                                         useMultiScale, multiScaleList, model);
 }

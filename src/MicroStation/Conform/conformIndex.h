@@ -11,6 +11,9 @@
 // tree does not change while a pass runs) and dropped at its end.
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "featureTypes.h"
 #include "symbologyTypes.h"
@@ -18,6 +21,33 @@
 
 struct DgnModelRef;
 struct ConformIndex;
+
+// Positions of settings bodies (features of a tree, entries of a list) by
+// the element types each takes (comSymb_takesElementType) and, for a body
+// that tests an exact level (comSymb_testsExactLevel), that level folded as
+// the level test compares it. Bodies are added in ascending positions; the
+// candidates of an element are the positions of the bodies that can take
+// its type and level, ascending, so that the first of them to match is the
+// first body in position order that matches. comSymb_match fails at its
+// first tests for every other body.
+class ConformCandidates
+{
+public:
+    explicit ConformCandidates(bool useRanges);
+    bool useRanges() const { return useRanges_; }
+    void add(const TLLIB_SYMBOLOGYDIALOG& settings, int position);
+    // The candidates for the element (empty for a type no body can take).
+    const std::vector<int>& of(const ELEMENT_SYMBOLOGY& symbology) const;
+
+private:
+    struct TypeCandidates
+    {
+        std::vector<int> anyLevel;                                  // bodies whose level is not indexed
+        std::unordered_map<std::string, std::vector<int>> byLevel;  // a level's own bodies merged with anyLevel
+    };
+    bool useRanges_;
+    std::vector<TypeCandidates> types_;  // by element type
+};
 
 struct ConformIndexDelete
 {
@@ -38,6 +68,14 @@ TLLIB_SYMBOLOGYFEATURE* conformIndex_findMatchingFeature(const ConformIndex* ind
                                                          double scale, double tolerance, double errorScale,
                                                          bool useMultiScale, const TChar* multiScaleList,
                                                          DgnModelRef* model);
+
+// The first feature of the tree, in its order, that matches the symbology
+// (tlSymb_findMatchingFeatureExt with these arguments): through the index
+// of the pass in progress, else by walking the tree.
+TLLIB_SYMBOLOGYFEATURE* conformIndex_findInPass(TLLIB_SYMBOLOGYFEATURE* root, const ELEMENT_SYMBOLOGY* symbology,
+                                                bool useRanges, bool applyScale, double scale, double tolerance,
+                                                double errorScale, bool useMultiScale, const TChar* multiScaleList,
+                                                DgnModelRef* model);
 
 // One scan pass: while an instance lives, conformIndex_forPass hands out
 // one index per tree and range switch, built at its first use; the last

@@ -9,6 +9,7 @@
 #include "comSymb.h"
 #include "conform.h"
 #include "conformCallback.h"
+#include "conformIndex.h"
 #include "conformTypes.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -350,7 +351,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
     bool isCell = symbology.elmType == ELMTYPE_CellHeader;
     bool orphan = isCell && (symbology.cellFlags & CELL_FLAG_ORPHAN);
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
-    TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
+    TLLIB_SYMBOLOGYFEATURE* match = conformIndex_findInPass(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
         gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
         tools_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
@@ -469,6 +470,25 @@ int report_writeFeatureList(const ReportFeatureList& list, const TChar* reportNa
     return TLLIB_SUCCESS;
 }
 
+void ReportJoinIndexDelete::operator()(ConformCandidates* index) const { delete index; }
+
+namespace {
+
+// The summary list's join index for the range switch (it decides which
+// levels are indexed), made from the list's entries at the first join and
+// again when the switch changed.
+const ConformCandidates& joinIndexOf(ReportFeatureList& list, bool useRanges)
+{
+    if (!list.joins || list.joins->useRanges() != useRanges) {
+        list.joins.reset(new ConformCandidates(useRanges));
+        for (size_t i = 0; i < list.entries.size(); ++i)
+            list.joins->add(*list.entries[i].settings, static_cast<int>(i));
+    }
+    return *list.joins;
+}
+
+}  // namespace
+
 int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* symbology, const TChar* name,
                             UInt32 filePos, UInt64 elementId, DgnModelRef* model, uint8_t flag, int kind,
                             bool applyScale, double scale, const TChar* text1, const TChar* text2)
@@ -480,10 +500,14 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         double errorScale = kind == REPORTKIND_FEATURE_SUMMARY ? report.summary.feature.groupBy.dErrorPerc
                                                                 : report.summary.error.groupBy.dErrorPerc;
         Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
-        for (ReportListEntry& entry : list->entries) {
+        bool useRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+        // Only the entries whose body can take the element's type and level
+        // are compared, in the list's order: the entry joined is the first
+        // that matches, as a walk of the whole list finds it.
+        for (int i : joinIndexOf(*list, useRanges).of(*symbology)) {
+            ReportListEntry& entry = list->entries[static_cast<size_t>(i)];
             if (comSymb_match(entry.settings.get(), symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
-                              nullptr, gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr,
-                              model)) {
+                              nullptr, useRanges, nullptr, true, nullptr, model)) {
                 ++entry.count;
                 return TLLIB_SUCCESS;
             }
@@ -515,6 +539,8 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     if (text2)
         entry.text2 = Text(text2).substr(0, 255);
     entry.model = model;
+    if (list->joins)
+        list->joins->add(body, static_cast<int>(list->entries.size()));
     list->entries.push_back(std::move(entry));
     return TLLIB_SUCCESS;
 }
@@ -526,6 +552,9 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
 {
     REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     const CONFIG_SETTINGS& config = gSettings.config;
+    // One index of the loaded features serves every stop of the model's
+    // scan (the tree does not change while it runs).
+    ConformIndexPass indexPass;
     bool summary = report.iFeatureSummary != 0;
     LevelFilter levels = levelFilterOf(levelString, model);
     BitMask* levelMask = levels.mask;

@@ -31,11 +31,19 @@ struct ReportListEntry
     std::u16string text2;   // at most 255
     DgnModelRef* model = nullptr;
 };
-// A list of one kind, owned by its maker.
+class ConformCandidates;
+struct ReportJoinIndexDelete
+{
+    void operator()(ConformCandidates* index) const;
+};
+// A list of one kind, owned by its maker. Entries are added by
+// report_addFeatureToList only: a summary list keeps beside them the index
+// its joins are found through (made at its first join).
 struct ReportFeatureList
 {
     int kind = 0;
     std::vector<ReportListEntry> entries;
+    std::unique_ptr<ConformCandidates, ReportJoinIndexDelete> joins = nullptr;
 };
 
 // Adds an entry, joining a summary entry whose body matches the symbology

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,3 +222,69 @@ TEST_F(ConformIndexTest, IndexOnlyWhileAPassRuns)
 }
 
 }  // namespace
+
+// Candidates built body by body (as a summary list grows): a level met
+// first after bodies without an indexed level starts with them, and a body
+// without an indexed level joins every level met before it; each list
+// stays in the order the bodies were added. Worked out from the element
+// types and level tests of the bodies.
+TEST(ConformCandidates, GrowBodyByBodyInAddedOrder)
+{
+    struct Body
+    {
+        std::vector<int> types;
+        const char* level;       // null: no level test
+        bool levelRange;
+    };
+    const Body bodies[] = {
+        {{3}, "Walls", false},    // 0
+        {{3}, nullptr, false},    // 1: any level
+        {{3}, "walls", false},    // 2: Walls, another case
+        {{3, 6}, "Roof", false},  // 3: a level first met after 1
+        {{3}, "Doors", true},     // 4: a level range (indexed only without ranges)
+        {{3}, nullptr, false},    // 5: any level, after the levels above
+    };
+    auto build = [&](bool useRanges) {
+        ConformCandidates candidates(useRanges);
+        for (int i = 0; i < static_cast<int>(std::size(bodies)); ++i) {
+            auto body = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+            std::memset(body.get(), 0, sizeof *body);
+            for (int type : bodies[i].types)
+                body->elmTypeMask[type] = 1;
+            body->symbology.elmType = static_cast<uint32_t>(bodies[i].types.front());
+            if (bodies[i].level) {
+                body->levelToggle = 1;
+                std::snprintf(body->symbology.levelName, sizeof body->symbology.levelName, "%s", bodies[i].level);
+            }
+            body->levelRangeToggle = bodies[i].levelRange ? 1 : 0;
+            candidates.add(*body, i);
+        }
+        return candidates;
+    };
+    const struct
+    {
+        bool useRanges;
+        uint32_t type;
+        const char* level;
+        std::vector<int> expected;
+    } cases[] = {
+        {false, 3, "WALLS", {0, 1, 2, 5}},
+        {false, 3, "Roof", {1, 3, 5}},
+        {false, 3, "Doors", {1, 4, 5}},
+        {false, 3, "Windows", {1, 5}},
+        {false, 6, "Roof", {3}},
+        {false, 6, "Walls", {}},
+        {false, 4, "Walls", {}},
+        {false, 200, "Walls", {}},
+        {true, 3, "Walls", {0, 1, 2, 4, 5}},
+        {true, 3, "Windows", {1, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        ConformCandidates candidates = build(c.useRanges);
+        ELEMENT_SYMBOLOGY e;
+        std::memset(&e, 0, sizeof e);
+        e.elmType = c.type;
+        std::snprintf(e.levelName, sizeof e.levelName, "%s", c.level);
+        EXPECT_EQ(candidates.of(e), c.expected) << c.type << " " << c.level << " ranges " << c.useRanges;
+    }
+}
