@@ -588,9 +588,12 @@ void nameBySymbology()
 
     if (text.size() > LIMIT) {
         size_t cut = text.rfind('\n', LIMIT);
-        text.resize(cut == std::string::npos ? LIMIT : cut);
+        if (cut != std::string::npos)
+            text.resize(cut);
     }
-    std::memcpy(name, text.c_str(), text.size() + 1);
+    // The dialog's field holds LIMIT bytes: a description without a line
+    // feed that fits is cut at its last whole character.
+    (void)tlConv_copyNarrowN(name, LIMIT + 1, text);
 }
 
 // Where a file the report names lies now: as named, else by its name in

@@ -158,7 +158,9 @@ void readStyle(char (&field)[N], const U16& text)
     char name[64] = {};
     tlSymb_getStyleNameFromStringExt(name, tlConv_toNarrow(unquoted(text)).c_str());
     std::memset(field, 0, N);
-    std::strncpy(field, name, N - 1);
+    // The record's style field is N bytes: a longer name is cut at a whole
+    // character, as every text field of the record is.
+    (void)tlConv_copyNarrowN(field, N, name);
 }
 
 uint32_t hexadecimal(const U16& text)

@@ -128,7 +128,11 @@ std::string libraryAttachName(const TChar* path)
     TChar name[1024] = {};
     if (comSymb_getCellLibAttachName(name, path) != TLLIB_SUCCESS)
         return std::string();
-    return tlConv_toNarrow(name).substr(0, 255);
+    // The attachment's name field holds 255 bytes; a longer name is cut at
+    // its last whole character.
+    char narrow[256] = {};
+    (void)tlConv_toNarrowN(narrow, sizeof narrow, name);
+    return narrow;
 }
 
 void afterImport(int status, int selected)
