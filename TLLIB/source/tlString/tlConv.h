@@ -1,23 +1,14 @@
-// tlConv: the one place where the product's text (TChar, UTF-16) changes its
-// encoding: to and from UTF-8, and to and from the narrow form (the C runtime
-// locale's code page, as the Windows runtime's narrow functions use it; in
-// the "C" locale every byte maps to the character of the same value).
-//
-// Conventions:
-// - A null text converts as the empty text.
-// - UTF-8 follows the host's conversions: half a surrogate pair, and a byte
-//   that is not part of a UTF-8 sequence, become U+FFFD.
-// - The narrow form follows the host's conversions too, as the Windows
-//   runtime's: a character the code page cannot hold becomes "?", a byte
-//   that is no character of it U+FFFD (an ASCII byte stays itself).
-// - Whole-text forms return std::string / std::u16string and never cut.
-// - Buffer forms take the buffer's capacity C (terminator included; the
-//   buffer holds C - 1 units or bytes and the terminator) and never split a
-//   character (neither a surrogate pair nor a multi-byte sequence). They
-//   return TLLIB_SUCCESS when the whole text fits and TLLIB_ERROR when it was
-//   cut, with the output then holding the longest beginning that fits,
-//   terminated; TLLIB_ERROR and nothing written for a null output or C = 0. A caller storing into a fixed-size field
-//   where the cut is intended says so where it ignores the result.
+// tlConv: the product library's names for the one place where text (TChar,
+// UTF-16) changes its encoding: to and from UTF-8, and to and from the narrow
+// form (the C runtime locale's code page; in the "C" locale every byte maps
+// to the character of the same value). Each function is the utility
+// library's kvConv function of the same name, whose header states the
+// conventions once (null texts, U+FFFD and "?", whole-text forms that never
+// cut, buffer forms of capacity C that cut only at whole characters). A
+// buffer form returns TLLIB_SUCCESS when the whole text fits and TLLIB_ERROR
+// when it was cut (or for a null output or C = 0). A caller storing into a
+// fixed-size field where the cut is intended says so where it ignores the
+// result.
 #pragma once
 #include <cstddef>
 #include <string>
