@@ -135,7 +135,17 @@ bool kvConv_toNarrowExact(std::u16string_view text, std::string& out)
     // What the code page cannot hold comes back as something else ("?" or
     // U+FFFD), so the exact forms are those that convert back unchanged.
     out = kvConv_toNarrow(text);
-    if (kvConv_fromNarrow(out) == text)
+    if (kvConv_fromNarrow(out) == toTerminator(text))
+        return true;
+    out.clear();
+    return false;
+}
+
+bool kvConv_fromNarrowExact(std::string_view text, std::u16string& out)
+{
+    // A byte that is no character comes back as the bytes of U+FFFD.
+    out = kvConv_fromNarrow(text);
+    if (kvConv_toNarrow(out) == toTerminator(text))
         return true;
     out.clear();
     return false;
@@ -219,22 +229,31 @@ size_t kvConv_wholeUnits(std::u16string_view text, size_t limit)
 
 size_t kvConv_wholeNarrow(std::string_view text, size_t limit)
 {
-    size_t n = std::min(text.size(), limit);
+    size_t most = std::min(text.size(), limit);
     if (MB_CUR_MAX == 1)
-        return n;
+        return most;
     std::mbstate_t st{};
     size_t pos = 0;
-    while (pos < n) {
-        size_t k = std::mbrlen(text.data() + pos, n - pos, &st);
+    while (pos < most) {
+        size_t k = std::mbrlen(text.data() + pos, text.size() - pos, &st);
         if (k == static_cast<size_t>(-2))
             break;
         if (k == static_cast<size_t>(-1) || k == 0) {
             st = std::mbstate_t{};
             k = 1;
         }
+        if (pos + k > most)
+            break;
         pos += k;
     }
     return pos;
+}
+
+size_t kvConv_narrowCharBytes(std::string_view text)
+{
+    std::mbstate_t st{};
+    size_t k = text.empty() ? 0 : std::mbrlen(text.data(), text.size(), &st);
+    return k == 0 || k == static_cast<size_t>(-1) || k == static_cast<size_t>(-2) ? 1 : k;
 }
 
 size_t kvConv_narrowBytesForUnits(const char* text, size_t units)

@@ -46,6 +46,9 @@ std::u16string kvConv_fromNarrowField(const char* field, size_t size);
 // (a lone half of a surrogate pair is no character): true and out set;
 // false and out empty otherwise.
 bool kvConv_toNarrowExact(std::u16string_view text, std::string& out);
+// The other way: the text of narrow text made of characters of the code page
+// only (no byte that is none): true and out set; false and out empty.
+bool kvConv_fromNarrowExact(std::string_view text, std::u16string& out);
 
 // Whether text is made of UTF-8 sequences only (a lead byte and the number of
 // continuation bytes it announces; overlong forms are not looked for): the
@@ -68,9 +71,13 @@ int kvConv_copyNarrowN(char* output, size_t capacity, std::string_view text);
 // surrogate pair.
 size_t kvConv_wholeUnits(std::u16string_view text, size_t limit);
 // The longest length of at most limit bytes of narrow text that does not end
-// inside a character of the code page; reads nothing past limit (nor past
-// the text).
+// inside a character of the code page: a character that the limit cuts, or
+// one cut short by the end of the text, is left out; a byte that is no
+// character counts as one. Reads nothing past the text.
 size_t kvConv_wholeNarrow(std::string_view text, size_t limit);
+// The bytes of the character at the start of narrow text: 1 for a byte that
+// is no character or begins one cut short, and for an empty text.
+size_t kvConv_narrowCharBytes(std::string_view text);
 // The bytes at the start of the terminated narrow text that give at most
 // units UTF-16 units, whole characters only; reads no further than those
 // characters (a byte that is no character counts as one unit).

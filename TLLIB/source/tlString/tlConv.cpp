@@ -18,6 +18,9 @@ std::string tlConv_toNarrow(const TChar* text) { return kvConv_toNarrow(text); }
 std::u16string tlConv_fromNarrow(std::string_view text) { return kvConv_fromNarrow(text); }
 std::u16string tlConv_fromNarrow(const char* text) { return kvConv_fromNarrow(text); }
 std::u16string tlConv_fromNarrowField(const char* field, size_t size) { return kvConv_fromNarrowField(field, size); }
+bool tlConv_toNarrowExact(std::u16string_view text, std::string& out) { return kvConv_toNarrowExact(text, out); }
+bool tlConv_fromNarrowExact(std::string_view text, std::u16string& out) { return kvConv_fromNarrowExact(text, out); }
+bool tlConv_isUTF8(std::string_view text) { return kvConv_isUTF8(text); }
 
 // ---- into a caller's buffer ----------------------------------------------------
 
@@ -46,3 +49,9 @@ int tlConv_copyNarrowN(char* output, size_t capacity, std::string_view text)
 {
     return kvConv_copyNarrowN(output, capacity, text);
 }
+
+// ---- whole characters ------------------------------------------------------------
+
+size_t tlConv_wholeUnits(std::u16string_view text, size_t limit) { return kvConv_wholeUnits(text, limit); }
+size_t tlConv_wholeNarrow(std::string_view text, size_t limit) { return kvConv_wholeNarrow(text, limit); }
+size_t tlConv_narrowCharBytes(std::string_view text) { return kvConv_narrowCharBytes(text); }

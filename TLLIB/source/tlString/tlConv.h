@@ -27,6 +27,13 @@ std::u16string tlConv_fromNarrow(const char* text);
 // The text of a fixed-size narrow field of size bytes, which is not
 // terminated when the text fills it.
 std::u16string tlConv_fromNarrowField(const char* field, size_t size);
+// The narrow form of text when the code page holds every character: true
+// and out set; false and out empty otherwise. The other way: narrow text
+// that is made of characters of the code page only.
+bool tlConv_toNarrowExact(std::u16string_view text, std::string& out);
+bool tlConv_fromNarrowExact(std::string_view text, std::u16string& out);
+// Whether text is made of UTF-8 sequences only.
+bool tlConv_isUTF8(std::string_view text);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);
@@ -38,3 +45,12 @@ int tlConv_fromNarrowN(TChar* output, size_t capacity, const char* text);
 int tlConv_copyN(TChar* output, size_t capacity, std::u16string_view text);
 int tlConv_copyUTF8N(char* output, size_t capacity, std::string_view text);
 int tlConv_copyNarrowN(char* output, size_t capacity, std::string_view text);
+
+// ---- whole characters ------------------------------------------------------------
+// The longest length of at most limit units / bytes of narrow text that does
+// not end inside a character (reads nothing past the text).
+size_t tlConv_wholeUnits(std::u16string_view text, size_t limit);
+size_t tlConv_wholeNarrow(std::string_view text, size_t limit);
+// The bytes of the narrow character at the start of text (1 for a byte that
+// is none).
+size_t tlConv_narrowCharBytes(std::string_view text);
