@@ -141,6 +141,20 @@ TEST_F(kvConvLocale, ExactNarrowFormsOnlyWhenEveryCharacterHasOne)
         std::string out = "old";
         EXPECT_EQ(kvConv_toNarrowExact(c.text, out), c.exact) << c.locale;
         EXPECT_EQ(out, c.narrow) << c.locale;
+    }    // The other way: a byte that is no character of the code page.
+    struct Back { const char* locale; std::string narrow; bool exact; std::u16string text; };
+    const Back back[] = {
+        {"C", "caf\xE9", true, u"caf\u00e9"},
+        {"en_US.UTF-8", "caf\xC3\xA9", true, u"caf\u00e9"},
+        {"en_US.UTF-8", "\xEF\xBF\xBD", true, u"\uFFFD"},   // a real U+FFFD
+        {"en_US.UTF-8", "caf\xE9", false, u""},
+        {"en_US.UTF-8", "a\xC3", false, u""},
+    };
+    for (const Back& c : back) {
+        use(c.locale);
+        std::u16string out = u"old";
+        EXPECT_EQ(kvConv_fromNarrowExact(c.narrow, out), c.exact) << c.narrow;
+        EXPECT_EQ(out, c.text) << c.narrow;
     }
 }
 
@@ -158,6 +172,14 @@ TEST_F(kvConvLocale, WholeCharacterMeasures)
     const Case units[] = {{0, 0}, {1, 1}, {2, 1}, {3, 5}, {4, 6}, {9, 6}};
     for (const Case& c : units)
         EXPECT_EQ(kvConv_narrowBytesForUnits(withPair, c.limit), c.whole) << c.limit;
+    // The character at the start: a byte that is none, or one cut short,
+    // counts as one.
+    struct First { std::string text; size_t bytes; };
+    const First firsts[] = {
+        {"a\xC3\xA9", 1}, {"\xC3\xA9" "a", 2}, {"\xE2\x82\xAC", 3}, {"\xC3", 1}, {"\xFF" "a", 1}, {"", 1},
+    };
+    for (const First& c : firsts)
+        EXPECT_EQ(kvConv_narrowCharBytes(c.text), c.bytes) << c.text;
     const WChar pair[] = {u'a', 0xD83D, 0xDE00, 0};
     EXPECT_EQ(kvConv_wholeUnits(pair, 2), 1u);
     EXPECT_EQ(kvConv_wholeUnits(pair, 3), 3u);

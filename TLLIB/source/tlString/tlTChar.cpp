@@ -719,7 +719,9 @@ struct Scanner
 // (locale code page); "?" when the code page lacks it.
 size_t putNarrowChar(char* out, std::u16string_view character)
 {
-    std::string narrow = tlConv_toNarrow(character);
+    std::string narrow;
+    if (!tlConv_toNarrowExact(character, narrow))
+        narrow = "?";   // also half a pair, which a width can leave alone
     std::memcpy(out, narrow.data(), narrow.size());
     return narrow.size();
 }
