@@ -34,16 +34,12 @@ namespace {
 constexpr int NAME_LIMIT = TLCELL_NAME_SIZE - 1;  // 511
 constexpr int PATH_LIMIT = TLCELL_PATH_SIZE - 1;  // 255
 
-// Releases a narrow-to-wide duplicate on scope exit.
+// The wide form of a narrow argument, null for a null one.
 struct WideCopy
 {
-    MSWChar* text;
-    explicit WideCopy(const char* narrow) : text(narrow ? tlMSWChar_mbsDup(narrow) : nullptr) {}
-    ~WideCopy()
-    {
-        if (text)
-            dlmSystem_mdlFree(text);
-    }
+    std::u16string wide;
+    const MSWChar* text;   // null for a null narrow text
+    explicit WideCopy(const char* narrow) : wide(tlConv_fromNarrow(narrow)), text(narrow ? wide.c_str() : nullptr) {}
     WideCopy(const WideCopy&) = delete;
     WideCopy& operator=(const WideCopy&) = delete;
 };
