@@ -467,7 +467,8 @@ int tlData_decodeString(TChar* buffer, const byte* block, UInt32* offset, int si
     // The bytes copied, without a character cut short at their end; their
     // units fit the buffer (one unit a byte at most).
     std::string_view narrow(reinterpret_cast<const char*>(start), copied);
-    tlConv_copyN(buffer, static_cast<size_t>(size), tlConv_fromNarrow(narrow.substr(0, tlConv_wholeNarrow(narrow, copied))));
+    narrow = narrow.substr(0, tlConv_wholeNarrow(narrow, copied));
+    tlConv_copyN(buffer, static_cast<size_t>(size), tlConv_fromNarrow(narrow));
     *offset += whole;
     return static_cast<int>(copied);
 }

@@ -1078,7 +1078,10 @@ int tlTChar_toMSWideChar(MSWideChar* output, const TChar* input, int limit)
     return tlTChar_copyN(output, input, limit);
 }
 
-int tlTChar_fromUTF8(TChar* output, const char* input, int capacity) { return tlWChar_fromUTF8(output, input, capacity); }
+int tlTChar_fromUTF8(TChar* output, const char* input, int capacity)
+{
+    return tlWChar_fromUTF8(output, input, capacity);
+}
 
 int tlTChar_toUTF8(char* output, const TChar* input, int capacity) { return tlWChar_toUTF8(output, input, capacity); }
 

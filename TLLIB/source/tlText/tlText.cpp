@@ -225,7 +225,9 @@ int tlText_extractStringsFromDscrA(char* text, int size, MSElementDescr* descrip
     int count = mdlText_extractStringsFromDscr(&strings, descriptor);
     const WChar* first = nullptr;
     if (count > 0 && text && size > 0 && mdlStringList_getMember(&first, nullptr, strings, 0) == SUCCESS && first)
-        tlConv_toNarrowN(text, static_cast<size_t>(size), first);   // the first string as it fits (the result is the count)
+        // The first string as it fits: the result is the count of strings,
+        // so a cut (at a whole character) is not reported.
+        tlConv_toNarrowN(text, static_cast<size_t>(size), first);
     if (strings)
         mdlStringList_destroy(strings);
     return count;
