@@ -31,8 +31,7 @@ size_t wholeUTF8(std::string_view text, size_t limit)
 // ASCII without a terminator (the host's conversions end at one).
 bool isAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isAscii(std::u16string_view text)
@@ -87,10 +86,7 @@ std::string kvConv_toUTF8(std::u16string_view text)
     return convertWith(mdlCnv_convertUnicodeToUtf8, text, 3);
 }
 
-std::string kvConv_toUTF8(const WChar* text)
-{
-    return text ? kvConv_toUTF8(std::u16string_view(text)) : std::string();
-}
+std::string kvConv_toUTF8(const WChar* text) { return text ? kvConv_toUTF8(std::u16string_view(text)) : std::string(); }
 
 std::u16string kvConv_fromUTF8(std::string_view text)
 {
