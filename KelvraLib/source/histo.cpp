@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <string>
 
-#include "mdlCnv.h"
+#include "kvConv.h"
 #include "msapiFile.h"
 
 namespace {
@@ -21,39 +21,6 @@ const char* const summaryNames[] = {"Title",       "Subject",         "Author", 
 const char* const docSummaryNames[] = {"Category", "Presentation Target", "Bytes",   "Lines",          "Paragraphs",
                                        "Slides",   "Notes",               "Hidden Slides", "MMClips", "Scale Crop",
                                        "Heading Pairs", "Titles of Parts", "Manager", "Company", "LinksUpToDate"};
-
-// Wide text to the current locale's narrow text, at most textLimit bytes (cut
-// at a character boundary); false when a character cannot be converted.
-bool strictNarrow(const std::u16string& w, std::string& out)
-{
-    out.clear();
-    std::mbstate_t st{};
-    for (size_t i = 0; i < w.size(); ++i) {
-        char32_t c = w[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (w[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            return false;
-        }
-        char buf[MB_LEN_MAX];
-        size_t n = std::wcrtomb(buf, static_cast<wchar_t>(c), &st);
-        if (n == static_cast<size_t>(-1))
-            return false;
-        if (out.size() + n > textLimit)
-            break;
-        out.append(buf, n);
-    }
-    return true;
-}
-
-// Lenient conversion ("?" for what the code page lacks), at most textLimit bytes.
-std::string lenientNarrow(const std::u16string& w)
-{
-    char buf[textLimit + 1];
-    buf[0] = 0;
-    mdlCnv_convertUnicodeToMultibyte(w.c_str(), static_cast<int>(w.size()), buf, static_cast<int>(sizeof buf));
-    return buf;
-}
 
 std::string valueText(const msapiFile_Value& v)
 {
@@ -81,12 +48,12 @@ std::string valueText(const msapiFile_Value& v)
     case MSAPIFILE_VT_BSTR:
     case MSAPIFILE_VT_LPWSTR: {
         std::string s;
-        return strictNarrow(v.text, s) ? s : std::string();
+        return kvConv_toNarrowExact(v.text, s) ? s : std::string();
     }
     case MSAPIFILE_VT_BOOL:
         return v.integer ? "TRUE" : "FALSE";
     case MSAPIFILE_VT_LPSTR:
-        return lenientNarrow(v.text);
+        return kvConv_toNarrow(v.text);
     case MSAPIFILE_VT_FILETIME: {
         // 100-ns intervals since 1601 to local time.
         const UInt64 perSecond = 10000000ULL, epochDifference = 11644473600ULL;
@@ -110,11 +77,11 @@ std::string valueText(const msapiFile_Value& v)
     }
 }
 
+// The caller's buffer holds textLimit bytes and the terminator: longer texts
+// are cut there at a whole character, as the function promises.
 void write(char* out, const std::string& text)
 {
-    size_t n = std::min(text.size(), textLimit);
-    std::memcpy(out, text.data(), n);
-    out[n] = 0;
+    kvConv_copyNarrowN(out, textLimit + 1, text);
 }
 
 // Looks the name up in a set with a fixed name list (ids from 2 on).
@@ -152,9 +119,7 @@ int histo_getV8Prop(const char* path, const char* name, char* out)
         return 0;
     }
     // Paths of up to 1,023 characters.
-    std::u16string wide(1025, u'\0');
-    int units = mdlCnv_convertMultibyteToUnicode(path, -1, &wide[0], 1025);
-    if (units < 1 || units - 1 > 1023)
+    if (kvConv_fromNarrow(path).size() > 1023)
         return 0;
 
     msapiFile_Storage* storage = nullptr;
@@ -178,7 +143,7 @@ int histo_getV8Prop(const char* path, const char* name, char* out)
         if (msapiFile_readPropertySet(storage, MSAPIFILE_FMTID_UserDefinedProperties, &set) == 0) {
             for (const msapiFile_Property& p : set.properties) {
                 std::string stored;
-                if (p.name.empty() || !strictNarrow(p.name, stored) || stored != name)
+                if (p.name.empty() || !kvConv_toNarrowExact(p.name, stored) || stored != name)
                     continue;
                 write(out, valueText(p.value));
                 found = 1;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hostStrings.h"
+#include "kvConv.h"
 #include "msapiFile.h"
 #include "winFile.h"
 
@@ -18,7 +18,7 @@ int kvFile_isDeviceRemote(const WChar* root)
 {
     if (!root || !*root)
         return 0;
-    return winFile_isRemote(AString(root).c_str()) ? 1 : 0;
+    return winFile_isRemote(kvConv_toNarrow(root).c_str()) ? 1 : 0;
 }
 
 int kvFile_isV8Dgn(const char* path)

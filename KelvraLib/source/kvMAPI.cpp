@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hostStrings.h"
-#include "mdlCnv.h"
+#include "kvConv.h"
 #include "mdlSystemCfg.h"
 #include "winMail.h"
 
@@ -14,40 +14,27 @@ namespace {
 constexpr size_t fieldLimit = 259;
 
 // Narrow text of the locale to UTF-8.
-std::string toUtf8(const char* narrow)
-{
-    if (!narrow || !*narrow)
-        return std::string();
-    WString wide(narrow);
-    Utf8String utf8;
-    BeStringUtilities::WCharToUtf8(utf8, wide.c_str());
-    return utf8;
-}
+std::string toUtf8(const char* narrow) { return kvConv_toUTF8(kvConv_fromNarrow(narrow)); }
 
-// At most limit bytes of narrow text, never half a character.
+// At most limit bytes of narrow text, never half a character: the mail's
+// subject field holds 259 bytes and a longer subject is cut there, as
+// kvMAPI_sendFileToMailRecipient promises.
 std::string cut(const char* text, size_t limit)
 {
     if (!text)
         return std::string();
     std::string s(text);
-    if (s.size() <= limit)
-        return s;
-    WString wide(s.c_str());
-    std::string out(limit + 1, '\0');
-    mdlCnv_convertUnicodeToMultibyte(wide.c_str(), -1, &out[0], static_cast<int>(limit + 1));
-    out.resize(std::strlen(out.c_str()));
-    return out;
+    s.resize(kvConv_wholeNarrow(s, limit));
+    return s;
 }
 
 std::string setting(const char16_t* name, const char* fallback)
 {
     WString value;
     if (mdlSystem_getCfgVar(&value, name) == SUCCESS && !value.empty()) {
-        Utf8String utf8;
-        BeStringUtilities::WCharToUtf8(utf8, value.c_str());
-        return utf8;
+        return kvConv_toUTF8(value.c_str());
     }
-    std::string env = AString(name);
+    std::string env = kvConv_toNarrow(name);
     const char* v = std::getenv(env.c_str());
     return v && *v ? toUtf8(v) : std::string(fallback);
 }

@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <string>
 
+#include "kvConv.h"
+
 pcre* kvRegex_create(const char* pattern, int caseless, int options, char* errorText)
 {
     if (!pattern)
@@ -40,48 +42,13 @@ int kvRegex_matchString(const pcre* regex, const char* subject)
     return rc >= 0 ? 1 : 0;
 }
 
-// Wide text to the locale's multibyte text, one code point at a time, within
-// capacity bytes (terminator included). False when a character cannot be
-// represented or the text does not fit.
-static bool toLocaleNarrow(const WChar* in, char* out, size_t capacity)
-{
-    mbstate_t state{};
-    size_t used = 0;
-    char one[MB_LEN_MAX];
-    for (const WChar* p = in; *p; ++p)
-    {
-        char32_t cp = *p;
-        if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-        {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        size_t n = wcrtomb(one, (wchar_t)cp, &state);
-        if (n == (size_t)-1 || used + n + 1 > capacity)
-            return false;
-        memcpy(out + used, one, n);
-        used += n;
-    }
-    out[used] = 0;
-    return true;
-}
-
 int kvRegex_matchStringW(const pcre* regex, const WChar* subject)
 {
     if (!regex || !subject)
         return 0;
-    size_t length = 0;
-    while (subject[length])
-        ++length;
-    size_t capacity = length * 4 + 4;
-    char* narrow = (char*)malloc(capacity);
-    if (!narrow)
-        return 0;
-    if (!toLocaleNarrow(subject, narrow, capacity))
-        narrow[0] = 0;
-    int result = kvRegex_matchString(regex, narrow);
-    free(narrow);
-    return result;
+    std::string narrow;
+    kvConv_toNarrowExact(subject, narrow);   // empty when it cannot be converted
+    return kvRegex_matchString(regex, narrow.c_str());
 }
 
 void kvRegex_destroy(pcre* regex)

@@ -13,7 +13,7 @@
 #include <cwctype>
 #include <string>
 
-#include "mdlCnv.h"
+#include "kvConv.h"
 
 namespace {
 
@@ -299,15 +299,10 @@ char* kvString_allocNarrowFromWide(const WChar* wide)
 {
     if (!wide)
         return nullptr;
-    size_t units = len(wide);
-    if (units > (static_cast<size_t>(INT_MAX) - 1) / 3)
-        return nullptr;
-    int capacity = static_cast<int>(units * 3 + 1);
-    char* out = static_cast<char*>(std::malloc(static_cast<size_t>(capacity)));
-    if (!out)
-        return nullptr;
-    out[0] = 0;
-    mdlCnv_convertUnicodeToMultibyte(wide, -1, out, capacity);
+    std::string narrow = kvConv_toNarrow(wide);
+    char* out = static_cast<char*>(std::malloc(narrow.size() + 1));
+    if (out)
+        std::memcpy(out, narrow.c_str(), narrow.size() + 1);
     return out;
 }
 
@@ -317,11 +312,10 @@ int kvString_copyNarrowFromWide(char* out, const WChar* wide)
 {
     if (!out || !wide)
         return 0;
-    size_t units = len(wide);
-    int capacity = units > (static_cast<size_t>(INT_MAX) - 1) / 3 ? INT_MAX : static_cast<int>(units * 3 + 1);
-    out[0] = 0;
-    int n = mdlCnv_convertUnicodeToMultibyte(wide, -1, out, capacity);
-    return n > 0 ? n - 1 : 0;
+    // The caller's buffer holds the whole text (3 bytes a unit, see kvString.h).
+    std::string narrow = kvConv_toNarrow(wide);
+    std::memcpy(out, narrow.c_str(), narrow.size() + 1);
+    return static_cast<int>(narrow.size());
 }
 
 // ---- compares and searches ----------------------------------------------------------
@@ -522,12 +516,8 @@ void FilterNonANSIWChar(WChar* text)
         return;
     for (; *text; ++text) {
         WChar c = *text;
-        bool oneByte = false;
-        if (c < 0xD800 || c > 0xDFFF) {
-            char buf[MB_LEN_MAX];
-            std::mbstate_t st{};
-            oneByte = std::wcrtomb(buf, static_cast<wchar_t>(c), &st) == 1;
-        }
+        std::string narrow;
+        bool oneByte = kvConv_toNarrowExact(std::u16string_view(text, 1), narrow) && narrow.size() == 1;
         if (!oneByte || c == 0x00F8)
             *text = u'~';
     }

@@ -16,7 +16,7 @@
 
 #include "kvMath.h"
 #include "kvString.h"
-#include "mdlCnv.h"
+#include "kvConv.h"
 
 namespace {
 
@@ -30,18 +30,7 @@ template <typename C> size_t length(const C* s)
     return n;
 }
 
-std::u16string wideOf(const char* narrow, size_t bytes)
-{
-    std::u16string out;
-    if (bytes == 0)
-        return out;
-    std::vector<WChar> buffer(bytes + 1);
-    int units = mdlCnv_convertMultibyteToUnicode(narrow, static_cast<int>(bytes), buffer.data(),
-                                                 static_cast<int>(buffer.size()));
-    if (units > 0)
-        out.assign(buffer.data());
-    return out;
-}
+std::u16string wideOf(const char* narrow, size_t bytes) { return kvConv_fromNarrow(std::string_view(narrow, bytes)); }
 
 std::u16string wideOf(const std::string& narrow) { return wideOf(narrow.data(), narrow.size()); }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "hostStrings.h"
-#include "mdlCnv.h"
+#include "kvConv.h"
 #include "msWindow.h"
 #include "winFile.h"
 #include "winFolders.h"
@@ -29,35 +29,9 @@ constexpr int folderCapacity = 260;
 constexpr int hresultInvalidArg = static_cast<int>(0x80070057u);
 constexpr int hresultFail = static_cast<int>(0x80004005u);
 
-size_t wlen(const WChar* s)
-{
-    size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
-}
-
-// Wide text to the locale's narrow text (whole, nothing cut).
-std::string narrow(const WChar* w, size_t units)
-{
-    if (units > (static_cast<size_t>(INT_MAX) - 1) / 4)
-        return std::string();
-    std::string out(units * 4 + 1, '\0');
-    int n = mdlCnv_convertUnicodeToMultibyte(w, static_cast<int>(units), &out[0], static_cast<int>(out.size()));
-    out.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-    return out;
-}
-
-std::string narrow(const WChar* w) { return w ? narrow(w, wlen(w)) : std::string(); }
-
-std::u16string wide(const std::string& s)
-{
-    std::u16string out(s.size() + 1, u'\0');
-    int n = mdlCnv_convertMultibyteToUnicode(s.c_str(), static_cast<int>(s.size()), &out[0],
-                                             static_cast<int>(out.size()));
-    out.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-    return out;
-}
+std::string narrow(const WChar* w, size_t units) { return kvConv_toNarrow(std::u16string_view(w, units)); }
+std::string narrow(const WChar* w) { return kvConv_toNarrow(w); }
+std::u16string wide(const std::string& s) { return kvConv_fromNarrow(s); }
 
 std::string nativePath(const WChar* w) { return winFile_nativePath(narrow(w).c_str()); }
 

@@ -23,7 +23,7 @@
 
 #include "hostStrings.h"
 #include "tlDBWorkbook.h"
-#include "mdlCnv.h"
+#include "kvConv.h"
 #include "msDialog.h"
 #include "winRegistry.h"
 
@@ -32,65 +32,21 @@ namespace {
 typedef std::u16string U16;
 typedef std::u16string_view U16View;
 
-// ---- text conversions --------------------------------------------------------------------
-// UTF-8 goes through the host's BeStringUtilities, the locale's code page
-// through its WString and AString.
+// ---- text conversions ----------------------------------------------------------------------
+// All through the utility library's conversions (kvConv).
 
-std::string toUtf8(U16View text)
-{
-    Utf8String out;
-    BeStringUtilities::WCharToUtf8(out, text.data(), text.size());
-    return out;
-}
-
-// UTF-8 to UTF-16; a byte that does not start a valid sequence becomes U+FFFD.
-U16 fromUtf8(std::string_view text)
-{
-    WString out;
-    BeStringUtilities::Utf8ToWChar(out, text.data(), text.size());
-    return out;
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-// Narrow text in the locale's code page to UTF-16 and back.
-U16 fromNarrow(const char* text) { return WString(text); }
-
-std::string toNarrow(U16View text) { return AString(U16(text).c_str()); }
+std::string toUtf8(U16View text) { return kvConv_toUTF8(text); }
+U16 fromUtf8(std::string_view text) { return kvConv_fromUTF8(text); }
+U16 fromNarrow(const char* text) { return kvConv_fromNarrow(text); }
+std::string toNarrow(U16View text) { return kvConv_toNarrow(text); }
 
 U16 wide(const WChar* text) { return text ? U16(text) : U16(); }
 
-// Copies text into a buffer of capacity units (terminator included), never
-// cutting a surrogate pair.
-void copyCut(WChar* out, size_t capacity, U16View text)
-{
-    if (!out || capacity == 0) return;
-    size_t n = std::min(text.size(), capacity - 1);
-    if (n > 0 && n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
-    std::copy(text.begin(), text.begin() + n, out);
-    out[n] = 0;
-}
-
-// The same for narrow text in the locale's code page, never inside a character.
-void copyCutNarrow(char* out, size_t capacity, U16View text)
-{
-    if (!out || capacity == 0) return;
-    U16 copy(text);
-    if (copy.empty()) { out[0] = 0; return; }
-    mdlCnv_convertUnicodeToMultibyte(copy.c_str(), static_cast<int>(copy.size()), out, static_cast<int>(capacity));
-}
+// The buffers of this interface have the sizes its header states and their
+// texts are cut to fit, as it promises: at a whole character, the result of
+// the cut is not an error here.
+void copyCut(WChar* out, size_t capacity, U16View text) { kvConv_copyN(out, capacity, text); }
+void copyCutNarrow(char* out, size_t capacity, U16View text) { kvConv_copyNarrowN(out, capacity, toNarrow(text)); }
 
 WChar* heapCopy(U16View text)
 {
@@ -318,7 +274,7 @@ bool readTextFile(U16View path, U16& text)
     lf.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i)
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lf += bytes[i];
-    text = isValidUtf8(lf) ? fromUtf8(lf) : fromNarrow(lf.c_str());
+    text = kvConv_isUTF8(lf) ? fromUtf8(lf) : fromNarrow(lf.c_str());
     return true;
 }
 

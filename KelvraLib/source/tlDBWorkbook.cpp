@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hostStrings.h"
+#include "kvConv.h"
 #include "tlDBWin.h"
 
 namespace {
@@ -37,12 +38,7 @@ State& state()
     return s;
 }
 
-std::string utf8(const U16& text)
-{
-    Utf8String out;
-    BeStringUtilities::WCharToUtf8(out, text.data(), text.size());
-    return out;
-}
+std::string utf8(const U16& text) { return kvConv_toUTF8(text); }
 
 // The ODBC numeric types (NUMERIC, DECIMAL, INTEGER, SMALLINT, FLOAT, REAL,
 // DOUBLE, BIGINT, TINYINT, BIT).
@@ -55,9 +51,9 @@ void setError(WChar* errorText, const U16& text)
 {
     if (!errorText)
         return;
-    size_t n = std::min<size_t>(text.size(), 511);
-    text.copy(errorText, n);
-    errorText[n] = 0;
+    // Error buffers hold 512 units (tlDBWin.h): a longer message is cut there,
+    // at a whole character.
+    kvConv_copyN(errorText, 512, text);
 }
 
 Sheet sheetOf(const WChar* name, const MS_sqlda* rows, int count)

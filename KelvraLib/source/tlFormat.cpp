@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dlmSystem.h"
-#include "mdlCnv.h"
+#include "kvConv.h"
 
 namespace {
 
@@ -110,62 +110,9 @@ void fillUnits(tlFormat_Sink* s, unsigned value, size_t n)
     }
 }
 
-bool isAscii(const char* t, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(t[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-bool isAscii(const WChar* t, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        if (t[i] >= 0x80)
-            return false;
-    return true;
-}
-
-// Narrow text (locale code page) to UTF-16; at most `capacity - 1` units,
-// never half a character.
-std::u16string toWide(const char* t, size_t n, size_t capacity)
-{
-    std::u16string out;
-    if (isAscii(t, n)) {
-        size_t k = n < capacity - 1 ? n : capacity - 1;
-        out.assign(k, u'\0');
-        for (size_t i = 0; i < k; ++i)
-            out[i] = static_cast<unsigned char>(t[i]);
-        return out;
-    }
-    if (capacity > n + 1)
-        capacity = n + 1;
-    out.assign(capacity, u'\0');
-    int r = mdlCnv_convertMultibyteToUnicode(t, static_cast<int>(n), out.data(), static_cast<int>(capacity));
-    out.resize(r > 0 ? r - 1 : 0);
-    return out;
-}
-
-// UTF-16 to narrow text (locale code page); at most `capacity - 1` bytes,
-// never half a character.
-std::string toNarrow(const WChar* t, size_t n, size_t capacity)
-{
-    std::string out;
-    if (isAscii(t, n)) {
-        size_t k = n < capacity - 1 ? n : capacity - 1;
-        out.assign(k, '\0');
-        for (size_t i = 0; i < k; ++i)
-            out[i] = static_cast<char>(t[i]);
-        return out;
-    }
-    size_t worst = n * MB_CUR_MAX + 1;
-    if (capacity > worst)
-        capacity = worst;
-    out.assign(capacity, '\0');
-    int r = mdlCnv_convertUnicodeToMultibyte(t, static_cast<int>(n), out.data(), static_cast<int>(capacity));
-    out.resize(r > 0 ? r - 1 : 0);
-    return out;
-}
+// Narrow text (locale code page) to UTF-16 and back, whole.
+std::u16string toWide(const char* t, size_t n) { return kvConv_fromNarrow(std::string_view(t, n)); }
+std::string toNarrow(const WChar* t, size_t n) { return kvConv_toNarrow(std::u16string_view(t, n)); }
 
 void putText(tlFormat_Sink* s, const WChar* t, size_t n)
 {
@@ -173,19 +120,7 @@ void putText(tlFormat_Sink* s, const WChar* t, size_t n)
         writeUnits(s, t, n);
         return;
     }
-    if (isAscii(t, n)) {
-        char buf[256];
-        while (n) {
-            size_t k = n < sizeof buf ? n : sizeof buf;
-            for (size_t i = 0; i < k; ++i)
-                buf[i] = static_cast<char>(t[i]);
-            writeUnits(s, buf, k);
-            t += k;
-            n -= k;
-        }
-        return;
-    }
-    std::string narrow = toNarrow(t, n, SIZE_MAX);
+    std::string narrow = toNarrow(t, n);
     writeUnits(s, narrow.data(), narrow.size());
 }
 
@@ -195,19 +130,7 @@ void putText(tlFormat_Sink* s, const char* t, size_t n)
         writeUnits(s, t, n);
         return;
     }
-    if (isAscii(t, n)) {
-        WChar buf[256];
-        while (n) {
-            size_t k = n < 256 ? n : 256;
-            for (size_t i = 0; i < k; ++i)
-                buf[i] = static_cast<unsigned char>(t[i]);
-            writeUnits(s, buf, k);
-            t += k;
-            n -= k;
-        }
-        return;
-    }
-    std::u16string wide = toWide(t, n, SIZE_MAX);
+    std::u16string wide = toWide(t, n);
     writeUnits(s, wide.data(), wide.size());
 }
 
@@ -239,52 +162,6 @@ void padded(tlFormat_Sink* s, const Spec& sp, size_t len, Emit emit)
         pad(s, fill, ' ');
 }
 
-// Bytes of the first n bytes of narrow text that form whole characters:
-// a character of the locale's code page cut at n is left out. Reads nothing
-// past n.
-size_t wholeCharacters(const char* t, size_t n)
-{
-    if (MB_CUR_MAX == 1)
-        return n;
-    std::mbstate_t st{};
-    size_t pos = 0;
-    while (pos < n) {
-        size_t k = std::mbrlen(t + pos, n - pos, &st);
-        if (k == static_cast<size_t>(-2))
-            break;
-        if (k == static_cast<size_t>(-1) || k == 0) {
-            st = std::mbstate_t{};
-            k = 1;
-        }
-        pos += k;
-    }
-    return pos;
-}
-
-// Bytes of narrow text that give at most `units` UTF-16 units, whole
-// characters only; reads no further than those characters.
-size_t bytesForUnits(const char* t, size_t units)
-{
-    std::mbstate_t st{};
-    size_t pos = 0, produced = 0;
-    while (produced < units && t[pos]) {
-        wchar_t wc = 0;
-        size_t k = std::mbrtowc(&wc, t + pos, MB_CUR_MAX, &st);
-        size_t u = 1;
-        if (k == static_cast<size_t>(-1) || k == static_cast<size_t>(-2) || k == 0) {
-            st = std::mbstate_t{};
-            k = 1;
-        } else if (static_cast<unsigned long>(wc) >= 0x10000) {
-            u = 2;
-        }
-        if (produced + u > units)
-            break;
-        produced += u;
-        pos += k;
-    }
-    return pos;
-}
-
 void putNarrowString(tlFormat_Sink* s, const Spec& sp, const char* arg)
 {
     if (!arg)
@@ -294,12 +171,12 @@ void putNarrowString(tlFormat_Sink* s, const Spec& sp, const char* arg)
     if (!s->wide) {
         size_t n = cut ? lengthOf(arg, most) : lengthOf(arg);
         if (cut && n == most)
-            n = wholeCharacters(arg, n);
+            n = kvConv_wholeNarrow(std::string_view(arg, n), n);
         padded(s, sp, n, [&] { writeUnits(s, arg, n); });
         return;
     }
-    size_t n = cut ? bytesForUnits(arg, most) : lengthOf(arg);
-    std::u16string w = toWide(arg, n, SIZE_MAX);
+    size_t n = cut ? kvConv_narrowBytesForUnits(arg, most) : lengthOf(arg);
+    std::u16string w = toWide(arg, n);
     padded(s, sp, w.size(), [&] { writeUnits(s, w.data(), w.size()); });
 }
 
@@ -316,7 +193,10 @@ void putWideString(tlFormat_Sink* s, const Spec& sp, const WChar* arg)
         padded(s, sp, n, [&] { writeUnits(s, arg, n); });
         return;
     }
-    std::string a = toNarrow(arg, n, cut ? static_cast<size_t>(sp.precision) + 1 : SIZE_MAX);
+    // The precision counts bytes of the narrow result, whole characters only.
+    std::string a = toNarrow(arg, n);
+    if (cut)
+        a.resize(kvConv_wholeNarrow(a, static_cast<size_t>(sp.precision)));
     padded(s, sp, a.size(), [&] { writeUnits(s, a.data(), a.size()); });
 }
 
@@ -332,7 +212,7 @@ void putChar(tlFormat_Sink* s, const Spec& sp, bool wideArg, unsigned value)
         if (s->wide) {
             padded(s, sp, 1, [&] { writeUnits(s, &c, 1); });
         } else {
-            std::string a = toNarrow(&c, 1, SIZE_MAX);
+            std::string a = toNarrow(&c, 1);
             padded(s, sp, a.size(), [&] { writeUnits(s, a.data(), a.size()); });
         }
     } else {
@@ -340,7 +220,7 @@ void putChar(tlFormat_Sink* s, const Spec& sp, bool wideArg, unsigned value)
         if (!s->wide) {
             padded(s, sp, 1, [&] { writeUnits(s, &c, 1); });
         } else {
-            std::u16string w = toWide(&c, 1, SIZE_MAX);
+            std::u16string w = toWide(&c, 1);
             padded(s, sp, w.size(), [&] { writeUnits(s, w.data(), w.size()); });
         }
     }

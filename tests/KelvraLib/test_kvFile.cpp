@@ -306,10 +306,11 @@ TEST_F(DesignFiles, TheLocaleIsLeftAsItWas)
     EXPECT_STREQ("en_US.UTF-8", setlocale(LC_CTYPE, nullptr));
     EXPECT_EQ(1, kvFile_isV8Dgn(file.c_str()));
     EXPECT_STREQ("en_US.UTF-8", setlocale(LC_ALL, nullptr));
-    // In the C locale a wide text that cannot be converted is empty.
+    // In the C locale every character up to U+00FF is the byte of its value
+    // (U+00C6 is C6).
     setlocale(LC_ALL, "C");
     EXPECT_EQ(1, histo_getV8Prop(file.c_str(), "Company", out));
-    EXPECT_STREQ("", out);
+    EXPECT_STREQ("Kelvra \xC6", out);
     EXPECT_STREQ("C", setlocale(LC_ALL, nullptr));
 }
 

@@ -64,10 +64,12 @@ TEST(kvRegex_matchStringW, ConvertsInTheLocale)
     EXPECT_EQ(0, kvRegex_matchStringW(empty, u"caf\u00e9"));
     EXPECT_EQ(1, kvRegex_matchStringW(empty, u""));
 
-    // In the "C" locale the text cannot be converted and counts as empty.
+    // In the "C" locale U+00E9 is the byte E9, which is no UTF-8 and matches
+    // nothing; U+20AC cannot be converted and the text counts as empty.
     setlocale(LC_ALL, "C");
     EXPECT_EQ(0, kvRegex_matchStringW(exact, u"caf\u00e9"));
-    EXPECT_EQ(1, kvRegex_matchStringW(empty, u"caf\u00e9"));
+    EXPECT_EQ(0, kvRegex_matchStringW(empty, u"caf\u00e9"));
+    EXPECT_EQ(1, kvRegex_matchStringW(empty, u"caf\u20ac"));
     kvRegex_destroy(exact);
     kvRegex_destroy(empty);
 }

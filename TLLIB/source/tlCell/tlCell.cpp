@@ -17,6 +17,7 @@
 #include "mdlParamsActive.h"
 #include "mdlSharedCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMSWChar.h"
@@ -33,16 +34,12 @@ namespace {
 constexpr int NAME_LIMIT = TLCELL_NAME_SIZE - 1;  // 511
 constexpr int PATH_LIMIT = TLCELL_PATH_SIZE - 1;  // 255
 
-// Releases a narrow-to-wide duplicate on scope exit.
+// The wide form of a narrow argument, null for a null one.
 struct WideCopy
 {
-    MSWChar* text;
-    explicit WideCopy(const char* narrow) : text(narrow ? tlMSWChar_mbsDup(narrow) : nullptr) {}
-    ~WideCopy()
-    {
-        if (text)
-            dlmSystem_mdlFree(text);
-    }
+    std::u16string wide;
+    const MSWChar* text;   // null for a null narrow text
+    explicit WideCopy(const char* narrow) : wide(tlConv_fromNarrow(narrow)), text(narrow ? wide.c_str() : nullptr) {}
     WideCopy(const WideCopy&) = delete;
     WideCopy& operator=(const WideCopy&) = delete;
 };
@@ -253,7 +250,7 @@ int tlCell_attachLibraryA(char* fullPath, const char* libraryName, const char* h
     TChar full[TLCELL_PATH_SIZE] = u"";
     int status = tlCell_attachLibrary(full, name.text, text.text, warn, extended);
     if (status == TLLIB_SUCCESS && fullPath)
-        tlTChar_tombs(fullPath, full, TLCELL_PATH_SIZE);
+        return tlConv_toNarrowN(fullPath, TLCELL_PATH_SIZE, full);
     return status;
 }
 
@@ -287,7 +284,7 @@ int tlCell_getActiveLibraryA(char* buffer)
     TChar name[TLCELL_PATH_SIZE];
     int status = tlCell_getActiveLibrary(name);
     if (status == TLLIB_SUCCESS && buffer)
-        tlTChar_tombs(buffer, name, TLCELL_PATH_SIZE);
+        return tlConv_toNarrowN(buffer, TLCELL_PATH_SIZE, name);
     return status;
 }
 
@@ -443,7 +440,7 @@ int tlCell_findCellWithWildcardsA(char* matchedName, int* modelId, const char* p
     int status = tlCell_findCellWithWildcards(name, modelId, wide.text, library, firstLibrary, searchLists, cellsOnly,
                                               level);
     if (status == TLLIB_SUCCESS && matchedName)
-        tlTChar_tombs(matchedName, name, TLCELL_NAME_SIZE);
+        return tlConv_toNarrowN(matchedName, TLCELL_NAME_SIZE, name);
     return status;
 }
 
@@ -502,9 +499,8 @@ int tlCell_extractNameA(char* name, MSElementCP cellHeader)
     TChar wide[TLCELL_NAME_SIZE];
     int status = tlCell_extractName(wide, cellHeader);
     if (status == SUCCESS)
-        tlTChar_tombs(name, wide, TLCELL_NAME_SIZE);
-    else
-        name[0] = 0;
+        return tlConv_toNarrowN(name, TLCELL_NAME_SIZE, wide);
+    name[0] = 0;
     return status;
 }
 
@@ -543,7 +539,7 @@ int tlCell_getActiveCellA(char* buffer)
     WChar name[TLCELL_NAME_SIZE];
     int status = mdlParams_getActiveString(name, TLCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME);
     if (status == SUCCESS)
-        tlTChar_tombs(buffer, name, TLCELL_NAME_SIZE);
+        return tlConv_toNarrowN(buffer, TLCELL_NAME_SIZE, name);
     return status;
 }
 

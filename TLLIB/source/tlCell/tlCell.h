@@ -8,7 +8,8 @@
 // The host keeps one attached cell library; attaching (and the search of
 // the standard libraries) changes it. Cell names are wide texts of up to 511
 // characters (512-unit buffers); library paths up to 255 characters
-// (256-unit buffers; narrow twins 256 bytes).
+// (256-unit buffers; narrow twins 256 bytes). A narrow twin whose text does
+// not fit its buffer cuts it at a whole character and returns 0x8000.
 #pragma once
 #include "msElement.h"
 #include "msRotMatrix.h"

@@ -7,7 +7,7 @@
 
 #include "dlmSystem.h"
 #include "kvWinAPI.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "mdlFileDialog.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -412,10 +412,7 @@ int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
 int tlDB_attachDatabaseA(char* name, int nameSize, const char* searchText)
 {
     if (!name || !searchText || nameSize <= 0) return TLLIB_ERROR;
-    TChar wideName[512], wideSearch[1024];
-    mdlCnv_convertMultibyteToUnicode(name, -1, wideName, 512);
-    mdlCnv_convertMultibyteToUnicode(searchText, -1, wideSearch, 1024);
-    int status = tlDB_attachDatabase(wideName, wideSearch);
+    int status = tlDB_attachDatabase(tlConv_fromNarrow(name).c_str(), tlConv_fromNarrow(searchText).c_str());
     // A File DSN's name comes back in the file's own case; a data source's
     // name stays as the caller gave it (with or without "DSN="), so that
     // attaching by it again works. The name is replaced only when the new
@@ -468,8 +465,7 @@ int tlDB_getActiveDatabaseA(char* out)
     if (!out) return TLLIB_ERROR;
     TChar name[256];
     if (tlDB_getActiveDatabase(name) != 0) return TLLIB_ERROR;
-    mdlCnv_convertUnicodeToMultibyte(name, -1, out, 256);
-    return 0;
+    return tlConv_toNarrowN(out, 256, name);
 }
 
 bool tlDB_isDBActive(const TChar* name)

@@ -51,7 +51,8 @@ bool tlDB_isConnected();
 int tlDB_getActiveFileDSNPath(TChar* out);
 // The active database's name: a data source's name without "DSN=", a File
 // DSN's file name without folder and extension (tlFile_parseName). 0;
-// 0x8000 when there is none. Buffers of 256.
+// 0x8000 when there is none. Buffers of 256 (the narrow form: 0x8000 also
+// for a name whose narrow form does not fit, cut at a whole character).
 int tlDB_getActiveDatabase(TChar* out);
 int tlDB_getActiveDatabaseA(char* out);
 // True when the active database's name equals name (case ignored; a

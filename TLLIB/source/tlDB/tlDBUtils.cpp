@@ -11,6 +11,7 @@
 
 #include "dlmSystem.h"
 #include "hostStrings.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
@@ -38,14 +39,7 @@ size_t charUnits(const TChar* text, size_t i)
 
 // Bytes of the narrow character at text (the locale's code page); 1 for an
 // invalid or incomplete sequence.
-size_t narrowCharBytes(const char* text)
-{
-    std::mbstate_t state{};
-    size_t n = std::mbrlen(text, MB_LEN_MAX, &state);
-    if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2) || n == 0)
-        return 1;
-    return n;
-}
+size_t narrowCharBytes(const char* text) { return tlConv_narrowCharBytes(std::string_view(text, std::strlen(text))); }
 
 // Numeric category "C" on this thread for the lifetime of the object; the
 // other categories stay as they were.
@@ -462,14 +456,14 @@ int tlDBUtils_getSqlColumnStringA(const MS_sqlda* row, const char* column, char*
         return TLLIB_ERROR;
     const TChar* value = nullptr;
     if (column) {
-        WString wideColumn(column);
-        value = tlDBUtils_getSqlColumnDataP(row, wideColumn.c_str());
+        value = tlDBUtils_getSqlColumnDataP(row, tlConv_fromNarrow(column).c_str());
     }
     if (!value) {
         out[0] = 0;
         return TLLIB_ERROR;
     }
-    AString narrow(value);
+    // The caller's buffer holds the whole value, as in the wide form.
+    std::string narrow = tlConv_toNarrow(value);
     std::memcpy(out, narrow.c_str(), narrow.size() + 1);
     return TLLIB_SUCCESS;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dlmSystem.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "mdlElement.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
@@ -167,29 +167,6 @@ int requestSingleFile(TChar* /*path*/, const TChar* /*defaultName*/, const TChar
                       bool /*save*/, int /*dialogValue*/)
 {
     return TLLIB_ERROR;
-}
-
-// The length of the longest run of whole characters (locale code page) at
-// the start of the n bytes.
-size_t wholeCharacters(const char* text, size_t n)
-{
-    if (MB_CUR_MAX == 1)
-        return n;
-    std::mbstate_t state{};
-    size_t at = 0;
-    while (at < n) {
-        size_t used = std::mbrtowc(nullptr, text + at, n - at, &state);
-        if (used == static_cast<size_t>(-2))
-            break;  // cut short
-        if (used == static_cast<size_t>(-1)) {
-            state = std::mbstate_t{};
-            used = 1;  // an invalid byte stays as it is
-        }
-        if (used == 0)
-            used = 1;
-        at += used;
-    }
-    return at;
 }
 
 // True when n bytes can be read at the offset of a block of length bytes.
@@ -416,13 +393,8 @@ void tlData_insertString(byte** block, UInt32* length, const TChar* text)
 {
     if (!block || !length || !text)
         return;
-    // Room for the code page's longest form: up to 3 bytes a UTF-16 unit.
-    size_t units = tlTChar_strlen(text);
-    std::vector<char> narrow(3 * units + 1, 0);
-    int written = mdlCnv_convertUnicodeToMultibyte(text, static_cast<int>(units), narrow.data(),
-                                                   static_cast<int>(narrow.size()));
-    UInt32 n = written > 0 ? static_cast<UInt32>(std::strlen(narrow.data())) : 0;
-    append(block, length, narrow.data(), n + 1);
+    std::string narrow = tlConv_toNarrow(text);
+    append(block, length, narrow.c_str(), static_cast<UInt32>(narrow.size() + 1));
 }
 
 void tlData_insertWideCharString(byte** block, UInt32* length, const TChar* text)
@@ -492,11 +464,11 @@ int tlData_decodeString(TChar* buffer, const byte* block, UInt32* offset, int si
         return 0;
     UInt32 whole = static_cast<UInt32>(static_cast<const byte*>(end) - start) + 1;  // with the terminator
     UInt32 copied = whole < static_cast<UInt32>(size) ? whole : static_cast<UInt32>(size);
-    // The bytes copied, without a character cut short at their end.
-    std::vector<char> narrow(start, start + copied);
-    narrow.push_back(0);
-    narrow[wholeCharacters(narrow.data(), copied)] = 0;
-    mdlCnv_convertMultibyteToUnicode(narrow.data(), -1, buffer, size);
+    // The bytes copied, without a character cut short at their end; their
+    // units fit the buffer (one unit a byte at most).
+    std::string_view narrow(reinterpret_cast<const char*>(start), copied);
+    narrow = narrow.substr(0, tlConv_wholeNarrow(narrow, copied));
+    tlConv_copyN(buffer, static_cast<size_t>(size), tlConv_fromNarrow(narrow));
     *offset += whole;
     return static_cast<int>(copied);
 }

@@ -1,6 +1,7 @@
 // tlDebug: dialog-message texts, unload reasons, type codes, trace points and the dimension-style dump.
 #include "tlDebug.h"
 
+#include "tlConv.h"
 #include "tlString.h"
 #include "tlStringCat.h"
 #include "tlTChar.h"
@@ -71,10 +72,7 @@ int tlDebug_buildDialogHookMessage(TChar* buffer, uint64_t size, const DialogMes
         char narrow[256];
         tlDebug_buttonEventText(narrow, b.buttonNumber, b.buttonTrans, b.clickCount, b.noDrag, b.upTime,
                                 b.qualifierMask);
-        TChar wide[256];
-        if (tlTChar_frommbs(wide, narrow, 256) == static_cast<size_t>(-1))
-            wide[0] = 0;
-        tlTChar_snprintf(buffer, limit, u"Dialog msg PREBUTTON: %s", wide);
+        tlTChar_snprintf(buffer, limit, u"Dialog msg PREBUTTON: %s", tlConv_fromNarrow(narrow).c_str());
         break;
     }
     case DIALOG_MESSAGE_DOCKEDEXTENT: {
@@ -618,7 +616,7 @@ int tlDebug_dimensionStyle(FILE* stream, const DimensionStyle* style, DimensionT
         case K_MSWCHAR: {
             TChar v[256];
             if (tlDimStyle_getMSWCharProp(style, v, 255, e.prop) == TLLIB_SUCCESS)
-                dumpLine(stream, (format + "%s%s%s\n").c_str(), open, AString(v).c_str(), close);
+                dumpLine(stream, (format + "%s%s%s\n").c_str(), open, tlConv_toNarrow(v).c_str(), close);
             break;
         }
         case K_LEVEL: {

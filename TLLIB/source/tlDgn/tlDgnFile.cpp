@@ -1,6 +1,7 @@
 // tlDgnFile: design files and models as the product sees them: names, units, accuracy, annotation scale, walks.
 #include "tlDgnFile.h"
 #if TRELVAMOND_V8I
+#include "tlConv.h"
 #include "mdlGeoCoord.h"
 #include "tlMSWChar.h"
 #endif
@@ -962,17 +963,19 @@ int msapiDgnFile_getProjectionName(char* name, DgnModelRef* model, int flag)
     WChar wide[TLDGNFILE_PROJECTION_NAME_SIZE];
     if (mdlGeoCoord_getDisplayName(wide, TLDGNFILE_PROJECTION_NAME_SIZE, model, flag) != SUCCESS)
         return TLLIB_ERROR;
-    tlMSWChar_toUTF8(name, TLDGNFILE_PROJECTION_NAME_SIZE, wide);
-    return TLLIB_SUCCESS;
+    return tlConv_toUTF8N(name, TLDGNFILE_PROJECTION_NAME_SIZE, wide);
 }
 
 int tlDgnFile_getProjectionName(TChar* buffer, DgnModelRef* model, bool flag)
 {
-    char narrow[TLDGNFILE_PROJECTION_NAME_SIZE];
-    int status = msapiDgnFile_getProjectionName(buffer ? narrow : nullptr, model, flag ? 1 : 0);
-    if (status == TLLIB_SUCCESS)
-        tlMSWChar_fromUTF8(buffer, narrow, TLDGNFILE_PROJECTION_NAME_SIZE);
-    return status;
+    // The wide name as the host gives it (the narrow export's bytes could
+    // not hold every name of 255 characters).
+    if (!buffer)
+        return TLLIB_ERROR;
+    WChar wide[TLDGNFILE_PROJECTION_NAME_SIZE];
+    if (mdlGeoCoord_getDisplayName(wide, TLDGNFILE_PROJECTION_NAME_SIZE, model, flag ? 1 : 0) != SUCCESS)
+        return TLLIB_ERROR;
+    return tlConv_copyN(buffer, TLDGNFILE_PROJECTION_NAME_SIZE, wide);
 }
 #else
 int tlDgnFile_getProjectionName(TChar* /*buffer*/, DgnModelRef* /*model*/, bool /*flag*/) { return TLLIB_ERROR; }

@@ -225,6 +225,7 @@ constexpr int TLDGNFILE_PROJECTION_NAME_SIZE = 256;
 // model's geographic coordinate system (at most 255 characters) as narrow
 // text (UTF-8) into name (TLDGNFILE_PROJECTION_NAME_SIZE bytes); the flag
 // goes to the host's look-up. 0; 0x8000 for a null name or a model without
-// a coordinate system.
+// a coordinate system, and for a name whose UTF-8 does not fit (then cut at
+// a whole character).
 int msapiDgnFile_getProjectionName(char* name, DgnModelRef* model, int flag);
 #endif

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tlConv.h"
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelList.h"
@@ -202,9 +203,7 @@ std::u16string levelStyleEntry(const FillContext& c)
     char text[LEVEL_STYLE_TEXT_SIZE] = "ByLevel";
     if (function(text, u"ByLevel", static_cast<int>(c.level), c.model) != TLLIB_SUCCESS)
         return u"ByLevel";
-    TChar wide[LEVEL_STYLE_TEXT_SIZE] = {};
-    tlMSWChar_fromMonoN(wide, text, LEVEL_STYLE_TEXT_SIZE);
-    return wide;
+    return tlConv_fromNarrow(text);
 }
 
 int fillLevelNames(ListModel* list, const FillContext& c)

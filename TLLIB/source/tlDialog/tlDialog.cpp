@@ -13,6 +13,7 @@
 #include "tlConfig.h"
 #include "tlImage.h"
 #include "tlMisc.h"
+#include "tlConv.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -111,7 +112,7 @@ int tlDialog_itemGetValueAChar(char* buffer, int length, MSDialog* dialog, int i
     WString text;
     int status = readText(text, dialog, item);
     if (status == SUCCESS)
-        tlTChar_tombs(buffer, text.c_str(), static_cast<size_t>(length));
+        return tlConv_toNarrowN(buffer, static_cast<size_t>(length), text.c_str());
     return status;
 }
 
@@ -177,8 +178,7 @@ int tlDialog_itemSetValueAChar(const char* text, MSDialog* dialog, int itemId, i
 {
     if (!text || !dialog)
         return TLLIB_ERROR;
-    WString wide(text);
-    return tlDialog_itemSetValueMSWChar(wide.c_str(), dialog, itemId, itemType);
+    return tlDialog_itemSetValueMSWChar(tlConv_fromNarrow(text).c_str(), dialog, itemId, itemType);
 }
 
 int tlDialog_itemSetValueInt(int value, MSDialog* dialog, int itemId, int itemType)
@@ -693,7 +693,7 @@ int tlDialog_getMLTextA(MSDialog* dialog, int itemId, char* buffer, int size)
     WString text;
     int status = readMLText(text, dialog, itemId);
     if (status == SUCCESS)
-        tlTChar_tombs(buffer, text.c_str(), static_cast<size_t>(size));
+        return tlConv_toNarrowN(buffer, static_cast<size_t>(size), text.c_str());
     return status;
 }
 
@@ -726,8 +726,7 @@ int tlDialog_setMLTextA(MSDialog* dialog, int itemId, const char* text)
 {
     if (!dialog || !text)
         return TLLIB_ERROR;
-    WString wide(text);
-    return tlDialog_setMLText(dialog, itemId, wide.c_str());
+    return tlDialog_setMLText(dialog, itemId, tlConv_fromNarrow(text).c_str());
 }
 
 // ---- menus ------------------------------------------------------------------------------

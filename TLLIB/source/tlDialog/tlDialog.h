@@ -40,7 +40,8 @@ int tlDialog_itemGetValueChar(TChar* buffer, int length, MSDialog* dialog, int i
 int tlDialog_itemGetValueMSWChar(MSWChar* buffer, uint64_t length, MSDialog* dialog, int itemId, int itemType);
 // The value as text converted to the locale's code page into a buffer of
 // length bytes; 0x8000 for a null buffer or dialog, length <= 0 or a missing
-// item; otherwise the host's status.
+// item, and for a text that does not fit (cut at a whole character);
+// otherwise the host's status.
 int tlDialog_itemGetValueAChar(char* buffer, int length, MSDialog* dialog, int itemId, int itemType);
 // The value as a long integer; 0x8000 for a null out or a missing item.
 int tlDialog_itemGetValueInt(int* value, MSDialog* dialog, int itemId, int itemType);
@@ -187,9 +188,10 @@ int tlDialog_itemMoveAndResize(MSDialog* dialog, int itemId, int itemType, const
 
 // ---- multi-line text -------------------------------------------------------------------
 // The item's text cut to size units, terminated; the narrow form converts to
-// the locale's code page into size bytes; the dynamic form appends it to a
-// heap-grown string. 0x8000 for a null argument, a size below 1 or a
-// missing item, otherwise the host's status.
+// the locale's code page into size bytes (cut at a whole character, and then
+// 0x8000); the dynamic form appends it to a heap-grown string. 0x8000 for a
+// null argument, a size below 1 or a missing item, otherwise the host's
+// status.
 int tlDialog_getMLText(MSDialog* dialog, int itemId, TChar* buffer, int size);
 int tlDialog_getMLTextA(MSDialog* dialog, int itemId, char* buffer, int size);
 int tlDialog_getMLTextDynamic(MSDialog* dialog, int itemId, TChar** text);

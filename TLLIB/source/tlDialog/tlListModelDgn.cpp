@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tlConv.h"
 #include "mdlDgnLib.h"
 #include "mdlDimStyle.h"
 #include "mdlModelItem.h"
@@ -84,11 +85,11 @@ int tlListModel_addTextStyleRow(const WChar* name, void* userArg)
     auto* rows = static_cast<TLLISTMODEL_TextStyleRows*>(userArg);
     if (!name || !rows || !rows->model)
         return TLLIB_ERROR;
-    constexpr int NARROW_NAME_SIZE = 64;   // 63 characters and the terminator
-    char narrow[NARROW_NAME_SIZE];
-    tlMSWChar_toUTF8(narrow, NARROW_NAME_SIZE, name);
-    TChar text[NARROW_NAME_SIZE];
-    tlMSWChar_fromUTF8(text, narrow, NARROW_NAME_SIZE);
+    // The list shows at most 63 characters of a style's name; a longer name
+    // is cut there, at a whole character.
+    constexpr int NAME_SIZE = 64;
+    TChar text[NAME_SIZE];
+    tlConv_copyN(text, NAME_SIZE, name);
     if (tlListObject_searchForString(rows->model, text, 0, -1, 0, false) >= 0)
         return TLLIB_SUCCESS;
     void* owner = rows->dialog ? mdlResource_findDialogFile(rows->dialog->dialogId) : nullptr;

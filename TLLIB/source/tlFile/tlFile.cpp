@@ -24,7 +24,6 @@
 #include "kvFile.h"
 #include "kvWinAPI.h"
 #include "mdlColor.h"
-#include "mdlCnv.h"
 #include "mdlSystemRun.h"
 #include "msDialog.h"
 #include "msapiFile.h"
@@ -380,14 +379,7 @@ int writeWide(FILE* f, const WChar* text, size_t n)
             bytes += static_cast<char>(c >> 8);
         }
     } else {
-        std::vector<char> buf(t.size() * 4 + 1);
-        int written = info.encoding == ENC_UTF8
-                          ? mdlCnv_convertUnicodeToUtf8(t.c_str(), static_cast<int>(t.size()), buf.data(),
-                                                        static_cast<int>(buf.size()))
-                          : mdlCnv_convertUnicodeToMultibyte(t.c_str(), static_cast<int>(t.size()), buf.data(),
-                                                             static_cast<int>(buf.size()));
-        if (written > 0)
-            bytes.assign(buf.data(), static_cast<size_t>(written - 1));
+        bytes = info.encoding == ENC_UTF8 ? tlConv_toUTF8(t) : tlConv_toNarrow(t);
     }
     if (bytes.empty())
         return 0;

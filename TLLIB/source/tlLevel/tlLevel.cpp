@@ -15,6 +15,7 @@
 #include "tlDgnFile.h"
 #include "tlLevelPrivate.h"
 #include "tlLineStyle.h"
+#include "tlConv.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
@@ -229,9 +230,9 @@ int tlLevel_getNameFromIdA(char* name, UInt32 id, DgnModelRef* model, bool libs,
         return TLLIB_ERROR;
     TChar wide[TLLEVEL_NAME_SIZE];
     int status = tlLevel_getNameFromId(wide, id, model, libs, refs);
-    if (status == TLLIB_SUCCESS)
-        tlTChar_tombs(name, wide, TLLEVEL_NAME_SIZE);
-    return status;
+    if (status != TLLIB_SUCCESS)
+        return status;
+    return tlConv_toNarrowN(name, TLLEVEL_NAME_SIZE, wide);
 }
 
 int tlLevel_getNameFromLevelCodeA(char* name, UInt32 code, DgnModelRef* model, bool libs, bool refs)
@@ -240,9 +241,9 @@ int tlLevel_getNameFromLevelCodeA(char* name, UInt32 code, DgnModelRef* model, b
         return TLLIB_ERROR;
     TChar wide[TLLEVEL_NAME_SIZE];
     int status = tlLevel_getNameFromLevelCode(wide, code, model, libs, refs);
-    if (status == TLLIB_SUCCESS)
-        tlTChar_tombs(name, wide, TLLEVEL_NAME_SIZE);
-    return status;
+    if (status != TLLIB_SUCCESS)
+        return status;
+    return tlConv_toNarrowN(name, TLLEVEL_NAME_SIZE, wide);
 }
 
 // ---- tests -------------------------------------------------------------------------
@@ -422,9 +423,7 @@ int tlLevel_getStyleByLevelName(char* out, const TChar* suffix, const TChar* lev
     } else {
         tlTChar_snprintf(text, TLLEVEL_NAME_SIZE * 2 - 1, u"(%d) %s", style, suffix ? suffix : u"");
     }
-    out[0] = 0;
-    tlTChar_tombs(out, text, static_cast<size_t>(size));
-    return TLLIB_SUCCESS;
+    return tlConv_toNarrowN(out, static_cast<size_t>(size), text);
 }
 
 // ---- hierarchical names ---------------------------------------------------------

@@ -33,7 +33,8 @@ int tlLevel_getNameFromLevelCode(TChar* name, UInt32 code, DgnModelRef* model, b
 int tlLevel_getDescriptionFromId(TChar* text, UInt32 id, DgnModelRef* model, bool libs, bool refs);
 // The model that holds the level id (to *owner); 0x8000 when none does.
 int tlLevel_getModelRefFromLevelId(UInt32 id, DgnModelRef* model, DgnModelRef** owner, bool refs, bool libs);
-// Narrow twins (the caller's buffer holds 512 bytes).
+// Narrow twins (the caller's buffer holds 512 bytes); a name whose narrow
+// form does not fit is cut at a whole character and gives 0x8000.
 int tlLevel_getNameFromIdA(char* name, UInt32 id, DgnModelRef* model, bool libs, bool refs);
 int tlLevel_getNameFromLevelCodeA(char* name, UInt32 code, DgnModelRef* model, bool libs, bool refs);
 
@@ -73,7 +74,8 @@ int tlLevel_destroyLevelMask(BitMask** mask);
 
 // ---- line style of a level --------------------------------------------------------
 // The level's element style as text: a style above 7 as its name and two
-// blanks, 0 to 7 as "(n) ", then the suffix; narrow, in size bytes.
+// blanks, 0 to 7 as "(n) ", then the suffix; narrow, in size bytes (a text
+// that does not fit is cut at a whole character and gives 0x8000).
 int tlLevel_getStyleByLevelName(char* out, const TChar* suffix, const TChar* levelName, int size,
                                 DgnModelRef* model);
 

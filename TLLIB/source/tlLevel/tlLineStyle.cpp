@@ -2,6 +2,7 @@
 #include "tlLineStyle.h"
 
 #include "mdlLineStyle.h"
+#include "tlConv.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
@@ -49,9 +50,9 @@ int tlLineStyle_getNameFromNumberA(char* name, int number, DgnModelRef* model)
         return TLLIB_ERROR;
     TChar wide[TLLINESTYLE_NAME_SIZE + 1];
     int status = tlLineStyle_getNameFromNumber(wide, number, model);
-    name[0] = 0;
-    tlTChar_tombs(name, wide, TLLINESTYLE_NAME_SIZE);
-    return status;
+    // A name that does not fit the narrow buffer is an error too.
+    int fits = tlConv_toNarrowN(name, TLLINESTYLE_NAME_SIZE, wide);
+    return status != TLLIB_SUCCESS ? status : fits;
 }
 
 int tlLineStyle_getNumberFromName(const TChar* name, DgnModelRef* model, bool flag)

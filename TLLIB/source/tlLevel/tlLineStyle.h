@@ -15,7 +15,9 @@ constexpr int TLLINESTYLE_NAME_SIZE = 64;   // units of a name buffer
 // "ByCell", the digits of 0 to 7, or the name the host has for it (at most 64
 // characters). A number without a name gives its digits and 0x8000.
 int tlLineStyle_getNameFromNumber(TChar* name, int number, DgnModelRef* model);
-// The same in narrow text (buffer of TLLINESTYLE_NAME_SIZE bytes).
+// The same in narrow text (buffer of TLLINESTYLE_NAME_SIZE bytes); a name
+// whose narrow form does not fit is cut at a whole character and gives
+// 0x8000.
 int tlLineStyle_getNameFromNumberA(char* name, int number, DgnModelRef* model);
 // The style's number: -1 for null; 2147483647 for a ByLevel name,
 // 2147483646 for a ByCell name; a name beginning with a digit from 1 to 7

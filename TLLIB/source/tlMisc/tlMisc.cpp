@@ -1,7 +1,7 @@
 // tlMisc: the numeric locale, time texts, host values as text, memory and hex bytes, host information, programs.
 #include "tlMisc.h"
 
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "tlTChar.h"
 
 #include <clocale>
@@ -16,8 +16,9 @@ int tlMisc_getLocaleDecimalSeparator(TChar* out)
     if (!out)
         return TLLIB_ERROR;
     const char* radix = nl_langinfo(RADIXCHAR);
-    // Capacity 4: at most 3 units and the terminator.
-    if (!radix || !*radix || mdlCnv_convertMultibyteToUnicode(radix, -1, out, 4) < 2) {
+    // The caller's buffer holds 4 units: a separator is one character, which
+    // fits whole, or else nothing is kept and the point is used.
+    if (!radix || tlConv_fromNarrowN(out, 4, radix) != TLLIB_SUCCESS || !out[0]) {
         out[0] = u'.';
         out[1] = 0;
     }
@@ -78,7 +79,7 @@ char* tlMisc_getAsciiTimeA()
     static char buffer[32];
     TChar wide[26];
     currentTimeText(wide);
-    mdlCnv_convertUnicodeToMultibyte(wide, -1, buffer, sizeof buffer);
+    tlConv_toNarrowN(buffer, sizeof buffer, wide);   // the time's 24 ASCII characters fit
     return buffer;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tlConv.h"
 #include "ActiveParams.h"
 #include "mdlModelRef.h"
 #include "mdlParams.h"
@@ -45,8 +46,8 @@ int tlParams_getActiveChar(char* buffer, int size, int param)
         return TLLIB_ERROR;
     WString text;
     int status = getText(text, param);
-    if (status == SUCCESS)
-        tlMSWChar_toMonoN(buffer, text.c_str(), size);
+    if (status == SUCCESS && size > 0)
+        return tlConv_toNarrowN(buffer, static_cast<size_t>(size), text.c_str());
     return status;
 }
 
@@ -77,9 +78,11 @@ int tlParams_getActiveLineStyleParams(LineStyleParams* params, int param)
 
 int tlParams_setActiveChar(const char* text, int param)
 {
+    // The host's text parameters hold ACTIVEPARAM_STRING_SIZE units: a longer
+    // text is stored cut there, at a whole character.
     MSWChar wide[ACTIVEPARAM_STRING_SIZE] = u"";
     if (text)
-        tlMSWChar_fromMonoN(wide, text, ACTIVEPARAM_STRING_SIZE);
+        tlConv_fromNarrowN(wide, ACTIVEPARAM_STRING_SIZE, text);
     return ActiveParams::SetValue(wide, param);
 }
 

@@ -13,7 +13,7 @@ struct LineStyleParams;
 
 // ---- getters ---------------------------------------------------------------------
 // The text parameter converted to narrow text: at most size bytes with the
-// terminator.
+// terminator; 0x8000 when it did not fit (cut at a whole character).
 int tlParams_getActiveChar(char* buffer, int size, int param);
 // The text parameter: at most size characters and the terminator (callers
 // pass their buffer's capacity - 1).

@@ -1,23 +1,14 @@
-// tlConv: the one place where the product's text (TChar, UTF-16) changes its
-// encoding: to and from UTF-8, and to and from the narrow form (the C runtime
-// locale's code page, as the Windows runtime's narrow functions use it; in
-// the "C" locale every byte maps to the character of the same value).
-//
-// Conventions:
-// - A null text converts as the empty text.
-// - UTF-8 follows the host's conversions: half a surrogate pair, and a byte
-//   that is not part of a UTF-8 sequence, become U+FFFD.
-// - The narrow form follows the host's conversions too, as the Windows
-//   runtime's: a character the code page cannot hold becomes "?", a byte
-//   that is no character of it U+FFFD (an ASCII byte stays itself).
-// - Whole-text forms return std::string / std::u16string and never cut.
-// - Buffer forms take the buffer's capacity C (terminator included; the
-//   buffer holds C - 1 units or bytes and the terminator) and never split a
-//   character (neither a surrogate pair nor a multi-byte sequence). They
-//   return TLLIB_SUCCESS when the whole text fits and TLLIB_ERROR when it was
-//   cut, with the output then holding the longest beginning that fits,
-//   terminated; TLLIB_ERROR and nothing written for a null output or C = 0. A caller storing into a fixed-size field
-//   where the cut is intended says so where it ignores the result.
+// tlConv: the product library's names for the one place where text (TChar,
+// UTF-16) changes its encoding: to and from UTF-8, and to and from the narrow
+// form (the C runtime locale's code page; in the "C" locale every byte maps
+// to the character of the same value). Each function is the utility
+// library's kvConv function of the same name, whose header states the
+// conventions once (null texts, U+FFFD and "?", whole-text forms that never
+// cut, buffer forms of capacity C that cut only at whole characters). A
+// buffer form returns TLLIB_SUCCESS when the whole text fits and TLLIB_ERROR
+// when it was cut (or for a null output or C = 0). A caller storing into a
+// fixed-size field where the cut is intended says so where it ignores the
+// result.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -36,6 +27,13 @@ std::u16string tlConv_fromNarrow(const char* text);
 // The text of a fixed-size narrow field of size bytes, which is not
 // terminated when the text fills it.
 std::u16string tlConv_fromNarrowField(const char* field, size_t size);
+// The narrow form of text when the code page holds every character: true
+// and out set; false and out empty otherwise. The other way: narrow text
+// that is made of characters of the code page only.
+bool tlConv_toNarrowExact(std::u16string_view text, std::string& out);
+bool tlConv_fromNarrowExact(std::string_view text, std::u16string& out);
+// Whether text is made of UTF-8 sequences only.
+bool tlConv_isUTF8(std::string_view text);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);
@@ -47,3 +45,12 @@ int tlConv_fromNarrowN(TChar* output, size_t capacity, const char* text);
 int tlConv_copyN(TChar* output, size_t capacity, std::u16string_view text);
 int tlConv_copyUTF8N(char* output, size_t capacity, std::string_view text);
 int tlConv_copyNarrowN(char* output, size_t capacity, std::string_view text);
+
+// ---- whole characters ------------------------------------------------------------
+// The longest length of at most limit units / bytes of narrow text that does
+// not end inside a character (reads nothing past the text).
+size_t tlConv_wholeUnits(std::u16string_view text, size_t limit);
+size_t tlConv_wholeNarrow(std::string_view text, size_t limit);
+// The bytes of the narrow character at the start of text (1 for a byte that
+// is none).
+size_t tlConv_narrowCharBytes(std::string_view text);

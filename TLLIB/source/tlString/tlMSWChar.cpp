@@ -7,8 +7,7 @@
 #include <string>
 
 #include "dlmSystem.h"
-#include "hostStrings.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "tlFormat.h"
 #include "tlStringInternal.h"
 #include "tlTChar.h"
@@ -67,10 +66,7 @@ int tlMSWChar_fromMonoN(MSWChar* output, const char* input, int capacity)
         output[0] = 0;
     if (!input || capacity <= 0)
         return 0;
-    int r = mdlCnv_convertMultibyteToUnicode(input, -1, output, capacity);
-    if (r > 0)
-        output[r - 1] = 0;
-    return r;
+    return tlWChar_fromUTF8(output, input, capacity);
 }
 
 int tlMSWChar_toMonoN(char* output, const MSWChar* input, int capacity)
@@ -81,10 +77,7 @@ int tlMSWChar_toMonoN(char* output, const MSWChar* input, int capacity)
         output[0] = 0;
     if (!input || capacity <= 0)
         return 0;
-    int r = mdlCnv_convertUnicodeToMultibyte(input, -1, output, capacity);
-    if (r > 0)
-        output[r - 1] = 0;
-    return r;
+    return tlWChar_toUTF8(output, input, capacity);
 }
 
 int tlMSWChar_fromMono(MSWChar* output, const char* input)
@@ -116,18 +109,8 @@ int tlMSWChar_toUTF8(char* output, int capacity, const MSWChar* input)
 {
     if (!output || !input || capacity <= 0)
         return 0;
-    Utf8String utf8;
-    BeStringUtilities::WCharToUtf8(utf8, input);
-    size_t n = utf8.size();
-    if (n > static_cast<size_t>(capacity) - 1) {
-        n = static_cast<size_t>(capacity) - 1;
-        // Back to the start of the character that does not fit.
-        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    std::memcpy(output, utf8.data(), n);
-    output[n] = 0;
-    return static_cast<int>(n);
+    tlConv_toUTF8N(output, static_cast<size_t>(capacity), input);
+    return static_cast<int>(std::strlen(output));
 }
 
 TChar* tlMSWChar_tcsDup(const MSWChar* text) { return text ? dlmSystem_wcsdup(text) : nullptr; }
@@ -136,15 +119,14 @@ MSWChar* tlMSWChar_mbsDup(const char* text)
 {
     if (!text)
         return nullptr;
-    WString wide(text);
-    return dlmSystem_wcsdup(wide.c_str());
+    return dlmSystem_wcsdup(tlConv_fromNarrow(text).c_str());
 }
 
 char* tlMSWChar_toMbsDup(const MSWChar* text)
 {
     if (!text)
         return nullptr;
-    AString narrow(text);
+    std::string narrow = tlConv_toNarrow(text);
     char* copy = static_cast<char*>(dlmSystem_mdlMalloc(narrow.size() + 1));
     if (copy)
         std::memcpy(copy, narrow.c_str(), narrow.size() + 1);

@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <string>
 
+#include "tlConv.h"
 #include "dlmSystem.h"
 #include "hostStrings.h"
 #include "mdlCnv.h"
@@ -504,9 +505,7 @@ std::u16string mailtoEncode(const TChar* text, size_t len)
         }
         bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < len && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         size_t units = pair ? 2 : 1;
-        Utf8String bytes;
-        BeStringUtilities::WCharToUtf8(bytes, text + i, units);
-        for (char b : bytes)
+        for (char b : tlConv_toUTF8(std::u16string_view(text + i, units)))
             appendPercent(out, static_cast<unsigned char>(b));
         i += units - 1;
     }

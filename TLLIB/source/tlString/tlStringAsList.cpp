@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dlmSystem.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "mdlString.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
@@ -632,9 +632,11 @@ int tlStringAsList_fixedScaleDoubleRangeA(char* buffer, int size, double factor,
     WorkBuffer<TChar> wide(std::max(length, size_t(size)) + 1);
     if (!wide)
         return -1;
-    mdlCnv_convertMultibyteToUnicode(buffer, -1, wide.get(), int(length + 1));
+    tlConv_fromNarrowN(wide.get(), length + 1, buffer);   // a byte gives a unit at most
     int result = tlStringAsList_fixedScaleDoubleRange(wide.get(), size, factor, workingUnits);
-    mdlCnv_convertUnicodeToMultibyte(wide.get(), -1, buffer, size + 1);
+    // Back into the caller's size + 1 bytes: the wide form was cut to size
+    // units already, and the numbers and separators are one byte each.
+    tlConv_toNarrowN(buffer, static_cast<size_t>(size) + 1, wide.get());
     return result;
 }
 

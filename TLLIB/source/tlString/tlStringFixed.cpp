@@ -3,6 +3,7 @@
 #include "tlStringFixed.h"
 
 #include <algorithm>
+#include <string>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 
 #include "dlmSystem.h"
 #include "hostStrings.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "mdlString.h"
 #include "msModel.h"
 #include "tlDgnFile.h"
@@ -492,10 +493,14 @@ int tlStringFixed_listFormatNumericRangeA(char* list, int low, int high)
     TChar* wide = static_cast<TChar*>(dlmSystem_mdlMalloc(units * sizeof(TChar)));
     if (!wide)
         return TLLIB_SUCCESS;
-    mdlCnv_convertMultibyteToUnicode(list, -1, wide, int(units));
+    tlConv_fromNarrowN(wide, units, list);   // a byte gives a unit at most
     int status = tlStringFixed_listFormatNumericRange(wide, low, high);
-    if (status == TLLIB_SUCCESS)
-        mdlCnv_convertUnicodeToMultibyte(wide, -1, list, int(tlTChar_strlen(wide) + 1));
+    if (status == TLLIB_SUCCESS) {
+        // Digits, "-" and ",": the caller's list holds the result, as the
+        // wide form's does.
+        std::string narrow = tlConv_toNarrow(wide);
+        std::memcpy(list, narrow.c_str(), narrow.size() + 1);
+    }
     dlmSystem_mdlFree(wide);
     return status;
 }
@@ -563,13 +568,15 @@ int tlStringFixed_listFormatAlphaNumericRangeA(char* list, int low, int high, bo
     if (!list)
         return TLLIB_ERROR;
     int n = limit > 0 ? limit : 0;
-    TChar* wide = static_cast<TChar*>(dlmSystem_mdlMalloc((size_t(n) + 2) * sizeof(TChar)));
+    std::u16string given = tlConv_fromNarrow(list);
+    size_t units = std::max(given.size(), size_t(n)) + 2;
+    TChar* wide = static_cast<TChar*>(dlmSystem_mdlMalloc(units * sizeof(TChar)));
     if (!wide)
         return TLLIB_ERROR;
-    mdlCnv_convertMultibyteToUnicode(list, -1, wide, n + 1);
+    tlConv_copyN(wide, units, given);
     int status = tlStringFixed_listFormatAlphaNumericRange(wide, low, high, numbersFirst, unused, n);
     if (status == TLLIB_SUCCESS)
-        mdlCnv_convertUnicodeToMultibyte(wide, -1, list, n + 1);
+        status = tlConv_toNarrowN(list, size_t(n) + 1, wide);
     dlmSystem_mdlFree(wide);
     return status;
 }
@@ -695,12 +702,13 @@ int tlStringFixed_listFormatDoubleRangeA(char* list, bool workingUnits)
         return 0;
     try
     {
-        WString wide(list);
+        std::u16string wide = tlConv_fromNarrow(list);
         std::vector<TChar> buffer(wide.size() + kDoubleListLimit + 1, 0);
         std::copy(wide.begin(), wide.end(), buffer.begin());
         int status = tlStringFixed_listFormatDoubleRange(buffer.data(), workingUnits);
-        AString narrow(buffer.data());
-        std::strcpy(list, narrow.c_str());
+        // Numbers and separators: the caller's list holds the result.
+        std::string narrow = tlConv_toNarrow(buffer.data());
+        std::memcpy(list, narrow.c_str(), narrow.size() + 1);
         return status;
     }
     catch (const std::bad_alloc&)

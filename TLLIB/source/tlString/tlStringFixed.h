@@ -60,6 +60,8 @@ int tlStringFixed_listFindNumericRangeHigh(const TChar* list);
 // list, a negative low or low >= high.
 int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bool numbersFirst, bool unused,
                                               int limit);
+// Narrow form: the result goes back into limit N bytes; 0x8000 also when
+// its narrow form does not fit (then cut at a whole character).
 int tlStringFixed_listFormatAlphaNumericRangeA(char* list, int low, int high, bool numbersFirst, bool unused,
                                                int limit);
 

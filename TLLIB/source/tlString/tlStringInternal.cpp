@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mdlString.h"
+#include "tlConv.h"
 #include "tlMath.h"
 
 namespace tlStringInternal {
@@ -29,25 +30,7 @@ TChar upperLetter(TChar c)
 
 size_t narrowBoundary(const char* text, size_t length, size_t max)
 {
-    if (max > length)
-        max = length;
-    if (MB_CUR_MAX == 1)
-        return max;
-    std::mbstate_t state{};
-    size_t position = 0;
-    while (position < max) {
-        size_t n = std::mbrlen(text + position, length - position, &state);
-        if (n == static_cast<size_t>(-2))
-            break;
-        if (n == 0 || n == static_cast<size_t>(-1)) {
-            state = std::mbstate_t{};
-            n = 1;
-        }
-        if (position + n > max)
-            break;
-        position += n;
-    }
-    return position;
+    return tlConv_wholeNarrow(std::string_view(text, length), max);
 }
 
 namespace {

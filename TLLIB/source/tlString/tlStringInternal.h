@@ -50,6 +50,10 @@ template <typename C> size_t textLength(const C* text)
     return n;
 }
 
+// The result of the host's conversions for the text they left in a buffer:
+// its units with the terminator.
+template <typename C> int withTerminator(const C* text) { return static_cast<int>(textLength(text) + 1); }
+
 // Whether c is one of the set's units; false for the terminator and for a
 // null set.
 template <typename C> bool inSet(const C* set, C c)

@@ -12,6 +12,7 @@
 
 #include <pcre2posix.h>
 
+#include "tlConv.h"
 #include "hostStrings.h"
 #include "kvRegex.h"
 #include "tlStringDynamic.h"
@@ -520,12 +521,7 @@ int matchPosix(bool* matched, const char* pattern, const char* text, int flags)
     return TLLIB_SUCCESS;
 }
 
-std::string toUtf8(const TChar* text)
-{
-    Utf8String out;
-    BeStringUtilities::WCharToUtf8(out, text);
-    return out;
-}
+std::string toUtf8(const TChar* text) { return tlConv_toUTF8(text); }
 
 template <class C> bool allOrAny(const C* text, bool all, bool (*qualifies)(const C*, size_t))
 {

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "dlmSystem.h"
+#include "tlConv.h"
 #include "tlStringInternal.h"
 
 namespace
@@ -39,26 +40,19 @@ size_t tailCut(const TChar* text, size_t len, size_t start)
 }
 
 // Byte length of the character at p (an invalid byte counts as one).
-size_t narrowStep(const char* text, size_t len, size_t p, std::mbstate_t& state)
+size_t narrowStep(const char* text, size_t len, size_t p)
 {
-    size_t r = std::mbrlen(text + p, len - p, &state);
-    if (r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2) || r == 0)
-    {
-        state = std::mbstate_t{};
-        return 1;
-    }
-    return r;
+    return tlConv_narrowCharBytes(std::string_view(text + p, len - p));
 }
 
 size_t headCut(const char* text, size_t len, size_t n)
 {
     if (n >= len)
         return n;
-    std::mbstate_t state{};
     size_t p = 0;
     while (p < len)
     {
-        size_t step = narrowStep(text, len, p, state);
+        size_t step = narrowStep(text, len, p);
         if (p + step > n)
             break;
         p += step;
@@ -70,10 +64,9 @@ size_t tailCut(const char* text, size_t len, size_t start)
 {
     if (start == 0 || start >= len)
         return start;
-    std::mbstate_t state{};
     size_t p = 0;
     while (p < start)
-        p += narrowStep(text, len, p, state);
+        p += narrowStep(text, len, p);
     return p;
 }
 

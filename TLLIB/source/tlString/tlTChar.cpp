@@ -13,8 +13,7 @@
 #include <string>
 
 #include "dlmSystem.h"
-#include "hostStrings.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "tlFormat.h"
 #include "tlStringInternal.h"
 #include "tlWChar.h"
@@ -39,55 +38,6 @@ bool byteLocale()
         return false;
     const char* cs = nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "ANSI_X3.4-1968") == 0 || std::strcmp(cs, "ASCII") == 0);
-}
-
-// One character of narrow text: its code point and byte count; used = -1 for
-// an invalid or incomplete sequence, 0 at the terminator.
-char32_t decodeNarrow(const char* s, size_t n, bool bytes, std::mbstate_t& st, size_t& used)
-{
-    if (n == 0 || *s == 0) {
-        used = 0;
-        return 0;
-    }
-    if (bytes) {
-        used = 1;
-        return static_cast<unsigned char>(*s);
-    }
-    wchar_t wc = 0;
-    size_t r = std::mbrtowc(&wc, s, n, &st);
-    if (r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2)) {
-        used = kBadSize;
-        return 0;
-    }
-    used = r;
-    return static_cast<char32_t>(wc);
-}
-
-// One character in narrow text; returns the byte count or -1 when the code
-// page cannot hold it.
-size_t encodeNarrow(char32_t c, char* buf, bool bytes, std::mbstate_t& st)
-{
-    if (bytes) {
-        if (c > 0xFF)
-            return kBadSize;
-        buf[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (isHighSurrogate(c) || isLowSurrogate(c))
-        return kBadSize;
-    return std::wcrtomb(buf, static_cast<wchar_t>(c), &st);
-}
-
-// Reads one code point of UTF-16; an unpaired surrogate is returned as such
-// (and cannot be converted).
-char32_t nextCodePoint(const TChar* s, size_t& i)
-{
-    char32_t c = s[i++];
-    if (isHighSurrogate(c) && isLowSurrogate(s[i])) {
-        char32_t lo = s[i++];
-        return 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-    }
-    return c;
 }
 
 // ASCII prefix of a wide text, for the C library's number readers. A unit of
@@ -431,7 +381,7 @@ size_t tlTChar_strftime(TChar* buffer, size_t capacity, const TChar* format, con
 {
     if (!buffer || !capacity || !format || !time)
         return 0;
-    AString narrowFormat(format);
+    std::string narrowFormat = tlConv_toNarrow(format);
     if (narrowFormat.empty()) {
         buffer[0] = 0;
         return 0;
@@ -441,9 +391,8 @@ size_t tlTChar_strftime(TChar* buffer, size_t capacity, const TChar* format, con
     size_t n = std::strftime(out.data(), room, narrowFormat.c_str(), time);
     if (n == 0)
         return 0;
-    std::u16string w(n + 1, u'\0');
-    int r = mdlCnv_convertMultibyteToUnicode(out.c_str(), static_cast<int>(n), w.data(), static_cast<int>(n + 1));
-    size_t units = r > 0 ? static_cast<size_t>(r - 1) : 0;
+    std::u16string w = tlConv_fromNarrow(std::string_view(out.c_str(), n));
+    size_t units = w.size();
     if (units + 1 > capacity)
         return 0;
     std::memcpy(buffer, w.data(), units * sizeof(TChar));
@@ -525,15 +474,8 @@ int tlTChar_fputs(const TChar* text, FILE* file)
 {
     if (!text || !file)
         return EOF;
-    size_t n = textLength(text);
-    std::string out(n * MB_CUR_MAX + 1, '\0');
-    size_t r = tlTChar_tombs(out.data(), text, out.size());
-    if (r == kBadSize) {
-        // Characters the code page cannot hold are written as the host does.
-        AString a(text);
-        return std::fputs(a.c_str(), file) < 0 ? EOF : 0;
-    }
-    return std::fputs(out.c_str(), file) < 0 ? EOF : 0;
+    // Characters the code page cannot hold are written as the host does.
+    return std::fputs(tlConv_toNarrow(text).c_str(), file) < 0 ? EOF : 0;
 }
 
 TChar* tlTChar_setlocale(int category, const TChar* locale)
@@ -640,7 +582,7 @@ int tlTChar_printf(const TChar* format, ...)
     va_end(ap);
     if (r >= 0 && !sink.failed) {
         tlFormat_terminate(&sink);
-        AString a(tlFormat_textW(&sink));
+        std::string a = tlConv_toNarrow(tlFormat_textW(&sink));
         if (std::fputs(a.c_str(), stdout) < 0)
             r = -1;
     } else {
@@ -672,12 +614,14 @@ int tlTChar_sprintfToA(char* output, const TChar* format, ...)
         va_end(ap);
         text = heap;
     }
-    if (r > 0)
-        // The whole text: up to MB_CUR_MAX bytes a unit, the caller's buffer
-        // holds it.
-        tlTChar_tombs(output, text, static_cast<size_t>(r) * MB_CUR_MAX + 1);
-    else
+    if (r > 0) {
+        // The whole text: the caller's buffer holds it (up to MB_CUR_MAX
+        // bytes a unit).
+        std::string narrow = tlConv_toNarrow(text);
+        std::memcpy(output, narrow.c_str(), narrow.size() + 1);
+    } else {
         output[0] = 0;
+    }
     if (heap)
         dlmSystem_mdlFree(heap);
     return r;
@@ -771,16 +715,15 @@ struct Scanner
     }
 };
 
-// Stores one wide character into a narrow destination (locale code page).
-size_t putNarrowChar(char* out, char32_t c)
+// Stores one wide character (one unit or a pair) into a narrow destination
+// (locale code page); "?" when the code page lacks it.
+size_t putNarrowChar(char* out, std::u16string_view character)
 {
-    std::mbstate_t st{};
-    size_t n = encodeNarrow(c, out, byteLocale(), st);
-    if (n == kBadSize) {
-        out[0] = '?';
-        n = 1;
-    }
-    return n;
+    std::string narrow;
+    if (!tlConv_toNarrowExact(character, narrow))
+        narrow = "?";   // also half a pair, which a width can leave alone
+    std::memcpy(out, narrow.data(), narrow.size());
+    return narrow.size();
 }
 
 // The ASCII text a number is read from: at most the width (4096 without
@@ -954,15 +897,13 @@ bool scanText(Scanner& sc, const ScanDirective& d, const TChar*& f)
         if (wout)
             *wout++ = *in;
         else if (nout) {
-            size_t i = 0;
-            char32_t c = nextCodePoint(in, i);
-            if (i == 2 && taken + 1 < most) {
-                nout += putNarrowChar(nout, c);
+            if (isHighSurrogate(in[0]) && isLowSurrogate(in[1]) && taken + 1 < most) {
+                nout += putNarrowChar(nout, std::u16string_view(in, 2));
                 in += 2;
                 taken += 2;
                 continue;
             }
-            nout += putNarrowChar(nout, *in);
+            nout += putNarrowChar(nout, std::u16string_view(in, 1));
         }
         ++in;
         ++taken;
@@ -1080,64 +1021,24 @@ size_t tlTChar_frommbs(TChar* output, const char* input, size_t capacity)
 {
     if (!output || !input || capacity == 0)
         return 0;
-    size_t bytesLeft = std::strlen(input);
-    bool bytes = byteLocale();
-    std::mbstate_t st{};
-    size_t written = 0;
-    const char* p = input;
-    while (*p) {
-        size_t used;
-        char32_t c = decodeNarrow(p, bytesLeft, bytes, st, used);
-        if (used == kBadSize) {
-            output[written] = 0;
-            return kBadSize;
-        }
-        size_t units = c >= 0x10000 ? 2 : 1;
-        if (written + units > capacity - 1) {
-            // Cut: the buffer holds what fits and the terminator.
-            output[written] = 0;
-            return capacity;
-        }
-        if (units == 2) {
-            c -= 0x10000;
-            output[written++] = static_cast<TChar>(0xD800 + (c >> 10));
-            output[written++] = static_cast<TChar>(0xDC00 + (c & 0x3FF));
-        } else {
-            output[written++] = static_cast<TChar>(c);
-        }
-        p += used;
-        bytesLeft -= used;
+    std::u16string wide;
+    if (!tlConv_fromNarrowExact(input, wide)) {
+        output[0] = 0;
+        return kBadSize;
     }
-    output[written] = 0;
-    return written;
+    return tlConv_copyN(output, capacity, wide) == TLLIB_SUCCESS ? wide.size() : capacity;
 }
 
 size_t tlTChar_tombs(char* output, const TChar* input, size_t capacity)
 {
     if (!output || !input || capacity == 0)
         return 0;
-    bool bytes = byteLocale();
-    std::mbstate_t st{};
-    size_t written = 0;
-    size_t i = 0;
-    char buf[MB_LEN_MAX + 1];
-    while (input[i]) {
-        char32_t c = nextCodePoint(input, i);
-        size_t n = encodeNarrow(c, buf, bytes, st);
-        if (n == kBadSize) {
-            output[written] = 0;
-            return kBadSize;
-        }
-        if (written + n > capacity - 1) {
-            // Cut before the character that does not fit, never inside it.
-            output[written] = 0;
-            return capacity;
-        }
-        std::memcpy(output + written, buf, n);
-        written += n;
+    std::string narrow;
+    if (!tlConv_toNarrowExact(input, narrow)) {
+        output[0] = 0;
+        return kBadSize;
     }
-    output[written] = 0;
-    return written;
+    return tlConv_copyNarrowN(output, capacity, narrow) == TLLIB_SUCCESS ? narrow.size() : capacity;
 }
 
 int tlTChar_copyN(TChar* output, const TChar* input, int limit)
@@ -1179,14 +1080,10 @@ int tlTChar_toMSWideChar(MSWideChar* output, const TChar* input, int limit)
 
 int tlTChar_fromUTF8(TChar* output, const char* input, int capacity)
 {
-    return mdlCnv_convertMultibyteToUnicode(input, -1, output, capacity);
+    return tlWChar_fromUTF8(output, input, capacity);
 }
 
-int tlTChar_toUTF8(char* output, const TChar* input, int capacity)
-{
-    WString copy(input);
-    return mdlCnv_convertUnicodeToMultibyte(copy.c_str(), -1, output, capacity);
-}
+int tlTChar_toUTF8(char* output, const TChar* input, int capacity) { return tlWChar_toUTF8(output, input, capacity); }
 
 // ---- sized append -----------------------------------------------------------
 

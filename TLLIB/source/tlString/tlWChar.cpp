@@ -7,7 +7,7 @@
 
 #include "dlmSystem.h"
 #include "kvWChar.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "tlFormat.h"
 #include "tlStringInternal.h"
 
@@ -90,12 +90,18 @@ int tlWChar_ncpy(WChar* output, const WChar* input, int limit)
 
 int tlWChar_fromUTF8(WChar* output, const char* input, int capacity)
 {
-    return mdlCnv_convertMultibyteToUnicode(input, -1, output, capacity);
+    if (!output || capacity < 1)
+        return 0;
+    tlConv_fromNarrowN(output, static_cast<size_t>(capacity), input);
+    return tlStringInternal::withTerminator(output);
 }
 
 int tlWChar_toUTF8(char* output, const WChar* input, int capacity)
 {
-    return mdlCnv_convertUnicodeToMultibyte(input, -1, output, capacity);
+    if (!output || capacity < 1)
+        return 0;
+    tlConv_toNarrowN(output, static_cast<size_t>(capacity), input);
+    return tlStringInternal::withTerminator(output);
 }
 
 WChar* tlWChar_findChars(const WChar* text, const WChar* set, bool caseSensitive)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tlConv.h"
 #include "ActiveParams.h"
 #include "DgnFontManager.h"
 #include "DgnFontNumMap.h"
@@ -224,7 +225,9 @@ int tlText_extractStringsFromDscrA(char* text, int size, MSElementDescr* descrip
     int count = mdlText_extractStringsFromDscr(&strings, descriptor);
     const WChar* first = nullptr;
     if (count > 0 && text && size > 0 && mdlStringList_getMember(&first, nullptr, strings, 0) == SUCCESS && first)
-        tlMSWChar_toMonoN(text, first, size);
+        // The first string as it fits: the result is the count of strings,
+        // so a cut (at a whole character) is not reported.
+        tlConv_toNarrowN(text, static_cast<size_t>(size), first);
     if (strings)
         mdlStringList_destroy(strings);
     return count;
@@ -294,8 +297,8 @@ int tlText_getFontNameFromNumA(char* name, int number, DgnModelRef* model)
         return TLLIB_ERROR;
     TChar wide[TLTEXT_FONTNAME_SIZE];
     int status = tlText_getFontNameFromNum(wide, number, model);
-    tlMSWChar_toMono(name, wide);
-    return status;
+    int fits = tlConv_toNarrowN(name, TLTEXT_FONTNAME_SIZE, wide);
+    return status != TLLIB_SUCCESS ? status : fits;
 }
 
 int tlText_getFontNameFromNumAndModel(TChar* name, int number, int, DgnModelRef* model)
@@ -315,12 +318,9 @@ int tlText_getFontNameFromNumExt(char* nameInOut, int* numberInOut, DgnModelRef*
         return TLLIB_ERROR;
     TChar wide[TLTEXT_FONTNAME_SIZE];
     if (tlText_fontExists(static_cast<UInt32>(*numberInOut), model) &&
-        tlText_getFontNameFromNum(wide, *numberInOut, model) == TLLIB_SUCCESS) {
-        tlMSWChar_toMono(nameInOut, wide);
-        return TLLIB_SUCCESS;
-    }
-    tlMSWChar_fromMonoN(wide, nameInOut, TLTEXT_FONTNAME_SIZE);
-    int number = tlText_getFontNumFromName(wide);
+        tlText_getFontNameFromNum(wide, *numberInOut, model) == TLLIB_SUCCESS)
+        return tlConv_toNarrowN(nameInOut, TLTEXT_FONTNAME_SIZE, wide);
+    int number = tlText_getFontNumFromName(tlConv_fromNarrow(nameInOut).c_str());
     if (number >= 1) {
         *numberInOut = number;
         return TLLIB_SUCCESS;

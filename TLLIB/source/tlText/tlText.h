@@ -64,7 +64,9 @@ int tlText_extractWhiteSpaceLinkage(TChar* out, const MSElement* element, size_t
 
 // ---- fonts -------------------------------------------------------------------------
 // The font's name (buffer of TLTEXT_FONTNAME_SIZE units); when there is no
-// such font the number as text ("%d") and 0x8000.
+// such font the number as text ("%d") and 0x8000. The narrow forms write
+// into TLTEXT_FONTNAME_SIZE bytes: a name that does not fit is cut at a
+// whole character and gives 0x8000.
 int tlText_getFontNameFromNum(TChar* name, int number, DgnModelRef* model);
 int tlText_getFontNameFromNumA(char* name, int number, DgnModelRef* model);
 int tlText_getFontNameFromNumAndModel(TChar* name, int number, int type, DgnModelRef* model);

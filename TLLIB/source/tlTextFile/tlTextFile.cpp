@@ -9,7 +9,7 @@
 
 #include "BeTextFile.h"
 #include "dlmSystem.h"
-#include "mdlCnv.h"
+#include "tlConv.h"
 #include "mdlFile.h"
 #include "tlFormat.h"
 #include "tlStringDynamic.h"
@@ -65,13 +65,7 @@ void removeLineEnd(std::string& bytes)
 // Decodes the line's bytes: UTF-8 or the locale's code page.
 std::u16string decodeBytes(const std::string& bytes, bool utf8)
 {
-    std::u16string wide(bytes.size() + 1, u'\0');
-    int n = utf8 ? mdlCnv_convertUtf8ToUnicode(bytes.data(), static_cast<int>(bytes.size()), wide.data(),
-                                               static_cast<int>(wide.size()))
-                 : mdlCnv_convertMultibyteToUnicode(bytes.data(), static_cast<int>(bytes.size()), wide.data(),
-                                                    static_cast<int>(wide.size()));
-    wide.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-    return wide;
+    return utf8 ? tlConv_fromUTF8(bytes) : tlConv_fromNarrow(bytes);
 }
 
 // Reads one line as wide text: from the host file (without its end) or from
@@ -118,13 +112,7 @@ char* heapNarrow(const std::string& text)
 }
 
 // Wide text to the locale's code page; '?' for characters it lacks.
-std::string toCodePage(const TChar* text, size_t n)
-{
-    std::string out(n * MB_LEN_MAX + 1, '\0');
-    int written = mdlCnv_convertUnicodeToMultibyte(text, static_cast<int>(n), out.data(), static_cast<int>(out.size()));
-    out.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    return out;
-}
+std::string toCodePage(const TChar* text, size_t n) { return tlConv_toNarrow(std::u16string_view(text, n)); }
 
 int writeText(TLTextFile* file, const TChar* text, int noLineEnd)
 {
@@ -141,14 +129,8 @@ int writeText(TLTextFile* file, const TChar* text, int noLineEnd)
     size_t n = 0;
     while (text[n])
         ++n;
-    std::string bytes;
-    if (file->writeMode & TLTEXTFILE_WRITE_UTF8) {
-        bytes.assign(n * 3 + 1, '\0');
-        int written = mdlCnv_convertUnicodeToUtf8(text, static_cast<int>(n), bytes.data(), static_cast<int>(bytes.size()));
-        bytes.resize(written > 0 ? static_cast<size_t>(written - 1) : 0);
-    } else {
-        bytes = toCodePage(text, n);
-    }
+    std::string bytes = (file->writeMode & TLTEXTFILE_WRITE_UTF8) ? tlConv_toUTF8(std::u16string_view(text, n))
+                                                                  : toCodePage(text, n);
     if (noLineEnd != 1)
         bytes.push_back('\n');
     if (file->writeMode & TLTEXTFILE_WRITE_CRLF) {
@@ -308,15 +290,9 @@ int tlTextFile_getTString(TChar* buffer, int size, TLTextFile* file, int keepLin
         buffer[0] = 0;
         return TLLIB_ERROR;
     }
-    size_t n = line.size();
-    if (n > static_cast<size_t>(size - 1)) {
-        n = static_cast<size_t>(size - 1);
-        // Never leave half a surrogate pair at the cut.
-        if (n > 0 && line[n - 1] >= 0xD800 && line[n - 1] <= 0xDBFF)
-            --n;
-    }
-    std::memcpy(buffer, line.data(), n * sizeof(TChar));
-    buffer[n] = 0;
+    // A line longer than the buffer is cut to fit, as the reader promises
+    // (0x8000 tells the end of the file, not a cut).
+    tlConv_copyN(buffer, static_cast<size_t>(size), line);
     return TLLIB_SUCCESS;
 }
 
@@ -329,7 +305,8 @@ int tlTextFile_getAString(char* buffer, int size, TLTextFile* file, int keepLine
         buffer[0] = 0;
         return TLLIB_ERROR;
     }
-    mdlCnv_convertUnicodeToMultibyte(line.c_str(), static_cast<int>(line.size()), buffer, size);
+    // Cut to fit as above.
+    tlConv_copyNarrowN(buffer, static_cast<size_t>(size), toCodePage(line.c_str(), line.size()));
     return TLLIB_SUCCESS;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "tlConv.h"
 #include "dlmSystem.h"
 #include "hostStrings.h"
 #include "tlMisc.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr size_t kMaxAttributeName = 259;
 constexpr int kMaxChildName = 256;
 
-WString attributeName(const char* name)
+std::u16string attributeName(const char* name)
 {
-    WString wide(name);
+    std::u16string wide = tlConv_fromNarrow(name);
     if (wide.size() > kMaxAttributeName) {
         size_t n = kMaxAttributeName;
         if (wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF)
@@ -46,7 +47,7 @@ CXmlNode* tlXMLDomElement_addElementMSWCharP(const char* name, const MSWChar* va
 {
     if (!name || !value || !parent || !dom)
         return nullptr;
-    WString wideName(name);
+    std::u16string wideName = tlConv_fromNarrow(name);
     CXmlNode* element = nullptr;
     if (mdlXMLDom_createElement(&element, dom, wideName.c_str()) != SUCCESS || !element)
         return nullptr;
@@ -62,16 +63,14 @@ CXmlNode* tlXMLDomElement_addElementTLTCharP(const char* name, const TChar* valu
 {
     if (!value)
         return nullptr;
-    WString copy(value);
-    return tlXMLDomElement_addElementMSWCharP(name, copy.c_str(), parent, dom);
+    return tlXMLDomElement_addElementMSWCharP(name, value, parent, dom);
 }
 
 CXmlNode* tlXMLDomElement_addElementCharP(const char* name, const char* value, CXmlNode* parent, CXmlDom* dom)
 {
     if (!value)
         return nullptr;
-    WString wide(value);
-    return tlXMLDomElement_addElementMSWCharP(name, wide.c_str(), parent, dom);
+    return tlXMLDomElement_addElementMSWCharP(name, tlConv_fromNarrow(value).c_str(), parent, dom);
 }
 
 CXmlNode* tlXMLDomElement_addElementInt32(const char* name, Int32 value, CXmlNode* parent, CXmlDom* dom)
@@ -102,7 +101,7 @@ int tlXMLDomElement_addAttribute(CXmlNode* element, int valueType, const char* n
 {
     if (!element || !name || !value)
         return TLLIB_ERROR;
-    WString wideName = attributeName(name);
+    std::u16string wideName = attributeName(name);
     if (valueType == XMLDATATYPE_Boolean) {
         bool flag = *static_cast<const unsigned char*>(value) != 0;
         return mdlXMLDomElement_addAttribute(element, wideName.c_str(), valueType, &flag);
@@ -114,7 +113,7 @@ int tlXMLDomElement_replaceElementMSWCharP(const char* name, const MSWChar* valu
 {
     if (!name || !value || !parent || !dom)
         return TLLIB_ERROR;
-    WString wideName(name);
+    std::u16string wideName = tlConv_fromNarrow(name);
     CXmlNode* child = nullptr;
     if (tlXMLDomElement_getChildByName(&child, wideName.c_str(), parent) == TLLIB_SUCCESS && child) {
         int status = mdlXMLDomElement_setValue(child, XMLDATATYPE_WideString, value);
@@ -197,7 +196,7 @@ int tlXMLDomElement_getAttribTLTString(TChar* buffer, int* size, CXmlNode* eleme
 {
     if (!buffer || !size || *size <= 0 || !name)
         return TLLIB_ERROR;
-    WString wideName = attributeName(name);
+    std::u16string wideName = attributeName(name);
     int length = *size;
     int status = mdlXMLDomElement_getAttribute(element, wideName.c_str(), XMLDATATYPE_WideString, buffer, &length);
     if (status == SUCCESS) {
@@ -225,12 +224,12 @@ int tlXMLDomElement_getAttrib(void* buffer, int* size, CXmlNode* element, const 
     if (!buffer || !size || !name)
         return TLLIB_ERROR;
     if (valueType == XMLDATATYPE_NarrowString) {
-        WString wideName = attributeName(name);
+        std::u16string wideName = attributeName(name);
         return tlXMLDomElement_getAttribCharString(static_cast<char*>(buffer), size, element, wideName.c_str());
     }
     if (valueType == XMLDATATYPE_WideString)
         return tlXMLDomElement_getAttribTLTString(static_cast<TChar*>(buffer), size, element, name);
-    WString wideName = attributeName(name);
+    std::u16string wideName = attributeName(name);
     return mdlXMLDomElement_getAttribute(element, wideName.c_str(), valueType, buffer, size);
 }
 
@@ -240,7 +239,7 @@ int tlXMLDomElement_getAttribExt(void* buffer, int size, CXmlNode* element, cons
         return TLLIB_ERROR;
     if (valueType == XMLDATATYPE_NarrowString || valueType == XMLDATATYPE_WideString)
         return tlXMLDomElement_getAttrib(buffer, &size, element, name, valueType);
-    WString wideName = attributeName(name);
+    std::u16string wideName = attributeName(name);
     return mdlXMLDomElement_getAttributeExt(element, wideName.c_str(), valueType, buffer, size, true);
 }
 
@@ -248,6 +247,6 @@ int tlXMLDomElement_removeAttribute(CXmlNode* element, const char* name)
 {
     if (!element || !name)
         return TLLIB_ERROR;
-    WString wideName = attributeName(name);
+    std::u16string wideName = attributeName(name);
     return mdlXMLDomElement_removeAttribute(element, wideName.c_str());
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tlConv.h"
 #include "dlmSystem.h"
 #include "hostStrings.h"
 #include "mdlXMLDomElement.h"
@@ -64,8 +65,7 @@ int addNarrowKey(TLLIB_XMLKeyValues* list, const char* name, const WChar* value)
 {
     if (!list || !name)
         return TLLIB_ERROR;
-    WString key(name);
-    return addEntry(list, key.c_str(), value);
+    return addEntry(list, tlConv_fromNarrow(name).c_str(), value);
 }
 
 WString nodeName(CXmlNode* node, bool& ok)
@@ -301,8 +301,7 @@ int tlXMLTools_addKeyValueMbsString(TLLIB_XMLKeyValues* list, const char* name, 
 {
     if (!value)
         return addNarrowKey(list, name, nullptr);
-    WString wide(value);
-    return addNarrowKey(list, name, wide.c_str());
+    return addNarrowKey(list, name, tlConv_fromNarrow(value).c_str());
 }
 
 int tlXMLTools_addKeyValueInt32(TLLIB_XMLKeyValues* list, const char* name, Int32 value)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -498,6 +499,21 @@ TEST_F(CellTest, LongestActiveCellNameStaysInTheBuffer)
     ASSERT_EQ(tlCell_getActiveCellA(narrow.data()), 0);
     EXPECT_EQ(std::string(narrow.data()), std::string(TLCELL_NAME_SIZE - 1, 'N'));
     EXPECT_EQ(std::string(narrow.begin() + TLCELL_NAME_SIZE, narrow.end()), std::string(guard, '#'));
+}
+
+TEST_F(CellTest, ANarrowNameThatDoesNotFitIsCutAtAWholeCharacterAndSaysSo)
+{
+    // In UTF-8 "é" is C3 A9: 300 of them need 600 bytes; the 511 bytes of
+    // the narrow buffer hold 255 of them.
+    ASSERT_NE(setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    mdlParams_setActiveString(std::u16string(300, u'\u00e9').c_str(), ACTIVEPARAM_CELLNAME);
+    char narrow[TLCELL_NAME_SIZE];
+    EXPECT_EQ(tlCell_getActiveCellA(narrow), 0x8000);
+    std::string kept;
+    for (int i = 0; i < 255; ++i)
+        kept += "\xC3\xA9";
+    EXPECT_EQ(std::string(narrow), kept);
+    setlocale(LC_ALL, "C");
 }
 
 }  // namespace

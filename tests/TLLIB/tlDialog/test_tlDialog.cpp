@@ -258,8 +258,8 @@ TEST_F(TlDialog, NarrowTextInTheLocalesCodePage)
     char narrow[16];
     EXPECT_EQ(tlDialog_itemGetValueAChar(narrow, 16, db, 13, DITEM_Text), 0);
     EXPECT_STREQ(narrow, "Caf\xc3\xa9");
-    // Never cut inside a character.
-    EXPECT_EQ(tlDialog_itemGetValueAChar(narrow, 5, db, 13, DITEM_Text), 0);
+    // Never cut inside a character, and the cut is reported.
+    EXPECT_EQ(tlDialog_itemGetValueAChar(narrow, 5, db, 13, DITEM_Text), TLLIB_ERROR);
     EXPECT_STREQ(narrow, "Caf");
     EXPECT_EQ(tlDialog_itemGetValueAChar(narrow, 0, db, 13, DITEM_Text), TLLIB_ERROR);
     EXPECT_EQ(tlDialog_itemGetValueAChar(narrow, 16, nullptr, 13, DITEM_Text), TLLIB_ERROR);

@@ -320,7 +320,7 @@ TEST_F(Items, MultiLineTextInAndOut)
     EXPECT_EQ(tlDialog_getMLText(db, 6, wide, 8), 0);
     EXPECT_EQ(std::u16string(wide), u"First\nS");
     char narrow[6];
-    EXPECT_EQ(tlDialog_getMLTextA(db, 6, narrow, 6), 0);
+    EXPECT_EQ(tlDialog_getMLTextA(db, 6, narrow, 6), TLLIB_ERROR);   // cut, and said so
     EXPECT_EQ(std::string(narrow), "First");
     TChar* dynamic = nullptr;
     ASSERT_EQ(tlStringDynamic_add(&dynamic, u">"), 0);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -282,9 +283,9 @@ TEST_F(Levels, StyleByLevelName)
     ASSERT_EQ(mdlLevel_setElementStyle(model, 65, 99), SUCCESS);
     char out[64] = "";
     EXPECT_EQ(tlLevel_getStyleByLevelName(out, u"ByLevel", u"Walls", 64, model), 0x8000);
-    // The size bounds the text.
+    // The size bounds the text, and the cut is reported.
     char small[8];
-    EXPECT_EQ(tlLevel_getStyleByLevelName(small, u"ByLevel", u"Doors", 8, model), 0);
+    EXPECT_EQ(tlLevel_getStyleByLevelName(small, u"ByLevel", u"Doors", 8, model), 0x8000);
     EXPECT_LT(std::string(small).size(), 8u);
 }
 
@@ -364,6 +365,36 @@ TEST_F(Levels, GivingAModelALevelAndTheNearestParent)
     char narrow[512];
     EXPECT_EQ(tlLevel_getNameFromIdA(narrow, id, model, false, false), 0);
     EXPECT_EQ(std::string(narrow), std::string(511, 'L'));
+}
+
+TEST_F(Levels, NarrowNamesThatDoNotFitAreCutAtAWholeCharacterAndSaySo)
+{
+    // In UTF-8 "é" is C3 A9: 300 of them need 600 bytes, and the 511 bytes
+    // of the narrow buffer hold 255 of them (half of the 256th is left out).
+    ASSERT_NE(setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    UInt32 id = 0;
+    ASSERT_EQ(tlLevel_createLevel(&id, std::u16string(300, u'\u00e9').c_str(), model), 0);
+    char narrow[TLLEVEL_NAME_SIZE];
+    EXPECT_EQ(tlLevel_getNameFromIdA(narrow, id, model, false, false), 0x8000);
+    std::string kept;
+    for (int i = 0; i < 255; ++i)
+        kept += "\xC3\xA9";
+    EXPECT_EQ(std::string(narrow), kept);
+    setlocale(LC_ALL, "C");
+
+    // A line style name of 64 characters does not fit the narrow buffer of
+    // TLLINESTYLE_NAME_SIZE bytes: 63 are kept.
+    const std::string name(64, 'S');
+    std::string text = "dgnhost design file 1\n"
+                       "model 0 \"Default\" type=design 3d=1\n"
+                       "level 64 \"Default\" code=0\n"
+                       "linestyle 20 \"" + name + "\"\n"
+                       "end\n";
+    std::u16string path = (dir / "styles.dgn").u16string();
+    ASSERT_EQ(dgnhost_loadDesignText(text.c_str(), path.c_str()), SUCCESS) << utf8(dgnhost_lastFileError());
+    char style[TLLINESTYLE_NAME_SIZE];
+    EXPECT_EQ(tlLineStyle_getNameFromNumberA(style, 20, mdlModelRef_getActive()), 0x8000);
+    EXPECT_EQ(std::string(style), std::string(63, 'S'));
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST_F(Params, TextsWideAndNarrowWithinTheCallersSize)
     char narrow[16];
     EXPECT_EQ(tlParams_getActiveChar(narrow, sizeof narrow, ACTIVEPARAM_LINESTYLENAME), 0);
     EXPECT_STREQ(narrow, "Green");
-    EXPECT_EQ(tlParams_getActiveChar(narrow, 3, ACTIVEPARAM_LINESTYLENAME), 0);
-    EXPECT_STREQ(narrow, "Gr");   // three bytes with the terminator
+    EXPECT_EQ(tlParams_getActiveChar(narrow, 3, ACTIVEPARAM_LINESTYLENAME), 0x8000);
+    EXPECT_STREQ(narrow, "Gr");   // three bytes with the terminator, and the cut said
     EXPECT_EQ(tlParams_getActiveChar(nullptr, 3, ACTIVEPARAM_LINESTYLENAME), 0x8000);
     EXPECT_EQ(tlParams_setActiveChar(nullptr, ACTIVEPARAM_LINESTYLENAME), 0);
     EXPECT_EQ(tlParams_getActiveTChar(wide, 15, ACTIVEPARAM_LINESTYLENAME), 0);

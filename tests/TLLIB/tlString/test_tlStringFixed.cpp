@@ -2,6 +2,7 @@
 // alphanumeric and real-number range lists.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -210,6 +211,14 @@ TEST(tlStringFixed, FormatAlphaNumericRange)
     char narrow[64] = "7,byLevel,6";
     EXPECT_EQ(0, tlStringFixed_listFormatAlphaNumericRangeA(narrow, 0, 31, true, false, 63));
     EXPECT_STREQ("6-7, ByLevel", narrow);
+
+    // In UTF-8 "1-3, Bär" is 8 characters but 9 bytes: with limit 8 the
+    // narrow list keeps "1-3, Bä" and says it was cut.
+    ASSERT_NE(setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    char accented[16] = "3,1,2,b\xC3\xA4r";
+    EXPECT_EQ(kError, tlStringFixed_listFormatAlphaNumericRangeA(accented, 0, 31, true, false, 8));
+    EXPECT_STREQ("1-3, B\xC3\xA4", accented);
+    setlocale(LC_ALL, "C");
 }
 
 // ---- real-number ranges ----------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "testSupport.h"
 
+#include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +195,30 @@ TEST_F(Text, WhiteSpaceBitPairs)
     // The size bounds the bits read.
     EXPECT_EQ(tlText_extractWhiteSpaceLinkage(out, el, 3), 0);
     EXPECT_EQ(std::u16string(out), u"\r\n");
+}
+
+TEST_F(Text, ANarrowFontNameStaysInItsBufferCutAtAWholeCharacter)
+{
+    // In UTF-8 "é" is C3 A9: a name of 200 of them needs 400 bytes; the
+    // narrow buffer of TLTEXT_FONTNAME_SIZE bytes keeps 127 of them (254
+    // bytes, half of the 128th left out), says it cut, and nothing is
+    // written past it.
+    ASSERT_NE(setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    std::string name;
+    for (int i = 0; i < 200; ++i)
+        name += "\xC3\xA9";
+    std::string text = "dgnhost design file 1\n"
+                       "model 0 \"Default\" type=design 3d=1\n"
+                       "level 64 \"Default\" code=0\n"
+                       "font 5 \"" + name + "\" type=\"2\"\n"
+                       "end\n";
+    ASSERT_EQ(dgnhost_loadDesignText(text.c_str(), nullptr), SUCCESS) << utf8(dgnhost_lastFileError());
+    constexpr size_t guard = 8;
+    std::vector<char> narrow(TLTEXT_FONTNAME_SIZE + guard, '#');
+    EXPECT_EQ(tlText_getFontNameFromNumA(narrow.data(), 5, mdlModelRef_getActive()), 0x8000);
+    EXPECT_EQ(std::string(narrow.data()), name.substr(0, 254));
+    EXPECT_EQ(std::string(narrow.end() - guard, narrow.end()), std::string(guard, '#'));
+    setlocale(LC_ALL, "C");
 }
 
 TEST_F(Text, FontGroupsAndFonts)
