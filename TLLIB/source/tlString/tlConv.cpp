@@ -116,6 +116,11 @@ std::u16string tlConv_fromNarrowField(const char* field, size_t size)
     return field ? tlConv_fromNarrow(std::string_view(field, strnlen(field, size))) : std::u16string();
 }
 
+std::u16string tlConv_cutAt(std::u16string_view text, size_t units)
+{
+    return std::u16string(text.substr(0, wholeUnits(text, units)));
+}
+
 // ---- into a caller's buffer ----------------------------------------------------
 
 int tlConv_copyN(TChar* output, size_t capacity, std::u16string_view text)

@@ -36,6 +36,11 @@ std::u16string tlConv_fromNarrow(const char* text);
 // The text of a fixed-size narrow field of size bytes, which is not
 // terminated when the text fills it.
 std::u16string tlConv_fromNarrowField(const char* field, size_t size);
+// The longest beginning of text of at most units UTF-16 units that does not
+// end inside a surrogate pair: the whole text when it fits. For a field of a
+// fixed size where the cut is intended; a caller that must report the cut
+// compares the sizes.
+std::u16string tlConv_cutAt(std::u16string_view text, size_t units);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);
