@@ -22,6 +22,11 @@ bool tlConv_toNarrowExact(std::u16string_view text, std::string& out) { return k
 bool tlConv_fromNarrowExact(std::string_view text, std::u16string& out) { return kvConv_fromNarrowExact(text, out); }
 bool tlConv_isUTF8(std::string_view text) { return kvConv_isUTF8(text); }
 
+std::u16string tlConv_cutAt(std::u16string_view text, size_t units)
+{
+    return std::u16string(text.substr(0, kvConv_wholeUnits(text, units)));
+}
+
 // ---- into a caller's buffer ----------------------------------------------------
 
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text) { return kvConv_toUTF8N(output, capacity, text); }

@@ -34,6 +34,11 @@ bool tlConv_toNarrowExact(std::u16string_view text, std::string& out);
 bool tlConv_fromNarrowExact(std::string_view text, std::u16string& out);
 // Whether text is made of UTF-8 sequences only.
 bool tlConv_isUTF8(std::string_view text);
+// The longest beginning of text of at most units UTF-16 units that does not
+// end inside a surrogate pair: the whole text when it fits. For a field of a
+// fixed size where the cut is intended; a caller that must report the cut
+// compares the sizes.
+std::u16string tlConv_cutAt(std::u16string_view text, size_t units);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);

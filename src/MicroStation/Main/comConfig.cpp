@@ -441,8 +441,8 @@ void readDrawingScale(CONFIG_SETTINGS& config)
     }
     WString command;
     if (msCfgVar_getRaw(u"_TRELVAMOND_DRAWINGSCALE_COMMAND", &command, nullptr, nullptr) == SUCCESS)
-        tlString_replaceChars(config.sDrawingScaleCommand, std::u16string(command.c_str()).substr(0, 255).c_str(),
-                              QUOTE, nullptr, false);
+        tlString_replaceChars(config.sDrawingScaleCommand, tlConv_cutAt(command.c_str(), 255).c_str(), QUOTE, nullptr,
+                              false);
     TChar* values = config.heap.pDrawingScaleValues;
     if (!values)
         return;

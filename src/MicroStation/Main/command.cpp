@@ -567,7 +567,7 @@ std::u16string command_debugLaunchLine()
         else if (isSet(u"_USTN_USERNAME"))
             addSwitch(&line, u"-wu", variable(u"_USTN_USERNAME"));
     }
-    return line.substr(0, 511);
+    return tlConv_cutAt(line, 511);
 }
 
 int cmd_trelvamond_config_debuglaunch(const TChar*)

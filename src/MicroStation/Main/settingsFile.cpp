@@ -406,7 +406,7 @@ std::u16string defaultFolder()
         if (gSettings.cWorkspaceName[0])
             folder += std::u16string(gSettings.cWorkspaceName) + u"/";
     }
-    return folder.substr(0, FOLDER_LIMIT);
+    return tlConv_cutAt(folder, FOLDER_LIMIT);
 }
 
 // Creates the folder with its parents; a folder made here is owner-only.

@@ -25,7 +25,6 @@
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
-#include "tlTCharPath.h"
 #include "tlTextFile.h"
 #include "usersTypes.h"
 
@@ -51,13 +50,12 @@ REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }
 
 // ---- text helpers -------------------------------------------------------------------
 
-// Copies the text into a narrow field, cut at the field's size less one byte.
+// Copies the text into a narrow field of the settings. The fields have a
+// fixed size: a longer value is cut, at a whole character.
 template <size_t N>
 void setField(char (&field)[N], const Text& value)
 {
-    std::string narrow = tlConv_toNarrow(value);
-    std::strncpy(field, narrow.c_str(), N - 1);
-    field[N - 1] = '\0';
+    (void)tlConv_toNarrowN(field, N, value.c_str());
 }
 
 Text trim(const Text& text, const Text& set)
@@ -67,9 +65,6 @@ Text trim(const Text& text, const Text& set)
         return {};
     return text.substr(first, text.find_last_not_of(set) - first + 1);
 }
-
-// The text cut to at most limit units, never inside a surrogate pair.
-Text cut(const Text& text, size_t limit) { return text.substr(0, tlTCharPath_wholeLength(text, limit)); }
 
 bool sameText(const Text& a, const TChar* b) { return tlTChar_strcmpi(a.c_str(), b) == 0; }
 
@@ -427,7 +422,7 @@ void addDesignLine(const Text& value, ReadContext& context)
 {
     size_t mark = value.find(u'?');
     Text path = value.substr(0, mark);
-    path = cut(path.substr(0, path.find_last_not_of(u" \t") + 1), 255);
+    path = tlConv_cutAt(path.substr(0, path.find_last_not_of(u" \t") + 1), 255);
     Text levels = mark == Text::npos ? Text() : trim(value.substr(mark + 1), u" \t");
     int before = context.list ? reportFile_rowCount(context.list) : 0;
     int status = context.list ? reportFile_addFileOrDirToStringList(context.list, path.c_str(),
@@ -464,7 +459,7 @@ void addReferenceLine(const Text& value, ReadContext& context)
         rest = value.substr(comma + 1);
     }
     size_t mark = rest.find(u'?');
-    Text file = cut(trim(rest.substr(0, mark), u" \t"), 255);
+    Text file = tlConv_cutAt(trim(rest.substr(0, mark), u" \t"), 255);
     Text levels = mark == Text::npos ? Text() : trim(rest.substr(mark + 1), u" \t");
     reportFile_insertRefFile(context.list, context.lastMaster, &context.refCount, false, levels.c_str(), number, 0,
                              file.c_str());
@@ -512,11 +507,11 @@ void applyJobLine(const Text& key, const Text& value, ReadContext& context)
             return;
         }
     if (sameText(key, u"StandardName")) {
-        job.standardName = cut(value, 255);
+        job.standardName = tlConv_cutAt(value, 255);
         return;
     }
     if (sameText(key, u"FeatureDatasource") || sameText(key, u"FeatureDiscipline")) {
-        job.featureSource = cut(value, 255);
+        job.featureSource = tlConv_cutAt(value, 255);
         job.featureSourceKind = sameText(key, u"FeatureDiscipline") ? 1 : 0;
         return;
     }
@@ -566,9 +561,8 @@ void applyJobLine(const Text& key, const Text& value, ReadContext& context)
             return setSwitch(s.field, *s.text, value);
     for (const TextKey& q : queries)
         if (sameText(key, q.key)) {
-            std::string narrow = tlConv_toNarrow(value);
-            std::strncpy(q.field, narrow.c_str(), q.size - 1);
-            q.field[q.size - 1] = '\0';
+            // A fixed-size settings field, cut as setField cuts.
+            (void)tlConv_toNarrowN(q.field, q.size, value.c_str());
             return;
         }
     if (sameText(key, u"ScanType"))
@@ -596,8 +590,8 @@ void readJobLine(const Text& line, ReadContext& context)
     size_t equals = line.find(u'=');
     if (equals == Text::npos)
         return;
-    Text key = cut(trim(line.substr(0, equals), u" \t"), 255);
-    Text value = cut(trim(line.substr(equals + 1), u" \t\""), kMaxLine);
+    Text key = tlConv_cutAt(trim(line.substr(0, equals), u" \t"), 255);
+    Text value = tlConv_cutAt(trim(line.substr(equals + 1), u" \t\""), kMaxLine);
     if (key.empty() || value.empty())
         return;
     applyJobLine(key, value, context);
@@ -606,7 +600,7 @@ void readJobLine(const Text& line, ReadContext& context)
 void readPlainLine(const Text& line, ReadContext& context)
 {
     size_t comma = line.find(u',');
-    Text path = cut(line.substr(0, comma), 255);
+    Text path = tlConv_cutAt(line.substr(0, comma), 255);
     Text levels = comma == Text::npos ? Text() : line.substr(comma + 1);
     addDesignLine(path + (levels.empty() ? Text() : u" ?" + levels), context);
 }
@@ -705,8 +699,9 @@ int loadFeatureTables(int status)
     std::string narrow = tlConv_toNarrow(tables);
     tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
     tlStringDynamic_addA(&gSettings.cLoadedTablesP, narrow.c_str());
-    std::strncpy(gSettings.dialog.feature.cLastShortNameListA, narrow.c_str(),
-                 sizeof gSettings.dialog.feature.cLastShortNameListA - 1);
+    // The remembered list has a fixed size; the loaded tables keep the whole list.
+    (void)tlConv_copyNarrowN(gSettings.dialog.feature.cLastShortNameListA,
+                             sizeof gSettings.dialog.feature.cLastShortNameListA, narrow);
     return TLLIB_SUCCESS;
 }
 
@@ -806,7 +801,7 @@ int repFile_openReportJob(const char* jobPath)
             Text text(line);
             tlTextFile_freeTString(&line);
             if (isJob)
-                readJobLine(cut(text, kMaxLine), context);
+                readJobLine(tlConv_cutAt(text, kMaxLine), context);
             else
                 readPlainLine(text, context);
         }

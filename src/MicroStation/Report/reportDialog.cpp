@@ -454,7 +454,8 @@ const std::string& reportDialog_activeTables() { return state().activeTables; }
 void reportDialog_setActiveTables(const char* tables)
 {
     char shortened[256] = {};
-    std::strncpy(shortened, tables ? tables : "", sizeof shortened - 1);
+    // Only a shortened list is shown, so the cut is intended.
+    (void)tlConv_copyNarrowN(shortened, sizeof shortened, tables ? tables : "");
     if (std::strlen(shortened) > ACTIVE_TABLES_SHOWN)
         tlStringTruncate_atRightSeparatorA(shortened, ',', static_cast<int>(ACTIVE_TABLES_SHOWN));
     state().activeTables = shortened;

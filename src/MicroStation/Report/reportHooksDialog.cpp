@@ -34,11 +34,12 @@ constexpr int ICON_EDIT_ROW = 38814;
 constexpr int ICON_NEW_ROW = 39360;
 constexpr int NAMES_COLUMNS = 3;
 
+// Copies a narrow text into a fixed-size field of the settings, cut at a
+// whole character when longer.
 template <size_t N>
 void setField(char (&field)[N], const std::string& value)
 {
-    std::strncpy(field, value.c_str(), N - 1);
-    field[N - 1] = 0;
+    (void)tlConv_copyNarrowN(field, N, value);
 }
 
 REPORT_DIALOG_SETTINGS& report() { return gSettings.dialog.report; }

@@ -79,17 +79,6 @@ bool databaseStorage() { return reportSettings().iType == StorageMode_Database; 
 
 Text textOf(const TChar* text) { return text ? Text(text) : Text(); }
 
-// The first count characters, never splitting a surrogate pair.
-Text cutAtCharacter(const Text& text, size_t count)
-{
-    if (text.size() <= count)
-        return text;
-    size_t end = count;
-    if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
-        --end;
-    return text.substr(0, end);
-}
-
 // A description for a VARCHAR(255) column: cut at its last comma (quotes
 // respected) to at most 255 characters.
 Text cutDescription(const Text& text)
@@ -99,7 +88,7 @@ Text cutDescription(const Text& text)
     std::vector<TChar> buffer(text.begin(), text.end());
     buffer.push_back(0);
     tlStringTruncate_atRightSeparatorExt(buffer.data(), nullptr, u',', 255, u"\"");
-    return cutAtCharacter(Text(buffer.data()), 255);
+    return tlConv_cutAt(Text(buffer.data()), 255);
 }
 
 Text formatReal(const TChar* format, double value)
@@ -164,7 +153,7 @@ public:
         xmlText(column, value);
         add(column, bound, SQLTYPE_VARCHAR, u"'" + literal(bound) + u"'");
     }
-    void text(const char* column, const Text& value) { text(column, value, cutAtCharacter(value, 255)); }
+    void text(const char* column, const Text& value) { text(column, value, tlConv_cutAt(value, 255)); }
     void integer(const char* column, long long value)
     {
         if (row_)
@@ -283,7 +272,7 @@ void addHead(ReportRow& row, const TChar* designFile)
     row.text("Design_File", file);
     if (option != 0 && option != 4) {
         row.text("Model_Name", model);
-        row.text("Reference_Logical_Name", cutAtCharacter(prefix, 20));
+        row.text("Reference_Logical_Name", tlConv_cutAt(prefix, 20));
     }
 }
 
@@ -623,7 +612,7 @@ Text fileNameOnly(const Text& path)
 Text readAndUndefine(const TChar* name)
 {
     TChar* value = tlConfig_getExpandedCfgVar(name);
-    Text out = cutAtCharacter(textOf(value), 511);
+    Text out = tlConv_cutAt(textOf(value), 511);
     tlConfig_free(value);
     mdlSystem_deleteCfgVar(name);
     return out;
@@ -794,9 +783,9 @@ void addDesignValues(ReportRow& row, BatchModelContext* context, DgnModelRef* mo
     if (design.iSubUnits)
         row.integer("Sub_Units", static_cast<long long>(subPerMaster));
     if (design.iMasterUnitsLabel)
-        row.text("MU_Name", cutAtCharacter(masterLabel, 31));
+        row.text("MU_Name", tlConv_cutAt(masterLabel, 31));
     if (design.iSubUnitsLabel)
-        row.text("SU_Name", cutAtCharacter(subLabel, 31));
+        row.text("SU_Name", tlConv_cutAt(subLabel, 31));
     if (design.iGlobalOrg) {
         DPoint3d origin{};
         tlDgnFile_getGlobalOrigin(&origin, model, nullptr);
@@ -1029,7 +1018,7 @@ int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, 
     case 9: result = lastFolders(path, 2); break;
     default: out[0] = 0; return TLLIB_ERROR;
     }
-    result = cutAtCharacter(result, 1023);
+    result = tlConv_cutAt(result, 1023);
     std::memcpy(out, result.c_str(), (result.size() + 1) * sizeof(TChar));
     return TLLIB_SUCCESS;
 }
@@ -1087,7 +1076,7 @@ int reportLog_updateMissingRefs(BatchModelContext* context)
     int option = reportSettings().iDesignFileNameOpt;
     reportLog_formatDesignFileName(file, model, nullptr, context->rowDisplayName, option);
     Text count = formatInteger(context->missingReferences);
-    Text fileText = cutAtCharacter(file, 255), modelText = cutAtCharacter(model, 255);
+    Text fileText = tlConv_cutAt(file, 255), modelText = tlConv_cutAt(model, 255);
     bool withModel = option != 0 && option != 4;
     Text statement = u"UPDATE " + table + u" SET Num_Missing_Refs = ? WHERE Design_File = ?" +
                      (withModel ? u" AND Model_Name = ?" : u"");

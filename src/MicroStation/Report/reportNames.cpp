@@ -168,8 +168,8 @@ int reportNames_getInternalName(char* out, const char* name, Int64 number)
     if (!out)
         return TLLIB_SUCCESS;
     if (number < 0 && name && *name) {
-        std::strncpy(out, name, 255);
-        out[255] = 0;
+        // The internal name is a field of 256 bytes: a longer name is cut.
+        (void)tlConv_copyNarrowN(out, 256, name);
         return TLLIB_SUCCESS;
     }
     if (number < 0) {

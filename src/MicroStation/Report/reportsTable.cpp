@@ -39,17 +39,9 @@ constexpr const TChar* kIndexTable = u"Reports_Table";
 
 REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 
-Text cut255(const TChar* value)
-{
-    Text text = value ? value : u"";
-    if (text.size() <= 255)
-        return text;
-    size_t end = 255;
-    if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
-        --end;
-    text.resize(end);
-    return text;
-}
+// A value for one of the table's VARCHAR(255) columns: the column's size
+// cuts it.
+Text cut255(const TChar* value) { return tlConv_cutAt(value ? value : u"", 255); }
 
 // The report number a stored text gives: its leading decimal digits.
 Int64 numberOf(const Text& text)

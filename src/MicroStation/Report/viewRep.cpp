@@ -666,10 +666,8 @@ int viewRep_getSqlQuery(char* query, int limit, const TChar* table, int kind)
     std::vector<TChar> replaced(raw.size() + 16 * tlTChar_strlen(table) + 1024);
     tlString_replaceIterative(replaced.data(), raw.c_str(), u"<TABLE>", table, static_cast<int>(replaced.size()) - 1,
                               true);
-    std::string narrow = tlConv_toNarrow(replaced.data());
-    std::strncpy(query, narrow.c_str(), static_cast<size_t>(limit));
-    query[limit] = 0;
-    return TLLIB_SUCCESS;
+    // A query cut short is no longer the query: the cut is an error.
+    return tlConv_toNarrowN(query, static_cast<size_t>(limit) + 1, replaced.data());
 }
 
 int viewRep_selectReportType()

@@ -55,8 +55,8 @@ int viewrep_updateDialog(MSDialog* dialog);
 // Submit to the width.
 int viewRep_resizeDialog(MSDialog* dialog, int width, int height);
 // The kind's query with each "<TABLE>" replaced by the table, as narrow text
-// of at most limit characters; an empty text and 0x8000 for a kind that is
-// not one of the nine.
+// of at most limit bytes; an empty text and 0x8000 for a kind that is not
+// one of the nine; 0x8000 too for a longer query, cut at a whole character.
 int viewRep_getSqlQuery(char* query, int limit, const TChar* table, int kind);
 // Shows the kind gSettings.dialog.report.iReportType: queues the submit when
 // the kind exists, else says so and falls back to the last kind shown (or

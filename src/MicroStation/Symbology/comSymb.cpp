@@ -1172,7 +1172,10 @@ void comSymb_shortenAtSeparator(char* text, int n, char separator)
         size_t at = rest.rfind(separator);
         if (at == std::string::npos)
         {
-            rest = std::string(text, size_t(n - 3));
+            // Room for n - 3 bytes and the dots, cut at a whole character.
+            std::vector<char> kept(size_t(n - 2));
+            (void)tlConv_copyNarrowN(kept.data(), kept.size(), text);
+            rest = kept.data();
             break;
         }
         rest.resize(at);

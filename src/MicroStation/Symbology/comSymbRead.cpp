@@ -107,10 +107,7 @@ int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* wei
     {
         char name[TLLINESTYLE_NAME_SIZE] = {};
         if (tlLineStyle_getNameFromNumberA(name, style, model) == TLLIB_SUCCESS && name[0])
-        {
-            std::strncpy(lineStyle, name, 63);
-            lineStyle[63] = 0;
-        }
+            (void)tlConv_copyNarrowN(lineStyle, 64, name);   // the caller's field holds 64 bytes
         else
             std::snprintf(lineStyle, 64, "%d", int(style));
         mdlElement_getLineStyle(nullptr, lineStyleParams, &descriptor->el);
@@ -348,7 +345,7 @@ void readLineProps(ELEMENT_SYMBOLOGY* s, const DimensionStyle& style, const Line
         char* out = s->*p.style;
         Int32 number = 0;
         if (!on)
-            std::strncpy(out, s->lineStyle, 63);
+            (void)tlConv_copyNarrowN(out, 64, s->lineStyle);   // a 64-byte field, as the style's
         else if (style.GetLineStyleProp(number, p.styleProp) == SUCCESS &&
                  tlLineStyle_getNameFromNumberA(out, number, model) != TLLIB_SUCCESS)
             std::snprintf(out, 64, "%d", int(number));
@@ -774,7 +771,8 @@ int extractTextNode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSEl
             tlConv_toNarrowN(narrow, sizeof(narrow), text);
             strings += (strings.empty() ? "" : " ") + std::string(narrow);
         }
-        std::strncpy(s.textString, strings.c_str(), 126);
+        // The record keeps at most 126 bytes of the strings; a longer text is cut.
+        (void)tlConv_copyNarrowN(s.textString, 127, strings);
     }
     return SUCCESS;
 }

@@ -406,7 +406,7 @@ int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
     else if (comSymb_isByCell(wide.c_str()))
         std::strcpy(out, "ByCell");
     else
-        std::strcpy(out, word.substr(0, 63).c_str());
+        (void)tlConv_copyNarrowN(out, 64, word);   // a style name holds at most 63 bytes
     return TLLIB_SUCCESS;
 }
 
@@ -689,7 +689,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
                 first = body;
                 std::string name = body.name;
                 shortenAtSeparator(name, 511, ';');
-                std::strncpy(s.tagSymbology, name.c_str(), sizeof(s.tagSymbology) - 1);
+                (void)tlConv_copyNarrowN(s.tagSymbology, sizeof s.tagSymbology, name);   // shortened to fit
             }
             else if (s.tagMismatchIndex == -1 &&
                      !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
@@ -702,9 +702,10 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
     shortenAtSeparator(sets, 255, ',');
     shortenAtSeparator(definitions, 255, ',');
     shortenAtSeparator(values, 511, '`');
-    std::strncpy(s.tagSets, sets.c_str(), sizeof(s.tagSets) - 1);
-    std::strncpy(s.tagDefinitions, definitions.c_str(), sizeof(s.tagDefinitions) - 1);
-    std::strncpy(s.tagValues, values.c_str(), sizeof(s.tagValues) - 1);
+    // Each list was shortened to its field above; the copies cut nothing more.
+    (void)tlConv_copyNarrowN(s.tagSets, sizeof s.tagSets, sets);
+    (void)tlConv_copyNarrowN(s.tagDefinitions, sizeof s.tagDefinitions, definitions);
+    (void)tlConv_copyNarrowN(s.tagValues, sizeof s.tagValues, values);
 }
 
 // ---- item types ----------------------------------------------------------------------------
@@ -741,7 +742,8 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
             s.itemPropertyCount += 1;
         }
     }
-    std::strncpy(s.itemProperties, list.substr(0, 766).c_str(), sizeof(s.itemProperties) - 1);
+    // The record keeps at most 766 bytes of the list; the rest is cut.
+    (void)tlConv_copyNarrowN(s.itemProperties, 767, list);
 }
 
 // ---- cells ---------------------------------------------------------------------------------

@@ -217,8 +217,8 @@ int toolsFilterHooks_selectHistoryEntry(MSDialog* dialog, RawItemHdr* combo, cha
         toolsFilterHooks_clearHistory(model);
         filter[0] = 0;
     } else if (chosen != u"-") {
-        std::string text = tlConv_toNarrow(chosen).substr(0, size_t(std::max(0, maxLength)));
-        std::memcpy(filter, text.c_str(), text.size() + 1);
+        // The filter field holds maxLength bytes: a longer entry is cut.
+        (void)tlConv_toNarrowN(filter, size_t(std::max(0, maxLength)) + 1, chosen.c_str());
     }
     mdlDialog_itemsSynch(dialog);
     tlDialog_itemEnable(dialog, TOOLSFILTER_CLEAR_BUTTON, DITEM_PushButton, filter[0] != 0);

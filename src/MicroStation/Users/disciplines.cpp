@@ -86,7 +86,8 @@ int disciplines_load(const char* disciplineName, const UserProfile* user)
         return TLLIB_ERROR;
     }
     mdlSystem_defineCfgVar(u"TRELVAMOND_CURRENT_DISCIPLINE", name.c_str(), CFGLEVEL_User);
-    std::strncpy(gSettings.Discipline, disciplineName, sizeof gSettings.Discipline - 1);
+    // The settings' field has a fixed size: a longer name is cut, as it always was.
+    (void)tlConv_copyNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, disciplineName);
     disciplineFile_processCfgFile();
     return TLLIB_SUCCESS;
 }

@@ -68,11 +68,8 @@ LoginDialogState& state()
     return s;
 }
 
-void copyText(char* out, size_t size, const std::string& text)
-{
-    std::strncpy(out, text.c_str(), size - 1);
-    out[size - 1] = 0;
-}
+// The settings' texts are fields of a fixed size: tlConv_copyNarrowN cuts a
+// longer text at a whole character, an intended cut.
 
 void queue(UInt64 command, const TChar* argument = nullptr)
 {
@@ -270,7 +267,7 @@ void storeSigningComment(MSDialog* dialog, DialogItem* item)
     MSValueDescr value;
     mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex);
     std::string text = tlConv_toNarrow(value.GetWString() ? value.GetWString() : u"");
-    copyText(gSettings.cWatermarkReasonA, sizeof gSettings.cWatermarkReasonA, text);
+    (void)tlConv_copyNarrowN(gSettings.cWatermarkReasonA, sizeof gSettings.cWatermarkReasonA, text);
 }
 
 bool isNewOrEdit(const char* standard) { return !std::strcmp(standard, ROW_NEW) || !std::strcmp(standard, ROW_EDIT); }
@@ -279,7 +276,7 @@ void createStandardCombo(MSDialog* dialog)
 {
     std::string lock = configText(u"TRELVAMOND_LOCK_STANDARD_NAME");
     if (!lock.empty())
-        copyText(gSettings.cStandardA, sizeof gSettings.cStandardA, lock);
+        (void)tlConv_copyNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA, lock);
     int rows = 0;
     bool administrator = isAdministrator();
     loginDialog_buildStandardsCombo(dialog, lock.c_str(), administrator && lock.empty(),
@@ -298,7 +295,7 @@ void createDisciplineCombo(MSDialog* dialog)
 {
     std::string lock = configText(u"TRELVAMOND_LOCK_DISCIPLINE_NAME");
     if (!lock.empty())
-        copyText(gSettings.Discipline, sizeof gSettings.Discipline, lock);
+        (void)tlConv_copyNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, lock);
     int rows = 0;
     loginDialog_buildDisciplineCombo(dialog, lock.c_str(), &rows);
     if (rows == 0)
@@ -314,7 +311,7 @@ void disciplineChanged(MSDialog* dialog, RawItemHdr* combo)
         return;
     if (!std::strcmp(gSettings.Discipline, ROW_EDIT)) {
         if (!s.previousDiscipline.empty())
-            copyText(gSettings.Discipline, sizeof gSettings.Discipline, s.previousDiscipline);
+            (void)tlConv_copyNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, s.previousDiscipline);
         queue(CMD_DISCIPLINES_MANAGER);
         return;
     }
@@ -322,7 +319,7 @@ void disciplineChanged(MSDialog* dialog, RawItemHdr* combo)
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(s.disciplines, row, 1), &type);
     gSettings.Type = disciplines_getStorageTypeFromName(type);
     if (gSettings.Type == StorageMode_Database)
-        copyText(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, gSettings.Discipline);
+        (void)tlConv_copyNarrowN(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, gSettings.Discipline);
     s.previousDiscipline = gSettings.Discipline;
 }
 
@@ -367,7 +364,7 @@ int loginDialog_buildStandardsCombo(MSDialog* dialog, const char* lockedStandard
         return TLLIB_ERROR;
     LoginDialogState& s = state();
     if (!gSettings.cStandardA[0])
-        copyText(gSettings.cStandardA, sizeof gSettings.cStandardA, "(Unnamed)");
+        (void)tlConv_copyNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA, "(Unnamed)");
     std::string exclusions;
     int rows = 0;
     if (standard_buildListModel(&s.standards, gSettings.sStandardsDir, exclusions.c_str(), gSettings.cStandardA,
@@ -409,7 +406,7 @@ int loginDialog_buildDisciplineCombo(MSDialog* dialog, const char* lockedDiscipl
         return TLLIB_ERROR;
     gSettings.Type = storage;
     if (storage == StorageMode_Database)
-        copyText(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, gSettings.Discipline);
+        (void)tlConv_copyNarrowN(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, gSettings.Discipline);
     int rows = mdlListModel_getRowCount(s.disciplines);
     if (isAdministrator())
         insertTopRow(s.disciplines, u"[Edit...]", ICON_EDIT);
@@ -429,12 +426,14 @@ int loginDialog_update(MSDialog* dialog, bool clearPassword, bool rebuildDiscipl
     if (member) {
         bool lockedDisciplines = (member->privileges & USERPRIV_LOCK_DISCIPLINES) && member->lockedDisciplines[0];
         if (lockedDisciplines) {
-            copyText(gSettings.Discipline, sizeof gSettings.Discipline, member->lockedDisciplines);
-            copyText(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, member->lockedDisciplines);
+            (void)tlConv_copyNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, member->lockedDisciplines);
+            (void)tlConv_copyNarrowN(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA,
+                                     member->lockedDisciplines);
         }
         if ((member->privileges & USERPRIV_LOCK_STANDARD) && member->lockedStandards[0] &&
             !inList(member->lockedStandards, gSettings.cStandardA))
-            copyText(gSettings.cStandardA, sizeof gSettings.cStandardA, firstEntry(member->lockedStandards));
+            (void)tlConv_copyNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA,
+                                     firstEntry(member->lockedStandards));
         enable(dialog, DITEM_ComboBox, ITEM_STANDARD, !loggedIn);
         std::string chosen;
         if (lockedDisciplines)
@@ -443,8 +442,8 @@ int loginDialog_update(MSDialog* dialog, bool clearPassword, bool rebuildDiscipl
         else
             chosen = configText(u"TRELVAMOND_LOCK_DISCIPLINE_NAME");
         if (!chosen.empty()) {
-            copyText(gSettings.Discipline, sizeof gSettings.Discipline, chosen);
-            copyText(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, chosen);
+            (void)tlConv_copyNarrowN(gSettings.Discipline, sizeof gSettings.Discipline, chosen);
+            (void)tlConv_copyNarrowN(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, chosen);
             if (rebuildDisciplineCombo)
                 loginDialog_buildDisciplineCombo(dialog, chosen.c_str(), nullptr);
         }

@@ -141,7 +141,7 @@ int standard_buildListModel(ListModel** model, const TChar* folder, const char* 
     if (selectedName && rows > 0 && (rows == 1 || !found)) {
         std::string first = rowName(*model, 0);
         if (!first.empty())
-            std::strncpy(selectedName, first.c_str(), 255);
+            (void)tlConv_copyNarrowN(selectedName, 256, first);   // the caller's 256-byte field
     }
     if (rowCount)
         *rowCount = rows;

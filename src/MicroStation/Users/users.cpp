@@ -121,7 +121,7 @@ LineResult readLine(const std::string& line, UserProfile& p)
     std::vector<std::string> f = splitFields(line);
     auto field = [&](size_t number) { return number <= f.size() ? f[number - 1] : std::string(); };
     auto number = [&](size_t n) { return readNumber(field(n)); };
-    copyField(p.login, field(1).substr(0, sizeof p.login - 1));   // named in the refusal
+    (void)tlConv_copyNarrowN(p.login, sizeof p.login, field(1));   // cut only to be named in the refusal
     bool fits = copyField(p.login, field(1)) && copyField(p.fullName, field(3)) &&
                 copyField(p.lockedDisciplines, field(8)) && copyField(p.lockedReportDatabase, field(9)) &&
                 copyField(p.certifyMarkerCell, field(10)) && copyField(p.certifyWatermarkCell, field(11)) &&
@@ -638,11 +638,10 @@ int users_buildDisplayName(char* out, const char* name, const char* other, int s
     std::string second = other ? other : "";
     if (first.empty() && second.empty())
         return TLLIB_ERROR;
-    std::string text = first.substr(0, static_cast<size_t>(size - 1));
+    std::string text = first;
     if (!second.empty())
         text += " (" + second + ")";
-    text = text.substr(0, static_cast<size_t>(size - 1));
-    std::memcpy(out, text.c_str(), text.size() + 1);
+    (void)tlConv_copyNarrowN(out, static_cast<size_t>(size), text);   // shown in a list: a cut is intended
     return TLLIB_SUCCESS;
 }
 
@@ -661,9 +660,9 @@ int users_splitDisplayName(char* name, char* other, const char* text)
     trimRight(first);
     trimRight(second);
     if (name)
-        std::strcpy(name, first.substr(0, 255).c_str());
+        (void)tlConv_copyNarrowN(name, 256, first);   // the caller's fields hold 256 bytes
     if (other)
-        std::strcpy(other, second.substr(0, 255).c_str());
+        (void)tlConv_copyNarrowN(other, 256, second);
     return TLLIB_SUCCESS;
 }
 

@@ -102,7 +102,7 @@ UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TCha
 // null profile).
 const TChar* users_getUserTypeName(const UserProfile* profile);
 // "<name> (<other>)", or the name alone when other is empty, into out of
-// size bytes (cut at size - 1); 0x8000 for a null out or both parts empty.
+// size bytes (cut at a whole character); 0x8000 for a null out or both parts empty.
 int users_buildDisplayName(char* out, const char* name, const char* other, int size);
 // The inverse: the text before "(" and the text inside the parentheses,
 // trailing blanks removed (either output may be null; 256 bytes each).

@@ -83,17 +83,14 @@ void setHashedPassword(UserProfile& p, const std::string& hash, const std::strin
     p.passwordCheck[0] = 0;
 }
 
-void copyText(char* out, size_t size, const std::string& text)
-{
-    std::strncpy(out, text.c_str(), size - 1);
-    out[size - 1] = 0;
-}
+// The profile's texts are fields of a fixed size: tlConv_copyNarrowN cuts a
+// longer imported text at a whole character, an intended cut.
 
 bool fillProfile(UserProfile& p, const std::vector<std::string>& f, int layout, int option, int iterations)
 {
-    copyText(p.login, sizeof p.login, f[0]);
+    (void)tlConv_copyNarrowN(p.login, sizeof p.login, f[0]);
     if (layout != 0)
-        copyText(p.fullName, sizeof p.fullName, f[1]);
+        (void)tlConv_copyNarrowN(p.fullName, sizeof p.fullName, f[1]);
     switch (layout) {
     case 0:
         if (option == HASHED) {

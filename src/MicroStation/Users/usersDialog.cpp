@@ -264,11 +264,8 @@ UsersDialogState& state()
 
 char* fieldOf(UserProfile& p, const TextField& f) { return reinterpret_cast<char*>(&p) + f.offset; }
 
-void copyText(char* out, size_t size, const std::string& text)
-{
-    std::strncpy(out, text.c_str(), size - 1);
-    out[size - 1] = 0;
-}
+// The profile's and the dialog's texts are fields of a fixed size:
+// tlConv_copyNarrowN cuts a longer text at a whole character, an intended cut.
 
 DialogItem* itemOf(MSDialog* dialog, int type, int id) { return mdlDialog_itemGetByTypeAndId(dialog, type, id, 0); }
 
@@ -415,8 +412,8 @@ void fillItems(MSDialog* dialog, bool load)
         setText(dialog, DITEM_ComboBox, f.itemId, fieldOf(s.edit, f));
     if (load) {
         std::string stars(std::min<uint64_t>(s.edit.passwordLength, 31), '*');
-        copyText(s.newPassword, sizeof s.newPassword, stars);
-        copyText(s.confirmPassword, sizeof s.confirmPassword, stars);
+        (void)tlConv_copyNarrowN(s.newPassword, sizeof s.newPassword, stars);
+        (void)tlConv_copyNarrowN(s.confirmPassword, sizeof s.confirmPassword, stars);
         s.shownPassword[0] = s.shownPassword[1] = stars;
         setText(dialog, DITEM_Text, ITEM_PASSWORD, stars.c_str());
         setText(dialog, DITEM_Text, ITEM_CONFIRM, stars.c_str());
@@ -498,7 +495,7 @@ bool browseForCell(char* cellName, const char* library, UserPrivilege trueScaleB
                                    &scaleLock, 0, &scale, false, false, false, nullptr, nullptr, nullptr, 0, 0,
                                    nullptr, nullptr) != TLLIB_SUCCESS)
         return false;
-    copyText(cellName, 512, tlConv_toNarrow(expandedCell));
+    (void)tlConv_copyNarrowN(cellName, 512, tlConv_toNarrow(expandedCell));
     if (trueScale)
         s.edit.privileges |= trueScaleBit;
     else
@@ -545,7 +542,7 @@ void usersDialog_setPasswordText(bool confirmation, const char* text)
 {
     UsersDialogState& s = state();
     char* out = confirmation ? s.confirmPassword : s.newPassword;
-    copyText(out, 32, text ? text : "");
+    (void)tlConv_copyNarrowN(out, 32, text ? text : "");
 }
 
 void usersDialog_setPasswordIterations(int iterations)
@@ -626,7 +623,7 @@ int usersDialog_rebuildDisciplinesCombo(ListModel** model)
         return TLLIB_ERROR;
     int storage = StorageMode_Native;
     char current[256] = {};
-    copyText(current, sizeof current, s.edit.lockedDisciplines);
+    (void)tlConv_copyNarrowN(current, sizeof current, s.edit.lockedDisciplines);
     std::string dir = tlConv_toNarrow(folder);
     int result = disciplines_buildListModel(model, dir.c_str(), "", current, &storage, nullptr,
                                             gSettings.config.lists.pFileDsnDir);
@@ -741,7 +738,7 @@ void usersHooks_items(DialogItemMessage* message)
             }
         for (const TextField& f : TEXT_FIELDS)
             if (f.itemId == id && message->dialogItemP->type == DITEM_Text) {
-                copyText(fieldOf(s.edit, f), f.size, itemText(message));
+                (void)tlConv_copyNarrowN(fieldOf(s.edit, f), f.size, itemText(message));
                 known = true;
             }
         if (!known)
@@ -782,13 +779,13 @@ void usersHooks_password(DialogItemMessage* message)
                 typed.erase(0, shown.size());
         }
         if (field == 0) {
-            copyText(s.newPassword, sizeof s.newPassword, typed);
+            (void)tlConv_copyNarrowN(s.newPassword, sizeof s.newPassword, typed);
             std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
             s.shownPassword[1].clear();
             setText(dialog, DITEM_Text, ITEM_CONFIRM, "");
             setEditPassword(s.newPassword);
         } else {
-            copyText(s.confirmPassword, sizeof s.confirmPassword, typed);
+            (void)tlConv_copyNarrowN(s.confirmPassword, sizeof s.confirmPassword, typed);
             s.edit.confirmHash = tlMath_encodeAString(s.confirmPassword);
         }
         s.shownPassword[field] = typed;
@@ -813,7 +810,7 @@ void usersHooks_combos(DialogItemMessage* message)
     case DITEM_MESSAGE_CREATE:
         if (id == COMBO_STANDARD) {
             char current[256] = {};
-            copyText(current, sizeof current, s.edit.lockedStandards);
+            (void)tlConv_copyNarrowN(current, sizeof current, s.edit.lockedStandards);
             standard_buildListModel(&s.standards, gSettings.sStandardsDir, nullptr, current, nullptr);
             mdlDialog_comboBoxSetListModelP(combo, s.standards);
         } else if (id == COMBO_DISCIPLINE) {
@@ -821,7 +818,7 @@ void usersHooks_combos(DialogItemMessage* message)
                 mdlDialog_comboBoxSetListModelP(combo, s.disciplines);
         } else if (id == COMBO_REPORT) {
             char current[256] = {};
-            copyText(current, sizeof current, gSettings.dialog.report.cDatabaseNameA);
+            (void)tlConv_copyNarrowN(current, sizeof current, gSettings.dialog.report.cDatabaseNameA);
             std::string folder = tlConv_toNarrow(gSettings.config.sReportDisciplinesDir);
             disciplines_buildListModel(&s.reports, folder.c_str(), "", current, nullptr, nullptr,
                                        gSettings.config.lists.pReportFileDsnDir);
@@ -831,16 +828,16 @@ void usersHooks_combos(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED: {
         std::string value = itemText(message);
         if (id == COMBO_STANDARD) {
-            copyText(s.edit.lockedStandards, sizeof s.edit.lockedStandards, value);
+            (void)tlConv_copyNarrowN(s.edit.lockedStandards, sizeof s.edit.lockedStandards, value);
             markModified(false);
             if (!s.edit.lockedStandards[0])
-                copyText(s.edit.lockedStandards, sizeof s.edit.lockedStandards, gSettings.cStandardA);
+                (void)tlConv_copyNarrowN(s.edit.lockedStandards, sizeof s.edit.lockedStandards, gSettings.cStandardA);
             s.edit.privileges &= ~USERPRIV_LOCK_FEATURE_TABLES;
             s.edit.lockedFeatureTables[0] = 0;
             s.edit.lockedDisciplines[0] = 0;
             rebuildDisciplineComboOf(dialog);
         } else if (id == COMBO_DISCIPLINE) {
-            copyText(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, value);
+            (void)tlConv_copyNarrowN(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, value);
             markModified(false);
             s.edit.privileges &= ~USERPRIV_LOCK_FEATURE_TABLES;
             int row = mdlDialog_comboBoxGetCurrentIndex(combo);
@@ -849,7 +846,7 @@ void usersHooks_combos(DialogItemMessage* message)
             else
                 s.edit.privileges |= USERPRIV_LOCKED_DISCIPLINE_NATIVE;
         } else if (id == COMBO_REPORT) {
-            copyText(s.edit.lockedReportDatabase, sizeof s.edit.lockedReportDatabase, value);
+            (void)tlConv_copyNarrowN(s.edit.lockedReportDatabase, sizeof s.edit.lockedReportDatabase, value);
             markModified(false);
         }
         saveAndRefresh(dialog);
@@ -981,9 +978,9 @@ int cmd_trelvamond_profile_browsetables(const TChar*)
         return 0;
     UsersDialogState& s = state();
     if (!s.edit.lockedStandards[0])
-        copyText(s.edit.lockedStandards, sizeof s.edit.lockedStandards, gSettings.cStandardA);
+        (void)tlConv_copyNarrowN(s.edit.lockedStandards, sizeof s.edit.lockedStandards, gSettings.cStandardA);
     if (!s.edit.lockedDisciplines[0])
-        copyText(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, gSettings.Discipline);
+        (void)tlConv_copyNarrowN(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, gSettings.Discipline);
     TChar folder[256] = {};
     if (disciplines_getDefaultDir(folder, s.edit.lockedStandards) == TLLIB_SUCCESS) {
         TChar* tables = tlTChar_strdup(tlConv_fromNarrow(s.edit.lockedFeatureTables).c_str());
@@ -999,7 +996,8 @@ int cmd_trelvamond_profile_browsetables(const TChar*)
                 all.resize(at == std::u16string::npos ? 511 : at);
             }
             tlTChar_copyN(cut, all.c_str(), 511);
-            copyText(s.edit.lockedFeatureTables, sizeof s.edit.lockedFeatureTables, tlConv_toNarrow(cut));
+            (void)tlConv_copyNarrowN(s.edit.lockedFeatureTables, sizeof s.edit.lockedFeatureTables,
+                                     tlConv_toNarrow(cut));
             usersDialog_saveCurrentSettings(dialog);
         }
         dlmSystem_mdlFree(tables);
@@ -1042,7 +1040,7 @@ void browseLibraryOfPage(int page, char* library)
     tlTChar_copyN(path, tlConv_fromNarrow(library).c_str(), 255);
     if (dialog_browseForCellLibrary(path, false) != TLLIB_SUCCESS)
         return;
-    copyText(library, 256, tlConv_toNarrow(path));
+    (void)tlConv_copyNarrowN(library, 256, tlConv_toNarrow(path));
     markModified(false);
     saveAndRefresh(dialog);
 }

@@ -146,8 +146,7 @@ void applyWindowsAuthentication(UserProfile* out, bool groupAttempt)
         log(u"*** Login name returned %d", result);
         kvWinAPI_getComputerNameA(name);
     }
-    std::strncpy(out->fullName, name, 127);
-    out->fullName[127] = 0;
+    (void)tlConv_copyNarrowN(out->fullName, sizeof out->fullName, name);   // a fixed field: cut intended
     log(u"*** Full Name: '%S'", out->fullName);
 }
 
@@ -260,7 +259,8 @@ bool loginDatabase(const std::string& database, const TChar* fileDsnList, bool b
     log(u"*** DB '%s' attached successfully", name.c_str());
     gSettings.storageMode = StorageMode_Database;
     gSettings.Type = StorageMode_Database;
-    std::strncpy(gSettings.cDatabaseNameA, database.c_str(), sizeof gSettings.cDatabaseNameA - 1);
+    // The name came from a field of the same size, so it fits.
+    (void)tlConv_copyNarrowN(gSettings.cDatabaseNameA, sizeof gSettings.cDatabaseNameA, database);
     mdlSystem_defineCfgVar(u"TRELVAMOND_CURRENT_DATABASE", name.c_str(), CFGLEVEL_User);
     return true;
 }
@@ -350,7 +350,7 @@ void afterLogin(const char* user)
         log(u"*** Opening watermarking toolbox");
         mdlDialog_cmdNumberQueue(false, CMD_DIALOG_WATERMARKING, u"1", CMDQUEUE_ALL_TASKS);
     }
-    std::strncpy(gSettings.User, user, sizeof gSettings.User - 1);
+    (void)tlConv_copyNarrowN(gSettings.User, sizeof gSettings.User, user);   // a fixed field: cut intended
     if (gSettings.userProfile.privileges & USERPRIV_RETAIN_PASSWORD)
         gSettings.ulLoginFlags |= LOGINFLAG_KEEP_PASSWORD;
     else

@@ -112,8 +112,9 @@ UserProfile users_newProfile(const UserProfile* templ, bool group, bool listEmpt
     }
     if (listEmpty) {
         std::strcpy(p.login, "admin");
-        std::strncpy(p.lockedDisciplines, database ? database : "", sizeof p.lockedDisciplines - 1);
-        std::strncpy(p.lockedReportDatabase, database ? database : "", sizeof p.lockedReportDatabase - 1);
+        // The profile's fields have a fixed size: a longer name is cut.
+        (void)tlConv_copyNarrowN(p.lockedDisciplines, sizeof p.lockedDisciplines, database ? database : "");
+        (void)tlConv_copyNarrowN(p.lockedReportDatabase, sizeof p.lockedReportDatabase, database ? database : "");
         p.privileges |= FIRST_ADMINISTRATOR;
     } else {
         std::strcpy(p.login, "NewUser");

@@ -27,6 +27,7 @@
 #include "mdlSelect.h"
 #include "msOutput.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlCell.h"
 #include "errorMsg.h"
 #include "tlDgnFile.h"
@@ -57,7 +58,6 @@ State& state()
     return s;
 }
 
-Text cut(const Text& text, size_t length) { return text.size() > length ? text.substr(0, length) : text; }
 
 Text timeText(UInt32 seconds)
 {
@@ -245,8 +245,8 @@ Text scopeText(const WatermarkInfo* w, DgnModelRef* model, Text& status)
                                            u"since it was originally certified.");
     statusSentence(s, status, w);
     if (model && model != mdlModelRef_getActive())
-        status = cut(status + certifyWalk_format(u" (%s)", u"UNVERIFIED"), 31);
-    return cut(s, 1499);
+        status = tlConv_cutAt(status + certifyWalk_format(u" (%s)", u"UNVERIFIED"), 31);
+    return tlConv_cutAt(s, 1499);
 }
 
 // Puts the record into dialog 40.
@@ -279,7 +279,7 @@ Text watermarkDialog_stampText(const WatermarkInfo* w)
     text += u" from ";
     Text scratch;
     text += programPhrase(w, scratch);
-    return cut(text, 255);
+    return tlConv_cutAt(text, 255);
 }
 
 Text waterMarkInfo_getModelString(UInt32 filePos, DgnModelRef* model)
@@ -303,15 +303,15 @@ int watermarkInfo_copyToDialog(const WatermarkInfo* w, UInt32 filePos, DgnModelR
     r.model = model;
     r.modelText = waterMarkInfo_getModelString(filePos, model);
     r.stamp = watermarkDialog_stampText(w);
-    r.user = cut(w->userFullName, 127);
-    r.certified = cut(timeText(w->certifiedTime), 63);
-    r.featureTables = cut(w->featureTables, 255);
+    r.user = tlConv_cutAt(w->userFullName, 127);
+    r.certified = tlConv_cutAt(timeText(w->certifiedTime), 63);
+    r.featureTables = tlConv_cutAt(w->featureTables, 255);
     r.totalElements = w->masterElementCount + w->referenceElementTotal;
     r.modelCount = w->modelCount;
     r.referenceElements = w->referenceElementTotal;
-    r.expires = w->expiryTime ? cut(timeText(w->expiryTime), 63) : Text(u"No Expiry");
-    r.computer = cut(w->computerName, 63);
-    r.excludedCells = cut(w->excludedCells, 255);
+    r.expires = w->expiryTime ? tlConv_cutAt(timeText(w->expiryTime), 63) : Text(u"No Expiry");
+    r.computer = tlConv_cutAt(w->computerName, 63);
+    r.excludedCells = tlConv_cutAt(w->excludedCells, 255);
     r.scope = scopeText(w, model, r.status);
     return TLLIB_SUCCESS;
 }

@@ -43,15 +43,6 @@ constexpr const TChar* VERSION_REFUSED =
 
 // ---- writing ---------------------------------------------------------------------------
 
-// The wide text cut to at most `limit` characters.
-std::u16string cut(const TChar* text, size_t limit)
-{
-    std::u16string s = text ? text : u"";
-    if (s.size() > limit)
-        s.resize(limit);
-    return s;
-}
-
 // One linkage under construction: the head is written by start, the header
 // word and the padding by finish.
 struct Block
@@ -85,7 +76,11 @@ struct Block
         if (data && count)
             tlData_insertByteArray(block, length, data, count);
     }
-    void text(const TChar* value, size_t limit) { tlData_insertString(block, length, cut(value, limit).c_str()); }
+    // The linkage's text slots have a fixed size: a longer text is cut.
+    void text(const TChar* value, size_t limit)
+    {
+        tlData_insertString(block, length, tlConv_cutAt(value ? value : u"", limit).c_str());
+    }
     // Sets the header from the length, then pads to a whole word.
     int finish()
     {
@@ -205,11 +200,10 @@ int refuseVersion(int version, int maximum, Refusal how)
     return TLLIB_ERROR;
 }
 
+// The fields of WatermarkInfo have a fixed size: a longer stored text is cut.
 void copyText(TChar* out, size_t capacity, const TChar* text)
 {
-    std::u16string s = cut(text, capacity - 1);
-    std::copy(s.begin(), s.end(), out);
-    out[s.size()] = 0;
+    (void)tlConv_copyN(out, capacity, text ? text : u"");
 }
 
 void appendNumber(std::string& text, Int32 value)
@@ -404,7 +398,7 @@ void watermarkInfo_copyToV420(byte image[WATERMARK_V420_IMAGE_SIZE], const Water
     };
     // A UTF-16LE text cut to `limit` characters, terminated inside its slot.
     auto putText = [&](int at, const TChar* text, size_t limit) {
-        std::u16string s = cut(text, limit);
+        std::u16string s = tlConv_cutAt(text ? text : u"", limit);
         for (size_t i = 0; i < s.size(); ++i) {
             image[at + 2 * i] = static_cast<byte>(s[i]);
             image[at + 2 * i + 1] = static_cast<byte>(s[i] >> 8);
@@ -1028,7 +1022,7 @@ int watermarkInfo_markerSetAsRead(MarkerInfo* marker, const TChar* cellName, UIn
     marker->cellName[0] = 0;
     marker->origin = marker->scale = DPoint3d{};
     if (cellName)
-        copyText(marker->cellName, 64, std::u16string(cut(cellName, 254)).c_str());
+        copyText(marker->cellName, 64, cellName);
     marker->filePos = filePos;
     marker->model = model;
     if (origin)

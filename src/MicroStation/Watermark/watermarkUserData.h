@@ -283,7 +283,7 @@ int watermarkUserData_free(WatermarkInfo* info);
 // Deletes every linkage of id 20227 and then 20223 from the descriptor's
 // element (null tolerated).
 void watermarkUserData_removeAll(MSElementDescr* descriptor);
-// Clears the read-back fields and fills them (texts cut to 254 characters,
+// Clears the read-back fields and fills them (texts cut to 254 units at a whole character,
 // null arguments skipped); 0x8000 for a null record.
 int watermarkInfo_setAsRead(WatermarkInfo* info, const TChar* secondName, const TChar* cellName, UInt32 filePos,
                             DgnModelRef* model, const DPoint3d* origin, const DPoint3d* scale);

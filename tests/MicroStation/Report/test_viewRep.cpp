@@ -4,6 +4,8 @@
 // viewer's size.
 #include "viewRepEnv.h"
 
+#include <clocale>
+#include <cstring>
 #include <fstream>
 
 #include "mdlDialogMenu.h"
@@ -404,3 +406,21 @@ TEST_F(ReportViewer, AColourTableChangeDrawsTheIconsAgain)
 }
 
 }  // namespace
+
+// A kind's query too long for the caller's buffer is cut at a whole
+// character and the cut is an error: é (C3 A9) in the table name under a
+// UTF-8 locale.
+TEST(ViewRepSqlQuery, ACutQueryIsAnError)
+{
+    REPORT_SQL_QUERIES saved = gSettings.dialog.report.sqlQuery;
+    std::strcpy(gSettings.dialog.report.sqlQuery.cInfoA, "SELECT * FROM <TABLE>");
+    ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    char query[32];
+    // "SELECT * FROM Tab" is 17 bytes; é takes the 18th and 19th.
+    EXPECT_EQ(viewRep_getSqlQuery(query, 19, u"Tab\u00e9", REPORTKIND_INFO), TLLIB_SUCCESS);
+    EXPECT_STREQ(query, "SELECT * FROM Tab\xC3\xA9");
+    EXPECT_EQ(viewRep_getSqlQuery(query, 18, u"Tab\u00e9", REPORTKIND_INFO), TLLIB_ERROR);
+    EXPECT_STREQ(query, "SELECT * FROM Tab");
+    std::setlocale(LC_ALL, "C");
+    gSettings.dialog.report.sqlQuery = saved;
+}

@@ -5,6 +5,7 @@
 
 #include "testSupport.h"
 
+#include <clocale>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -128,6 +129,22 @@ TEST(SymbologyText, CustomLineStylesAndStyleTexts)
     EXPECT_STREQ(name, "ByLevel");
     tlSymb_getStyleNameFromStringExt(name, "Border {dash}");
     EXPECT_STREQ(name, "Border");
+}
+
+// Under a UTF-8 locale a narrow text cut to its field keeps whole
+// characters: é (C3 A9) straddling the end is left out, not halved.
+TEST(SymbologyText, NarrowCutsKeepWholeCharacters)
+{
+    ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    char name[64];
+    // A style name holds 63 bytes: é would take bytes 62 and 63.
+    tlSymb_getStyleNameFromStringExt(name, (std::string(62, 'a') + "\xC3\xA9").c_str());
+    EXPECT_EQ(std::string(name), std::string(62, 'a'));
+    // Shortened to 8 bytes with no separator: 5 bytes and "...".
+    char text[] = "abcd\xC3\xA9xyz";
+    comSymb_shortenAtSeparator(text, 8, ',');
+    EXPECT_STREQ(text, "abcd...");
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(SymbologyText, NameTablesBothWays)

@@ -1,5 +1,6 @@
 // The users file: the writer's exact lines, the reader's checks and
 // fix-ups, the password key check, look-ups, names and privilege rules.
+#include <clocale>
 #include <fstream>
 #include <functional>
 #include <unordered_map>
@@ -199,6 +200,12 @@ TEST_F(UsersFile, NamesOfUsers)
     EXPECT_EQ(users_buildDisplayName(out, "jsmith", "", 300), 0);
     EXPECT_STREQ(out, "jsmith");
     EXPECT_EQ(users_buildDisplayName(out, "", "", 300), 0x8000);
+    // Under a UTF-8 locale the cut keeps whole characters: in 6 bytes
+    // "abcd" and é (C3 A9) would need 7 with the terminator.
+    ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
+    EXPECT_EQ(users_buildDisplayName(out, "abcd\xC3\xA9", "", 6), 0);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_STREQ(out, "abcd");
     EXPECT_EQ(users_splitDisplayName(nullptr, nullptr, "x"), 0x8000);
     TChar word[65] = {};
     usersFunc_getFirstName(word, u"john smith");

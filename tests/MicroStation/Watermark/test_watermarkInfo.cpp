@@ -9,6 +9,7 @@
 
 #include "mainSettings.h"
 #include "watermarkInfo.h"
+#include "watermarkUserData.h"
 #include "tlConv.h"
 
 namespace {
@@ -81,6 +82,26 @@ TEST(WatermarkBuild1, TextsCutAtWholeCharacters)
     std::u16string levels = std::u16string(510, u'L') + face;
     waterMarkInfo_buildIgnoredLevels(&info, levels.c_str());
     EXPECT_EQ(std::u16string(info.ignoredLevels), std::u16string(510, u'L'));
+}
+
+// The names read back from a cell are kept in fixed-size fields: a pair of
+// surrogates at the end of a field goes whole or not at all.
+TEST(WatermarkSetAsRead, NamesCutAtWholeCharacters)
+{
+    const std::u16string face = u"\U0001F600";   // two units
+    // secondName and cellName hold 254 units and the terminator.
+    WatermarkInfo info{};
+    std::u16string second = std::u16string(253, u's') + face;
+    std::u16string cell = std::u16string(252, u'c') + face;
+    ASSERT_EQ(watermarkInfo_setAsRead(&info, second.c_str(), cell.c_str(), 7, nullptr, nullptr, nullptr),
+              TLLIB_SUCCESS);
+    EXPECT_EQ(std::u16string(info.secondName), std::u16string(253, u's'));
+    EXPECT_EQ(std::u16string(info.cellName), cell);   // exactly fills the field
+    // A marker's cellName holds 63 units and the terminator.
+    MarkerInfo marker{};
+    std::u16string name = std::u16string(62, u'm') + face;
+    ASSERT_EQ(watermarkInfo_markerSetAsRead(&marker, name.c_str(), 7, nullptr, nullptr, nullptr), TLLIB_SUCCESS);
+    EXPECT_EQ(std::u16string(marker.cellName), std::u16string(62, u'm'));
 }
 
 TEST(WatermarkBuild2, KindAndSecondFlags)

@@ -102,3 +102,20 @@ TEST_F(tlConvLocale, NarrowFormIsUTF8InAUTF8Locale)
     EXPECT_EQ(tlConv_copyN(wide, 4, u"caf\u00e9"), TLLIB_ERROR);
     EXPECT_EQ(std::u16string(wide), u"caf");
 }
+
+TEST(tlConv, CutAtKeepsWholeCharacters)
+{
+    // u"a\U0001F600b" is the units 61, D83D, DE00, 62.
+    struct Case { size_t units; std::u16string kept; };
+    const Case cases[] = {
+        {5, u"a\U0001F600b"},   // room to spare: the whole text
+        {4, u"a\U0001F600b"},   // exactly the text
+        {3, u"a\U0001F600"},
+        {2, u"a"},              // the pair would be split: it goes whole
+        {1, u"a"},
+        {0, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tlConv_cutAt(u"a\U0001F600b", c.units), c.kept) << c.units;
+    EXPECT_EQ(tlConv_cutAt(u"", 3), u"");
+}
