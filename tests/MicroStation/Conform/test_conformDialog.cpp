@@ -516,7 +516,9 @@ TEST_F(History, ALongHistoryRowIsKeptWhole)
 
 }  // namespace
 
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
+#include "msDialogDriver.h"
 
 namespace {
 

@@ -6,11 +6,15 @@
 
 #include <fstream>
 
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlColor.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "reportQuery.h"
 
 using reporttest::Rows;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlString.h"
 #include "tlStringFixed.h"
 
