@@ -1,7 +1,7 @@
 // The host's event hooks: an application registers one function per host
 // event, and the host calls it when the event happens (its own operations:
 // opening a design file, writing an element, attaching a reference, ...)
-// or when a test fires the event through the driver functions below.
+// or when a test fires the event through the driver (mdlSystemHooksDriver.h).
 //
 // Each kind of hook has its own function type (below); mdlSystem_setFunction
 // takes the function as a plain pointer and the host calls it as its kind's

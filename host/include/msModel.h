@@ -1,7 +1,7 @@
 // The stand-in host's design files and models: the model information record
 // (units, global origin, linear precision), the handles of files, models and
-// model references, and the driver functions that tests and dgnhost use to
-// make, open, save and inspect design files.
+// model references. The driver functions that tests and dgnhost use to
+// make, open, save and inspect design files are in msModelDriver.h.
 //
 // A model measures in units of resolution (UORs). Its model information gives
 // the master unit (label, UORs per sub-unit) and the sub-unit (label,
