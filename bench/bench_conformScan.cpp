@@ -21,6 +21,7 @@
 #include "mainSettings.h"
 #include "mdlScanCriteria.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "scan.h"
 #include "tlDgnFile.h"
 #include "tlScan.h"

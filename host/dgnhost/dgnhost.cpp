@@ -95,27 +95,36 @@
 #include <strings.h>
 #include <vector>
 
-#include "hostSessionRecord.h"
+#include "mdlSystemRecordDriver.h"
 #include "hostStrings.h"
 #include "hostWorkspace.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlFile.h"
 #include "mdlElmdscr.h"
 #include "mdlElement.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlModify.h"
+#include "mdlModifyDriver.h"
 #include "mdlSystemDgnFile.h"
 #include "mdlSystem.h"
+#include "mdlSystemDriver.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msCfgVar.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 
 typedef int (*MdlMainFn)(int, char**);
 

@@ -61,7 +61,3 @@ public:
     static StatusInt GetValue(WString& value, int param);
     static StatusInt SetValue(const WChar* value, int param);
 };
-
-// ---- driver ---------------------------------------------------------------------
-// Every parameter of every kind but the texts back to 0.
-void dgnhost_resetActiveParams();

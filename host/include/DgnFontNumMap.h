@@ -44,9 +44,3 @@ public:
     // The default TrueType font ("Arial").
     static const WChar* GetDefaultTrueTypeFontName();
 };
-
-// ---- driver ---------------------------------------------------------------------
-// The installed fonts start as "Arial", "Times New Roman" (TrueType),
-// "STANDARD", "ENGINEERING" (resource) and "simplex" (SHX).
-void dgnhost_addSystemFont(const WChar* name, DgnFontType type);
-void dgnhost_resetSystemFonts();

@@ -63,15 +63,3 @@ public:
     static void SetPreprocessKeyinFunction(InputPreprocessKeyinFunc function);
     static void SetMonitorFunction(InputMonitorFunc function, int filter);
 };
-
-// ---- driver ---------------------------------------------------------------------
-// Calls the pre-process function (0 without one).
-int dgnhost_preprocessKeyin(const WChar* keyin);
-// Hands an input element to the monitor (0 without one).
-int dgnhost_monitorInput(const InputMonitorElement& input);
-// What is set now: the filter (-1 without a monitor) and whether a
-// pre-process function is set.
-int dgnhost_inputMonitorFilter();
-bool dgnhost_hasPreprocessKeyin();
-// Removes both functions.
-void dgnhost_resetInputCallbacks();

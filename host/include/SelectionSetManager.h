@@ -47,7 +47,3 @@ private:
     void dropDeleted();
     std::vector<Entry> m_entries;
 };
-
-// ---- driver ---------------------------------------------------------------------
-// Empties the selection set.
-void dgnhost_resetSelectionSet();

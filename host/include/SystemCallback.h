@@ -18,7 +18,3 @@ public:
     // Calls the function set, when there is one.
     static void NotifySymbologyChanged();
 };
-
-// ---- driver ---------------------------------------------------------------------
-// Removes every function set (the start-up state).
-void dgnhost_resetSystemCallbacks();

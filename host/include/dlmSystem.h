@@ -9,7 +9,3 @@ void* dlmSystem_mdlRealloc(void* block, size_t size);
 void dlmSystem_mdlFree(void* block);
 // Heap copy of a wide text; null for null.
 WChar* dlmSystem_wcsdup(const WChar* text);
-// Tests: while bytes is not 0, every allocation above of exactly that many
-// bytes (count times size for the calloc) fails as when memory runs out; 0
-// ends it.
-void dgnhost_failAllocationsOfSize(size_t bytes);

@@ -58,7 +58,3 @@ StatusInt mdlCExpression_resolve(PublishedVariable* out, const char* expression)
 // msPublish_setValue for the conversions).
 StatusInt mdlCExpression_getValue(MSValueDescr& value, const char* expression);
 StatusInt mdlCExpression_setValue(const char* expression, const MSValueDescr& value);
-
-// ---- driver ---------------------------------------------------------------------
-// Removes the symbol sets a task made, with their variables (unloading it).
-void dgnhost_dropTaskSymbolSets(const WChar* taskId);

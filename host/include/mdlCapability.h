@@ -8,8 +8,3 @@ constexpr int CAPABILITY_LEVELS_CREATE = 530;
 
 // True when the capability is enabled.
 bool mdlCapability_isEnabled(int capability);
-
-// ---- driver ---------------------------------------------------------------------
-void dgnhost_setCapability(int capability, bool enabled);
-// Every capability enabled again.
-void dgnhost_resetCapabilities();

@@ -83,7 +83,3 @@ StatusInt mdlCell_getElmDscrExtended(MSElementDescrP* cell, MSElementDescrP* tag
 // Recomputes the cell's range (and its header's component count and words)
 // from its components; ERROR for null.
 StatusInt mdlCell_setRange(MSElementDescrP cell, DgnModelRefP model);
-
-// ---- driver ---------------------------------------------------------------------
-// Detaches the library and closes every library the host opened.
-void dgnhost_resetCellLibraries();

@@ -44,7 +44,3 @@ bool mdlClip_isElemInside(bool* overlap, MSElementDescrP descriptor, ClipVector*
 // does for an element it cannot clip. ERROR also for null.
 StatusInt mdlClip_element(MSElementDescrP* inside, MSElementDescrP* outside, MSElementDescrP descriptor,
                           DgnModelRefP model, ClipVector* clip, int view);
-
-// ---- driver ---------------------------------------------------------------------
-// The number of clips not destroyed yet.
-int dgnhost_clipVectorCount();

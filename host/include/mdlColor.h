@@ -131,7 +131,3 @@ constexpr int COLORMODE_Background = -2;  // the window's background
 // window (black unless the driver set another). ERROR for a null out or
 // another mode.
 StatusInt mdlColor_getWindowColorDef(RgbColorDef* rgb, MSWindow* window, int mode);
-
-// ---- driver ---------------------------------------------------------------------
-// The host's background colour without a window (the session's setting).
-void dgnhost_setBackgroundColor(const RgbColorDef& rgb);

@@ -34,7 +34,3 @@ StatusInt mdlColorPal_getColorDescr(ColorDescr** descr, ColorPalette* palette, i
 // 11 menu text, 12 highlight, 13 tool tip, 14 tool tip text, 15 border,
 // 16 grid). ERROR for null or another number.
 StatusInt mdlColorDescr_setByMenuColor(ColorDescr* descr, int menuColor);
-
-// ---- driver ---------------------------------------------------------------------
-// The next mdlColorPal_create answers null (tests of a failed creation).
-void dgnhost_failNextColorPaletteCreate();

@@ -19,21 +19,3 @@ constexpr int CMDQUEUE_ALL_TASKS = -1;
 StatusInt mdlDialog_cmdNumberQueue(bool atFront, UInt64 commandNumber, const WChar* argument, int taskId);
 // The task id of the application that is running (the plug-in's).
 const WChar* mdlSystem_getCurrTaskID();
-
-// ---- driver ---------------------------------------------------------------------
-struct CommandQueueRecord
-{
-    UInt64 commandNumber = 0;
-    WString argument;          // empty when none was given
-    bool hasArgument = false;
-    int taskId = CMDQUEUE_ALL_TASKS;
-    int commandValue = 0;      // a push button's command value; 0 for a command queued by number
-    UInt64 sequence = 0;       // the order of queueing, from 1 (the modal loop's mark, mdlCommandTable.h)
-};
-// Commands waiting, front first, whoever queued them; null out of range.
-int dgnhost_commandQueueCount();
-const CommandQueueRecord* dgnhost_getQueuedCommand(int index);
-// How often the default command was started.
-int dgnhost_defaultCommandCount();
-// Empties the queue and resets the default-command count.
-void dgnhost_clearCommandQueue();

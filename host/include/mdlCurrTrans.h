@@ -17,7 +17,3 @@ StatusInt mdlCurrTrans_getRotMatrix(RotMatrix* rotation);
 // Pops the transform pushed by the matching begin; nothing when the stack
 // is empty.
 void mdlCurrTrans_end();
-
-// ---- driver ---------------------------------------------------------------------
-// The number of transforms pushed and not popped.
-int dgnhost_currTransDepth();

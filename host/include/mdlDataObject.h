@@ -27,7 +27,3 @@ bool mdlDataObject_hasFormat(const DataObject* object, UInt32 format);
 // A copy of the format's block from the host's allocator (dlmSystem_mdlFree
 // frees it) and its size (may be null). Null when the format is not offered.
 void* mdlDataObject_getDataCopy(const DataObject* object, UInt32 format, size_t* size);
-
-// ---- driver ---------------------------------------------------------------------
-// Data objects created and not yet destroyed.
-int dgnhost_dataObjectCount();

@@ -8,8 +8,3 @@ struct MSDialog;
 
 // Redraws the synonyms of the item id (the dialog may be null: all dialogs).
 void mdlDialog_synonymsSynch(MSDialog* dialog, int synonymId, void* unused);
-
-// ---- driver ---------------------------------------------------------------------
-// How many synchronisations of the synonym id were asked since the reset.
-int dgnhost_synonymsSynchCount(int synonymId);
-void dgnhost_resetSynonymsSynch();

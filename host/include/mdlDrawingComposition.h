@@ -20,9 +20,3 @@ StatusInt mdlDrawingComposition_createOptions(DrawingCompositionOptions* options
 // options of the last initialisation). ERROR for null options or options
 // without a clip element.
 StatusInt mdlDrawingComposition_initialize(const DrawingCompositionOptions* options);
-
-// ---- driver ---------------------------------------------------------------------
-// The options of the last initialisation; null when there was none since the
-// last reset.
-const DrawingCompositionOptions* dgnhost_lastDrawingComposition();
-void dgnhost_resetDrawingComposition();

@@ -71,11 +71,3 @@ struct ElementTemplateNode
 const std::vector<ElementTemplateNode>* mdlElementTemplate_getTree(const WChar* fileName);
 // The node's parameter of a kind; null when it has none.
 const ElementTemplateParam* mdlElementTemplate_findParam(const ElementTemplateNode* node, int kind);
-
-// ---- driver ------------------------------------------------------------------------
-// Adds a node to the templates of the open file of that path (marked
-// modified: saving stores it), or, for a file that is not open, to those
-// that look-ups add after the file's own.
-void dgnhost_addElementTemplate(const WChar* fileName, const ElementTemplateNode& node);
-// Forgets the nodes added for files that are not open.
-void dgnhost_clearElementTemplates();

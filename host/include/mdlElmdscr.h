@@ -158,16 +158,3 @@ StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* re
                                              const DPoint3d* origin, const DPoint3d* extent,
                                              const RotMatrix* rotation, bool displayFlag, bool extraFlag,
                                              MSElementDescrP descriptor, DgnModelRefP model);
-
-// ---- driver --------------------------------------------------------------------------
-// What mdlElmdscr_display drew: each element of the descriptor (headers
-// first) with the draw mode.
-struct DisplayRecord
-{
-    UInt64 elementId;
-    int type;
-    int drawMode;
-};
-const DisplayRecord* dgnhost_getDisplayRecord(int index);
-int dgnhost_displayRecordCount();
-void dgnhost_resetDisplayLog();

@@ -38,7 +38,3 @@ MSElementCP mdlFence_getElement();
 int mdlFence_getBoundary(DPoint3d* points, int maxPoints);
 // Clears the fence (its view is kept); redraws its area when asked.
 void mdlFence_clear(bool redraw);
-
-// ---- driver ---------------------------------------------------------------------
-// No fence, view 0.
-void dgnhost_resetFence();

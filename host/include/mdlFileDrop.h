@@ -26,10 +26,3 @@ typedef int (*MSFileDropFunc)(MSFileDrop* drop);
 // Registers the running task's drop function in place of the one before;
 // null removes it. SUCCESS.
 StatusInt mdlSystem_setFileDropFunction(MSFileDropFunc function);
-
-// ---- driver: tests and dgnhost -------------------------------------------------------
-// Hands the drop to the registered function and returns its answer; 0
-// without one.
-int dgnhost_dropFiles(MSFileDrop* drop);
-// Whether a drop function is registered now.
-bool dgnhost_isFileDropRegistered();

@@ -14,8 +14,3 @@ typedef DgnModelRef* DgnModelRefP;
 // coordinate system. The flags are not used by the stand-in (the host's
 // look-up takes them to choose the system of a reference's own file).
 StatusInt mdlGeoCoord_getDisplayName(WChar* name, int maxChars, DgnModelRefP model, int flags);
-
-// ---- driver ---------------------------------------------------------------------
-// Gives the model a coordinate system of that display name (null or empty:
-// none). ERROR for a null model.
-StatusInt dgnhost_setGeoCoordName(DgnModelRefP model, const WChar* name);

@@ -17,19 +17,3 @@ struct DgnModelRef;
 // chosen; ERROR when cancelled (chosen left alone), for a null out or no
 // model.
 StatusInt mdlLevelChooser_pickLevels(WString* chosen, const WChar* seed, DgnModelRef* model, const WChar* title);
-
-// ---- driver ---------------------------------------------------------------------
-void dgnhost_queueLevelChooserAnswer(const WChar* levels);
-void dgnhost_queueLevelChooserCancel();
-struct LevelChooserRecord
-{
-    WString seed;
-    WString title;
-    bool cancelled;
-    WString answer;
-};
-int dgnhost_levelChooserCount();
-// Chooser number index in showing order; -1 is the last one. Null when none.
-const LevelChooserRecord* dgnhost_getLevelChooser(int index);
-// Forgets the queued answers and the record.
-void dgnhost_resetLevelChooser();

@@ -29,18 +29,6 @@ StatusInt mdlDisplaySet_addElement(ElementRef ref, DgnModelRefP model);
 void mdlDisplaySet_clear();
 bool mdlDisplaySet_isActive();
 
-// ---- driver ---------------------------------------------------------------------
-int dgnhost_hilitedCount();
-bool dgnhost_isHilited(ElementRef ref);
-// The display-path toggles of the element since the reset, and whether its
-// display path is shown highlighted now.
-int dgnhost_displayPathToggles(ElementRef ref);
-bool dgnhost_isDisplayPathHilited(ElementRef ref);
-int dgnhost_displaySetCount();
-// No highlight, no toggles, an empty display set; the locate settings of
-// mdlLocate_init and no located element.
-void dgnhost_resetLocate();
-
 // ---- element locate -----------------------------------------------------------------
 // A modify command's data point (mdlState.h) locates one element of the
 // active model: the first top-level element in file-position order that is
@@ -75,4 +63,3 @@ void mdlLocate_setPreLocateFunction(LocateFunc_PreLocate filter);
 // The element the active modify command located (valid while its accept
 // function runs and while it awaits the accepting point). ERROR when none.
 StatusInt mdlLocate_getCurrentElement(UInt32* filePos, DgnModelRefP* model);
-

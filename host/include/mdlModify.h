@@ -51,14 +51,3 @@ int mdlModify_elementSingle(DgnModelRef* model, UInt32 filePos, int modifyType, 
 // or'ed together; -1 for a null descriptor or function.
 int mdlModify_elementDescr(MSElementDescr** descriptor, DgnModelRef* model, int modifyType, MdlModifyFunc func,
                            void* params);
-
-// ---- the user's change of an element --------------------------------------------------
-// What the host's own modify tools do when the user changes an element of
-// a model (dgnhost scripts use it): the element at the position is read,
-// the change function alters a copy, the applications' element-written
-// hook is asked (ELMWRITE_Replace with the new and the old descriptor; it
-// may cancel or hand back its own copy) and the result is rewritten. The
-// element's position afterwards; 0 when it cannot be read, is locked, the
-// hook cancelled or the write was refused.
-UInt32 dgnhost_userChangeElement(DgnModelRef* model, UInt32 filePos, void (*change)(MSElementDescr*, void*),
-                                 void* changeArg);

@@ -17,11 +17,3 @@ StatusInt mdlNativeWindow_initialize(const WChar* applicationName);
 UInt32 mdlClipboard_registerFormat(const WChar* formatName);
 // Lets the host lay out its application window area again.
 void mdlWindow_reorganizeApplicationArea();
-
-// ---- driver ---------------------------------------------------------------------
-// The name native-window support was initialised with (empty: never).
-WString dgnhost_nativeWindowName();
-// A registered format's name; empty for an unknown id.
-WString dgnhost_clipboardFormatName(UInt32 formatId);
-int dgnhost_applicationAreaReorganizeCount();
-void dgnhost_resetNativeWindow();

@@ -8,7 +8,3 @@ constexpr int LOCK_AnnotationScale = 520;
 int mdlParams_getLock(int lock);
 // Sets a lock; ERROR for a negative number.
 StatusInt mdlParams_setLock(int lock, int value);
-
-// ---- driver ---------------------------------------------------------------------
-// Every lock off.
-void dgnhost_resetLocks();

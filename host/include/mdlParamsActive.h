@@ -19,7 +19,3 @@ constexpr int ACTIVEPARAM_STRING_SIZE = 512;
 StatusInt mdlParams_getActiveString(WChar* buffer, int size, int param);
 // Sets the parameter's text (null: ""). ERROR for a negative number.
 StatusInt mdlParams_setActiveString(const WChar* text, int param);
-
-// ---- driver ---------------------------------------------------------------------
-// Every active string parameter back to "".
-void dgnhost_resetActiveStrings();

@@ -14,9 +14,3 @@
 // ERROR for a null out or a capacity below 1 (the text is cut to fit).
 StatusInt mdlParse_reconstructFullKeyin(WChar* out, int capacity, const WChar* taskId, UInt64 commandNumber,
                                         const WChar* unparsed);
-
-// ---- driver ------------------------------------------------------------------------
-// Defines the key-in words of a task's command number (task ids compared
-// without regard to case); dgnhost_clearKeyinWords forgets them all.
-void dgnhost_defineKeyinWords(const WChar* taskId, UInt64 commandNumber, const WChar* words);
-void dgnhost_clearKeyinWords();

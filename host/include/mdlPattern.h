@@ -81,12 +81,3 @@ StatusInt mdlPattern_deleteAssociative(MSElementDescr* descriptor);
 // ERROR for null arguments or an element that would grow too large.
 StatusInt mdlPattern_addAssociative(MSElementDescr** descriptor, const PatternParams* params, const DPoint3d* origin,
                                     const RotMatrix* rotation, int option, DgnModelRefP model);
-
-// ---- driver: tests and dgnhost ----------------------------------------------------
-// Gives the element (an associative region's cell header) the pattern: its
-// pattern linkage is replaced. ERROR for null arguments or an element that
-// would grow too large.
-StatusInt dgnhost_setAssociativePattern(MSElementP element, const PatternParams* params);
-// The rotation of the last mdlPattern_addAssociative call that gave one
-// (the identity before any).
-RotMatrix dgnhost_lastAssociativeRotation();

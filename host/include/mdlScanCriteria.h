@@ -149,15 +149,3 @@ UInt32 mdlScanCriteria_getCurrentFilePos(ScanCriteriaP criteria);
 // *count (may be null), the resume position into *filePos (may be null; a
 // position given in moves the scan first).
 int mdlScanCriteria_scan(ScanCriteriaP criteria, UInt32* buffer, int capacity, int* count, UInt32* filePos);
-
-// ---- driver ------------------------------------------------------------------------------
-// Marks the element at the position (any element, components too) as one
-// that cannot be read, or readable again: reads of it fail (mdlElement_read,
-// mdlElmdscr_read of it or of its complex element) and a scan stops at it.
-// ERROR when the model has no element there.
-StatusInt dgnhost_setElementUnreadable(DgnModelRefP model, UInt32 filePos, bool unreadable);
-// Marks the element at the position (top level) as corrupt, or sound again:
-// scans hand it over as any other element, but reads of it fail
-// (mdlElement_read, mdlElmdscr_read and its master form). ERROR when the
-// model has no element there.
-StatusInt dgnhost_setElementCorrupt(DgnModelRefP model, UInt32 filePos, bool corrupt);

@@ -22,9 +22,6 @@ const WChar* mdlSystem_getMdlTaskID(const MdlDesc* application);
 bool mdlSystem_isRunningWin8orLater();
 bool mdlSystem_isRunningWin10orLater();
 
-// The stand-in host's own version text.
-const char* dgnhost_versionString();
-
 // The host's batch-processing state: while it is set the host is running a
 // long unattended job and raises no prompts of its own. The stand-in only
 // keeps the state; options is accepted and not used.
@@ -35,4 +32,3 @@ void mdlSystem_setBatchProcessingState(bool state, int options);
 // (the colour table of a design cannot be changed then). The stand-in runs
 // in its design-file mode unless the driver sets the DWG mode.
 bool mdlSystem_isDwgWorkMode();
-void dgnhost_setDwgWorkMode(bool on);

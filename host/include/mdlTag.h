@@ -94,11 +94,6 @@ StatusInt mdlTag_extract(TagInfo* info, MSElementCP tagElement);
 // count). The number found; 0 for null arguments or an element without id.
 int mdlTag_getElementTags(UInt32* positions, int max, MSElementCP element, DgnModelRefP model);
 
-// ---- driver: tests and dgnhost ---------------------------------------------------------
-// Makes a tag element of the info in the model's dimension (2-D or 3-D) on
-// the level (the caller adds it). ERROR for null arguments.
-StatusInt dgnhost_makeTagElement(MSElementP out, const TagInfo* info, UInt32 level, DgnModelRefP model);
-
 // A tag element of the info (set, tag, value, display and placement; the
 // target by its id) on the level, in the model's dimension, for the caller
 // to add or to write over a tag element. ERROR for null arguments.

@@ -111,4 +111,3 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
 // The character that fills an empty enter-data field ('_' unless a driver
 // changed it).
 WChar mdlText_getEDFillChar();
-void dgnhost_setEDFillChar(WChar fill);

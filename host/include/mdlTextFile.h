@@ -22,8 +22,3 @@ int mdlTextFile_putString(const char* text, MSTextFile* file);
 Int64 mdlTextFile_getPosition(MSTextFile* file);
 // Closes the file and frees it; ERROR for null or when the close fails.
 StatusInt mdlTextFile_close(MSTextFile* file);
-
-// ---- driver ---------------------------------------------------------------------
-// The next count writes answer -1 and write nothing (tests of a failed write);
-// 0 ends it.
-void dgnhost_failTextFileWrites(int count);

@@ -34,6 +34,3 @@ StatusInt mdlTextStyle_setActiveProperty(int property, UInt32 value);
 // A copy of the model's style at the index of its table, in the table's
 // order (free it); null past the end or for a null model.
 DgnTextStyle* mdlTextStyle_getByIndex(int index, DgnModelRefP model);
-
-// ---- driver ---------------------------------------------------------------------
-void dgnhost_resetActiveTextStyle();

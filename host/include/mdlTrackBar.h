@@ -34,17 +34,3 @@ StatusInt mdlDialog_trackBarStartProcessing(TrackBarStepFunc step, TrackBarFinis
 StatusInt mdlDialog_trackBarUpdateControlParms(TrackBarControl* control);
 // Closes the window; the run ends after the current step.
 void mdlDialog_trackBarStopProcessing();
-
-// ---- driver ---------------------------------------------------------------------
-// The user presses Cancel (and confirms) before the step of this index
-// (0 the first); -1 never. Reset after each run.
-void dgnhost_trackBarCancelBeforeStep(int step);
-// What the runs showed: the titles and every message with its percentage.
-struct TrackBarShown
-{
-    std::u16string title;
-    std::vector<std::pair<std::u16string, int>> messages;
-    bool cancelled = false;
-};
-const std::vector<TrackBarShown>& dgnhost_trackBarRuns();
-void dgnhost_resetTrackBar();

@@ -22,12 +22,3 @@ void mdlTransient_eraseDisplay(TransDescrP transient, bool updateViews);
 // Frees the transient and its copies (erasing it first) and nulls the
 // pointer; nothing for null.
 void mdlTransient_free(TransDescrP* transient);
-
-// ---- driver ---------------------------------------------------------------------
-// Whether the transient is shown, and in which views; false and 0 for null.
-bool dgnhost_transientIsShown(TransDescrP transient);
-UInt16 dgnhost_transientViewMask(TransDescrP transient);
-// The number of descriptors the transient holds (0 for null).
-int dgnhost_transientDescrCount(TransDescrP transient);
-// Transients not yet freed.
-int dgnhost_transientCount();

@@ -39,21 +39,3 @@ StatusInt mdlTxn_replaceElement(UInt32* filePos, ElementEdit* edit, int writeOpt
 // element, an element of a read-only file, or when it has no such
 // XAttribute.
 StatusInt mdlTxn_deleteXAttribute(ElementRef ref, XAttributeHandlerId handler, UInt32 xAttrId);
-
-// ---- driver ---------------------------------------------------------------------
-enum TxnRecordKind : int
-{
-    TXNRECORD_ReplaceElement = 1,
-    TXNRECORD_DeleteXAttribute = 2,
-};
-struct TxnRecord
-{
-    TxnRecordKind kind;
-    UInt32 filePos;   // the element's
-    int writeOption;  // of a replacement; 0 for a delete
-};
-// The changes the transaction made since the last reset, in order.
-int dgnhost_txnRecordCount();
-// Record index (-1: the last); false when there is none.
-bool dgnhost_getTxnRecord(TxnRecord* record, int index);
-void dgnhost_resetTxnRecords();

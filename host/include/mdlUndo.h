@@ -21,7 +21,3 @@ StatusInt mdlUndo_undo();
 // Undoes every step after the last mark and removes the mark (all steps
 // when there is no mark). ERROR when there is nothing to undo.
 StatusInt mdlUndo_undoToMark();
-
-// The driver: the number of steps that can be undone; the journal emptied.
-int dgnhost_undoStepCount();
-void dgnhost_clearUndo();

@@ -14,7 +14,3 @@ struct VersionNumber
 // The running host's version (the stand-in reports 1.0.0.0 unless a driver
 // set another). Nothing for a null out.
 void mdlVersion_getVersionNumbers(VersionNumber* version);
-
-// ---- driver ---------------------------------------------------------------------
-// Sets the version the host reports (null: back to 1.0.0.0).
-void dgnhost_setVersionNumbers(const VersionNumber* version);

@@ -30,16 +30,6 @@ bool mdlView_getLevelDisplay(DgnModelRefP model, int view, LevelId id, int displ
 // of range or a level not in the model's table.
 StatusInt mdlView_setLevelDisplay(DgnModelRefP model, int view, LevelId id, bool on);
 
-// ---- driver ---------------------------------------------------------------------
-// Every level shown again in every view of every model.
-void dgnhost_resetLevelDisplay();
-// Opens or closes a view (the user's view buttons): an opened view gets a
-// window, a closed one loses it. ERROR for a view out of range.
-StatusInt dgnhost_setViewOpen(int view, bool open);
-// The view's background colour (the user's view settings); it is kept while
-// the view is closed. ERROR for a view out of range.
-StatusInt dgnhost_setViewBackground(int view, const RgbColorDef& rgb);
-
 // ---- the eight views: state, window, flags --------------------------------------------
 // Each view has an on state (open, above), a rotation
 // (the identity at start), a window (origin and delta in view coordinates:
@@ -93,10 +83,3 @@ StatusInt mdlView_fit(int view, ModelRefList* models);
 StatusInt mdlView_computeDisplayedRange(DRange3d* range, int view, DgnModelRefP model, const FitViewParams* params);
 // Redraws the view (the stand-in counts the updates).
 StatusInt mdlView_updateSingle(int view);
-
-// ---- driver ---------------------------------------------------------------------
-// How often the view was updated since the last reset.
-int dgnhost_viewUpdateCount(int view);
-// Every view back to its start state: open and closed as at start,
-// backgrounds, rotation, window, flags, update counts (level display stays).
-void dgnhost_resetViews();

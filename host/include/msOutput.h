@@ -44,21 +44,3 @@ void mdlOutput_error(const WChar* text);
 // Adds a message to the message centre (brief and detailed text, either may
 // be null) and shows the brief text in the status field.
 void mdlOutput_messageCenter(int priority, const WChar* brief, const WChar* detail, int alertType);
-
-// ---- driver ------------------------------------------------------------------
-struct MessageCenterRecord
-{
-    int priority;
-    WString brief;
-    WString detail;
-    int alertType;
-};
-// The text of a message field ("" for an unknown field).
-WString dgnhost_getMessageField(int field);
-int dgnhost_messageCenterCount();
-// Entry number index in order; -1 is the last one. Null when none.
-const MessageCenterRecord* dgnhost_getMessageCenterEntry(int index);
-// Empties the fields and the message centre.
-void dgnhost_resetOutput();
-// Echo of fields and message-centre entries to standard output.
-void dgnhost_setOutputEcho(bool echo);

@@ -65,12 +65,3 @@ RscFileHandle mdlResource_findDialogFile(int dialogId);
 // RSC_ERROR_AccessDenied while writing opens are refused
 // (dgnhost_refuseResourceOpen(RSC_READWRITE, true)).
 StatusInt mdlResource_createFile(const WChar* fileName);
-
-// ---- driver ------------------------------------------------------------------------
-// Resources loaded and not yet freed (tests check that icons are released).
-int dgnhost_loadedResourceCount();
-// Closes every open resource file.
-void dgnhost_closeAllResourceFiles();
-// Makes every later open in the mode fail with RSC_ERROR_AccessDenied
-// (refuse false: allows it again).
-void dgnhost_refuseResourceOpen(int mode, bool refuse);

@@ -77,10 +77,3 @@ static_assert(offsetof(Tcb, optionFlags) == 16 && offsetof(Tcb, textFlags) == 64
               offsetof(Tcb, textNodeNumber) == 6472 && offsetof(Tcb, placementFlags) == 6504);
 
 extern Tcb* tcb;
-
-// ---- driver ---------------------------------------------------------------------
-// Back to the start-up state: no control, fence or state bits, view 0 current, a
-// 3-D design, the design plane from -2^31 to 2^31 - 1 on each axis, pattern
-// scale 1, every hatch and pattern angle and distance 0 and the option,
-// text, pattern and placement words 0.
-void dgnhost_resetTcb();

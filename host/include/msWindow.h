@@ -185,9 +185,6 @@ StatusInt mdlWindow_getCommonDockedExtent(int* extent, MSWindow* window);
 // and right) and keeping its own depth; every floating window is moved
 // wholly onto the screen (as far as its size allows), keeping its size.
 void mdlWindow_organiseApplicationArea();
-// Driver: how often the application area was organised since the reset.
-int dgnhost_organiseCount();
-void dgnhost_resetOrganiseCount();
 
 // The size in pixels of a screen of the graphics configuration; each out may
 // be null. ERROR for a screen the configuration lacks. The stand-in has one
@@ -234,9 +231,3 @@ StatusInt mdlWindow_rgbDataDraw(MSWindow* window, const BSIRect* rect, const byt
 // dlmSystem_mdlMalloc (freed with dlmSystem_mdlFree). ERROR for a null
 // argument or an empty rectangle.
 StatusInt mdlWindow_captureRGB(byte** image, Point2d* size, MSWindow* window, const BSIRect* rect);
-
-// Driver: puts a window into a docking state (tests, scripted sessions).
-void dgnhost_setWindowDocking(MSWindow* window, int dockPosition, int autoHideState, MSWindow* dockingParent);
-// Driver: sets a screen's size in pixels (a width or height below 1 removes
-// the screen).
-void dgnhost_setScreenSize(int screenNumber, int width, int height);

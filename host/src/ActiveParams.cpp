@@ -1,5 +1,6 @@
 // Active parameters by kind and number.
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 
 #include <map>
 

@@ -1,5 +1,6 @@
 // Font tables by name and the system fonts.
 #include "DgnFontNumMap.h"
+#include "DgnFontNumMapDriver.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,5 @@
 #include "InputCallback.h"
+#include "InputCallbackDriver.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The session's selection set.
 #include "SelectionSetManager.h"
+#include "SelectionSetManagerDriver.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "SystemCallback.h"
+#include "SystemCallbackDriver.h"
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "dlmSystem.h"
+#include "dlmSystemDriver.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "mdlCExpression.h"
+#include "mdlCExpressionDriver.h"
 
 #include "mdlCommandQueue.h"
 

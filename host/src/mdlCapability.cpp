@@ -1,5 +1,6 @@
 // Host capabilities switched off by the driver.
 #include "mdlCapability.h"
+#include "mdlCapabilityDriver.h"
 
 #include <set>
 

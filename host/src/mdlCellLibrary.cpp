@@ -1,5 +1,6 @@
 // Cell libraries: the attached library, finding library files and cells, cell elements built from cell models.
 #include "mdlCellLibrary.h"
+#include "mdlCellLibraryDriver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "mdlClip.h"
+#include "mdlClipDriver.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 #include "mdlColor.h"
+#include "mdlColorDriver.h"
 
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 // Colour palettes.
 #include "mdlColorPal.h"
+#include "mdlColorPalDriver.h"
 
 #include <vector>
 

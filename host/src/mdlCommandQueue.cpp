@@ -1,4 +1,5 @@
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 
 #include <deque>
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "msTypes.h"
 
 // Queues a push button's command at the end of the one command queue: no

@@ -1,14 +1,19 @@
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
 #include "InputCallback.h"
+#include "InputCallbackDriver.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlCommandQueuePrivate.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "msResourcePrivate.h"
 
 namespace

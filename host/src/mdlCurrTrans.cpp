@@ -1,4 +1,5 @@
 #include "mdlCurrTrans.h"
+#include "mdlCurrTransDriver.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 // Data objects that drags carry.
 #include "mdlDataObject.h"
+#include "mdlDataObjectDriver.h"
 
 #include <cstring>
 #include <map>

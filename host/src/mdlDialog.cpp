@@ -1,9 +1,10 @@
 // The headless dialog manager: dialogs, items, hooks, modal runs, lists, message boxes and the script driver.
 #include "msDialog.h"
-#include "dgnhostCompletionBar.h"
+#include "msDialogDriver.h"
 
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,8 +20,10 @@
 #include "mdlCommandQueuePrivate.h"
 #include "mdlDataObject.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 #include "mdlStringList.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlStringListPrivate.h"
 #include "msListModel.h"
 #include "msPublish.h"

@@ -1,4 +1,5 @@
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 
 #include <map>
 #include "msDialog.h"

@@ -1,5 +1,6 @@
 // Menus that applications build in their dialogs' menu bars.
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 #include "mdlCommandQueuePrivate.h"
 
 #include <algorithm>

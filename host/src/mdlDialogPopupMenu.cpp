@@ -1,11 +1,13 @@
 // Pop-up menus: a menu of the resource file opened over a dialog, its
 // entries marked from the variables they stand for, and the user's choice.
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 
 #include <algorithm>
 
 #include "mdlCommandQueuePrivate.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msPublish.h"
 #include "msValueDescr.h"
 

@@ -1,5 +1,6 @@
 // Synonym synchronisation requests.
 #include "mdlDialogSynonyms.h"
+#include "mdlDialogSynonymsDriver.h"
 
 #include <map>
 

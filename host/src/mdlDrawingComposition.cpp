@@ -1,4 +1,5 @@
 #include "mdlDrawingComposition.h"
+#include "mdlDrawingCompositionDriver.h"
 
 #include <optional>
 

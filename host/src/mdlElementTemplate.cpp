@@ -1,4 +1,5 @@
 #include "mdlElementTemplate.h"
+#include "mdlElementTemplateDriver.h"
 
 #include <map>
 

@@ -1,7 +1,9 @@
 // Element descriptors: building, copying and freeing chains, reading and writing them in models, stroking.
 #include "mdlElmdscr.h"
+#include "mdlElmdscrDriver.h"
 
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include <algorithm>
 #include <cstddef>

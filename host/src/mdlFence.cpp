@@ -1,6 +1,8 @@
 #include "mdlFence.h"
+#include "mdlFenceDriver.h"
 
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include <algorithm>
 #include <vector>

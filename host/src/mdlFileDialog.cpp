@@ -1,5 +1,6 @@
 // The host's file and folder pickers (headless) and the per-user settings file.
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 
 #include <sys/stat.h>
 
@@ -19,6 +20,7 @@
 #include "mdlFileList.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "winFolders.h"
 
 namespace {

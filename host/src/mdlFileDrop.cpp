@@ -1,5 +1,6 @@
 // Files dropped on the host's window and the one function that takes them.
 #include "mdlFileDrop.h"
+#include "mdlFileDropDriver.h"
 
 namespace {
 

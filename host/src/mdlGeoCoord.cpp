@@ -1,4 +1,5 @@
 #include "mdlGeoCoord.h"
+#include "mdlGeoCoordDriver.h"
 
 #include <algorithm>
 

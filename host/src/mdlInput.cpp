@@ -1,4 +1,5 @@
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,15 +12,20 @@
 
 #include "ActiveParams.h"
 #include "InputCallback.h"
+#include "InputCallbackDriver.h"
 #include "SystemCallback.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
 #include "mdlSystemDgnFile.h"
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "mdlVBA.h"
+#include "mdlVBADriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msProcess.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The host's level chooser, headless: scripted answers.
 #include "mdlLevelChooser.h"
+#include "mdlLevelChooserDriver.h"
 
 #include <deque>
 #include <optional>

@@ -1,4 +1,5 @@
 #include "mdlLocate.h"
+#include "mdlLocateDriver.h"
 
 #include <algorithm>
 #include <bitset>

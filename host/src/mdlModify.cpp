@@ -1,5 +1,6 @@
 // mdlModify: the element-modify walk (see mdlModify.h).
 #include "mdlModify.h"
+#include "mdlModifyDriver.h"
 
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "mdlNativeWindow.h"
+#include "mdlNativeWindowDriver.h"
 
 #include <vector>
 

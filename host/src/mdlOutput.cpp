@@ -1,4 +1,5 @@
 #include "msOutput.h"
+#include "msOutputDriver.h"
 
 #include <cstdio>
 #include <vector>

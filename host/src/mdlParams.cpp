@@ -1,6 +1,8 @@
 #include "mdlParams.h"
+#include "mdlParamsDriver.h"
 
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include <map>
 

@@ -1,4 +1,5 @@
 #include "mdlParamsActive.h"
+#include "mdlParamsActiveDriver.h"
 
 #include <map>
 

@@ -1,6 +1,8 @@
 #include "mdlParse.h"
+#include "mdlParseDriver.h"
 
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 
 #include <algorithm>
 #include <cwctype>

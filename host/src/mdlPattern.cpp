@@ -1,5 +1,6 @@
 // Pattern settings of associative regions, kept in a linkage of the region.
 #include "mdlPattern.h"
+#include "mdlPatternDriver.h"
 
 #include <cstring>
 #include <memory>

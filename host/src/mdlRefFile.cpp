@@ -1,6 +1,7 @@
 #include "mdlRefFile.h"
 
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include "dgnStore.h"
 #include "mdlCnv.h"

@@ -1,4 +1,5 @@
 #include "msResource.h"
+#include "msResourceDriver.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,6 @@
 // Scans of a model's elements under the step contract of mdlScanCriteria.h.
 #include "mdlScanCriteria.h"
+#include "mdlScanCriteriaDriver.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "InputCallback.h"
+#include "InputCallbackDriver.h"
 #include "dgnStore.h"
 #include "mdlCommandQueuePrivate.h"
 #include "mdlElmdscr.h"

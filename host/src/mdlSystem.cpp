@@ -1,4 +1,5 @@
 #include "mdlSystem.h"
+#include "mdlSystemDriver.h"
 
 #include "mdlCommandQueue.h"
 #include "winSystem.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dgnStore.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,13 +1,18 @@
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 
 #include <cstdlib>
 #include <vector>
 
 #include "mdlCExpression.h"
+#include "mdlCExpressionDriver.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace
 {

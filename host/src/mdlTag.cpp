@@ -1,5 +1,6 @@
 // The tag sets of a design file, kept as its properties.
 #include "mdlTag.h"
+#include "mdlTagDriver.h"
 
 #include <cstring>
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Text elements: creation, extraction, strings and boxes.
 #include "mdlText.h"
+#include "mdlTextDriver.h"
 
 #include <cmath>
 #include <cstring>

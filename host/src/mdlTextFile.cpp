@@ -1,4 +1,5 @@
 #include "mdlTextFile.h"
+#include "mdlTextFileDriver.h"
 
 #include <cstdio>
 #include <cstring>

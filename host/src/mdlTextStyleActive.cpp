@@ -1,5 +1,6 @@
 // The active text style.
 #include "mdlTextStyleActive.h"
+#include "mdlTextStyleActiveDriver.h"
 
 #include <string>
 

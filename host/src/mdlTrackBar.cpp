@@ -1,5 +1,6 @@
 // mdlTrackBar: the stand-in's track bar (steps run at once; see the header).
 #include "mdlTrackBar.h"
+#include "mdlTrackBarDriver.h"
 
 namespace
 {

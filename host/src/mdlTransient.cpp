@@ -1,5 +1,6 @@
 // Transient displays of element descriptors.
 #include "mdlTransient.h"
+#include "mdlTransientDriver.h"
 
 #include <vector>
 

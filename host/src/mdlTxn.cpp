@@ -1,5 +1,6 @@
 // Element edits and the transaction that carries them out.
 #include "mdlTxn.h"
+#include "mdlTxnDriver.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,11 +2,13 @@
 // tells it of each change (dgnUndo_* in dgnStore.h) before the change for
 // an element it alters and after it for an element it adds.
 #include "mdlUndo.h"
+#include "mdlUndoDriver.h"
 
 #include <vector>
 
 #include "dgnStore.h"
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The host's VBA project and macro registry.
 #include "mdlVBA.h"
+#include "mdlVBADriver.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,5 @@
 #include "mdlVersion.h"
+#include "mdlVersionDriver.h"
 
 namespace {
 const VersionNumber kStartVersion = {1, 0, 0, 0};

@@ -1,6 +1,7 @@
 // Views of the host's frame: open state, windows, backgrounds, rotation,
 // window, flags and level display.
 #include "mdlView.h"
+#include "mdlViewDriver.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,5 @@
 #include "msWindow.h"
+#include "msWindowDriver.h"
 
 #include <algorithm>
 #include <map>

@@ -1,9 +1,11 @@
 // The design-file store: open files, models, elements, references, working
 // models and the active model; the driver functions of msModel.h.
 #include "msModel.h"
+#include "msModelDriver.h"
 
 #include "mdlModelRef.h"
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 
 #include <algorithm>
 #include <cctype>

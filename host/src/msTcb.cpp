@@ -1,4 +1,5 @@
 #include "msTcb.h"
+#include "msTcbDriver.h"
 
 namespace {
 

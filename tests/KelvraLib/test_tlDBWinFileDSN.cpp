@@ -12,6 +12,7 @@
 #include <string>
 
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDBWin.h"
 #include "tlDBWinTestEnv.h"
 #include "winRegistry.h"

@@ -14,6 +14,7 @@
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "scanTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -5,6 +5,7 @@
 #include "conformColourTable.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -9,6 +9,7 @@
 #include "dlmSystem.h"
 #include "mdlFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

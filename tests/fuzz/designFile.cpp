@@ -4,6 +4,7 @@
 
 #include "mdlFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 // libgsf and GLib are built without frame pointers: only the slow unwinder
 // sees the libgsf frames of an allocation, which the leak suppressions of

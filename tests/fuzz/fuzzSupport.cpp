@@ -11,7 +11,9 @@
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace fuzz {
 

@@ -3,7 +3,9 @@
 #include "fuzzSupport.h"
 
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "repFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -15,6 +15,7 @@
 #include "kvStringAsList.h"
 #include "kvStringFixed.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"

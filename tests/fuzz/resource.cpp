@@ -5,6 +5,7 @@
 #include "mdlFile.h"
 #include "msDialog.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

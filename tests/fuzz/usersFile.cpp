@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlList.h"
 #include "users.h"
 #include "usersCSV.h"

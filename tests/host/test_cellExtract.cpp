@@ -8,9 +8,11 @@
 
 #include "mdlCell.h"
 #include "mdlCellLibrary.h"
+#include "mdlCellLibraryDriver.h"
 #include "mdlElmdscr.h"
 #include "msCfgVar.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

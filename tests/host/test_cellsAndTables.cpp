@@ -19,6 +19,7 @@
 #include "mdlBitMask.h"
 #include "mdlCell.h"
 #include "mdlCellLibrary.h"
+#include "mdlCellLibraryDriver.h"
 #include "mdlColor.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -29,6 +30,7 @@
 #include "mdlSharedCell.h"
 #include "msCfgVar.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace fs = std::filesystem;
 

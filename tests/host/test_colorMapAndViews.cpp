@@ -5,11 +5,14 @@
 #include <fstream>
 
 #include "mdlColor.h"
+#include "mdlColorDriver.h"
 #include "mdlModelRef.h"
 #include "mdlModelRefIterator.h"
 #include "mdlView.h"
+#include "mdlViewDriver.h"
 #include "msElement.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msWindow.h"
 #include "testSupport.h"
 

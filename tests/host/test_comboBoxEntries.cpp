@@ -6,6 +6,7 @@
 
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msPublish.h"
 

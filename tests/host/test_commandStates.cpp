@@ -9,13 +9,19 @@
 #include <vector>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlElmdscr.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlLocate.h"
+#include "mdlLocateDriver.h"
 #include "mdlModelRef.h"
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msResource.h"
 #include "testSupport.h"
 

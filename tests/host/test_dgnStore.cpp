@@ -25,7 +25,9 @@
 #include "mdlRefFile.h"
 #include "mdlSystemDgnFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msapiFile.h"
 
 namespace fs = std::filesystem;

@@ -3,9 +3,13 @@
 #include <string>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msPublish.h"
+#include "msWindowDriver.h"
 
 namespace {
 

@@ -13,9 +13,11 @@
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 
 namespace {
 

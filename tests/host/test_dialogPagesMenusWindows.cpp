@@ -13,13 +13,17 @@
 #include <vector>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 #include "mdlFileDialog.h"
 #include "mdlImage.h"
 #include "mdlSystem.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msPublish.h"
 #include "msResource.h"
+#include "msWindowDriver.h"
 
 namespace {
 

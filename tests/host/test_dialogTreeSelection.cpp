@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "mdlTextStyle.h"
 #include "msCfgVar.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

@@ -9,9 +9,12 @@
 
 #include "dlmSystem.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlDataObject.h"
+#include "mdlDataObjectDriver.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace
 {

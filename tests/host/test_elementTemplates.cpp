@@ -7,7 +7,9 @@
 #include <string>
 
 #include "mdlElementTemplate.h"
+#include "mdlElementTemplateDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "mdlFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace fs = std::filesystem;

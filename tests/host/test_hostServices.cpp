@@ -17,12 +17,16 @@
 #include "BeTextFile.h"
 #include "mdlFileList.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlStringList.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "mdlVersion.h"
+#include "mdlVersionDriver.h"
 #include "msCfgVar.h"
 #include "msProcess.h"
 #include "msTcb.h"
+#include "msTcbDriver.h"
 
 namespace {
 

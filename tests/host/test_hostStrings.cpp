@@ -7,10 +7,12 @@
 #include <string>
 
 #include "DgnFontNumMap.h"
+#include "DgnFontNumMapDriver.h"
 #include "hostStrings.h"
 #include "mdlLineStyle.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 
 #include "mdlFile.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlSystemCfg.h"
 #include "mdlVBA.h"
+#include "mdlVBADriver.h"
 #include "msCfgVar.h"
 
 namespace {

@@ -16,7 +16,9 @@
 #include "mdlLine.h"
 #include "mdlView.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msWindow.h"
 
 namespace

@@ -9,6 +9,7 @@
 #include "ItemTypeLibraries.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

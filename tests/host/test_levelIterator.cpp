@@ -15,6 +15,7 @@
 #include "msCfgVar.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

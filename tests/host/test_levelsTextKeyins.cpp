@@ -11,6 +11,7 @@
 #include "mdlBitMask.h"
 #include "mdlElement.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelCache.h"
 #include "mdlLevelTable.h"
@@ -18,6 +19,7 @@
 #include "mdlModelRef.h"
 #include "mdlText.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "mdlModelRef.h"
 #include "mdlModify.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

@@ -8,7 +8,9 @@
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlUndo.h"
+#include "mdlUndoDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace
 {

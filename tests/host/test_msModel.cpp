@@ -6,6 +6,7 @@
 #include "mdlCnv.h"
 #include "mdlString.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 struct ActiveModel : ::testing::Test {

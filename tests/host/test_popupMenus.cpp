@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msPublish.h"
 #include "msResource.h"
 

@@ -14,6 +14,7 @@
 #include "mdlModelRefIterator.h"
 #include "mdlRefFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 using testSupport::utf8;

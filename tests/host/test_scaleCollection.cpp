@@ -5,6 +5,7 @@
 
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "ScaleCollection.h"
 
 TEST(ScaleCollection, FindsTheNameOfAFactorInItsUnitSystem)

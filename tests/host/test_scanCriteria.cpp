@@ -16,7 +16,9 @@
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlScanCriteria.h"
+#include "mdlScanCriteriaDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

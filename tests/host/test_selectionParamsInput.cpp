@@ -9,22 +9,28 @@
 #include <vector>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "SelectionSetManager.h"
+#include "SelectionSetManagerDriver.h"
 #include "SystemCallback.h"
+#include "SystemCallbackDriver.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "mdlElement.h"
 #include "mdlComplexChain.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
 #include "mdlLineString.h"
 #include "mdlModelRef.h"
 #include "mdlModelRefIterator.h"
 #include "mdlParamsActive.h"
+#include "mdlParamsActiveDriver.h"
 #include "mdlRefFile.h"
 #include "mdlSelect.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "mdlModelRef.h"
 #include "mdlTag.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

@@ -16,7 +16,9 @@
 #include "mdlElement.h"
 #include "mdlModelRef.h"
 #include "mdlTxn.h"
+#include "mdlTxnDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace markerLibrary {
 

@@ -31,7 +31,6 @@
 #include "reportModel.h"
 #include "tlConv.h"
 #include "winHttpClient.h"
-#include "msModel.h"
 #include "repFile.h"
 #include "serverConfig.h"
 #include "serverSetup.h"
@@ -483,7 +482,7 @@ void openDesignArgument(const char* argument)
     tlFile_parseName(path.c_str(), nullptr, nullptr, name, extension);
     if (tlTChar_strcmpi(name, u"MicroStation") == 0 && tlTChar_strcmpi(extension, u"exe") == 0)
         return;
-    if (dgnhost_isDesignFile(path.c_str()))
+    if (tlFile_validDesignFile(path.c_str(), nullptr, 0))
         mdlSystem_newDesignFile(path.c_str());
 }
 

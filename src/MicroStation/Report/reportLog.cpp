@@ -16,7 +16,6 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
-#include "hostSessionRecord.h"
 #include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureText.h"
@@ -27,6 +26,7 @@
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemRecord.h"
 #include "mdlInput.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
@@ -964,7 +964,7 @@ int report_logCertification(const TChar* number, const TChar* designFile, const 
         tables = tlConv_fromNarrow(gSettings.cLoadedTablesP);
     }
     // A recorded session (dgnhost --record) keeps the row as it was handed in.
-    dgnhost_recordEvent(u"certification", {number, designFile, date, user, tables, status});
+    mdlSystem_recordSessionEvent(u"certification", {number, designFile, date, user, tables, status});
     ReportRow row(REPORTKIND_WATERMARKS, tableOf(number, REPORTKIND_WATERMARKS));
     addHead(row, designFile);
     row.text("Action_Date", date);

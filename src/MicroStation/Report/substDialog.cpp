@@ -244,6 +244,24 @@ bool askNumbers(const TChar* format, int first, int second)
                                 second) == ACTIONBUTTON_OK;
 }
 
+// The first selected row's cells into the editing fields, as a change of the
+// selection brings them.
+void selectionIntoFields(RawItemHdr* listBox)
+{
+    if (listBox && !listBox->selectedRows.empty())
+        rowIntoFields(state().list, listBox->selectedRows.front());
+}
+
+// Makes the row the list's one selection, as the user's click on it does:
+// its cells come into the editing fields and the dialog follows.
+void selectOnly(RawItemHdr* listBox, int row)
+{
+    mdlDialog_listBoxSelectCells(listBox, 0, -1, -1, -1, false, false);
+    mdlDialog_listBoxSelectCells(listBox, row, row, -1, -1, true, false);
+    selectionIntoFields(listBox);
+    substDialog_update();
+}
+
 // The dialog and its list box with the list, for the key-ins.
 bool openList(MSDialog** dialog, RawItemHdr** listBox)
 {
@@ -554,8 +572,8 @@ void substHooks_listBox(DialogItemMessage* message)
         substDialog_update();
         break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (message->u.stateChanged.changed && listBox && !listBox->selectedRows.empty())
-            rowIntoFields(state().list, listBox->selectedRows.front());
+        if (message->u.stateChanged.changed)
+            selectionIntoFields(listBox);
         substDialog_update();
         break;
     default:
@@ -601,7 +619,7 @@ int cmd_trelvamond_batch_substitutions_editinsert(const TChar*)
     mdlListModel_insertRow(state().list, row, &index, position);
     fields().biFileChanged = 1;
     mdlDialog_listBoxNRowsChanged(listBox);
-    dgnhost_selectListRows(dialog, SUBSTDIALOG_LIST_ID, {index});
+    selectOnly(listBox, index);
     tlConv_toNarrowN(fields().cSearchTextA, sizeof fields().cSearchTextA, u"");
     tlConv_toNarrowN(fields().cReplaceTextA, sizeof fields().cReplaceTextA, u"");
     substDialog_update();
@@ -628,7 +646,7 @@ int cmd_trelvamond_batch_substitutions_editdelete(const TChar*)
     }
     mdlDialog_listBoxNRowsChanged(listBox);
     if (mdlListModel_getRowCount(state().list) > 0)
-        dgnhost_selectListRows(dialog, SUBSTDIALOG_LIST_ID, {stop});
+        selectOnly(listBox, stop);
     substDialog_update();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "about.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "testSupport.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "mdlText.h"
 #include "mainHooks.h"
 #include "mdlCExpression.h"
+#include "msDialogDriver.h"
+#include "msModelDriver.h"
 #include "settingsTable.h"
 
 namespace {

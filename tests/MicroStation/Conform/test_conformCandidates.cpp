@@ -9,6 +9,7 @@
 #include "conformFunc.h"
 #include "flatList.h"
 #include "msListModel.h"
+#include "msModelDriver.h"
 #include "scan.h"
 
 using namespace conformTest;

@@ -12,6 +12,7 @@
 #include "mainSettings.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace {
 

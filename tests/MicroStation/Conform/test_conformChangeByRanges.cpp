@@ -8,6 +8,7 @@
 #include "conformCommands.h"
 #include "mainHooks.h"
 #include "mdlCExpression.h"
+#include "msDialogDriver.h"
 #include "settingsTable.h"
 
 using namespace conformTest;

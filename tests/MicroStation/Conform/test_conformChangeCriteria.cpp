@@ -12,6 +12,7 @@
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "msWindow.h"
 

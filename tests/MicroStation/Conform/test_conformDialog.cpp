@@ -558,7 +558,9 @@ dgnhost_setItemValue(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, u"wall\u00e9
 
 }  // namespace
 
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
+#include "msDialogDriver.h"
 
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "exampleEnvironment.h"
 #include "settingsFile.h"
 #include "testSupport.h"

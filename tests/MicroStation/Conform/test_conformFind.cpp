@@ -5,6 +5,10 @@
 #include "tlDialog.h"
 
 #include "conformFind.h"
+#include "mdlCommandQueueDriver.h"
+#include "mdlSystemRunDriver.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "scan.h"
 #include "mainHooks.h"
 #include "mdlDialogMenu.h"

@@ -17,6 +17,7 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlSymb.h"
 
 namespace {

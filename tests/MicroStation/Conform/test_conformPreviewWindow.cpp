@@ -7,6 +7,8 @@
 #include "conformPreviewHooks.h"
 #include "dialog.h"
 #include "mainHooks.h"
+#include "msDialogDriver.h"
+#include "msModelDriver.h"
 #include "tlDialog.h"
 #include "tlString.h"
 

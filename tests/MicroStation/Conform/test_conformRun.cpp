@@ -3,9 +3,16 @@
 #include "conformTestSupport.h"
 
 #include "conformCallback.h"
+#include "mdlCommandQueueDriver.h"
+#include "mdlLocateDriver.h"
 #include "mdlScanCriteria.h"
+#include "mdlScanCriteriaDriver.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemRunDriver.h"
 #include "mdlView.h"
+#include "mdlViewDriver.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "tlScan.h"
 
 using namespace conformTest;

@@ -8,6 +8,9 @@
 #include "mainHooks.h"
 #include "mdlCExpression.h"
 #include "mdlLevelChooser.h"
+#include "mdlLevelChooserDriver.h"
+#include "msDialogDriver.h"
+#include "msModelDriver.h"
 #include "settingsTable.h"
 #include "tlDialog.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "msDialogDriver.h"
 #include "tlDBWin.h"
 
 using namespace conformTest;

@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "mdlScanCriteria.h"
+#include "mdlScanCriteriaDriver.h"
+#include "mdlSystemRunDriver.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "scan.h"
 #include "tlDialog.h"
 #include "tlScan.h"
 #include "mdlClip.h"
+#include "mdlClipDriver.h"
 #include <algorithm>
 
 using namespace conformTest;

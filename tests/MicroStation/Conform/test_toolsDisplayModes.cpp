@@ -11,9 +11,13 @@
 #include "dialog.h"
 #include "draft.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "featureListBox.h"
 #include "mdlElmdscr.h"
+#include "mdlLocateDriver.h"
 #include "mdlView.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "tlSymb.h"
 #include "msListModel.h"
 #include "toolsDisplay.h"
@@ -21,6 +25,7 @@
 #include "toolsLocate.h"
 #include "toolsSet.h"
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "usersTypes.h"
 
 using namespace conformTest;

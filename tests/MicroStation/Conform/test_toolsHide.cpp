@@ -7,6 +7,7 @@
 #include "mdlSelect.h"
 #include "mdlView.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "toolsHide.h"
 
 using namespace conformTest;

@@ -16,13 +16,18 @@
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msResource.h"
 #include "msTcb.h"
+#include "msTcbDriver.h"
 #include "tlDialogMsgBox.h"
 
 namespace draftTest

@@ -3,6 +3,10 @@
 // three ways a picked feature is activated.
 #include "draftTestSupport.h"
 
+#include "mdlCommandQueueDriver.h"
+#include "mdlInputDriver.h"
+#include "msDialogDriver.h"
+#include "msTcbDriver.h"
 #include "msWindow.h"
 
 namespace {

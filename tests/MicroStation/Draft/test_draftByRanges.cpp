@@ -6,9 +6,11 @@
 #include "draftByRangesHooks.h"
 #include "fteHooks.h"
 #include "mainHooks.h"
+#include "mdlInputDriver.h"
 #include "mdlLevel.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "tlDialog.h"
 

@@ -16,8 +16,10 @@
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCellLibrary.h"
+#include "mdlCellLibraryDriver.h"
 #include "msCfgVar.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlConfig.h"
 
 namespace

@@ -6,9 +6,14 @@
 #include "draftCmd.h"
 #include "draftHooks.h"
 #include "mainHooks.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
+#include "mdlInputDriver.h"
 #include "mdlSystem.h"
+#include "msDialogDriver.h"
 #include "msWindow.h"
+#include "msWindowDriver.h"
 
 namespace {
 using namespace draftTest;

@@ -12,17 +12,23 @@
 #include "featureListBox.h"
 #include "mdlCommandTable.h"
 #include "mdlElement.h"
+#include "mdlInputDriver.h"
 #include "mdlLineString.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
+#include "msDialogDriver.h"
 #include "tlDgnFile.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
 #include "mdlDialogMenu.h"
 #include "mdlElmdscr.h"
+#include "mdlElmdscrDriver.h"
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msWindow.h"
+#include "msWindowDriver.h"
 
 namespace {
 using namespace draftTest;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fteHooksPickers.h"
+#include "msDialogDriver.h"
 #include "tlComboBox.h"
 
 namespace

@@ -12,7 +12,9 @@
 #include "fteHooks.h"
 #include "fteItems.h"
 #include "mdlCExpression.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
+#include "msModelDriver.h"
 
 namespace
 {

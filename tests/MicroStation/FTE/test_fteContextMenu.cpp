@@ -11,8 +11,12 @@
 
 #include "mainUtility.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
+#include "msDialogDriver.h"
 
 namespace
 {

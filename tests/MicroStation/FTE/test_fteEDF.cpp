@@ -21,6 +21,7 @@
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "tlDialogMsgBox.h"
 #include "msResource.h"

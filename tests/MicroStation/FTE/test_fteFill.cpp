@@ -16,6 +16,7 @@
 #include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 
 namespace

@@ -7,7 +7,9 @@
 
 #include "fteItemType.h"
 #include "ftePick.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
+#include "msModelDriver.h"
 #include "tlDialogMsgBox.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "fDict.h"
 #include "fteMerge.h"
 #include "fteSave.h"
+#include "msDialogDriver.h"
 #include "usersTypes.h"
 
 namespace

@@ -8,7 +8,9 @@
 #include "featureListBox.h"
 #include "mainUtility.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlParse.h"
+#include "msDialogDriver.h"
 
 namespace
 {

@@ -13,7 +13,9 @@
 #include "fteHooks.h"
 #include "fteItems.h"
 #include "ftePick.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlSystemCfg.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "toolsFeature.h"
 

@@ -16,6 +16,7 @@
 #include "msResource.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDialog.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"

@@ -4,9 +4,12 @@
 
 #include "dialog.h"
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "fteItemType.h"
 #include "ftePick.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
+#include "msModelDriver.h"
 #include "tlDialogMsgBox.h"
 #include "tlString.h"
 #include "usersTypes.h"

@@ -5,13 +5,19 @@
 #include <algorithm>
 
 #include "InputCallback.h"
+#include "InputCallbackDriver.h"
 #include "fteRecord.h"
 #include "mainUtility.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlParse.h"
+#include "mdlParseDriver.h"
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "mdlSystemTask.h"
+#include "msDialogDriver.h"
 #include "usersTypes.h"
 
 namespace

@@ -19,6 +19,7 @@
 #include "mdlCExpression.h"
 #include "mdlDialogColour.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "settingsTable.h"
 #include "tlDialogMsgBox.h"

@@ -10,6 +10,7 @@
 #include "fteOptsHook.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "tlDialog.h"
 

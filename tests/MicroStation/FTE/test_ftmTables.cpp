@@ -11,7 +11,9 @@
 #include "ftm.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlList.h"
 #include "tlStringDynamic.h"
 

@@ -15,6 +15,7 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msListModel.h"
 #include "tlStringDynamic.h"
 

@@ -9,6 +9,7 @@
 #include "featureTypes.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlStringDynamic.h"
 
 namespace featureTest

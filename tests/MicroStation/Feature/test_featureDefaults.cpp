@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "featureTestSupport.h"
 #include "mdlParamsActive.h"
 #include "mdlTextStyle.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDgnFile.h"
 #include "tlDimActive.h"
 

@@ -11,9 +11,13 @@
 #include "featureSym.h"
 #include "featureTestSupport.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 
 using namespace featureTest;
 

@@ -8,6 +8,7 @@
 #include "feature.h"
 #include "featureTestSupport.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDimActive.h"
 
 using namespace featureTest;

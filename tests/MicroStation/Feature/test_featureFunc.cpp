@@ -11,6 +11,7 @@
 #include "featureTable.h"
 #include "featureTestSupport.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "tlStringArray.h"
 #include "tlStringDynamic.h"

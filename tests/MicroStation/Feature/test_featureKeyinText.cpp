@@ -11,6 +11,7 @@
 #include "featureTestSupport.h"
 #include "mainSettings.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 using namespace featureTest;
 

@@ -17,6 +17,7 @@
 #include "featureTestSupport.h"
 #include "fteDialog.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msValueDescr.h"
 

@@ -17,7 +17,9 @@
 #include "draftTypes.h"
 #include "featureTestSupport.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "tlConfig.h"
 

@@ -14,6 +14,7 @@
 #include "featureTestSupport.h"
 #include "mainSettings.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlStringMatch.h"
 
 using namespace featureTest;

@@ -9,13 +9,18 @@
 #include <string>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "featureSettings.h"
 #include "featureTestSupport.h"
 #include "mdlLineStyle.h"
 #include "mdlParamsActive.h"
+#include "mdlParamsActiveDriver.h"
 #include "mdlSystemCfg.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msTcb.h"
+#include "msTcbDriver.h"
 #include "tlDgnFile.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"

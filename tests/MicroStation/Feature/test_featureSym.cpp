@@ -8,6 +8,7 @@
 #include "featureSym.h"
 #include "featureTestSupport.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 using namespace featureTest;
 

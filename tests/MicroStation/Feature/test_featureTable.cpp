@@ -20,14 +20,18 @@
 #include <vector>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
 #include "featureKeyin.h"
 #include "featureTestSupport.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "tlConfig.h"
 #include "tlStringDynamic.h"
 

@@ -18,6 +18,7 @@
 #include "featureTestSupport.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlConfig.h"
 
 using namespace featureTest;

@@ -12,6 +12,7 @@
 #include "featureText.h"
 #include "mainSettings.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlStringDynamic.h"
 
 using namespace featureTest;

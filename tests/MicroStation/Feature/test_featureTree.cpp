@@ -9,6 +9,7 @@
 #include "featureTable.h"
 #include "featureTestSupport.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "tlStringDynamic.h"
 

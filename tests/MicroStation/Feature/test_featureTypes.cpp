@@ -13,6 +13,7 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlPattern.h"
+#include "mdlPatternDriver.h"
 #include "mdlShape.h"
 #include "tlStringDynamic.h"
 

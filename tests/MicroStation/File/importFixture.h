@@ -16,6 +16,7 @@
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "settingsTable.h"
 #include "usersTypes.h"

@@ -27,6 +27,7 @@
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace
 {

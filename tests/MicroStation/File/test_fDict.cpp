@@ -21,6 +21,7 @@
 #include "fileDict.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "syncRecorder.h"
 #include "tlConfig.h"
 #include "tlMath.h"

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "dlmSystem.h"
+#include "dlmSystemDriver.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "testSupport.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,9 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlList.h"
 #include "usersTypes.h"
 

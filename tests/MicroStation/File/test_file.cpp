@@ -21,9 +21,12 @@
 #include "msResource.h"
 #include "settingsTable.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlList.h"
 #include "usersTypes.h"
 

@@ -11,7 +11,9 @@
 #include "fileCSV.h"
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msWindow.h"
 #include "usersTypes.h"
 

@@ -17,7 +17,9 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "usersTypes.h"
 
 namespace

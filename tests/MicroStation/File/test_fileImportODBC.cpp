@@ -16,6 +16,7 @@
 #include "mdlSystemCfg.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDB.h"
 #include "usersTypes.h"
 

@@ -12,7 +12,9 @@
 #include "fileKTSControlSL.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlSystemCfg.h"
 #include "tlStringDynamic.h"
 

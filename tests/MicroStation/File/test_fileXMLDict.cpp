@@ -19,11 +19,14 @@
 #include "fileXMLDict.h"
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlSystemCfg.h"
 #include "tlList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlMath.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "tlDialog.h"
 
 namespace {

@@ -15,9 +15,11 @@
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDgnFile.h"
 #include "tlList.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

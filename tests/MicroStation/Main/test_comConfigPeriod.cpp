@@ -8,6 +8,7 @@
 #include "../Watermark/watermarkFixture.h"
 #include "comConfig.h"
 #include "mainSettings.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 #include "tlDgnFile.h"
 #include "watermarkInfo.h"

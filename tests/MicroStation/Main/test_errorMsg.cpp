@@ -15,6 +15,7 @@
 #include "errorMsg.h"
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
+#include "msDialogDriver.h"
 #include "testSupport.h"
 #include "tlDBWin.h"
 #include "tlFile.h"

@@ -14,9 +14,11 @@
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlColorPal.h"
+#include "mdlColorPalDriver.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 #include "testSupport.h"
 #include "tlConfig.h"
 

@@ -3,7 +3,9 @@
 
 #include "mainUtility.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 namespace {
 

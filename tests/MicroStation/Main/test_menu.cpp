@@ -8,10 +8,13 @@
 
 #include "mainSettings.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 #include "menu.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "shellSession.h"
 #include "tlConfig.h"
 #include "usersTypes.h"

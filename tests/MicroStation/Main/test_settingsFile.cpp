@@ -16,6 +16,7 @@
 #include "mdlXMLDomNodeList.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "settingsFile.h"
 #include "settingsTable.h"
 #include "syncRecorder.h"

@@ -10,6 +10,7 @@
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msPublish.h"
 #include "settingsTable.h"
 #include "testSupport.h"

@@ -15,14 +15,23 @@
 #include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlNativeWindow.h"
+#include "mdlNativeWindowDriver.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
+#include "mdlSystemHooksDriver.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
+#include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 #include "generalLog.h"
 #include "repFile.h"
 #include "serverConfig.h"
@@ -844,6 +853,28 @@ TEST_F(Startup, DesignFileArgumentIsOpenedUnlessItIsTheHostProgram)
         bool opened = testSupport::utf8(dgnhost_listMasterFile()).find("\"Plan\"") != std::string::npos;
         EXPECT_EQ(opened, std::string(name) == "Plan.dgn.txt") << name;
     }
+}
+
+// A version-7 design file is a design file to the host's check, so the
+// plug-in hands it to the host, which cannot read that form: the message
+// centre says so and the master file stays.
+TEST_F(Startup, AVersion7DesignFileArgumentIsRefusedByTheHostWithItsReason)
+{
+    std::ofstream(dir / "Old.dgn", std::ios::binary) << std::string("\x08\x09\xFE\x02", 4) + std::string(1600, '\0');
+    dgnhost_resetActiveModel();
+    dgnhost_resetOutput();
+    std::string path = (dir / "Old.dgn").string();
+    std::vector<std::string> all{"plugin", "x", path};
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    main_parseArguments(3, argv.data());
+    ASSERT_EQ(dgnhost_messageCenterCount(), 1);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    EXPECT_EQ(entry->priority, OUTPUTMESSAGE_PRIORITY_Error);
+    EXPECT_EQ(entry->brief, u"Cannot open the design file '" + testSupport::wide(path) + u"'.");
+    EXPECT_NE(entry->detail.find(u"version 7"), std::u16string::npos) << testSupport::utf8(entry->detail);
+    EXPECT_NE(testSupport::utf8(dgnhost_listMasterFile()).find("\"Default\""), std::string::npos);
 }
 
 // ---- another loaded copy ---------------------------------------------------------------

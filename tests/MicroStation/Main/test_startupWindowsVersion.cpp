@@ -13,6 +13,7 @@
 
 #include "mainSettings.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "msPublish.h"
 #include "msValueDescr.h"
 #include "shellSession.h"

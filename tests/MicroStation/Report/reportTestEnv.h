@@ -17,6 +17,7 @@
 #include "msResource.h"
 #include "mdlSystem.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "settingsTable.h"
 #include "testSupport.h"
 #include "tlDBWin.h"

@@ -5,15 +5,20 @@
 #include "generatorDialogEnv.h"
 
 #include "batchCommand.h"
+#include "mdlCommandQueueDriver.h"
+#include "msDialogDriver.h"
+#include "msModelDriver.h"
 #include "substDialog.h"
 #include "mdlAssoc.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlModelRef.h"
 #include "featureListBox.h"
 #include "toolsFeature.h"
 #include "toolsDrawingScale.h"
 #include "toolsLocate.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "dgnData.h"
 #include "tlStringDynamic.h"
 
@@ -431,6 +436,39 @@ TEST_F(Substitutions, ASelectedRowsWildcardLevelIsReadFromItsDigits)
     mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, 1, 3), u"2\u0130", true);
     dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {1});
     EXPECT_EQ(c().substitutions.iWildcards, 2);
+}
+
+// Inserting and deleting leave one row selected, as the user's click on it
+// would: its cells are in the editing fields, which the dialog writes back.
+TEST_F(Substitutions, InsertingAndDeletingSelectTheRowTheyLeave)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    MSDialog* subst = mdlDialog_find(SUBSTDIALOG_ID, nullptr);
+    ASSERT_NE(subst, nullptr);
+    model = substDialog_list();
+    ASSERT_EQ(substDialog_readFile(model, file("r.csv", "1,A,a,0,0\n1,B,b,0,0\n1,C,c,2,1\n1,D,d,0,0\n").c_str()), 0);
+    mdlDialog_listBoxNRowsChanged(dgnhost_findItem(subst, DITEM_ListBox, SUBSTDIALOG_LIST_ID));
+    const BATCH_SUBSTITUTION_SETTINGS& fields = gSettings.dialog.batchProcess.commands.substitutions;
+
+    // The new row goes before the selected one and becomes the selection,
+    // taking the fields' switches and no texts.
+    ASSERT_EQ(dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {2}), SUCCESS);
+    EXPECT_STREQ(fields.cSearchTextA, "C");
+    cmd_trelvamond_batch_substitutions_editinsert(u"");
+    EXPECT_EQ(dgnhost_listSelectedRows(subst, SUBSTDIALOG_LIST_ID), (std::vector<int>{2}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|A|a|0|0", "1|B|b|0|0", "1|||2|1", "1|C|c|2|1", "1|D|d|0|0"}));
+    EXPECT_STREQ(fields.cSearchTextA, "");
+    EXPECT_STREQ(fields.cReplaceTextA, "");
+
+    // After deleting rows 1 and 3 the row before the first of them is the
+    // selection, its texts in the fields.
+    ASSERT_EQ(dgnhost_selectListRows(subst, SUBSTDIALOG_LIST_ID, {1, 3}), SUCCESS);
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
+    cmd_trelvamond_batch_substitutions_editdelete(u"");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|A|a|0|0", "1|||2|1", "1|D|d|0|0"}));
+    EXPECT_EQ(dgnhost_listSelectedRows(subst, SUBSTDIALOG_LIST_ID), (std::vector<int>{0}));
+    EXPECT_STREQ(fields.cSearchTextA, "A");
+    EXPECT_STREQ(fields.cReplaceTextA, "a");
 }
 
 TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)

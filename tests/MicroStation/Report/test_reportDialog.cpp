@@ -5,7 +5,10 @@
 #include "generatorDialogEnv.h"
 
 #include "ftmKeyin.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlFileDrop.h"
+#include "mdlFileDropDriver.h"
+#include "msDialogDriver.h"
 #include "repFile.h"
 
 using testSupport::utf8;

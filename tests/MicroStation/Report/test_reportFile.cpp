@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "msDialogDriver.h"
 #include "report.h"
 #include "reportFile.h"
 #include "reportXml.h"

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "mdlStringList.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "reportFile.h"
 #include "tlStringDynamic.h"
 

@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
+#include "msDialogDriver.h"
 #include "reportFileXls.h"
 #include "tlDB.h"
 #include "usersTypes.h"

@@ -4,12 +4,14 @@
 #include "reportTestEnv.h"
 
 #include "mdlFileDrop.h"
+#include "mdlFileDropDriver.h"
 
 #include <fstream>
 
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "reportDialog.h"
 #include "reportFile.h"
 #include "reportHooks.h"
@@ -189,6 +191,7 @@ TEST_F(GeneratorList, SelectionKeyinsAndNoDialog)
 }  // namespace
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 
 namespace {
 
@@ -214,6 +217,7 @@ TEST_F(GeneratorList, ExplorerKeyinQueuesTheFileBrowser)
 }  // namespace
 
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 
 namespace {
 
@@ -291,6 +295,7 @@ TEST_F(GeneratorList, ChoosingFilesReplacesTheListAndCancelKeepsIt)
 }  // namespace
 
 #include "dialog.h"
+#include "msDialogDriver.h"
 #include "tlDgnFile.h"
 #include "tlStringDynamic.h"
 

@@ -6,9 +6,11 @@
 #include "markerLibrary.h"
 
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "mainHooks.h"
+#include "msDialogDriver.h"
 #include "reportOpts.h"
 #include "reportOptsHooks.h"
 #include "reportDialog.h"

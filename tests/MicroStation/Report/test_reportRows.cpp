@@ -6,6 +6,7 @@
 
 #include "batch.h"
 #include <map>
+#include "mdlInputDriver.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "reportOpts.h"

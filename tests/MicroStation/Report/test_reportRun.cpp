@@ -4,14 +4,18 @@
 #include "reportRunEnv.h"
 
 #include "mainUtility.h"
+#include "mdlVBADriver.h"
+#include "mdlViewDriver.h"
 #include "reportLog.h"
 #include "reportsTable.h"
 #include "tlDB.h"
 #include "batch.h"
 #include "mdlFence.h"
+#include "mdlFenceDriver.h"
 #include "mdlStringList.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 
 using reporttest::Rows;
 using reportrun::utf8;

@@ -2,6 +2,7 @@
 // test server: the statements, the information rows and the overwrite rules.
 #include "reportTestEnv.h"
 
+#include "msDialogDriver.h"
 #include "report.h"
 #include "reportRun.h"
 #include "reportXml.h"

@@ -3,7 +3,9 @@
 
 #include <fstream>
 
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "report.h"
 #include "reportDialog.h"
 #include "reportNames.h"

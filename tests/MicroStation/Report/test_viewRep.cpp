@@ -8,11 +8,15 @@
 #include <cstring>
 #include <fstream>
 
+#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlColor.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "reportQuery.h"
 
 using reporttest::Rows;

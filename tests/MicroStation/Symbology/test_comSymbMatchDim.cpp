@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "comSymbMatch.h"
 #include "comSymbMatchDim.h"
 #include "comSymbMatchText.h"
@@ -15,6 +16,7 @@
 #include "mdlModelRef.h"
 #include "mdlText.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlStringDynamic.h"
 
 namespace {

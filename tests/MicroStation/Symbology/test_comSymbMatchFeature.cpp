@@ -18,6 +18,7 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 

@@ -12,6 +12,7 @@
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlStringDynamic.h"
 
 namespace {

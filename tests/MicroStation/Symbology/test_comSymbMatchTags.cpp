@@ -11,6 +11,7 @@
 #include "comSymbMatchTags.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tagValues.h"
 #include "tlStringDynamic.h"
 

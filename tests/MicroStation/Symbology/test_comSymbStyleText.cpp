@@ -14,6 +14,7 @@
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 using testSupport::utf8;

@@ -11,6 +11,7 @@
 #include "comSymbMatch.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 

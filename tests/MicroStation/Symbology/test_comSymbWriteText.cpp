@@ -19,7 +19,9 @@
 #include "mdlElmdscr.h"
 #include "mdlText.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDgnFile.h"
 #include "tlSymb.h"
 

@@ -6,8 +6,10 @@
 
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 #include "tlComboBox.h"
 

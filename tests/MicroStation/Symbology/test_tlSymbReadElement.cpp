@@ -15,6 +15,7 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDgnFile.h"
 #include "tlSymb.h"
 #include "toolsSet.h"

@@ -11,6 +11,7 @@
 #include "mainSettings.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "testSupport.h"
 #include "tlConfig.h"
 #include "tools.h"

@@ -14,6 +14,7 @@
 #include "mdlModelRef.h"
 #include "mdlScanCriteria.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlData.h"
 
 namespace {

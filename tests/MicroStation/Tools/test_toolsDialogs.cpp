@@ -19,14 +19,18 @@
 #include "mdlCExpression.h"
 #include "settingsTable.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlSelect.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msResource.h"
 #include "testSupport.h"
 #include "tlConfig.h"
@@ -45,6 +49,7 @@
 #include "usersTypes.h"
 #include <filesystem>
 #include "mdlState.h"
+#include "mdlStateDriver.h"
 
 namespace {
 using testSupport::utf8;

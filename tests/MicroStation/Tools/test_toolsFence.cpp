@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "mdlClip.h"
+#include "mdlClipDriver.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
+#include "mdlFenceDriver.h"
 #include "mdlLineString.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msTcb.h"
+#include "msTcbDriver.h"
 #include "toolsFence.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "mainSettings.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "testSupport.h"
 #include "tlConfig.h"

@@ -13,12 +13,15 @@
 #include "mdlSharedCell.h"
 #include "mdlSelect.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "locate.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 #include "toolsLocate.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 
 #include <cstring>
 

@@ -19,9 +19,12 @@
 #include "mdlModelRef.h"
 #include "mdlXAttribute.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "pluginResources.h"
 #include "testSupport.h"
 #include "tlDgnFile.h"
@@ -31,6 +34,7 @@
 #include "mdlLevelAccess.h"
 #include "mdlModify.h"
 #include "mdlView.h"
+#include "mdlViewDriver.h"
 
 namespace {
 using testSupport::utf8;

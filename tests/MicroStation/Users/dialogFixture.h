@@ -8,6 +8,8 @@
 
 #include "mainHooks.h"
 #include "mdlCExpression.h"
+#include "mdlCommandQueueDriver.h"
+#include "msDialogDriver.h"
 #include "settingsTable.h"
 #include "msListModel.h"
 #include "msResource.h"

@@ -7,9 +7,13 @@
 #include "dialogFixture.h"
 #include "disciplineDialog.h"
 #include "disciplineKeyin.h"
+#include "mdlCommandQueueDriver.h"
+#include "msDialogDriver.h"
 #include "msWindow.h"
+#include "msWindowDriver.h"
 #include "tlTChar.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "users.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // the focus help with the variable it shows, and the page it opens on.
 #include "adminDialog.h"
 #include "dialogFixture.h"
+#include "msDialogDriver.h"
 #include "toolsMessages.h"
 
 namespace {

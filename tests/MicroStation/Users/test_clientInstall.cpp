@@ -6,6 +6,7 @@
 
 #include "dialogFixture.h"
 #include "generalLog.h"
+#include "msDialogDriver.h"
 #include "serverConfig.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "dialogFixture.h"
 #include "loginDialog.h"
+#include "msDialogDriver.h"
 #include "server.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"

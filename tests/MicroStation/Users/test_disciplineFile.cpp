@@ -15,6 +15,7 @@
 #include "ftmIO.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
+#include "msDialogDriver.h"
 #include "server.h"
 #include "tlDB.h"
 #include "tlDBWin.h"

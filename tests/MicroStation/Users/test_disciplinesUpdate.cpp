@@ -14,7 +14,10 @@
 #include "disciplinesUpdate.h"
 #include "disciplinesUpdateThread.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "mdlTrackBar.h"
+#include "mdlTrackBarDriver.h"
+#include "msDialogDriver.h"
 #include "testHttpServer.h"
 #include "tlDialogMsgBox.h"
 

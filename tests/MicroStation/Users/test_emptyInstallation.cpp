@@ -4,7 +4,9 @@
 
 #include "dialogFixture.h"
 #include "loginCommands.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
+#include "msDialogDriver.h"
 #include "standardKeyin.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "loginDialog.h"
+#include "msDialogDriver.h"
 #include "usersFixture.h"
 #include "tlMath.h"
 #include "usersLogin.h"

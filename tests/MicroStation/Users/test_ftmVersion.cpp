@@ -5,6 +5,7 @@
 
 #include "ftmVersion.h"
 #include "loginDialog.h"
+#include "msDialogDriver.h"
 #include "usersFixture.h"
 #include "usersLogin.h"
 

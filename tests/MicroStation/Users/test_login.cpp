@@ -8,20 +8,26 @@
 #include <fstream>
 
 #include "disciplinesUpdateThread.h"
+#include "mdlCommandQueueDriver.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
 #include "testHttpServer.h"
 #include "disciplineFile.h"
 #include "kvDomain.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "disciplines.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
 #include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
 #include "server.h"
 #include "tlMath.h"
 #include "usersFixture.h"
 #include "usersLogin.h"
 #include "repFile.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "toolsMessages.h"
 
 namespace {

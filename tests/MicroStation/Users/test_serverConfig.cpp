@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "dialogFixture.h"
+#include "mdlCommandQueueDriver.h"
+#include "msDialogDriver.h"
 #include "serverConfig.h"
 #include "serverSetup.h"
 #include "generalLog.h"

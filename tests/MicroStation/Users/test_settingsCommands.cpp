@@ -5,6 +5,8 @@
 #include "dialogFixture.h"
 #include "generalLog.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
+#include "msDialogDriver.h"
 #include "serverConfig.h"
 #include "settingsCommands.h"
 #include "tlDialogMsgBox.h"

@@ -6,8 +6,11 @@
 
 #include "dialogFixture.h"
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlSystemCfg.h"
+#include "msDialogDriver.h"
 #include "standardKeyin.h"
 #include "tlDialogMsgBox.h"
 

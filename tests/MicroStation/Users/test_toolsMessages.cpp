@@ -14,6 +14,7 @@
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "dialogFixture.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "tlDialogMsgBox.h"
 #include "toolsMessagesDialog.h"

@@ -2,6 +2,7 @@
 // answered as a user would.
 #include <fstream>
 
+#include "msDialogDriver.h"
 #include "msResource.h"
 #include "tlMath.h"
 #include "usersCSV.h"

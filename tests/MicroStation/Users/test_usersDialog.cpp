@@ -4,9 +4,12 @@
 // administrator check of the profile key-ins and change password.
 #include "dialogFixture.h"
 #include "loginDialog.h"
+#include "mdlCommandQueueDriver.h"
+#include "msDialogDriver.h"
 #include "tlMath.h"
 #include "usersLogin.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include <sstream>
 
 namespace {

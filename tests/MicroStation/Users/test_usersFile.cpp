@@ -7,6 +7,7 @@
 
 #include "errorMsg.h"
 #include "generalLog.h"
+#include "msDialogDriver.h"
 #include "syncRecorder.h"
 #include "tlMath.h"
 #include "usersFixture.h"

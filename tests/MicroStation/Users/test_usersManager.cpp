@@ -1,4 +1,5 @@
 // The user manager's new profiles and the validation before writing.
+#include "msDialogDriver.h"
 #include "usersFixture.h"
 #include "usersManager.h"
 

@@ -13,8 +13,10 @@
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "testSupport.h"
 
 namespace {

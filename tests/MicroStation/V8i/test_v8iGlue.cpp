@@ -15,6 +15,7 @@
 #include "mdlCustomItem.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "symbologyTypes.h"
 #include "testSupport.h"
 #include "mdlElmdscr.h"

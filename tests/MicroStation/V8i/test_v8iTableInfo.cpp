@@ -16,6 +16,7 @@
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "server.h"
 #include "tlDBWin.h"
 #include "tlList.h"

@@ -10,6 +10,7 @@
 #include "mdlElement.h"
 #include "msDialog.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDgnFile.h"
 #include "watermarkActive.h"
 #include "watermarkFixture.h"

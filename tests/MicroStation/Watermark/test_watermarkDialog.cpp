@@ -9,6 +9,7 @@
 #include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlTChar.h"
 #include "watermarkDialog.h"
 #include "watermarkInfo.h"

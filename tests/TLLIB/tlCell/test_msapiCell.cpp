@@ -10,8 +10,10 @@
 #include "elementRef.h"
 #include "mdlModelRef.h"
 #include "mdlTxn.h"
+#include "mdlTxnDriver.h"
 #include "msapiCell.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 // first open view.
 #include <gtest/gtest.h>
 
+#include "mdlColorDriver.h"
 #include "mdlModelRef.h"
 #include "mdlView.h"
+#include "mdlViewDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlColour.h"
 
 namespace {

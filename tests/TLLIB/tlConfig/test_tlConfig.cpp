@@ -14,6 +14,7 @@
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlConfig.h"
 #include "tlStringDynamic.h"
 #include "tlSystem.h"

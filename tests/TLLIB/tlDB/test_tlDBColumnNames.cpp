@@ -8,6 +8,7 @@
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDB.h"
 #include "tlStringList.h"
 

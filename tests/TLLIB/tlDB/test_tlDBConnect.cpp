@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 

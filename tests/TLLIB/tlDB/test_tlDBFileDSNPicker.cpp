@@ -10,7 +10,9 @@
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlDB.h"
 
 namespace {

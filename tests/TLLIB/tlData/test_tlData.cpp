@@ -19,7 +19,9 @@
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
 #include "mdlScanCriteria.h"
+#include "mdlScanCriteriaDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlData.h"
 
 namespace fs = std::filesystem;

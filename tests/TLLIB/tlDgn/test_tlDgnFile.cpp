@@ -3,6 +3,7 @@
 #include <string>
 
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDgnFile.h"
 
 namespace {

@@ -14,10 +14,13 @@
 #include "mdlStringList.h"
 #include "mdlTextStyle.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msElement.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 #include "testSupport.h"
 #include "tlComboBox.h"
 

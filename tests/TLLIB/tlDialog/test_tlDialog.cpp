@@ -5,9 +5,12 @@
 #include <string>
 
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "msPublish.h"
 #include "msValueDescr.h"
+#include "msWindowDriver.h"
 #include "tlDialog.h"
 #include "tlDialogItem.h"
 #include "tlMisc.h"

@@ -10,8 +10,10 @@
 
 #include "dlmSystem.h"
 #include "mdlDialogMenu.h"
+#include "mdlDialogMenuDriver.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msPublish.h"
 #include "msResource.h"
 #include "tlDialog.h"

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlDialogMsgBoxHooks.h"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
+#include "msDialogDriver.h"
 #include "tlDialog.h"
 
 namespace {

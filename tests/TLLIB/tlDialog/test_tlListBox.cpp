@@ -5,6 +5,7 @@
 
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msResource.h"
 #include "tlDialog.h"

@@ -11,6 +11,7 @@
 
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msListModel.h"
 #include "testSupport.h"
 #include "tlListBox.h"

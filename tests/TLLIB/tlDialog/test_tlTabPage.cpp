@@ -8,6 +8,7 @@
 #include <string>
 
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msPublish.h"
 #include "msResource.h"
 #include "tlDialog.h"

@@ -17,6 +17,7 @@
 #include "mdlModelRef.h"
 #include "mdlTextStyle.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDebug.h"
 #include "tlDimStyle.h"
 #include "tlDimStylePropMask.h"

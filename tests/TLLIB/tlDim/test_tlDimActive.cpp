@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlText.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
+#include "msOutputDriver.h"
 #include "testSupport.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"

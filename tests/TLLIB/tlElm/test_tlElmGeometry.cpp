@@ -17,11 +17,14 @@
 #include "mdlBitMask.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlElmdscrDriver.h"
 #include "mdlMline.h"
 #include "mdlModelRefIterator.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msRotMatrix.h"
 #include "msTcb.h"
+#include "msTcbDriver.h"
 
 namespace {
 

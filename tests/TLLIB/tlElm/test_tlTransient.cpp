@@ -4,6 +4,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlTransient.h"
+#include "mdlTransientDriver.h"
 #include "tlTransient.h"
 
 TEST(tlTransient, EraseDisplayKeepsTheElements)

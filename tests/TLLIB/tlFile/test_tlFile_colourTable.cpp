@@ -5,6 +5,7 @@
 #include "mdlColor.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "msDialogDriver.h"
 #include "tlTChar.h"
 
 namespace {

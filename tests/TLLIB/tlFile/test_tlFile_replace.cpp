@@ -7,6 +7,7 @@
 
 #include <regex>
 
+#include "msDialogDriver.h"
 #include "syncRecorder.h"
 
 namespace {

@@ -11,7 +11,9 @@
 #include <gsf/gsf.h>
 
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "msapiFile.h"
+#include "msDialogDriver.h"
 
 TEST_F(TlFileTest, TextModeWritesCrLfAndReadsItBack)
 {

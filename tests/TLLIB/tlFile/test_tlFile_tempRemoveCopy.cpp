@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "msDialogDriver.h"
 #include "tlTChar.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlFile.h"
 
 namespace fs = std::filesystem;

@@ -17,6 +17,7 @@
 #include "mdlImage.h"
 #include "mdlModelRef.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlBitMask.h"
 #include "tlColour.h"
 #include "tlDgnModel.h"

@@ -11,6 +11,7 @@
 #include "msCfgVar.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlItemType.h"
 #include "tlStringDynamic.h"
 

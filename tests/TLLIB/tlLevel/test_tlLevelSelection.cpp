@@ -16,6 +16,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
 #include "tlStringDynamic.h"

@@ -7,6 +7,7 @@
 
 #include "dlmSystem.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlList.h"
 #include "tlString.h"
 

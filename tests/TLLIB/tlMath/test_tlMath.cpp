@@ -10,6 +10,7 @@
 
 #include "dlmSystem.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlMath.h"
 #include "tlMathSort.h"
 

@@ -24,9 +24,11 @@
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
 #include "mdlPattern.h"
+#include "mdlPatternDriver.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlMath.h"
 
 namespace fs = std::filesystem;

@@ -17,12 +17,16 @@
 
 #include "dlmSystem.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlSystem.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "mdlVersion.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msTcb.h"
+#include "msTcbDriver.h"
 #include "tlMisc.h"
 #include "tlSystem.h"
 

@@ -8,11 +8,16 @@
 #include <string>
 
 #include "ActiveParams.h"
+#include "ActiveParamsDriver.h"
 #include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlParams.h"
+#include "mdlParamsDriver.h"
 #include "mdlParamsActive.h"
+#include "mdlParamsActiveDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlInput.h"
 #include "tlParams.h"
 

@@ -5,6 +5,7 @@
 
 #include "msDialog.h"
 #include "msResource.h"
+#include "msResourceDriver.h"
 #include "testSupport.h"
 #include "tlResource.h"
 

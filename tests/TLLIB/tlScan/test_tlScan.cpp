@@ -13,9 +13,13 @@
 #include "mdlBitMask.h"
 #include "mdlModelRef.h"
 #include "mdlModelRefIterator.h"
+#include "mdlScanCriteriaDriver.h"
 #include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlScan.h"
 #include "tlTime.h"
 

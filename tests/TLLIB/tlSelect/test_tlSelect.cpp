@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "SelectionSetManager.h"
+#include "SelectionSetManagerDriver.h"
 #include "elementRef.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlModelRef.h"
 #include "tlSelect.h"
 

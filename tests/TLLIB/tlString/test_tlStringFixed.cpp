@@ -8,6 +8,7 @@
 #include <string>
 
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlString.h"
 #include "tlStringFixed.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlStringList.h"
 #include "tlTextFile.h"
 

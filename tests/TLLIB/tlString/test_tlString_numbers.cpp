@@ -6,6 +6,7 @@
 #include <string>
 
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "tlString.h"
 
 namespace {

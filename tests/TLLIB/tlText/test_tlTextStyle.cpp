@@ -5,7 +5,9 @@
 
 #include "mdlModelRef.h"
 #include "mdlTextStyleActive.h"
+#include "mdlTextStyleActiveDriver.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msapiText.h"
 #include "tlText.h"
 #include "tlTextStyle.h"

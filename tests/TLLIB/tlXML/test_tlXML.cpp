@@ -17,6 +17,7 @@
 
 #include "dlmSystem.h"
 #include "msDialog.h"
+#include "msDialogDriver.h"
 #include "tlXMLDom.h"
 #include "tlXMLDomElement.h"
 #include "tlXMLTools.h"

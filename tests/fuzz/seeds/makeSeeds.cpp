@@ -30,6 +30,7 @@
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "msModel.h"
+#include "msModelDriver.h"
 #include "msapiFile.h"
 #include "mdlColor.h"
 #include "mdlModelRef.h"

@@ -1,7 +1,8 @@
-// The session record's events (hostSessionRecord.h).
-#include "hostSessionRecord.h"
+// The session record's events (mdlSystemRecord.h, mdlSystemRecordDriver.h).
+#include "mdlSystemRecord.h"
 
-#include "msDialog.h"
+#include "mdlSystemRecordDriver.h"
+#include "msDialogDriver.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ State& state()
 
 }  // namespace
 
-void dgnhost_recordEvent(const WChar* kind, const std::vector<WString>& fields)
+void mdlSystem_recordSessionEvent(const WChar* kind, const std::vector<WString>& fields)
 {
     State& s = state();
     if (!s.recording)
