@@ -1243,3 +1243,11 @@ void fteDialog_tagValueSummary(char* out, const char* definitions)
     else
         std::snprintf(out, 256, "<No Rows Defined>");
 }
+
+// The table functions of Feature reach the editor through these, registered
+// when the plug-in is loaded so that they find it from the first table load.
+namespace
+{
+const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges};
+[[maybe_unused]] const bool editorRegistered = (featureTable_setEditor(&editorForTables), true);
+}  // namespace
