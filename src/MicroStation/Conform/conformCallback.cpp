@@ -168,10 +168,10 @@ TLLIB_SYMBOLOGYFEATURE* findMatch(ConformGetNextErrorS* c, const ELEMENT_SYMBOLO
     bool useRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
     if (const ConformIndex* index = conformIndex_forPass(c->featureRoot, useRanges))
         return conformIndex_findMatchingFeature(index, symbology, scale.useScale, scale.activeScale,
-                                                comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model),
+                                                comSymb_getGlobalErrorUors(), comSymb_getErrorScale(c->model),
                                                 scale.multiScale, scale.multiScales, c->model);
     return tlSymb_findMatchingFeatureExt(c->featureRoot, symbology, useRanges, scale.useScale, scale.activeScale,
-                                         comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model),
+                                         comSymb_getGlobalErrorUors(), comSymb_getErrorScale(c->model),
                                          scale.multiScale, scale.multiScales, c->model);
 }
 
@@ -245,7 +245,7 @@ int checkElement(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position, bo
         UInt64 unmatched = 0;
         if (conform_matchCellComponents(d, c->model, position, c->featureRoot,
                                         gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                                        comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model), &scale,
+                                        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(c->model), &scale,
                                         &gSettings.conformStats, &unmatched)) {
             ++gSettings.conformStats.matched;
             decision.noDescend = true;

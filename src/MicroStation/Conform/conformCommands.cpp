@@ -198,7 +198,7 @@ std::u16string counted(const TChar* pattern, int count)
 bool errorMatchesExactly(const TLLIB_SYMBOLOGYFEATURE& feature, DgnModelRef* model)
 {
     return feature_matchBySymbology(&feature, &gSettings.errorSymbology, false, false, 1.0,
-                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(model), false, nullptr, nullptr,
+                                    comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), false, nullptr, nullptr,
                                     nullptr, model);
 }
 

@@ -278,7 +278,7 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TChar* differences = nullptr;
     comSymb_match(&candidate->settings, &gSettings.errorSymbology, gSettings.UseScale ? gSettings.ActiveScale : 1.0,
-                  comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                  comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                   gSettings.MultiScale ? multiScales.c_str() : nullptr, &differences, d.scanType.iAllowRanges != 0,
                   nullptr, false, nullptr, model);
     conformDialog_cutAtSeparator(d.cDifferenceA, differences ? differences : u"", u';');

@@ -733,7 +733,7 @@ const TLLIB_SYMBOLOGYFEATURE* otherMatch(DgnModelRef* model, UInt32 position, UI
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* other = tlSymb_findMatchingFeatureExt(
         gSettings.featureTableRoot, &symbology, allowRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-        comSymb_getGlobalErrorUors(), tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
+        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
         model);
     return other == feature ? nullptr : other;
 }
@@ -808,7 +808,7 @@ UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOG
     UInt32 lastOffset = selection.lastComponentOffset;
     for (;;) {
         UInt64 found = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
-                                             comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId,
+                                             comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), &lastId,
                                              &lastOffset, foundPos);
         *foundOffset = lastOffset;
         if (found && selection.useCompletionBar) {

@@ -336,7 +336,7 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
     TChar multiScales[256] = {};  // the settings keep the list as narrow text
     tlTChar_frommbs(multiScales, gSettings.MultiScales, 256);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(tlDgnFile_getActiveModel()),
+                                    comSymb_getGlobalErrorUors(), comSymb_getErrorScale(tlDgnFile_getActiveModel()),
                                     gSettings.MultiScale != 0, multiScales, nullptr, nullptr,
                                     tlDgnFile_getActiveModel())
                ? 1
@@ -711,7 +711,7 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
     if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
-                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
+                                 comSymb_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
                                  tlDgnFile_getActiveModel()))
     {
         if (sameName)
@@ -803,7 +803,7 @@ int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     DgnModelRef* model = tlDgnFile_getActiveModel();
     ConformFindOptions options{};
     if (conformFind_byFeature(entry, false, model, &start, &options, comSymb_getGlobalErrorUors(),
-                              tools_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
+                              comSymb_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
 }

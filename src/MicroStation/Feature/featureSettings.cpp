@@ -32,7 +32,6 @@
 #include "tlTChar.h"
 #include "tlText.h"
 #include "tlTextStyle.h"
-#include "tools.h"
 
 namespace {
 constexpr double PI_OVER_180 = M_PI / 180.0;
@@ -803,6 +802,6 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     TChar multiScaleText[256] = {};  // the settings keep the list as narrow text
     tlTChar_frommbs(multiScaleText, gSettings.MultiScales, 256);
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText : nullptr;
-    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                          multiScales, mismatch, true, differences, true, nullptr, model);
 }

@@ -319,7 +319,7 @@ int batchBilingual_processModel(DgnModelRef* model, BatchModelContext* context, 
     scan_clearStats(&counters());
     prepareSearch(pass);
     pass.tolerance = comSymb_getGlobalErrorUors();
-    pass.errorScale = tools_getErrorScale(model);
+    pass.errorScale = comSymb_getErrorScale(model);
     if (pass.kind == BATCHBILINGUAL_EXPORT)
         pass.designField = designFieldOf(model, context->rowFileName);
     const bool stopped = searchModel(pass);

@@ -322,7 +322,7 @@ int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, co
     std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> search = searchFeature();
     const Text searchName = tlConv_fromNarrow(search->settings.name);
     const ConformFindOptions options = searchOptions();
-    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
+    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = comSymb_getErrorScale(model);
     ListModel* substitutions = substDialog_list();
     SearchPlace place;
     bool found = false;

@@ -1158,7 +1158,7 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
         Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0, applyScale,
-            scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), multiScale, multiScales.c_str(), model);
+            scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), multiScale, multiScales.c_str(), model);
         if (match) {
             if (matched)
                 ++*matched;

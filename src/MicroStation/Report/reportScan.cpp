@@ -326,7 +326,7 @@ bool namedCellConforms(ModelScan& scan, UInt32 filePos)
                                multiScales.c_str()};
     bool conforms = conform_matchCellComponents(cell, scan.model, filePos, gSettings.featureTableRoot,
                                                 gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                                                comSymb_getGlobalErrorUors(), tools_getErrorScale(scan.model), &scale,
+                                                comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model), &scale,
                                                 nullptr, nullptr);
     mdlElmdscr_freeAll(&cell);
     return conforms;
@@ -353,7 +353,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
     TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
         gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-        tools_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
+        comSymb_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
     Text name, description;
     if (match) {
         if (scan.passed)

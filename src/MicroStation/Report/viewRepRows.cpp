@@ -377,7 +377,7 @@ Found findNext(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, UInt32
     UInt32 lastOffset = last.offset;
     Found found;
     found.id = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
-                                     comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId, &lastOffset,
+                                     comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), &lastId, &lastOffset,
                                      &found.position);
     found.offset = lastOffset;
     return found;

@@ -520,7 +520,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     tlSystem_pumpMessages();
     ConformGetNextErrorS context;
     double tolerance = comSymb_getGlobalErrorUors();
-    double errorScale = tools_getErrorScale(model);
+    double errorScale = comSymb_getErrorScale(model);
     conformFind_setActiveSearchParams(&context, model, feature, findOptions, tolerance, errorScale);
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     std::u16string levelName;

@@ -466,7 +466,7 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
         bool ranges = mode == TOOLSLOCATE_ADD || gSettings.dialog.conform.scanType.iAllowRanges;
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             tree, symbology, ranges, gSettings.UseScale != 0, scale, comSymb_getGlobalErrorUors(),
-            tools_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
+            comSymb_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
         if (match) {
             if (mode == TOOLSLOCATE_ADD && interactive)
                 errorMsg_logMessage(formatted(u"This element already matches feature:\n'%s'", fullName(match)).c_str(),

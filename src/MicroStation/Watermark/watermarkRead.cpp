@@ -120,15 +120,29 @@ bool watermark_isDigitalSignature(const WATERMARK_INFO* record)
     return record && (record->kind & WATERMARK_KIND_DIGITAL_SIGNATURE);
 }
 
-bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)
+TlSymb_CellMark watermarkRead_getCellMark(UInt32 filePos, DgnModelRef* model)
 {
     WatermarkInfo scratch{};
     int markerResult = TLLIB_ERROR;
     bool read = watermarkUserData_readLinkages(filePos, &scratch, nullptr, &markerResult, model, nullptr) ==
                 TLLIB_SUCCESS;
     watermarkUserData_free(&scratch);
-    return read || markerResult == TLLIB_SUCCESS;
+    if (markerResult == TLLIB_SUCCESS)
+        return TLSYMB_CELL_MARKER;
+    return read ? TLSYMB_CELL_WATERMARK : TLSYMB_CELL_UNMARKED;
 }
+
+bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)
+{
+    return watermarkRead_getCellMark(filePos, model) != TLSYMB_CELL_UNMARKED;
+}
+
+// Symbology marks marker cells and watermarks (tlSymb) through this reader,
+// registered when the plug-in is loaded.
+namespace
+{
+[[maybe_unused]] const bool cellMarkRegistered = (tlSymb_setCellMarkReader(watermarkRead_getCellMark), true);
+}  // namespace
 
 namespace {
 // True when the element is a cell the walks look at.
