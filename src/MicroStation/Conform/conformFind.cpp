@@ -922,3 +922,16 @@ int conformFind_bySelection(const ConformFindSelection* selection)
     }
     return found ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
+
+int conformFind_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
+{
+    if (!entry || feature_isGroup(entry))
+        return 0;
+    UInt32 start = 0;
+    DgnModelRef* model = tlDgnFile_getActiveModel();
+    ConformFindOptions options{};
+    if (conformFind_byFeature(entry, false, model, &start, &options, comSymb_getGlobalErrorUors(),
+                              comSymb_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
+        entry->flags |= FEATURE_FLAG_NOT_FOUND;
+    return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
+}

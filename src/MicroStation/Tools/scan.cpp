@@ -28,6 +28,7 @@
 #include "tlSystem.h"
 #include "tlTChar.h"
 #include "tlTime.h"
+#include "feature.h"
 #include "featureTypeMask.h"
 #include "tools.h"
 
@@ -584,4 +585,15 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     tlScan_destroyScanItem(&iterator);
     conformFind_freeSearchParams(&context);
     return result;
+}
+
+int scan_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+{
+    DgnModelRef* model = va_arg(args, DgnModelRef*);
+    void* outputs = va_arg(args, void*);
+    const ConformFindOptions* options = va_arg(args, const ConformFindOptions*);
+    SCAN_MatchFunc callback = va_arg(args, SCAN_MatchFunc);
+    if (!entry || feature_isGroup(entry))
+        return 0;
+    return scan_processMatchingFeatures(entry, model, options, callback, nullptr, false, outputs);
 }

@@ -464,7 +464,7 @@ int toolsDisplay_modifyFuncByModel(DgnModelRef* model, va_list args)
         scan_processAllElements(selectElement, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
                                 nullptr, true, nullptr);
     ConformFindOptions options = displayFindOptions();
-    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_addFeatureToSelectionSet, false,
+    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, scan_addFeatureToSelectionSet, false,
                                        FEATURE_FLAG_SELECTED, model, static_cast<void*>(run), &options,
                                        toolsDisplay_selectFoundElement);
     return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conformDialog.h"
+#include "conformFind.h"
 #include "conformTypes.h"
 #include "elementRef.h"
 #include "mdlLocate.h"
@@ -81,7 +82,7 @@ int toolsHide_unusedOn()
     if (!featureListOpen())
         return 0;
     clearNotFoundMarks();
-    featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_checkNotFound, 0);
+    featureTable_modifyFeatureList(gSettings.featureTableRoot, conformFind_checkNotFound, 0);
     dialog_refreshAllFeatureListBoxes();
     return 0;
 }
