@@ -55,7 +55,7 @@
 #include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureList.h"
-#include "dialog.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "featureText.h"
 #include "flatList.h"
@@ -406,7 +406,7 @@ int cmd_trelvamond_conform_start(const TChar*)
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_TEMPORARY);
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED);
     gSettings.ignoreListGroupId = -1;
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     flatList_destroyList(&gSettings.matchCandidates);
     gSettings.matchCandidates = flatList_createList(gSettings.featureTableRoot, -1);
     conform_stop(true);

@@ -14,6 +14,7 @@
 #include "conform.h"
 #include "conformByRangesHooks.h"
 #include "conformPreviewHooks.h"
+#include "featureListBox.h"
 #include "ftm.h"
 #include "tlConv.h"
 #include "toolsDrawingScale.h"
@@ -569,7 +570,7 @@ void onMatchListDestroyed(RawItemHdr* list)
     }
     gSettings.conformFeaturesAdded = 0;
     feature_promptMultiDeleteFlag(0, true);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
 }
 
 void matchListHook(DialogItemMessage* message)

@@ -136,7 +136,7 @@ void afterImport(int status, int selected)
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
 }
 }  // namespace
 
