@@ -60,7 +60,6 @@
 #include "featureText.h"
 #include "flatList.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlBitMask.h"
 #include "mdlClip.h"
 #include "mdlCommandQueue.h"
@@ -554,7 +553,7 @@ int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModel
     // 0 is the model's start, where new criteria stand.
     bool ended = position != 0 && tlScan_initialiseAtFilePos(iterator, model, &position) != TLLIB_SUCCESS;
     while (!ended) {
-        if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
             ended = true;
             break;

@@ -13,7 +13,6 @@
 #include "feature.h"
 #include "flatList.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSystemRun.h"
@@ -25,6 +24,7 @@
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlElmdscr.h"
+#include "tlMisc.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
@@ -266,7 +266,7 @@ int checkDescriptor(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 topPos)
 {
     ++c->elementsVisited;
     UInt64 id = mdlElement_getID(&d->el);
-    if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0))
+    if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0))
         return 0;
     UInt32 position = topPos;
     if (position > gSettings.resumeFilePos) {

@@ -21,7 +21,6 @@
 #include "dlmSystem.h"
 #include "generalLog.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlClip.h"
 #include "mdlCommandQueue.h"
 #include "mdlElement.h"
@@ -385,7 +384,7 @@ int conformFind_scanCallbackFunc(MSElementDescr* descriptor, void* context, Scan
     // A confirmed abort stops the pass with nothing found; it is recorded
     // as the other scans record it, so that a caller searching on (the
     // batch passes) ends its run instead of taking it for the model's end.
-    if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+    if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
         gSettings.dialog.report.biAbortReport = 1;
         return TLLIB_ERROR;
     }
@@ -813,7 +812,7 @@ UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOG
         *foundOffset = lastOffset;
         if (found && selection.useCompletionBar) {
             showMatchProgress(model, *foundPos);
-            if (mainUtility_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0))
+            if (tlMisc_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0))
                 return 0;
         }
         if (!found || !selection.testOtherFeatures)

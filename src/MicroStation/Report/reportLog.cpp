@@ -21,7 +21,6 @@
 #include "featureDefine.h"
 #include "featureText.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlElement.h"
 #include "mdlFile.h"
 #include "mdlModelRef.h"
@@ -934,7 +933,7 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         context->kind);
     TChar prompt[128] = {};
     tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
-    if (mainUtility_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))
+    if (tlMisc_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))
         return TLLIB_ERROR;
     return status;
 }

@@ -14,7 +14,6 @@
 #include "feature.h"
 #include "featureDefine.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlBitMask.h"
 #include "mdlClip.h"
 #include "mdlModelRef.h"
@@ -31,6 +30,7 @@
 #include "tlElmdscr.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
+#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlStringAsList.h"
 #include "tlSymb.h"
@@ -608,7 +608,7 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
                 inComplex = false;
             }
         }
-        if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             report.biAbortReport = 1;
             break;
         }

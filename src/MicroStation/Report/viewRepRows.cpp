@@ -21,7 +21,6 @@
 #include "featureDefaults.h"
 #include "featureText.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlDgnFileObj.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -38,6 +37,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlFile.h"
+#include "tlMisc.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
@@ -454,7 +454,7 @@ RowResult actOnSummaryRow(ViewRepActionFunc action, ViewRepWalk* walk, const TLL
             if (next.position == 0)
                 break;
         }
-        if (mainUtility_handleUserAbort(u"Abort Report - Change All?", gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(u"Abort Report - Change All?", gSettings.bGraphicsMode != 0)) {
             result = RowResult::Stop;
             break;
         }

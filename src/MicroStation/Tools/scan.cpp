@@ -10,7 +10,6 @@
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlClip.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -22,6 +21,7 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlElm.h"
+#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
@@ -131,7 +131,7 @@ int setEmptyTypeTest(ScanCriteria* criteria)
 bool askAbort()
 {
     tlSystem_pumpMessages();
-    return mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0);
+    return tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0);
 }
 
 bool isInvisible(const MSElement& element)

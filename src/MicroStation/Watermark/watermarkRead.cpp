@@ -15,6 +15,7 @@
 #include "tlConfig.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
+#include "tlMisc.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
@@ -34,7 +35,6 @@
 #include "tlElm.h"
 #include "tlView.h"
 #include "toolsDisplay.h"
-#include "mainUtility.h"
 #include "mdlModelRef.h"
 #include "tlRefFile.h"
 #include "mdlClip.h"
@@ -246,7 +246,7 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
     if (model != root && gSettings.dialog.report.iClipReference)
         mdlClip_getRefBoundary(&clip, model, 0);
     while (pos < end) {
-        if (search->abortable && mainUtility_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
+        if (search->abortable && tlMisc_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
             gSettings.dialog.report.biAbortReport = 1;
             if (clip)
                 mdlClip_release(clip);
