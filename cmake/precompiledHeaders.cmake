@@ -5,7 +5,7 @@
 # the tree builds cleanly with them: forced in first, <filesystem> brings
 # std::quoted, which unqualified calls of the sources' own quoted helpers
 # then also find (Report/outputFile.cpp), and GCC 12 reports a false
-# -Warray-bounds in Main/settingsTable.cpp under them. ccache does not cache
+# -Warray-bounds in Common/settingsTable.cpp under them. ccache does not cache
 # compiles that use a precompiled header without extra settings.
 option(TRELVAMOND_PCH "Precompile the standard headers of each library and test program" OFF)
 

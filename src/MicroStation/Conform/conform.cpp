@@ -55,12 +55,11 @@
 #include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureList.h"
-#include "dialog.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "featureText.h"
 #include "flatList.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlBitMask.h"
 #include "mdlClip.h"
 #include "mdlCommandQueue.h"
@@ -406,7 +405,7 @@ int cmd_trelvamond_conform_start(const TChar*)
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_TEMPORARY);
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED);
     gSettings.ignoreListGroupId = -1;
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     flatList_destroyList(&gSettings.matchCandidates);
     gSettings.matchCandidates = flatList_createList(gSettings.featureTableRoot, -1);
     conform_stop(true);
@@ -554,7 +553,7 @@ int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModel
     // 0 is the model's start, where new criteria stand.
     bool ended = position != 0 && tlScan_initialiseAtFilePos(iterator, model, &position) != TLLIB_SUCCESS;
     while (!ended) {
-        if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
             ended = true;
             break;

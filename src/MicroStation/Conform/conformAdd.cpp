@@ -7,10 +7,10 @@
 
 #include "conform.h"
 #include "conformDialog.h"
-#include "dialog.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefine.h"
+#include "featureListBox.h"
 #include "featureText.h"
 #include "flatList.h"
 #include "mdlCommandQueue.h"
@@ -33,7 +33,6 @@ constexpr uint32_t GROUP_FLAGS = FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN;
 
 // The user's name as the suggestions show it: the full name, or the login
 // name without one; empty without a login name.
-// seam: until the users' display names land
 void displayName(char* out, size_t size, const char* login, const char* fullName)
 {
     out[0] = 0;
@@ -227,7 +226,7 @@ int cmd_trelvamond_conform_add(const TChar*)
     gSettings.conformStats.added += 1;
     gSettings.conformFeaturesAdded = 1;
     conform_trackEvent(u"Add", u"", u"");
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     conformDialog_updateDialog();
     conform_showMatches();
     conform_clearDisplay();

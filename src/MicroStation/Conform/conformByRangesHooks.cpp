@@ -405,7 +405,7 @@ void checkTextSize(const TLLIB_SYMBOLOGYFEATURE& f, const SizeItem& item, double
     DgnModelRef* model = activeModel();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(value, required * u, rangeOn ? rangeText.c_str() : nullptr, d,
                                                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
-                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                                                       nullptr, true, nullptr, model)) {
         Text typed = fromUors(value), name = item.name;
         if (rangeOn) {
@@ -444,7 +444,7 @@ void checkCellScale(const TLLIB_SYMBOLOGYFEATURE& f, int axis, double d)
     DgnModelRef* model = activeModel();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(scale, required, rangeOn[axis] ? range.c_str() : nullptr, d,
                                                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
-                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                                                       nullptr, false, nullptr, model)) {
         Text allowed = rangeOn[axis] ? scaledRange(rangeList[axis], d, false) : formatted(u"%.3lf", required);
         replaceAll(allowed, u", ", RANGE_SEPARATOR);
@@ -654,7 +654,7 @@ void conformByRangesHooks_initializeFeature()
         ELEMENT_SYMBOLOGY element = gSettings.errorSymbology;
         SYMBOLOGY_DIFFERENCES differences{};
         bool ranged = gSettings.dialog.conform.scanType.iAllowRanges && gSettings.dialog.conform.scanType.iFixRangesMode == 1;
-        comSymb_match(&f.settings, &element, a.scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(activeModel()),
+        comSymb_match(&f.settings, &element, a.scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(activeModel()),
                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(), nullptr, ranged, &differences, false,
                       nullptr, activeModel());
         takeFeatureValues(f, differences, sizeFailed, cellFailed);

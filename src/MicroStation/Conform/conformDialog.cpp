@@ -14,6 +14,7 @@
 #include "conform.h"
 #include "conformByRangesHooks.h"
 #include "conformPreviewHooks.h"
+#include "featureListBox.h"
 #include "ftm.h"
 #include "tlConv.h"
 #include "toolsDrawingScale.h"
@@ -271,7 +272,7 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TChar* differences = nullptr;
     comSymb_match(&candidate->settings, &gSettings.errorSymbology, gSettings.UseScale ? gSettings.ActiveScale : 1.0,
-                  comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                  comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                   gSettings.MultiScale ? multiScales.c_str() : nullptr, &differences, d.scanType.iAllowRanges != 0,
                   nullptr, false, nullptr, model);
     conformDialog_cutAtSeparator(d.cDifferenceA, differences ? differences : u"", u';');
@@ -564,7 +565,7 @@ void onMatchListDestroyed(RawItemHdr* list)
     }
     gSettings.conformFeaturesAdded = 0;
     feature_promptMultiDeleteFlag(0, true);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
 }
 
 void matchListHook(DialogItemMessage* message)

@@ -94,3 +94,9 @@ struct ConformFindSelection
 // (border, file-name, scale and plot-border errors). 0 found; 0x8000 not
 // found or nothing to find.
 int conformFind_bySelection(const ConformFindSelection* selection);
+
+// A feature-tree visitor (featureTable_modifyFeatureList): sets
+// FEATURE_FLAG_NOT_FOUND on a feature (not a group) that no element of the
+// active model matches; TLLIB_ERROR stops the walk when the user asks to
+// abort, else 0.
+int conformFind_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);

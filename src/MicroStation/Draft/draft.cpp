@@ -16,6 +16,7 @@
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureSym.h"
+#include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
@@ -611,6 +612,14 @@ void draft_resetFunc()
     }
     mdlState_startDefaultCommand();
 }
+
+// The drafting dialog follows every load of the feature tables: Feature
+// calls it through its loaded hook, registered when the plug-in is loaded so
+// that every load, at start-up or later, reaches it.
+namespace
+{
+[[maybe_unused]] const bool loadedHookRegistered = (featureTable_setLoadedHook(draft_initialise), true);
+}  // namespace
 
 int draft_initialise()
 {

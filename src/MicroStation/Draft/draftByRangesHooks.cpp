@@ -233,7 +233,7 @@ void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
     // Sizes are compared in UORs, as the range list is read.
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g,
                                                       k.multiScales ? multi.c_str() : nullptr,
-                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                                                       nullptr, true, nullptr, model))
     {
         rejectTextSize(f, size, fs, typed, k);
@@ -277,7 +277,7 @@ void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
     DgnModelRef* model = mdlModelRef_getActive();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(*scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr,
                                                       k.e, k.multiScales ? multi.c_str() : nullptr,
-                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                                                       nullptr, false, nullptr, model))
     {
         Text allowed = rangeOn[axis] ? scaledRangeText(rangeList[axis], k.e, false) : format(u"%.3lf", featureScale);

@@ -14,6 +14,7 @@
 #include "fDict.h"
 #include "feature.h"
 #include "featureList.h"
+#include "featureListBox.h"
 #include "file.h"
 #include "ftm.h"
 #include "fteDialog.h"
@@ -435,7 +436,7 @@ int draftCmd_toggleHiddenInDrafting(const TChar*)
             };
             Walk::apply(f->firstChild, !wasOn);
         }
-        dialog_refreshAllFeatureListBoxes();
+        featureListBox_refreshAll();
         return 0;
     });
 }
@@ -460,7 +461,7 @@ int draftCmd_toggleGroupTearOff(const TChar*)
         f->flags ^= FEATURE_FLAG_EXPANDED;
         queue(DRAFTCMD_REINITIALISE);
         if (RawItemHdr* editor = fteDialog_getListBoxP())
-            dialog_refreshFeatureListBox(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
+            featureListBox_refresh(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
                                          r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true,
                                          false, false, true);
         return 0;

@@ -6,7 +6,6 @@
 
 #include "commandNumbers.h"
 #include "conform.h"
-#include "dialog.h"
 #include "draft.h"
 #include "feature.h"
 #include "featureListBox.h"
@@ -269,7 +268,7 @@ int draftDialog_refreshListBox(MSDialog* dialog, int /*unused*/, TLLIB_SYMBOLOGY
     RawItemHdr* listBox = itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
     if (!r || !r->iListBox || !listBox)
         return TLLIB_SUCCESS;
-    dialog_refreshFeatureListBox(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
+    featureListBox_refresh(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
                                  &r->ulFeatureFlagMask, &r->iFeatureTypes, draftDialog_getStringFilter(index),
                                  r->iFilterMode, false, r->iShowEmptyGroups != 0, false, false);
     return TLLIB_SUCCESS;
@@ -654,3 +653,48 @@ void draftDialog_resize(MSDialog* dialog, int* width, int* height, bool applySiz
     int listHeight = mdlDialog_toDCoord(dialog, dialog->extent.corner.y - dialog->extent.origin.y) - listTop;
     placeItem(dialog, r->iUseTree ? DRAFT_TREE_ID : DRAFT_LISTBOX_ID, 0, listTop, listWidth, std::max(0, listHeight));
 }
+
+// The drafting dialogs' feature list boxes among the open dialogs'
+// (featureListBox): found in the current or, without one, the first open
+// drafting dialog (index its record index) and refilled, for every open
+// dialog that shows its list, with the record's filters from its first
+// feature or the loaded tables.
+namespace
+{
+RawItemHdr* draftListBox(MSDialog* dialog)
+{
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);
+    return item ? item->rawItemP : nullptr;
+}
+
+RawItemHdr* findDraftList(int* index)
+{
+    MSDialog* dialog = draftDialog_get(true);
+    RawItemHdr* listBox = dialog ? draftListBox(dialog) : nullptr;
+    if (listBox && index)
+        *index = draftDialog_getIndex(dialog);
+    return listBox;
+}
+
+void refreshDraftList(int index)
+{
+    const DRAFT_DIALOG_SETTINGS& settings = gSettings.dialog.draft.dialog[index];
+    MSDialog* dialog = settings.dialogId ? mdlDialog_find(settings.dialogId, nullptr) : nullptr;
+    RawItemHdr* listBox = dialog ? draftListBox(dialog) : nullptr;
+    if (!listBox || !settings.iListBox)
+        return;
+    TLLIB_SYMBOLOGYFEATURE* list = settings.firstFeature ? settings.firstFeature : gSettings.featureTableRoot;
+    featureListBox_refresh(listBox, list, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
+                           draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
+                           draftDialog_getFilterMode(index), false, settings.iShowEmptyGroups != 0, false, false);
+}
+
+void refreshDraftLists()
+{
+    for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
+        refreshDraftList(index);
+}
+
+const FeatureListBox_Owner draftLists = {findDraftList, refreshDraftLists};
+[[maybe_unused]] const bool draftListsRegistered = (featureListBox_setDraftingOwner(&draftLists), true);
+}  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "commandNumbers.h"
-#include "dialog.h"
 #include "draft.h"
 #include "draftByRangesHooks.h"
 #include "draftDialog.h"
@@ -110,7 +109,7 @@ void giveBackTornOffGroup(MSDialog* dialog)
     if (!group || !(group->flags & FEATURE_FLAG_GROUP) || !(group->flags & FEATURE_FLAG_EXPANDED))
         return;
     group->flags &= ~FEATURE_FLAG_EXPANDED;
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
 }
 
@@ -305,7 +304,7 @@ void activateSelected(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r)
 void flipGroupFlag(TLLIB_SYMBOLOGYFEATURE* group, uint32_t flag)
 {
     group->flags ^= flag;
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
 }
 

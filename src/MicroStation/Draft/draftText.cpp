@@ -1103,7 +1103,7 @@ void* draftText_selectAllText(DgnModelRef* model, bool monolingual, bool bilingu
     UInt32 position = 0, found = 0;
     ConformFindOptions options{};
     if (conformFind_byFeature(feature.get(), false, model, &position, &options, comSymb_getGlobalErrorUors(),
-                              tools_getErrorScale(model), nullptr, nullptr, &found) == 0 ||
+                              comSymb_getErrorScale(model), nullptr, nullptr, &found) == 0 ||
         !found)
         return nullptr;
     MSElementDescr* d = nullptr;

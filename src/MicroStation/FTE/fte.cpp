@@ -166,7 +166,7 @@ void clearFlagged()
 
 void refresh()
 {
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     RawItemHdr* list = fteDialog_getListBoxP();
     if (list && featureListBox_getSelectedFeature(list, 0))
         fteDialog_updateItems(fteDialog_getDBP(), true);
@@ -320,7 +320,7 @@ int fte_pasteRowsKeyin(const TChar*)
     }
     clearFlagged();
     featureTable_addListIds(gSettings.featureTableRoot);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, target, true);
     TLLIB_SYMBOLOGYFEATURE* shown = target->firstChild ? target->firstChild : target;
     featureListBox_selectRowByFeature(gSettings.featureTableRoot, shown, false, true, true, true);
@@ -385,7 +385,7 @@ int fte_undoAllKeyin(const TChar*)
         featureTable_flush(&gSettings, false);
     featureTable_initialise();
     draft_initialise();
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return TLLIB_SUCCESS;
 }
 

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "dialog.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureListBox.h"
@@ -39,7 +38,7 @@ void focusName(MSDialog* editor)
 void showAdded(TLLIB_SYMBOLOGYFEATURE* added)
 {
     featureTable_addListIds(gSettings.featureTableRoot);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     if (added)
         featureListBox_selectRowByFeature(gSettings.featureTableRoot, added, false, true, true, true);
     MSDialog* editor = fteDialog_getDBP();
@@ -133,7 +132,7 @@ int fte_applyTemplateKeyin(const TChar*)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         featureFunc_copyFeatureOptions(feature, reinterpret_cast<intptr_t>(&model));
     }
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     featureListBox_setSelections(gSettings.featureTableRoot, fteDialog_getListBoxP(), true);
     if (featureListBox_getSelectedFeature(fteDialog_getListBoxP(), 0))
         fteDialog_updateItems(fteDialog_getDBP(), true);

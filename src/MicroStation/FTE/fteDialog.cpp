@@ -687,7 +687,7 @@ int fteDialog_saveChanges()
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         std::memcpy(&feature->settings, &symbologyDialog, sizeof(feature->settings));
     }
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     fteDialog_updateItems(fteDialog_getDBP(), true);
     return TLLIB_SUCCESS;
 }
@@ -987,7 +987,7 @@ void fteDialog_clearFilter()
     if (RawItemHdr* combo = itemById(editor, ITEM_FILTER_COMBO))
         mdlDialog_rItemValueSet(nullptr, combo, MSValueDescr(u""));
     mdlDialog_itemsSynch(editor);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     enableItem(editor, ITEM_FILTER_CLEAR, false);
 }
 
@@ -1241,3 +1241,42 @@ void fteDialog_tagValueSummary(char* out, const char* definitions)
     else
         std::snprintf(out, 256, "<No Rows Defined>");
 }
+
+// The table functions of Feature reach the editor through these, registered
+// when the plug-in is loaded so that they find it from the first table load.
+namespace
+{
+const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges};
+[[maybe_unused]] const bool editorRegistered = (featureTable_setEditor(&editorForTables), true);
+}  // namespace
+
+// The editor's feature list box among the open dialogs' (featureListBox):
+// found while the editor is open (index -2) and refilled with the editor's
+// string filter and feature types, torn-off groups and drop-down children
+// listed.
+namespace
+{
+constexpr int EDITOR_LIST_INDEX = -2;
+
+RawItemHdr* findEditorList(int* index)
+{
+    RawItemHdr* listBox = fteDialog_getListBoxP();
+    if (listBox && index)
+        *index = EDITOR_LIST_INDEX;
+    return listBox;
+}
+
+void refreshEditorList()
+{
+    RawItemHdr* listBox = fteDialog_getListBoxP();
+    if (!listBox)
+        return;
+    const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
+    featureListBox_refresh(listBox, gSettings.featureTableRoot, FEATURE_LIST_MODE_EDITOR, nullptr,
+                           &filter.iFeatureTypes, filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr,
+                           filter.iFilterMode, true, false, false, true);
+}
+
+const FeatureListBox_Owner editorLists = {findEditorList, refreshEditorList};
+[[maybe_unused]] const bool editorListsRegistered = (featureListBox_setEditorOwner(&editorLists), true);
+}  // namespace

@@ -34,7 +34,7 @@ void prepareFor(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model)
 {
     conformFind_freeSearchParams(&state().context);
     conformFind_setActiveSearchParams(&state().context, model, feature, nullptr, comSymb_getGlobalErrorUors(),
-                                      tools_getErrorScale(model));
+                                      comSymb_getErrorScale(model));
 }
 
 void selectOne(UInt32 filePos, DgnModelRef* model, bool select)

@@ -13,7 +13,6 @@
 #include "comSymb.h"
 #include "DimensionStyle.h"
 #include "comSymbRead.h"
-#include "dialog.h"
 #include "draftDialog.h"
 #include "fDict.h"
 #include "feature.h"
@@ -63,7 +62,7 @@ constexpr int BALLOON_PATH_LIMIT = 255;
 void rebuildEditorList(RawItemHdr* list)
 {
     const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
-    dialog_refreshFeatureListBox(list, gSettings.featureTableRoot, 2, nullptr, &filter.iFeatureTypes,
+    featureListBox_refresh(list, gSettings.featureTableRoot, 2, nullptr, &filter.iFeatureTypes,
                                  filter.cStringFilterA, filter.iFilterMode, true, false, true, true);
 }
 

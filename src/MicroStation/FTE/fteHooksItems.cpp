@@ -15,7 +15,6 @@
 #include "comSymb.h"
 #include "conformByRangesHooks.h"
 #include "conformCellSettingsHooks.h"
-#include "dialog.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureKeyin.h"
@@ -866,7 +865,7 @@ void dropdownChanged(DialogItemMessage* m)
             ++count;
         }
     TLLIB_SYMBOLOGYFEATURE* single = count == 1 ? selectedFeature() : nullptr;
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     if (single)
         featureListBox_selectRowByFeature(gSettings.featureTableRoot, single, false, true, true, true);
 }

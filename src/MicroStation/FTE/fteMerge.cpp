@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dialog.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "featureMerge.h"
@@ -156,7 +155,7 @@ int fte_mergeSelectedFeatures(TLLIB_SYMBOLOGYFEATURE* featureTableRoot, TLLIB_LI
     }
 
     featureTable_addListIds(featureTableRoot);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     if (target)
     {
         featureListBox_selectRowByFeature(featureTableRoot, target, false, true, true, true);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "InputCallback.h"
-#include "dialog.h"
 #include "draft.h"
 #include "feature.h"
 #include "featureKeyin.h"
@@ -143,7 +142,7 @@ int moveKeyin(RecorderAction action, int direction)
 // list or else of the first drafting dialog; -1 when none.
 int selectedFeatureId()
 {
-    RawItemHdr* list = dialog_getFTEorDraftListBox(nullptr);
+    RawItemHdr* list = featureListBox_getEditorOrDraftListBox(nullptr);
     TLLIB_SYMBOLOGYFEATURE* feature = list ? featureListBox_getSelectedFeature(list, 0) : nullptr;
     return feature ? feature->id : -1;
 }

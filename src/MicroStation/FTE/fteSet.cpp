@@ -7,7 +7,6 @@
 
 #include "comSymb.h"
 #include "comSymbMatch.h"
-#include "dialog.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
@@ -280,7 +279,7 @@ TLLIB_SYMBOLOGYFEATURE* firstPlainSelected(TLLIB_SYMBOLOGYFEATURE* list)
 
 void refreshEditor(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox)
 {
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     featureListBox_setSelections(list, listBox, true);
     fteDialog_updateItems(fteDialog_getDBP(), true);
 }

@@ -43,8 +43,8 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tools.h"
-#include "toolsBranding.h"
 #include "usersFunc.h"
+#include "watermarkBranding.h"
 
 namespace
 {
@@ -732,9 +732,10 @@ int ftm_brandKeyin(const TChar* argument)
         }
         tlStringDynamic_free(&branded);
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), names = tlConv_fromNarrow(tables);
-        return native() ? toolsBranding_brandDesign(standard.c_str(), disciplineName().c_str(), nullptr, names.c_str())
-                        : toolsBranding_brandDesign(standard.c_str(), nullptr,
-                                                    tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), names.c_str());
+        return native()
+                   ? watermarkBranding_brandDesign(standard.c_str(), disciplineName().c_str(), nullptr, names.c_str())
+                   : watermarkBranding_brandDesign(standard.c_str(), nullptr,
+                                                   tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), names.c_str());
     }
     std::string disallowed = ftmDialog_disallowedSelection(gSettings.ftmTableList);
     if (!disallowed.empty()) {

@@ -19,7 +19,6 @@
 #include "featureTable.h"
 #include "generalLog.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlCell.h"
 #include "mdlDim.h"
 #include "mdlElement.h"
@@ -41,6 +40,7 @@
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
 #include "tlElm.h"
+#include "tlMisc.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
 #include "toolsSet.h"
@@ -1077,7 +1077,7 @@ int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
     int processed = 0, failed = 0;
     for (int i = 0; i < count; ++i)
     {
-        if (mainUtility_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
+        if (tlMisc_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
             break;
         DgnModelRef* model = models[i];
         MSElementDescr* descriptor = nullptr;

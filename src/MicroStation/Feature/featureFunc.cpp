@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "comSymb.h"
-#include "conformFind.h"
 #include "feature.h"
 #include "featureCopy.h"
 #include "featureKeyin.h"
 #include "mainSettings.h"
-#include "mdlSystemRun.h"
-#include "scan.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -25,7 +22,6 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tlText.h"
-#include "tools.h"
 
 namespace
 {
@@ -336,7 +332,7 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
     // The settings keep the list as narrow text.
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(tlDgnFile_getActiveModel()),
+                                    comSymb_getGlobalErrorUors(), comSymb_getErrorScale(tlDgnFile_getActiveModel()),
                                     gSettings.MultiScale != 0, multiScales.c_str(), nullptr, nullptr,
                                     tlDgnFile_getActiveModel())
                ? 1
@@ -714,7 +710,7 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
                          compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
     if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
-                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
+                                 comSymb_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
                                  tlDgnFile_getActiveModel()))
     {
         if (sameName)
@@ -794,32 +790,6 @@ int featureFunc_checkUDLMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     if (tlLineStyle_nameQuery(nullptr, name.c_str(), tlDgnFile_getActiveModel(), 0) != TLLIB_SUCCESS)
         addMissing(names, count, u"'" + name + u"'", true);
     return 0;
-}
-
-// ---- the active model ----
-
-int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
-{
-    if (!entry || feature_isGroup(entry))
-        return 0;
-    UInt32 start = 0;
-    DgnModelRef* model = tlDgnFile_getActiveModel();
-    ConformFindOptions options{};
-    if (conformFind_byFeature(entry, false, model, &start, &options, comSymb_getGlobalErrorUors(),
-                              tools_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
-        entry->flags |= FEATURE_FLAG_NOT_FOUND;
-    return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
-}
-
-int featureFunc_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
-{
-    DgnModelRef* model = va_arg(args, DgnModelRef*);
-    void* outputs = va_arg(args, void*);
-    const ConformFindOptions* options = va_arg(args, const ConformFindOptions*);
-    SCAN_MatchFunc callback = va_arg(args, SCAN_MatchFunc);
-    if (!entry || feature_isGroup(entry))
-        return 0;
-    return scan_processMatchingFeatures(entry, model, options, callback, nullptr, false, outputs);
 }
 
 int featureFunc_debugFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)

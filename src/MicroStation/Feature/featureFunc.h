@@ -109,10 +109,4 @@ int featureFunc_checkLevelName(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 int featureFunc_checkFontMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 int featureFunc_checkUDLMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 
-// ---- the active model ----
-int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);
-// Block: DgnModelRef* model, void* outputs (the callback's further
-// argument), const ConformFindOptions* options, the per-element callback
-// (SCAN_MatchFunc).
-int featureFunc_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 int featureFunc_debugFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);

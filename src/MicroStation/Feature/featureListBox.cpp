@@ -534,7 +534,7 @@ int featureListBox_selectRowByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOL
         return TLLIB_ERROR;
     bool opened = openAncestors(record);
     int index = -1;
-    RawItemHdr* listBox = dialog_getFTEorDraftListBox(&index);
+    RawItemHdr* listBox = featureListBox_getEditorOrDraftListBox(&index);
     if (!listBox)
         return TLLIB_ERROR;
     if (opened && list)
@@ -562,10 +562,75 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
     for (TLLIB_SYMBOLOGYFEATURE* entry : order)
         featureFunc_moveFeature(entry, reinterpret_cast<intptr_t>(&direction));
     featureTable_modifyFeaturesByFlag(list, markTableModified, 0, false, FEATURE_FLAG_SPECIAL_OPS);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     featureTable_modifyFeatureList(list, flagSelectedAgain, 0);
     featureListBox_setSelections(list, listBox, true);
     if (featureListBox_getSelectedFeature(listBox, 0))
         fteDialog_updateItems(editor, false);
     featureTable_modifyFeatureList(list, featureFunc_clearFlag, FEATURE_FLAG_SPECIAL_OPS);
+}
+
+// ---- the feature list boxes of the open dialogs ----
+
+namespace
+{
+const FeatureListBox_Owner* editorOwner = nullptr;
+const FeatureListBox_Owner* draftingOwner = nullptr;
+
+// The selected rows of a list box, ascending.
+std::vector<int> selectedRows(RawItemHdr* listBox)
+{
+    std::vector<int> rows;
+    bool found = false;
+    int row = -1, column = -1;
+    while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, listBox) == SUCCESS && found)
+        rows.push_back(row);
+    return rows;
+}
+}  // namespace
+
+void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner)
+{
+    editorOwner = owner;
+}
+
+void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner)
+{
+    draftingOwner = owner;
+}
+
+RawItemHdr* featureListBox_getEditorOrDraftListBox(int* index)
+{
+    if (index)
+        *index = -1;
+    if (RawItemHdr* editorList = editorOwner ? editorOwner->find(index) : nullptr)
+        return editorList;
+    return draftingOwner ? draftingOwner->find(index) : nullptr;
+}
+
+int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode, const uint32_t* flagMask,
+                           const int32_t* typeMask, const char* filterText, int filterFields, bool showTornOff,
+                           bool keepGroups, bool renumber, bool listDropdownChildren)
+{
+    if (!listBox || !list)
+        return TLLIB_ERROR;
+    int topRow = 0;
+    tlListBox_getDisplay(&topRow, nullptr, nullptr, listBox);
+    std::vector<int> selected = selectedRows(listBox);
+    int status = featureListBox_update(list, listBox, mode, flagMask, typeMask, filterText, filterFields, showTornOff,
+                                       keepGroups, renumber, listDropdownChildren);
+    int rows = tlListBox_getNumRows(listBox);
+    for (int row : selected)
+        if (row < rows)
+            mdlDialog_listBoxSelectCells(listBox, row, row, -1, -1, true, false);
+    mdlDialog_listBoxSetTopRowRedraw(listBox, topRow, true);
+    return status;
+}
+
+void featureListBox_refreshAll()
+{
+    if (editorOwner)
+        editorOwner->refresh();
+    if (draftingOwner)
+        draftingOwner->refresh();
 }

@@ -128,7 +128,7 @@ int featureListBox_getSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_
 int featureListBox_getNextSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_ROW* rowDescription, int* row);
 
 // Shows and selects the record's row in the editor's list box, or else the
-// first drafting dialog's (dialog_getFTEorDraftListBox): opens every closed
+// first drafting dialog's (featureListBox_getEditorOrDraftListBox): opens every closed
 // group among its ancestors and, when one had to be opened, refills that
 // list box from the list (a drafting dialog with its record's filters in
 // mode 1, the editor in mode 2 without filters); with deselectOthers the
@@ -150,3 +150,37 @@ int featureListBox_selectRowByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOL
 // selected row still has a feature, refreshes the editor's items. Nothing
 // for a null argument.
 void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction);
+
+// ---- the feature list boxes of the open dialogs ----
+// The editor (FTE) and the drafting dialogs (Draft) show the loaded tables
+// in feature list boxes; each registers, when the plug-in is loaded, how its
+// list box is found (null while none is open; *index, when index is not
+// null, set only when one is found) and how its lists are refilled.
+struct FeatureListBox_Owner
+{
+    RawItemHdr* (*find)(int* index);
+    void (*refresh)();
+};
+void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner);
+void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner);
+
+// The editor's feature list box when the editor is open (*index -2), else
+// the feature list box of the current or, without one, the first open
+// drafting dialog (*index its record index); null (*index -1) when none.
+// index may be null.
+RawItemHdr* featureListBox_getEditorOrDraftListBox(int* index);
+
+// Refills one feature list box from the tree (featureListBox_update with
+// the filters and switches given), keeping its selected rows (those still
+// there) and its top row. 0x8000 for a null list box or tree.
+int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode, const uint32_t* flagMask,
+                           const int32_t* typeMask, const char* filterText, int filterFields, bool showTornOff,
+                           bool keepGroups, bool renumber, bool listDropdownChildren);
+
+// Refills the feature list boxes of the editor (mode 2 with its string
+// filter and feature types, torn-off groups and drop-down children listed)
+// and of every open drafting dialog that shows its list (mode 1 with its
+// record's filters, groups kept by its iShowEmptyGroups; torn-off groups
+// and drop-down children not listed), each from the loaded tables (a
+// drafting dialog from its record's first feature when it has one).
+void featureListBox_refreshAll();

@@ -32,7 +32,6 @@
 #include "tlTChar.h"
 #include "tlText.h"
 #include "tlTextStyle.h"
-#include "tools.h"
 
 namespace {
 constexpr double PI_OVER_180 = M_PI / 180.0;
@@ -807,6 +806,6 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     std::u16string multiScaleText = tlConv_fromNarrow(gSettings.MultiScales);
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText.c_str() : nullptr;
 
-    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
                          multiScales, mismatch, true, differences, true, nullptr, model);
 }

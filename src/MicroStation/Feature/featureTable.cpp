@@ -10,7 +10,6 @@
 #include "disciplines.h"
 #include "dialog.h"
 #include "dlmSystem.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
@@ -21,7 +20,6 @@
 #include "featureTableInfo.h"
 #include "fileDict.h"
 #include "ftm.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msOutput.h"
@@ -453,6 +451,32 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 
 // ---- loading the joined list --------------------------------------------------------------
 
+namespace
+{
+FeatureTable_LoadedHook loadedHook = nullptr;
+const FeatureTable_Editor* editorHooks = nullptr;
+
+MSDialog* editorDialog()
+{
+    return editorHooks ? editorHooks->getDialog() : nullptr;
+}
+
+RawItemHdr* editorListBox()
+{
+    return editorHooks ? editorHooks->getListBox() : nullptr;
+}
+}  // namespace
+
+void featureTable_setLoadedHook(FeatureTable_LoadedHook hook)
+{
+    loadedHook = hook;
+}
+
+void featureTable_setEditor(const FeatureTable_Editor* editor)
+{
+    editorHooks = editor;
+}
+
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
                                      const TChar* tableNames, const TChar* source, const TChar* userKey,
                                      int readOption, bool reset)
@@ -527,7 +551,8 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
             break;
         }
     }
-    draft_initialise();
+    if (loadedHook)
+        loadedHook();
     featureTable_initialise();
     featureTable_addListIds(*list);
     return status;
@@ -667,10 +692,10 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep)
 
 int featureTable_initialise()
 {
-    MSDialog* editor = fteDialog_getDBP();
+    MSDialog* editor = editorDialog();
     if (!editor)
         return TLLIB_SUCCESS;
-    fillEditorList(fteDialog_getListBoxP());
+    fillEditorList(editorListBox());
     TChar* names = featureTableInfo_buildNamesFromList(gSettings.featureTableInfoList);
     TChar title[128] = {};
     featureTable_getAbbrevNameList(title, names ? names : u"", 96);
@@ -702,7 +727,7 @@ void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size)
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)
 {
     featureKeyin_getKeyinFromDialog(&symbologyDialog, symbologyDialog.keyin);
-    int id = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
+    int id = featureListBox_getSelectedId(editorListBox(), nullptr, nullptr, nullptr);
     TLLIB_SYMBOLOGYFEATURE* selected = id >= 0 ? feature_getById(list, id) : nullptr;
     if (selected && (selected->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY) && !feature_isGroup(selected))
     {
@@ -714,7 +739,8 @@ int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)
         featureDefaults_getNameA(&work[0], name, false);
         tlString_copyNA(symbologyDialog.name, name, FEATURE_NAME_SIZE - 1);
     }
-    fteDialog_saveChanges();
+    if (editorHooks)
+        editorHooks->saveChanges();
     return TLLIB_SUCCESS;
 }
 

@@ -20,6 +20,7 @@
 #include "tlTypes.h"
 
 struct DICTIONARY_SETTINGS;
+class MSDialog;
 struct RawItemHdr;
 
 // A visitor of two arguments: nonzero stops the walk at the entry.
@@ -100,6 +101,23 @@ int featureTable_initList(DICTIONARY_SETTINGS* settings, const TChar* tableName)
 // Frees the joined list; with keep starts again with an empty table named
 // like the first root. 0.
 int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
+// What runs after featureTable_importTableFromList has read the tables and
+// before the editor's list is refilled: the drafting dialog opens again on
+// the new list. The area above that owns it registers it (draft.cpp, when the
+// plug-in is loaded); nothing runs while none is registered.
+typedef int (*FeatureTable_LoadedHook)();
+void featureTable_setLoadedHook(FeatureTable_LoadedHook hook);
+// The feature table editor as the table functions reach it: the dialog
+// while it is open (else null), its feature list box (null while closed) and
+// its "save changes" step. The editor's area registers it (fteDialog.cpp,
+// when the plug-in is loaded); without one the editor counts as closed.
+struct FeatureTable_Editor
+{
+    MSDialog* (*getDialog)();
+    RawItemHdr* (*getListBox)();
+    int (*saveChanges)();
+};
+void featureTable_setEditor(const FeatureTable_Editor* editor);
 // When the feature table editor is open: refills its list box from the
 // joined list (renumbered; mode 2 with the editor's string filter and
 // feature types; emptied without loaded tables) and sets its title to the

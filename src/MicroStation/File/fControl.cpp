@@ -13,6 +13,7 @@
 #include "dialog.h"
 #include "feature.h"
 #include "featureKeyin.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "fileImport.h"
 #include "mainSettings.h"
@@ -396,6 +397,6 @@ int fControl_importFile(const TChar* argument)
     if (!dialog_checkIfReadOnly())
         status = fControl_readControlFile(&gSettings, path);
     conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return status;
 }

@@ -30,7 +30,6 @@
 #include "ftmIO.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "msDialog.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -627,7 +626,7 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
     MS_sqlda row{};
     if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
     {
-        mainUtility_criticalError(u"Out of memory");
+        errorMsg_criticalError(u"Out of memory");
         return false;
     }
     TLLIB_SYMBOLOGYFEATURE* previous = nullptr;

@@ -12,7 +12,6 @@
 #include "comSymbMatchTypes.h"
 #include "conform.h"
 #include "conformDialog.h"
-#include "dialog.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureKeyin.h"

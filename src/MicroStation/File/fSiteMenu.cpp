@@ -9,7 +9,6 @@
 
 #include "conform.h"
 #include "conformDialog.h"
-#include "dialog.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureTable.h"

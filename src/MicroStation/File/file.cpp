@@ -9,7 +9,6 @@
 #include "commandNumbers.h"
 #include "conform.h"
 #include "conformDialog.h"
-#include "dialog.h"
 #include "draft.h"
 #include "errorMsg.h"
 #include "fBarmenu.h"
@@ -336,7 +335,7 @@ int file_importDictionaryKeyin(const TChar* argument)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList,
                                           anchor ? anchor : gSettings.featureTableRoot, true);
     }
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return result;
 }
 

@@ -200,7 +200,7 @@ int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, co
     TChar path[TLDIALOG_PATH_LENGTH] = {};
     if (fileImport_chooseFile(path, argument, title, filter, defaultName, searchPath) != TLLIB_SUCCESS)
     {
-        dialog_refreshAllFeatureListBoxes();
+        featureListBox_refreshAll();
         return TLLIB_ERROR;
     }
     fileImport_setLastImportFile(path);
@@ -211,7 +211,7 @@ int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, co
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return status;
 }
 
@@ -536,7 +536,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
                                        u"*.sbm", u"MS_APPMEN");
     if (status != TLLIB_SUCCESS)
     {
-        dialog_refreshAllFeatureListBoxes();
+        featureListBox_refreshAll();
         return status;
     }
     fileImport_setLastImportFile(path);
@@ -547,7 +547,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return status;
 }
 
@@ -704,7 +704,7 @@ int fileImport_odbcTableKeyin(const TChar*)
     if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
         fileImport_attachDatabase(database, sizeof database);
     conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return status;
 }
 

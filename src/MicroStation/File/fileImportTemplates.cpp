@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "conform.h"
-#include "dialog.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureKeyin.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
@@ -446,7 +446,7 @@ int fileImport_elementTemplates(const TChar* argument)
         else
             fileImport_addTemplate(parentId, node);
     }
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     fteDialog_updateItems(fteDialog_getDBP(), false);
     conform_initialise(nullptr);
     return 1;

@@ -6,6 +6,7 @@
 #include "conform.h"
 #include "conformDialog.h"
 #include "dialog.h"
+#include "featureListBox.h"
 #include "fileCSV.h"
 #include "fileImport.h"
 #include "mainSettings.h"
@@ -39,7 +40,7 @@ int fileJCheck_importRGLFile(const TChar* argument)
                                        u"*.rgl,J/Check ASCII Rules File [*.rgl]", u"*.rgl", nullptr);
     if (status != TLLIB_SUCCESS)
     {
-        dialog_refreshAllFeatureListBoxes();
+        featureListBox_refreshAll();
         return status;
     }
     fileImport_setLastImportFile(path);
@@ -50,6 +51,6 @@ int fileJCheck_importRGLFile(const TChar* argument)
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return status;
 }

@@ -12,7 +12,6 @@
 
 #include "conform.h"
 #include "conformDialog.h"
-#include "dialog.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
@@ -777,7 +776,7 @@ int fileKTSControl_importKeyin(int mode)
                                       u"Set the options for each feature imported from the Control File.",
                                       u"Match on Cell angle zero", u"Match on Text angle zero",
                                       u"Match on Cell definition", nullptr, 0) != ACTIONBUTTON_OK) {
-        dialog_refreshAllFeatureListBoxes();
+        featureListBox_refreshAll();
         return TLLIB_ERROR;
     }
     conform_initialise(nullptr);
@@ -789,7 +788,7 @@ int fileKTSControl_importKeyin(int mode)
                                                                  ? gSettings.featureTableRoot->firstChild
                                                                  : nullptr),
                                       true);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return status;
 }
 

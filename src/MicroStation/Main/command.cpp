@@ -15,6 +15,7 @@
 #include "fDict.h"
 #include "feature.h"
 #include "featureFunc.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -138,7 +139,7 @@ int setAllFolders(bool open)
     // Closing starts below a lone root so that its tables stay visible.
     TLLIB_SYMBOLOGYFEATURE* first = !open && !root->next && root->firstChild ? root->firstChild : root;
     featureTable_modifyFeaturesByFlag(first, featureFunc_setFolderOpen, open ? 1 : 0, false, FEATURE_FLAG_GROUP);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return 0;
 }
 
@@ -398,7 +399,7 @@ void clearDraftFilter(MSDialog* dialog)
         return;
     gSettings.dialog.draft.dialog[index].cStringFilterA[0] = 0;
     tlDialog_itemSetValueChar(u"", dialog, TOOLSFEATURE_FILTER_MODE, DITEM_Text);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
 }
 }  // namespace
 

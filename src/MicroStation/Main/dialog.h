@@ -196,28 +196,6 @@ RawItemHdr* dialog_getListBoxFromLevelList();
 // *index the tool's index. Null (*index -1) when none. index may be null.
 RawItemHdr* dialog_getLastToolRawItemP(int* index);
 
-// The editor's feature list box when the editor is open (*index -2), else
-// the feature list box of the current or, without one, the first open
-// drafting dialog (*index its record index); null (*index -1) when none.
-// index may be null.
-RawItemHdr* dialog_getFTEorDraftListBox(int* index);
-
-// Refills one feature list box from the tree (featureListBox_update with
-// the filters and switches given), keeping its selected rows (those still
-// there) and its top row. 0x8000 for a null list box or tree.
-int dialog_refreshFeatureListBox(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode,
-                                 const uint32_t* flagMask, const int32_t* typeMask, const char* filterText,
-                                 int filterFields, bool showTornOff, bool keepGroups, bool renumber,
-                                 bool listDropdownChildren);
-
-// Refills the feature list boxes of the editor (mode 2 with its string
-// filter and feature types, torn-off groups and drop-down children listed)
-// and of every open drafting dialog that shows its list (mode 1 with its
-// record's filters, groups kept by its iShowEmptyGroups; torn-off groups
-// and drop-down children not listed), each from the loaded tables (a
-// drafting dialog from its record's first feature when it has one).
-void dialog_refreshAllFeatureListBoxes();
-
 // Reads a text file into a list box (tlListBox_importFromTextFile); its
 // status, 0x8000 when the file cannot be opened.
 int dialog_listBoxImportTextFile(const TChar* file, RawItemHdr* listBox, const TChar* separators,

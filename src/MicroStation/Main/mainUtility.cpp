@@ -28,7 +28,6 @@
 #include "draftCmdPlace.h"
 #include "draftCmdText.h"
 #include "toolsEnterText.h"
-#include "errorMsg.h"
 #include "fileKTSControlSL.h"
 #include "fBarmenu.h"
 #include "fDesign.h"
@@ -56,7 +55,6 @@
 #include "substDialog.h"
 #include "settingsCommands.h"
 #include "tlConfig.h"
-#include "tlMisc.h"
 #include "toolsDrawingScale.h"
 #include "toolsDialog.h"
 #include "toolsDisplay.h"
@@ -632,20 +630,7 @@ const MdlCommandNumber COMMAND_TABLE[] = {
     {nullptr, 0},
 };
 constexpr int COMMAND_TABLE_COUNT = static_cast<int>(sizeof(COMMAND_TABLE) / sizeof(COMMAND_TABLE[0])) - 1;
-
-constexpr int CRITICAL_ERROR_EXIT_STATUS = 1;
 }  // namespace
-
-// The product library asks the same question the same way; the shell keeps
-// its own name for the loops of the plug-in.
-bool mainUtility_handleUserAbort(const TChar* prompt, bool ask) { return tlMisc_handleUserAbort(prompt, ask); }
-
-void mainUtility_criticalError(const TChar* sqlText)
-{
-    if (sqlText)
-        errorMsg_logDBError(sqlText, 0);
-    mdlSystem_exit(CRITICAL_ERROR_EXIT_STATUS);
-}
 
 void mainUtility_setFenceHookEnabled(int enabled) { state().fenceHookEnabled = enabled != 0; }
 

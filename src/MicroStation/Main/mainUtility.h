@@ -6,18 +6,6 @@
 #include "mdlCommandTable.h"
 #include "tlTypes.h"
 
-// The abort question of long loops ("Abort Scanning Design file ?" and the
-// like): false when the user has not asked to abort (the host's extended
-// abort check); with ask clear, true as soon as the user asked; otherwise
-// the prompt is asked in box -121 (Yes/No, question icon): Yes gives true,
-// any other answer turns the host's abort check on again and gives false.
-// Callers pass ask in graphics mode only.
-bool mainUtility_handleUserAbort(const TChar* prompt, bool ask);
-
-// Reports the SQL text as a database error when one is given, then ends
-// the host process with exit status 1.
-void mainUtility_criticalError(const TChar* sqlText);
-
 // The fence-hook flag: while it is set, a fence change queues the fence
 // toggle command. Set at start-up; other parts switch it off around their
 // own fence changes.

@@ -14,7 +14,6 @@
 #include "errorMsg.h"
 #include "ftm.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlCommandQueue.h"
 #include "mdlModelRef.h"
 #include "mdlStringList.h"

@@ -17,7 +17,6 @@
 #include "featureDefaults.h"
 #include "featureDefine.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlInput.h"
@@ -30,6 +29,7 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
+#include "tlMisc.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tools.h"
@@ -273,7 +273,7 @@ bool searchModel(Pass& pass)
             else
                 exportPair(pass, found);
         }
-        if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
             return true;
         }
@@ -319,7 +319,7 @@ int batchBilingual_processModel(DgnModelRef* model, BatchModelContext* context, 
     scan_clearStats(&counters());
     prepareSearch(pass);
     pass.tolerance = comSymb_getGlobalErrorUors();
-    pass.errorScale = tools_getErrorScale(model);
+    pass.errorScale = comSymb_getErrorScale(model);
     if (pass.kind == BATCHBILINGUAL_EXPORT)
         pass.designField = designFieldOf(model, context->rowFileName);
     const bool stopped = searchModel(pass);

@@ -51,7 +51,8 @@ constexpr int FEATURE_CELL = 0;
 constexpr const TChar* CONTINUE = u"Do you wish to continue?";
 constexpr int BOX_QUESTION = -112;   // OK or Cancel
 
-// The two symbology blocks of the search page and the worker's seam record.
+// The two symbology blocks of the search page: what is searched for and
+// what replaces it.
 struct State
 {
     TLLIB_SYMBOLOGYDIALOG search{};

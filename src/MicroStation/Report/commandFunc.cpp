@@ -22,7 +22,7 @@
 #include "tlDB.h"
 #include "tlFile.h"
 #include "tlTChar.h"
-#include "toolsBranding.h"
+#include "watermarkBranding.h"
 #include "toolsDrawingScale.h"
 #include "ftm.h"
 #include "errorMsg.h"
@@ -88,8 +88,8 @@ int brand(const Text& tables)
     Text standard = tlConv_fromNarrow(gSettings.cStandardA);
     Text discipline = native ? tlConv_fromNarrow(gSettings.Discipline) : Text();
     Text database = native ? Text() : tlConv_fromNarrow(gSettings.cDatabaseNameA);
-    return toolsBranding_brandDesign(standard.c_str(), discipline.empty() ? nullptr : discipline.c_str(),
-                                     database.empty() ? nullptr : database.c_str(), tables.c_str());
+    return watermarkBranding_brandDesign(standard.c_str(), discipline.empty() ? nullptr : discipline.c_str(),
+                                         database.empty() ? nullptr : database.c_str(), tables.c_str());
 }
 
 int sendKeyins(const Text& value)

@@ -15,7 +15,6 @@
 #include "feature.h"
 #include "featureDefine.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlBitMask.h"
 #include "mdlClip.h"
 #include "mdlModelRef.h"
@@ -32,6 +31,7 @@
 #include "tlElmdscr.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
+#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlStringAsList.h"
 #include "tlSymb.h"
@@ -327,7 +327,7 @@ bool namedCellConforms(ModelScan& scan, UInt32 filePos)
                                multiScales.c_str()};
     bool conforms = conform_matchCellComponents(cell, scan.model, filePos, gSettings.featureTableRoot,
                                                 gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                                                comSymb_getGlobalErrorUors(), tools_getErrorScale(scan.model), &scale,
+                                                comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model), &scale,
                                                 nullptr, nullptr);
     mdlElmdscr_freeAll(&cell);
     return conforms;
@@ -354,7 +354,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
     TLLIB_SYMBOLOGYFEATURE* match = conformIndex_findInPass(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
         gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-        tools_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
+        comSymb_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
     Text name, description;
     if (match) {
         if (scan.passed)
@@ -637,7 +637,7 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
                 inComplex = false;
             }
         }
-        if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             report.biAbortReport = 1;
             break;
         }

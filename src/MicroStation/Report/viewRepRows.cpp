@@ -21,7 +21,6 @@
 #include "featureDefaults.h"
 #include "featureText.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlDgnFileObj.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -38,6 +37,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlFile.h"
+#include "tlMisc.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
@@ -377,7 +377,7 @@ Found findNext(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, UInt32
     UInt32 lastOffset = last.offset;
     Found found;
     found.id = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
-                                     comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId, &lastOffset,
+                                     comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), &lastId, &lastOffset,
                                      &found.position);
     found.offset = lastOffset;
     return found;
@@ -454,7 +454,7 @@ RowResult actOnSummaryRow(ViewRepActionFunc action, ViewRepWalk* walk, const TLL
             if (next.position == 0)
                 break;
         }
-        if (mainUtility_handleUserAbort(u"Abort Report - Change All?", gSettings.bGraphicsMode != 0)) {
+        if (tlMisc_handleUserAbort(u"Abort Report - Change All?", gSettings.bGraphicsMode != 0)) {
             result = RowResult::Stop;
             break;
         }

@@ -160,6 +160,14 @@ int comSymb_getActiveScale(double* scale, const char** multiScaleList);
 double comSymb_getActiveScale();
 // The global size tolerance in storage units (_TRELVAMOND_MAX_ERROR_UORS).
 double comSymb_getGlobalErrorUors();
+
+// The error scale used by the symbology comparisons for size tolerances of
+// the model: _TRELVAMOND_MAX_ERRORSCALE when it is above 0; else
+// _TRELVAMOND_MIN_MU_ERRORSCALE when that is above 0 and the global
+// tolerance in UORs (comSymb_getGlobalErrorUors) is greater than that many
+// master units of the model; else 0.
+double comSymb_getErrorScale(DgnModelRef* model);
+
 // Sends "active angle pt2" and the points (0,0,0) and (100,0,0) turned
 // about x, y and z by the angles (degrees), as "xy=" key-ins.
 int comSymb_setActiveAngle3D(double angleX, double angleY, double angleZ);
@@ -211,7 +219,7 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
 UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                          int* status, TChar* message);
 
-// seam: until the symbology values as text land. The shortest form of a
-// cell library's path along "$(MS_CELL)" (tlFile_getShortestPath); 0x8000
-// for a null argument or a path not found there (out then holds the path).
+// The shortest form of a cell library's path along "$(MS_CELL)"
+// (tlFile_getShortestPath); 0x8000 for a null argument or a path not found
+// there (out then holds the path).
 int comSymb_getCellLibAttachName(TChar* out, const TChar* libraryPath);

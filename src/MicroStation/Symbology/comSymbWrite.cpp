@@ -33,7 +33,6 @@
 #include "tlString.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
-#include "tools.h"
 
 // ---- writing a feature's symbology to an element ----------------------------------------
 namespace {
@@ -407,7 +406,7 @@ int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, Dg
         return 0;
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     bool rangesActive = gSettings.config.bDraftByRanges && gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    double errorScale = tools_getErrorScale(model);
+    double errorScale = comSymb_getErrorScale(model);
     *newDescriptor = nullptr;
     params->written = 1;
     int elementType = mdlElement_getType(element);

@@ -29,7 +29,6 @@
 #include "tlString.h"
 #include "tlTChar.h"
 #include "tlText.h"
-#include "tools.h"
 
 namespace {
 
@@ -435,7 +434,7 @@ int comSymb_applyFeatureToDimStyle(DimensionStyle* targetStyle, const DimensionS
     if (!targetStyle || !feature)
         return TLLIB_ERROR;
     StyleWriter w{*targetStyle, elementNamedStyle, elementStyle, mdlModelRef_getDgnModel(model),
-                  tools_getErrorScale(model)};
+                  comSymb_getErrorScale(model)};
     const ELEMENT_SYMBOLOGY* e = params ? params->elementSymbology : nullptr;
     int result = applyStyleNames(w, feature, model, message);
     takeAnnotationScale(w, feature, e);

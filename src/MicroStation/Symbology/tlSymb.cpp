@@ -25,8 +25,6 @@
 #include "mdlSharedCell.h"
 #include "mdlTag.h"
 #include "tlCell.h"
-#include "tools.h"
-#include "watermarkRead.h"
 #include "tlMath.h"
 #include "mdlCell.h"
 #include "mdlColor.h"
@@ -693,7 +691,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
             }
             else if (s.tagMismatchIndex == -1 &&
                      !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
-                                    tools_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
+                                    comSymb_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
                                     model))
                 s.tagMismatchIndex = int16_t(index);
         }
@@ -858,6 +856,8 @@ void levelFromLowestCode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, DgnMo
         std::snprintf(s.levelName, sizeof(s.levelName), "%d", code);
 }
 
+TlSymb_CellMarkReader cellMarkReader = nullptr;
+
 int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* element, UInt32 filePos,
              DgnModelRef* model, double uors)
 {
@@ -904,17 +904,13 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
             s.cellFlags |= CELL_FLAG_ORPHAN;
         if (filePos)
         {
-            int markerStatus = TLLIB_ERROR;
-            WatermarkInfo record{};
-            bool watermark =
-                watermarkUserData_readLinkages(filePos, &record, nullptr, &markerStatus, model, nullptr) == TLLIB_SUCCESS;
-            watermarkUserData_free(&record);
-            if (markerStatus == TLLIB_SUCCESS)
+            TlSymb_CellMark mark = cellMarkReader ? cellMarkReader(filePos, model) : TLSYMB_CELL_UNMARKED;
+            if (mark == TLSYMB_CELL_MARKER)
             {
                 s.cellFlags |= CELL_FLAG_MARKER;
                 std::strcpy(s.elmTypeName, "Marker Cell");
             }
-            else if (watermark)
+            else if (mark == TLSYMB_CELL_WATERMARK)
             {
                 s.cellFlags |= CELL_FLAG_WATERMARK;
                 std::strcpy(s.elmTypeName, "Watermark");
@@ -1025,6 +1021,11 @@ void readAnnotationScale(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* mode
         s.annotationScale = scale;
 }
 }  // namespace
+
+void tlSymb_setCellMarkReader(TlSymb_CellMarkReader reader)
+{
+    cellMarkReader = reader;
+}
 
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos,
                            DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
@@ -1166,7 +1167,8 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
         bool orphan = tlElm_isOrphanCell(element);
         if (orphan && rejectOrphans)
             return false;
-        if (!orphan && checkMarkers && filePos && watermarkRead_isMarkerOrWatermark(filePos, model))
+        if (!orphan && checkMarkers && filePos && cellMarkReader &&
+            cellMarkReader(filePos, model) != TLSYMB_CELL_UNMARKED)
             return false;
         if (!orphan && tlElm_isAssociativeRegion(element, model) && !gSettings.config.bCheckPatterns)
             return false;

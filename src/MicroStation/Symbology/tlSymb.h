@@ -116,6 +116,18 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text);
 // for a null record or no element.
 int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
                            ELEMENT_SYMBOLOGY* symbology);
+// How the cell at a file position is marked, as the symbology record shows
+// it: a marker cell, a watermark, or neither. The watermark area registers
+// the reader (watermarkUserData.cpp, when the plug-in is loaded); without
+// one no cell is marked.
+enum TlSymb_CellMark
+{
+    TLSYMB_CELL_UNMARKED,
+    TLSYMB_CELL_MARKER,
+    TLSYMB_CELL_WATERMARK
+};
+typedef TlSymb_CellMark (*TlSymb_CellMarkReader)(UInt32 filePos, DgnModelRef* model);
+void tlSymb_setCellMarkReader(TlSymb_CellMarkReader reader);
 // True when the element's feature type is one the scan-type switches
 // (gSettings.dialog.conform.scanType) check; false without a descriptor.
 bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model);

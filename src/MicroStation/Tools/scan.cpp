@@ -10,7 +10,6 @@
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlClip.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -22,12 +21,14 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlElm.h"
+#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
 #include "tlTChar.h"
 #include "tlTime.h"
+#include "feature.h"
 #include "featureTypeMask.h"
 #include "tools.h"
 
@@ -130,7 +131,7 @@ int setEmptyTypeTest(ScanCriteria* criteria)
 bool askAbort()
 {
     tlSystem_pumpMessages();
-    return mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0);
+    return tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0);
 }
 
 bool isInvisible(const MSElement& element)
@@ -520,7 +521,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     tlSystem_pumpMessages();
     ConformGetNextErrorS context;
     double tolerance = comSymb_getGlobalErrorUors();
-    double errorScale = tools_getErrorScale(model);
+    double errorScale = comSymb_getErrorScale(model);
     conformFind_setActiveSearchParams(&context, model, feature, findOptions, tolerance, errorScale);
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     std::u16string levelName;
@@ -584,4 +585,15 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     tlScan_destroyScanItem(&iterator);
     conformFind_freeSearchParams(&context);
     return result;
+}
+
+int scan_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+{
+    DgnModelRef* model = va_arg(args, DgnModelRef*);
+    void* outputs = va_arg(args, void*);
+    const ConformFindOptions* options = va_arg(args, const ConformFindOptions*);
+    SCAN_MatchFunc callback = va_arg(args, SCAN_MatchFunc);
+    if (!entry || feature_isGroup(entry))
+        return 0;
+    return scan_processMatchingFeatures(entry, model, options, callback, nullptr, false, outputs);
 }

@@ -122,3 +122,10 @@ typedef int (*SCAN_MatchFunc)(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDe
 int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model,
                                  const ConformFindOptions* findOptions, SCAN_MatchFunc callback,
                                  const TLLIB_SYMBOLOGYFEATURE* skipFeatures, bool skipMatched, ...);
+
+// A feature-tree visitor (featureTable_modifyFeaturesByFlagV): the matching
+// elements of a feature (not a group) through
+// scan_processMatchingFeatures. Block: DgnModelRef* model, void* outputs
+// (the callback's further argument), const ConformFindOptions* options, the
+// per-element callback (SCAN_MatchFunc).
+int scan_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);

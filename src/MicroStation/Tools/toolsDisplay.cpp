@@ -31,7 +31,6 @@
 #include "msOutput.h"
 #include "tlConfig.h"
 #include "conformTypes.h"
-#include "dialog.h"
 #include "draft.h"
 #include "featureFunc.h"
 #include "featureListBox.h"
@@ -464,7 +463,7 @@ int toolsDisplay_modifyFuncByModel(DgnModelRef* model, va_list args)
         scan_processAllElements(selectElement, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
                                 nullptr, true, nullptr);
     ConformFindOptions options = displayFindOptions();
-    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_addFeatureToSelectionSet, false,
+    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, scan_addFeatureToSelectionSet, false,
                                        FEATURE_FLAG_SELECTED, model, static_cast<void*>(run), &options,
                                        toolsDisplay_selectFoundElement);
     return 0;
@@ -476,7 +475,7 @@ int cmd_trelvamond_tools_display(const TChar*)
     const int mode = gSettings.displayToolMode;
     bool keepSelection = mode == TOOLSDISPLAY_MODE_ADD || mode == TOOLSDISPLAY_MODE_REMOVE;
     toolsDisplay_clearDisplay(view, !keepSelection, false);
-    if (RawItemHdr* listBox = dialog_getFTEorDraftListBox(nullptr))
+    if (RawItemHdr* listBox = featureListBox_getEditorOrDraftListBox(nullptr))
         featureListBox_getSelections(gSettings.featureTableRoot, listBox, true, false);
 
     ToolsDisplayRun run;

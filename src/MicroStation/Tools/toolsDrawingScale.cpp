@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "comSymb.h"
 #include "dgnData.h"
 #include "dlmSystem.h"
 #include "draft.h"
@@ -450,7 +451,7 @@ int toolsDrawingScale_init()
             (!list || allowAnyScale() || listModelHolds(list, tlTChar_atof(defaultValue), tolerance)))
             text = defaultValue;
     } else if (!isEmpty(values)) {
-        const double errorScale = tools_getErrorScale(tlDgnFile_getActiveModel());
+        const double errorScale = comSymb_getErrorScale(tlDgnFile_getActiveModel());
         if (!isEmpty(defaultValue) && (allowAnyScale() || listHolds(values, tlTChar_atof(defaultValue), errorScale)))
             text = defaultValue;
         else

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "dialog.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "featureTable.h"
@@ -62,7 +61,7 @@ void onDoubleClick(DialogItemMessage* message, TLLIB_SYMBOLOGYFEATURE* feature)
         return;
     if (feature_isGroup(feature)) {
         feature->flags ^= FEATURE_FLAG_FOLDER_OPEN;
-        dialog_refreshAllFeatureListBoxes();
+        featureListBox_refreshAll();
         toolsFeature_refreshList(message->db);
         return;
     }
@@ -186,7 +185,7 @@ void toolsFeature_refreshList(MSDialog* dialog)
     if (!list)
         return;
     SelectorState& s = state();
-    dialog_refreshFeatureListBox(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes,
+    featureListBox_refresh(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes,
                                  s.filterText, s.filterMode, s.selection.showTornOff,
                                  s.selection.keepGroups || s.selection.allowGroups, true,
                                  s.selection.listDropdownChildren);

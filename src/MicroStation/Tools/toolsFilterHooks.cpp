@@ -7,6 +7,7 @@
 
 #include "conform.h"
 #include "conformDialog.h"
+#include "featureListBox.h"
 #include "msListModel.h"
 #include "msResource.h"
 #include "tlConv.h"
@@ -158,7 +159,7 @@ void refreshOwner(MSDialog* dialog)
         tlDialog_itemEnable(dialog, TOOLSFILTER_TEXT_OTHERS, DITEM_Text, on);
         tlDialog_itemEnable(dialog, TOOLSFILTER_HISTORY_COMBO, DITEM_ComboBox, on);
     }
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
 }
 }  // namespace
 

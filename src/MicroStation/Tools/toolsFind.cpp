@@ -2,12 +2,11 @@
 #include "toolsFind.h"
 
 #include "conformFind.h"
-#include "conformTypes.h"
+#include "featureListBox.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msWindow.h"
 #include "conform.h"
-#include "dialog.h"
 #include "mdlState.h"
 #include "toolsDisplay.h"
 #include "viewRep.h"
@@ -72,7 +71,7 @@ void endFind()
 int toolsFind_initialise()
 {
     toolsDisplay_showSingleClickHint();
-    if (dialog_getFTEorDraftListBox(nullptr) || !reportViewerOpen())
+    if (featureListBox_getEditorOrDraftListBox(nullptr) || !reportViewerOpen())
         mdlState_startPrimitive(nullptr, endFind, 0, 0);
     else
         endFind();

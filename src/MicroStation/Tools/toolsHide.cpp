@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "conformDialog.h"
+#include "conformFind.h"
 #include "conformTypes.h"
 #include "elementRef.h"
+#include "featureListBox.h"
 #include "mdlLocate.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
@@ -15,7 +17,6 @@
 #include "msOutput.h"
 #include "scan.h"
 #include "tlTChar.h"
-#include "dialog.h"
 #include "featureFunc.h"
 #include "featureTable.h"
 #include "fteDialog.h"
@@ -81,8 +82,8 @@ int toolsHide_unusedOn()
     if (!featureListOpen())
         return 0;
     clearNotFoundMarks();
-    featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_checkNotFound, 0);
-    dialog_refreshAllFeatureListBoxes();
+    featureTable_modifyFeatureList(gSettings.featureTableRoot, conformFind_checkNotFound, 0);
+    featureListBox_refreshAll();
     return 0;
 }
 
@@ -92,7 +93,7 @@ int toolsHide_unusedOff()
     if (!featureListOpen())
         return 0;
     clearNotFoundMarks();
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return 0;
 }
 

@@ -146,7 +146,7 @@ RawItemHdr* featureList()
 {
     if (RawItemHdr* list = dialog_getLastToolRawItemP(nullptr))
         return list;
-    return dialog_getFTEorDraftListBox(nullptr);
+    return featureListBox_getEditorOrDraftListBox(nullptr);
 }
 
 TLLIB_SYMBOLOGYFEATURE* selectedFeature(RawItemHdr* list)
@@ -279,7 +279,7 @@ void addFeature(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* under, Raw
         flags |= FEATURE_FLAG_TEMPORARY;
     TLLIB_SYMBOLOGYFEATURE* added = feature_addNewUnderFeature(tree, &settings, under, flags);
     featureTable_addListIds(tree);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     if (added && interactive)
         featureListBox_selectRowByFeature(tree, added, false, true, true, true);
 }
@@ -302,7 +302,7 @@ void updateFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TLLIB_SYMBOLOGYDIALOG&
         std::memcpy(feature->settings.name, settings.name, sizeof name);
     else
         std::memcpy(feature->settings.name, name, sizeof name);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
 }
 
 bool askAbort()
@@ -466,7 +466,7 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
         bool ranges = mode == TOOLSLOCATE_ADD || gSettings.dialog.conform.scanType.iAllowRanges;
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             tree, symbology, ranges, gSettings.UseScale != 0, scale, comSymb_getGlobalErrorUors(),
-            tools_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
+            comSymb_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
         if (match) {
             if (mode == TOOLSLOCATE_ADD && interactive)
                 errorMsg_logMessage(formatted(u"This element already matches feature:\n'%s'", fullName(match)).c_str(),

@@ -619,7 +619,7 @@ bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive)
     }
     delete symbology;
     mdlElmdscr_freeAll(&descriptor);
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     return stop || abortRequested();
 }
 
@@ -680,7 +680,7 @@ int toolsSet_featuresFromActive()
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         feature_getActiveSettings(feature, true, feature->settings.featureType);
     }
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     mdlState_startDefaultCommand();
     return TLLIB_SUCCESS;
 }

@@ -9,7 +9,6 @@
 #include "dlmSystem.h"
 #include "generalLog.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlCell.h"
 #include "mdlClip.h"
 #include "mdlFileDialog.h"
@@ -25,6 +24,7 @@
 #include "tlElm.h"
 #include "tlFile.h"
 #include "tlLevel.h"
+#include "tlMisc.h"
 #include "tlModelRef.h"
 #include "tlRefFile.h"
 #include "tlStringAsList.h"
@@ -502,7 +502,7 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
     bool ask = gSettings.bGraphicsMode && !gSettings.iNonGraphical;
     UInt32 pos = first;
     while (pos < end) {
-        if (mainUtility_handleUserAbort(u"Abort WaterMark validation ?", ask)) {
+        if (tlMisc_handleUserAbort(u"Abort WaterMark validation ?", ask)) {
             if (s.reportName)
                 report_logCertification(s.reportName, s.entryDisplayName.c_str(), u"USER ABORTED", nullptr);
             if (s.details)

@@ -11,7 +11,6 @@
 #include "histo.h"
 #include "kvWinAPI.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "mdlDgnFileObj.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -24,6 +23,7 @@
 #include "msWindow.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlMisc.h"
 #include "tlTChar.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
@@ -681,7 +681,7 @@ int newHisto_selectWithinScanPeriod(bool select, bool inside)
                     break;
             }
         }
-        if (mainUtility_handleUserAbort(u"Abort Scanning Design file ?", graphics))
+        if (tlMisc_handleUserAbort(u"Abort Scanning Design file ?", graphics))
             break;
         MSElementDescr* d = nullptr;
         UInt32 next = 0;

@@ -16,6 +16,7 @@
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
+#include "tlMisc.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
@@ -35,7 +36,6 @@
 #include "tlElm.h"
 #include "tlView.h"
 #include "toolsDisplay.h"
-#include "mainUtility.h"
 #include "mdlModelRef.h"
 #include "tlRefFile.h"
 #include "mdlClip.h"
@@ -121,15 +121,29 @@ bool watermark_isDigitalSignature(const WATERMARK_INFO* record)
     return record && (record->kind & WATERMARK_KIND_DIGITAL_SIGNATURE);
 }
 
-bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)
+TlSymb_CellMark watermarkRead_getCellMark(UInt32 filePos, DgnModelRef* model)
 {
     WatermarkInfo scratch{};
     int markerResult = TLLIB_ERROR;
     bool read = watermarkUserData_readLinkages(filePos, &scratch, nullptr, &markerResult, model, nullptr) ==
                 TLLIB_SUCCESS;
     watermarkUserData_free(&scratch);
-    return read || markerResult == TLLIB_SUCCESS;
+    if (markerResult == TLLIB_SUCCESS)
+        return TLSYMB_CELL_MARKER;
+    return read ? TLSYMB_CELL_WATERMARK : TLSYMB_CELL_UNMARKED;
 }
+
+bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)
+{
+    return watermarkRead_getCellMark(filePos, model) != TLSYMB_CELL_UNMARKED;
+}
+
+// Symbology marks marker cells and watermarks (tlSymb) through this reader,
+// registered when the plug-in is loaded.
+namespace
+{
+[[maybe_unused]] const bool cellMarkRegistered = (tlSymb_setCellMarkReader(watermarkRead_getCellMark), true);
+}  // namespace
 
 namespace {
 // True when the element is a cell the walks look at.
@@ -233,7 +247,7 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
     if (model != root && gSettings.dialog.report.iClipReference)
         mdlClip_getRefBoundary(&clip, model, 0);
     while (pos < end) {
-        if (search->abortable && mainUtility_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
+        if (search->abortable && tlMisc_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
             gSettings.dialog.report.biAbortReport = 1;
             if (clip)
                 mdlClip_release(clip);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tlSymb.h"
 #include "tlTypes.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
@@ -47,6 +48,9 @@ int watermarkRead_array(WatermarkInfo* records[WATERMARK_MAX_RECORDS], int* coun
 // Frees the records' digest bytes and the records.
 void watermarkRead_freeArray(WatermarkInfo* records[], int count);
 
+// How the cell at the position is marked: a marker linkage makes it a
+// marker cell, else current watermark linkages a watermark, else neither.
+TlSymb_CellMark watermarkRead_getCellMark(UInt32 filePos, DgnModelRef* model);
 // True when the element at the position carries current watermark linkages
 // or a marker linkage.
 bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model);

@@ -13,7 +13,6 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "generalLog.h"
-#include "mainUtility.h"
 #include "mdlCnv.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -932,7 +931,7 @@ int watermarkUserData_readElement(const MSElement* element, UInt32 filePos, Wate
         // The work copy of the element whose attributes are walked.
         std::unique_ptr<TChar[]> buffer(new (std::nothrow) TChar[ATTRIBUTE_BUFFER_UNITS]);
         if (!buffer)
-            mainUtility_criticalError(u"Not enough available memory to continue.");
+            errorMsg_criticalError(u"Not enough available memory to continue.");
         // The element's own size only: a descriptor holds it at that size.
         size_t bytes = std::min<size_t>(static_cast<size_t>(element->ehdr.elementSize) * 2,
                                         ATTRIBUTE_BUFFER_UNITS * sizeof(TChar));

@@ -219,7 +219,7 @@ TEST_F(Commands, AddingIntoAGroupOpensItAndNamesTheNewFeatureFromItsSymbology)
 {
     openEditor();
     root->firstChild->flags &= ~FEATURE_FLAG_FOLDER_OPEN;
-    dialog_refreshAllFeatureListBoxes();
+    featureListBox_refreshAll();
     select({1});   // Kerbs, closed
     fte_addFeatureKeyin(u"");
     TLLIB_SYMBOLOGYFEATURE* kerbs = root->firstChild;

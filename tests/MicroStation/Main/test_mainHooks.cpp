@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "elementRef.h"
+#include "errorMsg.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "loginDialog.h"
@@ -361,7 +362,7 @@ TEST_F(Hooks, ACompletedInputRunsTheActiveFeaturesPostPlaceAction)
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
 {
-    mainUtility_criticalError(u"SELECT * FROM nowhere");
+    errorMsg_criticalError(u"SELECT * FROM nowhere");
     int status = 0;
     EXPECT_TRUE(dgnhost_processEndRequested(&status));
     EXPECT_EQ(status, 1);

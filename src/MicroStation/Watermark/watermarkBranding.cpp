@@ -1,5 +1,5 @@
-// toolsBranding: branding a design file from a list of table names.
-#include "toolsBranding.h"
+// watermarkBranding: branding a design file from a list of table names.
+#include "watermarkBranding.h"
 
 #include <string>
 
@@ -15,8 +15,8 @@ namespace
 {
 }  // namespace
 
-int toolsBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
-                              const TChar* tables)
+int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
+                                  const TChar* tables)
 {
     if ((!discipline && !database) || !tables)
         return TLLIB_ERROR;

@@ -232,7 +232,7 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
     ELEMENT_SYMBOLOGY found{};
     tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
     if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
-                                  tools_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
+                                  comSymb_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
         return MODIFY_STATUS_NOCHANGE;
     SYMBOLOGY_WRITE_PARAMS params =
         writeParams(c->replacement, &found, c->headerFilePos, mdlElement_getID(element), false);
@@ -389,7 +389,7 @@ bool headerConforms(DgnModelRef* model, UInt32 headerPos, bool* isCell)
     return tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology,
                                          gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
                                          gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-                                         tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
+                                         comSymb_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
                                          model) != nullptr;
 }
 
@@ -505,7 +505,7 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     const int unmatchedBefore = gSettings.conformStats.unmatched - 1;
     ConformFindOptions options{};
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
+    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = comSymb_getErrorScale(model);
     mdlSystem_extendedAbortEnable(true);
     // The whole change is one undo step.
     mdlUndo_startGroup();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mainSettings.h"
+#include "mdlSystemTask.h"
 #include "msCfgVar.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -241,4 +242,12 @@ int errorMsg_getFromErrNo(TChar* out, int errorNumber, int value1, int value2)
         }
     tlTChar_snprintf(out, 255, text, value1, value2);
     return result;
+}
+
+void errorMsg_criticalError(const TChar* sqlText)
+{
+    constexpr int CRITICAL_ERROR_EXIT_STATUS = 1;
+    if (sqlText)
+        errorMsg_logDBError(sqlText, 0);
+    mdlSystem_exit(CRITICAL_ERROR_EXIT_STATUS);
 }

@@ -41,6 +41,9 @@ int errorMsg_logInfoV(const TChar* format, ...);
 // (tlDB_getErrorText, at most 1023 characters) in box -120 with the warning
 // icon: 0, or 0x8000 for a null text.
 int errorMsg_logDBError(const TChar* sqlText, int code);
+// Reports the SQL text as a database error when one is given, then ends
+// the host process with exit status 1.
+void errorMsg_criticalError(const TChar* sqlText);
 // "WARNING: You do not currently have the required '%s' privilege. ..." with
 // the privilege's display name, or the general text without one (box -119,
 // error icon). 0.
