@@ -22,6 +22,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "fteOptsHook.h"
 #include "fteSet.h"
 #include "fteUserData.h"
@@ -38,6 +39,7 @@
 #include "tlDialog.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
@@ -919,14 +921,6 @@ void keyinTextChanged(DialogItemMessage* m)
 // changes it goes back into the cell. The box stores the rows into the
 // feature on OK.
 constexpr int LIST_SELECT_BOX = 59003;
-constexpr int EDITED_LIST = 59800;
-constexpr int DATA_FIELD_EDITOR = 36414;
-constexpr int TAG_VALUE_EDITOR = 36708;
-constexpr int TAG_VALUE_COMPARED_EDITOR = 55220;
-constexpr int TAG_TEMPLATE_TEXT = 36709;
-constexpr int TAG_TYPE_EDITOR = 37195;
-constexpr int TAG_DISPLAY_EDITOR = 37196;
-constexpr int TAG_DISPLAY_COMPARED_EDITOR = 37197;
 constexpr int TAG_TYPE_COLUMN = 2;
 constexpr size_t CELL_TEXT_LIMIT = 127;
 
@@ -936,12 +930,12 @@ CellEditor cellEditorOf(int item)
 {
     switch (item)
     {
-    case DATA_FIELD_EDITOR:
-    case TAG_VALUE_EDITOR:
-    case TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
-    case TAG_TYPE_EDITOR: return CellEditor::Type;
-    case TAG_DISPLAY_EDITOR:
-    case TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
+    case FTEITEM_LIST_DATA_FIELD_EDITOR:
+    case FTEITEM_LIST_TAG_VALUE_EDITOR:
+    case FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
+    case FTEITEM_LIST_TAG_TYPE_EDITOR: return CellEditor::Type;
+    case FTEITEM_LIST_TAG_DISPLAY_EDITOR:
+    case FTEITEM_LIST_TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
     default: return CellEditor::None;
     }
 }
@@ -950,12 +944,13 @@ bool isCellEditor(int item) { return cellEditorOf(item) != CellEditor::None; }
 
 char* cellEditorField(int item)
 {
-    return item == DATA_FIELD_EDITOR ? gSettings.dialog.fte.cells.cDataFieldA : gSettings.dialog.fte.tags.cSetMatchValueA;
+    return item == FTEITEM_LIST_DATA_FIELD_EDITOR ? gSettings.dialog.fte.cells.cDataFieldA
+                                                  : gSettings.dialog.fte.tags.cSetMatchValueA;
 }
 
 RawItemHdr* editedList(MSDialog* dialog)
 {
-    return fteHooks_findItem(dialog, DITEM_ListBox, EDITED_LIST);
+    return fteHooks_findItem(dialog, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST);
 }
 
 // The required value a compared row carries (none without a comparison).
@@ -970,7 +965,7 @@ void takeRequiredValue(MSDialog* box, RawItemHdr* list)
     auto& tags = gSettings.dialog.fte.tags;
     std::memset(tags.cTemplateValueA, 0, sizeof tags.cTemplateValueA);
     tlTChar_tombs(tags.cTemplateValueA, required ? required : u"", sizeof tags.cTemplateValueA);
-    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, TAG_TEMPLATE_TEXT))
+    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, FTEITEM_LIST_TAG_TEMPLATE_TEXT))
         mdlDialog_itemSynch(shown->ownerDialog, shown->itemIndex);
 }
 
@@ -993,7 +988,7 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
         char* field = cellEditorField(item->id);
         std::memset(field, 0, CELL_TEXT_LIMIT + 1);
         tlTChar_tombs(field, text ? text : u"", CELL_TEXT_LIMIT + 1);
-        if (item->id != DATA_FIELD_EDITOR)
+        if (item->id != FTEITEM_LIST_DATA_FIELD_EDITOR)
             takeRequiredValue(m->db, list);
         break;
     }
@@ -1048,7 +1043,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     default:
     {
         char* field = cellEditorField(item->id);
-        if (item->id != DATA_FIELD_EDITOR)
+        if (item->id != FTEITEM_LIST_DATA_FIELD_EDITOR)
             normaliseTagValue(list, field);
         tlTChar_frommbs(text, field, CELL_TEXT_LIMIT + 1);
         break;
@@ -1058,7 +1053,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     mdlDialog_listBoxNRowsChanged(list);
     mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
     // A value editor in a box of its own ends that box.
-    if (item->id == TAG_VALUE_EDITOR && m->dialogId != LIST_SELECT_BOX)
+    if (item->id == FTEITEM_LIST_TAG_VALUE_EDITOR && m->dialogId != LIST_SELECT_BOX)
     {
         mdlDialog_lastActionTypeSet(m->db, ACTIONBUTTON_OK);
         mdlDialog_closeCommandQueue(m->db);
