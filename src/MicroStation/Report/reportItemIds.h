@@ -1,9 +1,11 @@
 // reportItemIds: the item ids of the Report area's dialogs, one name each: the
-// report generator (dialog 32 in resources/report.rsc, with the entries of
-// its Options and Prompts pull-down menus, item lists 30592 and 30593) and
-// the report options dialog (34 in resources/reportOpts.rsc), each with its
-// tab pages' items. The report dialog 104 repeats the options' query fields
-// under the same ids; they are named once, on the options dialog's rows.
+// report generator (dialog 32 in resources/report.rsc, with its tab pages'
+// items and the entries of its Options and Prompts pull-down menus, item
+// lists 30592 and 30593), the substitutions dialog (63), the report options
+// dialog (34 in resources/reportOpts.rsc, with its tab pages' items) and the
+// report viewer (36 in resources/viewReport.rsc, with its Report menu, item
+// list 30575). The report dialog 104 repeats the options' query fields under
+// the same ids; they are named once, on the options dialog's rows.
 #pragma once
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
@@ -66,6 +68,35 @@
     X(REPORTITEM_MENU_PROMPT_MAXIMUM_LOGGABLE_ERRORS, 32730, 30593) \
     X(REPORTITEM_MENU_PROMPT_REFERENCE_LIMIT, 32731, 30593) \
     X(REPORTITEM_MENU_PROMPT_SCAN_PERIOD_DEFINED, 32735, 30593) \
+    X(SUBSTDIALOG_LIST_ID, 36816, 63) \
+    X(REPORTITEM_SUBST_INSERT, 34114, 63) \
+    X(REPORTITEM_SUBST_DELETE, 34115, 63) \
+    X(REPORTITEM_SUBST_ENABLED, 35384, 63) \
+    X(REPORTITEM_SUBST_CASE_SENSITIVE, 35383, 63) \
+    X(REPORTITEM_SUBST_SEARCH, 36391, 63) \
+    X(REPORTITEM_SUBST_REPLACE, 36392, 63) \
+    X(REPORTITEM_SUBST_WILDCARDS, 37095, 63) \
+    X(REPORTITEM_SUBST_TEST, 34208, 63) \
+    X(REPORTITEM_SUBST_HINTS, 40423, 63) \
+    X(VIEWREP_MENU_BAR_ID, 30405, 36) \
+    X(REPORTITEM_VIEW_INFO, 40113, 36) \
+    X(REPORTITEM_VIEW_DESIGN, 40111, 36) \
+    X(REPORTITEM_VIEW_ALL_ERRORS, 40112, 36) \
+    X(REPORTITEM_VIEW_ERROR_SUMMARY, 40114, 36) \
+    X(REPORTITEM_VIEW_FEATURE_SUMMARY, 40118, 36) \
+    X(REPORTITEM_VIEW_SEARCH_REPLACE, 40115, 36) \
+    X(REPORTITEM_VIEW_MATCH_LIST, 40116, 36) \
+    X(REPORTITEM_VIEW_MATCH_SUMMARY, 40117, 36) \
+    X(VIEWREP_QUERY_GROUP_ID, 40303, 36) \
+    X(VIEWREP_QUERY_ID, 36241, 36) \
+    X(VIEWREP_SUBMIT_ID, 34040, 36) \
+    X(VIEWREP_LIST_ID, 36806, 36) \
+    X(REPORTITEM_VIEW_MENU_PROMPT_CONFORM_TO, 32800, 30575) \
+    X(REPORTITEM_VIEW_MENU_PROMPT_DROP, 32801, 30575) \
+    X(REPORTITEM_VIEW_MENU_PROMPT_DELETE, 32802, 30575) \
+    X(REPORTITEM_VIEW_MENU_PROMPT_CONFORMING, 32803, 30575) \
+    X(REPORTITEM_VIEW_MENU_SKIP_CONFORMING, 32804, 30575) \
+    X(REPORTITEM_VIEW_MENU_ICONS, 32805, 30575) \
     X(REPORTOPTS_TAB_PAGES, 42330, 34) \
     X(REPORTOPTS_CUSTOM_COMMANDS, 36825, 34) \
     X(REPORTITEM_OUTPUT_TEXT, 35082, 34) \

@@ -1,10 +1,12 @@
 // usersItemIds: the item ids of the Users area's dialogs in resources/users.rsc,
 // one name each: the login (dialog 20), change password (69), the user
 // manager (21), the administration dialog (23), the client configuration
-// (47) and its version dialogs (90, 91), with the reason of the
-// drawing-signing dialog (57 in resources/watermark.rsc) that the login hook
-// reads. Items these dialogs share (the user's buttons, the help area, Save)
-// are named once, on the row of the first dialog that holds them.
+// (47) and its version dialogs (90, 91), and the mailbox (81), suggest a
+// feature (79 in resources/conformWindows.rsc) and review suggestions (80 in
+// resources/disciplines.rsc), with the reason of the drawing-signing dialog
+// (57 in resources/watermark.rsc) that the login hook reads. Items these
+// dialogs share (the user's buttons, the help area, Save) are named once, on
+// the row of the first dialog that holds them.
 #pragma once
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
@@ -109,6 +111,26 @@
     X(USERSITEM_ADMIN_REFERENCE_MANUAL, 34601, 23) \
     X(USERSITEM_SAVE, 34453, 23) \
     X(USERSITEM_ADMIN_CANCEL, 34454, 23) \
+    X(TOOLSMESSAGESDIALOG_SELECTOR, 37176, 81) \
+    X(TOOLSMESSAGESDIALOG_LIST, 36824, 81) \
+    X(TOOLSMESSAGESDIALOG_TO, 40415, 81) \
+    X(TOOLSMESSAGESDIALOG_TEXT, 40414, 81) \
+    X(TOOLSMESSAGESDIALOG_NEW, 34163, 81) \
+    X(TOOLSMESSAGESDIALOG_DELETE, 34164, 81) \
+    X(TOOLSMESSAGESDIALOG_SEND, 34165, 81) \
+    X(TOOLSMESSAGESDIALOG_DISCARD, 34166, 81) \
+    X(TOOLSMESSAGESDIALOG_RECIPIENTS, 34167, 81) \
+    X(USERSITEM_SUGGEST_NAME, 36659, 79) \
+    X(USERSITEM_SUGGEST_DESCRIPTION, 36660, 79) \
+    X(USERSITEM_SUGGEST_LOCATION, 36661, 79) \
+    X(USERSITEM_SUGGEST_SELECT_GROUP, 34155, 79) \
+    X(USERSITEM_SUGGEST_SYMBOLOGY_TEXT, 40413, 79) \
+    X(USERSITEM_SUGGEST_SYMBOLOGY, 34159, 79) \
+    X(TOOLSSUGGEST_LIST, 36823, 80) \
+    X(USERSITEM_SUGGEST_PREVIEW, 40673, 80) \
+    X(USERSITEM_SUGGEST_ACCEPT, 34156, 80) \
+    X(USERSITEM_SUGGEST_REJECT, 34157, 80) \
+    X(USERSITEM_SUGGEST_UNDECIDED, 34158, 80) \
     X(USERSITEM_CLIENT_DIR, 36437, 47) \
     X(USERSITEM_SERVER_DIR, 36439, 47) \
     X(USERSITEM_SERVER_VERSIONS, 38057, 47) \

@@ -56,7 +56,9 @@ std::vector<ItemTable> tables()
          {"src/MicroStation/Users/usersDialog.cpp", "src/MicroStation/Users/usersDialog.h",
           "src/MicroStation/Users/loginDialog.cpp", "src/MicroStation/Users/loginDialog.h",
           "src/MicroStation/Users/adminDialog.cpp", "src/MicroStation/Users/adminDialog.h",
-          "src/MicroStation/Users/serverConfigClient.cpp"},
+          "src/MicroStation/Users/serverConfigClient.cpp", "src/MicroStation/Users/toolsMessagesDialog.cpp",
+          "src/MicroStation/Users/toolsMessagesDialog.h", "src/MicroStation/Users/toolsSuggestFeature.cpp",
+          "src/MicroStation/Users/toolsSuggestFeature.h"},
          {}},
         {"fteItemIds.h",
          {FTEITEMIDS_TABLE(ITEMIDS_ROW)},
@@ -67,7 +69,9 @@ std::vector<ItemTable> tables()
          {REPORTITEMIDS_TABLE(ITEMIDS_ROW)},
          {"src/MicroStation/Report/reportDialog.cpp", "src/MicroStation/Report/reportDialog.h",
           "src/MicroStation/Report/reportOpts.cpp", "src/MicroStation/Report/reportOpts.h",
-          "src/MicroStation/Report/reportOptsHooks.cpp", "src/MicroStation/Report/reportOptsHooks.h"},
+          "src/MicroStation/Report/reportOptsHooks.cpp", "src/MicroStation/Report/reportOptsHooks.h",
+          "src/MicroStation/Report/substDialog.cpp", "src/MicroStation/Report/substDialog.h",
+          "src/MicroStation/Report/viewRep.cpp", "src/MicroStation/Report/viewRep.h"},
          {}},
     };
 }
