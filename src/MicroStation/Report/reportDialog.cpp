@@ -106,7 +106,7 @@ void refreshSearchPage(MSDialog* dialog, MSTabPage* p)
         mdlDialog_optionButtonSetEnabled(replaceWith, entry, true);
     if (s <= 2) {
         show(p, REPORTITEM_INPUT_FILE, false);
-        show(p, REPORTITEM_COMMAND_FILE, false);
+        show(p, REPORTITEM_COMMAND_VALUE, false);
         show(p, REPORTITEM_REPLACE_WITH, true);
         show(p, REPORTITEM_SEARCH_FOR_MATCH, true);
         if (s == 0) {
@@ -126,8 +126,8 @@ void refreshSearchPage(MSDialog* dialog, MSTabPage* p)
                        REPORTITEM_SUBSTITUTIONS_BUTTON})
             show(p, id, false);
         show(p, REPORTITEM_COMMAND_BROWSE, true);
-        int shown = s == 3 ? REPORTITEM_COMMAND_FILE : REPORTITEM_INPUT_FILE;
-        for (int id : {REPORTITEM_OUTPUT_FILE, REPORTITEM_INPUT_FILE, REPORTITEM_COMMAND_FILE})
+        int shown = s == 3 ? REPORTITEM_COMMAND_VALUE : REPORTITEM_INPUT_FILE;
+        for (int id : {REPORTITEM_OUTPUT_FILE, REPORTITEM_INPUT_FILE, REPORTITEM_COMMAND_VALUE})
             show(p, id, id == shown);
     }
     int r = c.iReplaceWithAction;
@@ -189,9 +189,9 @@ void refreshToolsPage(MSTabPage* p)
         if (candidate.type == c.iCommandType)
             row = candidate;
     if (row.label)
-        if (RawItemHdr* value = find(p, REPORTITEM_COMMAND_FILE))
+        if (RawItemHdr* value = find(p, REPORTITEM_COMMAND_VALUE))
             mdlDialog_itemSetLabel(p, value->itemIndex, row.label);
-    show(p, REPORTITEM_COMMAND_FILE, row.valueShown);
+    show(p, REPORTITEM_COMMAND_VALUE, row.valueShown);
     show(p, REPORTITEM_COMMAND_BROWSE, row.browseShown);
     enable(p, REPORTITEM_PROCESS, !row.needsValue || c.cCommandFileA[0] != 0);
 }
@@ -288,7 +288,7 @@ void layoutPage(MSDialog* dialog, MSTabPage* p, int width)
     case REPORTDIALOG_PAGE_TOOLS:
         place(p, REPORTITEM_COMMAND_TYPE, 6, y += 36);
         place(p, REPORTITEM_COMMAND_BROWSE, width - 24 - itemWidth(p, REPORTITEM_COMMAND_BROWSE), y += 24);
-        place(p, REPORTITEM_COMMAND_FILE, 90, y += 3, width - 140 - itemWidth(p, REPORTITEM_COMMAND_BROWSE));
+        place(p, REPORTITEM_COMMAND_VALUE, 90, y += 3, width - 140 - itemWidth(p, REPORTITEM_COMMAND_BROWSE));
         place(p, REPORTITEM_PROCESS_REFERENCES, 6, y += 24);
         place(p, REPORTITEM_PROCESS, 6, y += 27);
         break;
@@ -306,7 +306,7 @@ void layoutPage(MSDialog* dialog, MSTabPage* p, int width)
         place(p, REPORTITEM_COMMAND_BROWSE, width - 24 - itemWidth(p, REPORTITEM_COMMAND_BROWSE), y += 21);
         y += 3;
         for (int id :
-             {REPORTITEM_SUBSTITUTIONS_BUTTON, REPORTITEM_OUTPUT_FILE, REPORTITEM_COMMAND_FILE, REPORTITEM_INPUT_FILE})
+             {REPORTITEM_SUBSTITUTIONS_BUTTON, REPORTITEM_OUTPUT_FILE, REPORTITEM_COMMAND_VALUE, REPORTITEM_INPUT_FILE})
             place(p, id, id == REPORTITEM_SUBSTITUTIONS_BUTTON ? 6 : 90, y);
         y += 3;
         for (int id : {REPORTITEM_SUBSTITUTIONS, REPORTITEM_SUBSTITUTIONS_BILINGUAL, REPORTITEM_SUBSTITUTIONS_SUMMARY})
@@ -421,9 +421,9 @@ int reportDialog_resize(MSDialog* dialog, int width, int height)
     place(dialog, REPORTITEM_REPORT_GROUP, 6, y, w - 12);
     place(dialog, REPORTITEM_OPTIONS, 12, y + 15);
     place(dialog, REPORTITEM_DELETE_REPORT, 30, y + 15);
-    place(dialog, REPORTNAMES_COMBO_ID, 124, y + 18, w - 136);
-    place(dialog, REPORTITEM_DATA_SOURCE, 84, y + 42);
-    place(dialog, REPORTITEM_DATA_SOURCE_NAME, 200, y + 42, w - 212);
+    place(dialog, REPORTHOOKS_NAMES_COMBO, 124, y + 18, w - 136);
+    place(dialog, REPORTHOOKS_DATASOURCE_COMBO, 84, y + 42);
+    place(dialog, REPORTHOOKS_OUTPUT_COMBO, 200, y + 42, w - 212);
     place(dialog, REPORTDIALOG_TABS_ID, 6, y + 51, w - 12);
     layoutPage(dialog, activePage(dialog), w - 12);
     int bottom = h - 20;

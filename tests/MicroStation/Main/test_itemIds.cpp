@@ -29,9 +29,9 @@ struct ItemRow
     int dialog;
 };
 
-// A table of item ids, the sources of its dialogs (they name every item of
-// those dialogs by the table) and the sources that reach into its dialogs
-// from outside (they name the table's items by the table). Other dialogs
+// A table of item ids, the sources of its dialogs (files or folders; they
+// name every item of those dialogs by the table) and the sources that reach
+// into its dialogs from outside (they name the table's items by the table). Other dialogs
 // reuse the same numbers for their own items, so a source is checked only
 // against the tables it belongs to.
 struct ItemTable
@@ -67,11 +67,7 @@ std::vector<ItemTable> tables()
          {}},
         {"reportItemIds.h",
          {REPORTITEMIDS_TABLE(ITEMIDS_ROW)},
-         {"src/MicroStation/Report/reportDialog.cpp", "src/MicroStation/Report/reportDialog.h",
-          "src/MicroStation/Report/reportOpts.cpp", "src/MicroStation/Report/reportOpts.h",
-          "src/MicroStation/Report/reportOptsHooks.cpp", "src/MicroStation/Report/reportOptsHooks.h",
-          "src/MicroStation/Report/substDialog.cpp", "src/MicroStation/Report/substDialog.h",
-          "src/MicroStation/Report/viewRep.cpp", "src/MicroStation/Report/viewRep.h"},
+         {"src/MicroStation/Report"},
          {}},
     };
 }
@@ -158,11 +154,9 @@ struct Spelling
     int id;
 };
 
-// The ids of `ids` a source file (a path from the project's folder, or a full
-// path) spells as bare numbers outside its comments.
-std::vector<Spelling> spellings(const std::string& file, const std::set<int>& ids)
+// The ids of `ids` a source file spells as bare numbers outside its comments.
+std::vector<Spelling> spellings(const std::string& path, const std::set<int>& ids)
 {
-    std::string path = file.front() == '/' ? file : std::string(PROJECT_SOURCE_DIR "/") + file;
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << path;
     std::vector<Spelling> found;
@@ -173,6 +167,26 @@ std::vector<Spelling> spellings(const std::string& file, const std::set<int>& id
             if (ids.count(id))
                 found.push_back({path + ":" + std::to_string(number), id});
     return found;
+}
+
+// The source files of `paths` (files, or folders read whole), from the
+// project's folder, the table's own header left out.
+std::vector<std::string> sources(const std::vector<std::string>& paths, const std::string& header)
+{
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        std::filesystem::path full = std::filesystem::path(PROJECT_SOURCE_DIR) / path;
+        if (!std::filesystem::is_directory(full)) {
+            files.push_back(full.string());
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(full)) {
+            std::string ext = entry.path().extension().string();
+            if ((ext == ".cpp" || ext == ".h") && entry.path().filename() != header)
+                files.push_back(entry.path().string());
+        }
+    }
+    return files;
 }
 
 }  // namespace
@@ -211,7 +225,7 @@ TEST(ItemIds, TheDialogsSourcesSpellNoItemIdOfTheirDialogs)
         std::set<int> owned;
         for (const ItemRow& row : table.rows)
             owned.insert(resource[row.dialog].begin(), resource[row.dialog].end());
-        for (const std::string& file : table.owners)
+        for (const std::string& file : sources(table.owners, table.header))
             for (const Spelling& s : spellings(file, owned))
                 ADD_FAILURE() << s.where << " spells item " << s.id << " of " << table.header << "'s dialogs";
     }
@@ -224,15 +238,9 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
         std::set<int> named;
         for (const ItemRow& row : table.rows)
             named.insert(row.id);
-        for (const std::string& folder : table.users)
-            for (const auto& entry :
-                 std::filesystem::recursive_directory_iterator(std::string(PROJECT_SOURCE_DIR "/") + folder)) {
-                std::string ext = entry.path().extension().string();
-                if (ext != ".cpp" && ext != ".h")
-                    continue;
-                for (const Spelling& s : spellings(entry.path().string(), named))
-                    ADD_FAILURE() << s.where << " spells item " << s.id << " of " << table.header;
-            }
+        for (const std::string& file : sources(table.users, table.header))
+            for (const Spelling& s : spellings(file, named))
+                ADD_FAILURE() << s.where << " spells item " << s.id << " of " << table.header;
     }
 }
 
