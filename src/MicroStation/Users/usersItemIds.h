@@ -1,9 +1,10 @@
 // usersItemIds: the item ids of the Users area's dialogs in resources/users.rsc,
 // one name each: the login (dialog 20), change password (69), the user
 // manager (21), the administration dialog (23), the client configuration
-// (47) and its version dialogs (90, 91), and the mailbox (81), suggest a
-// feature (79 in resources/conformWindows.rsc) and review suggestions (80 in
-// resources/disciplines.rsc), with the reason of the drawing-signing dialog
+// (47) and its version dialogs (90, 91), update disciplines (97), and the
+// mailbox (81), suggest a feature (79 in resources/conformWindows.rsc),
+// review suggestions (80 in resources/disciplines.rsc), manage disciplines
+// (58), discipline settings (59) and new discipline (98), with the reason of the drawing-signing dialog
 // (57 in resources/watermark.rsc) that the login hook reads. Items these
 // dialogs share (the user's buttons, the help area, Save) are named once, on
 // the row of the first dialog that holds them.
@@ -131,6 +132,38 @@
     X(USERSITEM_SUGGEST_ACCEPT, 34156, 80) \
     X(USERSITEM_SUGGEST_REJECT, 34157, 80) \
     X(USERSITEM_SUGGEST_UNDECIDED, 34158, 80) \
+    X(DISCIPLINEDIALOG_LIST, 36811, 58) \
+    X(USERSITEM_DISCIPLINES_FEATURE, 40169, 58) \
+    X(USERSITEM_DISCIPLINES_REPORTING, 40170, 58) \
+    X(USERSITEM_DISCIPLINES_NEW, 34486, 58) \
+    X(USERSITEM_DISCIPLINES_DELETE, 34487, 58) \
+    X(USERSITEM_DISCIPLINES_RENAME, 34489, 58) \
+    X(USERSITEM_DISCIPLINES_SETTINGS, 34496, 58) \
+    X(USERSITEM_DISCIPLINES_HELP, 40400, 58) \
+    X(USERSITEM_DISCIPLINES_MENU_PROMPT, 32808, 30598) \
+    X(USERSITEM_DISCIPLINE_CONFIG_FILE, 36756, 59) \
+    X(USERSITEM_DISCIPLINE_STORAGE_DATABASE, 40155, 59) \
+    X(USERSITEM_DISCIPLINE_STORAGE_NATIVE, 40156, 59) \
+    X(USERSITEM_DISCIPLINE_STORAGE_NATIVE_READONLY, 40157, 59) \
+    X(USERSITEM_DISCIPLINE_FILE_DSN_LOCATION, 34456, 59) \
+    X(USERSITEM_DISCIPLINE_FEATURE_TABLES, 34457, 59) \
+    X(USERSITEM_DISCIPLINE_BORDER_FILE, 36366, 59) \
+    X(USERSITEM_DISCIPLINE_BORDER_MODEL, 38038, 59) \
+    X(USERSITEM_DISCIPLINE_MASTER_UNIT, 38041, 59) \
+    X(USERSITEM_DISCIPLINE_MASTER_LABEL, 36369, 59) \
+    X(USERSITEM_DISCIPLINE_SUB_UNIT, 38042, 59) \
+    X(USERSITEM_DISCIPLINE_SUB_LABEL, 36371, 59) \
+    X(USERSITEM_DISCIPLINE_BORDERS, 36812, 59) \
+    X(USERSITEM_DISCIPLINE_UNITS, 36813, 59) \
+    X(DISCIPLINEDIALOG_SAVE, 34454, 59) \
+    X(DISCIPLINEDIALOG_DISCARD, 34455, 59) \
+    X(USERSITEM_NEW_DISCIPLINE_COPY_FROM, 38130, 98) \
+    X(USERSITEM_UPDATE_LIST, 36832, 97) \
+    X(USERSITEM_UPDATE_ALL, 34475, 97) \
+    X(USERSITEM_UPDATE_NONE, 34476, 97) \
+    X(USERSITEM_UPDATE_INVERT, 34477, 97) \
+    X(USERSITEM_UPDATE_OK, 34473, 97) \
+    X(USERSITEM_UPDATE_CANCEL, 34474, 97) \
     X(USERSITEM_CLIENT_DIR, 36437, 47) \
     X(USERSITEM_SERVER_DIR, 36439, 47) \
     X(USERSITEM_SERVER_VERSIONS, 38057, 47) \
