@@ -1,6 +1,6 @@
-// fteItemIds: the item ids of the feature table editor's option dialogs (2 to
-// 11 and 48 in resources/fte.rsc) and its tags page (item list 56032), one
-// name each, with the in-place cell editors the editor keeps in the library's
+// fteItemIds: the item ids of the feature table editor (dialog 1 in
+// resources/fte.rsc), its option dialogs (2 to 11 and 48) and its tags page
+// (item list 56032), one name each, with the in-place cell editors the editor keeps in the library's
 // list selection box (59003 in resources/tlDialogMsgBox.rsc). Items of the
 // option dialogs that the resources only describe in the editor's help list
 // (string list 40430 in resources/fteHelp.rsc) carry that list as their
@@ -18,6 +18,21 @@
     X(FTEITEM_LIST_TAG_TYPE_EDITOR, 37195, 59003) \
     X(FTEITEM_LIST_TAG_DISPLAY_EDITOR, 37196, 59003) \
     X(FTEITEM_LIST_TAG_DISPLAY_COMPARED_EDITOR, 37197, 59003) \
+    X(FTEITEM_LEVEL, 38007, 1) \
+    X(FTEITEM_COLOUR, 38008, 1) \
+    X(FTEITEM_FILTER, 38129, 1) \
+    X(FTEITEM_FILTER_CLEAR, 39167, 1) \
+    X(FTEITEM_TEXT_FAVOURITE, 38087, 9) \
+    X(FTEITEM_DIM_STYLE, 38013, 6) \
+    X(FTEITEM_DIM_FONT, 38017, 48) \
+    X(FTEITEM_EXTENSION_COLOUR, 38019, 48) \
+    X(FTEITEM_EXTENSION_WEIGHT, 38020, 48) \
+    X(FTEITEM_EXTENSION_STYLE, 38021, 48) \
+    X(FTEITEM_TERMINATOR_COLOUR, 38022, 48) \
+    X(FTEITEM_TERMINATOR_WEIGHT, 38023, 48) \
+    X(FTEITEM_TERMINATOR_STYLE, 38024, 48) \
+    X(FTEITEM_DIM_TEXT_COLOUR, 38025, 48) \
+    X(FTEITEM_DIM_TEXT_WEIGHT, 38026, 48) \
     X(FTEITEM_LEVEL_RANGE_TOGGLE, 35122, 2) \
     X(FTEITEM_LEVEL_RANGE, 36262, 2) \
     X(FTEITEM_LEVEL_RANGE_PICK, 34060, 2) \

@@ -64,6 +64,7 @@ std::vector<ItemTable> tables()
         {"fteItemIds.h",
          {FTEITEMIDS_TABLE(ITEMIDS_ROW)},
          {"src/MicroStation/FTE/fteDialogItems.cpp", "src/MicroStation/FTE/fteEDF.cpp",
+          "src/MicroStation/FTE/fteHooks.cpp", "src/MicroStation/FTE/fteHooksPickers.cpp",
           "src/MicroStation/FTE/tagValues.cpp"},
          {}},
         {"reportItemIds.h",
