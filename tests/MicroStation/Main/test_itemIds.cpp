@@ -65,6 +65,7 @@ std::vector<ItemTable> tables()
          {FTEITEMIDS_TABLE(ITEMIDS_ROW)},
          {"src/MicroStation/FTE/fteDialogItems.cpp", "src/MicroStation/FTE/fteEDF.cpp",
           "src/MicroStation/FTE/fteHooks.cpp", "src/MicroStation/FTE/fteHooksPickers.cpp",
+          "src/MicroStation/FTE/fteOptsHook.cpp", "src/MicroStation/FTE/fteSet.cpp",
           "src/MicroStation/FTE/tagValues.cpp"},
          {}},
         {"reportItemIds.h",
