@@ -63,15 +63,13 @@ std::vector<ItemTable> tables()
          {}},
         {"fteItemIds.h",
          {FTEITEMIDS_TABLE(ITEMIDS_ROW)},
-         {"src/MicroStation/FTE/fteDialogItems.cpp", "src/MicroStation/FTE/fteEDF.cpp",
+         {"src/MicroStation/FTE/fteDialog.cpp", "src/MicroStation/FTE/fteDialog.h",
+          "src/MicroStation/FTE/fteDialogItems.cpp", "src/MicroStation/FTE/fteEDF.cpp",
           "src/MicroStation/FTE/fteHooks.cpp", "src/MicroStation/FTE/fteHooksPickers.cpp",
-          "src/MicroStation/FTE/fteOptsHook.cpp", "src/MicroStation/FTE/fteSet.cpp",
-          "src/MicroStation/FTE/tagValues.cpp"},
+          "src/MicroStation/FTE/fteOptsHook.cpp", "src/MicroStation/FTE/fteOptsHook.h",
+          "src/MicroStation/FTE/fteSet.cpp", "src/MicroStation/FTE/tagValues.cpp"},
          {}},
-        {"reportItemIds.h",
-         {REPORTITEMIDS_TABLE(ITEMIDS_ROW)},
-         {"src/MicroStation/Report"},
-         {}},
+        {"reportItemIds.h", {REPORTITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Report"}, {}},
     };
 }
 
@@ -228,6 +226,10 @@ TEST(ItemIds, TheDialogsSourcesSpellNoItemIdOfTheirDialogs)
         std::set<int> owned;
         for (const ItemRow& row : table.rows)
             owned.insert(resource[row.dialog].begin(), resource[row.dialog].end());
+        // The dialogs and lists themselves are resources the sources name by
+        // their own ids, which other items may share.
+        for (const ItemRow& row : table.rows)
+            owned.erase(row.dialog);
         for (const std::string& file : sources(table.owners, table.header))
             for (const Spelling& s : spellings(file, owned))
                 ADD_FAILURE() << s.where << " spells item " << s.id << " of " << table.header << "'s dialogs";
