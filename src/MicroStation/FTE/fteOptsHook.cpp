@@ -254,13 +254,13 @@ struct TerminatorRow
     const TChar* format;
 };
 const TerminatorRow TERMINATOR_ROWS[] = {
-    {DITEM_OptionButton, FTEITEM_TERMINATOR_TYPE, 1, u"Defines the type of %s terminator for the current feature"},
+    {DITEM_OptionButton, FTEITEM_ARROW_TYPE, 1, u"Defines the type of %s terminator for the current feature"},
     {DITEM_ToggleButton, 35385, 1, u"If ON, then the current feature must match the defined dimension %s terminator"},
-    {DITEM_Text, FTEITEM_TERMINATOR_CHAR, 3,
+    {DITEM_Text, FTEITEM_ARROW_CHAR, 3,
      u"Defines the symbol character for the %s terminator for the current feature"},
-    {DITEM_Text, FTEITEM_TERMINATOR_FONT, 3,
+    {DITEM_Text, FTEITEM_ARROW_FONT, 3,
      u"Defines the symbol character font for the %s terminator for the current feature"},
-    {DITEM_Text, FTEITEM_TERMINATOR_CELL, 3,
+    {DITEM_Text, FTEITEM_ARROW_CELL, 3,
      u"Defines the shared cell name for the %s terminator symbol for the current feature"},
 };
 
