@@ -1,11 +1,11 @@
 // fteItemIds: the item ids of the feature table editor (dialog 1 in
 // resources/fte.rsc), its option dialogs (2 to 11 and 48) and its tags page
-// (item list 56032), one name each, with the in-place cell editors the editor keeps in the library's
-// list selection box (59003 in resources/tlDialogMsgBox.rsc). Items of the
-// option dialogs that the resources only describe in the editor's help list
-// (string list 40430 in resources/fteHelp.rsc) carry that list as their
-// resource. An item several option dialogs repeat is named once, on the row
-// of the first dialog that holds it.
+// (item list 56032), one name each, with the in-place cell editors the
+// editor keeps in the library's list selection box (59003 in
+// resources/tlDialogMsgBox.rsc). Items that the resources only describe in
+// the editor's help list (string list 40430 in resources/fteHelp.rsc) carry
+// that list as their resource. An item several option dialogs repeat is
+// named once, on the row of the first dialog that holds it.
 #pragma once
 
 // X(name, item id, dialog id): the dialog (or list) holds the item; the
@@ -162,6 +162,21 @@
     X(FTEITEM_DIM_TEXT_WEIGHT_TOGGLE, 35233, 48) \
     X(FTEITEM_ANNOTATION_SCALE_OVERRIDE, 37193, 48) \
     X(FTEITEM_ANNOTATION_SCALE, 36685, 48) \
+    X(FTEITEM_FONT_TOGGLE, 35014, 3) \
+    X(FTEITEM_TEXT_STYLE_TOGGLE, 35109, 3) \
+    X(FTEITEM_SHARED_CELLS, 35024, 2) \
+    X(FTEITEM_CELL_SELECTOR, 35318, 2) \
+    X(FTEITEM_CELL_SCALE_LOCK, 40661, 2) \
+    X(FTEITEM_CELL_CHOOSER_LOCK, 40667, 40430) \
+    X(FTEITEM_CELL_SCALE_Z, 36269, 2) \
+    X(FTEITEM_CELL_SCALE_Z_RANGE, 36611, 2) \
+    X(FTEITEM_DESIGN_MODEL_TOGGLE, 35261, 40430) \
+    X(FTEITEM_SCALE_LOCK_TOGGLE, 35670, 40430) \
+    X(FTEITEM_WAIT_TOGGLE, 35663, 2) \
+    X(FTEITEM_KEYIN_TEXT, 40401, 2) \
+    X(FTEITEM_KEYIN_PLACEMENT, 37055, 4) \
+    X(FTEITEM_HATCH_MODE, 38122, 10) \
+    X(FTEITEM_HATCH_PATTERN, 42103, 10) \
     X(FTEITEM_LEVEL_RANGE_TOGGLE, 35122, 2) \
     X(FTEITEM_LEVEL_RANGE, 36262, 2) \
     X(FTEITEM_LEVEL_RANGE_PICK, 34060, 2) \
