@@ -10,6 +10,7 @@
 #include "tlDialog.h"
 #include "tlDialogItem.h"
 #include "tlDialogMsgBox.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlListBox.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
@@ -21,20 +22,7 @@ namespace {
 // The boxes' one state record (tlDialogMsgBox.h).
 TLLIB_DIALOG_MsgBoxState& state() { return tlDialogMsgBox_state(); }
 
-constexpr int ID_MESSAGE = 59300;
-constexpr int ID_ICON = 59500;
 constexpr int ID_SEPARATOR = 0;
-constexpr int ID_RADIO = 59400;
-constexpr int ID_TOGGLE = 59600;
-constexpr int ID_TEXT = 59700;
-constexpr int ID_LIST = 59800;
-constexpr int ID_OK = 60000;
-constexpr int ID_CANCEL = 60001;
-constexpr int ID_SELECTALL = 60002;
-constexpr int ID_SELECTNONE = 60003;
-constexpr int ID_SELECTINVERT = 60004;
-constexpr int ID_BUTTON = 60005;
-constexpr int ID_TREE = 60009;
 
 constexpr int kMinBoxSize = 240;   // dialog coordinates
 
@@ -177,56 +165,57 @@ void initDialog(MSDialog* db)
     if (!isEmpty(s.common.title))
         mdlWindow_titleSet(db, s.common.title);
     if (!isEmpty(s.common.message))
-        tlDialog_setMLText(db, ID_MESSAGE, s.common.message);
+        tlDialog_setMLText(db, TLDIALOG_MSGBOX_ITEM_MESSAGE, s.common.message);
     else
-        tlDialog_itemVisible(db, ID_MESSAGE, DITEM_MLText, false);
+        tlDialog_itemVisible(db, TLDIALOG_MSGBOX_ITEM_MESSAGE, DITEM_MLText, false);
 
     if (id == TLDIALOG_MSGBOX_TOGGLES) {
         tlDialogMsgBoxHooks_layout(db, s.common.message, false, true, nullptr);
         for (int k = 0; k < 4; ++k)
-            tlDialog_itemSetValueInt(s.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
+            tlDialog_itemSetValueInt(s.toggles.states[k], db, TLDIALOG_MSGBOX_ITEM_TOGGLE + k, DITEM_ToggleButton);
     } else {
         raiseKeptSize(db);
         Point2d kept{s.kept.width, s.kept.height};
         tlDialogMsgBoxHooks_layout(db, s.common.message, toggleRowWanted(id), okCancelRowWanted(id),
                                    id == TLDIALOG_MSGBOX_TREE ? &kept : nullptr);
-        tlDialog_itemSetValueInt(s.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemSetValueInt(s.toggles.states[0], db, TLDIALOG_MSGBOX_ITEM_TOGGLE, DITEM_ToggleButton);
         if (id == TLDIALOG_MSGBOX_RADIO) {
             for (int i = 0; i < 4; ++i) {
-                tlDialog_itemSetValueInt(s.radio.chosen == i ? 1 : 0, db, ID_RADIO + i, DITEM_RadioButton);
-                tlDialog_itemSetLabel(db, DITEM_RadioButton, ID_RADIO + i, s.radio.labels[i]);
+                tlDialog_itemSetValueInt(s.radio.chosen == i ? 1 : 0, db, TLDIALOG_MSGBOX_ITEM_RADIO + i,
+                                         DITEM_RadioButton);
+                tlDialog_itemSetLabel(db, DITEM_RadioButton, TLDIALOG_MSGBOX_ITEM_RADIO + i, s.radio.labels[i]);
                 if (isEmpty(s.radio.labels[i]))
-                    tlDialog_itemVisible(db, ID_RADIO + i, DITEM_RadioButton, false);
+                    tlDialog_itemVisible(db, TLDIALOG_MSGBOX_ITEM_RADIO + i, DITEM_RadioButton, false);
             }
         }
         if (id == TLDIALOG_MSGBOX_TEXTBOX)
-            tlDialog_itemSetValueChar(s.text.text, db, ID_TEXT, DITEM_Text);
+            tlDialog_itemSetValueChar(s.text.text, db, TLDIALOG_MSGBOX_ITEM_TEXT, DITEM_Text);
     }
 
     // Every box.
     if (!isEmpty(s.text.label)) {
-        DialogItem* text = tlDialog_itemSetLabel(db, DITEM_Text, ID_TEXT, s.text.label);
+        DialogItem* text = tlDialog_itemSetLabel(db, DITEM_Text, TLDIALOG_MSGBOX_ITEM_TEXT, s.text.label);
         if (text)
             mdlDialog_textSetInfo(text->rawItemP, s.text.minimum, s.text.maximum, s.text.displayFormat,
                                   s.text.internalFormat, -1, true);
     } else {
-        tlDialog_itemVisible(db, ID_TEXT, DITEM_Text, false);
+        tlDialog_itemVisible(db, TLDIALOG_MSGBOX_ITEM_TEXT, DITEM_Text, false);
     }
     bool run = true;
     for (int k = 0; k < 4; ++k) {
         run = run && !isEmpty(s.toggles.labels[k]);
         if (run)
-            tlDialog_itemSetLabel(db, DITEM_ToggleButton, ID_TOGGLE + k, s.toggles.labels[k]);
+            tlDialog_itemSetLabel(db, DITEM_ToggleButton, TLDIALOG_MSGBOX_ITEM_TOGGLE + k, s.toggles.labels[k]);
         else
-            tlDialog_itemVisible(db, ID_TOGGLE + k, DITEM_ToggleButton, false);
+            tlDialog_itemVisible(db, TLDIALOG_MSGBOX_ITEM_TOGGLE + k, DITEM_ToggleButton, false);
     }
     if (s.common.iconId == 0)
-        tlDialog_itemVisible(db, ID_ICON, DITEM_Generic, false);
+        tlDialog_itemVisible(db, TLDIALOG_MSGBOX_ITEM_ICON, DITEM_Generic, false);
     bool selectionButtons = multiRowSelection(s.list.attributes);
-    for (int b = ID_SELECTALL; b <= ID_SELECTINVERT; ++b)
+    for (int b = TLDIALOG_MSGBOX_ITEM_SELECTALL; b <= TLDIALOG_MSGBOX_ITEM_SELECTINVERT; ++b)
         tlDialog_itemVisible(db, b, DITEM_PushButton, selectionButtons);
     if (!isEmpty(s.list.label))
-        tlDialog_itemSetLabel(db, DITEM_ListBox, ID_LIST, s.list.label);
+        tlDialog_itemSetLabel(db, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, s.list.label);
 
     // The caller's buttons.
     if (id == TLDIALOG_MSGBOX_LISTNONMODAL || id == TLDIALOG_MSGBOX_LISTEDIT || isPushButtonBox(id)) {
@@ -235,14 +224,14 @@ void initDialog(MSDialog* db)
         TLLIB_DIALOG_PushButton* buttons = callerButtons(id);
         int run = buttonRun(buttons);
         for (int k = 0; k < 4; ++k) {
-            RawItemHdr* button = item(db, ID_BUTTON + k, DITEM_PushButton);
+            RawItemHdr* button = item(db, TLDIALOG_MSGBOX_ITEM_BUTTON + k, DITEM_PushButton);
             if (!button)
                 continue;
             if (k >= run) {
-                tlDialog_itemVisible(db, ID_BUTTON + k, DITEM_PushButton, false);
+                tlDialog_itemVisible(db, TLDIALOG_MSGBOX_ITEM_BUTTON + k, DITEM_PushButton, false);
                 continue;
             }
-            tlDialog_itemSetLabel(db, DITEM_PushButton, ID_BUTTON + k, buttons[k].label);
+            tlDialog_itemSetLabel(db, DITEM_PushButton, TLDIALOG_MSGBOX_ITEM_BUTTON + k, buttons[k].label);
             mdlDialog_pushButtonSetInfo(button, buttons[k].commandNumber, buttons[k].commandValue, true);
             int kind = 0;
             tlDialog_pushButtonSetIcon(button, &kind, buttons[k].iconType, buttons[k].iconId, buttons[k].iconOwner);
@@ -278,7 +267,7 @@ void actionButton(DialogMessage* m)
 {
     MSDialog* db = m->db;
     if (db->dialogId == TLDIALOG_MSGBOX_YESNORETRY && m->u.actionButton.actionType != ACTIONBUTTON_CANCEL)
-        tlDialog_itemGetValueInt(&state().toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemGetValueInt(&state().toggles.states[0], db, TLDIALOG_MSGBOX_ITEM_TOGGLE, DITEM_ToggleButton);
     m->msgUnderstood = false;
 }
 
@@ -297,16 +286,16 @@ void okPressed(MSDialog* db)
 {
     TLLIB_DIALOG_MsgBoxState& s = state();
     int id = db->dialogId;
-    tlDialog_itemGetValueChar(s.text.text, TLDIALOG_MSGBOX_ENTRY - 1, db, ID_TEXT, DITEM_Text);
+    tlDialog_itemGetValueChar(s.text.text, TLDIALOG_MSGBOX_ENTRY - 1, db, TLDIALOG_MSGBOX_ITEM_TEXT, DITEM_Text);
     if (id >= TLDIALOG_MSGBOX_RADIO && id <= TLDIALOG_MSGBOX_TOGGLES)
-        tlDialog_itemGetValueInt(&s.toggles.states[0], db, ID_TOGGLE, DITEM_ToggleButton);
+        tlDialog_itemGetValueInt(&s.toggles.states[0], db, TLDIALOG_MSGBOX_ITEM_TOGGLE, DITEM_ToggleButton);
     if (id == TLDIALOG_MSGBOX_TOGGLES)
         for (int k = 1; k < 4; ++k)
-            tlDialog_itemGetValueInt(&s.toggles.states[k], db, ID_TOGGLE + k, DITEM_ToggleButton);
+            tlDialog_itemGetValueInt(&s.toggles.states[k], db, TLDIALOG_MSGBOX_ITEM_TOGGLE + k, DITEM_ToggleButton);
     if (id == TLDIALOG_MSGBOX_RADIO) {
         for (int i = 0; i < 4; ++i) {
             int on = 0;
-            if (tlDialog_itemGetValueInt(&on, db, ID_RADIO + i, DITEM_RadioButton) == 0 && on) {
+            if (tlDialog_itemGetValueInt(&on, db, TLDIALOG_MSGBOX_ITEM_RADIO + i, DITEM_RadioButton) == 0 && on) {
                 s.radio.chosen = i;
                 break;
             }
@@ -351,7 +340,7 @@ void listBoxCreated(MSDialog* db, RawItemHdr* list)
         for (int c = 0; c < s.list.columnCount; ++c)
             sum += s.list.columnWidths[c] & 0xFFFF;
         if (sum > 0)
-            resizeWidth(db, ID_LIST, DITEM_ListBox, sum);
+            resizeWidth(db, TLDIALOG_MSGBOX_ITEM_LIST, DITEM_ListBox, sum);
     }
     mdlDialog_listBoxSetTopRowRedraw(list, 0, true);
     mdlDialog_itemsSynch(db);
@@ -472,17 +461,17 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
     RawItemHdr* self = m->dialogItemP->rawItemP;
     switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
-        if (self->id == ID_ICON)
+        if (self->id == TLDIALOG_MSGBOX_ITEM_ICON)
             self->attributes &= ~1u;
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (self->id == ID_ICON && s.common.iconId != 0) {
+        if (self->id == TLDIALOG_MSGBOX_ITEM_ICON && s.common.iconId != 0) {
             freeIcon();
             s.kept.icon = mdlResource_load(nullptr, RTYPE_Icon, s.common.iconId);
         }
         break;
     case DITEM_MESSAGE_DRAW:
-        if (self->id == ID_ICON && s.common.iconId != 0 && s.kept.icon) {
+        if (self->id == TLDIALOG_MSGBOX_ITEM_ICON && s.common.iconId != 0 && s.kept.icon) {
             int foreground = WINDOW_COLOR_Foreground;
             int background = mdlWindow_backgroundColorGet(db);
             tlDialogItem_drawIcon(db, static_cast<const IconResource*>(s.kept.icon), self, &foreground, &background,
@@ -493,18 +482,19 @@ void tlDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m)
     case DITEM_MESSAGE_BUTTON:
         if (m->u.button.buttonTrans != BUTTONTRANS_UP) {
             m->msgUnderstood = false;
-        } else if (isPushButtonBox(db->dialogId) && self->id >= ID_BUTTON && self->id < ID_BUTTON + 4) {
+        } else if (isPushButtonBox(db->dialogId) && self->id >= TLDIALOG_MSGBOX_ITEM_BUTTON &&
+                   self->id < TLDIALOG_MSGBOX_ITEM_BUTTON + 4) {
             // The caller's button: its callback; without one, the host queues
             // the button's command number.
             TLLIB_DIALOG_PushButton* buttons = s.buttons.buttons;
-            TLLIB_DIALOG_PushButton& b = buttons[self->id - ID_BUTTON];
+            TLLIB_DIALOG_PushButton& b = buttons[self->id - TLDIALOG_MSGBOX_ITEM_BUTTON];
             if (b.activate)
                 b.activate(m, buttons);
             else
                 m->msgUnderstood = false;
-        } else if (self->id == ID_OK) {
+        } else if (self->id == TLDIALOG_MSGBOX_ITEM_OK) {
             okPressed(db);
-        } else if (self->id == ID_CANCEL) {
+        } else if (self->id == TLDIALOG_MSGBOX_ITEM_CANCEL) {
             mdlDialog_lastActionTypeSet(db, ACTIONBUTTON_CANCEL);
             mdlDialog_closeCommandQueue(db);
         } else {
@@ -523,7 +513,7 @@ void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
     m->msgUnderstood = true;
     MSDialog* db = m->db;
     RawItemHdr* self = m->dialogItemP->rawItemP;
-    bool isList = self->id == ID_LIST && self->itemType == DITEM_ListBox;
+    bool isList = self->id == TLDIALOG_MSGBOX_ITEM_LIST && self->itemType == DITEM_ListBox;
     switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (isList)
@@ -538,22 +528,22 @@ void tlDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m)
         if (m->u.button.buttonTrans != BUTTONTRANS_UP)
             break;
         if (isList) {
-            int ok = itemIndex(db, ID_OK, DITEM_PushButton);
+            int ok = itemIndex(db, TLDIALOG_MSGBOX_ITEM_OK, DITEM_PushButton);
             if (m->u.button.clickCount == 2 && ok >= 0 && s.list.selection)
                 mdlDialog_pushButtonActivate(db, ok);
             break;
         }
-        RawItemHdr* list = item(db, ID_LIST, DITEM_ListBox);
-        if (self->id == ID_SELECTALL)
+        RawItemHdr* list = item(db, TLDIALOG_MSGBOX_ITEM_LIST, DITEM_ListBox);
+        if (self->id == TLDIALOG_MSGBOX_ITEM_SELECTALL)
             tlListBox_selectAll(list);
-        else if (self->id == ID_SELECTNONE)
+        else if (self->id == TLDIALOG_MSGBOX_ITEM_SELECTNONE)
             tlListBox_selectNone(list);
-        else if (self->id == ID_SELECTINVERT)
+        else if (self->id == TLDIALOG_MSGBOX_ITEM_SELECTINVERT)
             tlListBox_selectInvert(list);
         break;
     }
     case DITEM_MESSAGE_INITFOCUS:
-        if (self->id == ID_TEXT)
+        if (self->id == TLDIALOG_MSGBOX_ITEM_TEXT)
             mdlDialog_focusItemIndexSet(db, self->itemIndex, false);
         break;
     case DITEM_MESSAGE_ALLCREATED:
@@ -646,7 +636,7 @@ BoxLayout startLayout(MSDialog* db, const TChar* message, const Point2d* givenSi
 // grows to hold it. The bottom of the message.
 int placeMessage(BoxLayout& l, const TChar* message)
 {
-    RawItemHdr* messageItem = item(l.db, ID_MESSAGE, DITEM_MLText);
+    RawItemHdr* messageItem = item(l.db, TLDIALOG_MSGBOX_ITEM_MESSAGE, DITEM_MLText);
     if (!l.hasMessage || !messageItem)
         return kMessageTop;
     int length = static_cast<int>(tlTChar_strlen(message));
@@ -656,7 +646,7 @@ int placeMessage(BoxLayout& l, const TChar* message)
     if (l.id == TLDIALOG_MSGBOX_TEXTBOX)
         l.messageWidth = kTextBoxMessageWidth;
     if (!isListBox(l.id))
-        resizeWidth(l.db, ID_MESSAGE, DITEM_MLText, l.messageWidth);
+        resizeWidth(l.db, TLDIALOG_MSGBOX_ITEM_MESSAGE, DITEM_MLText, l.messageWidth);
     mdlDialog_mlTextSetTopLine(messageItem, 0);
     int bottom = heightOf(messageItem) + kMessageMargin;
     if (!l.given()) {
@@ -683,15 +673,15 @@ void placeChoiceRows(BoxLayout& l)
         for (int i = 0; i < 4; ++i) {
             if (isEmpty(s.radio.labels[i]))
                 continue;
-            moveRow(l.db, ID_RADIO + i, DITEM_RadioButton, l.y);
+            moveRow(l.db, TLDIALOG_MSGBOX_ITEM_RADIO + i, DITEM_RadioButton, l.y);
             l.y += kChoiceRowHeight;
         }
     }
-    if (item(l.db, ID_TOGGLE, DITEM_ToggleButton)) {
+    if (item(l.db, TLDIALOG_MSGBOX_ITEM_TOGGLE, DITEM_ToggleButton)) {
         for (int k = 0; k < 4; ++k) {
             if (isEmpty(s.toggles.labels[k]))
                 continue;
-            moveRow(l.db, ID_TOGGLE + k, DITEM_ToggleButton, l.y);
+            moveRow(l.db, TLDIALOG_MSGBOX_ITEM_TOGGLE + k, DITEM_ToggleButton, l.y);
             l.y += kChoiceRowHeight;
         }
     }
@@ -713,7 +703,7 @@ int placeListButtons(BoxLayout& l, int listWidth)
         l.listButtonWidth = std::max(l.listButtonWidth, textWidth(l.db, buttons[k].label));
     listWidth -= l.listButtonWidth + 36;
     for (int k = 0; k < run; ++k)
-        placeWide(l.db, ID_BUTTON + k, DITEM_PushButton, listWidth + 48, l.y + kListButtonPitch * k,
+        placeWide(l.db, TLDIALOG_MSGBOX_ITEM_BUTTON + k, DITEM_PushButton, listWidth + 48, l.y + kListButtonPitch * k,
                   l.listButtonWidth);
     if (!l.given())
         l.width = std::max(l.width, listWidth + l.listButtonWidth + 36);
@@ -725,9 +715,9 @@ void placeSelectionButtons(BoxLayout& l, RawItemHdr* list, int listWidth)
 {
     if (!multiRowSelection(state().list.attributes))
         return;
-    moveXY(l.db, ID_SELECTALL, DITEM_PushButton, list->extent.origin.x, l.y);
-    moveXY(l.db, ID_SELECTNONE, DITEM_PushButton, 6 + listWidth / 2 - 24, l.y);
-    moveXY(l.db, ID_SELECTINVERT, DITEM_PushButton, 6 + listWidth - 48, l.y);
+    moveXY(l.db, TLDIALOG_MSGBOX_ITEM_SELECTALL, DITEM_PushButton, list->extent.origin.x, l.y);
+    moveXY(l.db, TLDIALOG_MSGBOX_ITEM_SELECTNONE, DITEM_PushButton, 6 + listWidth / 2 - 24, l.y);
+    moveXY(l.db, TLDIALOG_MSGBOX_ITEM_SELECTINVERT, DITEM_PushButton, 6 + listWidth - 48, l.y);
     l.y += kChoiceRowHeight;
 }
 
@@ -737,7 +727,7 @@ void placeSelectionButtons(BoxLayout& l, RawItemHdr* list, int listWidth)
 void placeList(BoxLayout& l, bool okCancelRow)
 {
     const auto& s = state();
-    RawItemHdr* list = item(l.db, ID_LIST, DITEM_ListBox);
+    RawItemHdr* list = item(l.db, TLDIALOG_MSGBOX_ITEM_LIST, DITEM_ListBox);
     if (!isListBox(l.id) || !s.list.model || !list)
         return;
     if (!isEmpty(s.list.columnTitles))
@@ -746,8 +736,8 @@ void placeList(BoxLayout& l, bool okCancelRow)
         l.y += kChoiceRowHeight;
     int listWidth = placeListButtons(l, l.given() ? l.width - 24 : widthOf(list));
     l.messageWidth = std::min(std::max(listWidth - 33, 210), 480);
-    resizeWidth(l.db, ID_MESSAGE, DITEM_MLText, l.messageWidth);
-    moveXY(l.db, ID_LIST, DITEM_ListBox, l.width / 2 - listWidth / 2 - l.listButtonWidth / 2, l.y);
+    resizeWidth(l.db, TLDIALOG_MSGBOX_ITEM_MESSAGE, DITEM_MLText, l.messageWidth);
+    moveXY(l.db, TLDIALOG_MSGBOX_ITEM_LIST, DITEM_ListBox, l.width / 2 - listWidth / 2 - l.listButtonWidth / 2, l.y);
     int reservedHeight = 90 + (okCancelRow ? 36 : 0) + (l.hasMessage ? 12 : -36);
     tlDialogMsgBoxHooks_fitListBox(l.db, l.width, l.height, l.listButtonWidth + 36, reservedHeight);
     l.y += heightOf(list) + 6;
@@ -778,22 +768,22 @@ void placeTextEntry(BoxLayout& l)
             l.width = entryWidth + labelWidth + 36;
     }
     int x = std::max(labelWidth + 18, l.width / 2 - entryWidth / 2 - labelWidth + 30);
-    placeWide(l.db, ID_TEXT, DITEM_Text, x, l.y, entryWidth);
+    placeWide(l.db, TLDIALOG_MSGBOX_ITEM_TEXT, DITEM_Text, x, l.y, entryWidth);
     l.y += kEntryRowHeight;
 }
 
 // The tree: 12 units a shown row (60 to 600), or the height given.
 void placeTree(BoxLayout& l)
 {
-    if (l.id != TLDIALOG_MSGBOX_TREE || !item(l.db, ID_TREE, DITEM_Tree))
+    if (l.id != TLDIALOG_MSGBOX_TREE || !item(l.db, TLDIALOG_MSGBOX_ITEM_TREE, DITEM_Tree))
         return;
-    moveXY(l.db, ID_TREE, DITEM_Tree, 12, l.y);
+    moveXY(l.db, TLDIALOG_MSGBOX_ITEM_TREE, DITEM_Tree, 12, l.y);
     int height = l.given() ? l.height : std::clamp(12 * mdlTreeModel_getDisplayRowCount(state().tree.model), 60, 600);
-    resizeHeight(l.db, ID_TREE, DITEM_Tree, height);
+    resizeHeight(l.db, TLDIALOG_MSGBOX_ITEM_TREE, DITEM_Tree, height);
     int widthPx = l.given() ? l.givenSize->x : mdlDialog_toPixels(l.db, l.width);
     int heightPx = l.given() ? l.givenSize->y : mdlDialog_toPixels(l.db, l.height);
     tlDialogMsgBoxHooks_fitTree(l.db, widthPx, heightPx, 12, 48);
-    l.y += heightOf(item(l.db, ID_TREE, DITEM_Tree));
+    l.y += heightOf(item(l.db, TLDIALOG_MSGBOX_ITEM_TREE, DITEM_Tree));
 }
 
 // The first toggle on a row of its own, set apart from radio buttons, other
@@ -808,7 +798,7 @@ void placeToggleRow(BoxLayout& l)
         l.y += 36;
     if (s.list.model)
         l.y += kChoiceRowHeight;
-    moveRow(l.db, ID_TOGGLE, DITEM_ToggleButton, l.y);
+    moveRow(l.db, TLDIALOG_MSGBOX_ITEM_TOGGLE, DITEM_ToggleButton, l.y);
     l.y += kRowGap;
 }
 
@@ -823,9 +813,9 @@ void placeOkCancelRow(BoxLayout& l, bool okCancelRow)
             l.y += 24;
             moveRow(l.db, ID_SEPARATOR, DITEM_Separator, l.y);
         }
-        if (item(l.db, ID_OK, DITEM_PushButton)) {
+        if (item(l.db, TLDIALOG_MSGBOX_ITEM_OK, DITEM_PushButton)) {
             l.y += kRowGap;
-            moveRow(l.db, ID_OK, DITEM_PushButton, l.y);
+            moveRow(l.db, TLDIALOG_MSGBOX_ITEM_OK, DITEM_PushButton, l.y);
             l.y += 60;
         }
     } else if (!isEmpty(callerButtons(l.id)[0].label)) {
@@ -863,10 +853,12 @@ struct CallerButtonRow
 
 CallerButtonRow measureCallerButtons(const BoxLayout& l, int run)
 {
-    static const int substitutes[4] = {-7, -8, -9, ID_CANCEL};
+    static const int substitutes[4] = {-7, -8, -9, TLDIALOG_MSGBOX_ITEM_CANCEL};
     CallerButtonRow row;
     for (int k = 0; k < run; ++k) {
-        row.ids.push_back(item(l.db, ID_BUTTON + k, DITEM_PushButton) ? ID_BUTTON + k : substitutes[k]);
+        row.ids.push_back(item(l.db, TLDIALOG_MSGBOX_ITEM_BUTTON + k, DITEM_PushButton)
+                              ? TLDIALOG_MSGBOX_ITEM_BUTTON + k
+                              : substitutes[k]);
         row.widths.push_back(textWidth(l.db, state().buttons.buttons[k].label) + 30);
     }
     return row;
@@ -913,7 +905,7 @@ void placeCallerButtons(BoxLayout& l, bool okCancelRow)
     const TLLIB_DIALOG_PushButton* buttons = state().buttons.buttons;
     if (isEmpty(buttons[0].label))
         return;
-    bool withCancel = okCancelRow && item(l.db, ID_CANCEL, DITEM_PushButton);
+    bool withCancel = okCancelRow && item(l.db, TLDIALOG_MSGBOX_ITEM_CANCEL, DITEM_PushButton);
     l.y += withCancel ? 24 : kRowGap;
     CallerButtonRow row = measureCallerButtons(l, buttonRun(buttons));
     int cancelWidth = textWidth(l.db, u"Cancel") + 24;
@@ -922,7 +914,8 @@ void placeCallerButtons(BoxLayout& l, bool okCancelRow)
     else
         placeButtonColumn(l, row);
     if (withCancel)
-        placeWide(l.db, ID_CANCEL, DITEM_PushButton, row.lastX + row.lastWidth + 18, l.y, cancelWidth + 6);
+        placeWide(l.db, TLDIALOG_MSGBOX_ITEM_CANCEL, DITEM_PushButton, row.lastX + row.lastWidth + 18, l.y,
+                  cancelWidth + 6);
     l.y += 6;
 }
 
@@ -931,8 +924,8 @@ void placeClosingButtons(BoxLayout& l)
 {
     moveRow(l.db, ID_SEPARATOR, DITEM_Separator, l.y);
     l.y += 24;
-    moveRow(l.db, ID_OK, DITEM_PushButton, l.y);
-    moveXY(l.db, ID_CANCEL, DITEM_PushButton, l.width - 78, l.y);
+    moveRow(l.db, TLDIALOG_MSGBOX_ITEM_OK, DITEM_PushButton, l.y);
+    moveXY(l.db, TLDIALOG_MSGBOX_ITEM_CANCEL, DITEM_PushButton, l.width - 78, l.y);
 }
 
 }  // namespace
@@ -963,11 +956,11 @@ void tlDialogMsgBoxHooks_layout(MSDialog* db, const TChar* message, bool toggleR
 
 void tlDialogMsgBoxHooks_fitListBox(MSDialog* db, int width, int height, int reservedWidth, int reservedHeight)
 {
-    RawItemHdr* list = item(db, ID_LIST, DITEM_ListBox);
+    RawItemHdr* list = item(db, TLDIALOG_MSGBOX_ITEM_LIST, DITEM_ListBox);
     if (!list)
         return;
     int AW = width - reservedWidth - 12;
-    resizeWidth(db, ID_LIST, DITEM_ListBox, AW);
+    resizeWidth(db, TLDIALOG_MSGBOX_ITEM_LIST, DITEM_ListBox, AW);
     int N = std::max(1, mdlDialog_listBoxGetNColumns(list));
     int DW = (AW - 24) / N;
 
@@ -1063,14 +1056,14 @@ void tlDialogMsgBoxHooks_fitListBox(MSDialog* db, int width, int height, int res
 
 void tlDialogMsgBoxHooks_fitTree(MSDialog* db, int width, int height, int reservedWidth, int reservedHeight)
 {
-    RawItemHdr* tree = item(db, ID_TREE, DITEM_Tree);
+    RawItemHdr* tree = item(db, TLDIALOG_MSGBOX_ITEM_TREE, DITEM_Tree);
     if (!tree)
         return;
     int W = mdlDialog_toDCoord(db, width);
     int H = mdlDialog_toDCoord(db, height);
     short w = static_cast<short>(W - tree->extent.origin.x - reservedWidth - 12);
     short h = static_cast<short>(H - tree->extent.origin.y - reservedHeight - 48);
-    tlDialog_itemResize(db, ID_TREE, DITEM_Tree, &w, &h);
+    tlDialog_itemResize(db, TLDIALOG_MSGBOX_ITEM_TREE, DITEM_Tree, &w, &h);
 }
 
 void tlDialogMsgBoxHooks_resizeTreeBox(MSDialog* db, int width, int height)
@@ -1081,6 +1074,6 @@ void tlDialogMsgBoxHooks_resizeTreeBox(MSDialog* db, int width, int height)
     int W = mdlDialog_toDCoord(db, width);
     int H = mdlDialog_toDCoord(db, height);
     moveRow(db, ID_SEPARATOR, DITEM_Separator, H - 60);
-    moveRow(db, ID_OK, DITEM_PushButton, H - 48);
-    moveXY(db, ID_CANCEL, DITEM_PushButton, W - 78, H - 48);
+    moveRow(db, TLDIALOG_MSGBOX_ITEM_OK, DITEM_PushButton, H - 48);
+    moveXY(db, TLDIALOG_MSGBOX_ITEM_CANCEL, DITEM_PushButton, W - 78, H - 48);
 }

@@ -19,6 +19,7 @@
 #include "file.h"
 #include "fteDim.h"
 #include "fteEDF.h"
+#include "fteItemIds.h"
 #include "ftm.h"
 #include "fteHooks.h"
 #include "fteUserData.h"
@@ -51,45 +52,8 @@ constexpr int FREE_FILTER_TEXT_ONLY = 18;
 constexpr int FREE_FILTER_CLEAR_ICON = 72;
 constexpr int FREE_FILTER_COMBO = 90;
 
-// Items named by the layout and the enabling rules.
-enum EditorItem : int
-{
-    ITEM_ADD = 38811,
-    ITEM_DELETE = 38813,
-    ITEM_CUT = 38831,
-    ITEM_COPY = 38832,
-    ITEM_PASTE = 38833,
-    ITEM_MOVE_UP = 38821,
-    ITEM_MOVE_DOWN = 38820,
-    ITEM_MOVE_DOWN_ALT = 38852,
-    ITEM_OPTIONS_TOOL = 38834,
-    ITEM_INSERT = 38810,
-    ITEM_BUTTON_GROUP = 42100,
-    ITEM_FILTER_TEXT = 36434,
-    ITEM_FILTER_COMBO = 38129,
-    ITEM_FILTER_CLEAR = 39167,
-    ITEM_FILTER_POPUP = 55000,
-    ITEM_FILTER_GROUP = 40327,
-    ITEM_SETTINGS_GROUP = 40325,
-    ITEM_NAME = 36207,
-    ITEM_DESCRIPTION = 36653,
-    ITEM_OPTIONS_BUTTON = 38814,
-    ITEM_TYPE = 38000,
-    ITEM_LEVEL_TOGGLE = 35013,
-    ITEM_LEVEL = 38007,
-    ITEM_COLOUR_TOGGLE = 35010,
-    ITEM_COLOUR = 38008,
-    ITEM_STYLE_TOGGLE = 35012,
-    ITEM_STYLE = 38010,
-    ITEM_WEIGHT_TOGGLE = 35011,
-    ITEM_WEIGHT = 38009,
-    ITEM_DRAFT_GROUP = 40326,
-    ITEM_SEPARATE_MENU = 35262,
-    ITEM_HIDE = 35107,
-    ITEM_DROPDOWN = 35108,
-    ITEM_HIDDEN_MODE = 37060,
-    ITEM_HELP = 40430,
-};
+// The insert tool, which the editor of the resources does not hold.
+constexpr int ITEM_INSERT = 38810;
 
 constexpr int MENU_TABLE = 30520;
 constexpr int MENU_EDIT = 30511;
@@ -473,11 +437,11 @@ struct ToolRule
 
 const ToolRule kToolRow[] = {
     {ITEM_INSERT, true, false, false, u"Select only one row to insert into"},
-    {ITEM_ADD, true, false, false, u"Select only one row to insert into"},
-    {ITEM_DELETE, false, true, false, nullptr},
-    {ITEM_CUT, false, true, false, nullptr},
-    {ITEM_COPY, false, false, false, nullptr},
-    {ITEM_PASTE, true, false, true, u"Select only one row to paste into"},
+    {FTEITEM_ADD, true, false, false, u"Select only one row to insert into"},
+    {FTEITEM_DELETE, false, true, false, nullptr},
+    {FTEITEM_CUT, false, true, false, nullptr},
+    {FTEITEM_COPY, false, false, false, nullptr},
+    {FTEITEM_PASTE, true, false, true, u"Select only one row to paste into"},
 };
 
 void updateToolRow(MSDialog* dialog, const Selection& s)
@@ -508,7 +472,7 @@ void updateToolRow(MSDialog* dialog, const Selection& s)
                                                     u"Nothing has been cut or copied");
         }
     }
-    enableItem(dialog, ITEM_BUTTON_GROUP, edit && s.count > 0 && !s.anyRoot);
+    enableItem(dialog, FTEITEM_BUTTON_GROUP, edit && s.count > 0 && !s.anyRoot);
 }
 }  // namespace
 
@@ -529,23 +493,24 @@ void updateSettingsArea(MSDialog* editor, const Selection& s)
                        symbologyDialog.symbology.isGraphicCell == 1;
     if (graphicCell)
         symbologyDialog.colourToggle = symbologyDialog.weightToggle = symbologyDialog.lineStyleToggle = 0;
-    for (int id : {ITEM_OPTIONS_BUTTON, ITEM_LEVEL_TOGGLE, ITEM_COLOUR_TOGGLE, ITEM_STYLE_TOGGLE, ITEM_WEIGHT_TOGGLE})
+    for (int id : {FTEITEM_OPTIONS_BUTTON, FTEITEM_LEVEL_TOGGLE, FTEITEM_COLOUR_TOGGLE, FTEITEM_STYLE_TOGGLE,
+                   FTEITEM_WEIGHT_TOGGLE})
         showItem(editor, id, feature);
-    for (int id : {ITEM_COLOUR_TOGGLE, ITEM_WEIGHT_TOGGLE, ITEM_STYLE_TOGGLE})
+    for (int id : {FTEITEM_COLOUR_TOGGLE, FTEITEM_WEIGHT_TOGGLE, FTEITEM_STYLE_TOGGLE})
         enableItem(editor, id, !graphicCell);
     // A separator keeps its type box: it is how it becomes a feature again.
-    showItem(editor, ITEM_TYPE, feature || separator);
-    showItem(editor, ITEM_LEVEL, feature && symbologyDialog.levelToggle);
-    showItem(editor, ITEM_COLOUR, feature && symbologyDialog.colourToggle);
-    showItem(editor, ITEM_STYLE, feature && symbologyDialog.lineStyleToggle);
-    showItem(editor, ITEM_WEIGHT, feature && symbologyDialog.weightToggle);
-    showItem(editor, ITEM_NAME, feature || (group && !root));
-    showItem(editor, ITEM_DESCRIPTION, feature || (group && !root));
-    for (int id : {ITEM_HIDE, ITEM_HIDDEN_MODE, ITEM_SEPARATE_MENU, ITEM_DROPDOWN})
+    showItem(editor, FTEITEM_TYPE, feature || separator);
+    showItem(editor, FTEITEM_LEVEL, feature && symbologyDialog.levelToggle);
+    showItem(editor, FTEITEM_COLOUR, feature && symbologyDialog.colourToggle);
+    showItem(editor, FTEITEM_STYLE, feature && symbologyDialog.lineStyleToggle);
+    showItem(editor, FTEITEM_WEIGHT, feature && symbologyDialog.weightToggle);
+    showItem(editor, FTEITEM_NAME, feature || (group && !root));
+    showItem(editor, FTEITEM_DESCRIPTION, feature || (group && !root));
+    for (int id : {FTEITEM_HIDE, FTEITEM_HIDDEN_MODE, FTEITEM_SEPARATE_MENU, FTEITEM_DROPDOWN})
         showItem(editor, id, one);
-    enableItem(editor, ITEM_SEPARATE_MENU, group);
-    enableItem(editor, ITEM_DROPDOWN, !separator);
-    enableItem(editor, ITEM_HIDDEN_MODE, gSettings.dialog.fte.draft.iHide != 0);
+    enableItem(editor, FTEITEM_SEPARATE_MENU, group);
+    enableItem(editor, FTEITEM_DROPDOWN, !separator);
+    enableItem(editor, FTEITEM_HIDDEN_MODE, gSettings.dialog.fte.draft.iHide != 0);
 }
 
 // The drafting values that the editor's toggles bind to, from the flags.
@@ -623,7 +588,7 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     int limit = 0;
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
-    if (RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, 38659))
+    if (RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, FTEITEM_KEYIN_AT_LINE))
     {
         TChar maximum[16] = {};
         tlTChar_snprintf(maximum, 15, u"%d", limit);
@@ -702,8 +667,8 @@ namespace
 {
 void layFilterArea(MSDialog* dialog, int x0, int free)
 {
-    const int filterItems[] = {ITEM_FILTER_GROUP, ITEM_FILTER_POPUP, ITEM_FILTER_TEXT, ITEM_FILTER_COMBO,
-                               ITEM_FILTER_CLEAR};
+    const int filterItems[] = {FTEITEM_FILTER_GROUP, FTEITEM_FILTER_POPUP, FTEITEM_FILTER_TEXT, FTEITEM_FILTER,
+                               FTEITEM_FILTER_CLEAR};
     if (free < FREE_FILTER_TEXT_ONLY)
     {
         for (int id : filterItems)
@@ -711,54 +676,54 @@ void layFilterArea(MSDialog* dialog, int x0, int free)
         return;
     }
     int textX = x0 + 24;
-    placeItem(dialog, ITEM_FILTER_GROUP, x0, itemById(dialog, ITEM_FILTER_GROUP)
-                                                 ? itemById(dialog, ITEM_FILTER_GROUP)->extent.origin.y
+    placeItem(dialog, FTEITEM_FILTER_GROUP, x0, itemById(dialog, FTEITEM_FILTER_GROUP)
+                                                 ? itemById(dialog, FTEITEM_FILTER_GROUP)->extent.origin.y
                                                  : 0,
               free);
-    showItem(dialog, ITEM_FILTER_GROUP, true);
-    showItem(dialog, ITEM_FILTER_POPUP, true);
-    showItem(dialog, ITEM_FILTER_TEXT, true);
-    RawItemHdr* text = itemById(dialog, ITEM_FILTER_TEXT);
+    showItem(dialog, FTEITEM_FILTER_GROUP, true);
+    showItem(dialog, FTEITEM_FILTER_POPUP, true);
+    showItem(dialog, FTEITEM_FILTER_TEXT, true);
+    RawItemHdr* text = itemById(dialog, FTEITEM_FILTER_TEXT);
     int y = text ? text->extent.origin.y : 0;
     if (free < FREE_FILTER_CLEAR_ICON)
     {
-        showItem(dialog, ITEM_FILTER_CLEAR, false);
-        showItem(dialog, ITEM_FILTER_COMBO, false);
-        placeItem(dialog, ITEM_FILTER_TEXT, textX, y, free - 60);
+        showItem(dialog, FTEITEM_FILTER_CLEAR, false);
+        showItem(dialog, FTEITEM_FILTER, false);
+        placeItem(dialog, FTEITEM_FILTER_TEXT, textX, y, free - 60);
         return;
     }
     if (free < FREE_FILTER_COMBO)
     {
-        showItem(dialog, ITEM_FILTER_COMBO, false);
-        placeItem(dialog, ITEM_FILTER_TEXT, textX, y, free - 42);
-        placeItem(dialog, ITEM_FILTER_CLEAR, textX + free - 42 + 3, y);
-        showItem(dialog, ITEM_FILTER_CLEAR, true);
+        showItem(dialog, FTEITEM_FILTER, false);
+        placeItem(dialog, FTEITEM_FILTER_TEXT, textX, y, free - 42);
+        placeItem(dialog, FTEITEM_FILTER_CLEAR, textX + free - 42 + 3, y);
+        showItem(dialog, FTEITEM_FILTER_CLEAR, true);
         return;
     }
-    placeItem(dialog, ITEM_FILTER_TEXT, textX, y, free - 78);
-    placeItem(dialog, ITEM_FILTER_COMBO, textX + free - 78, y, 15);
-    placeItem(dialog, ITEM_FILTER_CLEAR, textX + free - 78 + 15, y);
-    showItem(dialog, ITEM_FILTER_COMBO, true);
-    showItem(dialog, ITEM_FILTER_CLEAR, true);
+    placeItem(dialog, FTEITEM_FILTER_TEXT, textX, y, free - 78);
+    placeItem(dialog, FTEITEM_FILTER, textX + free - 78, y, 15);
+    placeItem(dialog, FTEITEM_FILTER_CLEAR, textX + free - 78 + 15, y);
+    showItem(dialog, FTEITEM_FILTER, true);
+    showItem(dialog, FTEITEM_FILTER_CLEAR, true);
 }
 
 void laySettingsArea(MSDialog* dialog, int W, int H, int ih)
 {
     int y = H - (2 * ih + 228);
-    placeItem(dialog, ITEM_SETTINGS_GROUP, 6, y, W - 12);
+    placeItem(dialog, FTEITEM_SETTINGS_GROUP, 6, y, W - 12);
     y += 12;
-    placeItem(dialog, ITEM_NAME, 12, y, W - 108);
+    placeItem(dialog, FTEITEM_NAME, 12, y, W - 108);
     y += 18;
-    placeItem(dialog, ITEM_DESCRIPTION, 12, y, W - 108);
+    placeItem(dialog, FTEITEM_DESCRIPTION, 12, y, W - 108);
     y += 17;
-    placeItem(dialog, ITEM_OPTIONS_BUTTON, 12, y);
+    placeItem(dialog, FTEITEM_OPTIONS_BUTTON, 12, y);
     y += ih / 3;
-    placeItem(dialog, ITEM_TYPE, 40, y);
+    placeItem(dialog, FTEITEM_TYPE, 40, y);
     y += 2 * ih / 3 + 9;
-    const int pairs[][2] = {{ITEM_LEVEL_TOGGLE, ITEM_LEVEL},
-                            {ITEM_COLOUR_TOGGLE, ITEM_COLOUR},
-                            {ITEM_STYLE_TOGGLE, ITEM_STYLE},
-                            {ITEM_WEIGHT_TOGGLE, ITEM_WEIGHT}};
+    const int pairs[][2] = {{FTEITEM_LEVEL_TOGGLE, FTEITEM_LEVEL},
+                            {FTEITEM_COLOUR_TOGGLE, FTEITEM_COLOUR},
+                            {FTEITEM_STYLE_TOGGLE, FTEITEM_STYLE},
+                            {FTEITEM_WEIGHT_TOGGLE, FTEITEM_WEIGHT}};
     for (size_t i = 0; i < 4; ++i)
     {
         if (i)
@@ -767,16 +732,16 @@ void laySettingsArea(MSDialog* dialog, int W, int H, int ih)
         placeItem(dialog, pairs[i][1], 80, y);
     }
     y += 36;
-    placeItem(dialog, ITEM_DRAFT_GROUP, 6, y);
+    placeItem(dialog, FTEITEM_DRAFTING_GROUP, 6, y);
     y += 12;
     int x = 12;
-    for (int id : {ITEM_SEPARATE_MENU, ITEM_HIDE, ITEM_DROPDOWN, ITEM_HIDDEN_MODE})
+    for (int id : {FTEITEM_SEPARATE_MENU, FTEITEM_HIDE, FTEITEM_DROPDOWN, FTEITEM_HIDDEN_MODE})
     {
         placeItem(dialog, id, x, y);
         x += itemWidth(dialog, id) + 4;
     }
     y += 39;
-    placeItem(dialog, ITEM_HELP, 6, y, W - 24);
+    placeItem(dialog, FTEOPTSHOOK_HELP_ITEM, 6, y, W - 24);
 }
 }  // namespace
 
@@ -792,9 +757,9 @@ int fteDialog_resize(MSDialog* dialog, int width, int height)
 
     // Tool row, left to right; each step is the gap before the next icon.
     struct Step { int item; int gap; };
-    const Step row[] = {{ITEM_ADD, 0},       {ITEM_DELETE, 6},       {ITEM_CUT, 12},         {ITEM_COPY, 6},
-                        {ITEM_PASTE, 6},     {ITEM_MOVE_UP, 12},     {ITEM_MOVE_DOWN, 6},    {ITEM_MOVE_DOWN_ALT, 0},
-                        {ITEM_OPTIONS_TOOL, 6}};
+    const Step row[] = {{FTEITEM_ADD, 0},       {FTEITEM_DELETE, 6},        {FTEITEM_CUT, 12},
+                        {FTEITEM_COPY, 6},      {FTEITEM_PASTE, 6},         {FTEITEM_MOVE_UP, 12},
+                        {FTEITEM_MOVE_DOWN, 6}, {FTEITEM_MOVE_DOWN_ALT, 0}, {FTEITEM_OPTIONS_TOOL, 6}};
     int x = iw + 12;
     for (size_t i = 0; i < sizeof(row) / sizeof(row[0]); ++i)
     {
@@ -808,7 +773,7 @@ int fteDialog_resize(MSDialog* dialog, int width, int height)
     placeItem(dialog, FTEDIALOG_LISTBOX, list->extent.origin.x, ih + 36);
     dialog_resizeListBox(dialog, list, mdlDialog_toPixels(dialog, W - 24),
                          mdlDialog_toPixels(dialog, H - (2 * ih + 300)));
-    placeItem(dialog, ITEM_BUTTON_GROUP, W - 24, ih + 36);
+    placeItem(dialog, FTEITEM_BUTTON_GROUP, W - 24, ih + 36);
     layFilterArea(dialog, x0, W - (x0 + 6));
     laySettingsArea(dialog, W, H, ih);
     return 1;
@@ -851,21 +816,21 @@ std::vector<MenuRow> sharedRows(int menu, const MenuInputs& in)
     const bool upAllowed = in.E && !in.R && !(in.one && !in.hasPrev);
     const bool downAllowed = in.E && !in.R && !(in.one && !in.hasNext);
     return {
-        {menu, 32674, in.E && in.S && !in.R},
-        {menu, 32675, in.E && in.S},
-        {menu, 32676, in.E && in.S && in.flagged},
-        {menu, 32684, in.E && in.N > 1 && !in.G},
-        {menu, 32683, in.N > 1 && !in.G},
-        {menu, 32690, in.E && (in.N > 1 || in.A)},
-        {menu, 32691, in.E && in.S},
-        {menu, 32687, in.E && in.modified},
-        {menu, 32678, in.E && in.S && !in.R},
-        {MENU_MOVE, 32681, upAllowed},
-        {MENU_MOVE, 32679, upAllowed},
-        {MENU_MOVE, 32682, downAllowed},
-        {MENU_MOVE, 32680, downAllowed},
-        {menu, 32677, in.E},
-        {MENU_EXPORT, 32685, in.E && in.S && !in.R},
+        {menu, FTEITEM_MENU_DELETE, in.E && in.S && !in.R},
+        {menu, FTEITEM_MENU_COPY, in.E && in.S},
+        {menu, FTEITEM_MENU_PASTE, in.E && in.S && in.flagged},
+        {menu, FTEITEM_MENU_MERGE, in.E && in.N > 1 && !in.G},
+        {menu, FTEITEM_MENU_SET_SYMBOLOGY, in.N > 1 && !in.G},
+        {menu, FTEITEM_MENU_SORT, in.E && (in.N > 1 || in.A)},
+        {menu, FTEITEM_MENU_APPLY_TEMPLATE, in.E && in.S},
+        {menu, FTEITEM_MENU_UNDO_ALL, in.E && in.modified},
+        {menu, FTEITEM_MENU_CUT, in.E && in.S && !in.R},
+        {MENU_MOVE, FTEITEM_MENU_MOVE_UP, upAllowed},
+        {MENU_MOVE, FTEITEM_MENU_MOVE_TOP, upAllowed},
+        {MENU_MOVE, FTEITEM_MENU_MOVE_DOWN, downAllowed},
+        {MENU_MOVE, FTEITEM_MENU_MOVE_BOTTOM, downAllowed},
+        {menu, FTEITEM_MENU_ADD_FEATURE, in.E},
+        {MENU_EXPORT, FTEITEM_MENU_EXPORT_SELECTION, in.E && in.S && !in.R},
     };
 }
 
@@ -874,8 +839,8 @@ std::vector<MenuRow> sharedRows(int menu, const MenuInputs& in)
 std::vector<MenuRow> markRows(const MenuInputs& in)
 {
     return {
-        {MENU_OPTIONS, 32719, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels},
-        {MENU_OPTIONS, 32720, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries},
+        {MENU_OPTIONS, FTEITEM_MENU_SKIP_CELL_LEVELS, in.E && gSettings.dialog.prompts.disabled.iCheckCellLevels},
+        {MENU_OPTIONS, FTEITEM_MENU_MERGE_EXPORTED, in.E && gSettings.dialog.prompts.disabled.iExportMergeDictionaries},
     };
 }
 
@@ -913,10 +878,10 @@ void fteDialog_updateMenuBar(MSDialog* dialog)
         return;
     const MenuInputs in = readMenuInputs();
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(FTEDIALOG_ID);
-    setEnabled(bar, MENU_TABLE, 32714, !in.E);
-    setEnabled(bar, MENU_IMPORT, 32711, in.E);
-    setEnabled(bar, MENU_PREVIOUS, 32701, in.E && in.hasPrev);
-    setEnabled(bar, MENU_PREVIOUS, 32703, in.E && in.hasPrev);
+    setEnabled(bar, MENU_TABLE, FTEITEM_MENU_OPEN_READ_ONLY, !in.E);
+    setEnabled(bar, MENU_IMPORT, FTEITEM_MENU_IMPORT_XML, in.E);
+    setEnabled(bar, MENU_PREVIOUS, FTEITEM_MENU_BEFORE_PREVIOUS, in.E && in.hasPrev);
+    setEnabled(bar, MENU_PREVIOUS, FTEITEM_MENU_FIRST_IN_GROUP, in.E && in.hasPrev);
     applySharedRows(bar, MENU_EDIT, in);
     applySharedRows(mdlDialog_menuBarGetDialogP(FTEDIALOG_POPUP), MENU_POPUP_EDIT, in);
 }
@@ -984,11 +949,11 @@ void fteDialog_clearFilter()
     if (!editor || !filter[0])
         return;
     filter[0] = 0;
-    if (RawItemHdr* combo = itemById(editor, ITEM_FILTER_COMBO))
+    if (RawItemHdr* combo = itemById(editor, FTEITEM_FILTER))
         mdlDialog_rItemValueSet(nullptr, combo, MSValueDescr(u""));
     mdlDialog_itemsSynch(editor);
     featureListBox_refreshAll();
-    enableItem(editor, ITEM_FILTER_CLEAR, false);
+    enableItem(editor, FTEITEM_FILTER_CLEAR, false);
 }
 
 int fteDialog_sortColumnByNumber(int a, int b)
@@ -1064,19 +1029,20 @@ struct OptionDialog
 };
 
 const OptionDialog kOptionDialogs[] = {
-    {FEATURE_TYPE_CELL, 2, 42300, &FTE_DIALOG_SETTINGS::iLastCellTabPage},
-    {FEATURE_TYPE_LINEAR, 4, 42301, &FTE_DIALOG_SETTINGS::iLastLinearTabPage},
-    {FEATURE_TYPE_SHAPE, 5, 42303, &FTE_DIALOG_SETTINGS::iLastShapeTabPage},
-    {FEATURE_TYPE_TEXT, 3, 42304, &FTE_DIALOG_SETTINGS::iLastTextTabPage},
-    {FEATURE_TYPE_ELEMENT, 9, 42305, nullptr},
-    {FEATURE_TYPE_DIMENSION, 48, 42308, &FTE_DIALOG_SETTINGS::iLastDimTabPage},
-    {FEATURE_TYPE_NOTE, 6, 42306, &FTE_DIALOG_SETTINGS::iLastLeaderTabPage},
-    {FEATURE_TYPE_HATCH, 10, 42309, &FTE_DIALOG_SETTINGS::iLastHatchTabPage},
-    {FEATURE_TYPE_SOLID, 7, 42307, &FTE_DIALOG_SETTINGS::iLastSolidTabPage},
-    {FEATURE_TYPE_ANY, 11, 42310, &FTE_DIALOG_SETTINGS::iLastAllTypesTabPage},
+    {FEATURE_TYPE_CELL, 2, FTEITEM_CELL_TABS, &FTE_DIALOG_SETTINGS::iLastCellTabPage},
+    {FEATURE_TYPE_LINEAR, 4, FTEITEM_LINEAR_TABS, &FTE_DIALOG_SETTINGS::iLastLinearTabPage},
+    {FEATURE_TYPE_SHAPE, 5, FTEITEM_SHAPE_TABS, &FTE_DIALOG_SETTINGS::iLastShapeTabPage},
+    {FEATURE_TYPE_TEXT, 3, FTEITEM_TEXT_TABS, &FTE_DIALOG_SETTINGS::iLastTextTabPage},
+    {FEATURE_TYPE_ELEMENT, 9, FTEITEM_ELEMENT_TABS, nullptr},
+    {FEATURE_TYPE_DIMENSION, 48, FTEITEM_DIMENSION_TABS, &FTE_DIALOG_SETTINGS::iLastDimTabPage},
+    {FEATURE_TYPE_NOTE, 6, FTEITEM_NOTE_TABS, &FTE_DIALOG_SETTINGS::iLastLeaderTabPage},
+    {FEATURE_TYPE_HATCH, 10, FTEITEM_HATCH_TABS, &FTE_DIALOG_SETTINGS::iLastHatchTabPage},
+    {FEATURE_TYPE_SOLID, 7, FTEITEM_SOLID_TABS, &FTE_DIALOG_SETTINGS::iLastSolidTabPage},
+    {FEATURE_TYPE_ANY, 11, FTEITEM_ANY_TABS, &FTE_DIALOG_SETTINGS::iLastAllTypesTabPage},
 };
 // Linear features checked with shapes.
-const OptionDialog kShapesAsLinear = {FEATURE_TYPE_LINEAR, 8, 42302, &FTE_DIALOG_SETTINGS::iLastLinearTabPage};
+const OptionDialog kShapesAsLinear = {FEATURE_TYPE_LINEAR, 8, FTEITEM_LINEAR_SHAPE_TABS,
+                                      &FTE_DIALOG_SETTINGS::iLastLinearTabPage};
 constexpr int OPTION_LOOKUP_ORDER[] = {2, 3, 4, 8, 5, 9, 48, 6, 7, 10, 11};
 constexpr int KEYIN_TOOLS_OPTIONS = 5;
 

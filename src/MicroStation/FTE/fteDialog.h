@@ -4,6 +4,7 @@
 // into the selected feature and the filter above the list.
 #pragma once
 #include "tlTypes.h"
+#include "fteItemIds.h"
 
 class MSDialog;
 struct RawItemHdr;
@@ -11,9 +12,7 @@ struct DialogMessage;
 struct TLLIB_SYMBOLOGYDIALOG;
 
 constexpr int FTEDIALOG_ID = 1;
-constexpr int FTEDIALOG_LISTBOX = 36800;
 constexpr int FTEDIALOG_TREE = 57002;
-constexpr int FTEDIALOG_MENUBAR = 30401;
 constexpr int FTEDIALOG_POPUP = 31051;
 constexpr int FTEDIALOG_HOOK = 41001;
 constexpr int FTEDIALOG_SORT = 52;

@@ -11,6 +11,7 @@
 #include "comSymb.h"
 #include "featureTypes.h"
 #include "fteHooks.h"
+#include "fteItemIds.h"
 #include "ftePick.h"
 #include "fteUserData.h"
 #include "mainSettings.h"
@@ -31,7 +32,6 @@ constexpr int NOTE_OPTIONS = 6;
 constexpr int HATCH_OPTIONS = 10;
 constexpr int LINEAR_SHAPE_OPTIONS = 8;
 constexpr int ANY_OPTIONS = 11;
-constexpr int HATCH_SPACING_TOGGLE = 35652;
 constexpr int TEXT_STYLE_COMPONENTS = 15;
 constexpr uint8_t TEXT_PLACE_OWN_DIALOG = 2;   // the drafting text dialog that knows strings, case and origins
 constexpr uint8_t TEXT_PLACE_USER_COMMAND = 3;
@@ -85,25 +85,33 @@ void applyRanges(MSDialog* dialog, const RangeRule* rules, size_t count)
 }
 
 const RangeRule kCommonRanges[] = {
-    {35122, &TLLIB_SYMBOLOGYDIALOG::levelToggle, &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle, 36262, 34060},
-    {35123, &TLLIB_SYMBOLOGYDIALOG::colourToggle, &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle, 36263, 34061},
-    {35124, &TLLIB_SYMBOLOGYDIALOG::weightToggle, &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle, 36264, 34062},
-    {35125, &TLLIB_SYMBOLOGYDIALOG::lineStyleToggle, &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle, 36265, 34063},
+    {FTEITEM_LEVEL_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::levelToggle, &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle,
+     FTEITEM_LEVEL_RANGE, FTEITEM_LEVEL_RANGE_PICK},
+    {FTEITEM_COLOUR_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::colourToggle, &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle,
+     FTEITEM_COLOUR_RANGE, FTEITEM_COLOUR_RANGE_PICK},
+    {FTEITEM_WEIGHT_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::weightToggle, &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle,
+     FTEITEM_WEIGHT_RANGE, FTEITEM_WEIGHT_RANGE_PICK},
+    {FTEITEM_STYLE_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::lineStyleToggle, &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle,
+     FTEITEM_STYLE_RANGE, FTEITEM_STYLE_RANGE_PICK},
 };
 
 const RangeRule kTextRanges[] = {
-    {35344, &TLLIB_SYMBOLOGYDIALOG::textStyleToggle, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle, 36654, 34151},
-    {35345, &TLLIB_SYMBOLOGYDIALOG::fontToggle, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle, 36655, 34153},
-    {35274, &TLLIB_SYMBOLOGYDIALOG::textWidthToggle, &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle, 36308, 0},
-    {35275, &TLLIB_SYMBOLOGYDIALOG::textHeightToggle, &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, 36309, 0},
+    {FTEITEM_TEXT_STYLE_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::textStyleToggle,
+     &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle, FTEITEM_TEXT_STYLE_RANGE, FTEITEM_TEXT_STYLE_RANGE_PICK},
+    {FTEITEM_FONT_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::fontToggle, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle,
+     FTEITEM_FONT_RANGE, 34153},
+    {FTEITEM_TEXT_WIDTH_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::textWidthToggle,
+     &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle, FTEITEM_TEXT_WIDTH_RANGE, 0},
+    {FTEITEM_TEXT_HEIGHT_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::textHeightToggle,
+     &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, FTEITEM_TEXT_HEIGHT_RANGE, 0},
 };
 
 // The X, Y and Z angle texts follow their angle switches.
 void angleItems(MSDialog* dialog)
 {
-    show(dialog, 36700, s().rotationXToggle != 0);
-    show(dialog, 36701, s().rotationYToggle != 0);
-    show(dialog, 36702, s().angleToggle != 0);
+    show(dialog, FTEITEM_ANGLE_X, s().rotationXToggle != 0);
+    show(dialog, FTEITEM_ANGLE_Y, s().rotationYToggle != 0);
+    show(dialog, FTEITEM_ANGLE_Z, s().angleToggle != 0);
 }
 
 // A text string, a case or a fixed origin can only be honoured by the
@@ -112,7 +120,7 @@ void angleItems(MSDialog* dialog)
 void textStringItems(MSDialog* dialog)
 {
     bool string = s().textStringToggle != 0;
-    for (int id : {37120, 36405, 34508, 37021})
+    for (int id : {FTEITEM_TEXT_STRING_MATCH, FTEITEM_TEXT_STRING, FTEITEM_TEXT_STRING_PICK, FTEITEM_TEXT_STRING_REGEX})
     {
         show(dialog, id, string);
         enable(dialog, id, string);
@@ -120,13 +128,13 @@ void textStringItems(MSDialog* dialog)
     if (s().textStringOrigin == 0)
         s().textStringOffsetToggle = 0;
     bool offset = s().textStringOffsetToggle != 0;
-    show(dialog, 36780, offset);
-    show(dialog, 36781, offset);
-    show(dialog, 37022, s().textStringCaseToggle != 0);
+    show(dialog, FTEITEM_TEXT_OFFSET_X, offset);
+    show(dialog, FTEITEM_TEXT_OFFSET_Y, offset);
+    show(dialog, FTEITEM_TEXT_CASE, s().textStringCaseToggle != 0);
     bool cased = s().textStringCaseToggle != 0 && s().textStringCase != 0;
     if (offset || s().textStringOrigin != 0 || string || cased)
         s().textPlaceTool = TEXT_PLACE_OWN_DIALOG;
-    enable(dialog, 36410, s().textPlaceTool == TEXT_PLACE_USER_COMMAND);
+    enable(dialog, FTEITEM_PLACEMENT_KEYIN, s().textPlaceTool == TEXT_PLACE_USER_COMMAND);
 }
 
 // Fonts, sizes, spacing, slant and colour as the text style allows them.
@@ -136,20 +144,24 @@ void textItems(MSDialog* dialog)
     bool spacing = comSymb_allowTextSpacing(&s()), colour = comSymb_allowColourOverride(&s());
     struct Follow { int item; bool shown; bool enabled; };
     const Follow items[] = {
-        {36204, s().fontToggle != 0, font},         {38001, s().fontToggle != 0, font},
-        {36261, s().textWidthToggle != 0, size},    {36205, s().textHeightToggle != 0, size},
-        {36255, s().lineSpacingToggle != 0, spacing}, {37007, s().lineSpacingToggle != 0, spacing},
-        {36411, s().slantToggle != 0, true},        {38012, s().textStyleToggle != 0, true},
-        {38014, s().textColourToggle != 0, colour},
+        {FTEITEM_FONT, s().fontToggle != 0, font},
+        {FTEITEM_FONT_COMBO, s().fontToggle != 0, font},
+        {FTEITEM_TEXT_WIDTH, s().textWidthToggle != 0, size},
+        {FTEITEM_TEXT_HEIGHT, s().textHeightToggle != 0, size},
+        {FTEITEM_LINE_SPACING, s().lineSpacingToggle != 0, spacing},
+        {FTEITEM_LINE_SPACING_TYPE, s().lineSpacingToggle != 0, spacing},
+        {FTEITEM_SLANT, s().slantToggle != 0, true},
+        {FTEITEM_TEXT_STYLE, s().textStyleToggle != 0, true},
+        {FTEITEM_TEXT_COLOUR, s().textColourToggle != 0, colour},
     };
     for (const Follow& f : items)
     {
         show(dialog, f.item, f.shown);
         enable(dialog, f.item, f.enabled);
     }
-    for (int id : {35016, 35015, 37124})
+    for (int id : {FTEITEM_TEXT_WIDTH_TOGGLE, FTEITEM_TEXT_HEIGHT_TOGGLE, 37124})
         enable(dialog, id, size);
-    enable(dialog, 35103, spacing);
+    enable(dialog, FTEITEM_LINE_SPACING_TOGGLE, spacing);
     applyRanges(dialog, kTextRanges, sizeof kTextRanges / sizeof *kTextRanges);
     angleItems(dialog);
     textStringItems(dialog);
@@ -164,12 +176,12 @@ void textItems(MSDialog* dialog)
 void cellPlacementItems(MSDialog* dialog)
 {
     int method = s().cellUsage;
-    enable(dialog, 37015, method == 0);
+    enable(dialog, FTEITEM_CELL_PLACED, method == 0);
     if (method != 0)
         s().symbology.cellFlags = (s().symbology.cellFlags & ~CELL_FLAG_PLACEMENT_MASK) | CELL_PLACED_ABSOLUTE;
     bool compound = method == CELL_PLACE_COMPOUND;
     auto offered = [compound](int entry) { return entry == 4 ? compound : !(compound && (entry == 1 || entry == 3)); };
-    if (RawItemHdr* choice = fteHooks_findItem(dialog, DITEM_OptionButton, 37016))
+    if (RawItemHdr* choice = fteHooks_findItem(dialog, DITEM_OptionButton, FTEITEM_CELL_CHOICE))
         for (int entry : {1, 3, 4})
             mdlDialog_optionButtonSetEnabled(choice, entry, offered(entry));
     if (!offered(s().chooseCellMode))
@@ -178,12 +190,12 @@ void cellPlacementItems(MSDialog* dialog)
 
 void cellItems(MSDialog* dialog)
 {
-    for (int id : {36266, 37021, 34208, 39144})
+    for (int id : {FTEITEM_CELL_NAME, FTEITEM_TEXT_STRING_REGEX, FTEITEM_CELL_NAME_READ, FTEITEM_CELL_BROWSE})
         show(dialog, id, s().cellNameToggle != 0);
-    show(dialog, 36412, s().cellModifiedToggle != 0);
-    show(dialog, 36303, s().cellLibraryToggle != 0);
+    show(dialog, FTEITEM_CELL_MODIFIED, s().cellModifiedToggle != 0);
+    show(dialog, FTEITEM_CELL_LIBRARY, s().cellLibraryToggle != 0);
     show(dialog, 39105, s().cellLibraryToggle != 0);
-    show(dialog, 37014, s().cellTypeToggle != 0);
+    show(dialog, FTEITEM_CELL_TYPE, s().cellTypeToggle != 0);
     angleItems(dialog);
     cellPlacementItems(dialog);
     const int32_t TLLIB_SYMBOLOGYDIALOG::*checks[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXToggle,
@@ -195,18 +207,18 @@ void cellItems(MSDialog* dialog)
     for (int axis = 0; axis < 3; ++axis)
     {
         bool checked = s().*checks[axis] != 0;
-        show(dialog, 36267 + axis, checked);
+        show(dialog, FTEITEM_CELL_SCALE_X + axis, checked);
         bool ranged = s().*ranges[axis] != 0;
-        show(dialog, 36609 + axis, ranged);
+        show(dialog, FTEITEM_CELL_SCALE_X_RANGE + axis, ranged);
         show(dialog, 51003 + axis, ranged);
-        enable(dialog, 35325 + axis, checked || s().cellModifiedToggle);
+        enable(dialog, FTEITEM_CELL_SCALE_X_RANGE_TOGGLE + axis, checked || s().cellModifiedToggle);
     }
     // The checksum of a cell's library is only kept for an absolute
     // placement of a cell that may be graphic.
     bool absolute = (s().symbology.cellFlags & CELL_FLAG_PLACEMENT_MASK) == 0x10;
     bool pointCell = s().cellTypeToggle && s().symbology.isGraphicCell == 0;
     bool checksum = absolute && !pointCell;
-    enable(dialog, 35271, checksum);
+    enable(dialog, FTEITEM_CELL_CHECKSUM, checksum);
     if (!checksum)
         s().levelChecksumToggle = 0;
     const double* scale = s().symbology.cellScale;
@@ -221,25 +233,32 @@ void hatchItems(MSDialog* dialog)
 {
     int mode = s().symbology.patternKind;
     bool linear = mode == 3;
-    show(dialog, 35652, !linear);
-    show(dialog, 35654, !linear);
-    for (int id : {35656, 35657, 35661, 35750, 37215})
+    show(dialog, FTEITEM_HATCH_SPACING_TOGGLE, !linear);
+    show(dialog, FTEITEM_HATCH_ANGLE_TOGGLE, !linear);
+    for (int id : {FTEITEM_HATCH_CELL_TOGGLE, FTEITEM_HATCH_SCALE_TOGGLE, FTEITEM_HATCH_MULTILINE, FTEITEM_HATCH_LINEAR,
+                   FTEITEM_HATCH_TOLERANCE})
         show(dialog, id, mode >= 2);
-    if (RawItemHdr* spacing = fteHooks_findItem(dialog, DITEM_ToggleButton, HATCH_SPACING_TOGGLE))
+    if (RawItemHdr* spacing = fteHooks_findItem(dialog, DITEM_ToggleButton, FTEITEM_HATCH_SPACING_TOGGLE))
         mdlDialog_itemSetLabel(spacing->ownerDialog, spacing->itemIndex,
                                mode == 2 ? u"Row / Column Spacing" : u"Hatch Spacing");
     struct Follow { int item; bool on; };
     const Follow items[] = {
-        {36710, s().hatchSpacingToggle != 0}, {36711, s().hatchSpacingToggle != 0},
-        {40675, s().hatchSpacingToggle != 0}, {36712, s().hatchAngleToggle != 0},
-        {36713, s().hatchAngleToggle != 0},   {40676, s().hatchAngleToggle != 0},
-        {36714, s().patternCellToggle != 0},  {39144, s().patternCellToggle != 0},
-        {36715, s().patternScaleToggle != 0}, {38123, s().hatchColourToggle != 0},
-        {38010, s().hatchStyleToggle != 0},   {38009, s().hatchWeightToggle != 0},
+        {FTEITEM_HATCH_SPACING_1, s().hatchSpacingToggle != 0},
+        {FTEITEM_HATCH_SPACING_2, s().hatchSpacingToggle != 0},
+        {FTEITEM_HATCH_SPACING_PICTURE, s().hatchSpacingToggle != 0},
+        {FTEITEM_HATCH_ANGLE_1, s().hatchAngleToggle != 0},
+        {FTEITEM_HATCH_ANGLE_2, s().hatchAngleToggle != 0},
+        {FTEITEM_HATCH_ANGLE_PICTURE, s().hatchAngleToggle != 0},
+        {FTEITEM_HATCH_CELL, s().patternCellToggle != 0},
+        {FTEITEM_CELL_BROWSE, s().patternCellToggle != 0},
+        {FTEITEM_HATCH_SCALE, s().patternScaleToggle != 0},
+        {FTEITEM_HATCH_COLOUR, s().hatchColourToggle != 0},
+        {FTEITEM_STYLE, s().hatchStyleToggle != 0},
+        {FTEITEM_WEIGHT, s().hatchWeightToggle != 0},
     };
     for (const Follow& f : items)
         show(dialog, f.item, f.on);
-    for (int id : {35010, 35012, 35011, 40355})
+    for (int id : {FTEITEM_COLOUR_TOGGLE, FTEITEM_STYLE_TOGGLE, FTEITEM_WEIGHT_TOGGLE, 40355})
         show(dialog, id, !linear);
 }
 
@@ -259,10 +278,10 @@ bool placementToolOn()
 
 void fillItems(MSDialog* dialog)
 {
-    show(dialog, 38011, s().fillColourToggle != 0);
-    show(dialog, 38003, s().fillToggle != 0);
-    enable(dialog, 35045, s().symbology.isFilled == 1);
-    enable(dialog, 36410, !placementToolOn());
+    show(dialog, FTEITEM_FILL_COLOUR, s().fillColourToggle != 0);
+    show(dialog, FTEITEM_FILL_TYPE, s().fillToggle != 0);
+    enable(dialog, FTEITEM_FILL_COLOUR_TOGGLE, s().symbology.isFilled == 1);
+    enable(dialog, FTEITEM_PLACEMENT_KEYIN, !placementToolOn());
 }
 
 // Linear features checked together with shapes: the shape-only switches
@@ -270,7 +289,8 @@ void fillItems(MSDialog* dialog)
 void linearShapeItems(MSDialog* dialog)
 {
     bool filled = s().symbology.isFilled == 1;
-    for (int id : {35017, 35018, 35019, 35020, 35022})
+    for (int id : {FTEITEM_SHAPE_CLOSED, FTEITEM_FILL_TYPE_TOGGLE, FTEITEM_SHAPE_HOLES, FTEITEM_SHAPE_FILL,
+                   FTEITEM_SHAPE_FILL_COLOUR})
         enable(dialog, id, filled);
     fillItems(dialog);
 }
@@ -285,12 +305,12 @@ bool draftByRangesConfigured()
 // means something for a custom style.
 void draftingItems(MSDialog* dialog)
 {
-    show(dialog, 35305, fteDialog_getDBP() != nullptr && draftByRangesConfigured());
+    show(dialog, FTEITEM_DRAFT_BY_RANGES, fteDialog_getDBP() != nullptr && draftByRangesConfigured());
     bool ranges = fteDialog_anyRangesOn(&s());
-    enable(dialog, 35305, ranges);
+    enable(dialog, FTEITEM_DRAFT_BY_RANGES, ranges);
     if (!ranges)
         s().draftByRangesToggle = 0;
-    enable(dialog, 35258, tlSymb_isCustomLineStyle(s().symbology.lineStyle));
+    enable(dialog, FTEITEM_CUSTOM_STYLE_SCALE, tlSymb_isCustomLineStyle(s().symbology.lineStyle));
 }
 
 // User data: its id and type with the user-data check; its content by the
@@ -304,9 +324,9 @@ void userDataItems(MSDialog* dialog)
     bool content = data;
     int entry = gSettings.dialog.fte.props.iUserDataEntryType;
     bool words = content && (entry == FTEUSERDATA_ENTRY_WORDS_HEX || entry == FTEUSERDATA_ENTRY_WORDS_DECIMAL);
-    for (int id : {39149, 36421, 37113, 37114})
+    for (int id : {39149, FTEITEM_USER_DATA_ID, FTEITEM_USER_DATA_TYPE, FTEITEM_USER_DATA_MATCH})
         show(dialog, id, data);
-    for (int id : {FTEUSERDATA_LENGTH_ITEM, 37216, FTEUSERDATA_HEX_ITEM})
+    for (int id : {FTEUSERDATA_LENGTH_ITEM, FTEITEM_USER_DATA_ENTRY, FTEUSERDATA_HEX_ITEM})
         show(dialog, id, content);
     show(dialog, FTEUSERDATA_TEXT_ITEM, content && !words);
     for (int id : {FTEUSERDATA_ROW_ITEM, 36423, FTEUSERDATA_CHOSEN_WORD_ITEM, 37066})
@@ -330,15 +350,15 @@ void tagItems(MSDialog* dialog)
     bool sets = s().tagSetsToggle != 0;
     if (!sets)
         s().tagDefinitionsToggle = s().tagValuesToggle = 0;
-    enable(dialog, 35545, sets);
-    enable(dialog, 36706, sets);
+    enable(dialog, FTEITEM_TAGS_TOGGLE, sets);
+    enable(dialog, FTEITEM_TAG_VALUES_TOGGLE, sets);
     struct Follow { uint8_t TLLIB_SYMBOLOGYDIALOG::*check; int items[3]; };
     const Follow follows[] = {
-        {&TLLIB_SYMBOLOGYDIALOG::tagCountToggle, {38663, 0, 0}},
-        {&TLLIB_SYMBOLOGYDIALOG::tagSetsToggle, {36704, 34203, 34205}},
-        {&TLLIB_SYMBOLOGYDIALOG::tagDefinitionsToggle, {36705, 34204, 0}},
-        {&TLLIB_SYMBOLOGYDIALOG::tagValuesToggle, {36703, 34207, 0}},
-        {&TLLIB_SYMBOLOGYDIALOG::tagSymbologyToggle, {36707, 34206, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagCountToggle, {FTEITEM_TAG_COUNT, 0, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagSetsToggle, {FTEITEM_TAG_SETS, FTEITEM_TAG_SETS_PICK, FTEITEM_TAGS_READ}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagDefinitionsToggle, {FTEITEM_TAGS, FTEITEM_TAGS_PICK, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagValuesToggle, {FTEITEM_TAG_VALUES, FTEITEM_TAG_VALUES_EDIT, 0}},
+        {&TLLIB_SYMBOLOGYDIALOG::tagSymbologyToggle, {FTEITEM_TAG_FEATURE, FTEITEM_TAG_FEATURE_PICK, 0}},
     };
     for (const Follow& f : follows)
         for (int id : f.items)
@@ -350,15 +370,15 @@ void tagItems(MSDialog* dialog)
 // its kind, tags and item types follow their checks.
 void propertyItems(MSDialog* dialog)
 {
-    show(dialog, 38111, s().modelNameToggle != 0);
-    show(dialog, 36302, s().graphicGroupToggle != 0);
-    show(dialog, 36300, s().lineStyleScaleToggle != 0);
-    for (int id : {38661, 38660, 37115})
+    show(dialog, FTEITEM_MODEL_NAME, s().modelNameToggle != 0);
+    show(dialog, FTEITEM_GRAPHIC_GROUP, s().graphicGroupToggle != 0);
+    show(dialog, FTEITEM_STYLE_SCALE, s().lineStyleScaleToggle != 0);
+    for (int id : {FTEITEM_GRAPHIC_GROUP_SPIN, FTEITEM_CLASS_SPIN, FTEITEM_CLASS})
         show(dialog, id, s().classToggle != 0);
     bool sizeLimit = s().sizeLimitToggle != 0;
-    show(dialog, 37051, sizeLimit);
-    show(dialog, 36299, sizeLimit && s().sizeLimitIsMemory);
-    show(dialog, 36298, sizeLimit && !s().sizeLimitIsMemory);
+    show(dialog, FTEITEM_SIZE_LIMIT_KIND, sizeLimit);
+    show(dialog, FTEITEM_SIZE_LIMIT_KILOBYTES, sizeLimit && s().sizeLimitIsMemory);
+    show(dialog, FTEITEM_SIZE_LIMIT_COMPONENTS, sizeLimit && !s().sizeLimitIsMemory);
     tagItems(dialog);
     for (int id : {34211, 39284, 36784, 36785, 34212, 34213, 35765})
         show(dialog, id, s().itemTypesToggle != 0);
@@ -384,8 +404,14 @@ struct CommandItems
 void waitAndResetItems(MSDialog* dialog)
 {
     const CommandItems commands[] = {
-        {&TLLIB_SYMBOLOGYDIALOG::postPlaceToggle, &TLLIB_SYMBOLOGYDIALOG::postPlaceMode, {38126, 35671, 38125, 36718}, 36718},
-        {&TLLIB_SYMBOLOGYDIALOG::resetToggle, &TLLIB_SYMBOLOGYDIALOG::resetMode, {38127, 36719}, 36719},
+        {&TLLIB_SYMBOLOGYDIALOG::postPlaceToggle,
+         &TLLIB_SYMBOLOGYDIALOG::postPlaceMode,
+         {FTEITEM_WAIT_TYPE, FTEITEM_WAIT_ON_RESET, FTEITEM_WAIT_COMMAND, FTEITEM_WAIT_TEXT},
+         FTEITEM_WAIT_TEXT},
+        {&TLLIB_SYMBOLOGYDIALOG::resetToggle,
+         &TLLIB_SYMBOLOGYDIALOG::resetMode,
+         {FTEITEM_RESET_COMMAND, FTEITEM_RESET_TEXT},
+         FTEITEM_RESET_TEXT},
     };
     for (const CommandItems& c : commands)
     {
@@ -410,7 +436,6 @@ const char16_t* const kWaitTypes[] = {u"Wait for Element Create", u"Wait for Ele
                                       u"Wait for Datapoint",      u"Wait for Reset"};
 const char16_t* const kCommandModes[] = {u"Start the Default Command", u"Queue as User Keyin",
                                          u"Queue Next Feature to Draft", u"Restart Feature Chain Queue"};
-constexpr int WAIT_TYPE_COMBO = 38126;
 
 void commonItems(MSDialog* dialog)
 {
@@ -418,9 +443,9 @@ void commonItems(MSDialog* dialog)
     userDataItems(dialog);
     propertyItems(dialog);
     applyRanges(dialog, kCommonRanges, sizeof kCommonRanges / sizeof *kCommonRanges);
-    show(dialog, 38659, gSettings.dialog.feature.keyin.iPlacement == 1);
+    show(dialog, FTEITEM_KEYIN_AT_LINE, gSettings.dialog.feature.keyin.iPlacement == 1);
     waitAndResetItems(dialog);
-    for (int id : {40328, 35025, 37118, 37119})
+    for (int id : {40328, FTEITEM_CELL_TAGS, FTEITEM_CELL_TAG_REQUIREMENT, FTEITEM_CELL_TAG_SOURCE})
         show(dialog, id, s().featureType == FEATURE_TYPE_CELL);
 }
 // The text style's components window names the checked style; without a
@@ -470,13 +495,13 @@ void fteDialog_updateOptionItems(MSDialog* options)
     commonItems(options);
 }
 
-bool fteDialog_isCommandCombo(int itemId) { return itemId >= 38125 && itemId <= 38127; }
+bool fteDialog_isCommandCombo(int itemId) { return itemId >= FTEITEM_WAIT_COMMAND && itemId <= FTEITEM_RESET_COMMAND; }
 
 void fteDialog_fillCommandCombo(RawItemHdr* combo)
 {
     if (!combo || !fteDialog_isCommandCombo(combo->id) || mdlDialog_comboBoxGetListModelP(combo))
         return;
-    const bool types = combo->id == WAIT_TYPE_COMBO;
+    const bool types = combo->id == FTEITEM_WAIT_TYPE;
     const char16_t* const* names = types ? kWaitTypes : kCommandModes;
     const size_t count = types ? std::size(kWaitTypes) : std::size(kCommandModes);
     ListModel* model = mdlListModel_create(1);

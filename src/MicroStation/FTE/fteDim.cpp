@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "featureTypes.h"
+#include "fteItemIds.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlTypes.h"
@@ -12,10 +13,6 @@ namespace
 {
 // Two sizes count as equal within this tolerance (master units).
 constexpr double SIZE_TOLERANCE = 0.001;
-
-constexpr int ITEM_SIZE_LOCK = 40660;
-constexpr int ITEM_PLACEMENT_KEYIN = 36410;
-constexpr int ITEM_UNIFORM_CELL_SCALE = 35390;
 
 // Every item of the dialog and its tab pages, in order.
 template <typename Visit>
@@ -79,22 +76,27 @@ void keepRangeSwitches(MSDialog* dialog, TLLIB_SYMBOLOGYDIALOG& s)
 {
     const bool dimension = s.featureType == FEATURE_TYPE_DIMENSION;
     const bool note = s.featureType == FEATURE_TYPE_NOTE;
-    keepRange(dialog, s, {&TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle, 35346, s.dimStyleToggle != 0});
+    keepRange(dialog, s,
+              {&TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle, FTEITEM_DIM_STYLE_RANGE_TOGGLE, s.dimStyleToggle != 0});
     if (dimension)
     {
         const bool locked = s.scaleLock != 0;
-        keepRange(dialog, s, {&TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle, 35344, s.textStyleToggle != 0});
-        keepRange(dialog, s, {&TLLIB_SYMBOLOGYDIALOG::fontRangeToggle, 35345, s.dimFontToggle != 0});
+        keepRange(
+            dialog, s,
+            {&TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle, FTEITEM_TEXT_STYLE_RANGE_TOGGLE, s.textStyleToggle != 0});
         keepRange(dialog, s,
-                  {&TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle, 35274,
+                  {&TLLIB_SYMBOLOGYDIALOG::fontRangeToggle, FTEITEM_FONT_RANGE_TOGGLE, s.dimFontToggle != 0});
+        keepRange(dialog, s,
+                  {&TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle, FTEITEM_TEXT_WIDTH_RANGE_TOGGLE,
                    s.dimTextWidthToggle || (locked && s.dimTextHeightToggle)});
         keepRange(dialog, s,
-                  {&TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, 35275,
+                  {&TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, FTEITEM_TEXT_HEIGHT_RANGE_TOGGLE,
                    s.dimTextHeightToggle || (locked && s.dimTextWidthToggle)});
     }
     if (note)
         keepRange(dialog, s,
-                  {&TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, 35275, s.textHeightToggle || s.scaleLock});
+                  {&TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, FTEITEM_TEXT_HEIGHT_RANGE_TOGGLE,
+                   s.textHeightToggle || s.scaleLock});
 }
 
 // The range items shown with their switches.
@@ -105,13 +107,13 @@ struct RangeItem
     int32_t TLLIB_SYMBOLOGYDIALOG::*range;
 };
 const RangeItem RANGE_ITEMS[] = {
-    {DITEM_Text, 36656, &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle},
-    {DITEM_PushButton, 34152, &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle},
-    {DITEM_Text, 36654, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle},
-    {DITEM_PushButton, 34151, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle},
-    {DITEM_Text, 36655, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle},
-    {DITEM_Text, 36308, &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle},
-    {DITEM_Text, 36309, &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle},
+    {DITEM_Text, FTEITEM_DIM_STYLE_RANGE, &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle},
+    {DITEM_PushButton, FTEITEM_DIM_STYLE_RANGE_PICK, &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle},
+    {DITEM_Text, FTEITEM_TEXT_STYLE_RANGE, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle},
+    {DITEM_PushButton, FTEITEM_TEXT_STYLE_RANGE_PICK, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle},
+    {DITEM_Text, FTEITEM_FONT_RANGE, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle},
+    {DITEM_Text, FTEITEM_TEXT_WIDTH_RANGE, &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle},
+    {DITEM_Text, FTEITEM_TEXT_HEIGHT_RANGE, &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle},
 };
 
 bool sameSize(double a, double b)
@@ -130,9 +132,34 @@ int textSizeLock(const TLLIB_SYMBOLOGYDIALOG& s)
 }
 
 // The check toggles that are always usable on these pages.
-const int ALWAYS_ENABLED[] = {35245, 35013, 35010, 35012, 35011, 35246, 35247, 35222, 35223, 35224,
-                              35249, 35250, 35251, 35252, 35253, 35254, 35255, 35302, 35303, 35234,
-                              35235, 35236, 35238, 35239, 35248, 35230, 35232, 35233};
+const int ALWAYS_ENABLED[] = {FTEITEM_DIM_STYLE_TOGGLE,
+                              FTEITEM_LEVEL_TOGGLE,
+                              FTEITEM_COLOUR_TOGGLE,
+                              FTEITEM_STYLE_TOGGLE,
+                              FTEITEM_WEIGHT_TOGGLE,
+                              FTEITEM_DIM_TEXT_STYLE_TOGGLE,
+                              FTEITEM_STACK_OFFSET_TOGGLE,
+                              FTEITEM_EXTENSION_LINES_TOGGLE,
+                              FTEITEM_EXTENSION_OFFSET_TOGGLE,
+                              FTEITEM_EXTENSION_EXTENSION_TOGGLE,
+                              FTEITEM_EXTENSION_STYLE_TOGGLE,
+                              FTEITEM_EXTENSION_COLOUR_TOGGLE,
+                              FTEITEM_EXTENSION_WEIGHT_TOGGLE,
+                              FTEITEM_TERMINATOR_ORIENTATION_TOGGLE,
+                              FTEITEM_ARROW_HEAD_TOGGLE,
+                              FTEITEM_DIM_JUSTIFICATION_TOGGLE,
+                              FTEITEM_DIM_FRAME_TOGGLE,
+                              FTEITEM_TERMINATOR_WIDTH_TOGGLE,
+                              FTEITEM_TERMINATOR_HEIGHT_TOGGLE,
+                              FTEITEM_MINIMUM_LEADER_TOGGLE,
+                              FTEITEM_DIM_TEXT_ORIENTATION_TOGGLE,
+                              FTEITEM_DIM_FONT_TOGGLE,
+                              FTEITEM_DIM_TEXT_WIDTH_TOGGLE,
+                              FTEITEM_DIM_TEXT_HEIGHT_TOGGLE,
+                              FTEITEM_DIM_TEXT_COLOUR_TOGGLE,
+                              FTEITEM_LEFT_MARGIN_TOGGLE,
+                              FTEITEM_LOWER_MARGIN_TOGGLE,
+                              FTEITEM_DIM_TEXT_WEIGHT_TOGGLE};
 
 // A value item and the check switch that shows it.
 struct ValueItem
@@ -142,40 +169,40 @@ struct ValueItem
     int32_t TLLIB_SYMBOLOGYDIALOG::*check;
 };
 const ValueItem VALUE_ITEMS[] = {
-    {DITEM_Text, 36283, &TLLIB_SYMBOLOGYDIALOG::stackOffsetToggle},
-    {DITEM_ComboBox, 38007, &TLLIB_SYMBOLOGYDIALOG::levelToggle},
-    {DITEM_ComboBox, 38008, &TLLIB_SYMBOLOGYDIALOG::colourToggle},
-    {DITEM_ComboBox, 38010, &TLLIB_SYMBOLOGYDIALOG::lineStyleToggle},
-    {DITEM_ComboBox, 38009, &TLLIB_SYMBOLOGYDIALOG::weightToggle},
-    {DITEM_OptionButton, 37180, &TLLIB_SYMBOLOGYDIALOG::extensionLinesToggle},
-    {DITEM_Text, 36284, &TLLIB_SYMBOLOGYDIALOG::extensionOffsetToggle},
-    {DITEM_Text, 36285, &TLLIB_SYMBOLOGYDIALOG::extensionExtensionToggle},
-    {DITEM_ComboBox, 38021, &TLLIB_SYMBOLOGYDIALOG::extensionStyleToggle},
-    {DITEM_ComboBox, 38019, &TLLIB_SYMBOLOGYDIALOG::extensionColourToggle},
-    {DITEM_ComboBox, 38020, &TLLIB_SYMBOLOGYDIALOG::extensionWeightToggle},
-    {DITEM_OptionButton, 37027, &TLLIB_SYMBOLOGYDIALOG::terminatorFitToggle},
-    {DITEM_OptionButton, 37028, &TLLIB_SYMBOLOGYDIALOG::arrowHeadToggle},
-    {DITEM_Text, 36289, &TLLIB_SYMBOLOGYDIALOG::terminatorWidthToggle},
-    {DITEM_Text, 36290, &TLLIB_SYMBOLOGYDIALOG::terminatorHeightToggle},
-    {DITEM_Text, 36291, &TLLIB_SYMBOLOGYDIALOG::minimumLeaderToggle},
-    {DITEM_ComboBox, 38022, &TLLIB_SYMBOLOGYDIALOG::terminatorColourToggle},
-    {DITEM_ComboBox, 38023, &TLLIB_SYMBOLOGYDIALOG::terminatorWeightToggle},
-    {DITEM_ComboBox, 38024, &TLLIB_SYMBOLOGYDIALOG::terminatorStyleToggle},
-    {DITEM_OptionButton, 37031, &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle},
-    {DITEM_OptionButton, 37112, &TLLIB_SYMBOLOGYDIALOG::textLocationToggle},
-    {DITEM_OptionButton, 37032, &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle},
-    {DITEM_OptionButton, 37033, &TLLIB_SYMBOLOGYDIALOG::textFrameToggle},
-    {DITEM_OptionButton, 37024, &TLLIB_SYMBOLOGYDIALOG::notesTextFrameToggle},
-    {DITEM_Text, 36381, &TLLIB_SYMBOLOGYDIALOG::leftMarginToggle},
-    {DITEM_Text, 36382, &TLLIB_SYMBOLOGYDIALOG::lowerMarginToggle},
-    {DITEM_ComboBox, 38017, &TLLIB_SYMBOLOGYDIALOG::dimFontToggle},
-    {DITEM_Text, 36296, &TLLIB_SYMBOLOGYDIALOG::dimTextHeightToggle},
-    {DITEM_Text, 36297, &TLLIB_SYMBOLOGYDIALOG::dimTextWidthToggle},
-    {DITEM_ComboBox, 38025, &TLLIB_SYMBOLOGYDIALOG::dimTextColourToggle},
-    {DITEM_ComboBox, 38026, &TLLIB_SYMBOLOGYDIALOG::dimTextWeightToggle},
-    {DITEM_ComboBox, 38013, &TLLIB_SYMBOLOGYDIALOG::dimStyleToggle},
-    {DITEM_ComboBox, 38012, &TLLIB_SYMBOLOGYDIALOG::textStyleToggle},
-    {DITEM_OptionButton, 37193, &TLLIB_SYMBOLOGYDIALOG::annotationScaleOverrideToggle},
+    {DITEM_Text, FTEITEM_STACK_OFFSET, &TLLIB_SYMBOLOGYDIALOG::stackOffsetToggle},
+    {DITEM_ComboBox, FTEITEM_LEVEL, &TLLIB_SYMBOLOGYDIALOG::levelToggle},
+    {DITEM_ComboBox, FTEITEM_COLOUR, &TLLIB_SYMBOLOGYDIALOG::colourToggle},
+    {DITEM_ComboBox, FTEITEM_STYLE, &TLLIB_SYMBOLOGYDIALOG::lineStyleToggle},
+    {DITEM_ComboBox, FTEITEM_WEIGHT, &TLLIB_SYMBOLOGYDIALOG::weightToggle},
+    {DITEM_OptionButton, FTEITEM_EXTENSION_LINES, &TLLIB_SYMBOLOGYDIALOG::extensionLinesToggle},
+    {DITEM_Text, FTEITEM_EXTENSION_OFFSET, &TLLIB_SYMBOLOGYDIALOG::extensionOffsetToggle},
+    {DITEM_Text, FTEITEM_EXTENSION_EXTENSION, &TLLIB_SYMBOLOGYDIALOG::extensionExtensionToggle},
+    {DITEM_ComboBox, FTEITEM_EXTENSION_STYLE, &TLLIB_SYMBOLOGYDIALOG::extensionStyleToggle},
+    {DITEM_ComboBox, FTEITEM_EXTENSION_COLOUR, &TLLIB_SYMBOLOGYDIALOG::extensionColourToggle},
+    {DITEM_ComboBox, FTEITEM_EXTENSION_WEIGHT, &TLLIB_SYMBOLOGYDIALOG::extensionWeightToggle},
+    {DITEM_OptionButton, FTEITEM_TERMINATOR_ORIENTATION, &TLLIB_SYMBOLOGYDIALOG::terminatorFitToggle},
+    {DITEM_OptionButton, FTEITEM_ARROW_HEAD, &TLLIB_SYMBOLOGYDIALOG::arrowHeadToggle},
+    {DITEM_Text, FTEITEM_TERMINATOR_WIDTH, &TLLIB_SYMBOLOGYDIALOG::terminatorWidthToggle},
+    {DITEM_Text, FTEITEM_TERMINATOR_HEIGHT, &TLLIB_SYMBOLOGYDIALOG::terminatorHeightToggle},
+    {DITEM_Text, FTEITEM_MINIMUM_LEADER, &TLLIB_SYMBOLOGYDIALOG::minimumLeaderToggle},
+    {DITEM_ComboBox, FTEITEM_TERMINATOR_COLOUR, &TLLIB_SYMBOLOGYDIALOG::terminatorColourToggle},
+    {DITEM_ComboBox, FTEITEM_TERMINATOR_WEIGHT, &TLLIB_SYMBOLOGYDIALOG::terminatorWeightToggle},
+    {DITEM_ComboBox, FTEITEM_TERMINATOR_STYLE, &TLLIB_SYMBOLOGYDIALOG::terminatorStyleToggle},
+    {DITEM_OptionButton, FTEITEM_DIM_TEXT_ORIENTATION, &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle},
+    {DITEM_OptionButton, FTEITEM_DIM_TEXT_LOCATION, &TLLIB_SYMBOLOGYDIALOG::textLocationToggle},
+    {DITEM_OptionButton, FTEITEM_DIM_JUSTIFICATION, &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle},
+    {DITEM_OptionButton, FTEITEM_DIM_FRAME, &TLLIB_SYMBOLOGYDIALOG::textFrameToggle},
+    {DITEM_OptionButton, FTEITEM_NOTE_FRAME, &TLLIB_SYMBOLOGYDIALOG::notesTextFrameToggle},
+    {DITEM_Text, FTEITEM_LEFT_MARGIN, &TLLIB_SYMBOLOGYDIALOG::leftMarginToggle},
+    {DITEM_Text, FTEITEM_LOWER_MARGIN, &TLLIB_SYMBOLOGYDIALOG::lowerMarginToggle},
+    {DITEM_ComboBox, FTEITEM_DIM_FONT, &TLLIB_SYMBOLOGYDIALOG::dimFontToggle},
+    {DITEM_Text, FTEITEM_DIM_TEXT_HEIGHT, &TLLIB_SYMBOLOGYDIALOG::dimTextHeightToggle},
+    {DITEM_Text, FTEITEM_DIM_TEXT_WIDTH, &TLLIB_SYMBOLOGYDIALOG::dimTextWidthToggle},
+    {DITEM_ComboBox, FTEITEM_DIM_TEXT_COLOUR, &TLLIB_SYMBOLOGYDIALOG::dimTextColourToggle},
+    {DITEM_ComboBox, FTEITEM_DIM_TEXT_WEIGHT, &TLLIB_SYMBOLOGYDIALOG::dimTextWeightToggle},
+    {DITEM_ComboBox, FTEITEM_DIM_STYLE, &TLLIB_SYMBOLOGYDIALOG::dimStyleToggle},
+    {DITEM_ComboBox, FTEITEM_TEXT_STYLE, &TLLIB_SYMBOLOGYDIALOG::textStyleToggle},
+    {DITEM_OptionButton, FTEITEM_ANNOTATION_SCALE_OVERRIDE, &TLLIB_SYMBOLOGYDIALOG::annotationScaleOverrideToggle},
 };
 
 // The five terminators: the option button of the kind shown with the
@@ -189,11 +216,13 @@ struct Terminator
     int firstText;
 };
 const Terminator TERMINATORS[] = {
-    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::dimArrow, 37181, 36670},
-    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::dimStroke, 37182, 36673},
-    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::dimOrigin, 37183, 36676},
-    {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dimDot, 37184, 36679},
-    {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::dimNote, 37185, 36682},
+    {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::dimArrow, FTEITEM_ARROW_TYPE, FTEITEM_ARROW_CHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::dimStroke, FTEITEM_STROKE_TYPE,
+     FTEITEM_STROKE_CHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::dimOrigin, FTEITEM_ORIGIN_TYPE,
+     FTEITEM_ORIGIN_CHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dimDot, FTEITEM_DOT_TYPE, FTEITEM_DOT_CHAR},
+    {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::dimNote, FTEITEM_NOTE_TYPE, FTEITEM_NOTE_CHAR},
 };
 constexpr int TERMINATOR_SYMBOL = 1;
 constexpr int TERMINATOR_CELL = 2;
@@ -231,19 +260,19 @@ int fteDim_updateDialog(MSDialog* dialog)
         showItems(dialog, item.type, item.id, s.*item.range != 0);
 
     gSettings.dialog.feature.iTextSizeLock = textSizeLock(s);
-    redrawItems(dialog, DITEM_Generic, ITEM_SIZE_LOCK);
+    redrawItems(dialog, DITEM_Generic, FTEITEM_SIZE_LOCK);
     mdlDialog_itemsSynch(dialog);
 
     for (int id : ALWAYS_ENABLED)
         enableItems(dialog, DITEM_ToggleButton, id, true);
-    enableItems(dialog, DITEM_Text, ITEM_PLACEMENT_KEYIN, !placementToolOn(s));
+    enableItems(dialog, DITEM_Text, FTEITEM_PLACEMENT_KEYIN, !placementToolOn(s));
     for (const ValueItem& item : VALUE_ITEMS)
         showItems(dialog, item.type, item.id, s.*item.check != 0);
-    showItems(dialog, DITEM_Text, 36685, s.annotationScaleOverrideToggle && s.annotationScaleToggle);
+    showItems(dialog, DITEM_Text, FTEITEM_ANNOTATION_SCALE, s.annotationScaleOverrideToggle && s.annotationScaleToggle);
 
     const bool anyCell = showTerminators(dialog, s);
     if (!anyCell)
         s.symbology.dimTermCellScale = 0;
-    enableItems(dialog, DITEM_ToggleButton, ITEM_UNIFORM_CELL_SCALE, anyCell);
+    enableItems(dialog, DITEM_ToggleButton, FTEITEM_UNIFORM_CELL_SCALE, anyCell);
     return TLLIB_ERROR;
 }

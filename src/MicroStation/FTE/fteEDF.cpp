@@ -7,6 +7,7 @@
 #include "dialog.h"
 #include "fteCell.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlElmdscr.h"
@@ -27,7 +28,6 @@
 
 namespace
 {
-constexpr int REQUIRED_EDITOR = 36414;   // the text item that edits a required text in place
 const char* const TOO_LONG =
     "There are too many definitions defined for the Enter Data Field requirements. The current upper limit for "
     "Data Fields is %d characters, and the current length used is %d.\n\nYou will need to reduce the number of "
@@ -170,7 +170,7 @@ ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const s
         ListCell* required = mdlListRow_getCellAtIndex(row, 1);
         mdlListCell_setStringValue(required, tlConv_fromNarrow(rows[i].required).c_str(), true);
         mdlListCell_setInfoField(required, 0, i < lengths.size() ? lengths[i] : 0);
-        mdlListCell_setEditor(required, DITEM_Text, REQUIRED_EDITOR);
+        mdlListCell_setEditor(required, DITEM_Text, FTEITEM_LIST_DATA_FIELD_EDITOR);
         mdlListModel_addRow(model, row);
     }
     return model;

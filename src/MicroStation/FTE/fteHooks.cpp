@@ -20,6 +20,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "fteOptsHook.h"
 #include "fteSet.h"
 #include "dlmSystem.h"
@@ -55,8 +56,6 @@
 // ---- the editor's feature list -----------------------------------------------------------------
 namespace
 {
-constexpr int FILTER_COMBO = 38129;
-constexpr int FILTER_CLEAR = 39167;
 constexpr int BALLOON_PATH_LIMIT = 255;
 
 void rebuildEditorList(RawItemHdr* list)
@@ -293,7 +292,7 @@ void fteHooks_text(DialogItemMessage* message)
     case DITEM_MESSAGE_FOCUSOUT:
         if (filter[0])
         {
-            DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, FILTER_COMBO, 0);
+            DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, FTEITEM_FILTER, 0);
             StringList* history = combo ? mdlDialog_comboBoxGetStrListP(combo->rawItemP) : nullptr;
             if (combo && !history)
             {
@@ -314,7 +313,7 @@ void fteHooks_text(DialogItemMessage* message)
     {
         (void)text;
         rebuildEditorList(fteDialog_getListBoxP());
-        if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButtonEx, FILTER_CLEAR, 0))
+        if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButtonEx, FTEITEM_FILTER_CLEAR, 0))
             mdlDialog_rItemEnabledStateSet(clear->rawItemP, filter[0] != 0, false);
         break;
     }
@@ -390,7 +389,7 @@ void historyChosen(DialogItemMessage* message, RawItemHdr* combo, StringList* ro
         // The filter field holds 64 bytes: a longer entry is cut at its last
         // whole character.
         tlConv_toNarrowN(filter, sizeof gSettings.dialog.fte.stringFilter.cStringFilterA, combo->shownText.c_str());
-    if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButtonEx, FILTER_CLEAR, 0))
+    if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButtonEx, FTEITEM_FILTER_CLEAR, 0))
         mdlDialog_rItemEnabledStateSet(clear->rawItemP, filter[0] != 0, false);
     rebuildEditorList(fteDialog_getListBoxP());
     mdlDialog_itemsSynch(message->db);
@@ -433,7 +432,7 @@ void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
             historyChosen(message, combo, rows);
         break;
     case DITEM_MESSAGE_REEVALUATE:
-        if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButtonEx, FILTER_CLEAR, 0))
+        if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButtonEx, FTEITEM_FILTER_CLEAR, 0))
             mdlDialog_rItemEnabledStateSet(clear->rawItemP, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0,
                                            false);
         break;
@@ -442,10 +441,6 @@ void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
 }
 
 // ---- the symbology pickers, text favourites and models ----------------------------------------
-constexpr int TEXT_FAVOURITE_COMBO = 38087;
-constexpr int MODEL_COMBO = 38111;
-constexpr int LEVEL_COMBO = 38007;
-constexpr int FILL_TYPE_COMBO = 38003;
 constexpr int DRAFT_OPTIONS = 96;
 constexpr int SYMBOLOGY_SETTER = 55;
 
@@ -457,16 +452,16 @@ struct ComboPicker
 };
 
 const ComboPicker kComboPickers[] = {
-    {38007, TLCOMBOBOX_KIND_LevelNames, 1}, {38008, TLCOMBOBOX_KIND_Colours, 1},
-    {38014, TLCOMBOBOX_KIND_Colours, 1},    {38019, TLCOMBOBOX_KIND_Colours, 1},
-    {38022, TLCOMBOBOX_KIND_Colours, 1},    {38025, TLCOMBOBOX_KIND_Colours, 1},
-    {38123, TLCOMBOBOX_KIND_Colours, 1},    {38009, TLCOMBOBOX_KIND_Weights, 1},
-    {38020, TLCOMBOBOX_KIND_Weights, 1},    {38023, TLCOMBOBOX_KIND_Weights, 1},
-    {38026, TLCOMBOBOX_KIND_Weights, 1},    {38010, TLCOMBOBOX_KIND_LineStyles, 1},
-    {38021, TLCOMBOBOX_KIND_LineStyles, 1}, {38024, TLCOMBOBOX_KIND_LineStyles, 1},
-    {38011, TLCOMBOBOX_KIND_Fills, 1},      {38012, TLCOMBOBOX_KIND_TextStyles, 1},
-    {38001, TLCOMBOBOX_KIND_FontNames, 2},  {38017, TLCOMBOBOX_KIND_FontNames, 2},
-    {38013, TLCOMBOBOX_KIND_DimStyles, 1},
+    {FTEITEM_LEVEL, TLCOMBOBOX_KIND_LevelNames, 1}, {FTEITEM_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
+    {FTEITEM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, 1},    {FTEITEM_EXTENSION_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
+    {FTEITEM_TERMINATOR_COLOUR, TLCOMBOBOX_KIND_Colours, 1},    {FTEITEM_DIM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
+    {FTEITEM_HATCH_COLOUR, TLCOMBOBOX_KIND_Colours, 1},    {FTEITEM_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},
+    {FTEITEM_EXTENSION_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},    {FTEITEM_TERMINATOR_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},
+    {FTEITEM_DIM_TEXT_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},    {FTEITEM_STYLE, TLCOMBOBOX_KIND_LineStyles, 1},
+    {FTEITEM_EXTENSION_STYLE, TLCOMBOBOX_KIND_LineStyles, 1}, {FTEITEM_TERMINATOR_STYLE, TLCOMBOBOX_KIND_LineStyles, 1},
+    {FTEITEM_FILL_COLOUR, TLCOMBOBOX_KIND_Fills, 1},      {FTEITEM_TEXT_STYLE, TLCOMBOBOX_KIND_TextStyles, 1},
+    {FTEITEM_FONT_COMBO, TLCOMBOBOX_KIND_FontNames, 2},  {FTEITEM_DIM_FONT, TLCOMBOBOX_KIND_FontNames, 2},
+    {FTEITEM_DIM_STYLE, TLCOMBOBOX_KIND_DimStyles, 1},
 };
 
 const ComboPicker* pickerOf(int item)
@@ -484,10 +479,13 @@ struct ColourField
     uint32_t ELEMENT_SYMBOLOGY::*colour;
 };
 const ColourField kColourFields[] = {
-    {38008, &ELEMENT_SYMBOLOGY::colour},        {38011, &ELEMENT_SYMBOLOGY::fillColour},
-    {38014, &ELEMENT_SYMBOLOGY::textColour},    {38019, &ELEMENT_SYMBOLOGY::dimExtLineColour},
-    {38022, &ELEMENT_SYMBOLOGY::dimTermColour}, {38025, &ELEMENT_SYMBOLOGY::dimTextColour},
-    {38123, &ELEMENT_SYMBOLOGY::hatchColour},
+    {FTEITEM_COLOUR, &ELEMENT_SYMBOLOGY::colour},
+    {FTEITEM_FILL_COLOUR, &ELEMENT_SYMBOLOGY::fillColour},
+    {FTEITEM_TEXT_COLOUR, &ELEMENT_SYMBOLOGY::textColour},
+    {FTEITEM_EXTENSION_COLOUR, &ELEMENT_SYMBOLOGY::dimExtLineColour},
+    {FTEITEM_TERMINATOR_COLOUR, &ELEMENT_SYMBOLOGY::dimTermColour},
+    {FTEITEM_DIM_TEXT_COLOUR, &ELEMENT_SYMBOLOGY::dimTextColour},
+    {FTEITEM_HATCH_COLOUR, &ELEMENT_SYMBOLOGY::hatchColour},
 };
 
 // The line-style pickers and the style text each follows.
@@ -587,14 +585,16 @@ void synchronisePicker(DialogItemMessage* message, RawItemHdr* combo, const Comb
         return;
     DgnModelRef* model = mdlModelRef_getActive();
     ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
-    const StyleField styles[] = {{38010, y.lineStyle}, {38021, y.dimExtLineStyle}, {38024, y.dimTermStyle}};
+    const StyleField styles[] = {{FTEITEM_STYLE, y.lineStyle},
+                                 {FTEITEM_EXTENSION_STYLE, y.dimExtLineStyle},
+                                 {FTEITEM_TERMINATOR_STYLE, y.dimTermStyle}};
     for (const StyleField& style : styles)
         if (style.item == p.item)
         {
             fteHooks_synchLineStyleByLevel(combo, style.style, y.levelName, model);
             return;
         }
-    if (p.kind == TLCOMBOBOX_KIND_Colours || p.kind == TLCOMBOBOX_KIND_Fills || p.item == 38009)
+    if (p.kind == TLCOMBOBOX_KIND_Colours || p.kind == TLCOMBOBOX_KIND_Fills || p.item == FTEITEM_WEIGHT)
         tlComboBox_synchroniseByLevel(message->db, combo, model, p.kind, &level);
 }
 
@@ -691,7 +691,8 @@ void dimStyleChosen(RawItemHdr* combo)
 void pickerChanged(RawItemHdr* combo)
 {
     struct Chosen { int item; void (*take)(RawItemHdr*); };
-    const Chosen chosen[] = {{38001, fontChosen}, {38012, textStyleChosen}, {38013, dimStyleChosen}};
+    const Chosen chosen[] = {
+        {FTEITEM_FONT_COMBO, fontChosen}, {FTEITEM_TEXT_STYLE, textStyleChosen}, {FTEITEM_DIM_STYLE, dimStyleChosen}};
     for (const Chosen& c : chosen)
         if (c.item == combo->id)
             return c.take(combo);
@@ -706,7 +707,7 @@ void pickerChanged(RawItemHdr* combo)
                 symbologyDialog.symbology.*(field.colour) = colour;
             return;
         }
-    if (combo->id == LEVEL_COMBO)
+    if (combo->id == FTEITEM_LEVEL)
     {
         comSymb_setLevelNameFromDisplayName(combo, symbologyDialog.symbology.levelName,
                                             tlConv_toNarrow(combo->shownText.c_str()).c_str());
@@ -738,8 +739,8 @@ void fteHooks_releaseComboLists(MSDialog* container)
             continue;
         if (const ComboPicker* picker = pickerOf(combo->id))
             tlComboBox_setListModel(container, combo, nullptr, picker->kind, false, picker->columns, nullptr);
-        else if (combo->id == TEXT_FAVOURITE_COMBO || combo->id == MODEL_COMBO || combo->id == FILL_TYPE_COMBO ||
-                 fteDialog_isCommandCombo(combo->id))
+        else if (combo->id == FTEITEM_TEXT_FAVOURITE || combo->id == FTEITEM_MODEL_NAME ||
+                 combo->id == FTEITEM_FILL_TYPE || fteDialog_isCommandCombo(combo->id))
             freeListModel(combo);
     }
 }
@@ -755,7 +756,7 @@ void fteHooks_comboBox(DialogItemMessage* message)
         message->msgUnderstood = false;
         return;
     }
-    if (combo->id == FILTER_COMBO)
+    if (combo->id == FTEITEM_FILTER)
         return filterCombo(message, combo);
     const ComboPicker* picker = pickerOf(combo->id);
     switch (message->messageType)
@@ -763,11 +764,11 @@ void fteHooks_comboBox(DialogItemMessage* message)
     case DITEM_MESSAGE_CREATE:
         if (picker)
             createPicker(message, combo, *picker);
-        else if (combo->id == TEXT_FAVOURITE_COMBO)
+        else if (combo->id == FTEITEM_TEXT_FAVOURITE)
             createTextFavourites(combo);
-        else if (combo->id == MODEL_COMBO)
+        else if (combo->id == FTEITEM_MODEL_NAME)
             createModels(combo);
-        else if (combo->id == FILL_TYPE_COMBO)
+        else if (combo->id == FTEITEM_FILL_TYPE)
             createFillTypes(combo);
         else
             fteDialog_fillCommandCombo(combo);
@@ -782,11 +783,11 @@ void fteHooks_comboBox(DialogItemMessage* message)
         // The items of a tab page may be shown before their list was made.
         if (picker && !mdlDialog_comboBoxGetListModelP(combo))
             createPicker(message, combo, *picker);
-        else if (combo->id == TEXT_FAVOURITE_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
+        else if (combo->id == FTEITEM_TEXT_FAVOURITE && !mdlDialog_comboBoxGetListModelP(combo))
             createTextFavourites(combo);
-        else if (combo->id == MODEL_COMBO && !mdlDialog_comboBoxGetListModelP(combo))
+        else if (combo->id == FTEITEM_MODEL_NAME && !mdlDialog_comboBoxGetListModelP(combo))
             createModels(combo);
-        else if (combo->id == FILL_TYPE_COMBO)
+        else if (combo->id == FTEITEM_FILL_TYPE)
             synchroniseFillType(combo);
         else
             fteDialog_fillCommandCombo(combo);

@@ -21,6 +21,7 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "fteOptsHook.h"
 #include "fteSet.h"
 #include "fteUserData.h"
@@ -37,6 +38,7 @@
 #include "tlDialog.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlLevel.h"
 #include "tlParams.h"
 #include "tlStringFixed.h"
@@ -51,28 +53,6 @@ constexpr int DIMENSION_OPTIONS = 48;
 constexpr int DRAFT_OPTIONS = 96;
 constexpr int SYMBOLOGY_SETTER = 55;
 constexpr double LOCK_TOLERANCE = 0.001;
-
-enum LockItem : int
-{
-    LOCK_TEXT = 40660,
-    LOCK_CELL = 40661,
-    LOCK_CHOOSER = 40667,
-    LOCK_SPACING = 40675,
-    LOCK_ANGLE = 40676,
-};
-
-enum SizeItem : int
-{
-    TEXT_WIDTH = 36261,
-    TEXT_HEIGHT = 36205,
-    DIM_TEXT_WIDTH = 36297,
-    DIM_TEXT_HEIGHT = 36296,
-    CELL_SCALE_X = 36267,
-    SPACING_1 = 36710,
-    SPACING_2 = 36711,
-    ANGLE_1 = 36712,
-    ANGLE_2 = 36713,
-};
 
 const char* const TEXT_RANGE_MESSAGE =
     "The current text size (%.3lf) is not contained in the text size range you have entered. It will now be "
@@ -91,11 +71,11 @@ const TChar* const RELATIVE_CELL_WARNING =
 // them) and the hatch locks, which live only while the editor runs.
 struct ItemsState
 {
-    int sizeField = TEXT_HEIGHT;
-    int dimSizeField = DIM_TEXT_HEIGHT;
-    int cellScaleField = CELL_SCALE_X;
-    int spacingField = SPACING_1;
-    int angleField = ANGLE_1;
+    int sizeField = FTEITEM_TEXT_HEIGHT;
+    int dimSizeField = FTEITEM_DIM_TEXT_HEIGHT;
+    int cellScaleField = FTEITEM_CELL_SCALE_X;
+    int spacingField = FTEITEM_HATCH_SPACING_1;
+    int angleField = FTEITEM_HATCH_ANGLE_1;
     bool spacingLock = false;
     bool angleLock = false;
 };
@@ -188,7 +168,8 @@ struct RangesLock
 RangesLock rangesLock(int dialogId)
 {
     BYRANGES_SETTINGS& r = dialogId == CONFORM_BY_RANGES ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
-    return {r.iScaleLock, r.dTextHeight, r.dTextWidth, dialogId == CONFORM_BY_RANGES ? 36633 : 36613};
+    return {r.iScaleLock, r.dTextHeight, r.dTextWidth,
+            dialogId == CONFORM_BY_RANGES ? CONFORMBYRANGES_TEXT_WIDTH : 36613};
 }
 
 bool chooserAxisAllowed()
@@ -210,9 +191,9 @@ int focusedItem(MSDialog* dialog)
 void createRangesLock(RawItemHdr* item, int dialogId)
 {
     PickedFeature picked = pickedFeature(dialogId);
-    if (item->id == LOCK_TEXT && rangesDialog(dialogId) && picked.scaleLock)
+    if (item->id == FTEITEM_SIZE_LOCK && rangesDialog(dialogId) && picked.scaleLock)
         rangesLock(dialogId).lock = 1;
-    if (item->id != LOCK_CHOOSER)
+    if (item->id != FTEITEM_CELL_CHOOSER_LOCK)
         return;
     int& lock = gSettings.dialog.feature.iCellScaleLock;
     if (picked.scaleLock)
@@ -243,7 +224,9 @@ void flipChooserLock(MSDialog* dialog)
         return;
     DPoint3d& scale = gSettings.dialog.conform.chooseCell.scaleS;
     int focused = focusedItem(dialog);
-    double value = focused == 36603 ? scale.y : focused == 36604 ? scale.z : scale.x;
+    double value = focused == CONFORMCELLSETTINGS_SCALE_Y   ? scale.y
+                   : focused == CONFORMCELLSETTINGS_SCALE_Z ? scale.z
+                                                            : scale.x;
     scale = {value, value, value};
     conformCellSettingsHooks_giveResult();
 }
@@ -255,7 +238,7 @@ bool lockState(int item, int dialogId, bool* usable)
     bool use = true, locked = false;
     switch (item)
     {
-    case LOCK_TEXT:
+    case FTEITEM_SIZE_LOCK:
         if (rangesDialog(dialogId))
         {
             locked = rangesLock(dialogId).lock != 0;
@@ -267,10 +250,16 @@ bool lockState(int item, int dialogId, bool* usable)
                   ? symbologyDialog.dimTextWidthToggle && symbologyDialog.dimTextHeightToggle
                   : symbologyDialog.textWidthToggle && symbologyDialog.textHeightToggle;
         break;
-    case LOCK_CELL: locked = gSettings.dialog.feature.iCellScaleLock != 0; use = checkedScales() >= 2; break;
-    case LOCK_CHOOSER: locked = gSettings.dialog.feature.iCellScaleLock != 0; break;
-    case LOCK_SPACING: locked = state().spacingLock; use = symbologyDialog.hatchSpacingToggle != 0; break;
-    case LOCK_ANGLE: locked = state().angleLock; use = symbologyDialog.hatchAngleToggle != 0; break;
+    case FTEITEM_CELL_SCALE_LOCK:
+        locked = gSettings.dialog.feature.iCellScaleLock != 0;
+        use = checkedScales() >= 2;
+        break;
+    case FTEITEM_CELL_CHOOSER_LOCK: locked = gSettings.dialog.feature.iCellScaleLock != 0; break;
+    case FTEITEM_HATCH_SPACING_PICTURE:
+        locked = state().spacingLock;
+        use = symbologyDialog.hatchSpacingToggle != 0;
+        break;
+    case FTEITEM_HATCH_ANGLE_PICTURE: locked = state().angleLock; use = symbologyDialog.hatchAngleToggle != 0; break;
     default: break;
     }
     if (usable)
@@ -282,7 +271,8 @@ bool lockState(int item, int dialogId, bool* usable)
 // user-data length spin boxes.
 bool isSynchronisedSpin(int item)
 {
-    for (int spin : {38659, 38660, 38661, 38662, 38663, 38665})
+    for (int spin : {FTEITEM_KEYIN_AT_LINE, FTEITEM_CLASS_SPIN, FTEITEM_GRAPHIC_GROUP_SPIN, FTEUSERDATA_ROW_ITEM,
+                     FTEITEM_TAG_COUNT, FTEUSERDATA_LENGTH_ITEM})
         if (item == spin)
             return true;
     return false;
@@ -290,8 +280,8 @@ bool isSynchronisedSpin(int item)
 
 bool isLock(int item)
 {
-    return item == LOCK_TEXT || item == LOCK_CELL || item == LOCK_CHOOSER || item == LOCK_SPACING ||
-           item == LOCK_ANGLE;
+    return item == FTEITEM_SIZE_LOCK || item == FTEITEM_CELL_SCALE_LOCK || item == FTEITEM_CELL_CHOOSER_LOCK ||
+           item == FTEITEM_HATCH_SPACING_PICTURE || item == FTEITEM_HATCH_ANGLE_PICTURE;
 }
 
 // What the lock shows: its value is 1 while locked.
@@ -308,9 +298,9 @@ void createLock(RawItemHdr* item, int dialogId)
     item->attributes &= ~1u;
     if (rangesDialog(dialogId) || dialogId == CELL_CHOOSER)
         return createRangesLock(item, dialogId);
-    if (item->id == LOCK_SPACING)
+    if (item->id == FTEITEM_HATCH_SPACING_PICTURE)
         state().spacingLock = std::fabs(y().patternSpacing1 - y().patternSpacing2) < LOCK_TOLERANCE;
-    else if (item->id == LOCK_ANGLE)
+    else if (item->id == FTEITEM_HATCH_ANGLE_PICTURE)
         state().angleLock = std::fabs(y().patternAngle2 - (y().patternAngle1 + 90.0)) < LOCK_TOLERANCE;
 }
 
@@ -318,13 +308,13 @@ void copyTextSize(int dialogId)
 {
     if (dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS)
     {
-        if (state().dimSizeField == DIM_TEXT_WIDTH)
+        if (state().dimSizeField == FTEITEM_DIM_TEXT_WIDTH)
             y().dimTextHeight = y().dimTextWidth;
         else
             y().dimTextWidth = y().dimTextHeight;
         return;
     }
-    if (state().sizeField == TEXT_WIDTH)
+    if (state().sizeField == FTEITEM_TEXT_WIDTH)
         y().textHeight = y().textWidth;
     else
         y().textWidth = y().textHeight;
@@ -336,7 +326,7 @@ void flipLock(int item, int dialogId)
     ItemsState& s = state();
     switch (item)
     {
-    case LOCK_TEXT:
+    case FTEITEM_SIZE_LOCK:
     {
         int& lock = gSettings.dialog.feature.iTextSizeLock;
         lock = lock ? 0 : 1;
@@ -344,27 +334,27 @@ void flipLock(int item, int dialogId)
             copyTextSize(dialogId);
         break;
     }
-    case LOCK_CELL:
-    case LOCK_CHOOSER:
+    case FTEITEM_CELL_SCALE_LOCK:
+    case FTEITEM_CELL_CHOOSER_LOCK:
     {
         int& lock = gSettings.dialog.feature.iCellScaleLock;
         lock = lock ? 0 : 1;
-        double scale = y().cellScale[s.cellScaleField - CELL_SCALE_X];
+        double scale = y().cellScale[s.cellScaleField - FTEITEM_CELL_SCALE_X];
         if (lock)
             for (double& other : y().cellScale)
                 other = scale;
         break;
     }
-    case LOCK_SPACING:
+    case FTEITEM_HATCH_SPACING_PICTURE:
         s.spacingLock = !s.spacingLock;
-        if (s.spacingLock && s.spacingField == SPACING_2)
+        if (s.spacingLock && s.spacingField == FTEITEM_HATCH_SPACING_2)
             y().patternSpacing1 = y().patternSpacing2;
         else if (s.spacingLock)
             y().patternSpacing2 = y().patternSpacing1;
         break;
-    case LOCK_ANGLE:
+    case FTEITEM_HATCH_ANGLE_PICTURE:
         s.angleLock = !s.angleLock;
-        if (s.angleLock && s.angleField == ANGLE_2)
+        if (s.angleLock && s.angleField == FTEITEM_HATCH_ANGLE_2)
             y().patternAngle1 = normalisedAngle(y().patternAngle2 - 90.0);
         else if (s.angleLock)
             y().patternAngle2 = normalisedAngle(y().patternAngle1 + 90.0);
@@ -379,7 +369,7 @@ void rangesLockReleased(DialogItemMessage* message, RawItemHdr* item)
 {
     if (!pickedFeature(message->dialogId).scaleLock)
     {
-        if (item->id == LOCK_CHOOSER)
+        if (item->id == FTEITEM_CELL_CHOOSER_LOCK)
             flipChooserLock(message->db);
         else
             flipRangesLock(message->db, message->dialogId);
@@ -413,15 +403,15 @@ void focusIn(DialogItemMessage* message, int item)
         fteUserData_setColumn(item - FTEUSERDATA_FIRST_WORD_ITEM);
         fteUserData_show(message->db);
     }
-    if (item == TEXT_WIDTH || item == TEXT_HEIGHT)
+    if (item == FTEITEM_TEXT_WIDTH || item == FTEITEM_TEXT_HEIGHT)
         s.sizeField = item;
-    else if (item == DIM_TEXT_WIDTH || item == DIM_TEXT_HEIGHT)
+    else if (item == FTEITEM_DIM_TEXT_WIDTH || item == FTEITEM_DIM_TEXT_HEIGHT)
         s.dimSizeField = item;
-    else if (item >= CELL_SCALE_X && item <= CELL_SCALE_X + 2)
+    else if (item >= FTEITEM_CELL_SCALE_X && item <= FTEITEM_CELL_SCALE_X + 2)
         s.cellScaleField = item;
-    else if (item == SPACING_1 || item == SPACING_2)
+    else if (item == FTEITEM_HATCH_SPACING_1 || item == FTEITEM_HATCH_SPACING_2)
         s.spacingField = item;
-    else if (item == ANGLE_1 || item == ANGLE_2)
+    else if (item == FTEITEM_HATCH_ANGLE_1 || item == FTEITEM_HATCH_ANGLE_2)
         s.angleField = item;
 }
 
@@ -477,7 +467,7 @@ void cellScaleRange(DialogItemMessage* m)
 {
     char* ranges[] = {symbologyDialog.cellScaleXRange, symbologyDialog.cellScaleYRange,
                       symbologyDialog.cellScaleZRange};
-    int axis = m->dialogItemP->rawItemP->id - 36609;
+    int axis = m->dialogItemP->rawItemP->id - FTEITEM_CELL_SCALE_X_RANGE;
     addCurrentToRange(ranges[axis], y().cellScale[axis], CELL_SCALE_RANGE_MESSAGE, ",%lf");
 }
 
@@ -496,12 +486,12 @@ void alphaNumericRange(DialogItemMessage* m)
 {
     struct Bounds { int item; char* list; int low; int high; };
     const Bounds bounds[] = {
-        {36263, symbologyDialog.colourRange, 0, 256},
-        {36264, symbologyDialog.weightRange, 0, 31},
-        {36265, symbologyDialog.lineStyleRange, 0, 7},
-        {36654, symbologyDialog.textStyleRange, 0, std::numeric_limits<int>::max()},
-        {36655, symbologyDialog.fontRange, 0, std::numeric_limits<int>::max()},
-        {36656, symbologyDialog.dimStyleRange, 0, std::numeric_limits<int>::max()},
+        {FTEITEM_COLOUR_RANGE, symbologyDialog.colourRange, 0, 256},
+        {FTEITEM_WEIGHT_RANGE, symbologyDialog.weightRange, 0, 31},
+        {FTEITEM_STYLE_RANGE, symbologyDialog.lineStyleRange, 0, 7},
+        {FTEITEM_TEXT_STYLE_RANGE, symbologyDialog.textStyleRange, 0, std::numeric_limits<int>::max()},
+        {FTEITEM_FONT_RANGE, symbologyDialog.fontRange, 0, std::numeric_limits<int>::max()},
+        {FTEITEM_DIM_STYLE_RANGE, symbologyDialog.dimStyleRange, 0, std::numeric_limits<int>::max()},
     };
     for (const Bounds& b : bounds)
         if (b.item == m->dialogItemP->rawItemP->id)
@@ -515,11 +505,11 @@ void textSizeInUors(DialogItemMessage* m)
     double u = uorsPerMaster();
     int item = m->dialogItemP->rawItemP->id;
     bool lock = gSettings.dialog.feature.iTextSizeLock == 1;
-    if (item == TEXT_WIDTH || item == TEXT_HEIGHT)
+    if (item == FTEITEM_TEXT_WIDTH || item == FTEITEM_TEXT_HEIGHT)
     {
         y().textWidth = gSettings.dialog.fte.text.dWidthUORs / u;
         y().textHeight = gSettings.dialog.fte.text.dHeightUORs / u;
-        if (lock && item == TEXT_WIDTH)
+        if (lock && item == FTEITEM_TEXT_WIDTH)
             y().textHeight = y().textWidth;
         else if (lock)
             y().textWidth = y().textHeight;
@@ -528,7 +518,7 @@ void textSizeInUors(DialogItemMessage* m)
     {
         y().dimTextWidth = gSettings.dialog.fte.dim.text.dWidthUORs / u;
         y().dimTextHeight = gSettings.dialog.fte.dim.text.dHeightUORs / u;
-        if (lock && item == DIM_TEXT_WIDTH)
+        if (lock && item == FTEITEM_DIM_TEXT_WIDTH)
             y().dimTextHeight = y().dimTextWidth;
         else if (lock)
             y().dimTextWidth = y().dimTextHeight;
@@ -540,7 +530,7 @@ void cellScaleChanged(DialogItemMessage* m)
 {
     if (gSettings.dialog.feature.iCellScaleLock != 1)
         return;
-    double scale = y().cellScale[m->dialogItemP->rawItemP->id - CELL_SCALE_X];
+    double scale = y().cellScale[m->dialogItemP->rawItemP->id - FTEITEM_CELL_SCALE_X];
     for (double& other : y().cellScale)
         other = scale;
 }
@@ -548,7 +538,7 @@ void cellScaleChanged(DialogItemMessage* m)
 void angleChanged(DialogItemMessage* m)
 {
     double* angles[] = {&y().angleX, &y().angleY, &y().angleZ};
-    double& angle = *angles[m->dialogItemP->rawItemP->id - 36700];
+    double& angle = *angles[m->dialogItemP->rawItemP->id - FTEITEM_ANGLE_X];
     angle = normalisedAngle(angle);
 }
 
@@ -556,7 +546,7 @@ void spacingChanged(DialogItemMessage* m)
 {
     if (!state().spacingLock)
         return;
-    if (m->dialogItemP->rawItemP->id == SPACING_1)
+    if (m->dialogItemP->rawItemP->id == FTEITEM_HATCH_SPACING_1)
         y().patternSpacing2 = y().patternSpacing1;
     else
         y().patternSpacing1 = y().patternSpacing2;
@@ -564,7 +554,7 @@ void spacingChanged(DialogItemMessage* m)
 
 void hatchAngleChanged(DialogItemMessage* m)
 {
-    bool first = m->dialogItemP->rawItemP->id == ANGLE_1;
+    bool first = m->dialogItemP->rawItemP->id == FTEITEM_HATCH_ANGLE_1;
     double& angle = first ? y().patternAngle1 : y().patternAngle2;
     angle = normalisedAngle(angle);
     if (state().angleLock && first)
@@ -604,7 +594,7 @@ void levelChecked(DialogItemMessage* m)
 
 void textSizeChecked(DialogItemMessage* m)
 {
-    bool height = m->dialogItemP->rawItemP->id == 35015;
+    bool height = m->dialogItemP->rawItemP->id == FTEITEM_TEXT_HEIGHT_TOGGLE;
     double& size = height ? y().textHeight : y().textWidth;
     int32_t checked = height ? symbologyDialog.textHeightToggle : symbologyDialog.textWidthToggle;
     double active = 0;
@@ -724,9 +714,9 @@ void renamed(DialogItemMessage*)
 // that on clears the separate reset command.
 void waitSwitches(DialogItemMessage* m)
 {
-    if (m->dialogItemP->rawItemP->id == 35663 && !symbologyDialog.postPlaceToggle)
+    if (m->dialogItemP->rawItemP->id == FTEITEM_WAIT_TOGGLE && !symbologyDialog.postPlaceToggle)
         symbologyDialog.postPlaceOnReset = 0;
-    else if (m->dialogItemP->rawItemP->id == 35671 && symbologyDialog.postPlaceOnReset)
+    else if (m->dialogItemP->rawItemP->id == FTEITEM_WAIT_ON_RESET && symbologyDialog.postPlaceOnReset)
         symbologyDialog.resetToggle = 0;
 }
 
@@ -748,7 +738,7 @@ void placementChanged(DialogItemMessage* m)
     default:
         symbologyDialog.keyinOrder = 1;
         keyin.dAtLine = 1;
-        if (RawItemHdr* spin = fteHooks_findItem(m->db, DITEM_SpinBox, 38659))
+        if (RawItemHdr* spin = fteHooks_findItem(m->db, DITEM_SpinBox, FTEITEM_KEYIN_AT_LINE))
             mdlDialog_itemSynch(spin->ownerDialog, spin->itemIndex);
         break;
     }
@@ -917,15 +907,6 @@ void keyinTextChanged(DialogItemMessage* m)
 // editor also the row's required value, shown by 36709), when their value
 // changes it goes back into the cell. The box stores the rows into the
 // feature on OK.
-constexpr int LIST_SELECT_BOX = 59003;
-constexpr int EDITED_LIST = 59800;
-constexpr int DATA_FIELD_EDITOR = 36414;
-constexpr int TAG_VALUE_EDITOR = 36708;
-constexpr int TAG_VALUE_COMPARED_EDITOR = 55220;
-constexpr int TAG_TEMPLATE_TEXT = 36709;
-constexpr int TAG_TYPE_EDITOR = 37195;
-constexpr int TAG_DISPLAY_EDITOR = 37196;
-constexpr int TAG_DISPLAY_COMPARED_EDITOR = 37197;
 constexpr int TAG_TYPE_COLUMN = 2;
 constexpr size_t CELL_TEXT_LIMIT = 127;
 
@@ -935,12 +916,12 @@ CellEditor cellEditorOf(int item)
 {
     switch (item)
     {
-    case DATA_FIELD_EDITOR:
-    case TAG_VALUE_EDITOR:
-    case TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
-    case TAG_TYPE_EDITOR: return CellEditor::Type;
-    case TAG_DISPLAY_EDITOR:
-    case TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
+    case FTEITEM_LIST_DATA_FIELD_EDITOR:
+    case FTEITEM_LIST_TAG_VALUE_EDITOR:
+    case FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
+    case FTEITEM_LIST_TAG_TYPE_EDITOR: return CellEditor::Type;
+    case FTEITEM_LIST_TAG_DISPLAY_EDITOR:
+    case FTEITEM_LIST_TAG_DISPLAY_COMPARED_EDITOR: return CellEditor::Display;
     default: return CellEditor::None;
     }
 }
@@ -949,12 +930,13 @@ bool isCellEditor(int item) { return cellEditorOf(item) != CellEditor::None; }
 
 char* cellEditorField(int item)
 {
-    return item == DATA_FIELD_EDITOR ? gSettings.dialog.fte.cells.cDataFieldA : gSettings.dialog.fte.tags.cSetMatchValueA;
+    return item == FTEITEM_LIST_DATA_FIELD_EDITOR ? gSettings.dialog.fte.cells.cDataFieldA
+                                                  : gSettings.dialog.fte.tags.cSetMatchValueA;
 }
 
 RawItemHdr* editedList(MSDialog* dialog)
 {
-    return fteHooks_findItem(dialog, DITEM_ListBox, EDITED_LIST);
+    return fteHooks_findItem(dialog, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST);
 }
 
 // The required value a compared row carries (none without a comparison).
@@ -971,7 +953,7 @@ void takeRequiredValue(MSDialog* box, RawItemHdr* list)
     // The template's field holds 256 bytes: a longer value is cut at its last
     // whole character.
     tlConv_toNarrowN(tags.cTemplateValueA, sizeof tags.cTemplateValueA, required);
-    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, TAG_TEMPLATE_TEXT))
+    if (RawItemHdr* shown = fteHooks_findItem(box, DITEM_Text, FTEITEM_LIST_TAG_TEMPLATE_TEXT))
         mdlDialog_itemSynch(shown->ownerDialog, shown->itemIndex);
 }
 
@@ -996,7 +978,7 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
         // The cell's field holds CELL_TEXT_LIMIT bytes: a longer text is cut at
         // its last whole character.
         tlConv_toNarrowN(field, CELL_TEXT_LIMIT + 1, text);
-        if (item->id != DATA_FIELD_EDITOR)
+        if (item->id != FTEITEM_LIST_DATA_FIELD_EDITOR)
             takeRequiredValue(m->db, list);
         break;
     }
@@ -1051,7 +1033,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     default:
     {
         char* field = cellEditorField(item->id);
-        if (item->id != DATA_FIELD_EDITOR)
+        if (item->id != FTEITEM_LIST_DATA_FIELD_EDITOR)
             normaliseTagValue(list, field);
         // As many units as the field has bytes: the field's text always fits.
         tlConv_fromNarrowN(text, std::size(text), field);
@@ -1062,7 +1044,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     mdlDialog_listBoxNRowsChanged(list);
     mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
     // A value editor in a box of its own ends that box.
-    if (item->id == TAG_VALUE_EDITOR && m->dialogId != LIST_SELECT_BOX)
+    if (item->id == FTEITEM_LIST_TAG_VALUE_EDITOR && m->dialogId != TLDIALOG_MSGBOX_LISTSELECT)
     {
         mdlDialog_lastActionTypeSet(m->db, ACTIONBUTTON_OK);
         mdlDialog_closeCommandQueue(m->db);
@@ -1077,20 +1059,46 @@ struct ItemRule
 };
 
 const ItemRule kStateRules[] = {
-    {35013, 35013, levelChecked},         {35014, 35014, fontChecked},       {35015, 35016, textSizeChecked},
-    {35024, 35024, sharedCellChecked},    {35103, 35103, lineSpacingChecked}, {35109, 35109, textStyleChecked},
-    {35236, 35236, dimFontChecked},       {35254, 35254, dimJustificationChecked},
-    {35261, 35261, designModelChecked},   {35318, 35318, cellSelectorChecked}, {35107, 35107, hiddenChanged},
-    {37060, 37060, hiddenChanged},        {35108, 35108, dropdownChanged},   {35262, 35262, separateMenuChanged},
-    {35663, 35663, waitSwitches},         {35671, 35671, waitSwitches},      {35670, 35670, scaleLockChanged},
-    {36205, 36205, textSizeInUors},       {36261, 36261, textSizeInUors},    {36296, 36297, textSizeInUors},
-    {36207, 36207, renamed},              {36262, 36262, levelRange},        {36263, 36265, alphaNumericRange},
-    {36654, 36656, alphaNumericRange},    {36267, 36269, cellScaleChanged},  {36308, 36308, textWidthRange},
-    {36309, 36309, textHeightRange},      {36609, 36611, cellScaleRange},    {36700, 36702, angleChanged},
-    {36710, 36711, spacingChanged},       {36712, 36713, hatchAngleChanged}, {36421, 36421, userDataIdChanged},
-    {37015, 37015, relativePlacement},    {37055, 37055, placementChanged},  {37113, 37113, userDataTypeChanged},
-    {38000, 38000, featureTypeChanged},   {38122, 38122, hatchModeChanged},  {42103, 42103, patternCodeChanged},
-    {38659, 38659, atLineChanged},        {40401, 40401, keyinTextChanged},
+    {FTEITEM_LEVEL_TOGGLE, FTEITEM_LEVEL_TOGGLE, levelChecked},
+    {FTEITEM_FONT_TOGGLE, FTEITEM_FONT_TOGGLE, fontChecked},
+    {FTEITEM_TEXT_HEIGHT_TOGGLE, FTEITEM_TEXT_WIDTH_TOGGLE, textSizeChecked},
+    {FTEITEM_SHARED_CELLS, FTEITEM_SHARED_CELLS, sharedCellChecked},
+    {FTEITEM_LINE_SPACING_TOGGLE, FTEITEM_LINE_SPACING_TOGGLE, lineSpacingChecked},
+    {FTEITEM_TEXT_STYLE_TOGGLE, FTEITEM_TEXT_STYLE_TOGGLE, textStyleChecked},
+    {FTEITEM_DIM_FONT_TOGGLE, FTEITEM_DIM_FONT_TOGGLE, dimFontChecked},
+    {FTEITEM_DIM_JUSTIFICATION_TOGGLE, FTEITEM_DIM_JUSTIFICATION_TOGGLE, dimJustificationChecked},
+    {FTEITEM_DESIGN_MODEL_TOGGLE, FTEITEM_DESIGN_MODEL_TOGGLE, designModelChecked},
+    {FTEITEM_CELL_SELECTOR, FTEITEM_CELL_SELECTOR, cellSelectorChecked},
+    {FTEITEM_HIDE, FTEITEM_HIDE, hiddenChanged},
+    {FTEITEM_HIDDEN_MODE, FTEITEM_HIDDEN_MODE, hiddenChanged},
+    {FTEITEM_DROPDOWN, FTEITEM_DROPDOWN, dropdownChanged},
+    {FTEITEM_SEPARATE_MENU, FTEITEM_SEPARATE_MENU, separateMenuChanged},
+    {FTEITEM_WAIT_TOGGLE, FTEITEM_WAIT_TOGGLE, waitSwitches},
+    {FTEITEM_WAIT_ON_RESET, FTEITEM_WAIT_ON_RESET, waitSwitches},
+    {FTEITEM_SCALE_LOCK_TOGGLE, FTEITEM_SCALE_LOCK_TOGGLE, scaleLockChanged},
+    {FTEITEM_TEXT_HEIGHT, FTEITEM_TEXT_HEIGHT, textSizeInUors},
+    {FTEITEM_TEXT_WIDTH, FTEITEM_TEXT_WIDTH, textSizeInUors},
+    {FTEITEM_DIM_TEXT_HEIGHT, FTEITEM_DIM_TEXT_WIDTH, textSizeInUors},
+    {FTEITEM_NAME, FTEITEM_NAME, renamed},
+    {FTEITEM_LEVEL_RANGE, FTEITEM_LEVEL_RANGE, levelRange},
+    {FTEITEM_COLOUR_RANGE, FTEITEM_STYLE_RANGE, alphaNumericRange},
+    {FTEITEM_TEXT_STYLE_RANGE, FTEITEM_DIM_STYLE_RANGE, alphaNumericRange},
+    {FTEITEM_CELL_SCALE_X, FTEITEM_CELL_SCALE_Z, cellScaleChanged},
+    {FTEITEM_TEXT_WIDTH_RANGE, FTEITEM_TEXT_WIDTH_RANGE, textWidthRange},
+    {FTEITEM_TEXT_HEIGHT_RANGE, FTEITEM_TEXT_HEIGHT_RANGE, textHeightRange},
+    {FTEITEM_CELL_SCALE_X_RANGE, FTEITEM_CELL_SCALE_Z_RANGE, cellScaleRange},
+    {FTEITEM_ANGLE_X, FTEITEM_ANGLE_Z, angleChanged},
+    {FTEITEM_HATCH_SPACING_1, FTEITEM_HATCH_SPACING_2, spacingChanged},
+    {FTEITEM_HATCH_ANGLE_1, FTEITEM_HATCH_ANGLE_2, hatchAngleChanged},
+    {FTEITEM_USER_DATA_ID, FTEITEM_USER_DATA_ID, userDataIdChanged},
+    {FTEITEM_CELL_PLACED, FTEITEM_CELL_PLACED, relativePlacement},
+    {FTEITEM_KEYIN_PLACEMENT, FTEITEM_KEYIN_PLACEMENT, placementChanged},
+    {FTEITEM_USER_DATA_TYPE, FTEITEM_USER_DATA_TYPE, userDataTypeChanged},
+    {FTEITEM_TYPE, FTEITEM_TYPE, featureTypeChanged},
+    {FTEITEM_HATCH_MODE, FTEITEM_HATCH_MODE, hatchModeChanged},
+    {FTEITEM_HATCH_PATTERN, FTEITEM_HATCH_PATTERN, patternCodeChanged},
+    {FTEITEM_KEYIN_AT_LINE, FTEITEM_KEYIN_AT_LINE, atLineChanged},
+    {FTEITEM_KEYIN_TEXT, FTEITEM_KEYIN_TEXT, keyinTextChanged},
     {FTEUSERDATA_TEXT_ITEM, FTEUSERDATA_TEXT_ITEM, userDataTextChanged},
     {FTEUSERDATA_HEX_ITEM, FTEUSERDATA_HEX_ITEM, userDataHexChanged},
     {FTEUSERDATA_FIRST_WORD_ITEM, FTEUSERDATA_FIRST_WORD_ITEM + FTEUSERDATA_WORDS - 1, userDataWordChanged},
@@ -1110,14 +1118,29 @@ void stateChanged(DialogItemMessage* message, RawItemHdr* item)
         if (item->id >= rule.first && item->id <= rule.last)
             rule.changed(message);
     // Locks drawn from the values that changed.
-    for (int lock : {LOCK_TEXT, LOCK_SPACING, LOCK_ANGLE})
+    for (int lock : {FTEITEM_SIZE_LOCK, FTEITEM_HATCH_SPACING_PICTURE, FTEITEM_HATCH_ANGLE_PICTURE})
         if (RawItemHdr* icon = fteHooks_findItem(message->db, DITEM_Generic, lock))
             drawLock(icon, message->dialogId);
     mdlDialog_itemsSynch(message->db);
     fteHooks_storeChange(message->db);
     // Options whose help text follows their value explain the new value.
-    const int EXPLAINED[] = {36718, 36719, 37016, 37021, 37114, 37116, 37117, 37118, 37119,
-                             37123, 37126, 37187, 37188, 37189, 37190, 37191, 37218};
+    const int EXPLAINED[] = {FTEITEM_WAIT_TEXT,
+                             FTEITEM_RESET_TEXT,
+                             FTEITEM_CELL_CHOICE,
+                             FTEITEM_TEXT_STRING_REGEX,
+                             FTEITEM_USER_DATA_MATCH,
+                             FTEITEM_CELL_CHECK_SCALE_MODE,
+                             FTEITEM_CELL_DRAFT_SCALE_MODE,
+                             FTEITEM_CELL_TAG_REQUIREMENT,
+                             FTEITEM_CELL_TAG_SOURCE,
+                             FTEITEM_TEXT_PLACEMENT,
+                             FTEITEM_TEXT_ORIGIN,
+                             FTEITEM_CELL_PLACEMENT,
+                             FTEITEM_ANNOTATION_SCALE_LOCK,
+                             FTEITEM_ANNOTATION_SCALE_DEFAULT,
+                             FTEITEM_ANNOTATION_CELL,
+                             37191,
+                             37218};
     for (int id : EXPLAINED)
         if (item->id == id)
             fteOptsHook_showFocusHelp(message->db, item->itemType, item->id);

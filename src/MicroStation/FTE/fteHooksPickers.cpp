@@ -6,6 +6,7 @@
 
 #include "comSymb.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "mainSettings.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelList.h"
@@ -57,9 +58,9 @@ bool styleByLevel(const char* style)
 const ELEMENT_SYMBOLOGY& y() { return symbologyDialog.symbology; }
 
 const Picker kEditorPickers[] = {
-    {38008, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().colour); }},
-    {38010, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().lineStyle); }},
-    {38009, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().weight); }},
+    {FTEITEM_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().colour); }},
+    {FTEITEM_STYLE, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().lineStyle); }},
+    {FTEITEM_WEIGHT, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().weight); }},
 };
 
 // The option dialogs' pickers in the order they are rebuilt: the element,
@@ -67,20 +68,20 @@ const Picker kEditorPickers[] = {
 // colours, the fill colour, the element, terminator and extension-line
 // styles, the element, terminator, dimension-text and extension-line weights.
 const Picker kOptionPickers[] = {
-    {38008, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().colour); }},
-    {38123, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().hatchColour); }},
-    {38019, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimExtLineColour); }},
-    {38014, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().textColour); }},
-    {38022, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimTermColour); }},
-    {38025, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimTextColour); }},
-    {38011, TLCOMBOBOX_KIND_Fills, [] { return colourByLevel(y().fillColour); }},
-    {38010, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().lineStyle); }},
-    {38024, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().dimTermStyle); }},
-    {38021, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().dimExtLineStyle); }},
-    {38009, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().weight); }},
-    {38023, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimTermWeight); }},
-    {38026, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimTextWeight); }},
-    {38020, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimExtLineWeight); }},
+    {FTEITEM_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().colour); }},
+    {FTEITEM_HATCH_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().hatchColour); }},
+    {FTEITEM_EXTENSION_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimExtLineColour); }},
+    {FTEITEM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().textColour); }},
+    {FTEITEM_TERMINATOR_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimTermColour); }},
+    {FTEITEM_DIM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, [] { return colourByLevel(y().dimTextColour); }},
+    {FTEITEM_FILL_COLOUR, TLCOMBOBOX_KIND_Fills, [] { return colourByLevel(y().fillColour); }},
+    {FTEITEM_STYLE, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().lineStyle); }},
+    {FTEITEM_TERMINATOR_STYLE, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().dimTermStyle); }},
+    {FTEITEM_EXTENSION_STYLE, TLCOMBOBOX_KIND_LineStyles, [] { return styleByLevel(y().dimExtLineStyle); }},
+    {FTEITEM_WEIGHT, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().weight); }},
+    {FTEITEM_TERMINATOR_WEIGHT, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimTermWeight); }},
+    {FTEITEM_DIM_TEXT_WEIGHT, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimTextWeight); }},
+    {FTEITEM_EXTENSION_WEIGHT, TLCOMBOBOX_KIND_Weights, [] { return colourByLevel(y().dimExtLineWeight); }},
 };
 
 template <size_t N>
@@ -122,7 +123,7 @@ int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool reb
     if (editor)
     {
         if (rebuild)
-            fteHooks_buildV8SymbologyPickers(editor, 38007, nullptr, mdlModelRef_getActive(),
+            fteHooks_buildV8SymbologyPickers(editor, FTEITEM_LEVEL, nullptr, mdlModelRef_getActive(),
                                              TLCOMBOBOX_KIND_LevelNames, true, 1, &levelId);
         followLevel(editor, kEditorPickers, model, levelId, rebuild);
     }
@@ -164,13 +165,16 @@ struct ColourPicker
 };
 
 const ColourPicker kColourPickers[] = {
-    {38008, true, &TLLIB_SYMBOLOGYDIALOG::colourToggle, nullptr, &ELEMENT_SYMBOLOGY::colour},
-    {38011, false, &TLLIB_SYMBOLOGYDIALOG::fillColourToggle, nullptr, &ELEMENT_SYMBOLOGY::fillColour},
-    {38014, false, &TLLIB_SYMBOLOGYDIALOG::textColourToggle, nullptr, &ELEMENT_SYMBOLOGY::textColour},
-    {38123, false, nullptr, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle, &ELEMENT_SYMBOLOGY::hatchColour},
-    {38022, false, &TLLIB_SYMBOLOGYDIALOG::terminatorColourToggle, nullptr, &ELEMENT_SYMBOLOGY::dimTermColour},
-    {38019, false, &TLLIB_SYMBOLOGYDIALOG::extensionColourToggle, nullptr, &ELEMENT_SYMBOLOGY::dimExtLineColour},
-    {38025, false, &TLLIB_SYMBOLOGYDIALOG::dimTextColourToggle, nullptr, &ELEMENT_SYMBOLOGY::dimTextColour},
+    {FTEITEM_COLOUR, true, &TLLIB_SYMBOLOGYDIALOG::colourToggle, nullptr, &ELEMENT_SYMBOLOGY::colour},
+    {FTEITEM_FILL_COLOUR, false, &TLLIB_SYMBOLOGYDIALOG::fillColourToggle, nullptr, &ELEMENT_SYMBOLOGY::fillColour},
+    {FTEITEM_TEXT_COLOUR, false, &TLLIB_SYMBOLOGYDIALOG::textColourToggle, nullptr, &ELEMENT_SYMBOLOGY::textColour},
+    {FTEITEM_HATCH_COLOUR, false, nullptr, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle, &ELEMENT_SYMBOLOGY::hatchColour},
+    {FTEITEM_TERMINATOR_COLOUR, false, &TLLIB_SYMBOLOGYDIALOG::terminatorColourToggle, nullptr,
+     &ELEMENT_SYMBOLOGY::dimTermColour},
+    {FTEITEM_EXTENSION_COLOUR, false, &TLLIB_SYMBOLOGYDIALOG::extensionColourToggle, nullptr,
+     &ELEMENT_SYMBOLOGY::dimExtLineColour},
+    {FTEITEM_DIM_TEXT_COLOUR, false, &TLLIB_SYMBOLOGYDIALOG::dimTextColourToggle, nullptr,
+     &ELEMENT_SYMBOLOGY::dimTextColour},
 };
 
 bool checked(const ColourPicker& p)
@@ -216,7 +220,7 @@ void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef
         if (loadColour(combo, colour, model) || plainColour(colour))
             continue;
         // A colour the picker does not list: list the level's colours again.
-        int kind = p.item == 38011 ? TLCOMBOBOX_KIND_Fills : TLCOMBOBOX_KIND_Colours;
+        int kind = p.item == FTEITEM_FILL_COLOUR ? TLCOMBOBOX_KIND_Fills : TLCOMBOBOX_KIND_Colours;
         fteHooks_buildV8SymbologyPickers(dialog, p.item, combo, model, kind, true, 1, levelFound ? &levelId : nullptr);
         loadColour(combo, colour, model);
     }

@@ -9,6 +9,7 @@
 #include "msValueDescr.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlListCell.h"
 #include "tlItemType.h"
 #include "tlStringDynamic.h"
@@ -27,7 +28,6 @@ constexpr int INDENT_PROPERTY = 64;
 constexpr UInt32 ICON_TYPE = 0x49636F6E;   // 'Icon'
 constexpr UInt32 LIST_ATTRIBUTES = 471638800;
 constexpr int COLUMN_WIDTHS[FTEITEMTYPE_COLUMNS] = {180, 30, 30, 120, 60};
-constexpr int LIST_ITEM = 59800;
 constexpr int COLUMN_REQUIRED = 1;
 constexpr int COLUMN_TYPE = 2;
 constexpr int COLUMN_VALUE = 3;
@@ -195,7 +195,7 @@ struct EditedCell
 EditedCell editedCell(MSDialog* dialog)
 {
     EditedCell edited;
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, LIST_ITEM, 0);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0);
     edited.list = item ? item->rawItemP : nullptr;
     edited.model = edited.list ? mdlDialog_listBoxGetListModelP(edited.list) : nullptr;
     ListCell* cell = edited.list ? mdlDialog_listBoxGetEditCell(edited.list) : nullptr;
@@ -420,7 +420,7 @@ void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue)
         }
         // A double click on a name opens or closes the row's node; an open
         // cell editor closes, as its row may go.
-        DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, LIST_ITEM, 0);
+        DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0);
         if (!item || message->itemIndex != item->itemIndex || button.buttonTrans != BUTTONTRANS_UP ||
             button.clickCount != 2 || button.column != 0)
             return;

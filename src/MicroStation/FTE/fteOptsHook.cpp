@@ -7,11 +7,13 @@
 
 #include "dialog.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "mdlStringList.h"
 #include "tlTChar.h"
 #include "mainSettings.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
+#include "toolsFilterHooks.h"
 
 namespace
 {
@@ -230,7 +232,7 @@ const IdRange NOT_IMPLEMENTED[] = {{DITEM_ToggleButton, 35110, 35118},
                                    {DITEM_ToggleButton, 35240, 35244},
                                    {DITEM_ToggleButton, 35320, 35320},
                                    {DITEM_OptionButton, 37034, 37048}};
-const IdRange SILENT[] = {{DITEM_ToggleButton, 39283, 39283}};
+const IdRange SILENT[] = {{DITEM_ToggleButton, FTEITEM_TAG_SYMBOLOGY_TOGGLE, FTEITEM_TAG_SYMBOLOGY_TOGGLE}};
 
 template <size_t N>
 bool inRanges(const IdRange (&ranges)[N], int type, int id)
@@ -252,11 +254,14 @@ struct TerminatorRow
     const TChar* format;
 };
 const TerminatorRow TERMINATOR_ROWS[] = {
-    {DITEM_OptionButton, 37181, 1, u"Defines the type of %s terminator for the current feature"},
+    {DITEM_OptionButton, FTEITEM_ARROW_TYPE, 1, u"Defines the type of %s terminator for the current feature"},
     {DITEM_ToggleButton, 35385, 1, u"If ON, then the current feature must match the defined dimension %s terminator"},
-    {DITEM_Text, 36670, 3, u"Defines the symbol character for the %s terminator for the current feature"},
-    {DITEM_Text, 36671, 3, u"Defines the symbol character font for the %s terminator for the current feature"},
-    {DITEM_Text, 36672, 3, u"Defines the shared cell name for the %s terminator symbol for the current feature"},
+    {DITEM_Text, FTEITEM_ARROW_CHAR, 3,
+     u"Defines the symbol character for the %s terminator for the current feature"},
+    {DITEM_Text, FTEITEM_ARROW_FONT, 3,
+     u"Defines the symbol character font for the %s terminator for the current feature"},
+    {DITEM_Text, FTEITEM_ARROW_CELL, 3,
+     u"Defines the shared cell name for the %s terminator symbol for the current feature"},
 };
 
 bool terminatorText(int type, int id, U16& out)
@@ -284,20 +289,21 @@ struct ValueRow
     int (*value)();
 };
 const ValueRow VALUE_ROWS[] = {
-    {DITEM_Text, 36710, [] { return y().patternKind == 2 ? 1 : 0; }},
-    {DITEM_Text, 36711, [] { return y().patternKind == 2 ? 1 : 0; }},
-    {DITEM_Text, 36718, [] { return symbologyDialog.postPlaceMode == 1 ? 1 : 0; }},
-    {DITEM_Text, 36719, [] { return symbologyDialog.resetMode == 1 ? 1 : 0; }},
-    {DITEM_OptionButton, 37007, [] { return static_cast<int>(y().lineSpacingType); }},
-    {DITEM_OptionButton, 37014, [] { return y().isGraphicCell ? 1 : 0; }},
-    {DITEM_OptionButton, 37015, [] { return static_cast<int>((y().cellFlags & CELL_FLAG_PLACEMENT_MASK) >> 4); }},
-    {DITEM_OptionButton, 37114, [] { return static_cast<int>(y().userDataMatchMode); }},
-    {DITEM_OptionButton, 37116, [] { return static_cast<int>(y().cellCheckScaleMode); }},
-    {DITEM_OptionButton, 37117, [] { return static_cast<int>(y().cellDraftScaleMode); }},
-    {DITEM_OptionButton, 37119, [] { return static_cast<int>((y().cellFlags >> 6) & 3); }},
-    {DITEM_OptionButton, 37188, [] { return static_cast<int>(y().hasAnnotationScale); }},
-    {DITEM_OptionButton, 37189, [] { return y().useAnnotationScale == 1 ? 1 : 0; }},
-    {DITEM_OptionButton, 37190, [] { return (y().cellFlags & 0x1000) ? 1 : 0; }},
+    {DITEM_Text, FTEITEM_HATCH_SPACING_1, [] { return y().patternKind == 2 ? 1 : 0; }},
+    {DITEM_Text, FTEITEM_HATCH_SPACING_2, [] { return y().patternKind == 2 ? 1 : 0; }},
+    {DITEM_Text, FTEITEM_WAIT_TEXT, [] { return symbologyDialog.postPlaceMode == 1 ? 1 : 0; }},
+    {DITEM_Text, FTEITEM_RESET_TEXT, [] { return symbologyDialog.resetMode == 1 ? 1 : 0; }},
+    {DITEM_OptionButton, FTEITEM_LINE_SPACING_TYPE, [] { return static_cast<int>(y().lineSpacingType); }},
+    {DITEM_OptionButton, FTEITEM_CELL_TYPE, [] { return y().isGraphicCell ? 1 : 0; }},
+    {DITEM_OptionButton, FTEITEM_CELL_PLACED,
+     [] { return static_cast<int>((y().cellFlags & CELL_FLAG_PLACEMENT_MASK) >> 4); }},
+    {DITEM_OptionButton, FTEITEM_USER_DATA_MATCH, [] { return static_cast<int>(y().userDataMatchMode); }},
+    {DITEM_OptionButton, FTEITEM_CELL_CHECK_SCALE_MODE, [] { return static_cast<int>(y().cellCheckScaleMode); }},
+    {DITEM_OptionButton, FTEITEM_CELL_DRAFT_SCALE_MODE, [] { return static_cast<int>(y().cellDraftScaleMode); }},
+    {DITEM_OptionButton, FTEITEM_CELL_TAG_SOURCE, [] { return static_cast<int>((y().cellFlags >> 6) & 3); }},
+    {DITEM_OptionButton, FTEITEM_ANNOTATION_SCALE_LOCK, [] { return static_cast<int>(y().hasAnnotationScale); }},
+    {DITEM_OptionButton, FTEITEM_ANNOTATION_SCALE_DEFAULT, [] { return y().useAnnotationScale == 1 ? 1 : 0; }},
+    {DITEM_OptionButton, FTEITEM_ANNOTATION_CELL, [] { return (y().cellFlags & 0x1000) ? 1 : 0; }},
 };
 
 // The tag requirement has no field of its own in the settings body: the
@@ -313,7 +319,7 @@ int shownValue(MSDialog* dialog, int type, int id)
 
 bool valueKey(MSDialog* dialog, int type, int id, int& value)
 {
-    if (type == DITEM_OptionButton && id == 37118)
+    if (type == DITEM_OptionButton && id == FTEITEM_CELL_TAG_REQUIREMENT)
     {
         value = shownValue(dialog, type, id);
         return true;
@@ -330,12 +336,12 @@ bool valueKey(MSDialog* dialog, int type, int id, int& value)
 // The options whose text is their value's hint.
 bool showOptionHint(MSDialog* dialog, int type, int id)
 {
-    if (type == DITEM_ComboBox && id >= 38125 && id <= 38127)
+    if (type == DITEM_ComboBox && id >= FTEITEM_WAIT_COMMAND && id <= FTEITEM_RESET_COMMAND)
     {
         TChar* text = nullptr;
-        if (id == 38125)
+        if (id == FTEITEM_WAIT_COMMAND)
             fteOptsHook_setWaitCommandComboHint(&text, symbologyDialog.postPlaceMode);
-        else if (id == 38126)
+        else if (id == FTEITEM_WAIT_TYPE)
             fteOptsHook_setWaitCommandTypeComboHint(&text, symbologyDialog.skipPlaceCheck);
         else
             fteOptsHook_setResetCmdComboHint(&text, symbologyDialog.resetMode);
@@ -349,12 +355,16 @@ bool showOptionHint(MSDialog* dialog, int type, int id)
     const bool cell = symbologyDialog.featureType == FEATURE_TYPE_CELL;
     switch (id)
     {
-    case 37016: fteOptsHook_displayCellChoiceHint(dialog); return true;
-    case 37123: fteOptsHook_displayTextPlaceMethodHint(dialog, symbologyDialog.textPlaceTool); return true;
-    case 37126: fteOptsHook_displayTextDraftOriginModeHint(dialog, symbologyDialog.textStringOrigin); return true;
-    case 37187: fteOptsHooks_setCellPlaceMethodHint(dialog, symbologyDialog.cellUsage); return true;
+    case FTEITEM_CELL_CHOICE: fteOptsHook_displayCellChoiceHint(dialog); return true;
+    case FTEITEM_TEXT_PLACEMENT:
+        fteOptsHook_displayTextPlaceMethodHint(dialog, symbologyDialog.textPlaceTool);
+        return true;
+    case FTEITEM_TEXT_ORIGIN:
+        fteOptsHook_displayTextDraftOriginModeHint(dialog, symbologyDialog.textStringOrigin);
+        return true;
+    case FTEITEM_CELL_PLACEMENT: fteOptsHooks_setCellPlaceMethodHint(dialog, symbologyDialog.cellUsage); return true;
     case 37191: fteOptsHook_setCellDraftOriginModeHint(dialog, symbologyDialog.placeCellOrigin); return true;
-    case 37021:
+    case FTEITEM_TEXT_STRING_REGEX:
         fteOptsHook_setRegExHint(dialog,
                                  u"This option defines whether the template string above contains wildcards or "
                                  u"regular expressions. If it is set to 0, then the string will have to match one or "
@@ -436,7 +446,8 @@ int fteOptsHook_showFocusHelp(MSDialog* dialog, int itemType, int itemId)
     {
         // The filter buttons explain themselves in the editor, whatever
         // dialog holds them.
-        bool filter = type == DITEM_PushButton && itemId >= 34640 && itemId <= 34642;
+        bool filter =
+            type == DITEM_PushButton && itemId >= TOOLSFILTER_BUTTON_ALLTYPES && itemId <= TOOLSFILTER_BUTTON_INVERT;
         MSDialog* target = filter ? fteDialog_getDBP() : dialog;
         if (target)
             dialog_displayMLText(target, FTEOPTSHOOK_HELP_ITEM, text);

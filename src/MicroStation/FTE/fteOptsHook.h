@@ -9,9 +9,9 @@
 
 #include "msDialog.h"
 #include "tlTypes.h"
+#include "fteItemIds.h"
 
 
-constexpr int FTEOPTSHOOK_HELP_ITEM = 40430;
 // The string list of resources/fteHelp.rsc that holds the help texts by item
 // type, item id and (for the value-dependent items) value.
 constexpr long FTEOPTSHOOK_HELP_TABLE = 40430;

@@ -27,6 +27,7 @@
 #include "server.h"
 #include "tlConv.h"
 #include "tlDialogMsgBox.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlFile.h"
 #include "tlListModel.h"
 #include "tlStringDynamic.h"
@@ -50,7 +51,6 @@ constexpr int TEXT_STYLE_COMPONENTS = 15;
 constexpr int STYLE_WIDTHS[] = {180};
 constexpr int FONT_WIDTHS[] = {48, 210};
 constexpr int NAME_COLUMN_OF_FONTS = 1;
-constexpr int ROW_LIST = 59800;
 constexpr int ROW_ENTRY_SIZE = 512;
 
 ELEMENT_SYMBOLOGY& edited() { return symbologyDialog.symbology; }
@@ -181,7 +181,7 @@ RawItemHdr* editableList(bool connect)
     if (!loginDialog_loggedIn() && (!connect || server_openConnectDialog() != 0 || !loginDialog_loggedIn()))
         return nullptr;
     MSDialog* box = mdlDialog_find(TLDIALOG_MSGBOX_LISTEDIT, nullptr);
-    DialogItem* item = box ? mdlDialog_itemGetByTypeAndId(box, DITEM_ListBox, ROW_LIST, 0) : nullptr;
+    DialogItem* item = box ? mdlDialog_itemGetByTypeAndId(box, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0) : nullptr;
     if (!item || !mdlDialog_listBoxGetListModelP(item->rawItemP))
         return nullptr;
     if (!(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR)) {

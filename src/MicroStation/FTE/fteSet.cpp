@@ -13,6 +13,7 @@
 #include "featureSym.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "fteItemIds.h"
 #include "mainSettings.h"
 #include "mdlDialogColour.h"
 #include "msDialog.h"
@@ -59,17 +60,17 @@ struct SetterItem
 
 // Every item the setter paints and keeps; the flags index the record's groups.
 const SetterItem ITEMS[] = {
-    {DITEM_ToggleButton, 35013, FTESET_LEVEL_CHECK, FTESET_LEVEL_CHECK, Value::LevelCheck},
-    {DITEM_ToggleButton, 35010, FTESET_COLOUR_CHECK, FTESET_COLOUR_CHECK, Value::ColourCheck},
-    {DITEM_ToggleButton, 35011, FTESET_WEIGHT_CHECK, FTESET_WEIGHT_CHECK, Value::WeightCheck},
-    {DITEM_ToggleButton, 35012, FTESET_STYLE_CHECK, FTESET_STYLE_CHECK, Value::StyleCheck},
-    {DITEM_ToggleButton, 35107, FTESET_HIDDEN, FTESET_HIDDEN, Value::Bound},
-    {DITEM_ToggleButton, 35108, FTESET_HIDDEN, FTESET_DROPDOWN, Value::Bound},
-    {DITEM_ComboBox, 38007, FTESET_LEVEL, FTESET_LEVEL, Value::Level},
-    {DITEM_ComboBox, 38008, FTESET_COLOUR, FTESET_COLOUR, Value::Colour},
-    {DITEM_ComboBox, 38010, FTESET_STYLE, FTESET_STYLE, Value::Style},
-    {DITEM_ComboBox, 38009, FTESET_WEIGHT, FTESET_WEIGHT, Value::Weight},
-    {DITEM_OptionButton, 37060, FTESET_HIDDEN_MODE, FTESET_HIDDEN_MODE, Value::Bound},
+    {DITEM_ToggleButton, FTEITEM_LEVEL_TOGGLE, FTESET_LEVEL_CHECK, FTESET_LEVEL_CHECK, Value::LevelCheck},
+    {DITEM_ToggleButton, FTEITEM_COLOUR_TOGGLE, FTESET_COLOUR_CHECK, FTESET_COLOUR_CHECK, Value::ColourCheck},
+    {DITEM_ToggleButton, FTEITEM_WEIGHT_TOGGLE, FTESET_WEIGHT_CHECK, FTESET_WEIGHT_CHECK, Value::WeightCheck},
+    {DITEM_ToggleButton, FTEITEM_STYLE_TOGGLE, FTESET_STYLE_CHECK, FTESET_STYLE_CHECK, Value::StyleCheck},
+    {DITEM_ToggleButton, FTEITEM_HIDE, FTESET_HIDDEN, FTESET_HIDDEN, Value::Bound},
+    {DITEM_ToggleButton, FTEITEM_DROPDOWN, FTESET_HIDDEN, FTESET_DROPDOWN, Value::Bound},
+    {DITEM_ComboBox, FTEITEM_LEVEL, FTESET_LEVEL, FTESET_LEVEL, Value::Level},
+    {DITEM_ComboBox, FTEITEM_COLOUR, FTESET_COLOUR, FTESET_COLOUR, Value::Colour},
+    {DITEM_ComboBox, FTEITEM_STYLE, FTESET_STYLE, FTESET_STYLE, Value::Style},
+    {DITEM_ComboBox, FTEITEM_WEIGHT, FTESET_WEIGHT, FTESET_WEIGHT, Value::Weight},
+    {DITEM_OptionButton, FTEITEM_HIDDEN_MODE, FTESET_HIDDEN_MODE, FTESET_HIDDEN_MODE, Value::Bound},
 };
 
 // The value switch that a changed check switch forces to be copied with it.
@@ -319,7 +320,7 @@ int fteSet_multiSetSymbology(TLLIB_SYMBOLOGYFEATURE* first, const FTESET_SWITCHE
     {
         std::memcpy(&symbologyDialog, &shown->settings, sizeof symbologyDialog);
         MSDialog* editor = fteDialog_getDBP();
-        if (RawItemHdr* level = editor ? findItem(editor, DITEM_ComboBox, 38007) : nullptr)
+        if (RawItemHdr* level = editor ? findItem(editor, DITEM_ComboBox, FTEITEM_LEVEL) : nullptr)
         {
             char display[1024] = {};
             comSymb_setDisplayNameFromLevelName(level, display, symbologyDialog.symbology.levelName);
@@ -354,8 +355,8 @@ int fteSet_updateItems(MSDialog* dialog, const TLLIB_SYMBOLOGYDIALOG* settings, 
         mdlDialog_rItemBackgroundColourSet(item, differs ? FTESET_COLOUR_DIFFERS : FTESET_COLOUR_PLAIN);
         showValue(dialog, item, *settings, entry.value);
     }
-    const int checks[] = {35013, 35010, 35011, 35012};
-    const int values[] = {38007, 38008, 38009, 38010};
+    const int checks[] = {FTEITEM_LEVEL_TOGGLE, FTEITEM_COLOUR_TOGGLE, FTEITEM_WEIGHT_TOGGLE, FTEITEM_STYLE_TOGGLE};
+    const int values[] = {FTEITEM_LEVEL, FTEITEM_COLOUR, FTEITEM_WEIGHT, FTEITEM_STYLE};
     const int32_t on[] = {settings->levelToggle, settings->colourToggle, settings->weightToggle,
                           settings->lineStyleToggle};
     for (int i = 0; i < 4; ++i)
@@ -363,9 +364,10 @@ int fteSet_updateItems(MSDialog* dialog, const TLLIB_SYMBOLOGYDIALOG* settings, 
         showItem(dialog, findItem(dialog, DITEM_ToggleButton, checks[i]), show[i] != 0);
         showItem(dialog, findItem(dialog, DITEM_ComboBox, values[i]), show[i] && on[i]);
     }
-    showItem(dialog, findItem(dialog, DITEM_GroupBox, 40326), show[FTESET_HIDDEN] || show[FTESET_HIDDEN_MODE_SHOWN]);
-    showItem(dialog, findItem(dialog, DITEM_ToggleButton, 35107), show[FTESET_HIDDEN] != 0);
-    RawItemHdr* mode = findItem(dialog, DITEM_OptionButton, 37060);
+    showItem(dialog, findItem(dialog, DITEM_GroupBox, FTEITEM_DRAFTING_GROUP),
+             show[FTESET_HIDDEN] || show[FTESET_HIDDEN_MODE_SHOWN]);
+    showItem(dialog, findItem(dialog, DITEM_ToggleButton, FTEITEM_HIDE), show[FTESET_HIDDEN] != 0);
+    RawItemHdr* mode = findItem(dialog, DITEM_OptionButton, FTEITEM_HIDDEN_MODE);
     showItem(dialog, mode, show[FTESET_HIDDEN_MODE_SHOWN] != 0);
     if (mode)
         mdlDialog_itemSetEnabledState(dialog, mode->itemIndex, gSettings.dialog.fte.draft.iHide != 0, false);

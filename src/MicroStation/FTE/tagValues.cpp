@@ -9,6 +9,7 @@
 #include "comSymbMatch.h"
 #include "dialog.h"
 #include "dlmSystem.h"
+#include "fteItemIds.h"
 #include "mainSettings.h"
 #include "mdlTag.h"
 #include "msDialog.h"
@@ -149,12 +150,6 @@ constexpr int VALUE_LIMIT = 511;  // characters of an entry, and of a written va
 constexpr int COLUMN_TYPE = 2;
 constexpr int COLUMN_VALUE = 3;
 constexpr int COLUMN_DISPLAY = 4;
-// The in-place editors of the type, value and display cells.
-constexpr int EDITOR_TYPE = 37195;
-constexpr int EDITOR_VALUE = 36708;
-constexpr int EDITOR_VALUE_COMPARED = 55220;
-constexpr int EDITOR_DISPLAY = 37196;
-constexpr int EDITOR_DISPLAY_COMPARED = 37197;
 // The plug-in palette's entries that mark compared cells.
 constexpr int PALETTE_FIXED = 2;
 constexpr int PALETTE_MISMATCH = 4;
@@ -350,10 +345,11 @@ void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& 
         kind = wanted;
     }
     setText(typeCell, kindName(shown));
-    mdlListCell_setEditor(typeCell, DITEM_OptionButton, EDITOR_TYPE);
+    mdlListCell_setEditor(typeCell, DITEM_OptionButton, FTEITEM_LIST_TAG_TYPE_EDITOR);
 
     std::u16string value = entry && entry->fields > 1 ? entry->value : std::u16string(definition.defaultValue);
-    mdlListCell_setEditor(valueCell, DITEM_Text, reference ? EDITOR_VALUE_COMPARED : EDITOR_VALUE);
+    mdlListCell_setEditor(valueCell, DITEM_Text,
+                          reference ? FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR : FTEITEM_LIST_TAG_VALUE_EDITOR);
     if (reference)
     {
         mdlListRow_setAppData(row, tlTChar_strdup(reference->value.c_str()));
@@ -372,7 +368,8 @@ void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& 
 
     TChar display = displayCodeOf(entry ? entry->display : std::u16string(), definition);
     mdlListCell_setEditor(displayCell, DITEM_OptionButton,
-                          compare.referencePassed ? EDITOR_DISPLAY_COMPARED : EDITOR_DISPLAY);
+                          compare.referencePassed ? FTEITEM_LIST_TAG_DISPLAY_COMPARED_EDITOR
+                                                  : FTEITEM_LIST_TAG_DISPLAY_EDITOR);
     if (reference && !reference->display.empty() && reference->display[0] != u'2' &&
         reference->display[0] != display)
     {

@@ -21,6 +21,7 @@
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlFile.h"
 #include "tlFormat.h"
 #include "tlLevel.h"
@@ -651,8 +652,8 @@ RawItemHdr* dialog_getListBoxFromLevelList()
         int itemId;
     };
     static const LevelList LISTS[] = {
-        {DIALOGID_LEVEL_MAP, 42220},      {DIALOGID_LEVEL_NAMES, 36818},   {DIALOGID_COLOUR_RANGES, 36819},
-        {DIALOGID_WEIGHT_RANGES, 36820},  {DIALOGID_STYLE_RANGES, 36821},  {DIALOGID_LIST_BOX, 59800},
+        {DIALOGID_LEVEL_MAP, 42220},     {DIALOGID_LEVEL_NAMES, 36818},  {DIALOGID_COLOUR_RANGES, 36819},
+        {DIALOGID_WEIGHT_RANGES, 36820}, {DIALOGID_STYLE_RANGES, 36821}, {DIALOGID_LIST_BOX, TLDIALOG_MSGBOX_ITEM_LIST},
     };
     for (const LevelList& list : LISTS)
         if (mdlDialog_find(list.dialogId, nullptr))

@@ -21,6 +21,7 @@
 #include "msListModel.h"
 #include "report.h"
 #include "reportDialog.h"
+#include "reportItemIds.h"
 #include "reportLog.h"
 #include "reportRun.h"
 #include "reportXml.h"
@@ -506,7 +507,7 @@ void batchHooks_generic(DialogItemMessage* message)
                                                                         : static_cast<MSTabPage*>(message->db)->dialog) ==
                  REPORTDIALOG_PAGE_TOOLS;
     switch (message->dialogItemP->id) {
-    case 36390:   // the value: a scale at the design's decimals, scales as a list
+    case REPORTITEM_COMMAND_VALUE:   // the value: a scale at the design's decimals, scales as a list
         if (tools && c.iCommandType == 0 && c.cCommandFileA[0]) {
             std::snprintf(c.cCommandFileA, sizeof c.cCommandFileA, "%.*lf", tlDgnFile_getNumDecPlaces() + 2,
                           std::strtod(c.cCommandFileA, nullptr));
@@ -519,13 +520,13 @@ void batchHooks_generic(DialogItemMessage* message)
             tlString_copyNA(c.cCommandFileA, list, int(sizeof c.cCommandFileA) - 1);
         }
         break;
-    case 38075:   // another command type starts without a value
+    case REPORTITEM_COMMAND_TYPE:   // another command type starts without a value
         c.cCommandFileA[0] = 0;
         break;
-    case 37092:   // the search symbology
+    case REPORTITEM_SEARCH_FOR_MATCH:   // the search symbology
         chooseSymbology(state().search, c.iSearchForMatch);
         break;
-    case 37093:   // the replacement symbology
+    case REPORTITEM_REPLACE_WITH_MATCH:   // the replacement symbology
         chooseSymbology(state().replace, c.iReplaceWithMatch);
         break;
     default:

@@ -12,6 +12,7 @@
 #include "repFile.h"
 #include "reportHooks.h"
 #include "reportHooksDialog.h"
+#include "reportItemIds.h"
 #include "reportNames.h"
 #include "tlConv.h"
 #include "tlDialog.h"
@@ -36,14 +37,6 @@ State& state()
 }
 
 constexpr size_t ACTIVE_TABLES_SHOWN = 90;
-constexpr int ITEM_TABLES_TEXT = 36395;
-constexpr int ITEM_TABLES_ICON = 39383;
-constexpr int ITEM_BRANDING_OVERRIDE = 35087;
-constexpr int ITEM_GROUP = 40300;
-constexpr int ITEM_VALUE_TEXT = 36390;
-constexpr int ITEM_BROWSE = 34116;
-constexpr int ITEM_PROCESS = 34118;
-constexpr int ITEM_CLIP_MENU_ITEM = 32810;
 constexpr const TChar* BRANDING_OVERRIDE_LABEL = u"Override Branding";
 
 // ---- items by id, in the dialog or one of its pages ----------------------------------
@@ -109,14 +102,14 @@ void refreshSearchPage(MSDialog* dialog, MSTabPage* p)
 {
     BATCH_COMMAND_SETTINGS& c = gSettings.dialog.batchProcess.commands;
     int s = c.iSearchForAction;
-    RawItemHdr* replaceWith = find(p, 37091);
+    RawItemHdr* replaceWith = find(p, REPORTITEM_REPLACE_WITH);
     for (int entry = 0; replaceWith && entry < static_cast<int>(replaceWith->options.size()); ++entry)
         mdlDialog_optionButtonSetEnabled(replaceWith, entry, true);
     if (s <= 2) {
-        show(p, 36389, false);
-        show(p, 36390, false);
-        show(p, 37091, true);
-        show(p, 37092, true);
+        show(p, REPORTITEM_INPUT_FILE, false);
+        show(p, REPORTITEM_COMMAND_VALUE, false);
+        show(p, REPORTITEM_REPLACE_WITH, true);
+        show(p, REPORTITEM_SEARCH_FOR_MATCH, true);
         if (s == 0) {
             if (c.iReplaceWithAction == 7)
                 c.iReplaceWithAction = 2;
@@ -129,42 +122,46 @@ void refreshSearchPage(MSDialog* dialog, MSTabPage* p)
                 mdlDialog_optionButtonSetEnabled(replaceWith, 0, false);
         }
     } else {
-        for (int id : {37091, 37092, 37093, 35381, 35382, 36394, 34113})
+        for (int id : {REPORTITEM_REPLACE_WITH, REPORTITEM_SEARCH_FOR_MATCH, REPORTITEM_REPLACE_WITH_MATCH,
+                       REPORTITEM_SUBSTITUTIONS_BILINGUAL, REPORTITEM_SUBSTITUTIONS, REPORTITEM_SUBSTITUTIONS_SUMMARY,
+                       REPORTITEM_SUBSTITUTIONS_BUTTON})
             show(p, id, false);
-        show(p, ITEM_BROWSE, true);
-        int shown = s == 3 ? 36390 : 36389;
-        for (int id : {36388, 36389, 36390})
+        show(p, REPORTITEM_COMMAND_BROWSE, true);
+        int shown = s == 3 ? REPORTITEM_COMMAND_VALUE : REPORTITEM_INPUT_FILE;
+        for (int id : {REPORTITEM_OUTPUT_FILE, REPORTITEM_INPUT_FILE, REPORTITEM_COMMAND_VALUE})
             show(p, id, id == shown);
     }
     int r = c.iReplaceWithAction;
     if (s != 0 && r == 7) {
-        for (int id : {37093, 35381, 35382, 36394, 34113})
+        for (int id : {REPORTITEM_REPLACE_WITH_MATCH, REPORTITEM_SUBSTITUTIONS_BILINGUAL, REPORTITEM_SUBSTITUTIONS,
+                       REPORTITEM_SUBSTITUTIONS_SUMMARY, REPORTITEM_SUBSTITUTIONS_BUTTON})
             show(p, id, false);
         if (s != 3 && s != 6) {
-            show(p, 36389, false);
-            show(p, 36388, true);
+            show(p, REPORTITEM_INPUT_FILE, false);
+            show(p, REPORTITEM_OUTPUT_FILE, true);
         }
-        show(p, ITEM_BROWSE, true);
+        show(p, REPORTITEM_COMMAND_BROWSE, true);
     } else {
-        show(p, 36388, false);
-        show(p, ITEM_BROWSE, false);
+        show(p, REPORTITEM_OUTPUT_FILE, false);
+        show(p, REPORTITEM_COMMAND_BROWSE, false);
         if (s == 2) {
-            for (int id : {35382, 36394, 34113})
+            for (int id : {REPORTITEM_SUBSTITUTIONS, REPORTITEM_SUBSTITUTIONS_SUMMARY, REPORTITEM_SUBSTITUTIONS_BUTTON})
                 show(p, id, false);
-            show(p, 35381, true);
+            show(p, REPORTITEM_SUBSTITUTIONS_BILINGUAL, true);
         } else if (s == 0 || s == 1) {
-            show(p, 35381, false);
-            for (int id : {36394, 34113, 35382})
+            show(p, REPORTITEM_SUBSTITUTIONS_BILINGUAL, false);
+            for (int id : {REPORTITEM_SUBSTITUTIONS_SUMMARY, REPORTITEM_SUBSTITUTIONS_BUTTON, REPORTITEM_SUBSTITUTIONS})
                 show(p, id, true);
         }
-        show(p, 37093, true);
+        show(p, REPORTITEM_REPLACE_WITH_MATCH, true);
     }
     // An import works on its input file, not on the list.
-    for (int id : {39056, 39057, 39060, 39061, REPORTHOOKS_LIST_ID})
+    for (int id :
+         {REPORTITEM_ADD_FILES, REPORTITEM_ADD_ACTIVE_MODEL, REPORTITEM_REMOVE, REPORTITEM_LEVELS, REPORTHOOKS_LIST_ID})
         enable(dialog, id, s != 6);
-    enable(p, 34113, c.iSubstitutions != 0);
-    enable(p, 36394, c.iSubstitutions != 0);
-    enable(p, ITEM_PROCESS, true);
+    enable(p, REPORTITEM_SUBSTITUTIONS_BUTTON, c.iSubstitutions != 0);
+    enable(p, REPORTITEM_SUBSTITUTIONS_SUMMARY, c.iSubstitutions != 0);
+    enable(p, REPORTITEM_PROCESS, true);
 }
 
 // The tools page: the value field's label, the browse button and the
@@ -193,11 +190,11 @@ void refreshToolsPage(MSTabPage* p)
         if (candidate.type == c.iCommandType)
             row = candidate;
     if (row.label)
-        if (RawItemHdr* value = find(p, ITEM_VALUE_TEXT))
+        if (RawItemHdr* value = find(p, REPORTITEM_COMMAND_VALUE))
             mdlDialog_itemSetLabel(p, value->itemIndex, row.label);
-    show(p, ITEM_VALUE_TEXT, row.valueShown);
-    show(p, ITEM_BROWSE, row.browseShown);
-    enable(p, ITEM_PROCESS, !row.needsValue || c.cCommandFileA[0] != 0);
+    show(p, REPORTITEM_COMMAND_VALUE, row.valueShown);
+    show(p, REPORTITEM_COMMAND_BROWSE, row.browseShown);
+    enable(p, REPORTITEM_PROCESS, !row.needsValue || c.cCommandFileA[0] != 0);
 }
 
 // The report menu's marks: the twelve prompt flags and the clip flag.
@@ -213,12 +210,12 @@ void refreshMenus()
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(REPORTDIALOG_ID);
     for (const ReportPromptKeyin& prompt : reportDialog_promptKeyins())
         setMark(bar, REPORTDIALOG_MENU_PROMPTS, prompt.menuItem, gSettings.dialog.prompts.disabled.*prompt.flag != 0);
-    setMark(bar, REPORTDIALOG_MENU_OPTIONS, ITEM_CLIP_MENU_ITEM, state().clipFlag);
+    setMark(bar, REPORTDIALOG_MENU_OPTIONS, REPORTITEM_MENU_CLIP_TO_REFERENCES, state().clipFlag);
 }
 
 void showActiveTables(MSDialog* dialog)
 {
-    RawItemHdr* text = find(dialog, ITEM_TABLES_TEXT);
+    RawItemHdr* text = find(dialog, REPORTITEM_TABLES_TEXT);
     if (!text)
         return;
     std::u16string shown = tlConv_fromNarrow(state().activeTables.c_str());
@@ -283,38 +280,39 @@ void layoutPage(MSDialog* dialog, MSTabPage* p, int width)
     switch (p->dialogId) {
     case REPORTDIALOG_PAGE_REPORT:
         y += 42;
-        place(p, 35073, 6, y), place(p, 35074, width / 2, y);
+        place(p, REPORTITEM_ALL_ERRORS, 6, y), place(p, REPORTITEM_ERROR_SUMMARY, width / 2, y);
         y += 30;
-        place(p, 35078, 6, y), place(p, 35079, width / 2, y);
+        place(p, REPORTITEM_FEATURE_SUMMARY, 6, y), place(p, REPORTITEM_WATERMARKS, width / 2, y);
         break;
     case REPORTDIALOG_PAGE_TOOLS:
-        place(p, 38075, 6, y += 36);
-        place(p, ITEM_BROWSE, width - 24 - itemWidth(p, ITEM_BROWSE), y += 24);
-        place(p, ITEM_VALUE_TEXT, 90, y += 3, width - 140 - itemWidth(p, ITEM_BROWSE));
-        place(p, 35380, 6, y += 24);
-        place(p, ITEM_PROCESS, 6, y += 27);
+        place(p, REPORTITEM_COMMAND_TYPE, 6, y += 36);
+        place(p, REPORTITEM_COMMAND_BROWSE, width - 24 - itemWidth(p, REPORTITEM_COMMAND_BROWSE), y += 24);
+        place(p, REPORTITEM_COMMAND_VALUE, 90, y += 3, width - 140 - itemWidth(p, REPORTITEM_COMMAND_BROWSE));
+        place(p, REPORTITEM_PROCESS_REFERENCES, 6, y += 24);
+        place(p, REPORTITEM_PROCESS, 6, y += 27);
         break;
     case REPORTDIALOG_PAGE_CERTIFY:
-        place(p, 37094, 6, y += 36);
-        place(p, 34117, width - 24 - itemWidth(p, 34117), y += 39);
-        place(p, 36393, 90, y += 3);
-        place(p, ITEM_PROCESS, (width - itemWidth(p, ITEM_PROCESS)) / 2 - 24, y += 27);
+        place(p, REPORTITEM_CERTIFY_MODE, 6, y += 36);
+        place(p, REPORTITEM_CELL_LIBRARY_BROWSE, width - 24 - itemWidth(p, REPORTITEM_CELL_LIBRARY_BROWSE), y += 39);
+        place(p, REPORTITEM_CELL_LIBRARY, 90, y += 3);
+        place(p, REPORTITEM_PROCESS, (width - itemWidth(p, REPORTITEM_PROCESS)) / 2 - 24, y += 27);
         break;
     case REPORTDIALOG_PAGE_SEARCH:
         y += 30;
-        place(p, 37090, 6, y), place(p, 37092, width / 2, y);
+        place(p, REPORTITEM_SEARCH_FOR, 6, y), place(p, REPORTITEM_SEARCH_FOR_MATCH, width / 2, y);
         y += 24;
-        place(p, 37091, 6, y), place(p, 37093, width / 2, y);
-        place(p, ITEM_BROWSE, width - 24 - itemWidth(p, ITEM_BROWSE), y += 21);
+        place(p, REPORTITEM_REPLACE_WITH, 6, y), place(p, REPORTITEM_REPLACE_WITH_MATCH, width / 2, y);
+        place(p, REPORTITEM_COMMAND_BROWSE, width - 24 - itemWidth(p, REPORTITEM_COMMAND_BROWSE), y += 21);
         y += 3;
-        for (int id : {34113, 36388, 36390, 36389})
-            place(p, id, id == 34113 ? 6 : 90, y);
+        for (int id :
+             {REPORTITEM_SUBSTITUTIONS_BUTTON, REPORTITEM_OUTPUT_FILE, REPORTITEM_COMMAND_VALUE, REPORTITEM_INPUT_FILE})
+            place(p, id, id == REPORTITEM_SUBSTITUTIONS_BUTTON ? 6 : 90, y);
         y += 3;
-        for (int id : {35382, 35381, 36394})
-            place(p, id, id == 36394 ? 130 : 6, y);
+        for (int id : {REPORTITEM_SUBSTITUTIONS, REPORTITEM_SUBSTITUTIONS_BILINGUAL, REPORTITEM_SUBSTITUTIONS_SUMMARY})
+            place(p, id, id == REPORTITEM_SUBSTITUTIONS_SUMMARY ? 130 : 6, y);
         y += 33;
-        place(p, ITEM_PROCESS, 12, y);
-        place(p, 34119, (width - itemWidth(p, 34119)) / 2, y);
+        place(p, REPORTITEM_PROCESS, 12, y);
+        place(p, REPORTITEM_PREVIEW, (width - itemWidth(p, REPORTITEM_PREVIEW)) / 2, y);
         break;
     default:
         break;
@@ -329,18 +327,21 @@ const std::vector<ReportPromptKeyin>& reportDialog_promptKeyins()
 {
     using P = ReportPromptFlags;
     static const std::vector<ReportPromptKeyin> table = {
-        {CMD_REPORT_PROMPT_CONTINUE, &P::iBatchCommandPrompt, 32721},
-        {CMD_REPORT_PROMPT_OVERWRITEWMS, &P::iOverwriteWatermarks, 32722},
-        {CMD_REPORT_PROMPT_OVERWRITEREPORT, &P::iOverwriteExistReport, 32723},
-        {CMD_REPORT_PROMPT_MULTIMARKERS, &P::iMultipleMarkers, 32724},
-        {CMD_REPORT_PROMPT_MULTIWMS, &P::iMultipleWatermarks, 32725},
-        {CMD_REPORT_PROMPT_DIFFERINGWMSETTINGS, &P::iDifferingWMSettings, 32726},
-        {CMD_REPORT_PROMPT_DIFFERINGFEATURETABLES, &P::iDifferingFeatureTables, 32727},
-        {CMD_REPORT_PROMPT_GEOREFERENCES, &P::iGeoreferencedModels, 32728},
-        {CMD_REPORT_PROMPT_DIFFERINGREFNESTLEVEL, &P::iDifferingNestingLevel, 32729},
-        {CMD_REPORT_PROMPT_MAXLOGGABLE, &P::iMaxLoggableErrors, 32730},
-        {CMD_REPORT_PROMPT_REFLIMITEXCEEDED, &P::iExceeded255Refs, 32731},
-        {CMD_REPORT_PROMPT_SCANPERIODDEFINED, &P::iScanPeriodDefined, 32735},
+        {CMD_REPORT_PROMPT_CONTINUE, &P::iBatchCommandPrompt, REPORTITEM_MENU_PROMPT_CONTINUE},
+        {CMD_REPORT_PROMPT_OVERWRITEWMS, &P::iOverwriteWatermarks, REPORTITEM_MENU_PROMPT_OVERWRITE_WATERMARKS},
+        {CMD_REPORT_PROMPT_OVERWRITEREPORT, &P::iOverwriteExistReport, REPORTITEM_MENU_PROMPT_OVERWRITE_REPORT},
+        {CMD_REPORT_PROMPT_MULTIMARKERS, &P::iMultipleMarkers, REPORTITEM_MENU_PROMPT_MULTIPLE_MARKERS},
+        {CMD_REPORT_PROMPT_MULTIWMS, &P::iMultipleWatermarks, REPORTITEM_MENU_PROMPT_MULTIPLE_WATERMARKS},
+        {CMD_REPORT_PROMPT_DIFFERINGWMSETTINGS, &P::iDifferingWMSettings,
+         REPORTITEM_MENU_PROMPT_DIFFERING_WATERMARK_SETTINGS},
+        {CMD_REPORT_PROMPT_DIFFERINGFEATURETABLES, &P::iDifferingFeatureTables,
+         REPORTITEM_MENU_PROMPT_DIFFERING_FEATURE_TABLES},
+        {CMD_REPORT_PROMPT_GEOREFERENCES, &P::iGeoreferencedModels, REPORTITEM_MENU_PROMPT_GEOREFERENCED_MODELS},
+        {CMD_REPORT_PROMPT_DIFFERINGREFNESTLEVEL, &P::iDifferingNestingLevel,
+         REPORTITEM_MENU_PROMPT_DIFFERING_REFERENCE_NESTING},
+        {CMD_REPORT_PROMPT_MAXLOGGABLE, &P::iMaxLoggableErrors, REPORTITEM_MENU_PROMPT_MAXIMUM_LOGGABLE_ERRORS},
+        {CMD_REPORT_PROMPT_REFLIMITEXCEEDED, &P::iExceeded255Refs, REPORTITEM_MENU_PROMPT_REFERENCE_LIMIT},
+        {CMD_REPORT_PROMPT_SCANPERIODDEFINED, &P::iScanPeriodDefined, REPORTITEM_MENU_PROMPT_SCAN_PERIOD_DEFINED},
     };
     return table;
 }
@@ -390,9 +391,9 @@ void reportDialog_update()
     } else if (pageId == REPORTDIALOG_PAGE_TOOLS) {
         refreshToolsPage(p);
     } else {
-        enable(p, ITEM_PROCESS, false);
+        enable(p, REPORTITEM_PROCESS, false);
     }
-    show(dialog, ITEM_BRANDING_OVERRIDE, gSettings.config.bBrandingOverride != 0);
+    show(dialog, REPORTITEM_BRANDING_OVERRIDE, gSettings.config.bBrandingOverride != 0);
     showActiveTables(dialog);
     refreshMenus();
     mdlDialog_itemsSynch(dialog);
@@ -407,24 +408,25 @@ int reportDialog_resize(MSDialog* dialog, int width, int height)
     int tablesWidth = w - 150 - mdlDialog_toDCoord(dialog, 16);
     if (gSettings.config.bBrandingOverride)
         tablesWidth -= mdlDialog_toDCoord(dialog, mdlDialog_stringWidth(dialog, BRANDING_OVERRIDE_LABEL)) + 60;
-    place(dialog, ITEM_TABLES_TEXT, 78, 16, std::max(tablesWidth, 10));
+    place(dialog, REPORTITEM_TABLES_TEXT, 78, 16, std::max(tablesWidth, 10));
     int right = 78 + std::max(tablesWidth, 10) + 12;
-    place(dialog, ITEM_TABLES_ICON, right, 16);
-    place(dialog, ITEM_BRANDING_OVERRIDE, right + itemWidth(dialog, ITEM_TABLES_ICON) + 12, 16);
+    place(dialog, REPORTITEM_TABLES_ICON, right, 16);
+    place(dialog, REPORTITEM_BRANDING_OVERRIDE, right + itemWidth(dialog, REPORTITEM_TABLES_ICON) + 12, 16);
     layoutList(dialog, w, h);
     int y = h - 222;
-    place(dialog, ITEM_GROUP, 6, y, w - 12);
-    place(dialog, 39190, 12, y + 15);
-    place(dialog, 39193, 30, y + 15);
-    place(dialog, REPORTNAMES_COMBO_ID, 124, y + 18, w - 136);
-    place(dialog, 38005, 84, y + 42);
-    place(dialog, 38006, 200, y + 42, w - 212);
+    place(dialog, REPORTITEM_REPORT_GROUP, 6, y, w - 12);
+    place(dialog, REPORTITEM_OPTIONS, 12, y + 15);
+    place(dialog, REPORTITEM_DELETE_REPORT, 30, y + 15);
+    place(dialog, REPORTHOOKS_NAMES_COMBO, 124, y + 18, w - 136);
+    place(dialog, REPORTHOOKS_DATASOURCE_COMBO, 84, y + 42);
+    place(dialog, REPORTHOOKS_OUTPUT_COMBO, 200, y + 42, w - 212);
     place(dialog, REPORTDIALOG_TABS_ID, 6, y + 51, w - 12);
     layoutPage(dialog, activePage(dialog), w - 12);
     int bottom = h - 20;
-    place(dialog, 34030, activePage(dialog) && activePage(dialog)->dialogId == REPORTDIALOG_PAGE_TOOLS ? 0 : 12, bottom);
-    place(dialog, 34047, (w - itemWidth(dialog, 34047)) / 2, bottom);
-    place(dialog, 34037, w - 12 - itemWidth(dialog, 34037), bottom);
+    place(dialog, REPORTITEM_REPORT,
+          activePage(dialog) && activePage(dialog)->dialogId == REPORTDIALOG_PAGE_TOOLS ? 0 : 12, bottom);
+    place(dialog, REPORTITEM_CERTIFY, (w - itemWidth(dialog, REPORTITEM_CERTIFY)) / 2, bottom);
+    place(dialog, REPORTITEM_CANCEL, w - 12 - itemWidth(dialog, REPORTITEM_CANCEL), bottom);
     return TLLIB_SUCCESS;
 }
 

@@ -10,15 +10,10 @@
 #include "mainSettings.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "reportItemIds.h"
 #include "tlTypes.h"
 
 constexpr int REPORTDIALOG_ID = 32;
-constexpr int REPORTDIALOG_TABS_ID = 42321;
-constexpr int REPORTDIALOG_PAGE_REPORT = 42450;
-constexpr int REPORTDIALOG_PAGE_TOOLS = 42451;
-constexpr int REPORTDIALOG_PAGE_CERTIFY = 42453;
-constexpr int REPORTDIALOG_PAGE_SEARCH = 42454;
-constexpr int REPORTDIALOG_MENUBAR_ID = 30403;
 constexpr int REPORTDIALOG_MENU_OPTIONS = 30592;
 constexpr int REPORTDIALOG_MENU_PROMPTS = 30593;
 constexpr int REPORTDIALOG_POPUP_MENU = 31050;

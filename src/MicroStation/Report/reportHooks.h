@@ -6,10 +6,10 @@
 #include "mdlFileDrop.h"
 #include "msDialog.h"
 #include "tlTypes.h"
+#include "reportItemIds.h"
 
 struct DgnModelRef;
 
-constexpr int REPORTHOOKS_LIST_ID = 36804;
 // The longest level string the level chooser gives a row.
 constexpr int REPORTHOOKS_LEVELS_LENGTH = 767;
 

@@ -3,12 +3,10 @@
 // data-source and output-folder combo boxes 38004 to 38006 (hook 41013).
 #pragma once
 #include "msDialog.h"
+#include "reportItemIds.h"
 
 constexpr long REPORTHOOK_LIST_AND_COMBOS = 41013;
 constexpr long REPORTHOOK_DIALOG = 41015;
-constexpr int REPORTHOOKS_NAMES_COMBO = 38004;
-constexpr int REPORTHOOKS_DATASOURCE_COMBO = 38005;
-constexpr int REPORTHOOKS_OUTPUT_COMBO = 38006;
 // The rows that combo box 38006 puts above the output folders.
 constexpr const char* REPORTHOOKS_EDIT_ROW = "[Edit...]";
 constexpr const char* REPORTHOOKS_NEW_ROW = "[New...]";

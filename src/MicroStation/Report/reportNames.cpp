@@ -196,7 +196,7 @@ void reportNames_updateReportNumFromName(ListModel* names)
 
 void reportNames_buildReportNames(MSDialog* dialog)
 {
-    RawItemHdr* combo = dialog ? tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID) : nullptr;
+    RawItemHdr* combo = dialog ? tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTHOOKS_NAMES_COMBO) : nullptr;
     REPORT_DIALOG_SETTINGS& report = reportSettings();
     Text source = tlConv_fromNarrow(report.cDatabaseNameA);
     ListModel* names = nullptr;

@@ -9,9 +9,8 @@
 #pragma once
 #include "msDialog.h"
 #include "msListModel.h"
+#include "reportItemIds.h"
 #include "tlTypes.h"
-
-constexpr int REPORTNAMES_COMBO_ID = 38004;
 
 ListModel* reportNames_createList();
 int reportNames_addEntry(ListModel* names, const TChar* name, const TChar* userName, const TChar* actionDate,

@@ -10,6 +10,7 @@
 #include "mdlCommandQueue.h"
 #include "msResource.h"
 #include "report.h"
+#include "reportItemIds.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDialog.h"
@@ -154,33 +155,33 @@ void reportOpts_setWatermarkSettings(MSDialog* dialog)
     const CONFIG_SETTINGS& c = config();
     if (c.iCertifyCheckReferenceWatermarks >= 0) {
         report.watermarkOpts.iCertifyRefFiles = c.iCertifyCheckReferenceWatermarks;
-        enable(dialog, 35080, DITEM_ToggleButton, false);
+        enable(dialog, REPORTITEM_WATERMARKS_CHECK_REFERENCES, DITEM_ToggleButton, false);
     }
     if (c.iReportUseRefClipping >= 0) {
         report.iClipReference = c.iReportUseRefClipping != 0 ? 1 : 0;
-        enable(dialog, 35071, DITEM_ToggleButton, false);
+        enable(dialog, REPORTITEM_USE_REFERENCE_CLIPPING, DITEM_ToggleButton, false);
     }
     if (report.watermarkOpts.iCertifyRefFiles) {
         report.iAddUndisplayedRefs = 1;
-        enable(dialog, 35085, DITEM_ToggleButton, false);
+        enable(dialog, REPORTITEM_ADD_UNDISPLAYED_REFERENCES, DITEM_ToggleButton, false);
     }
     if (c.iWatermarksCheckRaster >= 0) {
         report.watermarkOpts.iCertifyRasterRefs = c.iWatermarksCheckRaster;
-        enable(dialog, 35086, DITEM_ToggleButton, false);
+        enable(dialog, REPORTITEM_WATERMARKS_CHECK_RASTERS, DITEM_ToggleButton, false);
     }
     if (c.iWatermarksCheckMetadata >= 0) {
         report.watermarkOpts.iCertifyMetaData = c.iWatermarksCheckMetadata;
-        enable(dialog, 35081, DITEM_ToggleButton, false);
+        enable(dialog, REPORTITEM_WATERMARKS_CHECK_DESIGN_SETTINGS, DITEM_ToggleButton, false);
     }
     if (c.iWatermarksOverwrite >= 0) {
         report.watermarkOpts.iReplaceWaterMark = c.iWatermarksOverwrite;
-        enable(dialog, 35076, DITEM_ToggleButton, false);
+        enable(dialog, REPORTITEM_OVERWRITE_WATERMARKS, DITEM_ToggleButton, false);
     }
     int autoGetModels = 0;
     if (tlConfig_getInteger(u"_TRELVAMOND_REPORT_AUTOGETMODELS", &autoGetModels) == TLLIB_SUCCESS &&
         autoGetModels < 0) {
         report.iAddAllModels = -autoGetModels;
-        enable(dialog, 37288, DITEM_OptionButton, false);
+        enable(dialog, REPORTITEM_ADD_MODELS, DITEM_OptionButton, false);
     }
 }
 
@@ -194,11 +195,15 @@ int reportOpts_disableUndefinedColumns()
         int itemId;
         bool defined;
     } columns[] = {
-        {&REPORT_DESIGN_COLUMNS::iValidFileName, 35516, !isEmpty(c.heap.pConventionFileName)},
-        {&REPORT_DESIGN_COLUMNS::iValidModelName, 35517, !isEmpty(c.heap.pConventionModelName)},
-        {&REPORT_DESIGN_COLUMNS::iValidColourTable, 35523, !isEmpty(c.lists.pColourTables)},
-        {&REPORT_DESIGN_COLUMNS::iCorrectBorder, 35520, !isEmpty(c.lists.pBorderSheets)},
-        {&REPORT_DESIGN_COLUMNS::iNothingOutsideBorder, 35521, !isEmpty(c.heap.pBorderSheetsPlotShape)},
+        {&REPORT_DESIGN_COLUMNS::iValidFileName, REPORTITEM_DESIGN_VALID_FILE_NAME,
+         !isEmpty(c.heap.pConventionFileName)},
+        {&REPORT_DESIGN_COLUMNS::iValidModelName, REPORTITEM_DESIGN_VALID_MODEL_NAME,
+         !isEmpty(c.heap.pConventionModelName)},
+        {&REPORT_DESIGN_COLUMNS::iValidColourTable, REPORTITEM_DESIGN_VALID_COLOUR_TABLE,
+         !isEmpty(c.lists.pColourTables)},
+        {&REPORT_DESIGN_COLUMNS::iCorrectBorder, REPORTITEM_DESIGN_BORDER_SHEET, !isEmpty(c.lists.pBorderSheets)},
+        {&REPORT_DESIGN_COLUMNS::iNothingOutsideBorder, REPORTITEM_DESIGN_NOTHING_OUTSIDE_BORDER,
+         !isEmpty(c.heap.pBorderSheetsPlotShape)},
     };
     MSDialog* dialog = reportOpts_getDialog();
     for (const auto& column : columns) {
@@ -219,15 +224,17 @@ int reportOpts_updateDialog()
         {
             int32_t on;
             int textId, buttonId;
-        } outputs[] = {{file.iOutputText, 36317, 34084}, {file.iOutputCSV, 36318, 34085}, {file.iOutputXML, 36319, 34086}};
+        } outputs[] = {{file.iOutputText, REPORTITEM_OUTPUT_TEXT_FOLDER, REPORTITEM_OUTPUT_TEXT_BROWSE},
+                       {file.iOutputCSV, REPORTITEM_OUTPUT_CSV_FOLDER, REPORTITEM_OUTPUT_CSV_BROWSE},
+                       {file.iOutputXML, REPORTITEM_OUTPUT_XML_FOLDER, REPORTITEM_OUTPUT_XML_BROWSE}};
         bool any = false;
         for (const auto& output : outputs) {
             enable(dialog, output.textId, DITEM_Text, output.on != 0);
             enable(dialog, output.buttonId, DITEM_PushButton, output.on != 0);
             any = any || output.on;
         }
-        enable(dialog, 35633, DITEM_ToggleButton, any);
-        enable(dialog, 34497, DITEM_PushButton, reportSettings().iType == StorageMode_Database && any);
+        enable(dialog, REPORTITEM_COLUMN_NAMES_FIRST_LINE, DITEM_ToggleButton, any);
+        enable(dialog, REPORTITEM_SQL_QUERIES, DITEM_PushButton, reportSettings().iType == StorageMode_Database && any);
         reportOpts_disableUndefinedColumns();
     }
     reportOpts_setWatermarkSettings(dialog);

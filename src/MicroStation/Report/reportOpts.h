@@ -6,10 +6,9 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "reportItemIds.h"
 
 constexpr int REPORTOPTS_DIALOG_ID = 34;
-constexpr int REPORTOPTS_TAB_PAGES = 42330;       // the tab-page list of the dialog
-constexpr int REPORTOPTS_CUSTOM_COMMANDS = 36825; // the custom-command list box (on a page)
 
 // The open report options dialog, or null.
 MSDialog* reportOpts_getDialog();

@@ -7,6 +7,7 @@
 #include "mainSettings.h"
 #include "msListModel.h"
 #include "msResource.h"
+#include "reportItemIds.h"
 #include "reportOpts.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
@@ -15,9 +16,6 @@ namespace {
 
 using Text = std::u16string;
 
-constexpr int ITEM_DESIGN_FILE_NAME = 37289;
-constexpr int ITEM_CERTIFY_REFERENCES = 35080;
-constexpr int ITEM_CUSTOM_COMMANDS = 36825;
 constexpr int ICON_COMMAND_ON = 39210;
 constexpr int ICON_COMMAND_OFF = 39209;
 constexpr int BUTTON_RELEASED = 1;   // the host's button transition of a release
@@ -41,94 +39,111 @@ struct Help
 };
 
 const Help kHelp[] = {
-    {34084, nullptr, u"This button lets you choose the folder the text report files are written to."},
-    {34085, nullptr, u"This button lets you choose the folder the CSV report files are written to."},
-    {34086, nullptr, u"This button lets you choose the folder the XML report files are written to."},
-    {34087, nullptr, DEFAULT_QUERY}, {34088, nullptr, DEFAULT_QUERY}, {34089, nullptr, DEFAULT_QUERY},
-    {34090, nullptr, DEFAULT_QUERY}, {34091, nullptr, DEFAULT_QUERY}, {34092, nullptr, DEFAULT_QUERY},
-    {34497, nullptr, u"This button shows the SQL queries used to create the report files from the report tables."},
-    {35070, nullptr,
+    {REPORTITEM_OUTPUT_TEXT_BROWSE, nullptr,
+     u"This button lets you choose the folder the text report files are written to."},
+    {REPORTITEM_OUTPUT_CSV_BROWSE, nullptr,
+     u"This button lets you choose the folder the CSV report files are written to."},
+    {REPORTITEM_OUTPUT_XML_BROWSE, nullptr,
+     u"This button lets you choose the folder the XML report files are written to."},
+    {REPORTITEM_QUERY_DESIGN_DEFAULT, nullptr, DEFAULT_QUERY},
+    {REPORTITEM_QUERY_ALL_ERRORS_DEFAULT, nullptr, DEFAULT_QUERY},
+    {REPORTITEM_QUERY_ERROR_SUMMARY_DEFAULT, nullptr, DEFAULT_QUERY},
+    {REPORTITEM_QUERY_FEATURE_SUMMARY_DEFAULT, nullptr, DEFAULT_QUERY},
+    {REPORTITEM_QUERY_WATERMARKS_DEFAULT, nullptr, DEFAULT_QUERY},
+    {34092, nullptr, DEFAULT_QUERY},
+    {REPORTITEM_SQL_QUERIES, nullptr,
+     u"This button shows the SQL queries used to create the report files from the report tables."},
+    {REPORTITEM_ALLOW_DUPLICATE_DESIGN_FILES, nullptr,
      u"If ON, then the same DGN can be reported on twice. This can be useful if multiple attachments of the same "
      u"file are used that show different areas due to reference clipping."},
-    {35071, nullptr, u"If ON, then reference elements outside clipping boundaries and masks are not reported."},
-    {35072, nullptr, u"If ON, then elements read from references are scaled by the attachment scale."},
-    {35076, nullptr, u"If ON, then existing watermarks may be overwritten when a design file is certified."},
-    {35080, nullptr, u"If ON, then a watermark becomes invalid when elements of its references change."},
-    {35081, nullptr,
+    {REPORTITEM_USE_REFERENCE_CLIPPING, nullptr,
+     u"If ON, then reference elements outside clipping boundaries and masks are not reported."},
+    {REPORTITEM_SCALE_REFERENCE_ELEMENTS, nullptr,
+     u"If ON, then elements read from references are scaled by the attachment scale."},
+    {REPORTITEM_OVERWRITE_WATERMARKS, nullptr,
+     u"If ON, then existing watermarks may be overwritten when a design file is certified."},
+    {REPORTITEM_WATERMARKS_CHECK_REFERENCES, nullptr,
+     u"If ON, then a watermark becomes invalid when elements of its references change."},
+    {REPORTITEM_WATERMARKS_CHECK_DESIGN_SETTINGS, nullptr,
      u"If ON, then a watermark becomes invalid when design file settings change (colour table, text styles, "
      u"reference settings)."},
-    {35082, nullptr, u"If ON, then every generated report is also exported to fixed-width text files."},
-    {35083, nullptr, u"If ON, then every generated report is also exported to CSV files."},
-    {35084, nullptr, u"If ON, then every generated report is also exported to XML files."},
-    {35085, nullptr, u"If ON, then references that are not displayed are added to the report too."},
-    {35086, nullptr, u"If ON, then a watermark becomes invalid when raster images change."},
-    {35501, DESIGN_COLUMN, u"the levels checked."},
-    {35502, DESIGN_COLUMN, u"the master unit resolution."},
-    {35503, DESIGN_COLUMN, u"the sub unit resolution."},
-    {35504, DESIGN_COLUMN, u"the name of the master units."},
-    {35505, DESIGN_COLUMN, u"the name of the sub units."},
-    {35506, DESIGN_COLUMN, u"the global origin."},
-    {35507, DESIGN_COLUMN, u"the attachment scale (1.00 for master files)."},
-    {35508, DESIGN_COLUMN,
+    {REPORTITEM_OUTPUT_TEXT, nullptr,
+     u"If ON, then every generated report is also exported to fixed-width text files."},
+    {REPORTITEM_OUTPUT_CSV, nullptr, u"If ON, then every generated report is also exported to CSV files."},
+    {REPORTITEM_OUTPUT_XML, nullptr, u"If ON, then every generated report is also exported to XML files."},
+    {REPORTITEM_ADD_UNDISPLAYED_REFERENCES, nullptr,
+     u"If ON, then references that are not displayed are added to the report too."},
+    {REPORTITEM_WATERMARKS_CHECK_RASTERS, nullptr,
+     u"If ON, then a watermark becomes invalid when raster images change."},
+    {REPORTITEM_DESIGN_LEVELS_CHECKED, DESIGN_COLUMN, u"the levels checked."},
+    {REPORTITEM_DESIGN_MASTER_UNIT_RESOLUTION, DESIGN_COLUMN, u"the master unit resolution."},
+    {REPORTITEM_DESIGN_SUB_UNIT_RESOLUTION, DESIGN_COLUMN, u"the sub unit resolution."},
+    {REPORTITEM_DESIGN_MASTER_UNIT_NAME, DESIGN_COLUMN, u"the name of the master units."},
+    {REPORTITEM_DESIGN_SUB_UNIT_NAME, DESIGN_COLUMN, u"the name of the sub units."},
+    {REPORTITEM_DESIGN_GLOBAL_ORIGIN, DESIGN_COLUMN, u"the global origin."},
+    {REPORTITEM_DESIGN_REFERENCE_SCALE, DESIGN_COLUMN, u"the attachment scale (1.00 for master files)."},
+    {REPORTITEM_DESIGN_DRAWING_SCALE, DESIGN_COLUMN,
      u"the Trelvamond drawing scale, e.g. '5.00', or if a multi-scale is set: '1.0, 5.0, 50.00'"},
-    {35509, DESIGN_COLUMN, u"the discipline the design file was checked against."},
-    {35510, DESIGN_COLUMN, u"the feature tables the design file was checked against."},
-    {35511, DESIGN_COLUMN, u"the discipline the design file is branded with."},
-    {35512, DESIGN_COLUMN, u"the feature tables the design file is branded with."},
-    {35513, DESIGN_COLUMN, u"the number of elements that passed."},
-    {35514, DESIGN_COLUMN, u"the number of elements that failed."},
-    {35515, DESIGN_COLUMN, u"the number of references that were not found."},
-    {35516, DESIGN_COLUMN, u"whether the file name follows the naming convention."},
-    {35517, DESIGN_COLUMN, u"whether the model name follows the naming convention."},
-    {35518, DESIGN_COLUMN, u"the number of sheet models."},
-    {35519, DESIGN_COLUMN, u"the number of design models."},
-    {35520, DESIGN_COLUMN, u"whether a border sheet is attached."},
-    {35521, DESIGN_COLUMN, u"whether nothing lies outside the border shape."},
-    {35523, DESIGN_COLUMN, u"whether the colour table is one of the allowed ones."},
-    {35600, ELEMENT_COLUMN, u"the feature type."},
-    {35601, ELEMENT_COLUMN, u"the element type."},
-    {35602, ELEMENT_COLUMN, u"the level."},
-    {35604, ELEMENT_COLUMN, u"the text size."},
-    {35605, ELEMENT_COLUMN, u"the text height."},
-    {35606, ELEMENT_COLUMN, u"the text font."},
-    {35607, ELEMENT_COLUMN, u"the text style."},
-    {35608, ELEMENT_COLUMN, u"the dimension style."},
-    {35609, ELEMENT_COLUMN, u"the dimension scale."},
-    {35610, ELEMENT_COLUMN, u"the line style."},
-    {35611, ELEMENT_COLUMN, u"the colour."},
-    {35612, ELEMENT_COLUMN, u"the weight."},
-    {35613, ELEMENT_COLUMN, u"the symbology."},
-    {35614, ELEMENT_COLUMN, u"the full description."},
-    {35615, ELEMENT_COLUMN, u"the brief description."},
-    {35616, ELEMENT_COLUMN, u"the X coordinate."},
-    {35617, ELEMENT_COLUMN, u"the Y coordinate."},
-    {35618, ELEMENT_COLUMN, u"the file position."},
-    {35619, ELEMENT_COLUMN, u"the element id."},
-    {35620, ELEMENT_COLUMN, u"the number of cell components."},
-    {35621, ELEMENT_COLUMN, u"the cell name."},
-    {35630, ELEMENT_COLUMN, u"the feature name."},
-    {35631, ELEMENT_COLUMN, u"the feature description."},
-    {35632, ELEMENT_COLUMN, u"the full feature path."},
-    {35633, nullptr, u"If ON, then the first line of the CSV and text files holds the column names."},
-    {36247, nullptr, u"Defines the default scale to use when no scale could be read from the design file."},
-    {36730, nullptr,
+    {REPORTITEM_DESIGN_FEATURE_DISCIPLINE, DESIGN_COLUMN, u"the discipline the design file was checked against."},
+    {REPORTITEM_DESIGN_FEATURE_TABLES, DESIGN_COLUMN, u"the feature tables the design file was checked against."},
+    {REPORTITEM_DESIGN_BRANDED_DISCIPLINE, DESIGN_COLUMN, u"the discipline the design file is branded with."},
+    {REPORTITEM_DESIGN_BRANDED_TABLES, DESIGN_COLUMN, u"the feature tables the design file is branded with."},
+    {REPORTITEM_DESIGN_ELEMENTS_PASSED, DESIGN_COLUMN, u"the number of elements that passed."},
+    {REPORTITEM_DESIGN_ELEMENTS_FAILED, DESIGN_COLUMN, u"the number of elements that failed."},
+    {REPORTITEM_DESIGN_MISSING_REFERENCES, DESIGN_COLUMN, u"the number of references that were not found."},
+    {REPORTITEM_DESIGN_VALID_FILE_NAME, DESIGN_COLUMN, u"whether the file name follows the naming convention."},
+    {REPORTITEM_DESIGN_VALID_MODEL_NAME, DESIGN_COLUMN, u"whether the model name follows the naming convention."},
+    {REPORTITEM_DESIGN_SHEET_MODELS, DESIGN_COLUMN, u"the number of sheet models."},
+    {REPORTITEM_DESIGN_DESIGN_MODELS, DESIGN_COLUMN, u"the number of design models."},
+    {REPORTITEM_DESIGN_BORDER_SHEET, DESIGN_COLUMN, u"whether a border sheet is attached."},
+    {REPORTITEM_DESIGN_NOTHING_OUTSIDE_BORDER, DESIGN_COLUMN, u"whether nothing lies outside the border shape."},
+    {REPORTITEM_DESIGN_VALID_COLOUR_TABLE, DESIGN_COLUMN, u"whether the colour table is one of the allowed ones."},
+    {REPORTITEM_ELEMENT_FEATURE_TYPE, ELEMENT_COLUMN, u"the feature type."},
+    {REPORTITEM_ELEMENT_ELEMENT_TYPE, ELEMENT_COLUMN, u"the element type."},
+    {REPORTITEM_ELEMENT_LEVEL, ELEMENT_COLUMN, u"the level."},
+    {REPORTITEM_ELEMENT_TEXT_SIZE, ELEMENT_COLUMN, u"the text size."},
+    {REPORTITEM_ELEMENT_TEXT_HEIGHT, ELEMENT_COLUMN, u"the text height."},
+    {REPORTITEM_ELEMENT_TEXT_FONT, ELEMENT_COLUMN, u"the text font."},
+    {REPORTITEM_ELEMENT_TEXT_STYLE, ELEMENT_COLUMN, u"the text style."},
+    {REPORTITEM_ELEMENT_DIMENSION_STYLE, ELEMENT_COLUMN, u"the dimension style."},
+    {REPORTITEM_ELEMENT_DIMENSION_SCALE, ELEMENT_COLUMN, u"the dimension scale."},
+    {REPORTITEM_ELEMENT_LINE_STYLE, ELEMENT_COLUMN, u"the line style."},
+    {REPORTITEM_ELEMENT_COLOUR, ELEMENT_COLUMN, u"the colour."},
+    {REPORTITEM_ELEMENT_WEIGHT, ELEMENT_COLUMN, u"the weight."},
+    {REPORTITEM_ELEMENT_SYMBOLOGY, ELEMENT_COLUMN, u"the symbology."},
+    {REPORTITEM_ELEMENT_FULL_DESCRIPTION, ELEMENT_COLUMN, u"the full description."},
+    {REPORTITEM_ELEMENT_BRIEF_DESCRIPTION, ELEMENT_COLUMN, u"the brief description."},
+    {REPORTITEM_ELEMENT_X_COORDINATE, ELEMENT_COLUMN, u"the X coordinate."},
+    {REPORTITEM_ELEMENT_Y_COORDINATE, ELEMENT_COLUMN, u"the Y coordinate."},
+    {REPORTITEM_ELEMENT_FILE_POSITION, ELEMENT_COLUMN, u"the file position."},
+    {REPORTITEM_ELEMENT_ELEMENT_ID, ELEMENT_COLUMN, u"the element id."},
+    {REPORTITEM_ELEMENT_COMPONENTS, ELEMENT_COLUMN, u"the number of cell components."},
+    {REPORTITEM_ELEMENT_CELL_NAME, ELEMENT_COLUMN, u"the cell name."},
+    {REPORTITEM_ELEMENT_FEATURE_NAME, ELEMENT_COLUMN, u"the feature name."},
+    {REPORTITEM_ELEMENT_FEATURE_DESCRIPTION, ELEMENT_COLUMN, u"the feature description."},
+    {REPORTITEM_ELEMENT_FULL_FEATURE_PATH, ELEMENT_COLUMN, u"the full feature path."},
+    {REPORTITEM_COLUMN_NAMES_FIRST_LINE, nullptr,
+     u"If ON, then the first line of the CSV and text files holds the column names."},
+    {REPORTITEM_DEFAULT_SCALE, nullptr,
+     u"Defines the default scale to use when no scale could be read from the design file."},
+    {REPORTITEM_ERROR_MATCH_PERCENT, nullptr,
      u"This option defines the error match threshold used when comparing sizes such as text size, cell scale, "
      u"dimension extension sizes, etc. It represents a percentage (0-100) of the allowed error tolerance. For "
      u"example, if two nearly identical pieces of text are found, one with a text height of 9mm and the other of "
      u"10mm, they will be treated as two unique errors if the Match Scale is < 10% and only one error if Match "
      u"Scale is > 10%."},
-    {37288, nullptr,
+    {REPORTITEM_ADD_MODELS, nullptr,
      u"This option affects which models get added to the Report when a design file is added. 'Add All Models' "
      u"means that every model in the design file will be added automatically. 'Design Models Only will only add "
      u"design model types. 'Sheet Models Only' will only add sheet model types. 'Active Model Only' means that "
      u"only the active (or 'Default') model will be added. 'Referencing Borders Only' will only add models if they "
      u"have a reference file which matches one of the predefined border sheet. 'Ask me' means the user will be "
      u"prompted to choose the model via a pop-up dialog box."},
-    {40162, nullptr,
+    {REPORTITEM_ERROR_SUMMARY_GROUP_BY, nullptr,
      u"This option defines how report rows are summarised. 'Unique Symbology' means that errors will be grouped "
      u"so that a new error summary row is created when it represents unique symbology, regardless of which "
      u"columns have been chosen to report on."},
-    {40163, nullptr,
+    {REPORTITEM_FEATURE_SUMMARY_GROUP_BY, nullptr,
      u"This option defines how report rows are summarised. 'Unique Reporting Values' means that errors will be "
      u"grouped so that a new error summary row is created when it represents a unique set of values in the "
      u"columns chosen to report on."},
@@ -141,11 +156,15 @@ const struct
     const TChar* format;
     const TChar* kind;
 } kKindHelp[] = {
-    {36317, OUTPUT_FOLDER, u"text"},           {36318, OUTPUT_FOLDER, u"CSV"},
-    {36319, OUTPUT_FOLDER, u"XML"},            {36320, QUERY, u"Design File"},
-    {36321, QUERY, u"Error List"},             {36322, QUERY, u"Error Summary"},
-    {36323, QUERY, u"Feature Summary"},        {36324, QUERY, u"Watermark"},
-    {36326, QUERY, u"Info"},
+    {REPORTITEM_OUTPUT_TEXT_FOLDER, OUTPUT_FOLDER, u"text"},
+    {REPORTITEM_OUTPUT_CSV_FOLDER, OUTPUT_FOLDER, u"CSV"},
+    {REPORTITEM_OUTPUT_XML_FOLDER, OUTPUT_FOLDER, u"XML"},
+    {REPORTITEM_QUERY_DESIGN, QUERY, u"Design File"},
+    {REPORTITEM_QUERY_ALL_ERRORS, QUERY, u"Error List"},
+    {REPORTITEM_QUERY_ERROR_SUMMARY, QUERY, u"Error Summary"},
+    {REPORTITEM_QUERY_FEATURE_SUMMARY, QUERY, u"Feature Summary"},
+    {REPORTITEM_QUERY_WATERMARKS, QUERY, u"Watermark"},
+    {REPORTITEM_QUERY_INFO, QUERY, u"Info"},
 };
 
 const TChar* const NAME_OPTIONS[] = {
@@ -234,7 +253,7 @@ RawItemHdr* commandListOf(MSDialog* dialog)
 
 std::u16string reportOptsHooks_helpText(int itemId)
 {
-    if (itemId == ITEM_DESIGN_FILE_NAME)
+    if (itemId == REPORTITEM_DESIGN_FILE_NAME)
         return designFileNameHelp(gSettings.dialog.report.iDesignFileNameOpt);
     for (const Help& help : kHelp)
         if (help.itemId == itemId)
@@ -261,12 +280,12 @@ void reportOptsHooks_dialogItems(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (!message->u.stateChanged.changed)
             break;
-        if (item->id == ITEM_DESIGN_FILE_NAME)
+        if (item->id == REPORTITEM_DESIGN_FILE_NAME)
             showHelp(message->db, item->id);
         reportOpts_updateDialog();
         break;
     case DITEM_MESSAGE_CREATE:
-        if (item->id == ITEM_CERTIFY_REFERENCES)
+        if (item->id == REPORTITEM_WATERMARKS_CHECK_REFERENCES)
             reportOpts_updateDialog();
         break;
     default: message->msgUnderstood = false; break;

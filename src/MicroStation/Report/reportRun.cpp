@@ -417,7 +417,7 @@ int report_updateInfoTable(const TChar* reportName, const TChar* userReportName,
     reportDialog_getItems(&dialog, nullptr, nullptr);
     ListModel* names = nullptr;
     if (dialog)
-        if (RawItemHdr* combo = tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTNAMES_COMBO_ID))
+        if (RawItemHdr* combo = tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTHOOKS_NAMES_COMBO))
             names = mdlDialog_comboBoxGetListModelP(combo);
     const TChar* userReport = userReportName ? userReportName : reportName;
     Int64 number = 0;

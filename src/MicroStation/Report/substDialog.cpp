@@ -13,6 +13,7 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "reportDialog.h"
+#include "reportItemIds.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -194,7 +195,7 @@ std::vector<int> selectedRows(RawItemHdr* listBox) { return listBox ? listBox->s
 
 void showWildcardHints(MSDialog* dialog)
 {
-    RawItemHdr* hints = item(dialog, 40423);
+    RawItemHdr* hints = item(dialog, REPORTITEM_SUBST_HINTS);
     TChar* text = nullptr;
     if (!hints || tlStringMatch_buildWildcardHints(&text, static_cast<TLSTRING_WILDCARD_Level>(fields().iWildcards)) !=
                       TLLIB_SUCCESS)
@@ -444,15 +445,15 @@ int substDialog_resize(MSDialog* dialog, int width, int height)
         }
         mdlDialog_listBoxNRowsChanged(list);
     }
-    place(dialog, 34114, 12, h - 264);
-    place(dialog, 34115, w - 102, h - 264);
-    place(dialog, 35384, -1, h - 228);
-    place(dialog, 35383, -1, h - 228);
-    place(dialog, 36391, 108, h - 204, w - 150);
-    place(dialog, 36392, 108, h - 180, w - 150);
-    place(dialog, 37095, 108, h - 156, std::min(w - 210, 270));
-    place(dialog, 34208, w - 84, h - 159);
-    place(dialog, 40423, -1, h - 120, w - 24);
+    place(dialog, REPORTITEM_SUBST_INSERT, 12, h - 264);
+    place(dialog, REPORTITEM_SUBST_DELETE, w - 102, h - 264);
+    place(dialog, REPORTITEM_SUBST_ENABLED, -1, h - 228);
+    place(dialog, REPORTITEM_SUBST_CASE_SENSITIVE, -1, h - 228);
+    place(dialog, REPORTITEM_SUBST_SEARCH, 108, h - 204, w - 150);
+    place(dialog, REPORTITEM_SUBST_REPLACE, 108, h - 180, w - 150);
+    place(dialog, REPORTITEM_SUBST_WILDCARDS, 108, h - 156, std::min(w - 210, 270));
+    place(dialog, REPORTITEM_SUBST_TEST, w - 84, h - 159);
+    place(dialog, REPORTITEM_SUBST_HINTS, -1, h - 120, w - 24);
     return TLLIB_SUCCESS;
 }
 
@@ -470,8 +471,13 @@ int substDialog_update()
         mdlDialog_listBoxNRowsChanged(listBox);
     }
     bool one = selected.size() == 1, enabled = one && fields().iEnabled;
-    for (std::pair<int, bool> state : {std::pair<int, bool>{34114, true}, {34115, !selected.empty()}, {35384, one},
-                                       {35383, enabled}, {37095, enabled}, {36391, enabled}, {36392, enabled}})
+    for (std::pair<int, bool> state : {std::pair<int, bool>{REPORTITEM_SUBST_INSERT, true},
+                                       {REPORTITEM_SUBST_DELETE, !selected.empty()},
+                                       {REPORTITEM_SUBST_ENABLED, one},
+                                       {REPORTITEM_SUBST_CASE_SENSITIVE, enabled},
+                                       {REPORTITEM_SUBST_WILDCARDS, enabled},
+                                       {REPORTITEM_SUBST_SEARCH, enabled},
+                                       {REPORTITEM_SUBST_REPLACE, enabled}})
         if (RawItemHdr* raw = item(dialog, state.first))
             mdlDialog_rItemEnabledStateSet(raw, state.second, false);
     substDialog_updateRowSummary(model);
@@ -534,10 +540,10 @@ void substHooks_generic(DialogItemMessage* message)
 {
     message->msgUnderstood = true;
     int id = message->dialogItemP ? message->dialogItemP->id : 0;
-    if (message->messageType == DITEM_MESSAGE_INITFOCUS && id == 37095) {
+    if (message->messageType == DITEM_MESSAGE_INITFOCUS && id == REPORTITEM_SUBST_WILDCARDS) {
         showWildcardHints(message->db);
     } else if (message->messageType == DITEM_MESSAGE_STATECHANGED && message->u.stateChanged.changed) {
-        if (id == 37095)
+        if (id == REPORTITEM_SUBST_WILDCARDS)
             showWildcardHints(message->db);
         substDialog_update();
     } else {

@@ -17,9 +17,9 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlTypes.h"
+#include "reportItemIds.h"
 
 constexpr int SUBSTDIALOG_ID = 63;
-constexpr int SUBSTDIALOG_LIST_ID = 36816;
 constexpr long SUBSTHOOK_LIST = 41057;
 constexpr long SUBSTHOOK_GENERIC = 41058;
 constexpr long SUBSTHOOK_DIALOG = 41240;

@@ -28,6 +28,7 @@
 #include "msWindow.h"
 #include "report.h"
 #include "reportFile.h"
+#include "reportItemIds.h"
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
@@ -100,9 +101,14 @@ struct RadioKind
     int kind;
 };
 constexpr RadioKind RADIO_KINDS[] = {
-    {40113, REPORTKIND_INFO},          {40111, REPORTKIND_DESIGN},          {40112, REPORTKIND_ALL_ERRORS},
-    {40114, REPORTKIND_ERROR_SUMMARY}, {40118, REPORTKIND_FEATURE_SUMMARY}, {40115, REPORTKIND_SEARCH_REPLACE},
-    {40116, REPORTKIND_MATCH_LIST},    {40117, REPORTKIND_MATCH_SUMMARY},
+    {REPORTITEM_VIEW_INFO, REPORTKIND_INFO},
+    {REPORTITEM_VIEW_DESIGN, REPORTKIND_DESIGN},
+    {REPORTITEM_VIEW_ALL_ERRORS, REPORTKIND_ALL_ERRORS},
+    {REPORTITEM_VIEW_ERROR_SUMMARY, REPORTKIND_ERROR_SUMMARY},
+    {REPORTITEM_VIEW_FEATURE_SUMMARY, REPORTKIND_FEATURE_SUMMARY},
+    {REPORTITEM_VIEW_SEARCH_REPLACE, REPORTKIND_SEARCH_REPLACE},
+    {REPORTITEM_VIEW_MATCH_LIST, REPORTKIND_MATCH_LIST},
+    {REPORTITEM_VIEW_MATCH_SUMMARY, REPORTKIND_MATCH_SUMMARY},
 };
 
 // The query of each kind in the settings.
@@ -530,12 +536,14 @@ struct MenuMark
     bool (*on)();
 };
 const MenuMark MENU_MARKS[] = {
-    {32800, [] { return gSettings.dialog.prompts.disabled.iViewReportConformTo != 0; }},
-    {32801, [] { return gSettings.dialog.prompts.disabled.iViewReportDrop != 0; }},
-    {32802, [] { return gSettings.dialog.prompts.disabled.iViewReportDelete != 0; }},
-    {32803, [] { return gSettings.dialog.prompts.disabled.iDisplayConformingElms != 0; }},
-    {32804, [] { return gSettings.dialog.viewReport.biDontShowConformingElms != 0; }},
-    {32805, [] { return gSettings.dialog.report.options.biDisplayIcons != 0; }},
+    {REPORTITEM_VIEW_MENU_PROMPT_CONFORM_TO,
+     [] { return gSettings.dialog.prompts.disabled.iViewReportConformTo != 0; }},
+    {REPORTITEM_VIEW_MENU_PROMPT_DROP, [] { return gSettings.dialog.prompts.disabled.iViewReportDrop != 0; }},
+    {REPORTITEM_VIEW_MENU_PROMPT_DELETE, [] { return gSettings.dialog.prompts.disabled.iViewReportDelete != 0; }},
+    {REPORTITEM_VIEW_MENU_PROMPT_CONFORMING,
+     [] { return gSettings.dialog.prompts.disabled.iDisplayConformingElms != 0; }},
+    {REPORTITEM_VIEW_MENU_SKIP_CONFORMING, [] { return gSettings.dialog.viewReport.biDontShowConformingElms != 0; }},
+    {REPORTITEM_VIEW_MENU_ICONS, [] { return gSettings.dialog.report.options.biDisplayIcons != 0; }},
 };
 
 void setMenuMarks()

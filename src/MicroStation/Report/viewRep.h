@@ -11,6 +11,7 @@
 // Results are 0 and 0x8000 unless said otherwise.
 #pragma once
 #include "tlTypes.h"
+#include "reportItemIds.h"
 
 class MSDialog;
 struct RawItemHdr;
@@ -19,11 +20,6 @@ struct ListCell;
 struct MS_sqlda;
 
 constexpr int VIEWREP_DIALOG_ID = 36;
-constexpr int VIEWREP_LIST_ID = 36806;
-constexpr int VIEWREP_QUERY_ID = 36241;
-constexpr int VIEWREP_SUBMIT_ID = 34040;
-constexpr int VIEWREP_QUERY_GROUP_ID = 40303;
-constexpr int VIEWREP_MENU_BAR_ID = 30405;
 constexpr int VIEWREP_MENU_ID = 30575;
 constexpr int VIEWREP_POPUP_MENU_ID = 31055;
 constexpr int VIEWREP_DIALOG_HOOK = 41018;

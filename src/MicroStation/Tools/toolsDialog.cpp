@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tlConv.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "toolsMessagesDialog.h"
 #include "comSymb.h"
 #include "conform.h"
@@ -112,14 +113,11 @@ void showWildcardHints(MSDialog* dialog)
     tlStringDynamic_free(&hints);
 }
 
-// The list of the utility library's list-edit box (dialog 59007).
-constexpr int LISTEDIT_LIST = 59800;
-
 // The cell the user is editing in the list-edit box, when that box is open.
 ListCell* listEditCell()
 {
     MSDialog* box = mdlDialog_find(TLDIALOG_MSGBOX_LISTEDIT, nullptr);
-    DialogItem* list = box ? mdlDialog_itemGetByTypeAndId(box, DITEM_ListBox, LISTEDIT_LIST, 0) : nullptr;
+    DialogItem* list = box ? mdlDialog_itemGetByTypeAndId(box, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0) : nullptr;
     return list ? mdlDialog_listBoxGetEditCell(list->rawItemP) : nullptr;
 }
 

@@ -30,10 +30,7 @@
 namespace
 {
 
-constexpr int ITEM_HELP = 40400;
-constexpr int ITEM_COPY_FROM = 38130;
 constexpr int MENU_BAR_MENU = 30598;
-constexpr int MENU_PROMPT = 32808;
 constexpr int ICON_DEFAULT_CONFIG = 39360;
 constexpr UInt32 ICON_TYPE_CONFIG = 0x6943546E;   // 'iCTn'
 
@@ -47,15 +44,17 @@ const HelpRow HELP[] = {
     {34083, u"This button allows the administrator to view and edit the configuration for the current discipline, "
             u"using a Text Editor such as Notepad. This configuration file is loaded every time the user logs into "
             u"this discipline."},
-    {34137, u"This button allows the administrator to edit the current list of feature and reporting databases used "
-            u"by Trelvamond."},
+    {USERSITEM_BUTTON_DATABASES,
+     u"This button allows the administrator to edit the current list of feature and reporting databases used "
+     u"by Trelvamond."},
     {34193, u"This button allows the administrator to view and edit the configuration for the current discipline, "
             u"using the Kestrup Editor. This configuration is file loaded every time the user logs into this "
             u"discipline."},
-    {34454, u"Saves any changes made to the Discipline and closes this window."},
-    {34455, u"Discards any changes made to the Discipline and closes this window."},
-    {34456, u"Opens Windows Explorer in the loction of the databases File DSNs."},
-    {34457, u"This button allows the administrator to view the feature table files used by the current Discipline."},
+    {DISCIPLINEDIALOG_SAVE, u"Saves any changes made to the Discipline and closes this window."},
+    {DISCIPLINEDIALOG_DISCARD, u"Discards any changes made to the Discipline and closes this window."},
+    {USERSITEM_DISCIPLINE_FILE_DSN_LOCATION, u"Opens Windows Explorer in the loction of the databases File DSNs."},
+    {USERSITEM_DISCIPLINE_FEATURE_TABLES,
+     u"This button allows the administrator to view the feature table files used by the current Discipline."},
     {34491, u"Opens a File Selector dialog to choose the border sheet file or cell."},
     {34493, u"Inserts a row into the list box at the currently selected position."},
     {34494, u"Deletes a row from the list box at the currently selected position."},
@@ -70,10 +69,11 @@ const HelpRow HELP[] = {
             u"discipline."},
     {35355, u"If ON, then the specified database will always be used for this discipline."},
     {35360, u"If ON, then the user will only be allowed to log in to the specified standard."},
-    {36366, u"Represents the path to either the cell library or the reference file used for this border."},
-    {36369, u"This field represents the Master Unit (MU) label."},
+    {USERSITEM_DISCIPLINE_BORDER_FILE,
+     u"Represents the path to either the cell library or the reference file used for this border."},
+    {USERSITEM_DISCIPLINE_MASTER_LABEL, u"This field represents the Master Unit (MU) label."},
     {36370, u"This field represents the number of Sub Units per Master Unit."},
-    {36371, u"This field represents the Sub Unit (SU) label."},
+    {USERSITEM_DISCIPLINE_SUB_LABEL, u"This field represents the Sub Unit (SU) label."},
     {36372, u"This field represents the number of positional Units of Resolution (UORs) per Sub Unit."},
     {36373, u"This field represents the X coordinate of the Global Origin"},
     {36374, u"This field represents the Y coordinate of the Global Origin"},
@@ -81,9 +81,9 @@ const HelpRow HELP[] = {
     {36376, u"Specifies the name of the Workspace Project which is associated with this discipline."},
     {36377, u"Specifies the name of the Workspace Interface which is associated with this discipline."},
     {36722, u"Specifies the Feature Tables that will be locked in for this discipline."},
-    {36756, u"Displays the full path to the current Discipline configuration file."},
-    {36812, u"Displays the list of allowed border sheet reference files and cells."},
-    {36813, u"Displays the list of allowed working units in this discipline."},
+    {USERSITEM_DISCIPLINE_CONFIG_FILE, u"Displays the full path to the current Discipline configuration file."},
+    {USERSITEM_DISCIPLINE_BORDERS, u"Displays the list of allowed border sheet reference files and cells."},
+    {USERSITEM_DISCIPLINE_UNITS, u"Displays the list of allowed working units in this discipline."},
     {37079, u"Differentiates between border sheets placed as reference files or cells."},
     {37081, u"Specifies the way the scale is interpreted for this border. 'Fixed' means the scale is always set to a "
             u"defined value. 'User defined' means the scale will be set by the user when the design is opened. 'From "
@@ -91,14 +91,17 @@ const HelpRow HELP[] = {
     {38029, u"Specifies the database that will be locked in for this discipline."},
     {38030, u"Specifies the database that will be used for reporting in for this discipline."},
     {38031, u"Specifies the name of the standard that the user is locked into using."},
-    {38038, u"Represents the model name of the border sheet. This may be a cell name or a model within the reference "
-            u"file."},
+    {USERSITEM_DISCIPLINE_BORDER_MODEL,
+     u"Represents the model name of the border sheet. This may be a cell name or a model within the reference "
+     u"file."},
     {38654, u"Specifies the scale represented by this border sheet."},
-    {40155, u"Defines the Discipline storage as a database. This means that all CAD standards and user messages will "
-            u"be stored as tables in a database, and an ODBC datasource will be used to connect to the database."},
-    {40156, u"Defines the Discipline storage as a Native datastore. This is typically much faster than a database, "
-            u"and means CAD standards and user messages will be stored within a folder based on the discipline."},
-    {40157, u"Read-only Trelvamond Native DataStore."},
+    {USERSITEM_DISCIPLINE_STORAGE_DATABASE,
+     u"Defines the Discipline storage as a database. This means that all CAD standards and user messages will "
+     u"be stored as tables in a database, and an ODBC datasource will be used to connect to the database."},
+    {USERSITEM_DISCIPLINE_STORAGE_NATIVE,
+     u"Defines the Discipline storage as a Native datastore. This is typically much faster than a database, "
+     u"and means CAD standards and user messages will be stored within a folder based on the discipline."},
+    {USERSITEM_DISCIPLINE_STORAGE_NATIVE_READONLY, u"Read-only Trelvamond Native DataStore."},
     {42432, u"Controls what Trelvamond Database and Feature Tables must be used for this discipline."},
     {42433, u"Controls what border sheets can be used for this discipline."},
     {42434, u"Controls what coordinate system is allowed for this discipline."},
@@ -165,12 +168,12 @@ void fillUnits(RawItemHdr* combo)
 void copyUnitLabel(MSDialog* dialog, int comboId)
 {
     DisciplineDialogState& s = disciplineDialog_state();
-    std::string name = comboId == 38041 ? s.masterUnit : s.subUnit;
+    std::string name = comboId == USERSITEM_DISCIPLINE_MASTER_UNIT ? s.masterUnit : s.subUnit;
     StandardUnitDef unit{};
     if (mdlUnits_getStandard(&unit, mdlUnits_findStandardByName(tlConv_fromNarrow(name).c_str())) != SUCCESS)
         return;
     // The labels hold 64 bytes: a longer one is cut at a whole character.
-    tlConv_toNarrowN(comboId == 38041 ? s.masterLabel : s.subLabel, sizeof s.masterLabel, unit.label);
+    tlConv_toNarrowN(comboId == USERSITEM_DISCIPLINE_MASTER_UNIT ? s.masterLabel : s.subLabel, sizeof s.masterLabel, unit.label);
     mdlDialog_itemsSynch(dialog);
 }
 
@@ -219,9 +222,9 @@ void fillList(RawItemHdr* list)
 void setStorageButtons(MSDialog* dialog)
 {
     bool database = disciplineDialog_state().storage == 0;
-    enable(dialog, DITEM_PushButton, 34456, database);
-    enable(dialog, DITEM_PushButton, 34137, database);
-    enable(dialog, DITEM_PushButton, 34457, !database);
+    enable(dialog, DITEM_PushButton, USERSITEM_DISCIPLINE_FILE_DSN_LOCATION, database);
+    enable(dialog, DITEM_PushButton, USERSITEM_BUTTON_DATABASES, database);
+    enable(dialog, DITEM_PushButton, USERSITEM_DISCIPLINE_FEATURE_TABLES, !database);
 }
 
 void closeWith(MSDialog* dialog, int action)
@@ -311,11 +314,12 @@ void disciplineDialog_updateMgr(MSDialog* dialog)
 {
     if (!dialog)
         return;
-    tlDialog_setPulldownMenuMark(mdlDialog_menuBarGetDialogP(DISCIPLINEDIALOG_MANAGER), MENU_BAR_MENU, MENU_PROMPT,
+    tlDialog_setPulldownMenuMark(mdlDialog_menuBarGetDialogP(DISCIPLINEDIALOG_MANAGER), MENU_BAR_MENU,
+                                 USERSITEM_DISCIPLINES_MENU_PROMPT,
                                  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig != 0);
     bool selected = selectedIndex(item(dialog, DITEM_ListBox, DISCIPLINEDIALOG_LIST)) >= 0;
-    enable(dialog, DITEM_PushButton, 34486, administrator());
-    for (int id : {34487, 34489, 34496})
+    enable(dialog, DITEM_PushButton, USERSITEM_DISCIPLINES_NEW, administrator());
+    for (int id : {USERSITEM_DISCIPLINES_DELETE, USERSITEM_DISCIPLINES_RENAME, USERSITEM_DISCIPLINES_SETTINGS})
         enable(dialog, DITEM_PushButton, id, administrator() && selected);
     mdlDialog_itemsSynch(dialog);
 }
@@ -466,7 +470,7 @@ void disciplineHooks_generic(DialogItemMessage* message)
         if (id == DISCIPLINEDIALOG_LIST) {
             fillList(raw);
             disciplineDialog_updateMgr(dialog);
-        } else if (id == 38041 || id == 38042)
+        } else if (id == USERSITEM_DISCIPLINE_MASTER_UNIT || id == USERSITEM_DISCIPLINE_SUB_UNIT)
             fillUnits(raw);
         break;
     case DITEM_MESSAGE_DESTROY:
@@ -475,12 +479,12 @@ void disciplineHooks_generic(DialogItemMessage* message)
                 mdlDialog_listBoxSetListModelP(raw, nullptr, 2);
                 mdlListModel_destroy(model, true);
             }
-        } else if (id == 38038) {
+        } else if (id == USERSITEM_DISCIPLINE_BORDER_MODEL) {
             if (StringList* cells = mdlDialog_comboBoxGetStrListP(raw)) {
                 mdlDialog_comboBoxSetStrListP(raw, nullptr);
                 mdlStringList_destroy(cells);
             }
-        } else if (id == 38041 || id == 38042) {
+        } else if (id == USERSITEM_DISCIPLINE_MASTER_UNIT || id == USERSITEM_DISCIPLINE_SUB_UNIT) {
             if (ListModel* model = mdlDialog_comboBoxGetListModelP(raw)) {
                 mdlDialog_comboBoxSetListModelP(raw, nullptr);
                 mdlListModel_destroy(model, true);
@@ -522,18 +526,18 @@ void disciplineHooks_generic(DialogItemMessage* message)
     case DITEM_MESSAGE_STATECHANGED:
         if (id == DISCIPLINEDIALOG_LIST)
             disciplineDialog_updateMgr(dialog);
-        else if (id >= 40155 && id <= 40157) {
-            s.storage = id == 40155 ? 0 : 1;
+        else if (id >= USERSITEM_DISCIPLINE_STORAGE_DATABASE && id <= USERSITEM_DISCIPLINE_STORAGE_NATIVE_READONLY) {
+            s.storage = id == USERSITEM_DISCIPLINE_STORAGE_DATABASE ? 0 : 1;
             s.modified = true;
             setStorageButtons(dialog);
             disciplineDialog_update(dialog);
-        } else if (id == 36366) {
-            disciplineDialog_updateCells(item(dialog, DITEM_ComboBox, 38038));
+        } else if (id == USERSITEM_DISCIPLINE_BORDER_FILE) {
+            disciplineDialog_updateCells(item(dialog, DITEM_ComboBox, USERSITEM_DISCIPLINE_BORDER_MODEL));
             mdlDialog_itemsSynch(dialog);
-        } else if (id == 38041 || id == 38042)
+        } else if (id == USERSITEM_DISCIPLINE_MASTER_UNIT || id == USERSITEM_DISCIPLINE_SUB_UNIT)
             copyUnitLabel(dialog, id);
-        else if (id == 40169 || id == 40170) {
-            disciplineDialog_initManager(id == 40170 ? 1 : 0);
+        else if (id == USERSITEM_DISCIPLINES_FEATURE || id == USERSITEM_DISCIPLINES_REPORTING) {
+            disciplineDialog_initManager(id == USERSITEM_DISCIPLINES_REPORTING ? 1 : 0);
             disciplineDialog_rebuildListModel(item(dialog, DITEM_ListBox, DISCIPLINEDIALOG_LIST));
             disciplineDialog_updateMgr(dialog);
         }
@@ -594,7 +598,10 @@ void disciplineHooks_editDialog(DialogMessage* message)
             mdlWindow_titleSet(message->db, disciplineDialog_state().title);
         setStorageButtons(message->db);
         // The settings beyond the storage type are stored nowhere: shown only.
-        for (int id : {36366, 38038, 36812, 36813, 38041, 38042, 36369, 36371})
+        for (int id :
+             {USERSITEM_DISCIPLINE_BORDER_FILE, USERSITEM_DISCIPLINE_BORDER_MODEL, USERSITEM_DISCIPLINE_BORDERS,
+              USERSITEM_DISCIPLINE_UNITS, USERSITEM_DISCIPLINE_MASTER_UNIT, USERSITEM_DISCIPLINE_SUB_UNIT,
+              USERSITEM_DISCIPLINE_MASTER_LABEL, USERSITEM_DISCIPLINE_SUB_LABEL})
             for (int type : {DITEM_Text, DITEM_ComboBox, DITEM_ListBox})
                 enable(message->db, type, id, false);
         disciplineDialog_update(message->db);

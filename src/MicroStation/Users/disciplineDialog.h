@@ -6,18 +6,15 @@
 
 #include "msDialog.h"
 #include "tlTypes.h"
+#include "usersItemIds.h"
 
 constexpr int DISCIPLINEDIALOG_MANAGER = 58;
 constexpr int DISCIPLINEDIALOG_SETTINGS = 59;
 constexpr int DISCIPLINEDIALOG_NEW = 98;
-constexpr int DISCIPLINEDIALOG_LIST = 36811;
 constexpr int DISCIPLINEHOOKS_GENERIC = 41048;
 constexpr int DISCIPLINEHOOKS_LISTBOX = 41049;
 constexpr int DISCIPLINEHOOKS_NEW = 41259;
 constexpr int DISCIPLINEHOOKS_EDIT = 41260;
-// The settings dialog's buttons: save and close, discard and close.
-constexpr int DISCIPLINEDIALOG_SAVE = 34454;
-constexpr int DISCIPLINEDIALOG_DISCARD = 34455;
 
 // The manager's state (mode 0 feature disciplines, 1 reporting ones; its
 // folder, active name and File DSN list) and what dialogs 59 and 98 edit.

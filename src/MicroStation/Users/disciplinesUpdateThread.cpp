@@ -18,13 +18,12 @@
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
 #include "tlTCharPath.h"
+#include "usersItemIds.h"
 
 namespace
 {
 constexpr int POLL_TICKS = 3;
 constexpr UInt32 POLL_LIMIT = 50;
-constexpr int ITEM_LIST = 36832;
-constexpr int ITEM_OK = 34473, ITEM_CANCEL = 34474, ITEM_ALL = 34475, ITEM_NONE = 34476, ITEM_INVERT = 34477;
 constexpr int COLUMNS = 6;
 constexpr const TChar* TITLE = u"Update Disciplines";
 
@@ -263,7 +262,7 @@ std::vector<std::pair<std::u16string, std::u16string>> selectedPairs(RawItemHdr*
 void selectRows(RawItemHdr* list, int button)
 {
     int count = mdlDialog_listBoxGetNRows(list);
-    if (button == ITEM_INVERT) {
+    if (button == USERSITEM_UPDATE_INVERT) {
         std::vector<bool> selected(static_cast<size_t>(count), false);
         bool found = false;
         int row = -1, column = -1;
@@ -272,13 +271,13 @@ void selectRows(RawItemHdr* list, int button)
         for (int r = 0; r < count; ++r)
             mdlDialog_listBoxSelectCells(list, r, r, 0, -1, !selected[static_cast<size_t>(r)], false);
     } else if (count > 0) {
-        mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, button == ITEM_ALL, false);
+        mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, button == USERSITEM_UPDATE_ALL, false);
     }
 }
 
 RawItemHdr* listOf(MSDialog* dialog)
 {
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, ITEM_LIST, 0);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, USERSITEM_UPDATE_LIST, 0);
     return item ? item->rawItemP : nullptr;
 }
 
@@ -286,7 +285,7 @@ void pressed(MSDialog* dialog, int itemId)
 {
     RawItemHdr* list = listOf(dialog);
     switch (itemId) {
-    case ITEM_OK: {
+    case USERSITEM_UPDATE_OK: {
         std::u16string message;
         if (disciplines_updateCollectChosen(disciplines_updateManager(), selectedPairs(list), message)) {
             mdlDialog_lastActionTypeSet(dialog, ACTIONBUTTON_OK);
@@ -297,17 +296,17 @@ void pressed(MSDialog* dialog, int itemId)
         }
         break;
     }
-    case ITEM_CANCEL:
+    case USERSITEM_UPDATE_CANCEL:
         mdlDialog_lastActionTypeSet(dialog, ACTIONBUTTON_CANCEL);
         mdlDialog_closeCommandQueue(dialog);
         break;
-    case ITEM_ALL:
-    case ITEM_NONE:
-    case ITEM_INVERT:
+    case USERSITEM_UPDATE_ALL:
+    case USERSITEM_UPDATE_NONE:
+    case USERSITEM_UPDATE_INVERT:
         selectRows(list, itemId);
         refreshCheckIcons(list);
         break;
-    case ITEM_LIST:
+    case USERSITEM_UPDATE_LIST:
         refreshCheckIcons(list);
         break;
     default:
@@ -322,16 +321,16 @@ void disciplineUpdateHooks_dialog(DialogItemMessage* message)
     int itemId = message->dialogItemP ? message->dialogItemP->id : 0;
     switch (message->messageType) {
     case DITEM_MESSAGE_ALLCREATED:
-        if (itemId == ITEM_LIST)
+        if (itemId == USERSITEM_UPDATE_LIST)
             fillList(message->dialogItemP->rawItemP);
         mdlWindow_titleSet(message->db, TITLE);
         break;
     case DITEM_MESSAGE_CREATE:
-        if (itemId != ITEM_LIST)
+        if (itemId != USERSITEM_UPDATE_LIST)
             mdlWindow_titleSet(message->db, TITLE);
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (itemId == ITEM_LIST) {
+        if (itemId == USERSITEM_UPDATE_LIST) {
             mdlDialog_listBoxSetListModelP(message->dialogItemP->rawItemP, nullptr, COLUMNS);
             if (state().rows)
                 mdlListModel_destroy(state().rows, true);
@@ -344,7 +343,7 @@ void disciplineUpdateHooks_dialog(DialogItemMessage* message)
             pressed(message->db, itemId);
         break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (itemId == ITEM_LIST)
+        if (itemId == USERSITEM_UPDATE_LIST)
             refreshCheckIcons(message->dialogItemP->rawItemP);
         break;
     default:

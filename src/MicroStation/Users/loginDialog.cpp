@@ -24,25 +24,13 @@
 #include "tlTChar.h"
 #include "users.h"
 #include "usersDialog.h"
+#include "usersItemIds.h"
 
 namespace
 {
-// Items of dialog 20.
-constexpr int ITEM_STANDARD = 38040;
-constexpr int ITEM_DISCIPLINE = 38039;
-constexpr int ITEM_USER = 36211;
-constexpr int ITEM_GROUP = 38076;
-constexpr int ITEM_DATABASE = 38016;
-constexpr int ITEM_SIGNING_COMMENT = 40408;   // the reason of the drawing-signing dialog
-constexpr int ITEM_PASSWORD = 36212;
-constexpr int ITEM_STORE_PASSWORD = 35211;
-constexpr int ITEM_CHANGE_PASSWORD = 39143;
-constexpr int ITEM_CONFIGURE = 34072;
+// The login dialog's OK and Disconnect buttons.
 constexpr int ITEM_OK = -3;
 constexpr int ITEM_DISCONNECT = -8;
-// The password dialog's fields.
-constexpr int ITEM_NEW_PASSWORD = 36251;
-constexpr int ITEM_CONFIRM_PASSWORD = 36252;
 
 constexpr int ICON_NEW = 39360;
 constexpr int ICON_EDIT = 38814;
@@ -230,13 +218,13 @@ StringList* groupNames()
 void freeListOf(int id)
 {
     LoginDialogState& s = state();
-    if (id == ITEM_STANDARD && s.standards)
+    if (id == USERSITEM_LOGIN_STANDARD && s.standards)
         mdlListModel_destroy(s.standards, true), s.standards = nullptr;
-    else if (id == ITEM_DISCIPLINE && s.disciplines)
+    else if (id == USERSITEM_LOGIN_DISCIPLINE && s.disciplines)
         mdlListModel_destroy(s.disciplines, true), s.disciplines = nullptr;
-    else if (id == ITEM_GROUP && s.groups)
+    else if (id == USERSITEM_LOGIN_USER_COMBO && s.groups)
         mdlStringList_destroy(s.groups), s.groups = nullptr;
-    else if (id == ITEM_DATABASE && s.databases)
+    else if (id == USERSITEM_LOGIN_DATABASE && s.databases)
         mdlStringList_destroy(s.databases), s.databases = nullptr;
 }
 
@@ -245,7 +233,7 @@ void freeListOf(int id)
 void createDatabaseCombo(RawItemHdr* combo)
 {
     LoginDialogState& s = state();
-    freeListOf(ITEM_DATABASE);
+    freeListOf(USERSITEM_LOGIN_DATABASE);
     std::u16string folders = tlConv_fromNarrow(configText(u"_TRELVAMOND_FILEDSN_DIR").c_str());
     std::u16string current = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     for (size_t start = 0; start < folders.size();) {
@@ -345,7 +333,7 @@ void userChanged(MSDialog* dialog)
 
 void focusPassword(MSDialog* dialog)
 {
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Text, ITEM_PASSWORD, 0);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Text, USERSITEM_LOGIN_PASSWORD, 0);
     if (item && item->rawItemP->enabled && item->rawItemP->visible)
         mdlDialog_focusItemIndexSet(dialog, item->itemIndex, true);
 }
@@ -359,7 +347,7 @@ bool loginDialog_loggedIn()
 int loginDialog_buildStandardsCombo(MSDialog* dialog, const char* lockedStandard, bool addNew, bool addEdit,
                                     int* rowCount)
 {
-    RawItemHdr* combo = dialog ? findItem(dialog, DITEM_ComboBox, ITEM_STANDARD) : nullptr;
+    RawItemHdr* combo = dialog ? findItem(dialog, DITEM_ComboBox, USERSITEM_LOGIN_STANDARD) : nullptr;
     if (!combo)
         return TLLIB_ERROR;
     LoginDialogState& s = state();
@@ -389,7 +377,7 @@ int loginDialog_buildStandardsCombo(MSDialog* dialog, const char* lockedStandard
 
 int loginDialog_buildDisciplineCombo(MSDialog* dialog, const char* lockedDiscipline, int* rowCount)
 {
-    RawItemHdr* combo = dialog ? findItem(dialog, DITEM_ComboBox, ITEM_DISCIPLINE) : nullptr;
+    RawItemHdr* combo = dialog ? findItem(dialog, DITEM_ComboBox, USERSITEM_LOGIN_DISCIPLINE) : nullptr;
     if (!combo)
         return TLLIB_ERROR;
     if (!isNewOrEdit(gSettings.cStandardA) && gSettings.cStandardA[0])
@@ -434,7 +422,7 @@ int loginDialog_update(MSDialog* dialog, bool clearPassword, bool rebuildDiscipl
             !inList(member->lockedStandards, gSettings.cStandardA))
             (void)tlConv_copyNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA,
                                      firstEntry(member->lockedStandards));
-        enable(dialog, DITEM_ComboBox, ITEM_STANDARD, !loggedIn);
+        enable(dialog, DITEM_ComboBox, USERSITEM_LOGIN_STANDARD, !loggedIn);
         std::string chosen;
         if (lockedDisciplines)
             chosen = inList(member->lockedDisciplines, gSettings.Discipline) ? std::string(gSettings.Discipline)
@@ -447,12 +435,12 @@ int loginDialog_update(MSDialog* dialog, bool clearPassword, bool rebuildDiscipl
             if (rebuildDisciplineCombo)
                 loginDialog_buildDisciplineCombo(dialog, chosen.c_str(), nullptr);
         }
-        enable(dialog, DITEM_ComboBox, ITEM_DISCIPLINE, !loggedIn);
-        enable(dialog, DITEM_Text, ITEM_USER, !loggedIn);
-        enable(dialog, DITEM_ComboBox, ITEM_GROUP, !loggedIn);
-        enable(dialog, DITEM_Text, ITEM_PASSWORD, !loggedIn);
-        enable(dialog, DITEM_PushButton, ITEM_CHANGE_PASSWORD, loggedIn);
-        enable(dialog, DITEM_PushButton, ITEM_CONFIGURE,
+        enable(dialog, DITEM_ComboBox, USERSITEM_LOGIN_DISCIPLINE, !loggedIn);
+        enable(dialog, DITEM_Text, USERSITEM_LOGIN_USER, !loggedIn);
+        enable(dialog, DITEM_ComboBox, USERSITEM_LOGIN_USER_COMBO, !loggedIn);
+        enable(dialog, DITEM_Text, USERSITEM_LOGIN_PASSWORD, !loggedIn);
+        enable(dialog, DITEM_PushButton, USERSITEM_LOGIN_CHANGE_PASSWORD, loggedIn);
+        enable(dialog, DITEM_PushButton, USERSITEM_LOGIN_CONFIGURE,
                loggedIn && (gSettings.userProfile.privileges & USERPRIV_CONFIGURE));
         bool retain = member->privileges & USERPRIV_RETAIN_PASSWORD;
         if (!retain)
@@ -461,17 +449,17 @@ int loginDialog_update(MSDialog* dialog, bool clearPassword, bool rebuildDiscipl
             clearTypedPassword();
             gSettings.userProfile.passwordHash = 0;
         }
-        enable(dialog, DITEM_ToggleButton, ITEM_STORE_PASSWORD, retain && !loggedIn);
+        enable(dialog, DITEM_ToggleButton, USERSITEM_LOGIN_STORE_PASSWORD, retain && !loggedIn);
     }
     if (RawItemHdr* ok = findItem(dialog, DITEM_PushButton, loggedIn ? ITEM_DISCONNECT : ITEM_OK))
         mdlDialog_pushButtonSetDefault(ok, true);
     enable(dialog, DITEM_PushButton, ITEM_OK, !loggedIn && (groupMode || gSettings.cPasswordA[0]));
     enable(dialog, DITEM_PushButton, ITEM_DISCONNECT, loggedIn);
-    show(dialog, DITEM_ToggleButton, ITEM_STORE_PASSWORD, !groupMode);
-    show(dialog, DITEM_Text, ITEM_PASSWORD, !groupMode);
-    show(dialog, DITEM_PushButton, ITEM_CHANGE_PASSWORD, !groupMode);
-    show(dialog, DITEM_Text, ITEM_USER, !groupsAllowed());
-    show(dialog, DITEM_ComboBox, ITEM_GROUP, groupsAllowed());
+    show(dialog, DITEM_ToggleButton, USERSITEM_LOGIN_STORE_PASSWORD, !groupMode);
+    show(dialog, DITEM_Text, USERSITEM_LOGIN_PASSWORD, !groupMode);
+    show(dialog, DITEM_PushButton, USERSITEM_LOGIN_CHANGE_PASSWORD, !groupMode);
+    show(dialog, DITEM_Text, USERSITEM_LOGIN_USER, !groupsAllowed());
+    show(dialog, DITEM_ComboBox, USERSITEM_LOGIN_USER_COMBO, groupsAllowed());
     mdlDialog_itemsSynch(dialog);
     return TLLIB_SUCCESS;
 }
@@ -484,13 +472,13 @@ void loginHooks_items(DialogItemMessage* message)
     int id = message->dialogItemP ? message->dialogItemP->id : 0;
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
-        if (id == ITEM_STANDARD)
+        if (id == USERSITEM_LOGIN_STANDARD)
             createStandardCombo(dialog);
-        else if (id == ITEM_DISCIPLINE)
+        else if (id == USERSITEM_LOGIN_DISCIPLINE)
             createDisciplineCombo(dialog);
-        else if (id == ITEM_DATABASE)
+        else if (id == USERSITEM_LOGIN_DATABASE)
             createDatabaseCombo(item);
-        else if (id == ITEM_GROUP && groupsAllowed()) {
+        else if (id == USERSITEM_LOGIN_USER_COMBO && groupsAllowed()) {
             if (state().groups)
                 mdlStringList_destroy(state().groups);
             state().groups = groupNames();
@@ -498,7 +486,8 @@ void loginHooks_items(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (id == ITEM_STANDARD || id == ITEM_DISCIPLINE || id == ITEM_GROUP || id == ITEM_DATABASE) {
+        if (id == USERSITEM_LOGIN_STANDARD || id == USERSITEM_LOGIN_DISCIPLINE || id == USERSITEM_LOGIN_USER_COMBO ||
+            id == USERSITEM_LOGIN_DATABASE) {
             if (item && item->itemType == DITEM_ComboBox) {
                 mdlDialog_comboBoxSetListModelP(item, nullptr);
                 mdlDialog_comboBoxSetStrListP(item, nullptr);
@@ -507,21 +496,21 @@ void loginHooks_items(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (id == ITEM_USER)
+        if (id == USERSITEM_LOGIN_USER)
             loginDialog_update(dialog, true, true);
         break;
     case DITEM_MESSAGE_FOCUSOUT:
-        if (id == ITEM_USER || id == ITEM_GROUP)
+        if (id == USERSITEM_LOGIN_USER || id == USERSITEM_LOGIN_USER_COMBO)
             focusPassword(dialog);
         break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (id == ITEM_USER || id == ITEM_GROUP)
+        if (id == USERSITEM_LOGIN_USER || id == USERSITEM_LOGIN_USER_COMBO)
             userChanged(dialog);
-        else if (id == ITEM_DISCIPLINE)
+        else if (id == USERSITEM_LOGIN_DISCIPLINE)
             disciplineChanged(dialog, item);
-        else if (id == ITEM_STANDARD)
+        else if (id == USERSITEM_LOGIN_STANDARD)
             standardChanged(dialog, item);
-        else if (id == ITEM_SIGNING_COMMENT) {
+        else if (id == USERSITEM_SIGNING_REASON) {
             storeSigningComment(dialog, message->dialogItemP);
             break;
         }
@@ -540,10 +529,10 @@ void loginHooks_text(DialogItemMessage* message)
     int id = message->dialogItemP ? message->dialogItemP->id : 0;
     switch (message->messageType) {
     case DITEM_MESSAGE_STATECHANGED:
-        if (id == ITEM_NEW_PASSWORD || id == ITEM_CONFIRM_PASSWORD) {
+        if (id == USERSITEM_PASSWORD_NEW || id == USERSITEM_PASSWORD_CONFIRM) {
             MSValueDescr value;
             mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, message->dialogItemP->itemIndex);
-            usersDialog_setPasswordText(id == ITEM_CONFIRM_PASSWORD,
+            usersDialog_setPasswordText(id == USERSITEM_PASSWORD_CONFIRM,
                                         tlConv_toNarrow(value.GetWString() ? value.GetWString() : u"").c_str());
             break;
         }
@@ -552,7 +541,7 @@ void loginHooks_text(DialogItemMessage* message)
         loginDialog_update(dialog, false, false);
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (id != ITEM_PASSWORD)
+        if (id != USERSITEM_LOGIN_PASSWORD)
             break;
         if (gSettings.User[0])
             focusPassword(dialog);

@@ -26,19 +26,11 @@
 #include "tlMisc.h"
 #include "tlTChar.h"
 #include "tlTextFile.h"
+#include "usersItemIds.h"
 #include "usersTypes.h"
 
 namespace
 {
-constexpr int ITEM_CLIENT_DIR = 36437, ITEM_CLIENT_VERSION = 36438, ITEM_SERVER_DIR = 36439;
-// The version dialogs' fields (90: the new server version, 91: the new
-// client version).
-constexpr int ITEM_NEW_SERVER_VERSION = 36440, ITEM_NEW_CLIENT_VERSION = 36441;
-constexpr int TOGGLE_AUTO_UPDATE = 35586, TOGGLE_SERVER_UPDATES = 35587, TOGGLE_AUTO_START = 35588,
-              TOGGLE_COPY_LOCALLY = 35589;
-constexpr int COMBO_SERVER_VERSIONS = 38057, COMBO_CLIENT_VERSIONS = 38058;
-constexpr int BUTTON_CLIENT_VERSION = 34451, BUTTON_SAVE = 34453;
-constexpr int ITEM_HELP = 40425;
 constexpr const TChar* NBSP2 = u"\u00a0\u00a0";
 
 using ClientSetup = ServerConfigSetup;
@@ -449,25 +441,25 @@ bool toggleOn(MSDialog* dialog, int id) { return itemText(dialog, DITEM_ToggleBu
 void showSetup(MSDialog* dialog)
 {
     const ClientSetup& s = setup();
-    setItem(dialog, DITEM_Text, ITEM_CLIENT_DIR, s.clientDir);
-    setItem(dialog, DITEM_Text, ITEM_SERVER_DIR, s.serverDir);
-    setItem(dialog, DITEM_Text, ITEM_CLIENT_VERSION, s.clientVersion);
-    setItem(dialog, DITEM_ToggleButton, TOGGLE_AUTO_UPDATE, s.autoUpdate ? u"1" : u"0");
-    setItem(dialog, DITEM_ToggleButton, TOGGLE_SERVER_UPDATES, s.checkServerUpdates ? u"1" : u"0");
-    setItem(dialog, DITEM_ToggleButton, TOGGLE_COPY_LOCALLY, s.copyLocally ? u"1" : u"0");
-    setItem(dialog, DITEM_ToggleButton, TOGGLE_AUTO_START, s.autoStart ? u"1" : u"0");
+    setItem(dialog, DITEM_Text, USERSITEM_CLIENT_DIR, s.clientDir);
+    setItem(dialog, DITEM_Text, USERSITEM_SERVER_DIR, s.serverDir);
+    setItem(dialog, DITEM_Text, USERSITEM_CLIENT_VERSION, s.clientVersion);
+    setItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_AUTO_UPDATE, s.autoUpdate ? u"1" : u"0");
+    setItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_SERVER_UPDATES, s.checkServerUpdates ? u"1" : u"0");
+    setItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_COPY_LOCALLY, s.copyLocally ? u"1" : u"0");
+    setItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_AUTO_START, s.autoStart ? u"1" : u"0");
 }
 
 void takeSetup(MSDialog* dialog)
 {
     ClientSetup& s = setup();
-    s.clientDir = itemText(dialog, DITEM_Text, ITEM_CLIENT_DIR);
-    s.serverDir = itemText(dialog, DITEM_Text, ITEM_SERVER_DIR);
-    s.clientVersion = itemText(dialog, DITEM_Text, ITEM_CLIENT_VERSION);
-    s.autoUpdate = toggleOn(dialog, TOGGLE_AUTO_UPDATE);
-    s.checkServerUpdates = toggleOn(dialog, TOGGLE_SERVER_UPDATES);
-    s.copyLocally = toggleOn(dialog, TOGGLE_COPY_LOCALLY);
-    s.autoStart = toggleOn(dialog, TOGGLE_AUTO_START);
+    s.clientDir = itemText(dialog, DITEM_Text, USERSITEM_CLIENT_DIR);
+    s.serverDir = itemText(dialog, DITEM_Text, USERSITEM_SERVER_DIR);
+    s.clientVersion = itemText(dialog, DITEM_Text, USERSITEM_CLIENT_VERSION);
+    s.autoUpdate = toggleOn(dialog, USERSITEM_CLIENT_AUTO_UPDATE);
+    s.checkServerUpdates = toggleOn(dialog, USERSITEM_CLIENT_SERVER_UPDATES);
+    s.copyLocally = toggleOn(dialog, USERSITEM_CLIENT_COPY_LOCALLY);
+    s.autoStart = toggleOn(dialog, USERSITEM_CLIENT_AUTO_START);
 }
 
 // The version folders beside a program-files path, as a string list.
@@ -508,9 +500,9 @@ void serverConfig_updateDialog(MSDialog* dialog)
     }
     if (s.autoUpdate)
         s.clientVersion = s.serverVersion;
-    enableItem(dialog, DITEM_Text, ITEM_CLIENT_VERSION, s.copyLocally);
-    enableItem(dialog, DITEM_ToggleButton, TOGGLE_AUTO_UPDATE, s.copyLocally);
-    enableItem(dialog, DITEM_PushButton, BUTTON_CLIENT_VERSION, s.copyLocally && !s.autoUpdate);
+    enableItem(dialog, DITEM_Text, USERSITEM_CLIENT_VERSION, s.copyLocally);
+    enableItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_AUTO_UPDATE, s.copyLocally);
+    enableItem(dialog, DITEM_PushButton, USERSITEM_CLIENT_VERSION_PICK, s.copyLocally && !s.autoUpdate);
     showSetup(dialog);
 }
 
@@ -528,17 +520,17 @@ void configVersion_versionComboHook(DialogItemMessage* message)
     ClientSetup& s = setup();
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
-        if (id == COMBO_SERVER_VERSIONS) {
+        if (id == USERSITEM_SERVER_VERSIONS) {
             s.serverVersions = versionList(u"TRELVAMOND_SERVER_BIN_PATH", true);
             mdlDialog_comboBoxSetStrListP(message->dialogItemP->rawItemP, s.serverVersions);
-        } else if (id == COMBO_CLIENT_VERSIONS) {
+        } else if (id == USERSITEM_CLIENT_VERSIONS) {
             s.clientVersions = versionList(u"TRELVAMOND_CLIENT_BIN_PATH", false);
             mdlDialog_comboBoxSetStrListP(message->dialogItemP->rawItemP, s.clientVersions);
         }
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (id == COMBO_SERVER_VERSIONS || id == COMBO_CLIENT_VERSIONS) {
-            StringList*& list = id == COMBO_SERVER_VERSIONS ? s.serverVersions : s.clientVersions;
+        if (id == USERSITEM_SERVER_VERSIONS || id == USERSITEM_CLIENT_VERSIONS) {
+            StringList*& list = id == USERSITEM_SERVER_VERSIONS ? s.serverVersions : s.clientVersions;
             mdlDialog_comboBoxSetStrListP(message->dialogItemP->rawItemP, nullptr);
             if (list)
                 mdlStringList_destroy(list);
@@ -546,35 +538,37 @@ void configVersion_versionComboHook(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (id == ITEM_NEW_SERVER_VERSION || id == ITEM_NEW_CLIENT_VERSION)
-            setItem(dialog, DITEM_Text, id, id == ITEM_NEW_SERVER_VERSION ? s.newVersion : s.newClientVersion);
-        else if (id == TOGGLE_AUTO_UPDATE)
+        if (id == USERSITEM_NEW_SERVER_VERSION || id == USERSITEM_NEW_CLIENT_VERSION)
+            setItem(dialog, DITEM_Text, id, id == USERSITEM_NEW_SERVER_VERSION ? s.newVersion : s.newClientVersion);
+        else if (id == USERSITEM_CLIENT_AUTO_UPDATE)
             serverConfig_updateDialog(dialog);
-        else if (id == TOGGLE_AUTO_START) {
+        else if (id == USERSITEM_CLIENT_AUTO_START) {
             bool locked = false;
             int level = 0;
             menu_checkIfAutoStart(&locked, &level);
-            enableItem(dialog, DITEM_ToggleButton, TOGGLE_AUTO_START, !locked && level <= CFGLEVEL_Application);
+            enableItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_AUTO_START,
+                       !locked && level <= CFGLEVEL_Application);
         }
         break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (id == ITEM_NEW_SERVER_VERSION || id == ITEM_NEW_CLIENT_VERSION) {
-            (id == ITEM_NEW_SERVER_VERSION ? s.newVersion : s.newClientVersion) = itemText(dialog, DITEM_Text, id);
+        if (id == USERSITEM_NEW_SERVER_VERSION || id == USERSITEM_NEW_CLIENT_VERSION) {
+            (id == USERSITEM_NEW_SERVER_VERSION ? s.newVersion : s.newClientVersion) = itemText(dialog, DITEM_Text, id);
             break;
         }
         takeSetup(dialog);
-        if ((id >= TOGGLE_AUTO_UPDATE && id <= TOGGLE_COPY_LOCALLY) || id == COMBO_CLIENT_VERSIONS) {
+        if ((id >= USERSITEM_CLIENT_AUTO_UPDATE && id <= USERSITEM_CLIENT_COPY_LOCALLY) ||
+            id == USERSITEM_CLIENT_VERSIONS) {
             s.changed = true;
             serverConfig_updateDialog(dialog);
         }
         break;
     case DITEM_MESSAGE_FOCUSIN:
-        adminHooks_displayFocusHelp(dialog, id, ITEM_HELP);
+        adminHooks_displayFocusHelp(dialog, id, USERSITEM_HELP);
         break;
     case DITEM_MESSAGE_BUTTON:
         if (message->u.button.buttonTrans != BUTTONTRANS_UP)
             break;
-        if (id == BUTTON_SAVE) {
+        if (id == USERSITEM_SAVE) {
             takeSetup(dialog);
             mdlDialog_lastActionTypeSet(dialog, ACTIONBUTTON_OK);
             mdlDialog_closeCommandQueue(dialog);

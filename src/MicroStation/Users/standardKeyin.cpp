@@ -30,6 +30,7 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlString.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
@@ -40,7 +41,6 @@ namespace
 
 constexpr int LOGIN_DIALOG = 20;
 constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
-constexpr int LIST_ITEM = 59800;
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS); }
 
@@ -89,7 +89,7 @@ int retryBox(const std::string& text)
 std::string selectedStandard()
 {
     MSDialog* list = mdlDialog_find(LIST_BOX_DIALOG, nullptr);
-    DialogItem* item = list ? mdlDialog_itemGetByTypeAndId(list, DITEM_ListBox, LIST_ITEM, 0) : nullptr;
+    DialogItem* item = list ? mdlDialog_itemGetByTypeAndId(list, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0) : nullptr;
     if (!item)
         return {};
     bool found = false;
@@ -106,7 +106,7 @@ std::string selectedStandard()
 void refreshList(const std::string& selected)
 {
     MSDialog* list = mdlDialog_find(LIST_BOX_DIALOG, nullptr);
-    DialogItem* item = list ? mdlDialog_itemGetByTypeAndId(list, DITEM_ListBox, LIST_ITEM, 0) : nullptr;
+    DialogItem* item = list ? mdlDialog_itemGetByTypeAndId(list, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0) : nullptr;
     if (!item)
         return;
     ListModel* model = nullptr;
@@ -328,11 +328,11 @@ void standard_editListCallback(DialogItemMessage* message, void*)
         return;
     bool selected = false;
     int row = -1, column = -1;
-    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, LIST_ITEM, 0))
+    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(message->db, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0))
         mdlDialog_listBoxGetNextSelection(&selected, &row, &column, item->rawItemP);
-    const int buttons[] = {60005, 60006, 60007};
     for (int i = 0; i < 3; ++i)
-        if (DialogItem* button = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, buttons[i], 0))
+        if (DialogItem* button =
+                mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, TLDIALOG_MSGBOX_ITEM_BUTTON + i, 0))
             mdlDialog_itemSetEnabledState(message->db, button->itemIndex, i == 0 || selected, false);
 }
 

@@ -5,20 +5,11 @@
 #pragma once
 #include "msDialog.h"
 #include "toolsMessages.h"
+#include "usersItemIds.h"
 
 class ListModel;
 
 constexpr int TOOLSMESSAGESDIALOG_ID = 81;
-constexpr int TOOLSMESSAGESDIALOG_LIST = 36824;
-// The mailbox selector, the recipients and the text, and the buttons.
-constexpr int TOOLSMESSAGESDIALOG_SELECTOR = 37176;
-constexpr int TOOLSMESSAGESDIALOG_TEXT = 40414;
-constexpr int TOOLSMESSAGESDIALOG_TO = 40415;
-constexpr int TOOLSMESSAGESDIALOG_NEW = 34163;
-constexpr int TOOLSMESSAGESDIALOG_DELETE = 34164;
-constexpr int TOOLSMESSAGESDIALOG_SEND = 34165;
-constexpr int TOOLSMESSAGESDIALOG_DISCARD = 34166;
-constexpr int TOOLSMESSAGESDIALOG_RECIPIENTS = 34167;
 
 // The dialog's state while it is open: the shown mailbox, composing, the
 // message being read or written (its "to" and text bound to the dialog's

@@ -47,15 +47,6 @@ namespace
 constexpr int ICON_ACCEPT = 39171;
 constexpr int ICON_REJECT = 39172;
 constexpr int ICON_UNDECIDED = 39173;
-constexpr int BUTTON_ACCEPT = 34156;
-constexpr int BUTTON_REJECT = 34157;
-constexpr int BUTTON_UNDECIDED = 34158;
-constexpr int BUTTON_SELECT_GROUP = 34155;
-constexpr int BUTTON_SYMBOLOGY = 34159;
-constexpr int FIELD_NAME = 36659;
-constexpr int FIELD_DESCRIPTION = 36660;
-constexpr int FIELD_LOCATION = 36661;
-constexpr int TEXT_SYMBOLOGY = 40413;
 constexpr int SYMBOLOGY_LIMIT = 511;
 
 struct ReviewState
@@ -364,9 +355,10 @@ void showSelected(MSDialog* dialog)
         return;
     s.current = *record;
     s.nameTyped = false;
-    tlDialog_itemSetValueChar(tlConv_fromNarrow(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
+    tlDialog_itemSetValueChar(tlConv_fromNarrow(s.current.symbology).c_str(), dialog, USERSITEM_SUGGEST_SYMBOLOGY_TEXT,
+                              DITEM_MLText);
     mdlDialog_itemsSynch(dialog);
-    if (DialogItem* preview = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Generic, 40673, 0))
+    if (DialogItem* preview = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Generic, USERSITEM_SUGGEST_PREVIEW, 0))
         mdlDialog_itemDraw(dialog, preview->itemIndex);
 }
 
@@ -413,7 +405,8 @@ void confirmSymbology(MSDialog* dialog)
         return;
     tlString_copyNA(s.current.symbology, symbologyText(s.current.feature->settings).c_str(),
                     sizeof s.current.symbology - 1);
-    tlDialog_itemSetValueChar(tlConv_fromNarrow(s.current.symbology).c_str(), dialog, TEXT_SYMBOLOGY, DITEM_MLText);
+    tlDialog_itemSetValueChar(tlConv_fromNarrow(s.current.symbology).c_str(), dialog, USERSITEM_SUGGEST_SYMBOLOGY_TEXT,
+                              DITEM_MLText);
     if (!s.nameTyped) {
         char name[256] = {};
         if (featureDefaults_getNameA(s.current.feature, name, true) == TLLIB_SUCCESS)
@@ -687,23 +680,23 @@ void toolsSuggestFeatureHooks_items(DialogItemMessage* message)
         return;
     }
     if (message->messageType == DITEM_MESSAGE_STATECHANGED &&
-        (id == FIELD_NAME || id == FIELD_DESCRIPTION || id == FIELD_LOCATION)) {
-        if (id == FIELD_NAME)
+        (id == USERSITEM_SUGGEST_NAME || id == USERSITEM_SUGGEST_DESCRIPTION || id == USERSITEM_SUGGEST_LOCATION)) {
+        if (id == USERSITEM_SUGGEST_NAME)
             state().nameTyped = true;
         if (inReview(message->db))
             store(message->db);
         return;
     }
     if (message->messageType == DITEM_MESSAGE_BUTTON && message->u.button.buttonTrans == BUTTONTRANS_UP &&
-        (id == BUTTON_SELECT_GROUP || id == BUTTON_SYMBOLOGY)) {
-        if (id == BUTTON_SELECT_GROUP)
+        (id == USERSITEM_SUGGEST_SELECT_GROUP || id == USERSITEM_SUGGEST_SYMBOLOGY)) {
+        if (id == USERSITEM_SUGGEST_SELECT_GROUP)
             selectGroup(message->db);
         else
             confirmSymbology(message->db);
         return;
     }
     if (message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP ||
-        (id != BUTTON_ACCEPT && id != BUTTON_REJECT && id != BUTTON_UNDECIDED)) {
+        (id != USERSITEM_SUGGEST_ACCEPT && id != USERSITEM_SUGGEST_REJECT && id != USERSITEM_SUGGEST_UNDECIDED)) {
         message->msgUnderstood = false;
         return;
     }
@@ -714,9 +707,10 @@ void toolsSuggestFeatureHooks_items(DialogItemMessage* message)
     auto* record = static_cast<SuggestionReviewRow*>(tlList_getMemberByIndex(state().rows, row + 1));
     if (!record)
         return;
-    record->action = id == BUTTON_ACCEPT ? TOOLSSUGGEST_ACCEPT : id == BUTTON_REJECT ? TOOLSSUGGEST_REJECT
-                                                                                   : TOOLSSUGGEST_UNDECIDED;
-    if (id == BUTTON_ACCEPT) {
+    record->action = id == USERSITEM_SUGGEST_ACCEPT   ? TOOLSSUGGEST_ACCEPT
+                     : id == USERSITEM_SUGGEST_REJECT ? TOOLSSUGGEST_REJECT
+                                                      : TOOLSSUGGEST_UNDECIDED;
+    if (id == USERSITEM_SUGGEST_ACCEPT) {
         std::string tableName = tableOf(record->location);
         const char* problem = nullptr;
         std::string text;

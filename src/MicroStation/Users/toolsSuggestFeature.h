@@ -9,10 +9,10 @@
 #include "featureTypes.h"
 #include "msDialog.h"
 #include "tlList.h"
+#include "usersItemIds.h"
 
 constexpr const char* TOOLSSUGGEST_TABLE = "Suggested_Features";
 constexpr int TOOLSSUGGEST_DIALOG = 80;
-constexpr int TOOLSSUGGEST_LIST = 36823;
 constexpr int TOOLSSUGGESTHOOKS_ITEMS = 41206;
 constexpr int TOOLSSUGGESTHOOKS_LISTBOX = 41207;
 constexpr int TOOLSSUGGESTHOOKS_PREVIEW = 41208;

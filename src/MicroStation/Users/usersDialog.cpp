@@ -27,6 +27,7 @@
 #include "tlTChar.h"
 #include "users.h"
 #include "usersCSV.h"
+#include "usersItemIds.h"
 #include "usersManager.h"
 #include "usersPassword.h"
 #include "toolsMessages.h"
@@ -34,27 +35,6 @@
 
 namespace
 {
-// Items of dialog 21.
-constexpr int ITEM_LIST = 36801;
-constexpr int ITEM_LOGIN = 36213;
-constexpr int ITEM_FULLNAME = 36214;
-constexpr int ITEM_PASSWORD = 36215;
-constexpr int ITEM_CONFIRM = 36216;
-constexpr int ITEM_MAILBOX = 36728;
-constexpr int ITEM_HELP = 40425;
-constexpr int ITEM_TABS = 42319;
-constexpr int PAGE_LOGIN = 42427;
-constexpr int PAGE_CERTIFICATION = 42422;
-constexpr int PAGE_SIGNATURES = 42424;
-constexpr int ITEM_NEW_USER = 34005;
-constexpr int ITEM_NEW_GROUP = 34154;
-constexpr int ITEM_DELETE = 34007;
-constexpr int ITEM_SAVE = 34008;
-constexpr int COMBO_STANDARD = 38031;
-constexpr int COMBO_DISCIPLINE = 38029;
-constexpr int COMBO_REPORT = 38030;
-
-
 // The texts of the working copy and the items that show them.
 struct TextField
 {
@@ -64,21 +44,21 @@ struct TextField
 };
 #define PROFILE_TEXT(item, member) TextField{item, offsetof(UserProfile, member), sizeof(UserProfile::member)}
 const TextField TEXT_FIELDS[] = {
-    PROFILE_TEXT(ITEM_LOGIN, login),
-    PROFILE_TEXT(ITEM_FULLNAME, fullName),
-    PROFILE_TEXT(36720, certifyMarkerCell),
-    PROFILE_TEXT(36721, certifyWatermarkCell),
-    PROFILE_TEXT(36723, certifyCellLibrary),
-    PROFILE_TEXT(36725, signatureMarkerCell),
-    PROFILE_TEXT(36726, signatureCell),
-    PROFILE_TEXT(36724, signatureCellLibrary),
-    PROFILE_TEXT(36722, lockedFeatureTables),
-    PROFILE_TEXT(36727, lockedDisciplines),
+    PROFILE_TEXT(USERSITEM_TEXT_LOGIN, login),
+    PROFILE_TEXT(USERSITEM_TEXT_FULL_NAME, fullName),
+    PROFILE_TEXT(USERSITEM_TEXT_MARKER_CELL, certifyMarkerCell),
+    PROFILE_TEXT(USERSITEM_TEXT_WATERMARK_CELL, certifyWatermarkCell),
+    PROFILE_TEXT(USERSITEM_TEXT_CERTIFY_LIBRARY, certifyCellLibrary),
+    PROFILE_TEXT(USERSITEM_TEXT_SIGNATURE_MARKER, signatureMarkerCell),
+    PROFILE_TEXT(USERSITEM_TEXT_SIGNATURE_CELL, signatureCell),
+    PROFILE_TEXT(USERSITEM_TEXT_SIGNATURE_LIBRARY, signatureCellLibrary),
+    PROFILE_TEXT(USERSITEM_TEXT_TABLES, lockedFeatureTables),
+    PROFILE_TEXT(USERSITEM_TEXT_DISCIPLINES, lockedDisciplines),
 };
 const TextField COMBO_FIELDS[] = {
-    PROFILE_TEXT(COMBO_STANDARD, lockedStandards),
-    PROFILE_TEXT(COMBO_DISCIPLINE, lockedDisciplines),
-    PROFILE_TEXT(COMBO_REPORT, lockedReportDatabase),
+    PROFILE_TEXT(USERSITEM_COMBO_STANDARD, lockedStandards),
+    PROFILE_TEXT(USERSITEM_COMBO_DISCIPLINE, lockedDisciplines),
+    PROFILE_TEXT(USERSITEM_COMBO_REPORTS, lockedReportDatabase),
 };
 #undef PROFILE_TEXT
 
@@ -93,31 +73,32 @@ struct ToggleRow
     UserPrivilege needsNot;
 };
 const ToggleRow TOGGLES[] = {
-    {35051, USERPRIV_ADMINISTRATOR, 0, 0},
-    {35046, USERPRIV_MODIFY_STANDARD, 0, 0},
-    {35047, USERPRIV_SUGGEST_FEATURES, USERPRIV_CONFORM, 0},
-    {35048, USERPRIV_CONFORM, 0, 0},
-    {35050, USERPRIV_REPORTING, 0, 0},
-    {35355, USERPRIV_LOCK_DISCIPLINES, 0, 0},
-    {35053, USERPRIV_LOCK_REPORT_DATABASE, 0, 0},
-    {35350, USERPRIV_PLACE_CERTIFY_MARKERS, 0, 0},
-    {35105, USERPRIV_DRAFTING, 0, 0},
-    {35212, USERPRIV_RETAIN_PASSWORD, 0, 0},
-    {35268, USERPRIV_CONFIGURE, 0, 0},
-    {35270, USERPRIV_CERTIFY, USERPRIV_REPORTING | USERPRIV_PLACE_CERTIFY_MARKERS, 0},
-    {35276, USERPRIV_VIEW_STANDARD, 0, USERPRIV_MODIFY_STANDARD},
-    {35280, USERPRIV_LOCK_FEATURE_TABLES, 0, 0},
-    {35351, USERPRIV_AUTOSTART_DRAFTING, USERPRIV_DRAFTING, 0},
-    {35352, USERPRIV_ALLOW_OTHER_TABLES, USERPRIV_LOCK_FEATURE_TABLES, 0},
-    {35353, USERPRIV_PLACE_SIGNATURE_MARKERS, 0, 0},
-    {35354, USERPRIV_SIGN, USERPRIV_PLACE_SIGNATURE_MARKERS, 0},
-    {35356, USERPRIV_TRANSIENT_WATERMARK,
+    {USERSITEM_TOGGLE_ADMINISTRATOR, USERPRIV_ADMINISTRATOR, 0, 0},
+    {USERSITEM_TOGGLE_MODIFY_STANDARD, USERPRIV_MODIFY_STANDARD, 0, 0},
+    {USERSITEM_TOGGLE_SUGGEST_FEATURES, USERPRIV_SUGGEST_FEATURES, USERPRIV_CONFORM, 0},
+    {USERSITEM_TOGGLE_CONFORM, USERPRIV_CONFORM, 0, 0},
+    {USERSITEM_TOGGLE_REPORTING, USERPRIV_REPORTING, 0, 0},
+    {USERSITEM_TOGGLE_LOCK_DISCIPLINES, USERPRIV_LOCK_DISCIPLINES, 0, 0},
+    {USERSITEM_TOGGLE_LOCK_REPORT_DATABASE, USERPRIV_LOCK_REPORT_DATABASE, 0, 0},
+    {USERSITEM_TOGGLE_PLACE_CERTIFY_MARKERS, USERPRIV_PLACE_CERTIFY_MARKERS, 0, 0},
+    {USERSITEM_TOGGLE_DRAFTING, USERPRIV_DRAFTING, 0, 0},
+    {USERSITEM_TOGGLE_RETAIN_PASSWORD, USERPRIV_RETAIN_PASSWORD, 0, 0},
+    {USERSITEM_TOGGLE_CONFIGURE, USERPRIV_CONFIGURE, 0, 0},
+    {USERSITEM_TOGGLE_CERTIFY, USERPRIV_CERTIFY, USERPRIV_REPORTING | USERPRIV_PLACE_CERTIFY_MARKERS, 0},
+    {USERSITEM_TOGGLE_VIEW_STANDARD, USERPRIV_VIEW_STANDARD, 0, USERPRIV_MODIFY_STANDARD},
+    {USERSITEM_TOGGLE_LOCK_FEATURE_TABLES, USERPRIV_LOCK_FEATURE_TABLES, 0, 0},
+    {USERSITEM_TOGGLE_START_DRAFTING_MENU, USERPRIV_AUTOSTART_DRAFTING, USERPRIV_DRAFTING, 0},
+    {USERSITEM_TOGGLE_ALLOW_OTHER_TABLES, USERPRIV_ALLOW_OTHER_TABLES, USERPRIV_LOCK_FEATURE_TABLES, 0},
+    {USERSITEM_TOGGLE_PLACE_SIGNATURE_MARKERS, USERPRIV_PLACE_SIGNATURE_MARKERS, 0, 0},
+    {USERSITEM_TOGGLE_SIGN, USERPRIV_SIGN, USERPRIV_PLACE_SIGNATURE_MARKERS, 0},
+    {USERSITEM_TOGGLE_TRANSIENT_WATERMARKS, USERPRIV_TRANSIENT_WATERMARK,
      USERPRIV_REPORTING | USERPRIV_PLACE_CERTIFY_MARKERS | USERPRIV_CERTIFY, 0},
-    {35357, USERPRIV_TRANSIENT_SIGNATURE, USERPRIV_PLACE_SIGNATURE_MARKERS | USERPRIV_SIGN, 0},
-    {35324, USERPRIV_USER_MANAGER, 0, USERPRIV_ADMINISTRATOR},
-    {35358, USERPRIV_BRAND, 0, USERPRIV_ADMINISTRATOR},
-    {35359, USERPRIV_MODIFY_BRANDING, USERPRIV_BRAND, USERPRIV_ADMINISTRATOR},
-    {35360, USERPRIV_LOCK_STANDARD, 0, 0},
+    {USERSITEM_TOGGLE_TRANSIENT_SIGNATURES, USERPRIV_TRANSIENT_SIGNATURE,
+     USERPRIV_PLACE_SIGNATURE_MARKERS | USERPRIV_SIGN, 0},
+    {USERSITEM_TOGGLE_USER_MANAGER, USERPRIV_USER_MANAGER, 0, USERPRIV_ADMINISTRATOR},
+    {USERSITEM_TOGGLE_BRAND, USERPRIV_BRAND, 0, USERPRIV_ADMINISTRATOR},
+    {USERSITEM_TOGGLE_MODIFY_BRANDING, USERPRIV_MODIFY_BRANDING, USERPRIV_BRAND, USERPRIV_ADMINISTRATOR},
+    {USERSITEM_TOGGLE_LOCK_STANDARD, USERPRIV_LOCK_STANDARD, 0, 0},
 };
 
 // Items shown only when the working copy holds a bit.
@@ -128,35 +109,47 @@ struct VisibilityRow
     UserPrivilege bit;
 };
 const VisibilityRow VISIBLE_BY_BIT[] = {
-    {DITEM_ComboBox, COMBO_STANDARD, USERPRIV_LOCK_STANDARD},
-    {DITEM_ComboBox, COMBO_DISCIPLINE, USERPRIV_LOCK_DISCIPLINES},
-    {DITEM_Text, 36727, USERPRIV_LOCK_DISCIPLINES},
-    {DITEM_Text, 36722, USERPRIV_LOCK_FEATURE_TABLES},
-    {DITEM_PushButton, 34081, USERPRIV_LOCK_FEATURE_TABLES},
-    {DITEM_ComboBox, COMBO_REPORT, USERPRIV_LOCK_REPORT_DATABASE},
-    {DITEM_Text, 36720, USERPRIV_PLACE_CERTIFY_MARKERS},
-    {DITEM_Text, 36721, USERPRIV_PLACE_CERTIFY_MARKERS},
-    {DITEM_Text, 36723, USERPRIV_PLACE_CERTIFY_MARKERS},
-    {DITEM_PushButton, 39132, USERPRIV_PLACE_CERTIFY_MARKERS},
-    {DITEM_PushButton, 39133, USERPRIV_PLACE_CERTIFY_MARKERS},
-    {DITEM_PushButton, 34108, USERPRIV_PLACE_CERTIFY_MARKERS},
-    {DITEM_Text, 36725, USERPRIV_PLACE_SIGNATURE_MARKERS},
-    {DITEM_Text, 36726, USERPRIV_PLACE_SIGNATURE_MARKERS},
-    {DITEM_Text, 36724, USERPRIV_PLACE_SIGNATURE_MARKERS},
-    {DITEM_PushButton, 39140, USERPRIV_PLACE_SIGNATURE_MARKERS},
-    {DITEM_PushButton, 39141, USERPRIV_PLACE_SIGNATURE_MARKERS},
-    {DITEM_PushButton, 34109, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_ComboBox, USERSITEM_COMBO_STANDARD, USERPRIV_LOCK_STANDARD},
+    {DITEM_ComboBox, USERSITEM_COMBO_DISCIPLINE, USERPRIV_LOCK_DISCIPLINES},
+    {DITEM_Text, USERSITEM_TEXT_DISCIPLINES, USERPRIV_LOCK_DISCIPLINES},
+    {DITEM_Text, USERSITEM_TEXT_TABLES, USERPRIV_LOCK_FEATURE_TABLES},
+    {DITEM_PushButton, USERSITEM_BROWSE_TABLES, USERPRIV_LOCK_FEATURE_TABLES},
+    {DITEM_ComboBox, USERSITEM_COMBO_REPORTS, USERPRIV_LOCK_REPORT_DATABASE},
+    {DITEM_Text, USERSITEM_TEXT_MARKER_CELL, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_Text, USERSITEM_TEXT_WATERMARK_CELL, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_Text, USERSITEM_TEXT_CERTIFY_LIBRARY, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_PushButton, USERSITEM_BROWSE_MARKER_CELL, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_PushButton, USERSITEM_BROWSE_WATERMARK_CELL, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_PushButton, USERSITEM_BROWSE_CERTIFY_LIBRARY, USERPRIV_PLACE_CERTIFY_MARKERS},
+    {DITEM_Text, USERSITEM_TEXT_SIGNATURE_MARKER, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_Text, USERSITEM_TEXT_SIGNATURE_CELL, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_Text, USERSITEM_TEXT_SIGNATURE_LIBRARY, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_PushButton, USERSITEM_BROWSE_SIGNATURE_MARKER, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_PushButton, USERSITEM_BROWSE_SIGNATURE_CELL, USERPRIV_PLACE_SIGNATURE_MARKERS},
+    {DITEM_PushButton, USERSITEM_BROWSE_SIGNATURE_LIBRARY, USERPRIV_PLACE_SIGNATURE_MARKERS},
 };
 
 // Items enabled while an administrator edits.
 const VisibilityRow ENABLED_WHILE_EDITING[] = {
-    {DITEM_ComboBox, COMBO_STANDARD, 0}, {DITEM_ComboBox, COMBO_DISCIPLINE, 0}, {DITEM_ComboBox, COMBO_REPORT, 0},
-    {DITEM_Text, 36727, 0},              {DITEM_Text, 36722, 0},                {DITEM_PushButton, 34081, 0},
-    {DITEM_PushButton, 34138, 0},        {DITEM_Text, 36720, 0},                {DITEM_Text, 36721, 0},
-    {DITEM_Text, 36723, 0},              {DITEM_Text, 36725, 0},                {DITEM_Text, 36726, 0},
-    {DITEM_Text, 36724, 0},              {DITEM_PushButton, 39132, 0},          {DITEM_PushButton, 39133, 0},
-    {DITEM_PushButton, 39140, 0},        {DITEM_PushButton, 39141, 0},          {DITEM_PushButton, 34108, 0},
-    {DITEM_PushButton, 34109, 0},
+    {DITEM_ComboBox, USERSITEM_COMBO_STANDARD, 0},
+    {DITEM_ComboBox, USERSITEM_COMBO_DISCIPLINE, 0},
+    {DITEM_ComboBox, USERSITEM_COMBO_REPORTS, 0},
+    {DITEM_Text, USERSITEM_TEXT_DISCIPLINES, 0},
+    {DITEM_Text, USERSITEM_TEXT_TABLES, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_TABLES, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_DISCIPLINES, 0},
+    {DITEM_Text, USERSITEM_TEXT_MARKER_CELL, 0},
+    {DITEM_Text, USERSITEM_TEXT_WATERMARK_CELL, 0},
+    {DITEM_Text, USERSITEM_TEXT_CERTIFY_LIBRARY, 0},
+    {DITEM_Text, USERSITEM_TEXT_SIGNATURE_MARKER, 0},
+    {DITEM_Text, USERSITEM_TEXT_SIGNATURE_CELL, 0},
+    {DITEM_Text, USERSITEM_TEXT_SIGNATURE_LIBRARY, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_MARKER_CELL, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_WATERMARK_CELL, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_SIGNATURE_MARKER, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_SIGNATURE_CELL, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_CERTIFY_LIBRARY, 0},
+    {DITEM_PushButton, USERSITEM_BROWSE_SIGNATURE_LIBRARY, 0},
 };
 
 // The focus help of the items (the help field 40425).
@@ -166,78 +159,100 @@ struct HelpRow
     const TChar* text;
 };
 const HelpRow HELP[] = {
-    {34005, u"This button adds a new user to the list of allowed users."},
-    {34006, u"This button abandons all changes made to the users and closes the User Manager."},
-    {34007, u"This button deletes the selected user or group from the list of allowed users."},
-    {34008, u"This button saves all changes made to the users and closes the User Manager."},
-    {34081, u"This button selects the feature tables the current user is locked to."},
-    {34082, u"This button allows the administrator to edit the default Trelvamond menu file."},
-    {34108, u"This button selects the cell library of the certification marker and watermark cells."},
-    {34109, u"This button selects the cell library of the signature marker and signature cells."},
-    {34138, u"This button selects the disciplines the current user is locked to."},
-    {34154, u"This buttons adds a new user group to the list of allowed users. Groups differ from normal users in "
-            u"that they are shared by multiple people and thus do not require a full name or password."},
-    {34180, u"This button shows the message Inbox for the current user."},
-    {34181, u"This button clears all of the local cached dictionary files for the current user."},
-    {34182, u"This button clears all of the local settings files for the current user."},
-    {34183, u"This button shows the current configuration of Trelvamond."},
-    {34609, u"This button opens the standards window."},
-    {34610, u"This button opens the disciplines window."},
-    {35046, u"This toggle defines whether or not the current user can modify the standard and its feature tables."},
-    {35047, u"This toggle defines whether or not the current user can suggest new features."},
-    {35048, u"This toggle defines whether or not the current user can conform design files to the standard."},
-    {35050, u"This toggle defines whether or not the current user can create reports."},
-    {35051, u"This toggle defines whether or not the current user has administrative privileges for Trelvamond. An "
-            u"administrator has full control over Trelvamond, and can apply Trelvamond version upgrades, modify "
-            u"users and user privileges, and overwrite other user's reports."},
-    {35053, u"This toggle defines whether or not the current user is locked to one reporting database."},
-    {35105, u"This toggle defines whether or not the current user can use the drafting tools."},
-    {35212, u"This toggle defines whether or not the current user's password may be remembered between sessions."},
-    {35268, u"This toggle defines whether or not the current user can change the Trelvamond configuration."},
-    {35270, u"This toggle defines whether or not the current user can certify design files."},
-    {35276, u"This toggle defines whether or not the current user can view the standard."},
-    {35280, u"This toggle defines whether or not the current user is locked to a list of feature tables."},
-    {35324, u"This toggle defines whether or not the user can view the User Manager. The User Manager can be used "
-            u"by non-administrators to view their privileges, change their password or send and receive messages "
-            u"between Trelvamond users."},
-    {35350, u"This toggle defines whether or not the current user can place certification markers."},
-    {35351, u"This toggle defines whether or not the drafting menu starts automatically after the login."},
-    {35352, u"This toggle defines whether or not a user locked to feature tables may load other tables."},
-    {35353, u"This toggle defines whether or not the current user can place signature markers."},
-    {35354, u"This toggle defines whether or not the current user can sign design files."},
-    {35355, u"This toggle defines whether or not the current user is locked to a list of disciplines."},
-    {35356, u"This toggle defines whether or not the current user's watermarks are transient."},
-    {35357, u"This toggle defines whether or not the current user's signatures are transient."},
-    {35358, u"This toggle defines whether or not the current user can brand design files."},
-    {35359, u"This toggle defines whether or not the current user can modify the branding of design files."},
-    {36213, u"This field defines the login name of the currently selected user."},
-    {36214, u"This field defines the full name of the currently selected user."},
-    {36215, u"This field defines the password for the currently selected user."},
-    {36216, u"This field confirms the password for the currently selected user. The password is entered twice to "
-            u"avoid unintended typing errors locking the user out of this account."},
-    {36720, u"This field defines the name of the certification marker cell."},
-    {36721, u"This field defines the name of the certification watermark cell."},
-    {36722, u"This field lists the feature tables the current user is locked to."},
-    {36723, u"This field defines the cell library of the certification cells."},
-    {36724, u"This field defines the cell library of the signature cells."},
-    {36725, u"This field defines the name of the signature marker cell."},
-    {36726, u"This field defines the name of the signature cell."},
-    {36727, u"This field lists the disciplines the current user is locked to."},
-    {36728, u"This field shows the status of the current user's Inbox."},
-    {38029, u"This list defines the discipline (feature database) the current user is locked to."},
-    {38030, u"This list defines the reporting database the current user is locked to."},
-    {38031, u"This list defines the standard the current user is locked to."},
-    {39132, u"This button selects the certification marker cell from the cell library."},
-    {39133, u"This button selects the certification watermark cell from the cell library."},
-    {39140, u"This button selects the signature marker cell from the cell library."},
-    {39141, u"This button selects the signature cell from the cell library."},
-    {42420, u"This page holds the tool privileges of the current user."},
-    {42421, u"This page holds the locked settings of the current user."},
-    {42422, u"This page holds the certification settings of the current user."},
-    {42423, u"This page holds the other privileges of the current user."},
-    {42424, u"This page holds the signature settings of the current user."},
-    {42426, u"This page holds the tasks of the current user."},
-    {42427, u"This page holds the login of the current user."},
+    {USERSITEM_BUTTON_NEW, u"This button adds a new user to the list of allowed users."},
+    {USERSITEM_BUTTON_CANCEL, u"This button abandons all changes made to the users and closes the User Manager."},
+    {USERSITEM_BUTTON_DELETE, u"This button deletes the selected user or group from the list of allowed users."},
+    {USERSITEM_BUTTON_SAVE, u"This button saves all changes made to the users and closes the User Manager."},
+    {USERSITEM_BROWSE_TABLES, u"This button selects the feature tables the current user is locked to."},
+    {USERSITEM_BUTTON_MENU_FILE, u"This button allows the administrator to edit the default Trelvamond menu file."},
+    {USERSITEM_BROWSE_CERTIFY_LIBRARY,
+     u"This button selects the cell library of the certification marker and watermark cells."},
+    {USERSITEM_BROWSE_SIGNATURE_LIBRARY,
+     u"This button selects the cell library of the signature marker and signature cells."},
+    {USERSITEM_BROWSE_DISCIPLINES, u"This button selects the disciplines the current user is locked to."},
+    {USERSITEM_BUTTON_GROUP,
+     u"This buttons adds a new user group to the list of allowed users. Groups differ from normal users in "
+     u"that they are shared by multiple people and thus do not require a full name or password."},
+    {USERSITEM_BUTTON_INBOX, u"This button shows the message Inbox for the current user."},
+    {USERSITEM_BUTTON_CLEAR_CACHE,
+     u"This button clears all of the local cached dictionary files for the current user."},
+    {USERSITEM_BUTTON_CLEAR_SETTINGS, u"This button clears all of the local settings files for the current user."},
+    {USERSITEM_BUTTON_CONFIGURATION, u"This button shows the current configuration of Trelvamond."},
+    {USERSITEM_BUTTON_STANDARDS, u"This button opens the standards window."},
+    {USERSITEM_BUTTON_DISCIPLINES, u"This button opens the disciplines window."},
+    {USERSITEM_TOGGLE_MODIFY_STANDARD,
+     u"This toggle defines whether or not the current user can modify the standard and its feature tables."},
+    {USERSITEM_TOGGLE_SUGGEST_FEATURES,
+     u"This toggle defines whether or not the current user can suggest new features."},
+    {USERSITEM_TOGGLE_CONFORM,
+     u"This toggle defines whether or not the current user can conform design files to the standard."},
+    {USERSITEM_TOGGLE_REPORTING, u"This toggle defines whether or not the current user can create reports."},
+    {USERSITEM_TOGGLE_ADMINISTRATOR,
+     u"This toggle defines whether or not the current user has administrative privileges for Trelvamond. An "
+     u"administrator has full control over Trelvamond, and can apply Trelvamond version upgrades, modify "
+     u"users and user privileges, and overwrite other user's reports."},
+    {USERSITEM_TOGGLE_LOCK_REPORT_DATABASE,
+     u"This toggle defines whether or not the current user is locked to one reporting database."},
+    {USERSITEM_TOGGLE_DRAFTING, u"This toggle defines whether or not the current user can use the drafting tools."},
+    {USERSITEM_TOGGLE_RETAIN_PASSWORD,
+     u"This toggle defines whether or not the current user's password may be remembered between sessions."},
+    {USERSITEM_TOGGLE_CONFIGURE,
+     u"This toggle defines whether or not the current user can change the Trelvamond configuration."},
+    {USERSITEM_TOGGLE_CERTIFY, u"This toggle defines whether or not the current user can certify design files."},
+    {USERSITEM_TOGGLE_VIEW_STANDARD, u"This toggle defines whether or not the current user can view the standard."},
+    {USERSITEM_TOGGLE_LOCK_FEATURE_TABLES,
+     u"This toggle defines whether or not the current user is locked to a list of feature tables."},
+    {USERSITEM_TOGGLE_USER_MANAGER,
+     u"This toggle defines whether or not the user can view the User Manager. The User Manager can be used "
+     u"by non-administrators to view their privileges, change their password or send and receive messages "
+     u"between Trelvamond users."},
+    {USERSITEM_TOGGLE_PLACE_CERTIFY_MARKERS,
+     u"This toggle defines whether or not the current user can place certification markers."},
+    {USERSITEM_TOGGLE_START_DRAFTING_MENU,
+     u"This toggle defines whether or not the drafting menu starts automatically after the login."},
+    {USERSITEM_TOGGLE_ALLOW_OTHER_TABLES,
+     u"This toggle defines whether or not a user locked to feature tables may load other tables."},
+    {USERSITEM_TOGGLE_PLACE_SIGNATURE_MARKERS,
+     u"This toggle defines whether or not the current user can place signature markers."},
+    {USERSITEM_TOGGLE_SIGN, u"This toggle defines whether or not the current user can sign design files."},
+    {USERSITEM_TOGGLE_LOCK_DISCIPLINES,
+     u"This toggle defines whether or not the current user is locked to a list of disciplines."},
+    {USERSITEM_TOGGLE_TRANSIENT_WATERMARKS,
+     u"This toggle defines whether or not the current user's watermarks are transient."},
+    {USERSITEM_TOGGLE_TRANSIENT_SIGNATURES,
+     u"This toggle defines whether or not the current user's signatures are transient."},
+    {USERSITEM_TOGGLE_BRAND, u"This toggle defines whether or not the current user can brand design files."},
+    {USERSITEM_TOGGLE_MODIFY_BRANDING,
+     u"This toggle defines whether or not the current user can modify the branding of design files."},
+    {USERSITEM_TEXT_LOGIN, u"This field defines the login name of the currently selected user."},
+    {USERSITEM_TEXT_FULL_NAME, u"This field defines the full name of the currently selected user."},
+    {USERSITEM_TEXT_PASSWORD, u"This field defines the password for the currently selected user."},
+    {USERSITEM_TEXT_CONFIRM,
+     u"This field confirms the password for the currently selected user. The password is entered twice to "
+     u"avoid unintended typing errors locking the user out of this account."},
+    {USERSITEM_TEXT_MARKER_CELL, u"This field defines the name of the certification marker cell."},
+    {USERSITEM_TEXT_WATERMARK_CELL, u"This field defines the name of the certification watermark cell."},
+    {USERSITEM_TEXT_TABLES, u"This field lists the feature tables the current user is locked to."},
+    {USERSITEM_TEXT_CERTIFY_LIBRARY, u"This field defines the cell library of the certification cells."},
+    {USERSITEM_TEXT_SIGNATURE_LIBRARY, u"This field defines the cell library of the signature cells."},
+    {USERSITEM_TEXT_SIGNATURE_MARKER, u"This field defines the name of the signature marker cell."},
+    {USERSITEM_TEXT_SIGNATURE_CELL, u"This field defines the name of the signature cell."},
+    {USERSITEM_TEXT_DISCIPLINES, u"This field lists the disciplines the current user is locked to."},
+    {USERSITEM_TEXT_INBOX, u"This field shows the status of the current user's Inbox."},
+    {USERSITEM_COMBO_DISCIPLINE, u"This list defines the discipline (feature database) the current user is locked to."},
+    {USERSITEM_COMBO_REPORTS, u"This list defines the reporting database the current user is locked to."},
+    {USERSITEM_COMBO_STANDARD, u"This list defines the standard the current user is locked to."},
+    {USERSITEM_BROWSE_MARKER_CELL, u"This button selects the certification marker cell from the cell library."},
+    {USERSITEM_BROWSE_WATERMARK_CELL, u"This button selects the certification watermark cell from the cell library."},
+    {USERSITEM_BROWSE_SIGNATURE_MARKER, u"This button selects the signature marker cell from the cell library."},
+    {USERSITEM_BROWSE_SIGNATURE_CELL, u"This button selects the signature cell from the cell library."},
+    {USERSITEM_PAGE_TOOLS, u"This page holds the tool privileges of the current user."},
+    {USERSITEM_PAGE_LOCKED, u"This page holds the locked settings of the current user."},
+    {USERSITEM_PAGE_CERTIFICATION, u"This page holds the certification settings of the current user."},
+    {USERSITEM_PAGE_PRIVILEGES, u"This page holds the other privileges of the current user."},
+    {USERSITEM_PAGE_SIGNATURES, u"This page holds the signature settings of the current user."},
+    {USERSITEM_PAGE_TASKS, u"This page holds the tasks of the current user."},
+    {USERSITEM_PAGE_LOGIN, u"This page holds the login of the current user."},
 };
 
 struct UsersDialogState
@@ -313,7 +328,7 @@ std::string itemText(DialogItemMessage* message)
 
 int selectedRow(MSDialog* dialog)
 {
-    RawItemHdr* list = rawOf(dialog, DITEM_ListBox, ITEM_LIST);
+    RawItemHdr* list = rawOf(dialog, DITEM_ListBox, USERSITEM_LIST);
     if (!list)
         return -1;
     bool found = false;
@@ -324,7 +339,7 @@ int selectedRow(MSDialog* dialog)
 
 void selectRow(MSDialog* dialog, int row)
 {
-    RawItemHdr* list = rawOf(dialog, DITEM_ListBox, ITEM_LIST);
+    RawItemHdr* list = rawOf(dialog, DITEM_ListBox, USERSITEM_LIST);
     if (!list)
         return;
     mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
@@ -415,8 +430,8 @@ void fillItems(MSDialog* dialog, bool load)
         (void)tlConv_copyNarrowN(s.newPassword, sizeof s.newPassword, stars);
         (void)tlConv_copyNarrowN(s.confirmPassword, sizeof s.confirmPassword, stars);
         s.shownPassword[0] = s.shownPassword[1] = stars;
-        setText(dialog, DITEM_Text, ITEM_PASSWORD, stars.c_str());
-        setText(dialog, DITEM_Text, ITEM_CONFIRM, stars.c_str());
+        setText(dialog, DITEM_Text, USERSITEM_TEXT_PASSWORD, stars.c_str());
+        setText(dialog, DITEM_Text, USERSITEM_TEXT_CONFIRM, stars.c_str());
     }
 }
 
@@ -424,7 +439,7 @@ void rebuildDisciplineComboOf(MSDialog* dialog)
 {
     UsersDialogState& s = state();
     if (usersDialog_rebuildDisciplinesCombo(&s.disciplines) == TLLIB_SUCCESS)
-        if (RawItemHdr* combo = rawOf(dialog, DITEM_ComboBox, COMBO_DISCIPLINE))
+        if (RawItemHdr* combo = rawOf(dialog, DITEM_ComboBox, USERSITEM_COMBO_DISCIPLINE))
             mdlDialog_comboBoxSetListModelP(combo, s.disciplines);
 }
 
@@ -438,7 +453,7 @@ void setEditPassword(const char* password)
 
 int listBoxOf(MSDialog* dialog, RawItemHdr** list)
 {
-    *list = dialog ? rawOf(dialog, DITEM_ListBox, ITEM_LIST) : nullptr;
+    *list = dialog ? rawOf(dialog, DITEM_ListBox, USERSITEM_LIST) : nullptr;
     return *list ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
@@ -505,7 +520,7 @@ bool browseForCell(char* cellName, const char* library, UserPrivilege trueScaleB
 
 int activePage(MSDialog* dialog)
 {
-    RawItemHdr* tabs = rawOf(dialog, DITEM_TabPageList, ITEM_TABS);
+    RawItemHdr* tabs = rawOf(dialog, DITEM_TabPageList, USERSITEM_TABS);
     if (!tabs)
         return 0;
     MSTabPage* page = mdlDialog_tabPageListGetPageByIndex(tabs, tabs->value.GetLong());
@@ -514,17 +529,17 @@ int activePage(MSDialog* dialog)
 
 void activateLoginPage(MSDialog* dialog)
 {
-    DialogItem* tabs = itemOf(dialog, DITEM_TabPageList, ITEM_TABS);
+    DialogItem* tabs = itemOf(dialog, DITEM_TabPageList, USERSITEM_TABS);
     if (!tabs)
         return;
     for (int i = 0; i < mdlDialog_tabPageListGetNPages(tabs->rawItemP); ++i)
-        if (mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, i)->dialogId == PAGE_LOGIN)
+        if (mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, i)->dialogId == USERSITEM_PAGE_LOGIN)
             mdlDialog_itemSetValue(dialog, tabs->itemIndex, MSValueDescr(static_cast<Int32>(i)));
 }
 
 void focusLogin(MSDialog* dialog)
 {
-    if (DialogItem* item = itemOf(dialog, DITEM_Text, ITEM_LOGIN))
+    if (DialogItem* item = itemOf(dialog, DITEM_Text, USERSITEM_TEXT_LOGIN))
         if (item->rawItemP->enabled)
             mdlDialog_focusItemIndexSet(dialog, item->itemIndex, true);
 }
@@ -578,22 +593,22 @@ void usersDialog_updateDialog(MSDialog* dialog, bool load)
         s.edit = UserProfile{};
         s.editing = false;
     }
-    enable(dialog, DITEM_ListBox, ITEM_LIST, administrator);
+    enable(dialog, DITEM_ListBox, USERSITEM_LIST, administrator);
     s.edit.privileges = users_applyPrivilegeRules(s.edit.privileges);
-    show(dialog, DITEM_PushButton, ITEM_NEW_USER, administrator);
-    show(dialog, DITEM_PushButton, ITEM_NEW_GROUP, administrator);
-    enable(dialog, DITEM_PushButton, ITEM_NEW_GROUP, gSettings.config.bUsersAllowGroups != 0);
-    show(dialog, DITEM_PushButton, ITEM_DELETE, administrator && member);
-    enable(dialog, DITEM_PushButton, ITEM_SAVE, s.flags.listModified);
-    enable(dialog, DITEM_Text, ITEM_LOGIN, s.editing);
+    show(dialog, DITEM_PushButton, USERSITEM_BUTTON_NEW, administrator);
+    show(dialog, DITEM_PushButton, USERSITEM_BUTTON_GROUP, administrator);
+    enable(dialog, DITEM_PushButton, USERSITEM_BUTTON_GROUP, gSettings.config.bUsersAllowGroups != 0);
+    show(dialog, DITEM_PushButton, USERSITEM_BUTTON_DELETE, administrator && member);
+    enable(dialog, DITEM_PushButton, USERSITEM_BUTTON_SAVE, s.flags.listModified);
+    enable(dialog, DITEM_Text, USERSITEM_TEXT_LOGIN, s.editing);
     bool group = s.edit.privileges & USERPRIV_GROUP;
-    for (int id : {ITEM_FULLNAME, ITEM_PASSWORD, ITEM_CONFIRM})
+    for (int id : {USERSITEM_TEXT_FULL_NAME, USERSITEM_TEXT_PASSWORD, USERSITEM_TEXT_CONFIRM})
         show(dialog, DITEM_Text, id, !group);
-    enable(dialog, DITEM_Text, ITEM_FULLNAME, s.editing);
-    enable(dialog, DITEM_Text, ITEM_PASSWORD, member != nullptr);
-    enable(dialog, DITEM_Text, ITEM_CONFIRM, member != nullptr);
+    enable(dialog, DITEM_Text, USERSITEM_TEXT_FULL_NAME, s.editing);
+    enable(dialog, DITEM_Text, USERSITEM_TEXT_PASSWORD, member != nullptr);
+    enable(dialog, DITEM_Text, USERSITEM_TEXT_CONFIRM, member != nullptr);
     updateToggles(dialog, s.editing);
-    for (int id : {34183, 34082, 34137})
+    for (int id : {USERSITEM_BUTTON_CONFIGURATION, USERSITEM_BUTTON_MENU_FILE, USERSITEM_BUTTON_DATABASES})
         enable(dialog, DITEM_PushButton, id, administrator);
     for (const VisibilityRow& r : ENABLED_WHILE_EDITING)
         enable(dialog, r.type, r.itemId, s.editing);
@@ -662,7 +677,7 @@ void usersDialog_showItemHelp(MSDialog* dialog, int itemId)
 {
     for (const HelpRow& row : HELP)
         if (row.itemId == itemId) {
-            dialog_displayMLText(dialog, ITEM_HELP, row.text);
+            dialog_displayMLText(dialog, USERSITEM_HELP, row.text);
             return;
         }
 }
@@ -692,7 +707,8 @@ void usersHooks_listBox(DialogItemMessage* message)
             }
         usersDialog_updateDialog(dialog, true);
         if (loginDialog_loggedIn())
-            setText(dialog, DITEM_Text, ITEM_MAILBOX, messageLine(toolsMessages_getNumMsgsByStatus(gSettings.User, 0, 0)).c_str());
+            setText(dialog, DITEM_Text, USERSITEM_TEXT_INBOX,
+                    messageLine(toolsMessages_getNumMsgsByStatus(gSettings.User, 0, 0)).c_str());
         break;
     }
     case DITEM_MESSAGE_STATECHANGED:
@@ -700,7 +716,7 @@ void usersHooks_listBox(DialogItemMessage* message)
         rebuildDisciplineComboOf(dialog);
         break;
     case DITEM_MESSAGE_FOCUSIN:
-        usersDialog_showItemHelp(dialog, ITEM_LIST);
+        usersDialog_showItemHelp(dialog, USERSITEM_LIST);
         break;
     case DITEM_MESSAGE_DESTROY:
         mdlDialog_listBoxSetListModelP(message->dialogItemP->rawItemP, nullptr, 3);
@@ -758,12 +774,12 @@ void usersHooks_password(DialogItemMessage* message)
     message->msgUnderstood = true;
     MSDialog* dialog = message->db;
     int id = message->dialogItemP->id;
-    if (id != ITEM_PASSWORD && id != ITEM_CONFIRM) {
+    if (id != USERSITEM_TEXT_PASSWORD && id != USERSITEM_TEXT_CONFIRM) {
         message->msgUnderstood = false;
         return;
     }
     UsersDialogState& s = state();
-    int field = id == ITEM_CONFIRM ? 1 : 0;
+    int field = id == USERSITEM_TEXT_CONFIRM ? 1 : 0;
     switch (message->messageType) {
     case DITEM_MESSAGE_FOCUSIN:
         s.clearOnKey[field] = true;
@@ -782,7 +798,7 @@ void usersHooks_password(DialogItemMessage* message)
             (void)tlConv_copyNarrowN(s.newPassword, sizeof s.newPassword, typed);
             std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
             s.shownPassword[1].clear();
-            setText(dialog, DITEM_Text, ITEM_CONFIRM, "");
+            setText(dialog, DITEM_Text, USERSITEM_TEXT_CONFIRM, "");
             setEditPassword(s.newPassword);
         } else {
             (void)tlConv_copyNarrowN(s.confirmPassword, sizeof s.confirmPassword, typed);
@@ -808,15 +824,15 @@ void usersHooks_combos(DialogItemMessage* message)
     UsersDialogState& s = state();
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
-        if (id == COMBO_STANDARD) {
+        if (id == USERSITEM_COMBO_STANDARD) {
             char current[256] = {};
             (void)tlConv_copyNarrowN(current, sizeof current, s.edit.lockedStandards);
             standard_buildListModel(&s.standards, gSettings.sStandardsDir, nullptr, current, nullptr);
             mdlDialog_comboBoxSetListModelP(combo, s.standards);
-        } else if (id == COMBO_DISCIPLINE) {
+        } else if (id == USERSITEM_COMBO_DISCIPLINE) {
             if (usersDialog_rebuildDisciplinesCombo(&s.disciplines) == TLLIB_SUCCESS || s.disciplines)
                 mdlDialog_comboBoxSetListModelP(combo, s.disciplines);
-        } else if (id == COMBO_REPORT) {
+        } else if (id == USERSITEM_COMBO_REPORTS) {
             char current[256] = {};
             (void)tlConv_copyNarrowN(current, sizeof current, gSettings.dialog.report.cDatabaseNameA);
             std::string folder = tlConv_toNarrow(gSettings.config.sReportDisciplinesDir);
@@ -827,7 +843,7 @@ void usersHooks_combos(DialogItemMessage* message)
         break;
     case DITEM_MESSAGE_STATECHANGED: {
         std::string value = itemText(message);
-        if (id == COMBO_STANDARD) {
+        if (id == USERSITEM_COMBO_STANDARD) {
             (void)tlConv_copyNarrowN(s.edit.lockedStandards, sizeof s.edit.lockedStandards, value);
             markModified(false);
             if (!s.edit.lockedStandards[0])
@@ -836,7 +852,7 @@ void usersHooks_combos(DialogItemMessage* message)
             s.edit.lockedFeatureTables[0] = 0;
             s.edit.lockedDisciplines[0] = 0;
             rebuildDisciplineComboOf(dialog);
-        } else if (id == COMBO_DISCIPLINE) {
+        } else if (id == USERSITEM_COMBO_DISCIPLINE) {
             (void)tlConv_copyNarrowN(s.edit.lockedDisciplines, sizeof s.edit.lockedDisciplines, value);
             markModified(false);
             s.edit.privileges &= ~USERPRIV_LOCK_FEATURE_TABLES;
@@ -845,7 +861,7 @@ void usersHooks_combos(DialogItemMessage* message)
                 s.edit.privileges &= ~USERPRIV_LOCKED_DISCIPLINE_NATIVE;
             else
                 s.edit.privileges |= USERPRIV_LOCKED_DISCIPLINE_NATIVE;
-        } else if (id == COMBO_REPORT) {
+        } else if (id == USERSITEM_COMBO_REPORTS) {
             (void)tlConv_copyNarrowN(s.edit.lockedReportDatabase, sizeof s.edit.lockedReportDatabase, value);
             markModified(false);
         }
@@ -857,7 +873,9 @@ void usersHooks_combos(DialogItemMessage* message)
         break;
     case DITEM_MESSAGE_DESTROY: {
         mdlDialog_comboBoxSetListModelP(combo, nullptr);
-        ListModel** model = id == COMBO_STANDARD ? &s.standards : id == COMBO_DISCIPLINE ? &s.disciplines : &s.reports;
+        ListModel** model = id == USERSITEM_COMBO_STANDARD     ? &s.standards
+                            : id == USERSITEM_COMBO_DISCIPLINE ? &s.disciplines
+                                                               : &s.reports;
         if (*model)
             mdlListModel_destroy(*model, true);
         *model = nullptr;
@@ -1017,11 +1035,11 @@ void browseCellOfPage(bool marker)
     UserProfile& p = state().edit;
     int page = activePage(dialog);
     bool changed = false;
-    if (page == PAGE_CERTIFICATION)
+    if (page == USERSITEM_PAGE_CERTIFICATION)
         changed = marker ? browseForCell(p.certifyMarkerCell, p.certifyCellLibrary, USERPRIV_CERTIFY_MARKER_TRUE_SCALE)
                          : browseForCell(p.certifyWatermarkCell, p.certifyCellLibrary,
                                          USERPRIV_WATERMARK_CELL_TRUE_SCALE);
-    else if (page == PAGE_SIGNATURES)
+    else if (page == USERSITEM_PAGE_SIGNATURES)
         changed = marker ? browseForCell(p.signatureMarkerCell, p.signatureCellLibrary,
                                          USERPRIV_SIGNATURE_MARKER_TRUE_SCALE)
                          : browseForCell(p.signatureCell, p.signatureCellLibrary, USERPRIV_SIGNATURE_CELL_TRUE_SCALE);
@@ -1060,13 +1078,13 @@ int cmd_trelvamond_profile_browsewatermark(const TChar*)
 
 int cmd_trelvamond_profile_certifybrowsecelllib(const TChar*)
 {
-    browseLibraryOfPage(PAGE_CERTIFICATION, state().edit.certifyCellLibrary);
+    browseLibraryOfPage(USERSITEM_PAGE_CERTIFICATION, state().edit.certifyCellLibrary);
     return 0;
 }
 
 int cmd_trelvamond_profile_sigbrowsecelllib(const TChar*)
 {
-    browseLibraryOfPage(PAGE_SIGNATURES, state().edit.signatureCellLibrary);
+    browseLibraryOfPage(USERSITEM_PAGE_SIGNATURES, state().edit.signatureCellLibrary);
     return 0;
 }
 
