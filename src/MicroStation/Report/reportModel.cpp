@@ -637,6 +637,8 @@ private:
     }
     void end()
     {
+        // The unit's row statements end with it.
+        tlDBWin_releasePreparedStatements();
         if (open_)
             tlDBWin_endTransaction(reportLog_failedInserts() == failedAtStart_);
         open_ = false;
