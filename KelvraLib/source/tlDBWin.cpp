@@ -394,9 +394,6 @@ public:
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     std::map<UInt16, Cursor*> cursors;
-    // Statements prepared by tlDBWin_processPreparedSQLParamsW, by their
-    // text; freed by tlDBWin_releasePreparedStatements and on detach.
-    std::map<U16, SQLHSTMT> prepared;
     UInt16 lastClosed = 1;
     bool lastClosedReusable = true;
     UInt16 counter = 1;
@@ -799,60 +796,6 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
     return status;
 }
 
-// The statement prepared for the text: kept from an earlier call or
-// prepared now and kept. 0, or the driver's status (recorded, naming the
-// statement) with nothing kept.
-int preparedFor(const U16& statement, SQLHSTMT& stmt)
-{
-    Connection& c = db();
-    auto found = c.prepared.find(statement);
-    if (found != c.prepared.end()) {
-        stmt = found->second;
-        return 0;
-    }
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);
-    if (!SQL_SUCCEEDED(rc)) return recordDiag(SQL_HANDLE_DBC, c.dbc, rc, statement);
-    std::string sql = toUtf8(statement);
-    rc = SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc)) {
-        int status = recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        return status;
-    }
-    c.prepared.emplace(statement, stmt);
-    return 0;
-}
-
-// Binds the values to the prepared statement and runs it; the statement is
-// closed after (no cursor left open, the values unbound) and stays prepared.
-int executePrepared(const U16& statement, const std::vector<const WChar*>& values, const Int16* types)
-{
-    Connection& c = db();
-    if (c.dbc == SQL_NULL_HDBC) {
-        record(0, u"Not connected to a database.");
-        return ERROR;
-    }
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    int status = preparedFor(statement, stmt);
-    if (status != 0) return status;
-    BoundValues bound;
-    status = bindValues(stmt, statement, &values, types, bound);
-    if (status == 0) {
-        SQLRETURN rc = SQLExecute(stmt);
-        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) status = recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
-    }
-    SQLFreeStmt(stmt, SQL_CLOSE);
-    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-    return status;
-}
-
-void releasePrepared()
-{
-    Connection& c = db();
-    for (auto& entry : c.prepared) SQLFreeHandle(SQL_HANDLE_STMT, entry.second);
-    c.prepared.clear();
-}
-
 int processSQL(const U16& statement)
 {
     try {
@@ -868,7 +811,6 @@ int processSQL(const U16& statement)
 void detach()
 {
     Connection& c = db();
-    releasePrepared();
     for (auto& entry : c.cursors) delete entry.second;
     if (!c.cursors.empty()) c.lastClosedReusable = false;
     c.cursors.clear();
@@ -1519,21 +1461,6 @@ int tlDBWin_processSQLParamsW(const WChar* statement, const WChar* const* values
         return ERROR;
     }
 }
-
-int tlDBWin_processPreparedSQLParamsW(const WChar* statement, const WChar* const* values, const Int16* types,
-                                     int count)
-{
-    if (!statement || count < 0 || (count > 0 && !values)) return ERROR;
-    try {
-        std::vector<const WChar*> list(values, values + count);
-        return executePrepared(U16(statement), list, types);
-    } catch (const std::exception& e) {
-        recordException(0, e);
-        return ERROR;
-    }
-}
-
-void tlDBWin_releasePreparedStatements() { releasePrepared(); }
 
 // ==== catalog and descriptors ===================================================================
 

@@ -112,14 +112,6 @@ int tlDBWin_processSQLW(const WChar* statement);
 // null value binds NULL). types may be null (every value is text) or give
 // the ODBC SQL type of each value. Status, as tlDBWin_processSQLW.
 int tlDBWin_processSQLParamsW(const WChar* statement, const WChar* const* values, const Int16* types, int count);
-// The same for a statement run many times (the rows of one table): the
-// statement is prepared at the first call with its text and kept, so that
-// later calls with the same text only bind and run it. Kept statements are
-// freed by tlDBWin_releasePreparedStatements (at the end of the unit of work
-// they served) and when the connection closes.
-int tlDBWin_processPreparedSQLParamsW(const WChar* statement, const WChar* const* values, const Int16* types,
-                                     int count);
-void tlDBWin_releasePreparedStatements();
 
 // ---- catalog and descriptors --------------------------------------------------------
 // The names of the tables of the attached database as a heap array of heap

@@ -218,11 +218,9 @@ public:
             shownValues += (i ? u", " : u"") + shown_[i];
             values.push_back(bound_[i].c_str());
         }
-        // The rows of a table share a few statement texts (the columns
-        // shown depend on the element's type): each is prepared once.
         Text statement = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + markers + u")";
-        int status = tlDBWin_processPreparedSQLParamsW(statement.c_str(), values.data(), types_.data(),
-                                                       static_cast<int>(values.size()));
+        int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
+                                               static_cast<int>(values.size()));
         if (status != 0) {
             ++failedInserts;
             Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";

@@ -637,8 +637,6 @@ private:
     }
     void end()
     {
-        // The unit's row statements end with it.
-        tlDBWin_releasePreparedStatements();
         if (open_)
             tlDBWin_endTransaction(reportLog_failedInserts() == failedAtStart_);
         open_ = false;
