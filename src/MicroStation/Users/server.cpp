@@ -36,7 +36,6 @@
 #include "tlMisc.h"
 #include "fDict.h"
 #include "ftm.h"
-#include "report.h"
 #include "fileDict.h"
 #include "tlList.h"
 #include "tlString.h"
@@ -533,8 +532,10 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
     const TChar* values[] = {number.c_str(), user, date, action, count.c_str(), version ? version : u"", flags};
     // The user column is chosen from the table's columns rather than by a
     // failing insert, which would end a transaction on some servers. "User"
-    // is a reserved word there, so it goes in quoted as report names do.
-    std::u16string userColumn = hasColumn(table, u"User_Name") ? u"User_Name" : report_sqlName(u"User");
+    // is a reserved word there, so it goes in quoted as a reserved word.
+    TChar reserved[16] = {};
+    tlDBWin_quoteReservedIdentifierW(reserved, 16, u"User");
+    std::u16string userColumn = hasColumn(table, u"User_Name") ? u"User_Name" : reserved;
     std::u16string sql = u"INSERT INTO " + quotedName(table) + u" (Report_Number, " + userColumn +
                          u", Action_Date, Action, Num_Features, Table_Version, Table_Info) VALUES (?, ?, ?, ?, ?, ?, "
                          u"?);";

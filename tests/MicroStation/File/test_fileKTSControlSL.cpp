@@ -145,9 +145,12 @@ TEST_F(KTSStreetLights, ValidationFileIsReadWithoutTheDefinitionFile)
 }
 
 // A colour name longer than its 63 units keeps its whole characters only:
-// never half of a surrogate pair.
+// never half of a surrogate pair. The file is read in the locale's code
+// page, here UTF-8.
 TEST_F(KTSStreetLights, ALongColourNameIsCutAtAWholeCharacter)
 {
+    testSupport::CharLocale utf8("en_US.UTF-8");
+    ASSERT_TRUE(utf8.ok());
     const struct
     {
         size_t letters;
