@@ -721,7 +721,7 @@ size_t putNarrowChar(char* out, std::u16string_view character)
 {
     std::string narrow;
     if (!tlConv_toNarrowExact(character, narrow))
-        narrow = "?";   // also half a pair, which a width can leave alone
+        narrow.assign(1, '?');  // also half a pair, which a width can leave alone
     std::memcpy(out, narrow.data(), narrow.size());
     return narrow.size();
 }
