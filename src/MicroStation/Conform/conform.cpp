@@ -869,8 +869,8 @@ void conform_buildEndText(TChar* out, int capacity, bool borderClipsFound)
             text += line;
         }
     }
-    tlTChar_strncpy(out, text.c_str(), static_cast<size_t>(capacity - 1));
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, static_cast<size_t>(capacity), text);
 }
 
 // ---- tracking -------------------------------------------------------------------------------------
@@ -891,8 +891,8 @@ int conform_createTrackingTable(DgnModelRef* model)
         file = file.substr(0, dot);
     std::u16string name = u"Track_" + folder + u"_" + file;
     TChar table[256];
-    tlTChar_strncpy(table, name.c_str(), 255);
-    table[255] = 0;
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(table, 256, name);
     tlDBUtils_convertTableName(table);
     tlTChar_strcpy(gSettings.trackingTableName, table);
     if (tlDB_findTable(table))
@@ -921,7 +921,7 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     tcb->controlFlags |= TCB_CONTROL_PROMPT_HIDDEN;
     TChar design[1024] = {};
     mdlModelRef_getFileName(tlDgnFile_getActiveModel(), design, 1024);
-    std::u16string login = tlConv_fromNarrow(gSettings.User).substr(0, TRACK_LOGIN_LIMIT);
+    std::u16string login = tlConv_cutAt(tlConv_fromNarrow(gSettings.User), TRACK_LOGIN_LIMIT);
     TLLIB_SYMBOLOGYFEATURE* original =
         static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
     std::u16string originalName;
@@ -932,7 +932,7 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     }
     auto limited = [](const TChar* text) {
         std::u16string value = text ? text : u"";
-        return value.substr(0, TRACK_VALUE_LIMIT);
+        return tlConv_cutAt(value, TRACK_VALUE_LIMIT);
     };
     std::u16string values[] = {limited(design),         login, limited(tlMisc_getAsciiTime()), limited(action),
                                limited(originalName.c_str()), limited(newSymbology), limited(feature)};

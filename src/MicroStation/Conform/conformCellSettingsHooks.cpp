@@ -192,7 +192,7 @@ void onCellChosen(RawItemHdr* list)
     if (mdlStringList_getMember(&name, nullptr, strings, list->selectedRows.front() * 2) != SUCCESS || !name)
         return;
     std::u16string chosen(name);
-    chosen = chosen.substr(0, CHOSEN_NAME_LIMIT);
+    chosen = tlConv_cutAt(chosen, CHOSEN_NAME_LIMIT);
     tlConv_toNarrowN(c.cCellNameA, sizeof c.cCellNameA, chosen.c_str());
     tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, chosen.c_str());
 }

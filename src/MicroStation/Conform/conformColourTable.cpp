@@ -11,6 +11,7 @@
 #include "msElement.h"
 #include "scan.h"
 #include "tlColour.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -206,7 +207,8 @@ int conformColourTable_findFile(TChar* out, int size, const TChar* name)
         return TLLIB_ERROR;
     if (static_cast<int>(found.size()) >= size)
         return TLLIB_ERROR;
-    tlTChar_strncpy(out, found.c_str(), static_cast<size_t>(size));
+    // The size was checked above: the text fits whole.
+    (void)tlConv_copyN(out, static_cast<size_t>(size), found);
     return TLLIB_SUCCESS;
 }
 

@@ -439,7 +439,7 @@ void setFilterText(const std::u16string& text)
     // the narrow form wherever it is matched): a longer text is kept up to
     // its last whole character.
     char* field = settings().stringFilter.cStringFilterA;
-    tlConv_toNarrowN(field, sizeof settings().stringFilter.cStringFilterA, text.substr(0, FILTER_LIMIT).c_str());
+    tlConv_toNarrowN(field, sizeof settings().stringFilter.cStringFilterA, tlConv_cutAt(text, FILTER_LIMIT).c_str());
 }
 
 // ---- the menu bar ----
@@ -908,8 +908,8 @@ int conformDialog_buildInfoText(TChar* out, int capacity)
         std::u16string multi = tlConv_fromNarrow(gSettings.MultiScales);
         tlStringDynamic_addV(&text, u"\nAlternative scales of '%s' are also allowed.", multi.c_str());
     }
-    tlTChar_strncpy(out, text ? text : u"", static_cast<size_t>(capacity - 1));
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, static_cast<size_t>(capacity), text ? text : u"");
     tlStringDynamic_free(&text);
     return TLLIB_SUCCESS;
 }
@@ -947,8 +947,8 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity)
             list += u", ";
         list += kind.name;
     }
-    tlTChar_strncpy(out, list.c_str(), static_cast<size_t>(capacity - 1));
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, static_cast<size_t>(capacity), list);
     return TLLIB_SUCCESS;
 }
 
@@ -1111,14 +1111,14 @@ int conformDialog_optionHelpText(int itemId, TChar* out, int capacity)
     out[0] = 0;
     std::u16string composed;
     if (composedHelp(itemId, composed)) {
-        tlTChar_strncpy(out, composed.c_str(), static_cast<size_t>(capacity - 1));
-        out[capacity - 1] = 0;
+        // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+        (void)tlConv_copyN(out, static_cast<size_t>(capacity), composed);
         return TLLIB_SUCCESS;
     }
     for (const OptionHelp& help : OPTION_HELP)
         if (help.itemId == itemId) {
-            tlTChar_strncpy(out, help.text, static_cast<size_t>(capacity - 1));
-            out[capacity - 1] = 0;
+            // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+            (void)tlConv_copyN(out, static_cast<size_t>(capacity), help.text);
             return TLLIB_SUCCESS;
         }
     return TLLIB_ERROR;
@@ -1171,7 +1171,7 @@ std::u16string periodTimeText(const PERIOD_DATE& date)
 {
     TChar time[PERIOD_TEXT_SIZE] = {}, day[PERIOD_TEXT_SIZE] = {}, out[PERIOD_TEXT_SIZE * 2] = {};
     if (date.iHour == 0 && date.iMin == 0)
-        tlTChar_strncpy(time, u"midnight", PERIOD_TEXT_SIZE - 1);
+        (void)tlConv_copyN(time, PERIOD_TEXT_SIZE, u"midnight");
     else
         tlTime_buildHourMinString(time, date.iHour, date.iMin);
     tlTime_buildDateString(day, date.iDay, date.iMonth, date.iYear);
@@ -1218,8 +1218,8 @@ int conformDialog_describeScanPeriod(TChar* out, int capacity)
         if (period.iOperator == 0)
             phrase += period.iOrSelector == 0 ? u" whichever is first" : u" whichever is last";
     }
-    tlTChar_strncpy(out, phrase.c_str(), static_cast<size_t>(capacity - 1));
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, static_cast<size_t>(capacity), phrase);
     return TLLIB_SUCCESS;
 }
 
@@ -1491,7 +1491,7 @@ int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int cap
         feature_buildFullPathName(path, feature, false, false);
         std::u16string full = path;
         if (full.size() >= 250)
-            full = full.substr(0, 250) + u"...";
+            full = tlConv_cutAt(full, 250) + u"...";
         text = u"Full Path: " + full;
     }
     const WChar* rowText = nullptr;
@@ -1503,8 +1503,8 @@ int conformDialog_buildRowBalloon(MSDialog* dialog, int row, TChar* out, int cap
         text += (text.empty() ? u"" : u"\n") + description(&candidate->settings, u"\n", 70, true);
     while (!text.empty() && text.back() == u'\n')
         text.pop_back();
-    tlTChar_strncpy(out, text.c_str(), static_cast<size_t>(capacity - 1));
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, static_cast<size_t>(capacity), text);
     return TLLIB_SUCCESS;
 }
 

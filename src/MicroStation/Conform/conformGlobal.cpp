@@ -14,6 +14,7 @@
 #include "conformTypes.h"
 #include "mainSettings.h"
 #include "scan.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -111,7 +112,8 @@ bool readNames(ModelNames* names)
     std::u16string full = path;
     size_t slash = full.find_last_of(u"/\\");
     std::u16string name = slash == std::u16string::npos ? full : full.substr(slash + 1);
-    tlTChar_strncpy(names->file, name.c_str(), NAME_SIZE - 1);
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(names->file, NAME_SIZE, name);
     return true;
 }
 

@@ -516,7 +516,7 @@ int conformPreview_buildBalloon(int itemId, TChar* out, int capacity)
                 feature_buildFullPathName(path, feature, false, false);
             std::u16string full = path;
             if (full.size() >= BALLOON_PATH_LIMIT)
-                full = full.substr(0, BALLOON_PATH_LIMIT) + u"...";
+                full = tlConv_cutAt(full, BALLOON_PATH_LIMIT) + u"...";
             text = u"Full Path: " + full;
         }
         std::u16string descr = tlConv_fromNarrow(candidate->settings.description);
@@ -527,8 +527,8 @@ int conformPreview_buildBalloon(int itemId, TChar* out, int capacity)
     }
     if (!text.empty() && text.back() == u'\n')
         text.pop_back();
-    tlTChar_strncpy(out, text.c_str(), static_cast<size_t>(capacity - 1));
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, static_cast<size_t>(capacity), text);
     return text.empty() ? TLLIB_ERROR : TLLIB_SUCCESS;
 }
 

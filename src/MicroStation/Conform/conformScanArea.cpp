@@ -212,8 +212,7 @@ void conformScanArea_setLevels(const TChar* levels)
 {
     char* stored = settings().cLevelDescrA;
     std::u16string text = levels ? levels : u"";
-    if (text.size() > LEVELS_LIMIT)
-        text.resize(LEVELS_LIMIT);
+    text = tlConv_cutAt(text, LEVELS_LIMIT);
     // The field holds LEVELS_LIMIT bytes and the terminator: a longer list is
     // cut at its last whole character.
     tlConv_toNarrowN(stored, LEVELS_LIMIT + 1, text.c_str());

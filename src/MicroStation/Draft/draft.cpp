@@ -257,8 +257,7 @@ void addTextStyleColour(Sender& s)
     tlSymb_getColourAsStringExt(colour, body.symbology.colour, body.symbology.colourRgb, false,
                                 mdlModelRef_getActive(), levelId);
     s.pending += formatText(u"textstyle color %s", colour);
-    if (s.pending.size() > PENDING_TEXT_SIZE)
-        s.pending.resize(PENDING_TEXT_SIZE);
+    s.pending = tlConv_cutAt(s.pending, PENDING_TEXT_SIZE);
     s.pendingStarted = true;
 }
 

@@ -204,8 +204,7 @@ void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const
                   scaledRangeText(fs.range, k.e, true);
         if (k.multiScales)
             message += u"\nat allowed scales of: " + tlConv_fromNarrow(k.multiScales);
-        if (message.size() > 511)
-            message.resize(511);
+        message = tlConv_cutAt(message, 511);
         box = MSGBOX_ERROR;
     }
     else if (k.multiScales)

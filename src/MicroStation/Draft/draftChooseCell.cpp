@@ -121,7 +121,8 @@ int draftChooseCell_getSettingsPath(TChar* path, const TChar* library, const TCh
     Text settings = tlTCharPath_toText(folder / tlTCharPath_fromText(FILE_NAME));
     if (settings.size() >= size_t(DRAFTCHOOSECELL_PATH_SIZE))
         return TLLIB_ERROR;
-    tlTChar_strncpy(path, settings.c_str(), DRAFTCHOOSECELL_PATH_SIZE);
+    // The size was checked above: the text fits whole.
+    (void)tlConv_copyN(path, DRAFTCHOOSECELL_PATH_SIZE, settings);
     return TLLIB_SUCCESS;
 }
 

@@ -300,7 +300,8 @@ void fillLibraryCombo(RawItemHdr* combo)
                 continue;
             TChar expanded[1024] = {};
             if (tlConfig_getSingleExpandedPath(expanded, spec.c_str(), 1023) != TLLIB_SUCCESS)
-                tlTChar_strncpy(expanded, spec.c_str(), 1023);
+                // The field has a fixed size: a longer text is cut at a whole character.
+                (void)tlConv_copyN(expanded, 1024, spec);
             if (std::find(seen.begin(), seen.end(), Text(expanded)) != seen.end())
                 continue;
             seen.push_back(expanded);
@@ -1120,10 +1121,11 @@ int draftChooseCell_browseLibrary(const TChar*)
     }
     FileOpenParams params{};
     params.openMode = FILEOPEN_MODE_OPEN;
-    tlTChar_strncpy(params.filterList, u"*.cel,MicroStation Cell Libraries [*.cel]", FILEOPEN_FILTERLIST_LENGTH - 1);
-    tlTChar_strncpy(params.title, u"Find Cell Library", FILEOPEN_TITLE_LENGTH - 1);
-    tlTChar_strncpy(params.defaultFilter, u"*.cel", MAXFILELENGTH - 1);
-    tlTChar_strncpy(params.defaultDir, start.c_str(), MAXFILELENGTH - 1);
+    (void)tlConv_copyN(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.cel,MicroStation Cell Libraries [*.cel]");
+    (void)tlConv_copyN(params.title, FILEOPEN_TITLE_LENGTH, u"Find Cell Library");
+    (void)tlConv_copyN(params.defaultFilter, MAXFILELENGTH, u"*.cel");
+    // The file dialog's fields have fixed sizes: a longer text is cut at a whole character.
+    (void)tlConv_copyN(params.defaultDir, MAXFILELENGTH, start);
     TChar picked[MAXFILELENGTH] = {};
     if (tlDialog_requestSingleFileExt(picked, &params) != 0 || !picked[0])
         return TLLIB_SUCCESS;

@@ -8,6 +8,7 @@
 #include "mdlInput.h"
 #include "mdlLineStyle.h"
 #include "msTcb.h"
+#include "tlConv.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
 #include "tlDgnFile.h"
@@ -332,7 +333,8 @@ int draftCmd_setTextColour(const TChar* unparsed)
         return TLLIB_ERROR;
     const int status = tlParams_setActiveUInteger(colour, ACTIVEPARAM_COLOR);
     TChar argument[COLOUR_ARGUMENT_LIMIT + 1] = {};
-    tlTChar_strncpy(argument, unparsed, COLOUR_ARGUMENT_LIMIT);
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(argument, COLOUR_ARGUMENT_LIMIT + 1, unparsed);
     TChar command[sizeof TEXT_COLOUR_DIALOG_CMD / sizeof(TChar) + COLOUR_ARGUMENT_LIMIT] = {};
     tlTChar_snprintf(command, sizeof command / sizeof(TChar) - 1, TEXT_COLOUR_DIALOG_CMD, argument);
     tlInput_sendStringAsDialogCmd(command, false);

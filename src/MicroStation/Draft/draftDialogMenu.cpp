@@ -79,14 +79,12 @@ Text fullName(const TLLIB_SYMBOLOGYFEATURE* f)
 Text labelOf(const TLLIB_SYMBOLOGYFEATURE* f, const DRAFT_DIALOG_SETTINGS* r)
 {
     Text label = tlConv_fromNarrow(f->settings.name);
-    if (label.size() > LABEL_LIMIT)
-        label.resize(LABEL_LIMIT);
+    label = tlConv_cutAt(label, LABEL_LIMIT);
     bool append = r && (isGroup(f) ? r->iMenuAppendToGroup : r->iMenuAppendToFeature);
     if (append && f->settings.description[0])
     {
         Text tail = formatted(u" | %s", tlConv_fromNarrow(f->settings.description));
-        if (tail.size() > DESCRIPTION_LIMIT)
-            tail.resize(DESCRIPTION_LIMIT);
+        tail = tlConv_cutAt(tail, DESCRIPTION_LIMIT);
         label += tail;
     }
     return label;

@@ -210,8 +210,7 @@ int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int /*level*/, 
         if (!offered(m))
             continue;
         std::u16string name = tlConv_fromNarrow(m->settings.name);
-        if (name.size() > 255)
-            name.resize(255);
+        name = tlConv_cutAt(name, 255);
         item->rawItemP->options.push_back(OptionButtonEntry{name, true, m->id});
         if (width)
             *width = std::max(*width, mdlDialog_stringWidth(dialog, name.c_str()) + 32);

@@ -740,7 +740,8 @@ int draftText_stripUntranslated(TChar* text, int size)
             break;
         start = end + 1;
     }
-    tlTChar_strncpy(text, out.c_str(), size);
+    // The kept lines are part of the text: they fit whole.
+    (void)tlConv_copyN(text, static_cast<size_t>(size), out);
     return TLLIB_SUCCESS;
 }
 

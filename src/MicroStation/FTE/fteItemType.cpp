@@ -7,6 +7,7 @@
 #include "msResource.h"
 #include "msListModel.h"
 #include "msValueDescr.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlDialogMsgBoxItemIds.h"
@@ -151,7 +152,7 @@ bool setValue(ListModel* model, int row, const std::u16string& value)
 {
     if (!propertyOfRow(model, row))
         return false;
-    mdlListCell_setStringValue(cellAt(model, row, COLUMN_VALUE), value.substr(0, VALUE_LIMIT).c_str(), true);
+    mdlListCell_setStringValue(cellAt(model, row, COLUMN_VALUE), tlConv_cutAt(value, VALUE_LIMIT).c_str(), true);
     return true;
 }
 
@@ -264,7 +265,7 @@ void editorOpened(MSDialog* dialog, int editorId)
     } else if (editorId == FTEITEMTYPE_EDITOR_REGEX) {
         tlDialog_itemSetValueInt(level, dialog, editorId, DITEM_OptionButton);
     } else if (editorId == FTEITEMTYPE_EDITOR_VALUE) {
-        std::u16string value = cellText(edited.model, edited.row, COLUMN_VALUE).substr(0, VALUE_LIMIT);
+        std::u16string value = tlConv_cutAt(cellText(edited.model, edited.row, COLUMN_VALUE), VALUE_LIMIT);
         tlDialog_itemSetValueChar(value.c_str(), dialog, FTEITEMTYPE_VALUE_FIELD, DITEM_Text);
         tlDialog_setMLText(dialog, FTEITEMTYPE_VALUE_TEXT, value.c_str());
         tlDialog_itemSetValueInt(level, dialog, FTEITEMTYPE_EDITOR_REGEX, DITEM_OptionButton);
@@ -383,7 +384,8 @@ int fteDialog_getItemTypeName(TChar* out, int size, int type, bool isArray)
             if (t.type == type)
                 found = &t;
     if (out && size > 0)
-        tlTChar_strncpy(out, found->name, size - 1), out[size - 1] = 0;
+        // The caller's buffer holds size units: a longer name is cut at a whole character.
+        (void)tlConv_copyN(out, static_cast<size_t>(size), found->name);
     return found->icon;
 }
 

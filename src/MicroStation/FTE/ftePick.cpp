@@ -219,8 +219,8 @@ const WChar* rowText(ListModel* model, int row)
 // The text box "String", preset; false when cancelled.
 bool askText(TChar* entry, const WChar* preset)
 {
-    tlTChar_strncpy(entry, preset ? preset : u"", ROW_ENTRY_SIZE - 1);
-    entry[ROW_ENTRY_SIZE - 1] = 0;
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(entry, ROW_ENTRY_SIZE, preset ? preset : u"");
     return tlDialogMsgBox_textOKCancel(entry, nullptr, u"Allowed String Patterns", nullptr, u"String", nullptr,
                                        nullptr, nullptr, nullptr, nullptr, 0) == ACTIONBUTTON_OK;
 }

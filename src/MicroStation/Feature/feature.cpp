@@ -724,8 +724,8 @@ int feature_buildNameAndPath(TChar** string, const TChar* name, const TChar* pat
         if (escaped && *p == u'.')
             component.push_back(u'.');
     }
-    if (escaped && component.size() > 254)
-        component.resize(254);
+    if (escaped)
+        component = tlConv_cutAt(component, 254);
     text += component;
     if (!escaped)
     {
@@ -1310,8 +1310,7 @@ std::u16string previewText(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* t
 {
     if (text)
     {
-        std::u16string given(text);
-        return given.substr(0, 511);
+        return tlConv_cutAt(text, 511);
     }
     if (std::strlen(settings->symbology.textString) >= size_t(PREVIEW_SHORT_NAME))
         return tlConv_fromNarrow(settings->symbology.textString);

@@ -980,7 +980,7 @@ int featureText_getFeatureByFullDescription(TLLIB_SYMBOLOGYDIALOG* settings, con
         std::memset(settings, 0, sizeof(*settings));
     if (!descriptionText)
         return TLLIB_SUCCESS;
-    U16 itemSeparator = separator ? U16(separator).substr(0, SEPARATOR_LIMIT) : U16();
+    U16 itemSeparator = separator ? tlConv_cutAt(separator, SEPARATOR_LIMIT) : U16();
     Reader reader{*settings, settings->symbology, !itemSeparator.empty() && itemSeparator[0] == u'\n' ? u";" : u",",
                   cellContext};
     U16 valueTerminators = u"\n" + itemSeparator;

@@ -1109,8 +1109,8 @@ int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path
     (void)flag;
     if (!settings || !path)
         return TLLIB_ERROR;
-    tlTChar_strncpy(settings->sLastImportFile, path, 255);
-    settings->sLastImportFile[255] = 0;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(settings->sLastImportFile, 256, path);
     int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
     int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
     if (status == TLLIB_SUCCESS)

@@ -322,8 +322,8 @@ int file_importDictionaryKeyin(const TChar* argument)
         featureTable_initialise();
         return status;
     }
-    tlTChar_strncpy(gSettings.sLastDictionaryPath, path, 255);
-    gSettings.sLastDictionaryPath[255] = 0;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(gSettings.sLastDictionaryPath, 256, path);
     conform_initialise(nullptr);
     int result = hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path)
                                            : fDict_readFeatureDictionary(&gSettings, path, 0);

@@ -212,8 +212,7 @@ U16 Row::nameCell() const
     }
     else
         name = W(s.name);
-    if (name.size() > size_t(NAME_LIMIT))
-        name.resize(NAME_LIMIT);
+    name = tlConv_cutAt(name, size_t(NAME_LIMIT));
     return quoted(name, true);
 }
 

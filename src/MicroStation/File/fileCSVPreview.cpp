@@ -309,7 +309,7 @@ std::vector<U16> previewCells(const U16& line, const U16& separator, const U16& 
                               const U16& skip, const int32_t* widths, const int32_t* codes)
 {
     std::vector<U16> cells =
-        fileCSV_splitLine(line.substr(0, PREVIEW_LINE_LIMIT), separator, qualifier, comment, skip, widths,
+        fileCSV_splitLine(tlConv_cutAt(line, PREVIEW_LINE_LIMIT), separator, qualifier, comment, skip, widths,
                           CSV_MAX_COLUMNS, false);
     for (size_t i = 0; i < cells.size(); ++i)
     {
@@ -319,8 +319,7 @@ std::vector<U16> previewCells(const U16& line, const U16& separator, const U16& 
             size_t first = cell.find_first_not_of(u" \t");
             cell = first == U16::npos ? U16() : cell.substr(first, cell.find_last_not_of(u" \t") - first + 1);
         }
-        if (cell.size() > PREVIEW_CELL_LIMIT)
-            cell.resize(PREVIEW_CELL_LIMIT);
+        cell = tlConv_cutAt(cell, PREVIEW_CELL_LIMIT);
     }
     return cells;
 }
@@ -483,7 +482,8 @@ int fileCSV_importCSV(const TChar* path, bool detect)
     if (!dialog)
         return TLLIB_ERROR;
     TChar shortened[128] = {};
-    tlTChar_strncpy(shortened, file, 64);
+    // The title shows at most 64 units of the path, cut at a whole character.
+    (void)tlConv_copyN(shortened, 65, file);
     U16 title = u"Preview of file: '" + U16(shortened) + u"'";
     mdlWindow_titleSet(dialog, title.c_str());
     char separator[256] = {}, qualifier[32] = {};

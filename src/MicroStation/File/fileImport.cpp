@@ -188,8 +188,8 @@ int fileImport_chooseFile(TChar* path, const TChar* argument, const TChar* title
 
 void fileImport_setLastImportFile(const TChar* path)
 {
-    tlTChar_strncpy(gSettings.sLastImportFile, path ? path : u"", 255);
-    gSettings.sLastImportFile[255] = 0;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(gSettings.sLastImportFile, 256, path ? path : u"");
 }
 
 int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, const TChar* filter,
@@ -439,13 +439,13 @@ void readSidebarLine(SidebarReader& r, const U16& line)
         U16 rest = secondStart < line.size() ? trimU16(line.substr(secondStart)) : U16();
         if (startsWithNoCase(rest, u"B,"))
         {
-            r.referenceName = first.substr(0, 254);
+            r.referenceName = tlConv_cutAt(first, 254);
             r.referenceText = rest.size() > 3 ? rest.substr(3) : U16();
         }
         else if (startsWithNoCase(second, u"AM=") || startsWithNoCase(second, u"ATTACH MENU"))
             return;
         else if (!second.empty())
-            addSidebarEntry(r, r.group, first.substr(0, 254), second, false);
+            addSidebarEntry(r, r.group, tlConv_cutAt(first, 254), second, false);
         return;
     }
     if (hasTitle)
@@ -478,8 +478,7 @@ bool fileImport_sidebarTitle(TChar* title, const TChar* line, int* length)
     value = start == U16::npos ? U16() : value.substr(start);
     size_t end = value.find_last_not_of(u" \t");
     value = end == U16::npos ? U16() : value.substr(0, end + 1);
-    if (value.size() > 511)
-        value.resize(511);
+    value = tlConv_cutAt(value, 511);
     value.copy(title, value.size());
     title[value.size()] = 0;
     if (length)

@@ -759,9 +759,9 @@ int fileKTSControl_importKeyin(int mode)
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     params.openMode = FILEOPEN_MODE_OPEN;
-    tlTChar_strncpy(params.defaultFilter, u"*.ctl", MAXFILELENGTH - 1);
-    tlTChar_strncpy(params.filterList, u"*.ctl,KTS Control File [*.ctl]", FILEOPEN_FILTERLIST_LENGTH - 1);
-    tlTChar_strncpy(params.title, u"Import Dunmarra Grid KTS Control File", FILEOPEN_TITLE_LENGTH - 1);
+    (void)tlConv_copyN(params.defaultFilter, MAXFILELENGTH, u"*.ctl");
+    (void)tlConv_copyN(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.ctl,KTS Control File [*.ctl]");
+    (void)tlConv_copyN(params.title, FILEOPEN_TITLE_LENGTH, u"Import Dunmarra Grid KTS Control File");
     TChar path[TLDIALOG_PATH_LENGTH] = {0};
     int status = tlDialog_requestSingleFileExt(path, &params);
     if (status != 0) {
@@ -769,8 +769,8 @@ int fileKTSControl_importKeyin(int mode)
         featureTable_initialise();
         return status;
     }
-    tlTChar_strncpy(gSettings.sLastImportFile, path, 255);
-    gSettings.sLastImportFile[255] = 0;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(gSettings.sLastImportFile, 256, path);
     int cellAngleZero = 0, textAngleZero = 0, cellDefinition = 0;
     if (tlDialogMsgBox_toggleOKCancel(&cellAngleZero, &textAngleZero, &cellDefinition, nullptr, u"Import KTS File",
                                       u"Set the options for each feature imported from the Control File.",

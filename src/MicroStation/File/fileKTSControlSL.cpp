@@ -271,14 +271,13 @@ int pickFile(bool validation)
         FileOpenParams params;
         std::memset(&params, 0, sizeof params);
         params.openMode = FILEOPEN_MODE_OPEN;
-        tlTChar_strncpy(params.defaultFilter, u"*.ctl", MAXFILELENGTH - 1);
-        tlTChar_strncpy(params.filterList, u"*.ctl,KTS Control File [*.ctl]", FILEOPEN_FILTERLIST_LENGTH - 1);
-        tlTChar_strncpy(params.title,
-                        validation ? u"Import Dunmarra Grid Decorative Street Lights Validation Control File"
-                                   : u"Import Dunmarra Grid Decorative Street Lights Definition Control File",
-                        FILEOPEN_TITLE_LENGTH - 1);
+        (void)tlConv_copyN(params.defaultFilter, MAXFILELENGTH, u"*.ctl");
+        (void)tlConv_copyN(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.ctl,KTS Control File [*.ctl]");
+        (void)tlConv_copyN(params.title, FILEOPEN_TITLE_LENGTH,
+                           validation ? u"Import Dunmarra Grid Decorative Street Lights Validation Control File"
+                                      : u"Import Dunmarra Grid Decorative Street Lights Definition Control File");
         TChar path[TLDIALOG_PATH_LENGTH] = {0};
-        tlTChar_strncpy(path, validation ? u"urd-sl-dec-valid.ctl" : u"urd-sl-dec.ctl", TLDIALOG_PATH_LENGTH - 1);
+        (void)tlConv_copyN(path, TLDIALOG_PATH_LENGTH, validation ? u"urd-sl-dec-valid.ctl" : u"urd-sl-dec.ctl");
         if (tlDialog_requestSingleFileExt(path, &params) == 0) {
             char* kept = validation ? gSettings.dialog.draft.kts.cDecSLValidFileA
                                     : gSettings.dialog.draft.kts.cDecSLDefFileA;

@@ -756,8 +756,8 @@ int fileXMLDict_import()
     int status = tlDialog_requestSingleFileExt(path, &params);
     if (status != 0)
         return status;
-    tlTChar_strncpy(gSettings.sLastDictionaryPath, path, 255);
-    gSettings.sLastDictionaryPath[255] = 0;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(gSettings.sLastDictionaryPath, 256, path);
     int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
     return fileXMLDict_importFile(path, selected > 0 ? selected : 0);
 }

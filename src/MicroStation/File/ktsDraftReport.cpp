@@ -12,6 +12,7 @@
 #include "mdlElmdscr.h"
 #include "mdlFile.h"
 #include "mdlLinkage.h"
+#include "tlConv.h"
 #include "tlElm.h"
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
@@ -177,10 +178,11 @@ int pickFile(TChar chosen[PATH_LENGTH], const char16_t* filterList, const char16
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     params.openMode = openMode;
-    tlTChar_strncpy(params.defaultFilter, defaultFilter, MAXFILELENGTH - 1);
-    tlTChar_strncpy(params.filterList, filterList, FILEOPEN_FILTERLIST_LENGTH - 1);
-    tlTChar_strncpy(params.title, title, FILEOPEN_TITLE_LENGTH - 1);
-    tlTChar_strncpy(params.defaultName, defaultName.c_str(), MAXFILELENGTH - 1);
+    // The file dialog's fields have fixed sizes: a longer text is cut at a whole character.
+    (void)tlConv_copyN(params.defaultFilter, MAXFILELENGTH, defaultFilter);
+    (void)tlConv_copyN(params.filterList, FILEOPEN_FILTERLIST_LENGTH, filterList);
+    (void)tlConv_copyN(params.title, FILEOPEN_TITLE_LENGTH, title);
+    (void)tlConv_copyN(params.defaultName, MAXFILELENGTH, defaultName);
     chosen[0] = 0;
     return tlDialog_requestSingleFileWithParams(chosen, nullptr, &params);
 }

@@ -328,7 +328,8 @@ int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, co
     }
 
     TChar rowFileName[256] = {};
-    tlTChar_strncpy(rowFileName, rowFile, 255);
+    // The row's file name holds 255 units: a longer one is cut at a whole character.
+    (void)tlConv_copyN(rowFileName, 256, rowFile);
     BatchModelContext context;
     std::memset(&context, 0, sizeof context);
     context = {dataSource, fileDsnDir, reportFileDsnDir, rowDisplayName, levelString, tableNames, reportName,
@@ -422,7 +423,7 @@ int batch_process(const TChar* reportName, const TChar* userReportName, StringLi
         }
         const WChar* levelMember = nullptr;
         mdlStringList_getMember(&levelMember, nullptr, list, i + 1);
-        Text levels = textOf(levelMember).substr(0, 511);
+        Text levels = tlConv_cutAt(textOf(levelMember), 511);
         if (levels.empty()) {
             TChar built[512] = {};
             Text described = tlConv_fromNarrow(gSettings.dialog.conform.cLevelDescrA);

@@ -113,7 +113,8 @@ int runKeyinFile(const Text& value)
     if (!bare.empty() && bare.back() == u'"')
         bare.pop_back();
     TChar quoted[260] = {};
-    tlTChar_strncpy(quoted, bare.c_str(), 255);
+    // The quoted name holds 255 units and its quotes: a longer one is cut at a whole character.
+    (void)tlConv_copyN(quoted, 256, bare);
     comSymb_quoteString(quoted);
     // The setting holds 256 bytes: a longer name is cut at a whole character.
     tlConv_toNarrowN(commands().cCommandFileA, sizeof commands().cCommandFileA, quoted);

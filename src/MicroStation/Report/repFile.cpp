@@ -453,7 +453,7 @@ void addReferenceLine(const Text& value, ReadContext& context)
     Int64 number = -1;
     Text rest = value;
     if (comma != Text::npos) {
-        Text digits = trim(value.substr(0, comma), u" \t").substr(0, 31);
+        Text digits = tlConv_cutAt(trim(value.substr(0, comma), u" \t"), 31);
         bool numeric = !digits.empty() && digits.find_first_not_of(u"+-0123456789") == Text::npos;
         number = numeric ? tlTChar_atoi64(digits.c_str()) : -1;
         rest = value.substr(comma + 1);

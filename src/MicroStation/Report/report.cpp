@@ -752,8 +752,9 @@ void report_customColumnName(TChar* out, const char* name)
     for (TChar& c : column)
         if (Text(u" .*&%(){}!^-+=/\\").find(c) != Text::npos)
             c = u'_';
-    tlTChar_strncpy(out, column.c_str(), 255);
-    out[255] = 0;
+    // The column name field holds 255 units: a longer name is cut at a whole
+    // character.
+    (void)tlConv_copyN(out, 256, column);
 }
 
 int report_createDesignTable(TChar** sql, const TChar* table)
@@ -811,8 +812,8 @@ int batch_createReportTables(const TChar* number, TChar* actionDate, int errorSu
     row.scanType = scanTypes;
     if (actionDate)
     {
-        tlTChar_strncpy(actionDate, row.date.c_str(), 63);
-        actionDate[63] = 0;
+        // The caller's date field holds 63 units; the date is ASCII and fits.
+        (void)tlConv_copyN(actionDate, 64, row.date);
     }
     KindSwitches on{errorSummary, featureSummary, detailedErrors, watermarks, searchReplace, matchList, matchSummary};
     switch (reportSettings().iType)

@@ -39,7 +39,7 @@ bool silent(const TChar* unparsed) { return unparsed && tlTChar_strcmpi(unparsed
 void showDialog(int tabPage)
 {
     REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
-    tlTChar_strncpy(r.cWindowTitleA, REPORT_TITLE, 63);
+    (void)tlConv_copyN(r.cWindowTitleA, 64, REPORT_TITLE);
     reportDialog_setActiveTables(gSettings.cLoadedTablesP);
     reportOpts_setWatermarkSettings(nullptr);
     MSDialog* dialog = mdlDialog_open(nullptr, REPORTDIALOG_ID);

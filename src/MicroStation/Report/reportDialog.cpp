@@ -487,7 +487,8 @@ const ColumnType kColumnTypes[] = {
 void copyName(TChar* out, const TChar* name)
 {
     if (out)
-        tlTChar_strncpy(out, name, 63), out[63] = 0;
+        // The field has a fixed size: a longer text is cut at a whole character.
+        (void)tlConv_copyN(out, 64, name);
 }
 }  // namespace
 

@@ -433,7 +433,7 @@ void reportFile_addMissingReference(TChar** text, const TChar* parent, const TCh
         tlStringDynamic_addV(text, u"%s '%s':\n", u"Referenced by file", parent);
     else if (last != parent)
         tlStringDynamic_addV(text, u"\n%s %s:\n", u"Referenced by file", parent);
-    last = Text(parent).substr(0, 511);
+    last = tlConv_cutAt(parent, 511);
     tlStringDynamic_addV(text, u" * %s\n", attachedFile);
 }
 

@@ -85,11 +85,12 @@ Text askWorkbookPath()
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     params.openMode = FILEOPEN_MODE_CREATE;
-    tlTChar_strncpy(params.title, EXPORT_TITLE, FILEOPEN_TITLE_LENGTH - 1);
-    tlTChar_strncpy(params.filterList, u"*.xlsx, Microsoft Excel Spreadsheet [*.xlsx]", FILEOPEN_FILTERLIST_LENGTH - 1);
-    tlTChar_strncpy(params.defaultFilter, u"*.xlsx", MAXFILELENGTH - 1);
+    (void)tlConv_copyN(params.title, FILEOPEN_TITLE_LENGTH, EXPORT_TITLE);
+    (void)tlConv_copyN(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.xlsx, Microsoft Excel Spreadsheet [*.xlsx]");
+    (void)tlConv_copyN(params.defaultFilter, MAXFILELENGTH, u"*.xlsx");
     Text proposed = tlConv_fromNarrow(gSettings.dialog.report.cUserReportNameA) + u".xlsx";
-    tlTChar_strncpy(params.defaultName, proposed.c_str(), MAXFILELENGTH - 1);
+    // The file dialog's fields have fixed sizes: a longer text is cut at a whole character.
+    (void)tlConv_copyN(params.defaultName, MAXFILELENGTH, proposed);
     TChar path[MAXFILELENGTH] = {};
     if (tlDialog_requestSingleFileExt(path, &params) != TLLIB_SUCCESS || !path[0])
         return {};
@@ -172,7 +173,7 @@ int workbookConnect(Text& connect, const Text& path)
         connect = text;
         return 0;
     }
-    tlTChar_strncpy(text, DEFAULT_WORKBOOK_CONNECT, 2047);
+    (void)tlConv_copyN(text, 2048, DEFAULT_WORKBOOK_CONNECT);
     tlDBWin_appendConnectItemW(text, 2048, u"DBQ", path.c_str());
     connect = text;
     return 0;

@@ -167,7 +167,7 @@ int createFirstOutputFolder(TChar* name)
         reportNames_getDefaultReportOutputName(name, gSettings.config.sReportOutputDefaultName, 128);
         return disciplineFile_createNewEmpty(name, nullptr, nullptr, reports);
     }
-    tlTChar_strncpy(name, u"Untitled", 255);
+    (void)tlConv_copyN(name, 256, u"Untitled");
     return reportFile_createNewDiscipline(name, reports, true);
 }
 

@@ -982,9 +982,11 @@ int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, 
     TChar file[1024] = {}, model[512] = {}, logical[256] = {};
     tlDgnFile_parseDisplayName(displayName, file, model, logical);
     if (modelName)
-        tlTChar_strncpy(modelName, model, 255), modelName[255] = 0;
+        // The caller's fields hold 255 and 20 units: longer names are cut at
+        // a whole character.
+        (void)tlConv_copyN(modelName, 256, model);
     if (prefix)
-        tlTChar_strncpy(prefix, logical, 20), prefix[20] = 0;
+        (void)tlConv_copyN(prefix, 21, logical);
     Text path = file, result;
     switch (option) {
     case 0: result = displayName; break;

@@ -131,7 +131,8 @@ bool referenceIsReported(BatchModelContext* context, DgnModelRef* model, ClipVec
         tlDgnFile_getFileNameFromModel(file, model);
         WString found;
         if (mdlFile_find(&found, file, u"MS_RFDIR", nullptr) == SUCCESS)
-            tlTChar_strncpy(context->rowFileName, found.c_str(), 255);
+            // The row's file name holds 255 units: a longer one is cut at a whole character.
+            (void)tlConv_copyN(context->rowFileName, 256, found);
     }
     if (reportSettings().iClipReference)
         mdlClip_getRefBoundary(referenceClip, model, 0);
@@ -576,7 +577,7 @@ void brandedTables(BatchModelContext* context, DgnModelRef* model, std::vector<T
         featureTable_addListIds(gSettings.featureTableRoot);
     attachReportingSource();
     if (!failed.empty())
-        failure(context, model, formatted(u"BRANDED TABLE '%s' COULD NOT BE LOADED", failed.substr(0, 255).c_str()),
+        failure(context, model, formatted(u"BRANDED TABLE '%s' COULD NOT BE LOADED", tlConv_cutAt(failed, 255).c_str()),
                 false);
 }
 
@@ -665,7 +666,8 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
         return 0;
     }
     if (isEmpty(context->rowFileName) && context->rowFileName)
-        tlTChar_strncpy(context->rowFileName, context->rowDisplayName, 255);
+        // The row's file name holds 255 units: a longer one is cut at a whole character.
+        (void)tlConv_copyN(context->rowFileName, 256, context->rowDisplayName);
 
     ZOR_Clip_Array_Struct shapes{};
     const TChar* plotShapes = context->plotShapeFeatures;

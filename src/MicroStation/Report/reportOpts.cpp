@@ -71,13 +71,13 @@ std::vector<Text> entriesOf(const TChar* text)
         if (*c == u'"')
             quoted = !quoted;
         if (*c == u';' && !quoted) {
-            entries.push_back(current.substr(0, 767));
+            entries.push_back(tlConv_cutAt(current, 767));
             current.clear();
         } else {
             current += *c;
         }
     }
-    entries.push_back(current.substr(0, 767));
+    entries.push_back(tlConv_cutAt(current, 767));
     return entries;
 }
 

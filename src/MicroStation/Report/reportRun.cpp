@@ -202,7 +202,7 @@ bool checkOutputFolders()
     for (const auto& output : outputs) {
         if (!*output.on || output.folder[0])
             continue;
-        Text text = (Text(output.text) + u"\n\n" + question).substr(0, MESSAGE_LIMIT);
+        Text text = tlConv_cutAt(Text(output.text) + u"\n\n" + question, MESSAGE_LIMIT);
         if (errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, 1, u"%s", text.c_str()) !=
             ACTIONBUTTON_OK)
             return false;
@@ -376,7 +376,7 @@ std::u16string reportRun_totalsText(const BatchTotals& totals, const ScanStats& 
             out += text;
         }
     }
-    return out.substr(0, MESSAGE_LIMIT);
+    return tlConv_cutAt(out, MESSAGE_LIMIT);
 }
 
 int report_updateInfoTable(const TChar* reportName, const TChar* userReportName, const TChar* actionDate,

@@ -535,9 +535,9 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     entry.elementId = elementId;
     entry.flag = flag;
     if (text1)
-        entry.text1 = Text(text1).substr(0, 255);
+        entry.text1 = tlConv_cutAt(text1, 255);
     if (text2)
-        entry.text2 = Text(text2).substr(0, 255);
+        entry.text2 = tlConv_cutAt(text2, 255);
     entry.model = model;
     if (list->joins)
         list->joins->add(body, static_cast<int>(list->entries.size()));
@@ -577,7 +577,9 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
     context.fenceClip = fenceClip;
     context.referenceClip = referenceClip;
     TChar progress[600] = {}, display[512] = {};
-    tlTChar_strncpy(display, rowDisplayName ? rowDisplayName : u"", 511);
+    // The progress line shows at most 511 units of the name, cut at a whole
+    // character.
+    (void)tlConv_copyN(display, 512, rowDisplayName ? rowDisplayName : u"");
     bool master = model == mdlModelRef_getActive();
     tlTChar_snprintf(progress, 599, master ? u"Scanning Master File: (%d/%d) '%s'" : u"Scanning Ref Model: (%d/%d) '%s'",
                      rowIndex + 1, rowCount, display);

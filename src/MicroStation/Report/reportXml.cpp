@@ -12,6 +12,7 @@
 #include "mdlXMLDomNode.h"
 #include "mdlXMLDomNodeList.h"
 #include "report.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 #include "tlXMLDom.h"
@@ -316,7 +317,7 @@ int reportXml_buildTemplateSqlDataFromColumnNames(MS_sqlda* columns, const TChar
     forEachElement(names, [&](CXmlNode* child) {
         if (index >= columns->numColumns)
             return false;
-        std::u16string name = nodeName(child).substr(0, 256);
+        std::u16string name = tlConv_cutAt(nodeName(child), 256);
         columns->name[index] = static_cast<WChar*>(std::calloc(name.size() + 1, sizeof(WChar)));
         if (columns->name[index])
             std::memcpy(columns->name[index], name.c_str(), name.size() * sizeof(WChar));

@@ -299,7 +299,7 @@ int substDialog_readFile(ListModel* model, const TChar* path)
         Text text = line ? line : u"";
         tlTextFile_freeTString(&line);
         text = text.substr(0, std::min(text.find_first_of(u"\r\n"), text.size()));
-        text = trimmed(text).substr(0, LINE_LIMIT);
+        text = tlConv_cutAt(trimmed(text), LINE_LIMIT);
         if (text.empty() || text[0] == u'#')
             continue;
         appendRow(model, valuesOf(text));
@@ -403,7 +403,7 @@ void substDialog_updateRowSummary(ListModel* model)
     }
     TChar summary[256] = {};
     if (count == 1)
-        tlTChar_strncpy(summary, u"One substitution defined", 255);
+        (void)tlConv_copyN(summary, 256, u"One substitution defined");
     else
         tlTChar_snprintf(summary, 255, u"%d substitutions defined", count);
     tlConv_toNarrowN(fields().cSummaryA, sizeof fields().cSummaryA, summary);

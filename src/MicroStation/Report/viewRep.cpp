@@ -183,7 +183,7 @@ bool isCheckColumn(int type, int length, const Text& value)
 
 void setText(ListCell* cell, const Text& text)
 {
-    Text shown = text.substr(0, CELL_LIMIT);
+    Text shown = tlConv_cutAt(text, CELL_LIMIT);
     mdlListCell_setStringValue(cell, shown.c_str(), true);
 }
 
@@ -391,7 +391,7 @@ void fillCell(MSDialog* dialog, ListCell* cell, const ReportFileRows& rows, size
         return;
     }
     if (isCheckColumn(type, rows.lengths[column], value)) {
-        mdlListCell_setStringValue(cell, value.substr(0, CELL_LIMIT).c_str(), false);
+        mdlListCell_setStringValue(cell, tlConv_cutAt(value, CELL_LIMIT).c_str(), false);
         mdlListCell_setIcon(cell, RTYPE_Icon, value[0] == u'1' ? VIEWREP_ICON_YES : VIEWREP_ICON_NO, nullptr);
         return;
     }

@@ -41,8 +41,8 @@ VIEW_REPORT_SETTINGS& viewer() { return gSettings.dialog.viewReport; }
 
 void copyText(TChar* out, const TChar* text, size_t capacity)
 {
-    tlTChar_strncpy(out, text ? text : u"", capacity - 1);
-    out[capacity - 1] = 0;
+    // The caller's buffer holds capacity units: a longer text is cut at a whole character.
+    (void)tlConv_copyN(out, capacity, text ? text : u"");
 }
 
 // Which kinds' buttons the generator's last page leaves: page, buttons

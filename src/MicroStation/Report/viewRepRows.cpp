@@ -854,8 +854,10 @@ int viewRep_getFindRow(ConformFindReportRow* out, ViewRepRow* row)
     splitDisplayName(row->designFile, &file, &model);
     if (!row->model.empty())
         model = row->model;
-    tlTChar_strncpy(out->designFile, file.c_str(), 511);
-    tlTChar_strncpy(out->modelName, model.c_str(), 255);
+    // The selection's fields hold 511 and 255 units: longer names are cut at
+    // a whole character.
+    (void)tlConv_copyN(out->designFile, 512, file);
+    (void)tlConv_copyN(out->modelName, 256, model);
     out->filePos = row->filePos;
     out->elementId = row->elementId;
     tlConv_toNarrowN(out->errorText, sizeof out->errorText, row->symbology.c_str());

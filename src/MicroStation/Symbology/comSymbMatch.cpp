@@ -520,9 +520,7 @@ bool comSymb_matchStringInRangeString(const TChar* list, const TChar* text, TLST
     {
         int best = 0;
         forEachMember(list, u",", u"\"", [&](const TChar* member) {
-            std::u16string cut(member);
-            if (cut.size() > MEMBER_LIMIT)
-                cut.resize(MEMBER_LIMIT);
+            std::u16string cut = tlConv_cutAt(member, MEMBER_LIMIT);
             best = std::max(best, comSymbMatch_getStringScore(cut.c_str(), text, caseSensitive));
         });
         *score = best;

@@ -142,8 +142,7 @@ FILE* openHashLog(const char16_t* prefix, const std::u16string& cellName)
         for (TChar& c : name)
             if (std::u16string(u"\\/:*?\"<>| ").find(c) != std::u16string::npos)
                 c = u'_';
-        if (name.size() > HASH_NAME_WIDTH)
-            name.resize(HASH_NAME_WIDTH);
+        name = tlConv_cutAt(name, HASH_NAME_WIDTH);
     }
     name += u".log";
     return generalLog_openFile(LOG_LEVEL, name.c_str());

@@ -305,8 +305,7 @@ int comSymbMatch_parseItemTypeRule(COMSYMBMATCH_ITEM_RULE* rule, const TChar* en
     std::vector<std::u16string> parts = members(items[0], u".", 254);
     if (parts.size() < 3)
         return TLLIB_SUCCESS;
-    if (parts[2].size() > 126)
-        parts[2].resize(126);
+    parts[2] = tlConv_cutAt(parts[2], 126);
     // Each part may fill the label; what does not fit is cut at its end.
     std::u16string label = doubledDots(parts[0]) + u"." + doubledDots(parts[1]) + u"." + doubledDots(parts[2]);
     tlTChar_copyN(rule->label, label.c_str(), LABEL_SIZE - 1);

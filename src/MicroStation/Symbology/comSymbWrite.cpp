@@ -478,7 +478,8 @@ bool applyPatternSwitches(PatternParams& p, const TLLIB_SYMBOLOGYDIALOG& f, cons
     if (f.patternCellToggle && (p.modifiers & PATTERNMOD_Cell) && s.patternCell[0] && element &&
         element->patternCell[0]) {
         std::u16string cell = tlConv_fromNarrow(s.patternCell);
-        tlTChar_strncpy(p.cellName, cell.c_str(), PATTERN_CELLNAME_SIZE - 1);
+        // The field has a fixed size: a longer text is cut at a whole character.
+        (void)tlConv_copyN(p.cellName, PATTERN_CELLNAME_SIZE, cell);
         changed = true;
     }
     if (f.patternScaleToggle)

@@ -137,7 +137,7 @@ bool checkTags(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e, DgnMo
             if (mdlTag_getSetDef(&defs, &count, set.c_str(), model) != SUCCESS)
                 continue;   // a set the file does not define is passed over
             for (int i = 0; i < count; ++i)
-                need(set, std::u16string(defs[i].name).substr(0, 32));
+                need(set, tlConv_cutAt(defs[i].name, 32));
             mdlTag_freeSetDef(&defs);
         }
     } else {

@@ -161,7 +161,9 @@ void showProgress(WalkProgress& progress, const TChar* text, UInt32 position, UI
     if (tlTChar_strstr(text, u"%d"))
         tlTChar_snprintf(message, 512, text, percent);
     else
-        tlTChar_strncpy(message, text, 511), message[511] = 0;
+        // The status bar's message holds 511 units: a longer one is cut at a
+        // whole character.
+        (void)tlConv_copyN(message, 512, text);
     tlDialog_statusUpdateCompletionBar(message, percent);
 }
 
@@ -236,8 +238,7 @@ int scan_showStats(const ScanStats* stats, bool always)
             text += u"\n" + formatCount(line.format, stats->*line.counter);
     if (text.empty())
         text = u"ERROR: Nothing was processed.";
-    if (text.size() > SHOW_STATS_LIMIT)
-        text.resize(SHOW_STATS_LIMIT);
+    text = tlConv_cutAt(text, SHOW_STATS_LIMIT);
     errorMsg_logMessage(text.c_str(), -119, MSGBOX_ICON_Information, 1);
     return TLLIB_SUCCESS;
 }

@@ -84,8 +84,8 @@ void fillComboBox(RawItemHdr* item)
 void takeText(RawItemHdr* item)
 {
     const TChar* shown = item->value.GetWString();
-    tlTChar_strncpy(chooser().text, shown ? shown : u"", 255);
-    chooser().text[255] = 0;
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(chooser().text, 256, shown ? shown : u"");
 }
 
 // The element fills the picture, or the current view's background when it

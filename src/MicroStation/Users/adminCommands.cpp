@@ -453,7 +453,7 @@ int cmd_trelvamond_profile_editmenufile(const TChar*)
         return 0;
     TChar menu[512] = {}, templ[512] = {};
     menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
-    sendProgram(inQuotes(std::u16string(menu).substr(0, 257)));
+    sendProgram(inQuotes(tlConv_cutAt(menu, 257)));
     if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
                              u"The Trelvamond menu text should now be open in your Text Editor.\n\nOnce you have "
                              u"finished any changes, Press 'OK' to reload the Trelvamond menu after changes to the "

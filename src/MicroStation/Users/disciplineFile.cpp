@@ -78,7 +78,8 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
             return TLLIB_ERROR;
     }
     else
-        tlTChar_strncpy(root, gSettings.config.sReportDisciplinesDir, 511);
+        // The field has a fixed size: a longer text is cut at a whole character.
+        (void)tlConv_copyN(root, 512, gSettings.config.sReportDisciplinesDir);
     TChar folder[512] = {};
     tlFile_appendPaths(folder, root, source.c_str(), false, 511);
     tlFile_buildName(out, nullptr, folder, name, extension);

@@ -778,7 +778,7 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
             return status;
         }
     }
-    std::u16string text = description ? std::u16string(description).substr(0, 254) : u"";
+    std::u16string text = description ? tlConv_cutAt(description, 254) : u"";
     std::u16string sql = u"UPDATE " + quotedName(newInfo) + u" SET Action = ? WHERE Report_Number = 1;";
     const TChar* values[] = {text.c_str()};
     int status = tlDB_processSQLParams(sql.c_str(), values, 1);

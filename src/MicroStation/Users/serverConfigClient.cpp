@@ -280,7 +280,7 @@ Written writeClientConfiguration(int* result)
         while (!bin.empty() && (bin.back() == u'/' || bin.back() == u'\\'))
             bin.pop_back();
         size_t slash = bin.find_last_of(u"/\\");
-        return (slash == std::u16string::npos ? bin : bin.substr(slash + 1)).substr(0, 63);
+        return tlConv_cutAt(slash == std::u16string::npos ? bin : bin.substr(slash + 1), 63);
     }();
     TChar fileName[512] = {};
     tlTChar_snprintf(fileName, 511, u"%sConfig/%s.cfg", withSeparator(s.clientDir).c_str(),

@@ -76,7 +76,7 @@ void browse(std::u16string& folder, const TChar* title)
     TChar chosen[512] = {};
     if (tlDialog_requestSingleDir(chosen, folder.c_str(), title, 0) != TLLIB_SUCCESS || !chosen[0])
         return;
-    folder = std::u16string(chosen).substr(0, 255);
+    folder = tlConv_cutAt(chosen, 255);
     refreshConfigurationDialog();
 }
 

@@ -229,7 +229,8 @@ int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings)
         tlFile_buildName(path, nullptr, server, u"Users/Trelvamond", u"pwl");
         generalLog_write(true, 2, u"*** User file not found, looking in default location: '%s'", path);
     }
-    tlTChar_strncpy(state().filePath, path, 255);
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(state().filePath, 256, path);
     std::error_code ec;
     bool exists = std::filesystem::exists(fsPath(path), ec);
     // Only a file that is surely not there opens the first installation.
@@ -626,7 +627,7 @@ UserProfile* users_getProfileFromFullName(TLLIB_LINKEDLISTNODE* list, const TCha
 const TChar* users_getUserTypeName(const UserProfile* profile)
 {
     if (profile)
-        tlTChar_strncpy(state().typeName, (profile->privileges & USERPRIV_GROUP) ? u"Group" : u"User", 15);
+        (void)tlConv_copyN(state().typeName, 16, (profile->privileges & USERPRIV_GROUP) ? u"Group" : u"User");
     return state().typeName;
 }
 

@@ -66,7 +66,7 @@ void usersFunc_getFirstName(TChar* out, const TChar* fullName)
         start = name.size();
     size_t end = name.find(u' ', start);
     std::u16string_view word = name.substr(start, (end == std::u16string_view::npos ? name.size() : end) - start);
-    word = word.substr(0, 64);
+    word = word.substr(0, tlConv_wholeUnits(word, 64));
     for (size_t i = 0; i < word.size(); ++i)
         out[i] = i == 0 ? upper(word[i]) : word[i];
     out[word.size()] = 0;

@@ -20,6 +20,7 @@
 #include "msModel.h"
 #include "reportLog.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlElm.h"
 #include "tlFile.h"
@@ -393,7 +394,8 @@ void openHashLog(ModelScan& m)
     Text name = certifyWalk_format(u"Hash_Certify_%s_%s_%s", s.placeMode ? u"Place" : u"Check", s.noErrors ? u"Pass" : u"Fail",
                          display.c_str());
     TChar cut[36] = {}, sanitised[64] = {};
-    tlTChar_strncpy(cut, name.c_str(), 35);
+    // The log file's name keeps 35 units of the text, cut at a whole character.
+    (void)tlConv_copyN(cut, 36, name);
     tlFile_sanitiseName(sanitised, cut, u'_');
     m.hashLog = generalLog_openFile(2, (Text(sanitised) + u".log").c_str());
     UInt32 word = 0;

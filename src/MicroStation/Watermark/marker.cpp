@@ -289,7 +289,8 @@ int marker_placeCell1(const TChar* markerCell, const TChar* library, bool useDra
     main_markerScale = scale.x;
     Placement& p = placement();
     mdlElmdscr_freeAll(&p.descriptor);
-    tlTChar_strncpy(p.cellName, name, 1023);
+    // The field has a fixed size: a longer text is cut at a whole character.
+    (void)tlConv_copyN(p.cellName, 1024, name);
     p.signature = signature;
     p.transient = transient;
     p.trueScale = trueScale;

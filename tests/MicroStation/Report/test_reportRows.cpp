@@ -71,6 +71,12 @@ TEST_F(ReportRows, DesignFileNamesByTheNamingOption)
     EXPECT_EQ(reportLog_formatDesignFileName(out, nullptr, nullptr, u"/work/a/b/c/d/e/f/g/h/i/j/k/l/A.dgn", 5), 0);
     EXPECT_EQ(utf8(out), "/work/.../e/f/g/h/i/j/k/l/A.dgn");   // 31 characters
     EXPECT_EQ(reportLog_formatDesignFileName(out, nullptr, nullptr, display, 10), 0x8000);
+    // The model name holds 255 units: a pair of surrogates across the limit
+    // is left out whole.
+    TChar model[256] = {};
+    std::u16string longModel = u"A.dgn, " + std::u16string(254, u'm') + u"\U0001F600";
+    EXPECT_EQ(reportLog_formatDesignFileName(out, model, nullptr, longModel.c_str(), 2), 0);
+    EXPECT_EQ(std::u16string(model), std::u16string(254, u'm'));
 }
 
 TEST_F(ReportRows, TextRowsPutTheirTextInTheDescriptionColumns)

@@ -249,6 +249,15 @@ TEST_F(ReportTables, NamesAndBadArguments)
         EXPECT_EQ(0x8000, create(nullptr, nullptr));
     report_customColumnName(name, "a b.c*d&e%f(g)h{i}j!k^l-m+n=o/p\\q");
     EXPECT_EQ(std::u16string(name), u"a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p_q");
+    {
+        // The column name holds 255 units: a pair of surrogates across the
+        // limit is left out whole, never half of it kept. The name is narrow
+        // text, UTF-8 here.
+        testSupport::CharLocale utf8Locale("en_US.UTF-8");
+        ASSERT_TRUE(utf8Locale.ok());
+        report_customColumnName(name, (std::string(254, 'a') + "\xF0\x9F\x98\x80").c_str());
+        EXPECT_EQ(std::u16string(name), std::u16string(254, u'a'));
+    }
 
     char query[64];
     std::memset(query, 'x', sizeof query);

@@ -199,6 +199,21 @@ TEST_F(ReportViewer, CellsShowTheirValuesByColumnTypeAndName)
     }
 }
 
+// A cell shows at most 299 units of its value: a pair of surrogates across
+// that limit is left out whole.
+TEST_F(ReportViewer, ALongCellIsCutAtAWholeCharacter)
+{
+    std::filesystem::create_directories(reportFile("x").parent_path());
+    std::ofstream(reportFile("Report_Inf_7.xml"))
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ECSchema schemaName=\"Trelvamond XML Report\" "
+           "nameSpacePrefix=\"QJ\" version=\"1.0\"><ColumnNames><Note/></ColumnNames><AllRows><Row><Note>"
+        << std::string(298, 'x') << "\xF0\x9F\x98\x80</Note></Row></AllRows></ECSchema>";
+    openRoadsAndWalls();
+    openViewer();
+    viewRepCmd_submit(u"");
+    EXPECT_EQ(rows(), (std::vector<std::string>{std::string(298, 'x')}));
+}
+
 // A ByLevel or ByCell line style or weight shows the icon of what the
 // element shows: the value the report resolved in parentheses, else the
 // style of the row's level, or the style and weight of the cell at the
