@@ -5,7 +5,15 @@
 // resources/tlDialogMsgBox.rsc). Items that the resources only describe in
 // the editor's help list (string list 40430 in resources/fteHelp.rsc) carry
 // that list as their resource. An item several option dialogs repeat is
-// named once, on the row of the first dialog that holds it.
+// named once, on the row of the first dialog that holds it. The item-type
+// value editor lives in the list-box modify box (59007 in
+// resources/tlDialogMsgBox.rsc).
+//
+// The feature table manager (dialog 22 in resources/ftm.rsc, with the
+// entries of its Tables and Options menus, item lists 30563 and 30571) and
+// the synchronisation dialog (93 in resources/ftmSync.rsc) have a table of
+// their own: the editor's sources keep numbers of their own that the
+// manager's dialogs reuse.
 #pragma once
 
 // X(name, item id, dialog id): the dialog (or list) holds the item; the
@@ -298,8 +306,49 @@
     X(FTEITEM_WAIT_TEXT, 36718, 2) \
     X(FTEITEM_RESET_COMMAND, 38127, 2) \
     X(FTEITEM_RESET_TEXT, 36719, 2) \
-    X(FTEITEM_KEYIN_AT_LINE, 38659, 4)
+    X(FTEITEM_KEYIN_AT_LINE, 38659, 4) \
+    X(FTEUSERDATA_TEXT_ITEM, 40429, 4) \
+    X(FTEUSERDATA_HEX_ITEM, 36422, 4) \
+    X(FTEUSERDATA_FIRST_WORD_ITEM, 36424, 4) \
+    X(FTEUSERDATA_ROW_ITEM, 38662, 4) \
+    X(FTEUSERDATA_LENGTH_ITEM, 38665, 4) \
+    X(FTEUSERDATA_CHOSEN_WORD_ITEM, 38666, 4) \
+    X(FTEITEMTYPE_EDITOR_REQUIRED, 37416, 59007) \
+    X(FTEITEMTYPE_EDITOR_VALUE, 55224, 59007) \
+    X(FTEITEMTYPE_EDITOR_REGEX, 37177, 59007) \
+    X(FTEITEMTYPE_VALUE_TEXT, 40421, 59007) \
+    X(FTEITEMTYPE_VALUE_APPLY, 34520, 59007) \
+    X(FTEITEMTYPE_VALUE_FIELD, 35768, 59007)
+
+// X(name, item id, dialog id): the feature table manager's items.
+#define FTMITEMIDS_TABLE(X) \
+    X(FTMDIALOG_LISTBOX, 36802, 22) \
+    X(FTMITEM_NAME, 36220, 22) \
+    X(FTMITEM_DESCRIPTION, 36221, 22) \
+    X(FTMITEM_VERSION, 36249, 22) \
+    X(FTMITEM_VORNEX, 36386, 22) \
+    X(FTMITEM_AUTO_BRAND, 35284, 22) \
+    X(FTMITEM_READ_ONLY, 35282, 22) \
+    X(FTMITEM_BRAND, 34142, 22) \
+    X(FTMITEM_UNBRAND, 34143, 22) \
+    X(FTMITEM_CREATE, 34009, 22) \
+    X(FTMITEM_RENAME, 34071, 22) \
+    X(FTMITEM_DELETE, 34010, 22) \
+    X(FTMITEM_EDIT, 34105, 22) \
+    X(FTMITEM_CACHE, 34136, 22) \
+    X(FTMITEM_OK, 34011, 22) \
+    X(FTMITEM_CANCEL_EDIT, 34012, 22) \
+    X(FTMITEM_MENU_CREATE, 32781, 30563) \
+    X(FTMITEM_MENU_DELETE, 32782, 30563) \
+    X(FTMITEM_MENU_RENAME, 32784, 30563) \
+    X(FTMITEM_MENU_CONFIRM_TABLES, 32887, 30571) \
+    X(FTMITEM_MENU_NO_REVIEW_SUGGESTIONS, 32785, 30571) \
+    X(FTMITEM_MENU_NO_MERGE_CSS, 32786, 30571) \
+    X(FTMITEM_MENU_NO_CONFIRM_MULTIPLE_DELETES, 32888, 30571) \
+    X(FTMSYNC_SOURCE_COMBO, 38069, 93) \
+    X(FTMSYNC_DESTINATION_COMBO, 38074, 93)
 
 #define FTEITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
 FTEITEMIDS_TABLE(FTEITEMIDS_CONSTANT)
+FTMITEMIDS_TABLE(FTEITEMIDS_CONSTANT)
 #undef FTEITEMIDS_CONSTANT

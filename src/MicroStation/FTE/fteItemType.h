@@ -9,6 +9,7 @@
 // 0's value is the row's node of the tree list (tlItemType.h); the set
 // rows become the feature's requirements text (tlItemType_listModelToString).
 #pragma once
+#include "fteItemIds.h"
 #include "tlList.h"
 #include "tlTypes.h"
 
@@ -17,13 +18,6 @@ struct DialogItemMessage;
 struct DgnModelRef;
 struct MSDialog;
 
-// The cell editors of the property rows and the items of the value editor.
-constexpr int FTEITEMTYPE_EDITOR_REQUIRED = 37416;
-constexpr int FTEITEMTYPE_EDITOR_VALUE = 55224;
-constexpr int FTEITEMTYPE_EDITOR_REGEX = 37177;
-constexpr int FTEITEMTYPE_VALUE_TEXT = 40421;
-constexpr int FTEITEMTYPE_VALUE_APPLY = 34520;
-constexpr int FTEITEMTYPE_VALUE_FIELD = 35768;
 // A node's flag: its rows below are shown.
 constexpr UInt32 FTEITEMTYPE_NODE_OPENED = 0x10;
 constexpr int FTEITEMTYPE_COLUMNS = 5;

@@ -13,6 +13,8 @@
 #pragma once
 #include <string>
 
+#include "fteItemIds.h"
+
 class MSDialog;
 
 constexpr int FTEUSERDATA_ENTRY_TEXT = 0;
@@ -21,16 +23,6 @@ constexpr int FTEUSERDATA_ENTRY_WORDS_HEX = 2;      // shown "%04hX", read as "%
 constexpr int FTEUSERDATA_ENTRY_WORDS_DECIMAL = 3;  // shown "%04hd", read as "%d"
 constexpr int FTEUSERDATA_WORDS = 8;                // words a row
 constexpr int FTEUSERDATA_LIMIT = 256;              // bytes of user data a feature keeps
-
-// The items: the text or hexadecimal box, the hexadecimal text, the eight
-// words of the row, the row's spin box, the length's spin box and the
-// chosen word's text.
-constexpr int FTEUSERDATA_TEXT_ITEM = 40429;
-constexpr int FTEUSERDATA_HEX_ITEM = 36422;
-constexpr int FTEUSERDATA_FIRST_WORD_ITEM = 36424;
-constexpr int FTEUSERDATA_ROW_ITEM = 38662;
-constexpr int FTEUSERDATA_LENGTH_ITEM = 38665;
-constexpr int FTEUSERDATA_CHOSEN_WORD_ITEM = 38666;
 
 // Fills the hexadecimal and printable views from the data, steps the row
 // back into the data (a row past the data's last row moves to that row;

@@ -212,23 +212,8 @@ bool autoChoiceApplies(const Branding& branding, bool manageTables, bool allowAu
 namespace
 {
 
-// Item ids of the manager dialog.
+// The manager's Cancel of browsing.
 constexpr int ITEM_CANCEL = -4;
-constexpr int ITEM_CREATE = 34009;
-constexpr int ITEM_DELETE = 34010;
-constexpr int ITEM_OK = 34011;
-constexpr int ITEM_CANCEL_EDIT = 34012;
-constexpr int ITEM_RENAME = 34071;
-constexpr int ITEM_EDIT = 34105;
-constexpr int ITEM_CACHE = 34136;
-constexpr int ITEM_BRAND = 34142;
-constexpr int ITEM_UNBRAND = 34143;
-constexpr int ITEM_READ_ONLY = 35282;
-constexpr int ITEM_AUTO_BRAND = 35284;
-constexpr int ITEM_NAME = 36220;
-constexpr int ITEM_DESCRIPTION = 36221;
-constexpr int ITEM_VERSION = 36249;
-constexpr int ITEM_VORNEX = 36386;
 
 // The manager's menus and their items that need the modify right.
 constexpr int MENU_TABLES = 30563;
@@ -399,11 +384,11 @@ void brandingLines(const Branding& branding, int kind, const std::string& discip
 void brandingButtons(MSDialog* dialog, bool branded, RawItemHdr* list)
 {
     bool brand = hasPrivilege(USERPRIV_BRAND), modify = hasPrivilege(USERPRIV_MODIFY_BRANDING);
-    button(dialog, ITEM_BRAND, brand, !branded);
+    button(dialog, FTMITEM_BRAND, brand, !branded);
     bool autoShown = brand && configOn(u"_TRELVAMOND_BRANDING_AUTO") && !manageMode();
-    show(dialog, DITEM_ToggleButton, ITEM_AUTO_BRAND, autoShown);
-    enable(dialog, DITEM_ToggleButton, ITEM_AUTO_BRAND, !branded || modify);
-    button(dialog, ITEM_UNBRAND, brand || modify, modify && branded);
+    show(dialog, DITEM_ToggleButton, FTMITEM_AUTO_BRAND, autoShown);
+    enable(dialog, DITEM_ToggleButton, FTMITEM_AUTO_BRAND, !branded || modify);
+    button(dialog, FTMITEM_UNBRAND, brand || modify, modify && branded);
     int rows = !(brand || modify) ? 15 : autoShown ? 12 : 13;
     if (list)
         mdlDialog_listBoxSetInfo(list, LISTATTR_EXTENDEDSELECT, rows, false);
@@ -418,20 +403,20 @@ void menus(bool browsing)
     bool modify = modifyRight();
     if (tables) {
         tables->enabled = browsing;
-        for (int id : {32781, 32782, 32784})
+        for (int id : {FTMITEM_MENU_CREATE, FTMITEM_MENU_DELETE, FTMITEM_MENU_RENAME})
             mdlDialog_menuItemSetEnabled(mdlDialog_menuFindItem(tables, id), modify);
     }
     if (options) {
         options->enabled = browsing;
-        mdlDialog_menuItemSetEnabled(mdlDialog_menuFindItem(options, 32785), modify);
+        mdlDialog_menuItemSetEnabled(mdlDialog_menuFindItem(options, FTMITEM_MENU_NO_REVIEW_SUGGESTIONS), modify);
         const struct
         {
             int id;
             int value;
-        } marks[] = {{32887, gSettings.confirmFeatureTables},
-                     {32785, gSettings.reviewSuggestionsNotAgain},
-                     {32786, gSettings.HTMLMergeCSS},
-                     {32888, gSettings.MultiTableDelete}};
+        } marks[] = {{FTMITEM_MENU_CONFIRM_TABLES, gSettings.confirmFeatureTables},
+                     {FTMITEM_MENU_NO_REVIEW_SUGGESTIONS, gSettings.reviewSuggestionsNotAgain},
+                     {FTMITEM_MENU_NO_MERGE_CSS, gSettings.HTMLMergeCSS},
+                     {FTMITEM_MENU_NO_CONFIRM_MULTIPLE_DELETES, gSettings.MultiTableDelete}};
         for (const auto& mark : marks)
             mdlDialog_menuItemSetMark(mdlDialog_menuFindItem(options, mark.id),
                                       mark.value ? MENUMARK_Checked : MENUMARK_Off);
@@ -444,14 +429,14 @@ void browsingItems(MSDialog* dialog, RawItemHdr* list)
 {
     std::memset(&gSettings.dialog.ftm.selected, 0, sizeof gSettings.dialog.ftm.selected);
     menus(true);
-    if (RawItemHdr* create = item(dialog, DITEM_PushButton, ITEM_CREATE))
+    if (RawItemHdr* create = item(dialog, DITEM_PushButton, FTMITEM_CREATE))
         mdlDialog_itemSetLabel(dialog, create->itemIndex, u"~Create");
-    button(dialog, ITEM_CREATE, modifyRight() && manageMode(), true);
+    button(dialog, FTMITEM_CREATE, modifyRight() && manageMode(), true);
     if (list)
         mdlDialog_itemSetEnabledState(dialog, list->itemIndex, true, false);
-    show(dialog, DITEM_PushButton, ITEM_CANCEL_EDIT, false);
-    show(dialog, DITEM_PushButton, ITEM_OK, true);
-    if (RawItemHdr* ok = item(dialog, DITEM_PushButton, ITEM_OK))
+    show(dialog, DITEM_PushButton, FTMITEM_CANCEL_EDIT, false);
+    show(dialog, DITEM_PushButton, FTMITEM_OK, true);
+    if (RawItemHdr* ok = item(dialog, DITEM_PushButton, FTMITEM_OK))
         mdlDialog_pushButtonSetDefault(ok, true);
     show(dialog, DITEM_PushButton, ITEM_CANCEL, true);
 }
@@ -492,10 +477,10 @@ void selectionItems(MSDialog* dialog, RawItemHdr* list)
     std::vector<int> rows = ftmDialog_selectedRows(list);
     bool editable = modifyRight() && manageMode();
     if (rows.size() > 1) {
-        button(dialog, ITEM_DELETE, editable, true);
-        show(dialog, DITEM_PushButton, ITEM_RENAME, false);
-        show(dialog, DITEM_PushButton, ITEM_EDIT, true);
-        show(dialog, DITEM_Text, ITEM_VORNEX, false);
+        button(dialog, FTMITEM_DELETE, editable, true);
+        show(dialog, DITEM_PushButton, FTMITEM_RENAME, false);
+        show(dialog, DITEM_PushButton, FTMITEM_EDIT, true);
+        show(dialog, DITEM_Text, FTMITEM_VORNEX, false);
         std::string names;
         int features = 0;
         for (int row : rows) {
@@ -516,32 +501,33 @@ void selectionItems(MSDialog* dialog, RawItemHdr* list)
         selected.iNumFeatures = features;
         gSettings.ftmTotalFeatures = features;
     } else {
-        show(dialog, DITEM_PushButton, ITEM_DELETE, editable);
-        show(dialog, DITEM_PushButton, ITEM_RENAME, editable);
-        show(dialog, DITEM_PushButton, ITEM_EDIT, true);
+        show(dialog, DITEM_PushButton, FTMITEM_DELETE, editable);
+        show(dialog, DITEM_PushButton, FTMITEM_RENAME, editable);
+        show(dialog, DITEM_PushButton, FTMITEM_EDIT, true);
         if (!rows.empty())
             if (FEATURE_TABLE_INFO* info = memberNamed(rowName(list, rows.front()))) {
                 selected = *info;
                 gSettings.ftmTotalFeatures = info->iNumFeatures;
             }
-        show(dialog, DITEM_Text, ITEM_VORNEX, configOn(u"_TRELVAMOND_SUPPORT_VORNEX"));
+        show(dialog, DITEM_Text, FTMITEM_VORNEX, configOn(u"_TRELVAMOND_SUPPORT_VORNEX"));
     }
-    for (int id : {ITEM_OK, ITEM_DELETE, ITEM_RENAME, ITEM_EDIT})
+    for (int id : {FTMITEM_OK, FTMITEM_DELETE, FTMITEM_RENAME, FTMITEM_EDIT})
         enable(dialog, DITEM_PushButton, id, !rows.empty());
 }
 
 void editingItems(MSDialog* dialog, RawItemHdr* list)
 {
-    if (RawItemHdr* create = item(dialog, DITEM_PushButton, ITEM_CREATE)) {
+    if (RawItemHdr* create = item(dialog, DITEM_PushButton, FTMITEM_CREATE)) {
         mdlDialog_itemSetLabel(dialog, create->itemIndex, u"~OK");
         mdlDialog_pushButtonSetDefault(create, true);
     }
     if (list)
         mdlDialog_itemSetEnabledState(dialog, list->itemIndex, false, false);
-    for (int id : {ITEM_CANCEL, ITEM_OK, ITEM_DELETE, ITEM_RENAME, ITEM_EDIT, ITEM_BRAND, ITEM_UNBRAND, ITEM_CACHE})
+    for (int id : {ITEM_CANCEL, FTMITEM_OK, FTMITEM_DELETE, FTMITEM_RENAME, FTMITEM_EDIT, FTMITEM_BRAND,
+                   FTMITEM_UNBRAND, FTMITEM_CACHE})
         show(dialog, DITEM_PushButton, id, false);
-    show(dialog, DITEM_ToggleButton, ITEM_AUTO_BRAND, false);
-    show(dialog, DITEM_PushButton, ITEM_CANCEL_EDIT, true);
+    show(dialog, DITEM_ToggleButton, FTMITEM_AUTO_BRAND, false);
+    show(dialog, DITEM_PushButton, FTMITEM_CANCEL_EDIT, true);
     DialogMenuBar* bar = mdlDialog_menuBarGetDialogP(FTMDIALOG_ID);
     for (int id : {MENU_TABLES, MENU_OPTIONS, MENU_TOOLS})
         if (DialogMenu* menu = mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, id))
@@ -726,11 +712,11 @@ int ftmDialog_updateDialog(MSDialog* dialog, bool rebuildList)
         }
     } else
         editingItems(dialog, list);
-    show(dialog, DITEM_ToggleButton, ITEM_READ_ONLY, manageMode() && gSettings.ftmEditMode < 1);
-    show(dialog, DITEM_Text, ITEM_VERSION, versioning);
+    show(dialog, DITEM_ToggleButton, FTMITEM_READ_ONLY, manageMode() && gSettings.ftmEditMode < 1);
+    show(dialog, DITEM_Text, FTMITEM_VERSION, versioning);
     ftm_buildSelectedDictVersString(gSettings.ftmTableList, gSettings.dialog.ftm.cSelectedDictsA,
                                     sizeof gSettings.dialog.ftm.cSelectedDictsA);
-    for (int id : {ITEM_NAME, ITEM_DESCRIPTION})
+    for (int id : {FTMITEM_NAME, FTMITEM_DESCRIPTION})
         if (RawItemHdr* text = item(dialog, DITEM_Text, id))
             mdlDialog_itemSynch(dialog, text->itemIndex);
     mdlDialog_itemsSynch(dialog);

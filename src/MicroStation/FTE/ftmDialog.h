@@ -24,13 +24,11 @@ int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, 
 
 #include <string>
 
+#include "fteItemIds.h"
 #include "tlList.h"
 
 class MSDialog;
 struct RawItemHdr;
-
-// The manager's table list box.
-constexpr int FTMDIALOG_LISTBOX = 36802;
 
 // The open manager dialog, or null; its list box, or null.
 MSDialog* ftmDialog_find();

@@ -14,7 +14,6 @@
 namespace
 {
 constexpr int MENUS[] = {30563, 30571, 30572};
-constexpr int ITEM_OK = 34011;
 
 void loadMenus()
 {
@@ -66,7 +65,7 @@ void ftmHooks_listBox(DialogItemMessage* message)
         break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (message->u.button.clickCount == 2 && message->u.button.buttonTrans == BUTTONTRANS_UP) {
-            if (DialogItem* ok = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, ITEM_OK, 0))
+            if (DialogItem* ok = mdlDialog_itemGetByTypeAndId(message->db, DITEM_PushButton, FTMITEM_OK, 0))
                 mdlDialog_pushButtonActivate(message->db, ok->itemIndex);
             break;
         }

@@ -1,14 +1,13 @@
 // ftmSync: copying feature tables from one File-DSN database to another,
 // with the synchronisation dialog 93 that chooses the two.
 #pragma once
+#include "fteItemIds.h"
 #include "tlTypes.h"
 
 struct DialogItemMessage;
 
 constexpr int FTMSYNC_DIALOG = 93;
 constexpr int FTMSYNC_HOOK = 41086;
-constexpr int FTMSYNC_SOURCE_COMBO = 38069;
-constexpr int FTMSYNC_DESTINATION_COMBO = 38074;
 
 // Copies the listed tables ("," or ";") with their information tables from
 // the source File DSN to the destination (the workspace's disallowed tables

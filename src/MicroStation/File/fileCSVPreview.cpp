@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fileHooks.h"
+#include "fileItemIds.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -28,9 +29,6 @@ namespace
 {
 using U16 = std::u16string;
 
-constexpr int PREVIEW_LIST = 36808;
-constexpr int QUALIFIER_BOX = 38047;
-constexpr int WIDTH_SPIN = 38670;
 constexpr int PREVIEW_LINE_LIMIT = 1024;
 constexpr int PREVIEW_CELL_LIMIT = 254;
 constexpr int DETECT_LINE_LIMIT = 511;
@@ -387,7 +385,7 @@ int fileCSV_importPreview(MSDialog* dialog, const TChar* path, const char* separ
                           int32_t* widths, int wildcardLevel, const char* encoding)
 {
     (void)wildcardLevel;
-    RawItemHdr* listBox = dialog ? tlDialog_rawItemGet(dialog, DITEM_ListBox, PREVIEW_LIST) : nullptr;
+    RawItemHdr* listBox = dialog ? tlDialog_rawItemGet(dialog, DITEM_ListBox, FILEHOOKS_PREVIEW_LIST) : nullptr;
     if (!listBox || !codes)
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
@@ -456,13 +454,13 @@ void fileCSV_importPreviewUpdateDialog(MSDialog* dialog)
     bool fixed = isFixedWidth(csv.cSeparatorA);
     if (fixed)
         std::strcpy(csv.cTextQualifierA, "{none}");
-    tlDialog_itemEnable(dialog, QUALIFIER_BOX, DITEM_ComboBox, !fixed);
+    tlDialog_itemEnable(dialog, FILEITEM_PREVIEW_QUALIFIER, DITEM_ComboBox, !fixed);
     int count = fileCSV_getNumColumns(csv.dNumColumns);
     // The width spin boxes share one id: the n-th of them is column n's.
     int start = 0;
     for (int n = 1; n <= CSV_MAX_COLUMNS; ++n)
     {
-        DialogItem* spin = mdlDialog_itemGetByTypeAndId(dialog, DITEM_SpinBox, WIDTH_SPIN, start);
+        DialogItem* spin = mdlDialog_itemGetByTypeAndId(dialog, DITEM_SpinBox, FILEITEM_PREVIEW_WIDTH_SPIN, start);
         if (!spin)
             break;
         if (fixed && n <= count)

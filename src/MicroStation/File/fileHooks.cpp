@@ -8,6 +8,7 @@
 #include "featureTable.h"
 #include "fileCSV.h"
 #include "fileImport.h"
+#include "fileItemIds.h"
 #include "mainSettings.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
@@ -25,17 +26,7 @@ namespace
 {
 using U16 = std::u16string;
 
-constexpr int QUALIFIER_BOX = 38047;
-constexpr int FIND_BUTTON = 34051;
 constexpr int CANCEL_BUTTON = -4;
-constexpr int DSN_BOX = 38034;
-constexpr int TABLE_BOX = 38035;
-constexpr int TABLE_COLUMN_BOX = 38036;
-constexpr int FORMAT_FILE_TEXT = 36313;
-constexpr int FORMAT_FILE_BUTTON = 34080;
-constexpr int IMPORT_LEVELS_TOGGLE = 35685;
-constexpr int GUESS_TYPES_TOGGLE = 35686;
-constexpr int KEYWORDS_BUTTON = 34509;
 constexpr int ODBC_COLUMN_ROWS_MAX = 17;
 
 IMPORT_DIALOG_SETTINGS& settings()
@@ -245,7 +236,7 @@ void fileHooks_layoutImportDialog(MSDialog* dialog, int width, int height)
         tlDialog_itemResize(dialog, FILEHOOKS_PREVIEW_LIST, DITEM_ListBox, &w, &h);
     }
     short buttonY = static_cast<short>(height - 36);
-    tlDialog_itemMove(dialog, FIND_BUTTON, DITEM_PushButton, nullptr, &buttonY);
+    tlDialog_itemMove(dialog, FILEITEM_PREVIEW_IMPORT, DITEM_PushButton, nullptr, &buttonY);
     short cancelX = static_cast<short>(width - 138);
     tlDialog_itemMove(dialog, CANCEL_BUTTON, DITEM_PushButton, &cancelX, &buttonY);
 }
@@ -318,8 +309,8 @@ void fileHooks_importCSVItems(DialogItemMessage* m)
     if (dialogId == FILEHOOKS_GDM_DIALOG && (changed || initialised))
     {
         bool on = settings().iHaveSisterFile != 0;
-        tlDialog_itemEnable(dialog, FORMAT_FILE_TEXT, DITEM_Text, on);
-        tlDialog_itemEnable(dialog, FORMAT_FILE_BUTTON, DITEM_PushButton, on);
+        tlDialog_itemEnable(dialog, FILEITEM_GDM_FORMAT_FILE, DITEM_Text, on);
+        tlDialog_itemEnable(dialog, FILEITEM_GDM_FORMAT_BROWSE, DITEM_PushButton, on);
     }
     bool columnSpin = m->dialogItemP && m->dialogItemP->id == FILEHOOKS_COLUMN_SPIN;
     if (dialogId == FILEHOOKS_ODBC_DIALOG && columnSpin && (changed || initialised))
@@ -377,9 +368,9 @@ void fileHooks_importODBCItems(DialogItemMessage* m)
     switch (m->messageType)
     {
     case DITEM_MESSAGE_CREATE:
-        if (self->id == DSN_BOX)
+        if (self->id == FILEITEM_ODBC_DATABASE)
             setComboList(self, fileImport_listFileDSNs());
-        else if (self->id == TABLE_BOX)
+        else if (self->id == FILEITEM_ODBC_TABLE)
         {
             if (!settings().cDatabaseNameA[0])
                 fileImport_getUserDatabaseName(settings().cDatabaseNameA, sizeof settings().cDatabaseNameA);
@@ -388,25 +379,25 @@ void fileHooks_importODBCItems(DialogItemMessage* m)
                 firstTableIntoSettings(tables);
             setComboList(self, tables);
         }
-        else if (self->id == TABLE_COLUMN_BOX)
+        else if (self->id == FILEITEM_ODBC_COLUMN)
             setComboList(self, columnsOfTable());
         break;
     case DITEM_MESSAGE_DESTROY:
         setComboList(self, nullptr);
         break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (self->id == DSN_BOX)
+        if (self->id == FILEITEM_ODBC_DATABASE)
         {
             StringList* tables = tablesOfDatabase();
             settings().cTableNameA[0] = 0;
             firstTableIntoSettings(tables);
-            setComboList(item(dialog, DITEM_ComboBox, TABLE_BOX), tables);
+            setComboList(item(dialog, DITEM_ComboBox, FILEITEM_ODBC_TABLE), tables);
         }
-        else if (self->id == TABLE_BOX && settings().cTableNameA[0])
+        else if (self->id == FILEITEM_ODBC_TABLE && settings().cTableNameA[0])
         {
             for (int index = 0;; ++index)
             {
-                DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, TABLE_COLUMN_BOX, index);
+                DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, FILEITEM_ODBC_COLUMN, index);
                 if (!box)
                     break;
                 setComboList(box->rawItemP, columnsOfTable());
@@ -430,14 +421,22 @@ struct KeywordRow
     char (IMPORT_GUESS_STRINGS::*list)[256];
 };
 const KeywordRow kKeywordRows[] = {
-    {36770, 34510, &IMPORT_GUESS_FEATURE_TYPE::biCell, &IMPORT_GUESS_STRINGS::cCellA},
-    {36771, 34511, &IMPORT_GUESS_FEATURE_TYPE::biLinear, &IMPORT_GUESS_STRINGS::cLinearA},
-    {36772, 34512, &IMPORT_GUESS_FEATURE_TYPE::biText, &IMPORT_GUESS_STRINGS::cTextA},
-    {36773, 34513, &IMPORT_GUESS_FEATURE_TYPE::biDim, &IMPORT_GUESS_STRINGS::cDimA},
-    {36774, 34514, &IMPORT_GUESS_FEATURE_TYPE::biHatch, &IMPORT_GUESS_STRINGS::cHatchA},
-    {36776, 34516, &IMPORT_GUESS_FEATURE_TYPE::biNote, &IMPORT_GUESS_STRINGS::cNoteA},
-    {36777, 34517, &IMPORT_GUESS_FEATURE_TYPE::bi3DObject, &IMPORT_GUESS_STRINGS::c3DObjectA},
-    {36778, 34518, &IMPORT_GUESS_FEATURE_TYPE::biAnyType, &IMPORT_GUESS_STRINGS::cAnyTypeA},
+    {FILEITEM_KEYWORDS_CELL_TEXT, FILEITEM_KEYWORDS_CELL_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biCell,
+     &IMPORT_GUESS_STRINGS::cCellA},
+    {FILEITEM_KEYWORDS_LINEAR_TEXT, FILEITEM_KEYWORDS_LINEAR_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biLinear,
+     &IMPORT_GUESS_STRINGS::cLinearA},
+    {FILEITEM_KEYWORDS_TEXT_TEXT, FILEITEM_KEYWORDS_TEXT_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biText,
+     &IMPORT_GUESS_STRINGS::cTextA},
+    {FILEITEM_KEYWORDS_DIMENSION_TEXT, FILEITEM_KEYWORDS_DIMENSION_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biDim,
+     &IMPORT_GUESS_STRINGS::cDimA},
+    {FILEITEM_KEYWORDS_HATCH_TEXT, FILEITEM_KEYWORDS_HATCH_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biHatch,
+     &IMPORT_GUESS_STRINGS::cHatchA},
+    {FILEITEM_KEYWORDS_NOTE_TEXT, FILEITEM_KEYWORDS_NOTE_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biNote,
+     &IMPORT_GUESS_STRINGS::cNoteA},
+    {FILEITEM_KEYWORDS_3D_OBJECT_TEXT, FILEITEM_KEYWORDS_3D_OBJECT_EDIT, &IMPORT_GUESS_FEATURE_TYPE::bi3DObject,
+     &IMPORT_GUESS_STRINGS::c3DObjectA},
+    {FILEITEM_KEYWORDS_ANY_TYPE_TEXT, FILEITEM_KEYWORDS_ANY_TYPE_EDIT, &IMPORT_GUESS_FEATURE_TYPE::biAnyType,
+     &IMPORT_GUESS_STRINGS::cAnyTypeA},
 };
 
 // Edits the keyword list of the button's row with the list editor (members
@@ -472,12 +471,12 @@ void fileHooks_enableDgnLibItems(MSDialog* dialog)
 {
     const IMPORT_DIALOG_SETTINGS& s = settings();
     bool levels = s.dgnlib.biImportLevels != 0;
-    tlDialog_itemEnable(dialog, 38140, DITEM_ComboBox, levels);
-    tlDialog_itemEnable(dialog, 38141, DITEM_ComboBox, levels);
-    tlDialog_itemEnable(dialog, GUESS_TYPES_TOGGLE, DITEM_ToggleButton, levels);
-    tlDialog_itemEnable(dialog, 35680, DITEM_ToggleButton, levels);
-    tlDialog_itemEnable(dialog, 35682, DITEM_ToggleButton, levels);
-    tlDialog_itemEnable(dialog, KEYWORDS_BUTTON, DITEM_PushButton, levels && s.biGuessFeatureType);
+    tlDialog_itemEnable(dialog, FILEITEM_DGNLIB_DEFAULT_FEATURE_TYPE, DITEM_ComboBox, levels);
+    tlDialog_itemEnable(dialog, FILEITEM_DGNLIB_DEFAULT_FEATURE_NAME, DITEM_ComboBox, levels);
+    tlDialog_itemEnable(dialog, FILEITEM_DGNLIB_GUESS_TYPES, DITEM_ToggleButton, levels);
+    tlDialog_itemEnable(dialog, FILEITEM_DGNLIB_COLOUR_BY_LEVEL, DITEM_ToggleButton, levels);
+    tlDialog_itemEnable(dialog, FILEITEM_DGNLIB_WEIGHT_BY_LEVEL, DITEM_ToggleButton, levels);
+    tlDialog_itemEnable(dialog, FILEITEM_DGNLIB_KEYWORDS, DITEM_PushButton, levels && s.biGuessFeatureType);
 }
 
 void fileHooks_enableGuessFeatureTypeItems(MSDialog* dialog)
@@ -516,10 +515,10 @@ void fileHooks_importItems(DialogItemMessage* m)
                    m->u.button.buttonTrans == BUTTONTRANS_UP;
     if (dialog->dialogId == FILEHOOKS_DGNLIB_DIALOG)
     {
-        bool levelItems = self->id == IMPORT_LEVELS_TOGGLE || self->id == GUESS_TYPES_TOGGLE;
-        if ((changed && levelItems) || (initialised && self->id == IMPORT_LEVELS_TOGGLE))
+        bool levelItems = self->id == FILEITEM_DGNLIB_IMPORT_LEVELS || self->id == FILEITEM_DGNLIB_GUESS_TYPES;
+        if ((changed && levelItems) || (initialised && self->id == FILEITEM_DGNLIB_IMPORT_LEVELS))
             fileHooks_enableDgnLibItems(dialog);
-        if (pressed && self->id == KEYWORDS_BUTTON)
+        if (pressed && self->id == FILEITEM_DGNLIB_KEYWORDS)
             fileHooks_editGuessFeatureTypeOptions(&settings());
     }
     else if (dialog->dialogId == FILEHOOKS_KEYWORDS_DIALOG)

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "fileCSVTypes.h"
+#include "fileItemIds.h"
 #include "tlTypes.h"
 
 class MSDialog;
@@ -23,18 +24,13 @@ constexpr long FILEHOOKS_IMPORT_CSV_LISTBOX = 41070;   // list boxes 36808 and 3
 constexpr long FILEHOOKS_IMPORT_ODBC_ITEMS = 41043;    // combo boxes of dialog 112; items of dialog 110
 constexpr long FILEHOOKS_IMPORT_ITEMS = 41280;         // items of dialogs 115 and 116
 
-// Dialogs and the items the hooks act on.
+// Dialogs the hooks act on (their items: fileItemIds.h).
 constexpr int FILEHOOKS_COLUMNS_DIALOG = 110;
 constexpr int FILEHOOKS_PREVIEW_DIALOG = 111;
 constexpr int FILEHOOKS_ODBC_DIALOG = 112;
 constexpr int FILEHOOKS_GDM_DIALOG = 113;
 constexpr int FILEHOOKS_DGNLIB_DIALOG = 115;
 constexpr int FILEHOOKS_KEYWORDS_DIALOG = 116;
-constexpr int FILEHOOKS_PREVIEW_LIST = 36808;
-constexpr int FILEHOOKS_COLUMN_LIST = 36830;
-constexpr int FILEHOOKS_FIELD_EDITOR = 38120;          // combo box: a column's field name
-constexpr int FILEHOOKS_WIDTH_EDITOR_FIRST = 36549;    // text items: + the column's index
-constexpr int FILEHOOKS_COLUMN_SPIN = 38652;
 // The smallest size of the preview dialog, in dialog units.
 constexpr int FILEHOOKS_PREVIEW_MIN_WIDTH = 762;
 constexpr int FILEHOOKS_PREVIEW_MIN_HEIGHT = 288;

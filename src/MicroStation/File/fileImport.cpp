@@ -20,6 +20,7 @@
 #include "featureDefine.h"
 #include "featureKeyin.h"
 #include "fileCSV.h"
+#include "fileItemIds.h"
 #include "fteSet.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -43,8 +44,6 @@ namespace
 {
 using U16 = std::u16string;
 
-constexpr int ODBC_COLUMN_BOX = 38036;
-constexpr int ODBC_FIELD_BOX = 38037;
 constexpr int ODBC_COLUMN_ROWS = 17;
 
 void appendMember(StringList* list, const U16& text)
@@ -76,8 +75,8 @@ void fileImport_showODBCColumnBoxes(MSDialog* dialog, int count)
 {
     if (!dialog)
         return;
-    showRows(dialog, ODBC_COLUMN_BOX, count);
-    showRows(dialog, ODBC_FIELD_BOX, count);
+    showRows(dialog, FILEITEM_ODBC_COLUMN, count);
+    showRows(dialog, FILEITEM_ODBC_FIELD, count);
 }
 
 int fileImport_getUserDatabaseName(char* name, size_t size)

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "commandNumbers.h"
+#include "fileItemIds.h"
 #include "fileKTSControlCUID.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -44,14 +45,6 @@ int cmd_ktsce_project_create(const TChar* unparsed);
 // 34506, the format radio buttons 40171 text and 40172 CSV).
 constexpr int KTS_DIALOG_NEW_PROJECT = 105;
 constexpr int KTS_DIALOG_REPORT = 106;
-constexpr int KTS_ITEM_PATH = 34501;
-constexpr int KTS_ITEM_BROWSE_PROJECT = 34502;
-constexpr int KTS_ITEM_SELECT_REPORT = 34503;
-constexpr int KTS_ITEM_CREATE_PROJECT = 34504;
-constexpr int KTS_ITEM_VIEW_REPORT = 34505;
-constexpr int KTS_ITEM_CREATE_REPORT = 34506;
-constexpr int KTS_ITEM_FORMAT_TEXT = 40171;
-constexpr int KTS_ITEM_FORMAT_CSV = 40172;
 
 class MSDialog;
 // The new-project key-in (0x0C030100): opens dialog 105. The report key-in

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tlTypes.h"
+#include "toolsItemIds.h"
 
 class MSDialog;
 struct DialogMessage;
@@ -14,24 +15,11 @@ struct ZOR_Clip_Entry_Struct;
 constexpr int TOOLSDIALOG_ID = 31;
 constexpr int TOOLSDIALOG_ELEMENTINFO_ID = 82;
 constexpr int TOOLSDIALOG_REGEX_ID = 84;
-// Items of the element-information dialog.
-constexpr int TOOLSDIALOG_ELEMENTINFO_TEXT = 40420;
-constexpr int TOOLSDIALOG_ELEMENTINFO_EXPAND = 34400;
-constexpr int TOOLSDIALOG_ELEMENTINFO_SHRINK = 34401;
-constexpr int TOOLSDIALOG_ELEMENTINFO_FIRST = 42103;
-constexpr int TOOLSDIALOG_ELEMENTINFO_PREVIOUS = 42104;
-constexpr int TOOLSDIALOG_ELEMENTINFO_NEXT = 42105;
-constexpr int TOOLSDIALOG_ELEMENTINFO_LAST = 42106;
-// Its sizes in dialog units.
+// The element-information dialog's sizes in dialog units (its items and the
+// expression test's: toolsItemIds.h).
 constexpr int TOOLSDIALOG_ELEMENTINFO_WIDTH = 330;
 constexpr int TOOLSDIALOG_ELEMENTINFO_HEIGHT_EXPANDED = 264;
 constexpr int TOOLSDIALOG_ELEMENTINFO_HEIGHT = 108;
-// Items of the expression test.
-constexpr int TOOLSDIALOG_REGEX_PATTERN = 40421;
-constexpr int TOOLSDIALOG_REGEX_TEXT = 40422;
-constexpr int TOOLSDIALOG_REGEX_HINTS = 40423;
-constexpr int TOOLSDIALOG_REGEX_MODE = 37177;
-constexpr int TOOLSDIALOG_REGEX_TEST = 34173;
 // Hook 41201: the expression test's items.
 constexpr long TOOLSDIALOG_HOOK_REGEX = 41201;
 

@@ -30,6 +30,7 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 #include "tools.h"
+#include "toolsItemIds.h"
 
 namespace {
 
@@ -45,24 +46,6 @@ constexpr int BORDER_WALK_DEPTH = 2;  // the model and two levels of references 
 constexpr int DIALOG_CONFORM = 30;
 constexpr int DIALOG_OTHER_TOOLS = 32;
 constexpr int DIALOG_FIRST = 1;
-constexpr int ITEM_SAVE_SCALE = 34073;
-constexpr int ITEM_SAVE_MULTI = 34074;
-constexpr int ITEM_DELETE_SCALE = 34075;
-constexpr int ITEM_DELETE_MULTI = 34076;
-constexpr int ITEM_MULTI_TOGGLE = 35269;
-constexpr int ITEM_USE_TOGGLE = 35371;
-constexpr int ITEM_MULTI_TEXT = 36305;
-constexpr int ITEM_SCALE_COMBO = 38054;
-constexpr int ITEM_SHRINK = 39121;
-constexpr int ITEM_EXPAND = 39122;
-constexpr int ITEM_FROM_DGN = 40127;
-constexpr int ITEM_FROM_ANNS = 40128;
-constexpr int ITEM_FROM_REF = 40129;
-constexpr int ITEM_FROM_CELL = 40130;
-constexpr int ITEM_MULTI_FROM_DGN = 40131;
-constexpr int ITEM_MULTI_FROM_REF = 40132;
-constexpr int ITEM_MULTI_FROM_CELL = 40133;
-constexpr int ITEM_MULTI_GROUP = 40330;
 constexpr int TEXTATTR_SAVED = 4;  // the multi-scale text as saved in the design file
 
 // Dialog 39's sizes in dialog units.
@@ -259,32 +242,34 @@ const struct
     bool (*enabled)(const DialogView&);
     bool (*visible)(const DialogView&);
 } kItems[] = {
-    {ITEM_SAVE_SCALE, DITEM_PushButton,
+    {TOOLSDRAWINGSCALE_ITEM_SAVE_SCALE, DITEM_PushButton,
      [](const DialogView& v) { return v.useScale && s().ActiveScale > 0.0 && v.source0 && !v.savedScale; }, always},
-    {ITEM_DELETE_SCALE, DITEM_PushButton, [](const DialogView& v) { return v.useScale && v.savedScale && v.source0; },
-     always},
-    {ITEM_SAVE_MULTI, DITEM_PushButton,
+    {TOOLSDRAWINGSCALE_ITEM_DELETE_SCALE, DITEM_PushButton,
+     [](const DialogView& v) { return v.useScale && v.savedScale && v.source0; }, always},
+    {TOOLSDRAWINGSCALE_ITEM_SAVE_MULTI, DITEM_PushButton,
      [](const DialogView& v) { return v.multiSource0 && v.multi && v.listGiven && !v.savedList; }, whenExpanded},
-    {ITEM_DELETE_MULTI, DITEM_PushButton, [](const DialogView& v) { return v.multiSource0 && v.multi && v.savedList; },
-     whenExpanded},
-    {ITEM_MULTI_TEXT, DITEM_Text, [](const DialogView& v) { return v.multi; },
+    {TOOLSDRAWINGSCALE_ITEM_DELETE_MULTI, DITEM_PushButton,
+     [](const DialogView& v) { return v.multiSource0 && v.multi && v.savedList; }, whenExpanded},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_TEXT, DITEM_Text, [](const DialogView& v) { return v.multi; },
      [](const DialogView& v) { return v.expanded && v.multi; }},
-    {ITEM_FROM_DGN, DITEM_RadioButton, [](const DialogView& v) { return v.useScale; }, always},
-    {ITEM_FROM_ANNS, DITEM_RadioButton,
+    {TOOLSDRAWINGSCALE_ITEM_FROM_DGN, DITEM_RadioButton, [](const DialogView& v) { return v.useScale; }, always},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_ANNS, DITEM_RadioButton,
      [](const DialogView& v) { return v.useScale && s().ScaleFromAnnS > 0.0 && !v.savedScale; }, always},
-    {ITEM_FROM_REF, DITEM_RadioButton,
+    {TOOLSDRAWINGSCALE_ITEM_FROM_REF, DITEM_RadioButton,
      [](const DialogView& v) { return s().ScaleFromRef > 0.0 && v.useScale && v.bordersDefined && !v.savedScale; },
      always},
-    {ITEM_MULTI_FROM_DGN, DITEM_RadioButton, [](const DialogView& v) { return v.multi; }, whenExpanded},
-    {ITEM_MULTI_FROM_REF, DITEM_RadioButton,
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_DGN, DITEM_RadioButton, [](const DialogView& v) { return v.multi; },
+     whenExpanded},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_REF, DITEM_RadioButton,
      [](const DialogView& v) { return s().ScaleFromRef > 0.0 && v.multi && v.bordersDefined && !v.savedList; },
      whenExpanded},
-    {ITEM_SCALE_COMBO, DITEM_ComboBox, [](const DialogView& v) { return v.useScale; },
+    {TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO, DITEM_ComboBox, [](const DialogView& v) { return v.useScale; },
      [](const DialogView& v) { return v.useScale; }},
-    {ITEM_SHRINK, DITEM_PushButton, [](const DialogView& v) { return !v.multi || !v.listGiven; }, always},
-    {ITEM_EXPAND, DITEM_PushButton, always, [](const DialogView& v) { return !v.expanded; }},
-    {ITEM_MULTI_GROUP, DITEM_GroupBox, always, whenExpanded},
-    {ITEM_MULTI_TOGGLE, DITEM_ToggleButton, always, whenExpanded},
+    {TOOLSDRAWINGSCALE_ITEM_SHRINK, DITEM_PushButton, [](const DialogView& v) { return !v.multi || !v.listGiven; },
+     always},
+    {TOOLSDRAWINGSCALE_ITEM_EXPAND, DITEM_PushButton, always, [](const DialogView& v) { return !v.expanded; }},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_GROUP, DITEM_GroupBox, always, whenExpanded},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_TOGGLE, DITEM_ToggleButton, always, whenExpanded},
 };
 
 RawItemHdr* rawItem(MSDialog* dialog, int type, int id)
@@ -324,22 +309,22 @@ void reapplySource()
 
 void showValues(MSDialog* dialog, const DialogView& view)
 {
-    tlDialog_itemSetValueInt(s().UseScale ? 1 : 0, dialog, ITEM_USE_TOGGLE, DITEM_ToggleButton);
-    tlDialog_itemSetValueInt(s().MultiScale ? 1 : 0, dialog, ITEM_MULTI_TOGGLE, DITEM_ToggleButton);
-    tlDialog_itemSetValueAChar(s().MultiScales, dialog, ITEM_MULTI_TEXT, DITEM_Text);
-    tlDialog_itemSetValueAChar(s().cActiveScale, dialog, ITEM_SCALE_COMBO, DITEM_ComboBox);
+    tlDialog_itemSetValueInt(s().UseScale ? 1 : 0, dialog, TOOLSDRAWINGSCALE_ITEM_USE_TOGGLE, DITEM_ToggleButton);
+    tlDialog_itemSetValueInt(s().MultiScale ? 1 : 0, dialog, TOOLSDRAWINGSCALE_ITEM_MULTI_TOGGLE, DITEM_ToggleButton);
+    tlDialog_itemSetValueAChar(s().MultiScales, dialog, TOOLSDRAWINGSCALE_ITEM_MULTI_TEXT, DITEM_Text);
+    tlDialog_itemSetValueAChar(s().cActiveScale, dialog, TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO, DITEM_ComboBox);
     const int source = s().DrawingScaleSource;
-    setRadio(dialog, ITEM_FROM_DGN, source == TOOLSDRAWINGSCALE_SOURCE_DGN);
-    setRadio(dialog, ITEM_FROM_ANNS, source == TOOLSDRAWINGSCALE_SOURCE_ANNOTATION);
-    setRadio(dialog, ITEM_FROM_REF, source == TOOLSDRAWINGSCALE_SOURCE_REF);
-    setRadio(dialog, ITEM_FROM_CELL, source == TOOLSDRAWINGSCALE_SOURCE_CELL);
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_FROM_DGN, source == TOOLSDRAWINGSCALE_SOURCE_DGN);
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_FROM_ANNS, source == TOOLSDRAWINGSCALE_SOURCE_ANNOTATION);
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_FROM_REF, source == TOOLSDRAWINGSCALE_SOURCE_REF);
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_FROM_CELL, source == TOOLSDRAWINGSCALE_SOURCE_CELL);
     const int multiSource = s().MultiScaleSource;
-    setRadio(dialog, ITEM_MULTI_FROM_DGN, multiSource == TOOLSDRAWINGSCALE_SOURCE_DGN);
-    setRadio(dialog, ITEM_MULTI_FROM_REF, multiSource == TOOLSDRAWINGSCALE_SOURCE_REF);
-    setRadio(dialog, ITEM_MULTI_FROM_CELL, multiSource == TOOLSDRAWINGSCALE_SOURCE_CELL);
-    if (RawItemHdr* text = rawItem(dialog, DITEM_Text, ITEM_MULTI_TEXT))
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_DGN, multiSource == TOOLSDRAWINGSCALE_SOURCE_DGN);
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_REF, multiSource == TOOLSDRAWINGSCALE_SOURCE_REF);
+    setRadio(dialog, TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_CELL, multiSource == TOOLSDRAWINGSCALE_SOURCE_CELL);
+    if (RawItemHdr* text = rawItem(dialog, DITEM_Text, TOOLSDRAWINGSCALE_ITEM_MULTI_TEXT))
         text->textAttributes = view.savedList ? TEXTATTR_SAVED : 0;
-    if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, ITEM_SCALE_COMBO)) {
+    if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO)) {
         const bool typing = allowAnyScale() && view.useScale && view.source0 && !view.savedScale;
         const UInt32 attributes =
             typing ? combo->attributes & ~COMBOATTR_READONLY : combo->attributes | COMBOATTR_READONLY;
@@ -766,7 +751,7 @@ ListModel* toolsDrawingScale_getScaleListModel()
 {
     for (int id : {TOOLSDRAWINGSCALE_DIALOG, DIALOG_CONFORM})
         if (MSDialog* dialog = mdlDialog_find(id, nullptr))
-            if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, ITEM_SCALE_COMBO))
+            if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO))
                 return mdlDialog_comboBoxGetListModelP(combo);
     return nullptr;
 }

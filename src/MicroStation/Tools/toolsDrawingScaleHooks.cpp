@@ -12,16 +12,12 @@
 #include "tlDialog.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
+#include "toolsItemIds.h"
 
 namespace {
 
 using Text = std::u16string;
 
-constexpr int ITEM_SCALE_COMBO = 38054;
-constexpr int ITEM_MULTI_TOGGLE = 35269;
-constexpr int ITEM_USE_TOGGLE = 35371;
-constexpr int ITEM_MULTI_TEXT = 36305;
-constexpr int ITEM_FROM_REF = 40129;
 constexpr int BUTTON_RELEASED = 1;
 
 DICTIONARY_SETTINGS& s() { return gSettings; }
@@ -34,10 +30,10 @@ const struct
     int id;
     UInt32 command;
 } kButtons[] = {
-    {34073, TOOLSDRAWINGSCALE_CMD_SAVESCALE},
-    {34074, TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE},
-    {34075, TOOLSDRAWINGSCALE_CMD_DELETESCALE},
-    {34076, TOOLSDRAWINGSCALE_CMD_DELETEMULTISCALE},
+    {TOOLSDRAWINGSCALE_ITEM_SAVE_SCALE, TOOLSDRAWINGSCALE_CMD_SAVESCALE},
+    {TOOLSDRAWINGSCALE_ITEM_SAVE_MULTI, TOOLSDRAWINGSCALE_CMD_SAVEMULTISCALE},
+    {TOOLSDRAWINGSCALE_ITEM_DELETE_SCALE, TOOLSDRAWINGSCALE_CMD_DELETESCALE},
+    {TOOLSDRAWINGSCALE_ITEM_DELETE_MULTI, TOOLSDRAWINGSCALE_CMD_DELETEMULTISCALE},
 };
 
 // The source buttons and the key-ins they send.
@@ -46,10 +42,13 @@ const struct
     int id;
     UInt32 command;
 } kSources[] = {
-    {40127, TOOLSDRAWINGSCALE_CMD_FROMDGN},       {40128, TOOLSDRAWINGSCALE_CMD_FROMANNS},
-    {40129, TOOLSDRAWINGSCALE_CMD_FROMREF},       {40130, TOOLSDRAWINGSCALE_CMD_FROMCELL},
-    {40131, TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN},  {40132, TOOLSDRAWINGSCALE_CMD_MULTIFROMREF},
-    {40133, TOOLSDRAWINGSCALE_CMD_MULTIFROMCELL},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_DGN, TOOLSDRAWINGSCALE_CMD_FROMDGN},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_ANNS, TOOLSDRAWINGSCALE_CMD_FROMANNS},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_REF, TOOLSDRAWINGSCALE_CMD_FROMREF},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_CELL, TOOLSDRAWINGSCALE_CMD_FROMCELL},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_DGN, TOOLSDRAWINGSCALE_CMD_MULTIFROMDGN},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_REF, TOOLSDRAWINGSCALE_CMD_MULTIFROMREF},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_FROM_CELL, TOOLSDRAWINGSCALE_CMD_MULTIFROMCELL},
 };
 
 // What the focus line says about each item.
@@ -58,24 +57,27 @@ const struct
     int id;
     const char16_t* help;
 } kHelp[] = {
-    {34073, u"Saves the active scale to the design file."},
-    {34074, u"Saves the currently allowed multiple scales to the design file."},
-    {34075, u"Deletes the saved scale from the design file."},
-    {34076, u"Deletes the saved multiple scales from the design file."},
-    {35269, u"Applies the active allowable scale to all scaleable elements when checking for a feature match. This "
-            u"should only be used when there are elements at multiple scales in the drawing."},
-    {35371, u"Applies the active drawing scale to all scaleable elements (i.e. text, cells and custom linestyles)."},
-    {36305, u"Defines the allowable multiple drawing scales for this design file."},
-    {38054, u"Defines the active drawing scale to use."},
-    {39121, u"Shrink the dialog height."},
-    {39122, u"Expand the dialog height."},
-    {40127, u"Use the drawing scale saved in the active design file."},
-    {40130, u"Calculate the drawing scale from the standard border cells. These are currently undefined."},
+    {TOOLSDRAWINGSCALE_ITEM_SAVE_SCALE, u"Saves the active scale to the design file."},
+    {TOOLSDRAWINGSCALE_ITEM_SAVE_MULTI, u"Saves the currently allowed multiple scales to the design file."},
+    {TOOLSDRAWINGSCALE_ITEM_DELETE_SCALE, u"Deletes the saved scale from the design file."},
+    {TOOLSDRAWINGSCALE_ITEM_DELETE_MULTI, u"Deletes the saved multiple scales from the design file."},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_TOGGLE,
+     u"Applies the active allowable scale to all scaleable elements when checking for a feature match. This "
+     u"should only be used when there are elements at multiple scales in the drawing."},
+    {TOOLSDRAWINGSCALE_ITEM_USE_TOGGLE,
+     u"Applies the active drawing scale to all scaleable elements (i.e. text, cells and custom linestyles)."},
+    {TOOLSDRAWINGSCALE_ITEM_MULTI_TEXT, u"Defines the allowable multiple drawing scales for this design file."},
+    {TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO, u"Defines the active drawing scale to use."},
+    {TOOLSDRAWINGSCALE_ITEM_SHRINK, u"Shrink the dialog height."},
+    {TOOLSDRAWINGSCALE_ITEM_EXPAND, u"Expand the dialog height."},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_DGN, u"Use the drawing scale saved in the active design file."},
+    {TOOLSDRAWINGSCALE_ITEM_FROM_CELL,
+     u"Calculate the drawing scale from the standard border cells. These are currently undefined."},
 };
 
 Text helpText(int id)
 {
-    if (id == ITEM_FROM_REF) {
+    if (id == TOOLSDRAWINGSCALE_ITEM_FROM_REF) {
         Text text = u"Calculate the drawing scale from the standard border sheets. These are currently";
         const TChar* sheets = s().config.lists.pBorderSheets;
         if (isEmpty(sheets))
@@ -152,7 +154,7 @@ void onValueChanged(MSDialog* dialog, RawItemHdr* item)
             queue(source.command);
             return;
         }
-    if (id == ITEM_SCALE_COMBO) {
+    if (id == TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO) {
         const Text text = itemText(dialog, item);
         // The setting holds TOOLSDRAWINGSCALE_TEXT_SIZE bytes: a longer text
         // is cut at a whole character.
@@ -162,11 +164,13 @@ void onValueChanged(MSDialog* dialog, RawItemHdr* item)
         return;
     }
     int value = 0;
-    if (id == ITEM_USE_TOGGLE && tlDialog_itemGetValueInt(&value, dialog, id, item->itemType) == TLLIB_SUCCESS)
+    if (id == TOOLSDRAWINGSCALE_ITEM_USE_TOGGLE &&
+        tlDialog_itemGetValueInt(&value, dialog, id, item->itemType) == TLLIB_SUCCESS)
         s().UseScale = value != 0;
-    else if (id == ITEM_MULTI_TOGGLE && tlDialog_itemGetValueInt(&value, dialog, id, item->itemType) == TLLIB_SUCCESS)
+    else if (id == TOOLSDRAWINGSCALE_ITEM_MULTI_TOGGLE &&
+             tlDialog_itemGetValueInt(&value, dialog, id, item->itemType) == TLLIB_SUCCESS)
         s().MultiScale = value != 0;
-    else if (id == ITEM_MULTI_TEXT)
+    else if (id == TOOLSDRAWINGSCALE_ITEM_MULTI_TEXT)
         // The setting holds TOOLSDRAWINGSCALE_LIST_SIZE bytes: a longer list
         // is cut at a whole character.
         tlConv_toNarrowN(s().MultiScales, TOOLSDRAWINGSCALE_LIST_SIZE, itemText(dialog, item).c_str());
@@ -180,7 +184,7 @@ void drawingScaleItemHook(DialogItemMessage* message)
         message->msgUnderstood = false;
         return;
     }
-    const bool isCombo = item->id == ITEM_SCALE_COMBO;
+    const bool isCombo = item->id == TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO;
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (isCombo)

@@ -4,6 +4,7 @@
 // carries the typed text into the chooser state; OK is enabled only while
 // that text is allowed (toolsEnterText_allowsOK).
 #pragma once
+#include "toolsItemIds.h"
 
 struct DialogMessage;
 struct DialogItemMessage;
@@ -14,17 +15,9 @@ constexpr long TOOLSENTERTEXTHOOK_COMBOBOX = 41062;
 constexpr long TOOLSENTERTEXTHOOK_GENERIC = 41103;
 constexpr long TOOLSENTERTEXTHOOK_MLTEXT = 41256;
 
-// Items of dialog 66.
-constexpr int TOOLSENTERTEXT_ITEM_TEXT = 38053;       // combo box: the text
+// Items of dialog 66 (the others: toolsItemIds.h).
 constexpr int TOOLSENTERTEXT_ITEM_OK = -3;
 constexpr int TOOLSENTERTEXT_ITEM_CANCEL = -4;
-constexpr int TOOLSENTERTEXT_ITEM_MUSTMATCH = 36406;  // "must match" label
-constexpr int TOOLSENTERTEXT_ITEM_TEMPLATES = 36652;  // the templates shown
-constexpr int TOOLSENTERTEXT_ITEM_WILDCARDS = 36420;  // the wildcard level's note
-constexpr int TOOLSENTERTEXT_ITEM_EXPLAIN = 34140;    // runs 0x09020100
-constexpr int TOOLSENTERTEXT_ITEM_PICTURE = 40671;    // the element
-constexpr int TOOLSENTERTEXT_ITEM_PICTUREBOX = 40354;
-constexpr int TOOLSENTERTEXT_ITEM_MESSAGE = 40427;    // multi-line message
 
 // Tests the chooser's text and sets the items: OK enabled only while the
 // text is allowed; the template texts shown only while the text is checked

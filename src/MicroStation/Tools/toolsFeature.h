@@ -6,16 +6,15 @@
 
 #include "featureTypes.h"
 #include "tlTypes.h"
+#include "toolsItemIds.h"
 
 class MSDialog;
 struct DialogItemMessage;
 struct RawItemHdr;
 
 constexpr int TOOLSFEATURE_DIALOG_ID = 64;
-constexpr int TOOLSFEATURE_LIST = 36817;
-constexpr int TOOLSFEATURE_FILTER_TEXT = 36667;
-constexpr int TOOLSFEATURE_HISTORY = 38305;
-constexpr int TOOLSFEATURE_CLEAR_FILTER = 39167;
+// The filter mode's text: no item of the selector (only the drafting menu's
+// item list holds an item of that id), so it stays a number.
 constexpr int TOOLSFEATURE_FILTER_MODE = 36657;
 constexpr int TOOLSFEATURE_OK = -3;
 // Hooks 41203 (the list) and 41204 (the filter text).

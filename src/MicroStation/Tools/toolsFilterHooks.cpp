@@ -78,8 +78,7 @@ namespace {
 
 RawItemHdr* historyCombo(MSDialog* dialog)
 {
-    DialogItem* item =
-        dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, TOOLSFILTER_HISTORY_COMBO, 0) : nullptr;
+    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, TOOLSFEATURE_HISTORY, 0) : nullptr;
     return item ? item->rawItemP : nullptr;
 }
 
@@ -157,7 +156,7 @@ void refreshOwner(MSDialog* dialog)
     if (dialog->dialogId == DIALOGID_FEATURE_TABLE_EDITOR) {
         bool on = gSettings.dialog.fte.stringFilter.iFilterMode != 0;
         tlDialog_itemEnable(dialog, TOOLSFILTER_TEXT_OTHERS, DITEM_Text, on);
-        tlDialog_itemEnable(dialog, TOOLSFILTER_HISTORY_COMBO, DITEM_ComboBox, on);
+        tlDialog_itemEnable(dialog, TOOLSFEATURE_HISTORY, DITEM_ComboBox, on);
     }
     featureListBox_refreshAll();
 }
@@ -222,7 +221,7 @@ int toolsFilterHooks_selectHistoryEntry(MSDialog* dialog, RawItemHdr* combo, cha
         (void)tlConv_toNarrowN(filter, size_t(std::max(0, maxLength)) + 1, chosen.c_str());
     }
     mdlDialog_itemsSynch(dialog);
-    tlDialog_itemEnable(dialog, TOOLSFILTER_CLEAR_BUTTON, DITEM_PushButton, filter[0] != 0);
+    tlDialog_itemEnable(dialog, TOOLSFEATURE_CLEAR_FILTER, DITEM_PushButton, filter[0] != 0);
     return TLLIB_SUCCESS;
 }
 
@@ -233,7 +232,7 @@ void toolsFilterHooks_historyHook(DialogItemMessage* message)
     RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
-        if (itemId == TOOLSFILTER_HISTORY_COMBO) {
+        if (itemId == TOOLSFEATURE_HISTORY) {
             ListModel* model = mdlListModel_create(1);
             for (const std::u16string& entry : toolsFilterHooks_readHistory(dialog))
                 addRow(model, entry.c_str(), -1);
@@ -243,7 +242,7 @@ void toolsFilterHooks_historyHook(DialogItemMessage* message)
         }
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (itemId == TOOLSFILTER_HISTORY_COMBO) {
+        if (itemId == TOOLSFEATURE_HISTORY) {
             ListModel* model = mdlDialog_comboBoxGetListModelP(item);
             toolsFilterHooks_writeHistory(dialog, entriesOf(model));
             mdlDialog_comboBoxSetListModelP(item, nullptr);
@@ -258,13 +257,13 @@ void toolsFilterHooks_historyHook(DialogItemMessage* message)
             }
         break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (itemId == TOOLSFILTER_HISTORY_COMBO) {
+        if (itemId == TOOLSFEATURE_HISTORY) {
             bool selector = isSelector(dialog);
             STRING_FILTER_SETTINGS* stored = storedFilter(dialog);
             char* filter = selector ? toolsFeature_filterText() : stored ? stored->cStringFilterA : nullptr;
             if (toolsFilterHooks_selectHistoryEntry(dialog, item, filter, selector ? 255 : 63) == TLLIB_SUCCESS) {
                 tlDialog_itemSetValueChar(tlConv_fromNarrow(filter).c_str(), dialog,
-                                          selector ? TOOLSFILTER_TEXT_SELECTOR : TOOLSFILTER_TEXT_OTHERS, DITEM_Text);
+                                          selector ? TOOLSFEATURE_FILTER_TEXT : TOOLSFILTER_TEXT_OTHERS, DITEM_Text);
             }
         }
         refreshOwner(dialog);

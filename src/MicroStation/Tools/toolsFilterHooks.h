@@ -12,16 +12,15 @@
 #include <vector>
 
 #include "tlTypes.h"
+#include "toolsItemIds.h"
 
 class MSDialog;
 struct DialogItemMessage;
 struct ListModel;
 struct RawItemHdr;
 
-// The feature-type buttons: all types, none, and the inverse of the mask.
-constexpr int TOOLSFILTER_BUTTON_ALLTYPES = 34640;
-constexpr int TOOLSFILTER_BUTTON_NOTYPES = 34641;
-constexpr int TOOLSFILTER_BUTTON_INVERT = 34642;
+// The type mask of all feature types (the buttons TOOLSFILTER_BUTTON_*
+// set all, none or the inverse of the mask).
 constexpr int32_t TOOLSFILTER_ALL_TYPES = 0x7df;
 
 // The prefix of the history file of the dialog with that id.
@@ -36,10 +35,9 @@ int32_t toolsFilterHooks_typeMaskAfterButton(int buttonId, int32_t mask);
 // separator and "Clear History") is removed. 0; 0x8000 for null.
 int toolsFilterHooks_clearHistory(ListModel* history);
 
-// The history combo box and the owners' filter items.
-constexpr int TOOLSFILTER_HISTORY_COMBO = 38305;
-constexpr int TOOLSFILTER_CLEAR_BUTTON = 39167;
-constexpr int TOOLSFILTER_TEXT_SELECTOR = 36667;
+// The filter text of the filter dialogs other than the feature selector
+// (the selector's filter items: toolsItemIds.h). No dialog of the
+// resources holds it, so it stays a number.
 constexpr int TOOLSFILTER_TEXT_OTHERS = 36788;
 constexpr int TOOLSFILTER_ICON_CLEAR_HISTORY = 38813;
 constexpr const TChar* TOOLSFILTER_CLEAR_HISTORY = u"Clear History";

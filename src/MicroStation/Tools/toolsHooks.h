@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tlTypes.h"
+#include "toolsItemIds.h"
 
 class MSDialog;
 class StringList;
@@ -23,14 +24,10 @@ constexpr long TOOLSHOOKS_WEIGHT_PICKER = 41076;
 constexpr long TOOLSHOOKS_STYLE_PICKER = 41077;
 constexpr long TOOLSHOOKS_LEVEL_MASK = 41033;
 constexpr long TOOLSHOOKS_TABLE_SELECTOR = 41205;
-constexpr int TOOLSHOOKS_TABLE_LIST = 36810;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT = 41282;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT_MODE = 41283;
 // Items of the choose-text dialog (83).
 constexpr int TOOLSHOOKS_CHOOSE_TEXT_DIALOG = 83;
-constexpr int TOOLSHOOKS_CHOOSE_TEXT_LINES = 40424;
-constexpr int TOOLSHOOKS_CHOOSE_TEXT_COMBO = 38053;
-constexpr int TOOLSHOOKS_CHOOSE_TEXT_GROUP = 42104;
 
 // The values as a range list: runs of three or more consecutive values as
 // "low-high", others alone, joined by "," in ascending order ("1-3,5").

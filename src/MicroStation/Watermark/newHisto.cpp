@@ -34,8 +34,7 @@ constexpr UInt32 YEAR_SECONDS = 31557600;
 constexpr UInt32 MONTH_SECONDS = 2629800;
 constexpr int COLOUR_AXES = 0, COLOUR_CURVE = 1, COLOUR_BARS = 3, COLOUR_BEFORE_2000 = 4, COLOUR_WATERMARK = 14;
 constexpr UInt32 ASK_AFTER_SECONDS = 22;
-constexpr int SCAN_PERIOD_LINE_STYLE = 2;   // dashed
-constexpr int HISTO_ITEM_SHOW_PERIOD = 35690;
+constexpr int SCAN_PERIOD_LINE_STYLE = 2;  // dashed
 
 struct State
 {
@@ -756,8 +755,6 @@ int cmd_trelvamond_tools_modificationchart(const TChar*)
 
 namespace {
 constexpr UInt32 HISTO_DIALOG_ATTRIBUTES = 0x10040;
-constexpr int ITEM_REBUILD_BUTTON = 37284;
-constexpr int ITEM_REBUILD_TOGGLE = 35709;
 
 // Keeps the dialog at least at its smallest size (dialog units); true when
 // it had to grow.
@@ -830,7 +827,7 @@ void histoHooks_itemHook(DialogItemMessage* m)
         break;
     case DITEM_MESSAGE_STATECHANGED: {
         int id = m->dialogItemP ? m->dialogItemP->id : 0;
-        if (id == ITEM_REBUILD_BUTTON || id == ITEM_REBUILD_TOGGLE)
+        if (id == HISTO_ITEM_REBUILD_BUTTON || id == HISTO_ITEM_REBUILD_TOGGLE)
             newHisto_releaseAll();
         if (newHisto_allowDraw(-1)) {
             redraw(m->db);

@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "tlTypes.h"
+#include "watermarkItemIds.h"
 
 struct MSDialog;
 struct DialogMessage;
 struct DialogItemMessage;
 
 constexpr int HISTO_DIALOG_ID = 92;
-constexpr int HISTO_ITEM_CHART = 40668;
-constexpr int HISTO_ITEM_NOT_WRITTEN = 36754;
 constexpr int HISTO_MIN_WIDTH = 462;    // dialog units
 constexpr int HISTO_MIN_HEIGHT = 384;
 constexpr int HISTO_LARGE_DATASET = 500000;

@@ -10,20 +10,13 @@
 #include <string>
 
 #include "tlTypes.h"
+#include "watermarkItemIds.h"
 
 struct DgnModelRef;
 struct WatermarkInfo;
 struct MSDialog;
 
 constexpr int WATERMARKDIALOG_ID = 40;
-constexpr int WATERMARKDIALOG_STATUS = 40401;
-constexpr int WATERMARKDIALOG_USER = 40402;
-constexpr int WATERMARKDIALOG_CERTIFIED = 40403;
-constexpr int WATERMARKDIALOG_TABLES = 40404;
-constexpr int WATERMARKDIALOG_MODEL = 40405;
-constexpr int WATERMARKDIALOG_SCOPE = 40406;
-constexpr int WATERMARKDIALOG_STAMP = 40409;
-constexpr int WATERMARKDIALOG_EXPIRES = 40410;
 constexpr int WATERMARKTOOLBOX_ID = 250;
 
 // What the dialog shows (wide here; the dialog's items take them as they

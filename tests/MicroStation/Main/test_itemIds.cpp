@@ -15,10 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "fileItemIds.h"
 #include "fteItemIds.h"
 #include "reportItemIds.h"
 #include "tlDialogMsgBoxItemIds.h"
+#include "toolsItemIds.h"
 #include "usersItemIds.h"
+#include "watermarkItemIds.h"
 
 namespace {
 
@@ -69,9 +72,19 @@ std::vector<ItemTable> tables()
           "src/MicroStation/FTE/fteHooks.cpp", "src/MicroStation/FTE/fteHooksItems.cpp",
           "src/MicroStation/FTE/fteHooksPickers.cpp",
           "src/MicroStation/FTE/fteOptsHook.cpp", "src/MicroStation/FTE/fteOptsHook.h",
-          "src/MicroStation/FTE/fteSet.cpp", "src/MicroStation/FTE/tagValues.cpp"},
+          "src/MicroStation/FTE/fteSet.cpp", "src/MicroStation/FTE/tagValues.cpp",
+          "src/MicroStation/FTE/fteUserData.cpp", "src/MicroStation/FTE/fteUserData.h",
+          "src/MicroStation/FTE/fteItemType.cpp", "src/MicroStation/FTE/fteItemType.h"},
          {}},
         {"reportItemIds.h", {REPORTITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Report"}, {}},
+        {"fteItemIds.h",
+         {FTMITEMIDS_TABLE(ITEMIDS_ROW)},
+         {"src/MicroStation/FTE/ftmDialog.cpp", "src/MicroStation/FTE/ftmDialog.h", "src/MicroStation/FTE/ftmHooks.cpp",
+          "src/MicroStation/FTE/ftmSync.cpp", "src/MicroStation/FTE/ftmSync.h"},
+         {}},
+        {"toolsItemIds.h", {TOOLSITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Tools"}, {}},
+        {"fileItemIds.h", {FILEITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/File"}, {}},
+        {"watermarkItemIds.h", {WATERMARKITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Watermark"}, {}},
     };
 }
 
