@@ -14,7 +14,16 @@
 namespace {
 
 bool isHighSurrogate(WChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(WChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The bytes of the UTF-8 sequence a lead byte announces; 0 for a byte that
+// leads none.
+size_t utf8SequenceBytes(char lead)
+{
+    unsigned char b = static_cast<unsigned char>(lead);
+    return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+}
 
 // The longest length of at most limit bytes that does not end inside a
 // UTF-8 sequence.
@@ -151,8 +160,7 @@ bool kvConv_isUTF8(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        size_t n = utf8SequenceBytes(text[i]);
         if (n == 0 || i + n > text.size())
             return false;
         for (size_t k = 1; k < n; ++k)
@@ -272,4 +280,74 @@ size_t kvConv_narrowBytesForUnits(const char* text, size_t units)
         pos += k;
     }
     return pos;
+}
+
+// ---- one byte at a time -----------------------------------------------------------
+
+// The bytes at the start of those held that may make one character: 0 while
+// they are the beginning of a longer one, 1 for a byte that begins none (or
+// whose character is cut short at the end).
+size_t KvConvDecoder::firstCharBytes(bool atEnd) const
+{
+    size_t n;
+    if (m_form == UTF8) {
+        n = utf8SequenceBytes(m_held[0]);
+        // A byte that does not continue the sequence ends it: its lead
+        // alone is decided.
+        for (size_t k = 1; k < std::min(n, m_held.size()); ++k)
+            if (!isContinuationByte(m_held[k]))
+                return 1;
+    } else {
+        // A single-byte code page has no sequences.
+        if (MB_CUR_MAX == 1)
+            return 1;
+        std::mbstate_t st{};
+        n = std::mbrlen(m_held.data(), m_held.size(), &st);
+        if (n == static_cast<size_t>(-2))
+            n = m_held.size() + 1;   // goes on
+        else if (n == static_cast<size_t>(-1))
+            n = 0;
+    }
+    if (n == 0)
+        return 1;
+    if (n > m_held.size())
+        return atEnd ? 1 : 0;
+    return n;
+}
+
+std::u16string KvConvDecoder::decode(size_t bytes) const
+{
+    std::string_view text(m_held.data(), bytes);
+    return m_form == UTF8 ? kvConv_fromUTF8(text) : kvConv_fromNarrow(text);
+}
+
+int KvConvDecoder::next(WChar units[2], bool atEnd)
+{
+    if (m_held.empty())
+        return 0;
+    size_t bytes = 1;
+    std::u16string chars;
+    if (static_cast<unsigned char>(m_held[0]) < 0x80) {
+        // ASCII is itself in every form here (and a zero byte is U+0000).
+        chars.assign(1, static_cast<char16_t>(m_held[0]));
+    } else {
+        bytes = firstCharBytes(atEnd);
+        if (bytes == 0)
+            return 0;
+        chars = decode(bytes);
+        bool oneChar = chars.size() == 1 || (chars.size() == 2 && isHighSurrogate(chars[0]) && isLowSurrogate(chars[1]));
+        if (bytes > 1 && !oneChar) {
+            // The bytes are no character (an overlong form, an encoded
+            // surrogate): as in the whole text, the first byte is U+FFFD and
+            // the next starts afresh.
+            bytes = 1;
+            chars = decode(1);
+        }
+        if (chars.empty())
+            chars.assign(1, u'\uFFFD');
+    }
+    int n = chars.size() == 2 ? 2 : 1;
+    std::copy_n(chars.begin(), n, units);
+    m_held.erase(0, bytes);
+    return n;
 }

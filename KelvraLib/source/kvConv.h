@@ -2,8 +2,9 @@
 // and from UTF-8, and to and from the narrow form (the C runtime locale's code
 // page, as the Windows runtime's narrow functions use it; in the "C" locale
 // every byte maps to the character of the same value). The encodings are the
-// host's conversions (mdlCnv); this module adds whole-text results and buffer
-// forms that report a cut. TLLIB's tlConv is this module under its own names.
+// host's conversions (mdlCnv); this module adds whole-text results, buffer
+// forms that report a cut and a decoder for bytes that come one at a time
+// (from a file). TLLIB's tlConv is this module under its own names.
 //
 // Conventions:
 // - A null text converts as the empty text.
@@ -82,3 +83,37 @@ size_t kvConv_narrowCharBytes(std::string_view text);
 // units UTF-16 units, whole characters only; reads no further than those
 // characters (a byte that is no character counts as one unit).
 size_t kvConv_narrowBytesForUnits(const char* text, size_t units);
+
+// ---- one byte at a time -----------------------------------------------------------
+// Decodes bytes that come one at a time (a reader of a file) into the
+// characters the whole-text forms give for the same bytes: kvConv_fromUTF8
+// for UTF8, kvConv_fromNarrow for Narrow (the locale in force when a
+// character is decided). The decoder only finds where a character's bytes
+// end; the whole-text form decides which character they are, so the two
+// cannot disagree. Unlike the whole-text forms, which end at a zero byte, a
+// zero byte is the character U+0000. The decoder owns the bytes it holds.
+class KvConvDecoder
+{
+public:
+    enum Form { UTF8, Narrow };
+    explicit KvConvDecoder(Form form) : m_form(form) {}
+
+    // Adds the next byte.
+    void put(char byte) { m_held.push_back(byte); }
+    // The first character of the bytes held, as UTF-16 into units: returns 1,
+    // or 2 for a surrogate pair, and drops its bytes; 0 when the bytes end
+    // inside a character (more are needed) or none are held. atEnd says that
+    // no more bytes come, so a sequence cut short is decided (U+FFFD).
+    int next(WChar units[2], bool atEnd = false);
+    // The bytes added and not yet given out as characters (a reader that
+    // stops gives them back to its stream).
+    std::string_view held() const { return m_held; }
+    void clear() { m_held.clear(); }
+
+private:
+    size_t firstCharBytes(bool atEnd) const;
+    std::u16string decode(size_t bytes) const;
+
+    Form m_form;
+    std::string m_held;
+};

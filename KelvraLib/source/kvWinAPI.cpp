@@ -273,8 +273,9 @@ struct kvFileStream
     bool eof = false, fail = false, bad = false;
     bool lastWasWrite = false, lastWasRead = false;
     bool wroteCR = false;          // the last byte written was a carriage return
-    // Wide streams: decoding state and a low surrogate still to hand out.
-    std::mbstate_t state{};
+    // Wide streams: the bytes of a character not yet complete, and a low
+    // surrogate still to hand out.
+    KvConvDecoder decoder{KvConvDecoder::Narrow};
     WChar pendingLow = 0;
 };
 
@@ -451,7 +452,7 @@ template <typename GetChar> bool readLine(size_t max, GetChar get, std::vector<i
     return any;
 }
 
-// The next wide character of a wide stream, -1 at the end.
+// The next wide character of a wide stream (the narrow form), -1 at the end.
 int getWide(kvFileStream* s)
 {
     if (s->pendingLow) {
@@ -459,29 +460,21 @@ int getWide(kvFileStream* s)
         s->pendingLow = 0;
         return c;
     }
-    char bytes[MB_LEN_MAX];
-    int n = 0;
-    for (;;) {
+    WChar units[2];
+    int n;
+    while ((n = s->decoder.next(units)) == 0) {
         int b = getByte(s);
-        if (b < 0)
-            return n ? static_cast<unsigned char>(bytes[0]) : -1;
-        bytes[n++] = static_cast<char>(b);
-        wchar_t w;
-        std::mbstate_t st = s->state;
-        size_t r = std::mbrtowc(&w, bytes, static_cast<size_t>(n), &st);
-        if (r == static_cast<size_t>(-2) && n < static_cast<int>(MB_LEN_MAX))
-            continue;   // an incomplete character: read on
-        s->state = std::mbstate_t{};
-        if (r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2))
-            return static_cast<unsigned char>(bytes[0]);   // not a character of the locale: the byte itself
-        char32_t c = static_cast<char32_t>(w);
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            c -= 0x10000;
-            s->pendingLow = static_cast<WChar>(0xDC00 + (c & 0x3FF));
-            return static_cast<int>(0xD800 + (c >> 10));
+        if (b < 0) {
+            n = s->decoder.next(units, true);
+            if (n == 0)
+                return -1;
+            break;
         }
-        return static_cast<int>(c);
+        s->decoder.put(static_cast<char>(b));
     }
+    if (n == 2)
+        s->pendingLow = units[1];
+    return units[0];
 }
 
 std::string toNarrowText(const std::u16string& w) { return narrow(w.c_str(), w.size()); }
@@ -685,7 +678,7 @@ int kvWinAPI_fseek(kvFileStream* handle, Int32 offset, int origin)
     handle->eof = false;
     handle->fail = false;
     handle->pendingLow = 0;
-    handle->state = std::mbstate_t{};
+    handle->decoder.clear();
     if (!handle->bad)
         std::fseek(handle->file, offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END);
     handle->lastWasRead = handle->lastWasWrite = false;

@@ -131,7 +131,10 @@ int mdlCnv_convertMultibyteToUnicode(const char* mb, int mbLength, WChar* out, i
             wchar_t wc = 0;
             size_t used = std::mbrtowc(&wc, mb + i, n - i, &state);
             char32_t c;
-            if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
+            // The C library's UTF-8 also takes sequences for values beyond
+            // U+10FFFF, which UTF-16 cannot hold: no character either.
+            if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2) ||
+                static_cast<unsigned long>(wc) > 0x10FFFF) {
                 state = std::mbstate_t{};
                 c = static_cast<unsigned char>(mb[i]) < 0x80 ? static_cast<unsigned char>(mb[i]) : 0xFFFD;
                 used = 1;

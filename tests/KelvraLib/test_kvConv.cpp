@@ -262,6 +262,96 @@ TEST(kvConv, UTF8IsToldFromOtherBytes)
         EXPECT_EQ(kvConv_isUTF8(c.text), c.utf8) << c.text;
 }
 
+// ---- one byte at a time ----------------------------------------------------------
+
+// The characters the decoder gives for bytes fed one at a time, taken as soon
+// as it has them, and those still held when the bytes end.
+std::u16string stepDecode(KvConvDecoder::Form form, std::string_view bytes)
+{
+    KvConvDecoder decoder(form);
+    std::u16string out;
+    WChar units[2];
+    for (char b : bytes) {
+        decoder.put(b);
+        while (int n = decoder.next(units))
+            out.append(units, static_cast<size_t>(n));
+    }
+    while (int n = decoder.next(units, true))
+        out.append(units, static_cast<size_t>(n));
+    EXPECT_TRUE(decoder.held().empty());
+    return out;
+}
+
+TEST_F(kvConvLocale, StepDecoderAgreesWithTheWholeText)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::u16string utf8;  // as UTF-8 (in every locale)
+    };
+    const Case cases[] = {
+        {"", u""},
+        {"plain", u"plain"},
+        {"caf\xC3\xA9", u"caf\u00e9"},
+        {"\xE2\x82\xAC", u"\u20ac"},
+        {"a\xF0\x9F\x98\x80" "b", u"a\U0001F600b"},       // 4 bytes, a pair
+        {"\xEF\xBF\xBD", u"\uFFFD"},                    // a real U+FFFD
+        {"\xE2\x82", u"\uFFFD\uFFFD"},                   // cut short by the end
+        {"\xE2\x82" "A", u"\uFFFD\uFFFDA"},              // by an ASCII byte
+        {"\xE2\xE2\x82\xAC", u"\uFFFD\u20ac"},          // by a new sequence
+        {"\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                   // overlong "/"
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        {"\xF0\x82\x82\xAC", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong euro
+        {"\xED\xA0\x80" "x", u"\uFFFD\uFFFD\uFFFDx"},   // U+D800 encoded
+        {"\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // a pair encoded
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+        {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\x80\xBF" "a", u"\uFFFD\uFFFDa"},              // continuations alone
+        {"caf\xE9", u"caf\uFFFD"},                       // Latin-1
+        {"\xE9t\xE9\xFF\xA0", u"\uFFFDt\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const char* locale : {"C", "en_US.ISO-8859-1", "en_US.UTF-8"}) {
+        use(locale);
+        for (const Case& c : cases) {
+            EXPECT_EQ(stepDecode(KvConvDecoder::UTF8, c.bytes), c.utf8) << locale << " " << c.bytes;
+            EXPECT_EQ(kvConv_fromUTF8(c.bytes), c.utf8) << locale << " " << c.bytes;
+            EXPECT_EQ(stepDecode(KvConvDecoder::Narrow, c.bytes), kvConv_fromNarrow(c.bytes))
+                << locale << " " << c.bytes;
+        }
+    }
+    // The narrow form's own answers for Latin-1 bytes in each locale.
+    use("C");
+    EXPECT_EQ(stepDecode(KvConvDecoder::Narrow, "\xE9\xC3\xA9"), u"\u00e9\u00c3\u00a9");
+    use("en_US.ISO-8859-1");
+    EXPECT_EQ(stepDecode(KvConvDecoder::Narrow, "\xE9\xC3\xA9"), u"\u00e9\u00c3\u00a9");
+    use("en_US.UTF-8");
+    EXPECT_EQ(stepDecode(KvConvDecoder::Narrow, "\xE9\xC3\xA9"), u"\uFFFD\u00e9");
+}
+
+TEST(kvConv, StepDecoderDecidesAsSoonAsTheBytesDo)
+{
+    KvConvDecoder decoder(KvConvDecoder::UTF8);
+    WChar units[2] = {};
+    decoder.put('\xE2');
+    decoder.put('\x82');
+    EXPECT_EQ(decoder.next(units), 0);  // the euro sign may follow
+    EXPECT_EQ(decoder.held(), "\xE2\x82");
+    decoder.put('\n');  // a line end needs no more bytes to be seen
+    for (char16_t expected : {u'\uFFFD', u'\uFFFD', u'\n'}) {
+        ASSERT_EQ(decoder.next(units), 1);
+        EXPECT_EQ(units[0], expected);
+    }
+    EXPECT_EQ(decoder.next(units, true), 0);
+    decoder.put('\0');  // a zero byte is a character here, not the end
+    ASSERT_EQ(decoder.next(units), 1);
+    EXPECT_EQ(units[0], 0);
+    for (char b : std::string("\xF0\x9F\x98\x80"))
+        decoder.put(b);
+    ASSERT_EQ(decoder.next(units), 2);
+    EXPECT_EQ(std::u16string(units, 2), u"\U0001F600");
+}
+
 // The utility library's converters, now on kvConv.
 
 TEST_F(kvConvLocale, FilterNonANSIKeepsTheCLocalesBytes)

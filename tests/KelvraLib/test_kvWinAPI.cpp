@@ -493,4 +493,20 @@ TEST_F(kvWinAPI_streams, WideStreamsInTheLocalesCodePage)
     kvWinAPI_wfclose(&h);
 }
 
+TEST_F(kvWinAPI_streams, WideStreamsReadBrokenBytesAsTheWholeTextDoes)
+{
+    // In UTF-8: Latin-1 é (E9) before "t", and E2 82 cut short by "A": each
+    // byte is U+FFFD and the byte after it is kept.
+    std::string file = path("broken.txt");
+    writeFile(file, "\xE9t\xE2\x82" "A\n\xC3");
+    kvWFileStream* h = nullptr;
+    ASSERT_EQ(0, kvWinAPI_wfopen(&h, wide(file).c_str(), u"r"));
+    WChar line[32];
+    EXPECT_EQ(line, kvWinAPI_readWString(line, 32, h, 1));
+    EXPECT_EQ(u"\uFFFDt\uFFFD\uFFFDA\n", std::u16string(line));
+    EXPECT_EQ(0xFFFD, kvWinAPI_fgetwc(h));   // cut short by the end
+    EXPECT_EQ(0, kvWinAPI_fgetwc(h));
+    kvWinAPI_wfclose(&h);
+}
+
 } // namespace

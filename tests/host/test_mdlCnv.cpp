@@ -45,6 +45,28 @@ TEST_F(Utf8Locale, CapacityNeverCutsACharacter)
     EXPECT_EQ(mdlCnv_convertUnicodeToMultibyte(u"x", -1, nullptr, 4), 0);
 }
 
+TEST_F(Utf8Locale, ValuesBeyondUnicodeAreNoCharacters)
+{
+    // F4 90 80 80 would be U+110000 and F8 88 80 80 80 U+200000; UTF-16 holds
+    // neither, so each byte is U+FFFD in the narrow form as in UTF-8.
+    struct Case
+    {
+        const char* bytes;
+        std::u16string wide;
+    };
+    const Case cases[] = {
+        {"\xF4\x90\x80\x80" "a", u"\uFFFD\uFFFD\uFFFD\uFFFDa"},
+        {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        WChar narrow[16], utf8[16];
+        mdlCnv_convertMultibyteToUnicode(c.bytes, -1, narrow, 16);
+        mdlCnv_convertUtf8ToUnicode(c.bytes, -1, utf8, 16);
+        EXPECT_EQ(std::u16string(narrow), c.wide) << c.bytes;
+        EXPECT_EQ(std::u16string(utf8), c.wide) << c.bytes;
+    }
+}
+
 TEST(HostText, SingleByteLocaleReplacesWhatItCannotHold)
 {
     ASSERT_NE(std::setlocale(LC_ALL, "en_US.ISO-8859-1"), nullptr);

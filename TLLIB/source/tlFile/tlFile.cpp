@@ -392,7 +392,6 @@ int writeWide(FILE* f, const WChar* text, size_t n)
 int readCodePoint(FILE* f, const StreamInfo& info, WChar units[2], long& bytesRead)
 {
     bytesRead = 0;
-    char32_t cp = 0;
     if (info.encoding == ENC_UTF16LE) {
         int b0 = std::getc(f);
         if (b0 == EOF)
@@ -415,76 +414,19 @@ int readCodePoint(FILE* f, const StreamInfo& info, WChar units[2], long& bytesRe
         units[0] = u;
         return 1;
     }
-    int c = std::getc(f);
-    if (c == EOF)
-        return 0;
-    bytesRead = 1;
-    if (info.text && c == '\r') {
+    std::string bytes;
+    int n = tlConv_getChar(f, info.encoding == ENC_UTF8 ? TlConvDecoder::UTF8 : TlConvDecoder::Narrow, units, bytes);
+    bytesRead = static_cast<long>(bytes.size());
+    if (n == 1 && info.text && units[0] == u'\r') {
         int next = std::getc(f);
         if (next == '\n') {
             bytesRead = 2;
-            c = '\n';
+            units[0] = u'\n';
         } else if (next != EOF) {
             std::ungetc(next, f);
         }
     }
-    if (c < 0x80) {
-        cp = static_cast<char32_t>(c);
-    } else if (info.encoding == ENC_UTF8) {
-        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) {
-            cp = 0xFFFD;
-        } else {
-            cp = static_cast<char32_t>(c & (0x3F >> extra));
-            for (int k = 0; k < extra; ++k) {
-                int d = std::getc(f);
-                if (d == EOF || (d & 0xC0) != 0x80) {
-                    if (d != EOF)
-                        std::ungetc(d, f);
-                    cp = 0xFFFD;
-                    break;
-                }
-                ++bytesRead;
-                cp = (cp << 6) | static_cast<char32_t>(d & 0x3F);
-            }
-        }
-    } else {
-        // The locale's code page, one character at a time; a byte that
-        // starts no valid character stands for itself.
-        std::mbstate_t state{};
-        char bytes[MB_LEN_MAX];
-        int n = 0;
-        bytes[n++] = static_cast<char>(c);
-        wchar_t wc = 0;
-        for (;;) {
-            size_t r = std::mbrtowc(&wc, bytes, static_cast<size_t>(n), &state);
-            if (r == static_cast<size_t>(-2) && n < static_cast<int>(MB_CUR_MAX)) {
-                int d = std::getc(f);
-                if (d == EOF)
-                    break;
-                bytes[n++] = static_cast<char>(d);
-                ++bytesRead;
-                state = std::mbstate_t{};
-                continue;
-            }
-            if (r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2)) {
-                for (int k = n - 1; k >= 1; --k)
-                    std::ungetc(static_cast<unsigned char>(bytes[k]), f);
-                bytesRead = 1;
-                wc = static_cast<unsigned char>(bytes[0]);
-            }
-            break;
-        }
-        cp = static_cast<char32_t>(wc);
-    }
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-        cp -= 0x10000;
-        units[0] = static_cast<WChar>(0xD800 + (cp >> 10));
-        units[1] = static_cast<WChar>(0xDC00 + (cp & 0x3FF));
-        return 2;
-    }
-    units[0] = cp > 0x10FFFF ? u'\uFFFD' : static_cast<WChar>(cp);
-    return 1;
+    return n;
 }
 
 // Reads a line of at most maxUnits units (line feed kept); false when

@@ -60,3 +60,31 @@ int tlConv_copyNarrowN(char* output, size_t capacity, std::string_view text)
 size_t tlConv_wholeUnits(std::u16string_view text, size_t limit) { return kvConv_wholeUnits(text, limit); }
 size_t tlConv_wholeNarrow(std::string_view text, size_t limit) { return kvConv_wholeNarrow(text, limit); }
 size_t tlConv_narrowCharBytes(std::string_view text) { return kvConv_narrowCharBytes(text); }
+
+// ---- from a C stream, one character at a time ------------------------------------
+
+int tlConv_getChar(FILE* stream, TlConvDecoder::Form form, TChar units[2], std::string& bytes)
+{
+    bytes.clear();
+    TlConvDecoder decoder(form);
+    int n;
+    while ((n = decoder.next(units)) == 0) {
+        int b = std::getc(stream);
+        if (b == EOF) {
+            n = decoder.next(units, true);
+            break;
+        }
+        decoder.put(static_cast<char>(b));
+        bytes.push_back(static_cast<char>(b));
+    }
+    std::string_view after = decoder.held();
+    tlConv_ungetBytes(stream, after);
+    bytes.resize(bytes.size() - after.size());
+    return n;
+}
+
+void tlConv_ungetBytes(FILE* stream, std::string_view bytes)
+{
+    for (size_t i = bytes.size(); i > 0; --i)
+        std::ungetc(static_cast<unsigned char>(bytes[i - 1]), stream);
+}

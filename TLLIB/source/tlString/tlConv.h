@@ -11,8 +11,10 @@
 // result.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include "kvConv.h"
 #include "tlTypes.h"
 
 // ---- whole text ----------------------------------------------------------------
@@ -59,3 +61,15 @@ size_t tlConv_wholeNarrow(std::string_view text, size_t limit);
 // The bytes of the narrow character at the start of text (1 for a byte that
 // is none).
 size_t tlConv_narrowCharBytes(std::string_view text);
+
+// ---- from a C stream, one character at a time ------------------------------------
+// The utility library's decoder of bytes that come one at a time.
+using TlConvDecoder = KvConvDecoder;
+// Reads the next character of stream in form (UTF8 or Narrow) as its UTF-16
+// units: returns 1, or 2 for a surrogate pair, and 0 at the end; bytes gets
+// the bytes it took. The stream is left just after the character: a byte
+// read only to see that a sequence was broken is given back.
+int tlConv_getChar(FILE* stream, TlConvDecoder::Form form, TChar units[2], std::string& bytes);
+// Gives bytes read from stream back to it, the last first, so that the next
+// read starts with them (the C library here keeps them all, not only one).
+void tlConv_ungetBytes(FILE* stream, std::string_view bytes);

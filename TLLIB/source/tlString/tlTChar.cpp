@@ -1,6 +1,7 @@
 // The library's C runtime layer on wide (UTF-16) text.
 #include "tlTChar.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <langinfo.h>
 #include <string>
 
 #include "dlmSystem.h"
@@ -28,17 +28,6 @@ using tlStringInternal::textLength;
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The "C" locale of the C library knows only ASCII; the Windows runtime's "C"
-// locale maps every byte to the character of the same value. The narrow
-// conversions below do the latter.
-bool byteLocale()
-{
-    if (MB_CUR_MAX != 1)
-        return false;
-    const char* cs = nl_langinfo(CODESET);
-    return cs && (std::strcmp(cs, "ANSI_X3.4-1968") == 0 || std::strcmp(cs, "ASCII") == 0);
-}
 
 // ASCII prefix of a wide text, for the C library's number readers. A unit of
 // 128 or more ends it (no number contains one).
@@ -427,41 +416,29 @@ TChar* tlTChar_fgets(TChar* buffer, int count, FILE* file)
 {
     if (!buffer || count <= 0 || !file)
         return nullptr;
-    bool bytes = byteLocale();
-    std::mbstate_t st{};
     int stored = 0;
     bool any = false;
+    std::string bytes;
     while (stored < count - 1) {
-        int ch = std::fgetc(file);
-        if (ch == EOF)
+        TChar units[2];
+        int n = tlConv_getChar(file, TlConvDecoder::Narrow, units, bytes);
+        if (n == 0)
             break;
         any = true;
-        char32_t c;
-        if (bytes) {
-            c = static_cast<unsigned char>(ch);
-        } else {
-            char b = static_cast<char>(ch);
-            wchar_t wc = 0;
-            size_t r = std::mbrtowc(&wc, &b, 1, &st);
-            if (r == static_cast<size_t>(-2))
-                continue;   // the character goes on in the next byte
-            if (r == static_cast<size_t>(-1)) {
-                st = std::mbstate_t{};
-                c = 0xFFFD;
-            } else {
-                c = static_cast<char32_t>(wc);
+        if (stored + n > count - 1) {
+            // No room for the surrogate pair: the line ends before it and
+            // the next read takes the character whole. A buffer too short
+            // ever to hold a pair gets U+FFFD for it instead.
+            if (stored > 0) {
+                tlConv_ungetBytes(file, bytes);
+                break;
             }
+            units[0] = u'\uFFFD';
+            n = 1;
         }
-        if (c >= 0x10000) {
-            if (stored + 2 > count - 1)
-                break;  // no room for the pair: not split
-            c -= 0x10000;
-            buffer[stored++] = static_cast<TChar>(0xD800 + (c >> 10));
-            buffer[stored++] = static_cast<TChar>(0xDC00 + (c & 0x3FF));
-            continue;
-        }
-        buffer[stored++] = static_cast<TChar>(c);
-        if (c == u'\n')
+        std::copy_n(units, n, buffer + stored);
+        stored += n;
+        if (units[0] == u'\n')
             break;
     }
     if (!any)

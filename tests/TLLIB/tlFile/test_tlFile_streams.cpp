@@ -93,6 +93,19 @@ TEST_F(TlFileTest, EncodedStreamsWriteAndSkipTheByteOrderMark)
     EXPECT_EQ(read("raw.bin"), std::string("\xE9\0" "7\0", 4));
 }
 
+TEST_F(TlFileTest, UTF8StreamsReadBrokenBytesAsTheWholeTextDoes)
+{
+    // An overlong "/" (C0 AF), E2 82 cut short by "c", and an encoded
+    // surrogate (ED A0 80): U+FFFD for each byte.
+    std::ofstream(dir / "bad.txt", std::ios::binary) << "a\xC0\xAF" "b\xE2\x82" "c\xED\xA0\x80\n";
+    FILE* f = tlFile_fopen(p("bad.txt").c_str(), u"r, ccs=UTF-8");
+    ASSERT_NE(f, nullptr);
+    TChar line[32];
+    ASSERT_NE(tlFile_readString(line, 32, f, false), nullptr);
+    EXPECT_EQ(std::u16string(line), u"a\uFFFD\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD");
+    tlFile_fclose(f);
+}
+
 TEST_F(TlFileTest, LocaleCodePageStreams)
 {
     ASSERT_NE(std::setlocale(LC_ALL, "en_US.ISO-8859-1"), nullptr);

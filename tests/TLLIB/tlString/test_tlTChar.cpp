@@ -210,6 +210,41 @@ TEST_F(tlTCharUtf8, FileLinesInTheLocaleCodePage)
     std::fclose(f);
 }
 
+TEST_F(tlTCharUtf8, FileLinesKeepAPairThatDoesNotFitForTheNextRead)
+{
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    // "ab", U+1F600 (F0 9F 98 80, a pair), "c", then E2 82 cut short by "d".
+    std::fputs("ab\xF0\x9F\x98\x80" "c\n\xE2\x82" "d\n", f);
+    struct Read
+    {
+        long from;  // where the read starts, -1 where the last one ended
+        int count;
+        std::u16string line;
+    };
+    const Read reads[] = {
+        {0, 4, u"ab"},  // room for 3 units: the pair waits
+        {-1, 32, u"\U0001F600c\n"},
+        // Room for one unit can never hold the pair: U+FFFD stands for it.
+        {2, 2, u"\uFFFD"},
+        {-1, 32, u"c\n"},
+        // Each byte of a broken sequence is U+FFFD and the byte that broke
+        // it is read as itself, also when the buffer ends in between.
+        {-1, 2, u"\uFFFD"},
+        {-1, 32, u"\uFFFDd\n"},
+    };
+    TChar line[32];
+    for (const Read& r : reads) {
+        if (r.from >= 0) {
+            ASSERT_EQ(std::fseek(f, r.from, SEEK_SET), 0);
+        }
+        ASSERT_NE(tlTChar_fgets(line, r.count, f), nullptr) << r.count;
+        EXPECT_EQ(std::u16string(line), r.line) << r.count;
+    }
+    EXPECT_EQ(tlTChar_fgets(line, 32, f), nullptr);
+    std::fclose(f);
+}
+
 TEST(tlTChar, SetlocaleQueriesAndSets)
 {
     EXPECT_EQ(std::u16string(tlTChar_setlocale(LC_ALL, nullptr)), u"C");
