@@ -37,6 +37,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fileCSV_importCSV(fuzz::importFile("empty.csv", "").c_str(), false);
     if (!mdlDialog_find(FILECSV_IMPORT_DIALOG, nullptr))
         std::abort();
+    // The dialog serves every input and is closed when the run ends, before
+    // the host's dialog list is torn down: the leak check at exit would
+    // otherwise find it and its items unowned.
+    std::atexit([] {
+        if (MSDialog* dialog = mdlDialog_find(FILECSV_IMPORT_DIALOG, nullptr))
+            mdlDialog_close(dialog);
+    });
     return 0;
 }
 
