@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "conformItemIds.h"
 #include "draftItemIds.h"
 #include "fteItemIds.h"
 #include "reportItemIds.h"
@@ -95,6 +96,7 @@ std::vector<ItemTable> tables()
           "src/MicroStation/Draft/draftCmdSettings.cpp", "src/MicroStation/Draft/draftCmdSettings.h",
           "src/MicroStation/Common/draftTypes.h"},
          {}},
+        {"conformItemIds.h", {CONFORMITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Conform"}, {}},
     };
 }
 
