@@ -742,6 +742,7 @@ void conform_flashUnmatchedTimer(void* argument, int timerHandle)
 {
     if (gSettings.FlashTimes == -1) {
         MSDialog* hostDialog = tlDialog_find(-79);
+        // 34041 is a button of the host's own window, in no resource of the plug-in.
         bool keptAlive = tlDialog_find(gSettings.flashDialogId) ||
                          (hostDialog && mdlDialog_itemGetByTypeAndId(hostDialog, DITEM_PushButton, 34041, 0));
         if (!keptAlive) {

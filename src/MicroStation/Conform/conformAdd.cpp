@@ -95,7 +95,6 @@ namespace {
 // symbology text and the two buttons are the suggestion items shared with
 // the review (toolsSuggestFeature_currentRow holds what they edit); the
 // design file, login and user are this dialog's own.
-constexpr int ITEM_SYMBOLOGY = 40413, ITEM_DESIGN = 37904, ITEM_LOGIN = 37905, ITEM_USER = 37906;
 constexpr int DESCRIPTION_LIMIT = 511;
 
 // The feature's full description, ";"-separated, cut at a separator to
@@ -122,10 +121,10 @@ void fillItems(MSDialog* dialog)
         int id;
         int type;
         const char* text;
-    } items[] = {{ITEM_SYMBOLOGY, DITEM_MLText, row.symbology},
-                 {ITEM_DESIGN, DITEM_Text, row.designFile},
-                 {ITEM_LOGIN, DITEM_Text, row.login},
-                 {ITEM_USER, DITEM_Text, row.fullName}};
+    } items[] = {{USERSITEM_SUGGEST_SYMBOLOGY_TEXT, DITEM_MLText, row.symbology},
+                 {CONFORMITEM_ADD_DESIGN, DITEM_Text, row.designFile},
+                 {CONFORMITEM_ADD_LOGIN, DITEM_Text, row.login},
+                 {CONFORMITEM_ADD_USER, DITEM_Text, row.fullName}};
     for (const auto& item : items)
         tlDialog_itemSetValueChar(tlConv_fromNarrow(item.text).c_str(), dialog, item.id, item.type);
     mdlDialog_itemsSynch(dialog);

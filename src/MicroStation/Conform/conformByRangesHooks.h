@@ -11,6 +11,7 @@
 // Without the dialog or a chosen feature every function returns without
 // change.
 #pragma once
+#include "conformItemIds.h"
 #include "featureTypes.h"
 #include "msTypes.h"
 
@@ -21,27 +22,7 @@ struct DialogItemMessage;
 constexpr int CONFORMBYRANGES_DIALOG = 65;
 constexpr long CONFORMBYRANGES_HOOK_GENERAL = 41060;
 constexpr long CONFORMBYRANGES_HOOK_COMBO = 41061;
-// Items of dialog 65.
-constexpr int CONFORMBYRANGES_DIMSTYLE = 38090;
-constexpr int CONFORMBYRANGES_TEXTSTYLE = 38091;
-constexpr int CONFORMBYRANGES_FONT = 38092;
-constexpr int CONFORMBYRANGES_LEVEL = 38093;
-constexpr int CONFORMBYRANGES_COLOUR = 38094;
-constexpr int CONFORMBYRANGES_STYLE = 38095;
-constexpr int CONFORMBYRANGES_WEIGHT = 38096;
-constexpr int CONFORMBYRANGES_SCALE_LIST = 38097;
-constexpr int CONFORMBYRANGES_TEXT_HEIGHT = 36632;
-constexpr int CONFORMBYRANGES_TEXT_WIDTH = 36633;
-constexpr int CONFORMBYRANGES_WIDTH_HINT = 36634;
-constexpr int CONFORMBYRANGES_HEIGHT_HINT = 36635;
-constexpr int CONFORMBYRANGES_CELL_X = 36636;   // 36637 Y, 36638 Z
-constexpr int CONFORMBYRANGES_CELL_X_HINT = 36639;   // 36640 Y, 36641 Z
-constexpr int CONFORMBYRANGES_ACTUAL_SIZE = 35590;
-constexpr int CONFORMBYRANGES_APPLY_DRAWING_SCALE = 59001;
-constexpr int CONFORMBYRANGES_ANNOTATION_LOCK = -13601;
-constexpr int CONFORMBYRANGES_SCALE_LOCK = 40660;
-constexpr int CONFORMBYRANGES_OK = 65001;
-constexpr int CONFORMBYRANGES_CANCEL = 65002;
+// Items of dialog 65: conformItemIds.h.
 
 // The chosen feature into out: while a by-ranges question is open the
 // settings asked about; with the conform dialog open the chosen row's

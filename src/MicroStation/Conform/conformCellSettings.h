@@ -2,6 +2,7 @@
 // library's cells filtered by a pattern and a filter text), shared with the
 // drafting cell chooser.
 #pragma once
+#include "conformItemIds.h"
 #include "tlStringMatch.h"
 #include "tlTypes.h"
 
@@ -37,9 +38,7 @@ bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, do
 
 class MSDialog;
 constexpr int CONFORMCELLSETTINGS_DIALOG = 49;
-// Items of dialog 49.
-constexpr int CONFORMCELLSETTINGS_CELL_LIST = 36809;
-constexpr int CONFORMCELLSETTINGS_LIBRARY = 38033;
+// Items of dialog 49: conformItemIds.h.
 
 // Attaches the library and fills the cell list (36809) through the filter of
 // gSettings.dialog.conform.chooseCell; with any cell allowed the first cell

@@ -3,6 +3,7 @@
 // title and message of the caller's, so that a symbology can be confirmed
 // or edited before it is used.
 #pragma once
+#include "conformItemIds.h"
 #include "featureTypes.h"
 #include "tlTypes.h"
 
@@ -12,8 +13,6 @@ struct DialogItemMessage;
 constexpr int CONFORMCHANGECRITERIA_DIALOG = 96;
 constexpr int CONFORMCHANGECRITERIA_HOOK_DIALOG = 41253;
 constexpr int CONFORMCHANGECRITERIA_HOOK_TABPAGELIST = 41254;
-constexpr int CONFORMCHANGECRITERIA_PAGES = 42324;   // the tab-page list
-constexpr int CONFORMCHANGECRITERIA_MESSAGE = 40426;
 
 // Copies settings into symbologyDialog (unless it is symbologyDialog
 // itself) and opens dialog 96 modally with the title and message. On OK the

@@ -444,6 +444,8 @@ void setFilterText(const std::u16string& text)
 
 // ---- the menu bar ----
 
+// The menus and their entries are built by the code: no resource holds
+// them, so their ids stay numbers here.
 constexpr int MENU_ACTIONS = 30535;
 constexpr int MENU_TOGGLES = 30515;
 
@@ -961,43 +963,52 @@ struct OptionHelp
     const TChar* text;
 };
 const OptionHelp OPTION_HELP[] = {
-    {34045, u"Opens the Set Levels dialog box."},
-    {34078, u"Shows the first instance of the defined border sheet in all attached design files."},
-    {34472, u"This opens the File History dialog, which displays the history of elements added to the current model "
-            u"in a line chart."},
-    {35065, u"If ON, Conform will only check elements within the selected time period"},
-    {35066, u"If ON, then a second time period can be defined to limit the Confom scan to"},
+    {CONFORMITEM_SET_LEVELS, u"Opens the Set Levels dialog box."},
+    {SCANAREAITEM_SHOW_BORDER, u"Shows the first instance of the defined border sheet in all attached design files."},
+    {CONFORMITEM_HISTORY,
+     u"This opens the File History dialog, which displays the history of elements added to the current model "
+     u"in a line chart."},
+    {SCANAREAITEM_PERIOD1, u"If ON, Conform will only check elements within the selected time period"},
+    {SCANAREAITEM_PERIOD2, u"If ON, then a second time period can be defined to limit the Confom scan to"},
+    // 35077, 39115: no item of the resources carries these ids.
     {35077, u"If ON, then Conform will restrict the scan area of the design file to the defined border shape."},
-    {35210, u"If ON, then features will be allowed to have a range of levels, colours, weights and styles; as "
-            u"defined in the 'Allowed Ranges' tab of the feature options. If it is OFF, then features must be a "
-            u"perfect match to the criteria defined in the feature tables."},
-    {35287, u"If ON, Conform will only check elements within the current selection set."},
+    {CONFORMITEM_ALLOW_RANGES,
+     u"If ON, then features will be allowed to have a range of levels, colours, weights and styles; as "
+     u"defined in the 'Allowed Ranges' tab of the feature options. If it is OFF, then features must be a "
+     u"perfect match to the criteria defined in the feature tables."},
+    {CONFORMITEM_SELECTION_SET, u"If ON, Conform will only check elements within the current selection set."},
+    // 35371 is an item of the drawing-scale dialog (39), outside this area.
     {35371, u"If ON, then the active drawing scale will be applied to each design file."},
-    {35550, u"If ON, Conform will check linear elements (lines, line strings, curves strings, arcs, complex chains, "
-            u"and B-spline curves)."},
-    {35551, u"If ON, Conform will check shape elements (shapes, complex shapes, ellipses and B-spline shapes)."},
-    {35552, u"If ON, Conform will check text elements (text and text nodes)."},
-    {35553, u"If ON, Conform will check cell elements (normal cells, shared cell definitions and shared cell "
-            u"instances)."},
-    {35554, u"If ON, Conform will check Dimension elements."},
-    {35555, u"If ON, Conform will check tag (attribute) elements."},
-    {35556, u"If ON, Conform will check Leader Line elements."},
-    {35557, u"If ON, Conform will check Hatched shape elements."},
-    {35558, u"If ON, Conform will check 3D solid elements (cones, slabs, smart solids, surfaces, etc)."},
-    {35559, u"The option toggles the on/off status of all scan feature type toggles."},
-    {36244, u"Defines what levels are currently chosen to Conform on."},
-    {36248, u"Defines the name of the border feature used."},
-    {36741, u"Defines the day of the scan."},
-    {36742, u"Defines the day of the scan."},
-    {36743, u"Defines the year of the scan."},
-    {36744, u"Defines the year of the scan."},
-    {37073, u"Defines what levels are scanned on by default."},
-    {37273, u"Defines the month of the scan."},
-    {37274, u"Defines the month of the scan."},
-    {37278, u"This option defines which of the two times periods to use.\n'Whichever comes first' will choose which "
-            u"of the two time periods begins earlier than the other.\n'Whichever comes last' will preference the "
-            u"scan period that begins later. This may vary from file to based on the date of V8 conversion, "
-            u"certification, etc."},
+    {CONFORMITEM_SCAN_LINEAR,
+     u"If ON, Conform will check linear elements (lines, line strings, curves strings, arcs, complex chains, "
+     u"and B-spline curves)."},
+    {CONFORMITEM_SCAN_SHAPES,
+     u"If ON, Conform will check shape elements (shapes, complex shapes, ellipses and B-spline shapes)."},
+    {SCANAREAITEM_SCAN_TEXT, u"If ON, Conform will check text elements (text and text nodes)."},
+    {SCANAREAITEM_SCAN_CELLS,
+     u"If ON, Conform will check cell elements (normal cells, shared cell definitions and shared cell "
+     u"instances)."},
+    {CONFORMITEM_SCAN_DIMENSIONS, u"If ON, Conform will check Dimension elements."},
+    {SCANAREAITEM_SCAN_TAGS, u"If ON, Conform will check tag (attribute) elements."},
+    {CONFORMITEM_SCAN_LEADERS, u"If ON, Conform will check Leader Line elements."},
+    {CONFORMITEM_SCAN_HATCHES, u"If ON, Conform will check Hatched shape elements."},
+    {SCANAREAITEM_SCAN_SOLIDS,
+     u"If ON, Conform will check 3D solid elements (cones, slabs, smart solids, surfaces, etc)."},
+    {CONFORMITEM_TOGGLE_ALL, u"The option toggles the on/off status of all scan feature type toggles."},
+    {SCANAREAITEM_LEVEL_SUMMARY, u"Defines what levels are currently chosen to Conform on."},
+    {SCANAREAITEM_SCAN_BORDER, u"Defines the name of the border feature used."},
+    {CONFORMITEM_DAY1, u"Defines the day of the scan."},
+    {CONFORMITEM_DAY2, u"Defines the day of the scan."},
+    {CONFORMITEM_YEAR1, u"Defines the year of the scan."},
+    {CONFORMITEM_YEAR2, u"Defines the year of the scan."},
+    {SCANAREAITEM_DEFAULT_LEVELS, u"Defines what levels are scanned on by default."},
+    {CONFORMITEM_MONTH1, u"Defines the month of the scan."},
+    {CONFORMITEM_MONTH2, u"Defines the month of the scan."},
+    {CONFORMITEM_WHICHEVER,
+     u"This option defines which of the two times periods to use.\n'Whichever comes first' will choose which "
+     u"of the two time periods begins earlier than the other.\n'Whichever comes last' will preference the "
+     u"scan period that begins later. This may vary from file to based on the date of V8 conversion, "
+     u"certification, etc."},
     {39115, u"Opens the Active Drawing Scale dialog box."},
 };
 
@@ -1072,27 +1083,28 @@ bool composedHelp(int itemId, std::u16string& text)
     const CONFORM_DIALOG_SETTINGS& conform = settings();
     const SCAN_PERIOD_SETTINGS& period = conform.period;
     switch (itemId) {
-    case 37077: {
+    case SCANAREAITEM_FIX_RANGES: {
         int mode = conform.scanType.iFixRangesMode;
         text = u"Defines how elements that Conform allows (due to symbology ranges) are treated .\n";
         text += FIX_RANGES_TEXTS[mode == 0 ? 0 : mode == 1 ? 1 : 2];
         return true;
     }
-    case 37270:
-    case 37272: {
-        const TChar* segment = textOf(SEGMENT_TEXTS, itemId == 37270 ? period.iSegment1 : period.iSegment2);
+    case CONFORMITEM_SEGMENT1:
+    case CONFORMITEM_SEGMENT2: {
+        const TChar* segment =
+            textOf(SEGMENT_TEXTS, itemId == CONFORMITEM_SEGMENT1 ? period.iSegment1 : period.iSegment2);
         text = segment ? segment : u"";
         return true;
     }
-    case 37275:
-    case 37276: {
-        text = itemId == 37275 ? u"This option defines the first scanning period mode."
+    case CONFORMITEM_MODE1:
+    case CONFORMITEM_MODE2: {
+        text = itemId == CONFORMITEM_MODE1 ? u"This option defines the first scanning period mode."
                                : u"This option defines the second scanning period mode.";
-        if (const TChar* mode = textOf(MODE_TEXTS, itemId == 37275 ? period.iMode1 : period.iMode2))
+        if (const TChar* mode = textOf(MODE_TEXTS, itemId == CONFORMITEM_MODE1 ? period.iMode1 : period.iMode2))
             text += std::u16string(u"\n") + mode;
         return true;
     }
-    case 37277: {
+    case CONFORMITEM_OPERATOR: {
         text = u"This option defines the logical operator joining the two scanning periods.";
         if (const TChar* op = textOf(OPERATOR_TEXTS, period.iOperator))
             text += std::u16string(u"\n") + op;

@@ -4,6 +4,7 @@
 //
 // Without the dialog every function returns at once.
 #pragma once
+#include "conformItemIds.h"
 #include "featureTypes.h"
 #include "symbologyTypes.h"
 #include "tlList.h"
@@ -17,35 +18,7 @@ struct RawItemHdr;
 
 constexpr int CONFORMDIALOG_ID = 30;
 
-// Items.
-constexpr int CONFORMDIALOG_INFO_TEXT = 40400;
-constexpr int CONFORMDIALOG_MATCH_LIST = 36803;
-constexpr int CONFORMDIALOG_SASH = 54100;
-constexpr int CONFORMDIALOG_SCALE_COMBO = 38121;
-constexpr int CONFORMDIALOG_LIST_OPTION = 55004;
-constexpr int CONFORMDIALOG_RELIST_OPTION = 55005;
-constexpr int CONFORMDIALOG_FILTER_TEXT = 36605;
-constexpr int CONFORMDIALOG_HISTORY_COMBO = 38300;
-constexpr int CONFORMDIALOG_CLEAR_FILTER = 39167;
-constexpr int CONFORMDIALOG_DIFFERENCE_TEXT = 40403;
-constexpr int CONFORMDIALOG_TAB_PAGES = 42325;
-constexpr int CONFORMDIALOG_ELEMENT_PICTURE = 40669;
-constexpr int CONFORMDIALOG_REPLACEMENT_PICTURE = 40670;
-constexpr int CONFORMDIALOG_ELEMENT_TEXT = 40415;
-constexpr int CONFORMDIALOG_REPLACEMENT_TEXT = 40416;
-constexpr int CONFORMDIALOG_PREVIEW_DIFFERENCE = 40417;
-// Buttons.
-constexpr int CONFORMDIALOG_START = 34014;
-constexpr int CONFORMDIALOG_OPTIONS = 34019;
-constexpr int CONFORMDIALOG_NEXT = 34020;
-constexpr int CONFORMDIALOG_IGNORE = 34015;
-constexpr int CONFORMDIALOG_IGNORE_ALL = 34044;
-constexpr int CONFORMDIALOG_CHANGE = 34016;
-constexpr int CONFORMDIALOG_CHANGE_ALL = 34017;
-constexpr int CONFORMDIALOG_ADD = 34018;
-constexpr int CONFORMDIALOG_CERTIFY = 34047;
-constexpr int CONFORMDIALOG_HIDE = 34050;
-constexpr int CONFORMDIALOG_ZOOM = 34077;
+// Items: conformItemIds.h.
 // Hooks.
 constexpr long CONFORMHOOK_DIALOG = 41029;
 constexpr long CONFORMHOOK_MATCH_LIST = 41012;
@@ -101,11 +74,6 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity);
 // resolves to (relative modes against now and the active model). 0; 0x8000
 // for a null out.
 int conformDialog_describeScanPeriod(TChar* out, int capacity);
-// Items of the options tab.
-constexpr int CONFORMITEM_SCAN_LINEAR = 35550;  // ... to 35558, one per scan type
-constexpr int CONFORMITEM_TOGGLE_ALL = 35559;
-constexpr int CONFORMITEM_SEGMENT1 = 37270;
-constexpr int CONFORMITEM_MODE1 = 37275;
 constexpr int CONFORMDIALOG_HELP_SIZE = 1024;
 // The help text an options item shows when it takes the focus. 0; 0x8000
 // for an item without one (out emptied) or a null out.

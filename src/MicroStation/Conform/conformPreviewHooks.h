@@ -11,6 +11,7 @@
 #pragma once
 #include <string>
 
+#include "conformItemIds.h"
 #include "tlTypes.h"
 
 class MSDialog;
@@ -20,11 +21,7 @@ struct DialogItemMessage;
 constexpr int CONFORMPREVIEW_DIALOG = 85;
 constexpr long CONFORMPREVIEW_HOOK_DIALOG = 41093;
 constexpr long CONFORMPREVIEW_HOOK_PICTURES = 41094;
-// Items of dialog 85 (the pictures and texts keep the conform dialog's ids).
-constexpr int CONFORMPREVIEW_ELEMENT_FRAME = 40350;
-constexpr int CONFORMPREVIEW_ELEMENT_INNER = 40351;
-constexpr int CONFORMPREVIEW_REPLACEMENT_FRAME = 40352;
-constexpr int CONFORMPREVIEW_REPLACEMENT_INNER = 40353;
+// Items of dialog 85: the conform dialog's, under the same ids (conformItemIds.h).
 // The window's size in dialog units: the start size and the smallest.
 constexpr int CONFORMPREVIEW_START_WIDTH = 300;
 constexpr int CONFORMPREVIEW_START_HEIGHT = 384;

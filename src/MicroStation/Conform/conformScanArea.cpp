@@ -57,35 +57,40 @@ struct PeriodItem
 };
 
 const PeriodItem PERIOD_ITEMS[] = {
-    {DITEM_ToggleButton, 35065, [](const PeriodView&) { return true; }, [](const PeriodView& p) { return p.allow; }},
-    {DITEM_ToggleButton, 35066, [](const PeriodView& p) { return p.date1; },
+    {DITEM_ToggleButton, SCANAREAITEM_PERIOD1, [](const PeriodView&) { return true; },
+     [](const PeriodView& p) { return p.allow; }},
+    {DITEM_ToggleButton, SCANAREAITEM_PERIOD2, [](const PeriodView& p) { return p.date1; },
      [](const PeriodView& p) { return p.allow && p.date1; }},
-    {DITEM_PushButton, 34470, [](const PeriodView& p) { return p.date1; }, [](const PeriodView& p) { return p.date1; }},
-    {DITEM_PushButton, 34471, [](const PeriodView& p) { return p.date1; }, [](const PeriodView& p) { return p.date1; }},
-    {DITEM_GroupBox, 40308, [](const PeriodView&) { return true; }, [](const PeriodView& p) { return p.date1; }},
-    {DITEM_OptionButton, 37270, [](const PeriodView&) { return true; },
+    {DITEM_PushButton, CONFORMITEM_NOW1, [](const PeriodView& p) { return p.date1; },
+     [](const PeriodView& p) { return p.date1; }},
+    {DITEM_PushButton, CONFORMITEM_NOW2, [](const PeriodView& p) { return p.date1; },
+     [](const PeriodView& p) { return p.date1; }},
+    {DITEM_GroupBox, CONFORMITEM_PERIOD_GROUP, [](const PeriodView&) { return true; },
+     [](const PeriodView& p) { return p.date1; }},
+    {DITEM_OptionButton, CONFORMITEM_SEGMENT1, [](const PeriodView&) { return true; },
      [](const PeriodView& p) { return p.allow && p.date1; }},
-    {DITEM_OptionButton, 37275, [](const PeriodView& p) { return p.date1; },
+    {DITEM_OptionButton, CONFORMITEM_MODE1, [](const PeriodView& p) { return p.date1; },
      [](const PeriodView& p) { return p.allow && p.date1; }},
-    {DITEM_OptionButton, 37277, [](const PeriodView& p) { return p.date1; },
+    {DITEM_OptionButton, CONFORMITEM_OPERATOR, [](const PeriodView& p) { return p.date1; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2; }},
-    {DITEM_OptionButton, 37278, [](const PeriodView& p) { return p.allow && p.date1 && p.date2 && p.orOperator; },
+    {DITEM_OptionButton, CONFORMITEM_WHICHEVER,
+     [](const PeriodView& p) { return p.allow && p.date1 && p.date2 && p.orOperator; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2 && p.orOperator; }},
-    {DITEM_Text, 36741, [](const PeriodView& p) { return p.date1; },
+    {DITEM_Text, CONFORMITEM_DAY1, [](const PeriodView& p) { return p.date1; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.mode1IsDate; }},
-    {DITEM_OptionButton, 37273, [](const PeriodView& p) { return p.date1; },
+    {DITEM_OptionButton, CONFORMITEM_MONTH1, [](const PeriodView& p) { return p.date1; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.mode1IsDate; }},
-    {DITEM_Text, 36743, [](const PeriodView& p) { return p.date1; },
+    {DITEM_Text, CONFORMITEM_YEAR1, [](const PeriodView& p) { return p.date1; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.mode1IsDate; }},
-    {DITEM_OptionButton, 37272, [](const PeriodView& p) { return p.date1 && p.date2; },
+    {DITEM_OptionButton, CONFORMITEM_SEGMENT2, [](const PeriodView& p) { return p.date1 && p.date2; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2; }},
-    {DITEM_OptionButton, 37276, [](const PeriodView& p) { return p.date1 && p.date2; },
+    {DITEM_OptionButton, CONFORMITEM_MODE2, [](const PeriodView& p) { return p.date1 && p.date2; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2; }},
-    {DITEM_Text, 36742, [](const PeriodView& p) { return p.date1 && p.date2; },
+    {DITEM_Text, CONFORMITEM_DAY2, [](const PeriodView& p) { return p.date1 && p.date2; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2 && p.mode2IsDate; }},
-    {DITEM_OptionButton, 37274, [](const PeriodView& p) { return p.date1 && p.date2; },
+    {DITEM_OptionButton, CONFORMITEM_MONTH2, [](const PeriodView& p) { return p.date1 && p.date2; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2 && p.mode2IsDate; }},
-    {DITEM_Text, 36744, [](const PeriodView& p) { return p.date1 && p.date2; },
+    {DITEM_Text, CONFORMITEM_YEAR2, [](const PeriodView& p) { return p.date1 && p.date2; },
      [](const PeriodView& p) { return p.allow && p.date1 && p.date2 && p.mode2IsDate; }},
 };
 
@@ -139,7 +144,10 @@ void describeScanBorders(MSDialog* dialog)
     }
     if (dialog) {
         tlDialog_itemEnable(dialog, SCANAREAITEM_SHOW_BORDER, DITEM_PushButton, found);
+        // 36247 is the report options' default scale (REPORTITEM_DEFAULT_SCALE),
+        // an item of a higher area that this one does not include.
         tlDialog_itemEnable(dialog, 36247, DITEM_Text, gSettings.UseScale != 0);
+        // No item of the resources carries 36257.
         tlDialog_itemEnable(dialog, 36257, DITEM_Text, settings().iRestrictSort != 0);
     }
 }

@@ -8,6 +8,7 @@
 // the chosen levels.
 #pragma once
 #include "commandNumbers.h"
+#include "conformItemIds.h"
 #include "tlTypes.h"
 
 struct MSDialog;
@@ -15,24 +16,13 @@ struct DgnModelRef;
 
 constexpr int SCANAREA_DIALOG_ID = 38;
 
-// Items of the scan area and scan period.
-constexpr int SCANAREAITEM_SCAN_CELLS = 35553;
-constexpr int SCANAREAITEM_SCAN_TEXT = 35552;
-constexpr int SCANAREAITEM_SCAN_TAGS = 35555;
-constexpr int SCANAREAITEM_SCAN_SOLIDS = 35558;
-constexpr int SCANAREAITEM_PERIOD1 = 35065;
-constexpr int SCANAREAITEM_PERIOD2 = 35066;
-constexpr int SCANAREAITEM_FIX_RANGES = 37077;
-constexpr int SCANAREAITEM_SHOW_BORDER = 34078;
-constexpr int SCANAREAITEM_LEVEL_SUMMARY = 36244;
-constexpr int SCANAREAITEM_SCAN_BORDER = 36248;
+// Items of the scan area and scan period: conformItemIds.h.
 
 // The hook of the window's items (forwarding each message to the conform
 // options hook first): a change of the default level mode (37073) rebuilds
 // the level selection for that mode; every change of an item brings the
 // window's items up to date.
 constexpr long SCANAREAHOOK_ITEMS = 41038;
-constexpr int SCANAREAITEM_DEFAULT_LEVELS = 37073;
 struct DialogItemMessage;
 void conformScanAreaHooks_items(DialogItemMessage* message);
 

@@ -42,11 +42,6 @@
 namespace
 {
 constexpr int HINT_LIMIT = 56;
-constexpr int ITEM_TEXT_HEIGHT = 36612;
-constexpr int ITEM_TEXT_WIDTH = 36613;
-constexpr int ITEM_CELL_X = 36616;
-constexpr int ITEM_CELL_Y = 36617;
-constexpr int ITEM_CELL_Z = 36618;
 constexpr int ACTIVE_PARAM_FONT = 7;
 constexpr int CELL_SCALE_DECIMALS = 5;
 constexpr TChar RANGE_SEPARATOR[] = u" or\n ";
@@ -546,11 +541,11 @@ void draftByRangesHooks_general(DialogItemMessage* m)
     if (TLLIB_SYMBOLOGYFEATURE* f = activeFeature())
         switch (itemIdOf(m))
         {
-        case ITEM_TEXT_HEIGHT: enterTextSize(f, HEIGHT); break;
-        case ITEM_TEXT_WIDTH: enterTextSize(f, WIDTH); break;
-        case ITEM_CELL_X: enterCellScale(f, 0); break;
-        case ITEM_CELL_Y: enterCellScale(f, 1); break;
-        case ITEM_CELL_Z: enterCellScale(f, 2); break;
+        case DRAFTITEM_BYRANGES_TEXT_HEIGHT: enterTextSize(f, HEIGHT); break;
+        case DRAFTITEM_BYRANGES_TEXT_WIDTH: enterTextSize(f, WIDTH); break;
+        case DRAFTITEM_BYRANGES_CELL_X: enterCellScale(f, 0); break;
+        case DRAFTITEM_BYRANGES_CELL_Y: enterCellScale(f, 1); break;
+        case DRAFTITEM_BYRANGES_CELL_Z: enterCellScale(f, 2); break;
         default: break;
         }
     mdlDialog_itemsSynch(m->db);
@@ -600,23 +595,24 @@ void arrangeItems(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
     int mode = cellScaleMode(f);
     bool apply = draft().chooseCell.iApplyDrawingScale != 0;
     bool lock = s.scaleLock != 0;
-    setItem(dialog, 38101, true, s.levelRangeToggle);
-    setItem(dialog, 38103, true, s.colourRangeToggle);
-    setItem(dialog, 38104, true, s.lineStyleRangeToggle);
-    setItem(dialog, 38105, true, s.weightRangeToggle);
-    setItem(dialog, 38107, type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE, s.dimStyleRangeToggle);
-    setItem(dialog, 38108, textLike, s.textStyleRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_LEVEL, true, s.levelRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_COLOUR, true, s.colourRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_STYLE, true, s.lineStyleRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_WEIGHT, true, s.weightRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_DIMSTYLE, type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE,
+            s.dimStyleRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_TEXTSTYLE, textLike, s.textStyleRangeToggle);
     bool dimensionFont = type == FEATURE_TYPE_DIMENSION || s.dimFontToggle;
-    setItem(dialog, 38109, !dimensionFont && type == FEATURE_TYPE_TEXT, s.fontRangeToggle);
-    setItem(dialog, 36612, textLike, s.textHeightRangeToggle || lock);
-    setItem(dialog, 36613, textLike, s.textWidthRangeToggle || lock);
-    setItem(dialog, 36615, textLike && s.textHeightRangeToggle, true);
-    setItem(dialog, 36614, textLike && s.textWidthRangeToggle, true);
+    setItem(dialog, DRAFTITEM_BYRANGES_FONT, !dimensionFont && type == FEATURE_TYPE_TEXT, s.fontRangeToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_TEXT_HEIGHT, textLike, s.textHeightRangeToggle || lock);
+    setItem(dialog, DRAFTITEM_BYRANGES_TEXT_WIDTH, textLike, s.textWidthRangeToggle || lock);
+    setItem(dialog, DRAFTITEM_BYRANGES_TEXT_HEIGHT_HINT, textLike && s.textHeightRangeToggle, true);
+    setItem(dialog, DRAFTITEM_BYRANGES_TEXT_WIDTH_HINT, textLike && s.textWidthRangeToggle, true);
     const int32_t cellRanges[3] = {s.cellScaleXRangeToggle, s.cellScaleYRangeToggle, s.cellScaleZRangeToggle};
     for (int axis = 0; axis < 3; ++axis)
     {
-        setItem(dialog, 36616 + axis, cell, cellRanges[axis] || lock);
-        setItem(dialog, 36620 + axis, cell && cellRanges[axis], true);
+        setItem(dialog, DRAFTITEM_BYRANGES_CELL_X + axis, cell, cellRanges[axis] || lock);
+        setItem(dialog, DRAFTITEM_BYRANGES_CELL_X_HINT + axis, cell && cellRanges[axis], true);
     }
     bool list = true, toggleShown = true, toggleEnabled = true;
     if (cell)
@@ -628,20 +624,20 @@ void arrangeItems(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
     }
     else if (!textLike)
         list = type == FEATURE_TYPE_ANY && mode != 1;
-    setItem(dialog, 38110, list, true);
-    setItem(dialog, 35591, toggleShown, toggleEnabled);
+    setItem(dialog, DRAFTITEM_BYRANGES_SCALE_LIST, list, true);
+    setItem(dialog, DRAFTITEM_BYRANGES_ACTUAL_SIZE, toggleShown, toggleEnabled);
     if (cell)
     {
-        moveToRow(dialog, 35591, 150);
-        moveToRow(dialog, 59002, 174);
-        moveToRow(dialog, -13601, 174);
-        moveToRow(dialog, 38110, 177);
-        moveToRow(dialog, 40660, 99);
+        moveToRow(dialog, DRAFTITEM_BYRANGES_ACTUAL_SIZE, 150);
+        moveToRow(dialog, DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE, 174);
+        moveToRow(dialog, DRAFTITEM_BYRANGES_ANNOTATION_SCALE, 174);
+        moveToRow(dialog, DRAFTITEM_BYRANGES_SCALE_LIST, 177);
+        moveToRow(dialog, DRAFTITEM_BYRANGES_SCALE_LOCK, 99);
     }
     bool sized = cell || textLike;
-    setItem(dialog, 40660, sized, !lock);
-    setItem(dialog, -13601, sized, !s.annotationScaleLockToggle);
-    setItem(dialog, 59002, cell && mode != 0 && mode != 1, cell && mode == 2);
+    setItem(dialog, DRAFTITEM_BYRANGES_SCALE_LOCK, sized, !lock);
+    setItem(dialog, DRAFTITEM_BYRANGES_ANNOTATION_SCALE, sized, !s.annotationScaleLockToggle);
+    setItem(dialog, DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE, cell && mode != 0 && mode != 1, cell && mode == 2);
 }
 }  // namespace
 
@@ -725,16 +721,6 @@ void draftByRangesHooks_dialog(DialogMessage* m)
 
 namespace
 {
-constexpr int ITEM_LEVEL = 38101;
-constexpr int ITEM_COLOUR = 38103;
-constexpr int ITEM_STYLE = 38104;
-constexpr int ITEM_WEIGHT = 38105;
-constexpr int ITEM_DIMSTYLE = 38107;
-constexpr int ITEM_TEXTSTYLE = 38108;
-constexpr int ITEM_FONT = 38109;
-constexpr int ITEM_SCALE_LIST = 38110;
-constexpr int ITEM_ACTUAL_SIZE = 35591;
-constexpr int ITEM_APPLY_DRAWING_SCALE = 59002;
 constexpr int SCALE_ICON = 39115;
 constexpr int ACTIVE_FONT_INDEX = 3;
 constexpr int ACTIVE_PARAM_COLOUR = 1;
@@ -750,10 +736,13 @@ struct Picker
     bool activeModel;   // filled for the active model, else for the model that holds the level
 };
 const Picker PICKERS[] = {
-    {ITEM_LEVEL, DRAFT_PICKER_LEVEL, true},         {ITEM_COLOUR, DRAFT_PICKER_COLOUR, false},
-    {ITEM_STYLE, DRAFT_PICKER_STYLE, false},        {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, false},
-    {ITEM_DIMSTYLE, DRAFT_PICKER_DIMSTYLE, false},  {ITEM_TEXTSTYLE, DRAFT_PICKER_TEXTSTYLE, true},
-    {ITEM_FONT, DRAFT_PICKER_FONT, false},
+    {DRAFTITEM_BYRANGES_LEVEL, DRAFT_PICKER_LEVEL, true},
+    {DRAFTITEM_BYRANGES_COLOUR, DRAFT_PICKER_COLOUR, false},
+    {DRAFTITEM_BYRANGES_STYLE, DRAFT_PICKER_STYLE, false},
+    {DRAFTITEM_BYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, false},
+    {DRAFTITEM_BYRANGES_DIMSTYLE, DRAFT_PICKER_DIMSTYLE, false},
+    {DRAFTITEM_BYRANGES_TEXTSTYLE, DRAFT_PICKER_TEXTSTYLE, true},
+    {DRAFTITEM_BYRANGES_FONT, DRAFT_PICKER_FONT, false},
 };
 
 const Picker* pickerOf(int itemId)
@@ -809,7 +798,10 @@ Text pickedText(RawItemHdr* combo)
 // entry's text.
 void keepPickedText(int itemId, RawItemHdr* combo)
 {
-    fteHooks_keepRangePickedText(ranges(), {ITEM_LEVEL, ITEM_STYLE, ITEM_DIMSTYLE, ITEM_TEXTSTYLE, ITEM_FONT}, itemId, combo);
+    fteHooks_keepRangePickedText(ranges(),
+                                 {DRAFTITEM_BYRANGES_LEVEL, DRAFTITEM_BYRANGES_STYLE, DRAFTITEM_BYRANGES_DIMSTYLE,
+                                  DRAFTITEM_BYRANGES_TEXTSTYLE, DRAFTITEM_BYRANGES_FONT},
+                                 itemId, combo);
 }
 
 // The pick in the scale list or the apply-drawing-scale toggle: the sizes
@@ -823,11 +815,11 @@ void rescale(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f, int itemId, int 
         a = 1.0;
     double c = r.dCurrentScale != 0.0 ? r.dCurrentScale : 1.0;
     bool cell = f->settings.featureType == FEATURE_TYPE_CELL;
-    bool applyToggle = itemId == ITEM_APPLY_DRAWING_SCALE && cell;
+    bool applyToggle = itemId == DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE && cell;
     if (applyToggle && !draft().chooseCell.iApplyDrawingScale)
     {
         r.iShowActualSize = 0;
-        if (DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, ITEM_SCALE_LIST, 0))
+        if (DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, DRAFTITEM_BYRANGES_SCALE_LIST, 0))
             mdlDialog_itemHide(dialog, list->itemIndex, false);
         a = actualBefore ? 1.0 : c;
         if (!actualBefore)
@@ -1009,13 +1001,13 @@ void applyPick(int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
 {
     switch (itemId)
     {
-    case ITEM_LEVEL: pickLevel(item, f); break;
-    case ITEM_COLOUR: pickColour(item, f); break;
-    case ITEM_STYLE: pickStyle(item, f); break;
-    case ITEM_WEIGHT: pickWeight(item, f); break;
-    case ITEM_DIMSTYLE: pickDimStyle(); break;
-    case ITEM_TEXTSTYLE: pickTextStyle(f); break;
-    case ITEM_FONT: pickFont(); break;
+    case DRAFTITEM_BYRANGES_LEVEL: pickLevel(item, f); break;
+    case DRAFTITEM_BYRANGES_COLOUR: pickColour(item, f); break;
+    case DRAFTITEM_BYRANGES_STYLE: pickStyle(item, f); break;
+    case DRAFTITEM_BYRANGES_WEIGHT: pickWeight(item, f); break;
+    case DRAFTITEM_BYRANGES_DIMSTYLE: pickDimStyle(); break;
+    case DRAFTITEM_BYRANGES_TEXTSTYLE: pickTextStyle(f); break;
+    case DRAFTITEM_BYRANGES_FONT: pickFont(); break;
     default: break;
     }
 }
@@ -1083,19 +1075,20 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
         return TLLIB_ERROR;
     BYRANGES_SETTINGS& r = ranges();
     const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
-    int status = fteHooks_buildV8SymbologyPickers(dialog, ITEM_LEVEL, nullptr, activeModel, DRAFT_PICKER_LEVEL, true,
-                                                  1, levelId);
-    draftByRangesHooks_filterV8SymbologyPickers(dialog, ITEM_LEVEL, DRAFT_PICKER_LEVEL, f, levelName);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, DRAFTITEM_BYRANGES_LEVEL, nullptr, activeModel,
+                                                  DRAFT_PICKER_LEVEL, true, 1, levelId);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, DRAFTITEM_BYRANGES_LEVEL, DRAFT_PICKER_LEVEL, f, levelName);
     DgnModelRef* model = levelModel ? levelModel : activeModel;
     struct ByLevel
     {
         int itemId, kind;
         bool rebuild;
     } byLevel[] = {
-        {ITEM_COLOUR, DRAFT_PICKER_COLOUR, r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
-        {ITEM_STYLE, DRAFT_PICKER_STYLE,
+        {DRAFTITEM_BYRANGES_COLOUR, DRAFT_PICKER_COLOUR,
+         r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
+        {DRAFTITEM_BYRANGES_STYLE, DRAFT_PICKER_STYLE,
          comSymb_isByLevel(tlConv_fromNarrow(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
-        {ITEM_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
+        {DRAFTITEM_BYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
     };
     for (const ByLevel& b : byLevel)
         if (b.rebuild)
@@ -1118,13 +1111,13 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
     switch (m->messageType)
     {
     case DITEM_MESSAGE_CREATE:
-        if (itemId == ITEM_SCALE_LIST)
+        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST)
             mdlDialog_comboBoxSetListModelP(item, draftByRanges_buildScaleList());
         else if (const Picker* p = pickerOf(itemId); p && f)
             buildPicker(dialog, *p, f);
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (itemId == ITEM_SCALE_LIST)
+        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST)
         {
             ListModel* model = mdlDialog_comboBoxGetListModelP(item);
             mdlDialog_comboBoxSetListModelP(item, nullptr);
@@ -1135,7 +1128,7 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
             tlComboBox_setListModel(dialog, item, nullptr, pickerOf(itemId)->kind, false, 1, nullptr);
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (itemId == ITEM_LEVEL)
+        if (itemId == DRAFTITEM_BYRANGES_LEVEL)
         {
             draftByRangesHooks_initialiseFeature();
             draft().dByRangesDisplayScale = ranges().iShowActualSize ? ranges().dCurrentScale : 1.0;
@@ -1148,14 +1141,14 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
         int actualBefore = ranges().iShowActualSize;
         mdlDialog_itemSetState(nullptr, dialog, m->itemIndex);
         keepPickedText(itemId, item);
-        if (itemId == ITEM_SCALE_LIST)
+        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST)
         {
             ranges().dCurrentScale = tlTChar_atof(comboText(item).c_str());
             rescale(dialog, f, itemId, actualBefore);
         }
-        else if (itemId == ITEM_APPLY_DRAWING_SCALE)
+        else if (itemId == DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE)
             rescale(dialog, f, itemId, actualBefore);
-        else if (itemId == ITEM_ACTUAL_SIZE)
+        else if (itemId == DRAFTITEM_BYRANGES_ACTUAL_SIZE)
             showActualSize(dialog, f);
         else
             applyPick(itemId, item, f);

@@ -454,7 +454,7 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
     MSDialog* db = m->db;
     const bool real = m->u.stateChanged.changed;
     switch (i->id) {
-    case 30542:
+    case 30542:  // no item of the chooser's resources carries this id
     case DRAFTCHOOSECELL_ITEM_DRAWINGSCALE:
         draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
         return false;
@@ -503,7 +503,8 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
 void enableOwnState(MSDialog* db, RawItemHdr* i)
 {
     switch (i->id) {
-    case DRAFTCHOOSECELL_ITEM_CLEARCACHE: case DRAFTCHOOSECELL_ITEM_SHOWNAMES: case 37400:
+    case DRAFTCHOOSECELL_ITEM_CLEARCACHE: case DRAFTCHOOSECELL_ITEM_SHOWNAMES:
+    case 37400:  // no item of the chooser's resources carries this id
     case DRAFTCHOOSECELL_ITEM_SCALE: case DRAFTCHOOSECELL_ITEM_GAPSIZE:
         mdlDialog_rItemEnabledStateSet(i, previewMode(), false);
         break;

@@ -10,6 +10,7 @@
 // unless said otherwise.
 #pragma once
 #include "commandNumbers.h"
+#include "draftItemIds.h"
 #include "msDialog.h"
 #include "tlTypes.h"
 
@@ -23,44 +24,9 @@ constexpr long DRAFTCHOOSECELLHOOKS_DIALOG = 41071;
 constexpr long DRAFTCHOOSECELLHOOKS_ICON = 41072;      // the string-filter options
 constexpr long DRAFTCHOOSECELLHOOKS_SASH = 41250;
 
-// Items.
-constexpr int DRAFTCHOOSECELL_ITEM_LIST = 36815;         // list box: name, description
-constexpr int DRAFTCHOOSECELL_ITEM_LIBRARY = 38043;      // combo box: the library
-constexpr int DRAFTCHOOSECELL_ITEM_BROWSE = 34402;
-constexpr int DRAFTCHOOSECELL_ITEM_FILTER = 36383;       // text: the string filter
-constexpr int DRAFTCHOOSECELL_ITEM_FILTEROPTIONS = 39145;
-constexpr int DRAFTCHOOSECELL_ITEM_FILTERPOPUP = 55001;
-constexpr int DRAFTCHOOSECELL_ITEM_LIBRARYPOPUP = 55002;
-constexpr int DRAFTCHOOSECELL_ITEM_DRAWINGSCALE = 59000;
-constexpr int DRAFTCHOOSECELL_ITEM_SASH = 54101;
-constexpr int DRAFTCHOOSECELL_ITEM_PREVIEWBOX = 40340;
-constexpr int DRAFTCHOOSECELL_ITEM_PREVIEW = 40664;
-constexpr int DRAFTCHOOSECELL_ITEM_NAMETEXT = 36384;
-constexpr int DRAFTCHOOSECELL_ITEM_DESCRTEXT = 36385;
-constexpr int DRAFTCHOOSECELL_ITEM_PICTURE = 40672;      // made at run time from item list 56001
-constexpr int DRAFTCHOOSECELL_ITEM_SCROLLBAR = 58000;    // made at run time from item list 56002
-constexpr int DRAFTCHOOSECELL_ITEM_CLEARCACHE = 34403;
-constexpr int DRAFTCHOOSECELL_ITEM_SCALE = 40552;
-constexpr int DRAFTCHOOSECELL_ITEM_SHOWFILTER = 35801;
-constexpr int DRAFTCHOOSECELL_ITEM_SHOWLIBRARY = 35802;
-constexpr int DRAFTCHOOSECELL_ITEM_REMEMBERED = 38056;  // combo box: its list kept in the settings resource file
+// Items: draftItemIds.h (DRAFTCHOOSECELL_ITEM_*).
 constexpr long DRAFTCHOOSECELL_REMEMBERED_RSC = 12;     // string list resource of that list
 constexpr int DRAFTCHOOSECELL_POPUP_MENU = 31056;        // over the list and the pictures
-// Entries of the pop-up menus (the list's 31056 and the icons' 55001 and
-// 55002), each on a field of the chooser's settings.
-constexpr int DRAFTCHOOSECELL_ITEM_PICTURESIZE = 31010;  // one entry a size
-constexpr int DRAFTCHOOSECELL_ITEM_PREVIEWMODE = 31011;
-constexpr int DRAFTCHOOSECELL_ITEM_SHOWNAMES = 35803;
-constexpr int DRAFTCHOOSECELL_ITEM_FILTERNAMES = 35804;         // filter mode bit 1
-constexpr int DRAFTCHOOSECELL_ITEM_FILTERDESCRIPTIONS = 35805;  // filter mode bit 2
-constexpr int DRAFTCHOOSECELL_ITEM_MENUSHOWFILTER = 40160;
-constexpr int DRAFTCHOOSECELL_ITEM_MENUSHOWLIBRARY = 40161;
-constexpr int DRAFTCHOOSECELL_ITEM_NAMESABOVE = 40180;
-constexpr int DRAFTCHOOSECELL_ITEM_NAMESCENTRED = 40181;
-constexpr int DRAFTCHOOSECELL_ITEM_NAMESBELOW = 40182;
-constexpr int DRAFTCHOOSECELL_ITEM_NAMESINSIDE = 40183;
-constexpr int DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE = 40184;
-constexpr int DRAFTCHOOSECELL_ITEM_GAPSIZE = 40553;      // one entry a gap
 constexpr int DRAFTCHOOSECELL_PICTURE_LIST = 56001;
 constexpr int DRAFTCHOOSECELL_SCROLLBAR_LIST = 56002;
 constexpr int DRAFTCHOOSECELL_SCRATCH_DIALOG = 95;

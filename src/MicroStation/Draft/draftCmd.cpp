@@ -328,7 +328,7 @@ int draftCmd_toggleToolBar(const TChar*)
             r->iToolBox = 1;
             r->iWinHeight += pixels(dialog, TOOLBOX_HEIGHT);
             BSIRect extent{};
-            if (DialogItem* fit = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, 39118, 0))
+            if (DialogItem* fit = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, DRAFTITEM_FIT, 0))
                 if (mdlDialog_itemGetExtent(&extent, dialog, fit->itemIndex) == SUCCESS)
                     r->iWinWidth = std::max(r->iWinWidth, pixels(dialog, extent.corner.x) + pixels(dialog, 18));
         }

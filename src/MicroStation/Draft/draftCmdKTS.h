@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commandNumbers.h"
+#include "draftItemIds.h"
 #include "fileKTSControlSL.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -89,15 +90,8 @@ struct KTS_DECSL_Options
 // not offered becomes the first luminaire offered. The options offered.
 KTS_DECSL_Options draftCmd_walkDecSLOptions(const KTS_DECSL_Defs& defs);
 
-// The option buttons of the tool settings: the street-light parts and their
-// colours, and the type letter.
-constexpr int KTS_ITEM_POLE = 37220;
-constexpr int KTS_ITEM_BRACKET = 37221;
-constexpr int KTS_ITEM_LUMINAIRE = 37222;
-constexpr int KTS_ITEM_POLE_COLOUR = 37223;
-constexpr int KTS_ITEM_BRACKET_COLOUR = 37224;
-constexpr int KTS_ITEM_LUMINAIRE_COLOUR = 37225;
-constexpr int KTS_ITEM_TYPE = 37726;
+// The option buttons of the tool settings (the street-light parts, their
+// colours and the type letter) are named in draftItemIds.h (KTS_ITEM_*).
 
 class MSDialog;
 // Refills the option buttons of the open tool settings: the type letter

@@ -28,7 +28,6 @@ constexpr int MENU_VIEW = 30558;
 constexpr int MENU_INTERFACE = 30537;
 constexpr int MENU_TOOLS_SHOWN = 30559;
 constexpr int MENU_APPEND = 30560;
-constexpr int ITEM_DOCKING_PROMPT = 32757;
 
 DRAFT_SETTINGS& draft() { return gSettings.dialog.draft; }
 
@@ -340,43 +339,48 @@ int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* 
     if (dialog)
         for (DialogMenuBar* bar : {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)})
         {
-            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31006, group);
-            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31007, hideAllowed);
-            if (DialogMenuItem* item = menuItemOf(bar, DRAFT_TOOLS_MENU_ID, 31007))
+            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_TEAR_OFF_GROUP, group);
+            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_HIDE_FEATURE, hideAllowed);
+            if (DialogMenuItem* item = menuItemOf(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_HIDE_FEATURE))
                 mdlDialog_menuItemSetLabel(item, hideLabel);
-            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31033, multiple);
+            enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_CONVERT_TO_DROPDOWN, multiple);
             if (bar != menuBar(dialog))
-                enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, 31032, multiple);
+                enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_DROPDOWN, multiple);
         }
-    for (int id : {39116, 39129, 39117, 39130, 39150, 39160, 39151, 39161, 39154, 39164, 39153, 39163})
+    for (int id : {DRAFTITEM_TEAR_OFF, DRAFTITEM_RETURN, DRAFTITEM_HIDE, DRAFTITEM_SHOW, DRAFTITEM_CELLS,
+                   DRAFTITEM_CELLS_OFF, DRAFTITEM_LINEAR, DRAFTITEM_LINEAR_OFF, DRAFTITEM_TEXT, DRAFTITEM_TEXT_OFF,
+                   DRAFTITEM_DIMENSIONS, DRAFTITEM_DIMENSIONS_OFF})
         showItem(dialog, id, false);
     if (!r || !r->iToolBox || shortToolBox(*r))
         return TLLIB_SUCCESS;
     if (r->iFeatureTypeFilterTools)
     {
-        static const int PAIRS[][3] = {{0, 39150, 39160}, {1, 39151, 39161}, {3, 39154, 39164}, {6, 39153, 39163}};
+        static const int PAIRS[][3] = {{0, DRAFTITEM_CELLS, DRAFTITEM_CELLS_OFF},
+                                       {1, DRAFTITEM_LINEAR, DRAFTITEM_LINEAR_OFF},
+                                       {3, DRAFTITEM_TEXT, DRAFTITEM_TEXT_OFF},
+                                       {6, DRAFTITEM_DIMENSIONS, DRAFTITEM_DIMENSIONS_OFF}};
         for (const auto& pair : PAIRS)
             showItem(dialog, draftDialog_checkFeatureTypeMask(r, pair[0]) ? pair[1] : pair[2], true);
     }
     if (r->iTearOffHideTools)
     {
-        int tear = tornOff ? 39129 : 39116;
+        int tear = tornOff ? DRAFTITEM_RETURN : DRAFTITEM_TEAR_OFF;
         showItem(dialog, tear, true);
         enableItem(dialog, tear, group);
-        int hide = hidden ? 39130 : 39117;
+        int hide = hidden ? DRAFTITEM_SHOW : DRAFTITEM_HIDE;
         showItem(dialog, hide, true);
         enableItem(dialog, hide, hideAllowed);
     }
     if (r->iStringFilterTools)
-        enableItem(dialog, 39167, r->cStringFilterA[0] != 0);
+        enableItem(dialog, DRAFTITEM_FILTER_CLEAR, r->cStringFilterA[0] != 0);
     return TLLIB_SUCCESS;
 }
 
 int draftDialog_updateDockingPrompt(MSDialog* dialog, int, TLLIB_SYMBOLOGYFEATURE*, int, void*)
 {
     bool on = draft().docking.biPromptShowAgain != 0;
-    markItem(menuBar(dialog), DRAFT_TOOLS_MENU_ID, ITEM_DOCKING_PROMPT, on);
-    markItem(popupMenu(DRAFT_POPUP_LIST_ID), DRAFT_TOOLS_MENU_ID, ITEM_DOCKING_PROMPT, on);
+    markItem(menuBar(dialog), DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_DOCKING_PROMPT, on);
+    markItem(popupMenu(DRAFT_POPUP_LIST_ID), DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_DOCKING_PROMPT, on);
     return 0;
 }
 
@@ -398,29 +402,29 @@ int draftDialog_update(MSDialog* dialog)
         bool menuBarOnly;
     };
     const Mark MARKS[] = {
-        {MENU_VIEW, 32662, r->iMenuBar != 0, false},
-        {MENU_VIEW, 32661, r->iToolBox != 0, false},
-        {MENU_VIEW, 32663, r->iSymbology != 0, false},
-        {MENU_VIEW, 32660, r->iListBox != 0, false},
-        {MENU_VIEW, 32670, r->iToolsMenu != 0, false},
-        {MENU_INTERFACE, 32664, position == DOCKPOS_Top, false},
-        {MENU_INTERFACE, 32665, position == DOCKPOS_Bottom, false},
-        {MENU_INTERFACE, 32671, r->iNETDockable != 0, false},
-        {MENU_INTERFACE, 32672, r->iUseTabs != 0, false},
-        {MENU_INTERFACE, 32673, r->iUseTree != 0, false},
-        {MENU_VIEW, 32754, r->iShowEmptyGroups != 0, false},
-        {MENU_VIEW, 32760, typeFilter && !draftDialog_checkFeatureTypeMask(r, 0), false},
-        {MENU_VIEW, 32761, typeFilter && !draftDialog_checkFeatureTypeMask(r, 1), false},
-        {MENU_VIEW, 32763, typeFilter && !draftDialog_checkFeatureTypeMask(r, 3), false},
-        {MENU_VIEW, 32764, typeFilter && !draftDialog_checkFeatureTypeMask(r, 6), false},
-        {MENU_TOOLS_SHOWN, 32753, r->iFeatureTypeFilterTools != 0, false},
-        {MENU_TOOLS_SHOWN, 32750, r->iLocateFilterTools != 0, false},
-        {MENU_TOOLS_SHOWN, 32751, r->iMenuSizeTools != 0, false},
-        {MENU_TOOLS_SHOWN, 32752, r->iTearOffHideTools != 0, false},
-        {MENU_TOOLS_SHOWN, 32755, r->iInterfaceTools != 0, false},
-        {MENU_TOOLS_SHOWN, 32756, r->iStringFilterTools != 0, false},
-        {MENU_APPEND, 32770, r->iMenuAppendToFeature != 0, true},
-        {MENU_APPEND, 32771, r->iMenuAppendToGroup != 0, true},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_MENU_BAR, r->iMenuBar != 0, false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_TOOL_BAR, r->iToolBox != 0, false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_SYMBOLOGY, r->iSymbology != 0, false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_LIST_BOX, r->iListBox != 0, false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_TOOLS_MENU, r->iToolsMenu != 0, false},
+        {MENU_INTERFACE, DRAFTITEM_MENU_DOCK_TOP, position == DOCKPOS_Top, false},
+        {MENU_INTERFACE, DRAFTITEM_MENU_DOCK_BOTTOM, position == DOCKPOS_Bottom, false},
+        {MENU_INTERFACE, DRAFTITEM_MENU_NET_DOCKABLE, r->iNETDockable != 0, false},
+        {MENU_INTERFACE, DRAFTITEM_MENU_TABS, r->iUseTabs != 0, false},
+        {MENU_INTERFACE, DRAFTITEM_MENU_TREE, r->iUseTree != 0, false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_EMPTY_GROUPS, r->iShowEmptyGroups != 0, false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_HIDE_CELLS, typeFilter && !draftDialog_checkFeatureTypeMask(r, 0), false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_HIDE_LINEAR, typeFilter && !draftDialog_checkFeatureTypeMask(r, 1), false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_HIDE_TEXT, typeFilter && !draftDialog_checkFeatureTypeMask(r, 3), false},
+        {MENU_VIEW, DRAFTITEM_MENU_VIEW_HIDE_DIMENSIONS, typeFilter && !draftDialog_checkFeatureTypeMask(r, 6), false},
+        {MENU_TOOLS_SHOWN, DRAFTITEM_MENU_TOOLS_FEATURE_TYPES, r->iFeatureTypeFilterTools != 0, false},
+        {MENU_TOOLS_SHOWN, DRAFTITEM_MENU_TOOLS_LOCATE, r->iLocateFilterTools != 0, false},
+        {MENU_TOOLS_SHOWN, DRAFTITEM_MENU_TOOLS_MENU_SIZE, r->iMenuSizeTools != 0, false},
+        {MENU_TOOLS_SHOWN, DRAFTITEM_MENU_TOOLS_TEAR_OFF_HIDE, r->iTearOffHideTools != 0, false},
+        {MENU_TOOLS_SHOWN, DRAFTITEM_MENU_TOOLS_INTERFACE, r->iInterfaceTools != 0, false},
+        {MENU_TOOLS_SHOWN, DRAFTITEM_MENU_TOOLS_STRING_FILTER, r->iStringFilterTools != 0, false},
+        {MENU_APPEND, DRAFTITEM_MENU_DESCRIBE_FEATURES, r->iMenuAppendToFeature != 0, true},
+        {MENU_APPEND, DRAFTITEM_MENU_DESCRIBE_GROUPS, r->iMenuAppendToGroup != 0, true},
     };
     DialogMenuBar* bars[] = {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)};
     for (DialogMenuBar* bar : bars)
@@ -429,13 +433,14 @@ int draftDialog_update(MSDialog* dialog)
         for (const Mark& m : MARKS)
             if (isMenuBar || !m.menuBarOnly)
                 markItem(bar, m.menu, m.item, m.on);
-        for (int item : {32664, 32665, 31004})
+        for (int item : {DRAFTITEM_MENU_DOCK_TOP, DRAFTITEM_MENU_DOCK_BOTTOM, DRAFTITEM_MENU_FIT_WIDTH})
             enableMenuItem(bar, MENU_INTERFACE, item, !r->iNETDockable);
-        enableMenuItem(bar, MENU_INTERFACE, 32666, isMenuBar ? (!r->iNETDockable && docked) : docked);
+        enableMenuItem(bar, MENU_INTERFACE, DRAFTITEM_MENU_DOCKED_HEIGHT,
+                       isMenuBar ? (!r->iNETDockable && docked) : docked);
     }
     draftDialog_process(draftDialog_updateDockingPrompt, nullptr, 0, nullptr);
     draftDialog_updateListBoxItems(dialog);
-    enableItem(dialog, 39104, true);
+    enableItem(dialog, DRAFTITEM_ACTIVATE, true);
     return TLLIB_SUCCESS;
 }
 
@@ -528,17 +533,28 @@ struct ToolGroup
     int buttons[8];
 };
 const ToolGroup TOOL_GROUPS[] = {
-    {&DRAFT_DIALOG_SETTINGS::iLocateFilterTools, 0, {38821, 38820, 55003, 39104}},
-    {&DRAFT_DIALOG_SETTINGS::iFeatureTypeFilterTools, 40341, {39150, 39151, 39154, 39153}},
-    {&DRAFT_DIALOG_SETTINGS::iTearOffHideTools, 40320, {39116, 39117, 39118}},
-    {&DRAFT_DIALOG_SETTINGS::iInterfaceTools, 40312, {39108, 39109, 39110, 39113}},
-    {&DRAFT_DIALOG_SETTINGS::iMenuSizeTools, 40316, {39111, 39112, 39114}},
-    {&DRAFT_DIALOG_SETTINGS::iStringFilterTools, 40342, {55000, DRAFT_STRING_FILTER_ID, DRAFT_FILTER_HISTORY_ID, 39167}},
+    {&DRAFT_DIALOG_SETTINGS::iLocateFilterTools, 0,
+     {DRAFTITEM_LOCATE, DRAFTITEM_FILTER, DRAFTITEM_LOCATE_MODE, DRAFTITEM_ACTIVATE}},
+    {&DRAFT_DIALOG_SETTINGS::iFeatureTypeFilterTools, DRAFTITEM_TYPES_GROUP,
+     {DRAFTITEM_CELLS, DRAFTITEM_LINEAR, DRAFTITEM_TEXT, DRAFTITEM_DIMENSIONS}},
+    {&DRAFT_DIALOG_SETTINGS::iTearOffHideTools, DRAFTITEM_GROUPS_GROUP,
+     {DRAFTITEM_TEAR_OFF, DRAFTITEM_HIDE, DRAFTITEM_FIT}},
+    {&DRAFT_DIALOG_SETTINGS::iInterfaceTools, DRAFTITEM_INTERFACE_GROUP,
+     {DRAFTITEM_LIST, DRAFTITEM_TOOLS, DRAFTITEM_MENU, DRAFTITEM_TOOLS_MENU}},
+    {&DRAFT_DIALOG_SETTINGS::iMenuSizeTools, DRAFTITEM_MENUS_GROUP,
+     {DRAFTITEM_ALL, DRAFTITEM_ACROSS, DRAFTITEM_OPEN_ALL}},
+    {&DRAFT_DIALOG_SETTINGS::iStringFilterTools, DRAFTITEM_FILTER_GROUP,
+     {DRAFTITEM_FILTER_MODE, DRAFT_STRING_FILTER_ID, DRAFT_FILTER_HISTORY_ID, DRAFTITEM_FILTER_CLEAR}},
 };
 // The second state of each pair, shown in place of the first.
-const int PAIRS[][2] = {{38820, 38852}, {39150, 39160}, {39151, 39161}, {39154, 39164}, {39153, 39163},
-                        {39116, 39129}, {39117, 39130}, {39108, 39123}, {39109, 39124}, {39110, 39125},
-                        {39113, 39128}, {39111, 39126}, {39112, 39127}};
+const int PAIRS[][2] = {
+    {DRAFTITEM_FILTER, DRAFTITEM_FILTER_ON},   {DRAFTITEM_CELLS, DRAFTITEM_CELLS_OFF},
+    {DRAFTITEM_LINEAR, DRAFTITEM_LINEAR_OFF},  {DRAFTITEM_TEXT, DRAFTITEM_TEXT_OFF},
+    {DRAFTITEM_DIMENSIONS, DRAFTITEM_DIMENSIONS_OFF}, {DRAFTITEM_TEAR_OFF, DRAFTITEM_RETURN},
+    {DRAFTITEM_HIDE, DRAFTITEM_SHOW},          {DRAFTITEM_LIST, DRAFTITEM_LIST_OFF},
+    {DRAFTITEM_TOOLS, DRAFTITEM_TOOLS_OFF},    {DRAFTITEM_MENU, DRAFTITEM_MENU_OFF},
+    {DRAFTITEM_TOOLS_MENU, DRAFTITEM_TOOLS_MENU_OFF}, {DRAFTITEM_ALL, DRAFTITEM_VISIBLE},
+    {DRAFTITEM_ACROSS, DRAFTITEM_DOWN}};
 
 void placeItem(MSDialog* dialog, int id, int x, int y, int width, int height)
 {
@@ -599,11 +615,11 @@ int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
         }
     }
     bool fullSwitch = r.iToolBox && r.iLocateFilterTools && anotherToolGroup(r);
-    showItem(dialog, 39120, fullSwitch && shortBox);
-    showItem(dialog, 39119, fullSwitch && !shortBox);
+    showItem(dialog, DRAFTITEM_LONG_TOOL_BAR, fullSwitch && shortBox);
+    showItem(dialog, DRAFTITEM_SHORT_TOOL_BAR, fullSwitch && !shortBox);
     if (fullSwitch)
     {
-        placeItem(dialog, shortBox ? 39120 : 39119, x, top, 18, size);
+        placeItem(dialog, shortBox ? DRAFTITEM_LONG_TOOL_BAR : DRAFTITEM_SHORT_TOOL_BAR, x, top, 18, size);
         x += 30;
     }
     return x;
@@ -612,10 +628,10 @@ int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
 void enableToolPairs(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r)
 {
     bool full = !shortToolBox(r);
-    for (int id : {39112, 39127, 39113, 39128})
+    for (int id : {DRAFTITEM_ACROSS, DRAFTITEM_DOWN, DRAFTITEM_TOOLS_MENU, DRAFTITEM_TOOLS_MENU_OFF})
         enableItem(dialog, id, full && r.iMenuBar);
-    enableItem(dialog, 39118, full && r.iListBox);
-    for (int id : {39111, 39126})
+    enableItem(dialog, DRAFTITEM_FIT, full && r.iListBox);
+    for (int id : {DRAFTITEM_ALL, DRAFTITEM_VISIBLE})
         enableItem(dialog, id, r.iMenuSizeTools && (r.iMenuBar || r.iListBox));
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 
+#include "draftItemIds.h"
 #include "draftTypes.h"
 #include "featureTypes.h"
 #include "tlTypes.h"

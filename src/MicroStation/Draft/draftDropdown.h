@@ -10,6 +10,7 @@
 // the hidden flags nor FEATURE_FLAG_NOT_IN_DROPDOWN. Results are
 // TLLIB_SUCCESS or TLLIB_ERROR unless said otherwise.
 #pragma once
+#include "draftItemIds.h"
 #include "draftTypes.h"
 #include "featureTypes.h"
 #include "tlTypes.h"
@@ -19,9 +20,6 @@ struct DialogMessage;
 struct DialogItemMessage;
 
 constexpr int DROPDOWN_LEVELS = 8;
-constexpr int DROPDOWN_FIRST_BUTTON = 37290;      // level k is button 37290 + k
-constexpr int DROPDOWN_DRAFT_BUTTON = 39395;
-constexpr int DROPDOWN_CLOSE_BUTTON = 39396;
 
 // Modes of draftDropdown_setFlag.
 constexpr int DROPDOWN_CLEAR = 0;

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "commandNumbers.h"
+#include "draftItemIds.h"
 #include "draftTypes.h"
 #include "msElement.h"
 #include "mdlText.h"
@@ -38,13 +39,7 @@ constexpr UInt16 DRAFTTEXT_LINKAGE_SUBTYPE = 17;
 constexpr UInt16 DRAFTTEXT_LINKAGE_TAG = 500;
 constexpr int DRAFTTEXT_LINKAGE_BYTES = 16;
 
-// Tool-settings items of the bilingual text dialog.
-constexpr int DRAFTTEXT_FIRST_TEXT_ID = 40409;
-constexpr int DRAFTTEXT_SECOND_TEXT_ID = 40410;
-constexpr int DRAFTTEXT_LEADER_TOGGLE_ID = 35314;
-constexpr int DRAFTTEXT_REPLACE_BUTTON_ID = 34127;
-constexpr int DRAFTTEXT_DIMENSION_TOGGLE_ID = 35313;
-constexpr int DRAFTTEXT_PLACE_TOGGLE_ID = 37111;
+// Tool-settings items of the bilingual text dialog: draftItemIds.h.
 // The predefined-text dialog and its multi-line text.
 constexpr int DRAFTTEXT_PREDEFINED_DIALOG_ID = 83;
 constexpr int DRAFTTEXT_PREDEFINED_TEXT_ID = 40424;

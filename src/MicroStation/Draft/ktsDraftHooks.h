@@ -1,6 +1,7 @@
 // ktsDraftHooks: the dialog hook of the KTS tool settings and of the URD
 // project dialogs.
 #pragma once
+#include "draftItemIds.h"
 
 struct DialogItemMessage;
 class MSDialog;
@@ -8,9 +9,8 @@ class MSDialog;
 constexpr long KTSDRAFT_HOOK_URDTOOLS = 41262;
 // The tool-settings items the hook acts on: the removal's mode radio
 // buttons (modes 0 to 3), the street-light option buttons (pole, bracket,
-// luminaire and their colours) and the text item of the type letter.
-constexpr int KTS_ITEM_REMOVE_LOCATED = 40173;
-constexpr int KTS_ITEM_REMOVE_MODEL = 40176;
+// luminaire and their colours) and the text item of the type letter, named
+// in draftItemIds.h (KTS_ITEM_*).
 
 // Hook 41262, by message:
 // - a button released on dialog 105's and 106's push buttons runs their

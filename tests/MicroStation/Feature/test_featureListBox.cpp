@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialog.h"
+#include "draftItemIds.h"
 #include "draftTypes.h"
 #include "feature.h"
 #include "featureFunc.h"

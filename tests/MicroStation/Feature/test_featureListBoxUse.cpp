@@ -15,6 +15,7 @@
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
+#include "draftItemIds.h"
 #include "draftTypes.h"
 #include "featureTestSupport.h"
 #include "mdlSystemRun.h"

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "fileItemIds.h"
+#include "conformItemIds.h"
+#include "draftItemIds.h"
 #include "fteItemIds.h"
 #include "reportItemIds.h"
 #include "tlDialogMsgBoxItemIds.h"
@@ -85,6 +87,29 @@ std::vector<ItemTable> tables()
         {"toolsItemIds.h", {TOOLSITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Tools"}, {}},
         {"fileItemIds.h", {FILEITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/File"}, {}},
         {"watermarkItemIds.h", {WATERMARKITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Watermark"}, {}},
+        // draftHooks.cpp and draftDialogMenu.cpp are left out: the icon ids and
+        // the group menus' separator they spell share numbers with items.
+        {"draftItemIds.h",
+         {DRAFTITEMIDS_TABLE(ITEMIDS_ROW)},
+         {"src/MicroStation/Draft/draftDialog.cpp", "src/MicroStation/Draft/draftDialog.h",
+          "src/MicroStation/Draft/draftByRangesHooks.cpp", "src/MicroStation/Draft/draftByRangesHooks.h",
+          "src/MicroStation/Draft/draftChooseCell.cpp", "src/MicroStation/Draft/draftChooseCell.h",
+          "src/MicroStation/Draft/draftChooseCellHooks.cpp", "src/MicroStation/Draft/draftChooseCellHooks.h",
+          "src/MicroStation/Draft/draftCmd.cpp", "src/MicroStation/Draft/draftCmd.h",
+          "src/MicroStation/Draft/draftCmdKTS.cpp", "src/MicroStation/Draft/draftCmdKTS.h",
+          "src/MicroStation/Draft/draftCmdText.cpp", "src/MicroStation/Draft/draftCmdText.h",
+          "src/MicroStation/Draft/draftDropdown.cpp", "src/MicroStation/Draft/draftDropdown.h",
+          "src/MicroStation/Draft/draftText.cpp", "src/MicroStation/Draft/draftText.h",
+          "src/MicroStation/Draft/draftTextHooks.cpp", "src/MicroStation/Draft/draftTextHooks.h",
+          "src/MicroStation/Draft/ktsDraft.cpp", "src/MicroStation/Draft/ktsDraft.h",
+          "src/MicroStation/Draft/ktsDraftHooks.cpp", "src/MicroStation/Draft/ktsDraftHooks.h",
+          "src/MicroStation/Draft/draft.cpp", "src/MicroStation/Draft/draft.h",
+          "src/MicroStation/Draft/draftChain.cpp", "src/MicroStation/Draft/draftChain.h",
+          "src/MicroStation/Draft/draftCmdPlace.cpp", "src/MicroStation/Draft/draftCmdPlace.h",
+          "src/MicroStation/Draft/draftCmdSettings.cpp", "src/MicroStation/Draft/draftCmdSettings.h",
+          "src/MicroStation/Common/draftTypes.h"},
+         {}},
+        {"conformItemIds.h", {CONFORMITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Conform"}, {}},
     };
 }
 
