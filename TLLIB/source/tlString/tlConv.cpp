@@ -27,6 +27,11 @@ std::u16string tlConv_cutAt(std::u16string_view text, size_t units)
     return std::u16string(text.substr(0, kvConv_wholeUnits(text, units)));
 }
 
+std::string tlConv_cutNarrowAt(std::string_view text, size_t bytes)
+{
+    return std::string(text.substr(0, kvConv_wholeNarrow(text, bytes)));
+}
+
 // ---- into a caller's buffer ----------------------------------------------------
 
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text) { return kvConv_toUTF8N(output, capacity, text); }

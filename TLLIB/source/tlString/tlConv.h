@@ -41,6 +41,9 @@ bool tlConv_isUTF8(std::string_view text);
 // fixed size where the cut is intended; a caller that must report the cut
 // compares the sizes.
 std::u16string tlConv_cutAt(std::u16string_view text, size_t units);
+// The same for narrow text of at most bytes bytes: never ends inside a
+// character of the locale's narrow form.
+std::string tlConv_cutNarrowAt(std::string_view text, size_t bytes);
 
 // ---- into a caller's buffer of capacity C -------------------------------------
 int tlConv_toUTF8N(char* output, size_t capacity, const TChar* text);

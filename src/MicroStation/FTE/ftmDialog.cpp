@@ -152,7 +152,8 @@ void acceptChoice(const Choice& choice)
     std::string names = choice.names;
     if (names.size() > 63) {
         size_t cut = names.rfind(',', 63);
-        names = cut == std::string::npos ? names.substr(0, 63) : names.substr(0, cut);
+        // The list shows in a field of 63 bytes: without a comma to stop at, cut at a whole character.
+        names = cut == std::string::npos ? tlConv_cutNarrowAt(names, 63) : names.substr(0, cut);
     }
     tlString_copyNA(gSettings.dialog.ftm.selected.cShortNameA, names.c_str(), 63);
     gSettings.dialog.ftm.selected.iNumFeatures = gSettings.ftmTotalFeatures;
@@ -375,7 +376,8 @@ void brandingLines(const Branding& branding, int kind, const std::string& discip
     }
     if (second.size() > 200) {
         size_t cut = second.rfind(',', 200);
-        second.resize(cut == std::string::npos ? 200 : cut);
+        // A 200-byte field: without a comma to stop at, cut at a whole character.
+        second = cut == std::string::npos ? tlConv_cutNarrowAt(second, 200) : second.substr(0, cut);
     }
     tlString_copyNA(ftm.cDatabaseStringA, first.c_str(), 255);
     tlString_copyNA(ftm.cBrandedTablesStringA, second.c_str(), 255);
@@ -494,7 +496,8 @@ void selectionItems(MSDialog* dialog, RawItemHdr* list)
         }
         if (names.size() > 64) {
             size_t cut = names.rfind(',', 64);
-            names.resize(cut == std::string::npos ? 64 : cut);
+            // A 64-byte field: without a comma to stop at, cut at a whole character.
+            names = cut == std::string::npos ? tlConv_cutNarrowAt(names, 64) : names.substr(0, cut);
         }
         std::memset(&selected, 0, sizeof selected);
         tlString_copyNA(selected.cShortNameA, names.c_str(), 63);

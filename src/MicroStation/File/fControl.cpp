@@ -97,7 +97,8 @@ void setWeight(Settings& s, const std::string& v)
 void setLineStyle(Settings& s, const std::string& v)
 {
     s.lineStyleToggle = 1;
-    copyName(s.symbology.lineStyle, sizeof s.symbology.lineStyle, v.substr(0, 63));
+    // The line style name is a field of 63 bytes: cut at a whole character.
+    copyName(s.symbology.lineStyle, sizeof s.symbology.lineStyle, tlConv_cutNarrowAt(v, 63));
 }
 void setCell(Settings& s, const std::string& v)
 {

@@ -256,7 +256,8 @@ int addCellModel(ModelIndexItem* item, DgnFile*, void* userArg)
     y.isGraphicCell = mdlModelItem_getCellType(item) == 7 ? 0 : 1;
     s.cellTypeToggle = 1;
     y.elmType = ELMTYPE_CellHeader;
-    std::string name = tlConv_toNarrow(mdlModelItem_getName(item)).substr(0, 254);
+    // The feature's name field holds 254 bytes: cut at a whole character.
+    std::string name = tlConv_cutNarrowAt(tlConv_toNarrow(mdlModelItem_getName(item)), 254);
     std::string description = tlConv_toNarrow(mdlModelItem_getDescription(item));
     copyText(y.cellName, sizeof y.cellName, name);
     if (!name.empty())
@@ -601,7 +602,8 @@ int fDesign_readDgnLibraryLevels(const TChar*, const TChar* path, int, va_list a
     if (status != TLLIB_SUCCESS || !model)
         return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
     FeatureRecordPtr groupRecord(feature_allocRecord());
-    copyText(groupRecord->settings.name, 255, tlConv_toNarrow(fileName(path)).substr(0, 254));
+    // The group's name field holds 254 bytes: cut at a whole character.
+    copyText(groupRecord->settings.name, 255, tlConv_cutNarrowAt(tlConv_toNarrow(fileName(path)), 254));
     TLLIB_SYMBOLOGYFEATURE* group =
         addBelow(settings, parentId, groupRecord.get(), FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN);
     LevelIterator* iterator = nullptr;

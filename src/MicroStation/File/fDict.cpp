@@ -165,7 +165,7 @@ bool readHeader(FILE* file, Header& header)
                 if (strncasecmp(text.c_str(), "codepage=", 9) == 0)
                     header.codepage = text.substr(9, 64);
                 else if (strncasecmp(text.c_str(), "decimal=", 8) == 0)
-                    header.decimal = text.substr(8, 64);
+                    header.decimal = tlConv_cutNarrowAt(std::string_view(text).substr(8), 64);  // fixed field: whole characters
                 else if (item == 0)
                     header.vornex = isVornexTrue(text.substr(0, 13)) ? text.substr(0, 13) : "VORNEX=False";
                 if (end == std::string::npos)

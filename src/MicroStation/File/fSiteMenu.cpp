@@ -95,9 +95,10 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
             continue;
         std::vector<std::string> f = fields(line);
         f.resize(std::max<size_t>(f.size(), 5));
-        std::string flag = trim(f[2]).substr(0, FLAG_LIMIT);
-        std::string title = trim(f[3]).substr(0, TITLE_LIMIT);
-        std::string keyins = trim(f[4]).substr(0, KEYIN_LIMIT);
+        // Each field has a fixed size: cut at a whole character.
+        std::string flag = tlConv_cutNarrowAt(trim(f[2]), FLAG_LIMIT);
+        std::string title = tlConv_cutNarrowAt(trim(f[3]), TITLE_LIMIT);
+        std::string keyins = tlConv_cutNarrowAt(trim(f[4]), KEYIN_LIMIT);
         std::transform(keyins.begin(), keyins.end(), keyins.begin(), [](char c) { return std::tolower(c); });
         if (keyins.empty() && flag.empty())
         {

@@ -804,7 +804,8 @@ int setTagSymbology(Cell& c)
 
 int setTagCount(Cell& c)
 {
-    std::string t = trimmedCell(c.text.c_str()).substr(0, 511);
+    // The tag list is a field of 511 bytes: cut at a whole character.
+    std::string t = tlConv_cutNarrowAt(trimmedCell(c.text.c_str()), 511);
     if (!t.empty())
     {
         c.s.tagCountToggle = 1;
@@ -1196,7 +1197,7 @@ void readRow(Reader& r, const std::vector<U16>& cells)
     for (size_t column = 0; column < cells.size(); ++column)
     {
         std::string cell = tlConv_toNarrow(cells[column]);
-        lastCell = cell.substr(0, LAST_CELL_LIMIT);
+        lastCell = tlConv_cutNarrowAt(cell, LAST_CELL_LIMIT);  // fixed field: whole characters
         counted += fileCSV_importReadAttribute(&settings, r.codes[column], cell.c_str(), &r.row);
     }
     featureDefine_featureFromDialog(record.get(), &settings);

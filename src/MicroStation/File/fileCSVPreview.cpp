@@ -227,7 +227,8 @@ void applyHeader(const std::string& header, const std::string& separator, const 
     HeaderState state;
     for (size_t i = 0; i < cells.size(); ++i)
     {
-        std::string cell = tlConv_toNarrow(cells[i]).substr(0, HEADER_CELL_LIMIT);
+        // A header cell is read into a field of fixed size: cut at a whole character.
+        std::string cell = tlConv_cutNarrowAt(tlConv_toNarrow(cells[i]), HEADER_CELL_LIMIT);
         if (!cell.empty())
             codes[i] = headerCellCode(cell, codes[i], state);
     }

@@ -398,9 +398,10 @@ TLLIB_SYMBOLOGYFEATURE* addSidebarEntry(SidebarReader& r, TLLIB_SYMBOLOGYFEATURE
     FeatureRecordPtr record(feature_allocRecord());
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     s.featureType = r.commandFeatures ? FEATURE_TYPE_ELEMENT : FEATURE_TYPE_LINEAR;
-    std::string narrowName = tlConv_toNarrow(name).substr(0, 254);
+    // The name and key-in fields have fixed sizes: cut at a whole character.
+    std::string narrowName = tlConv_cutNarrowAt(tlConv_toNarrow(name), 254);
     std::memcpy(s.name, narrowName.c_str(), narrowName.size() + 1);
-    std::string narrowKeyin = tlConv_toNarrow(keyin).substr(0, sizeof s.keyin - 1);
+    std::string narrowKeyin = tlConv_cutNarrowAt(tlConv_toNarrow(keyin), sizeof s.keyin - 1);
     std::memcpy(s.keyin, narrowKeyin.c_str(), narrowKeyin.size() + 1);
     if (!keyin.empty())
         featureKeyin_getDialogFromKeyin(&s, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
@@ -739,7 +740,8 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof body);
-    std::string name = title && *title ? tlConv_toNarrow(title).substr(0, 254) : std::string("Empty Menu");
+    // The name and key-in fields have fixed sizes: cut at a whole character.
+    std::string name = title && *title ? tlConv_cutNarrowAt(tlConv_toNarrow(title), 254) : std::string("Empty Menu");
     std::memcpy(body.name, name.c_str(), name.size() + 1);
     TLLIB_SYMBOLOGYFEATURE* group = addMenuEntry(root, body, parentId, FEATURE_FLAG_GROUP);
     if (!group)
@@ -761,7 +763,7 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
                                    mdlDialog_menuBarFindCascade(bar, info.cascadeId));
         else
         {
-            std::string keyin = tlConv_toNarrow(itemKeyin(info)).substr(0, sizeof body.keyin - 1);
+            std::string keyin = tlConv_cutNarrowAt(tlConv_toNarrow(itemKeyin(info)), sizeof body.keyin - 1);
             U16 wide = tlConv_fromNarrow(keyin);
             body.featureType = FEATURE_TYPE_LINEAR;
             // An item whose key-in cannot be read is left out; the menu goes on.
@@ -771,7 +773,7 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
                 continue;
             std::memcpy(body.keyin, keyin.c_str(), keyin.size() + 1);
             featureKeyin_getKeyinFromDialog(&body, body.keyin);
-            std::string label = tlConv_toNarrow(info.label).substr(0, 254);
+            std::string label = tlConv_cutNarrowAt(tlConv_toNarrow(info.label), 254);
             std::memcpy(body.name, label.c_str(), label.size() + 1);
             addMenuEntry(root, body, group->id, 0);
         }

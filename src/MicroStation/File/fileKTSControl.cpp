@@ -161,7 +161,8 @@ LineKind classify(const std::string& line, std::string& body)
 // A group's name: the text up to the first ";", ":" or "|", trimmed.
 std::string groupName(const std::string& body)
 {
-    return trim(body.substr(0, body.find_first_of(";:|"))).substr(0, NAME_LENGTH);
+    // The record's name field is fixed: the cut keeps whole characters.
+    return tlConv_cutNarrowAt(trim(body.substr(0, body.find_first_of(";:|"))), NAME_LENGTH);
 }
 
 // The columns of a feature line in the long layout's numbering (index 0
@@ -457,7 +458,7 @@ LineFeatures buildLine(const std::vector<std::string>& c, bool shortLayout, cons
         return out;
     Body& b = out.main->settings;
     b.featureType = FEATURE_TYPE_LINEAR;
-    setText(b.name, c[COL_NAME].substr(0, NAME_LENGTH));
+    setText(b.name, tlConv_cutNarrowAt(c[COL_NAME], NAME_LENGTH));  // fixed name field: whole characters
     ItemKind kind = itemKind(c[COL_CODE]);
     bool angleByPoint = false;
     readCommonColumns(b, c, kind, options, angleByPoint);

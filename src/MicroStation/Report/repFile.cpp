@@ -90,7 +90,7 @@ std::string firstToken(const char* path)
     } else {
         token = text.substr(start, text.find_first_of(" \t", start) - start);
     }
-    return token.substr(0, 255);
+    return tlConv_cutNarrowAt(token, 255);  // a path field of 255 bytes: whole characters
 }
 
 bool graphics() { return gSettings.bGraphicsMode != 0 && !gSettings.iNonGraphical; }

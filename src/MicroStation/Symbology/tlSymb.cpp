@@ -781,7 +781,8 @@ FILE* openHashLog(const char* prefix, const char* cellName)
     for (char& c : name)
         if (std::strchr("\\/:*?\"<>| ", c))
             c = '_';
-    return openLogFile((std::string(prefix) + name).substr(0, 35) + ".log");
+    // The log's name is kept short; the cut keeps whole characters.
+    return openLogFile(tlConv_cutNarrowAt(std::string(prefix) + name, 35) + ".log");
 }
 
 FILE* openLogFile(const std::string& file)

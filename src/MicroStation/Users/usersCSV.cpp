@@ -35,7 +35,8 @@ std::string number(UInt32 value) { return std::to_string(static_cast<int>(value)
 // Up to four fields of a line, trimmed, quoted ones unquoted, 255 characters each.
 std::vector<std::string> readFields(const std::string& line)
 {
-    std::u16string text = tlConv_fromNarrow(line.substr(0, 511));
+    // A line is read up to 511 bytes: cut at a whole character so none turns into a stray one.
+    std::u16string text = tlConv_fromNarrow(tlConv_cutNarrowAt(line, 511));
     std::vector<std::string> fields;
     size_t at = 0;
     while (fields.size() < 4 && at < text.size()) {

@@ -350,6 +350,20 @@ TEST_F(KTSImport, LongNamesLoseTheirTails)
     EXPECT_EQ(FEATURE_TYPE_TEXT, t[1]->settings.featureType);
 }
 
+TEST_F(KTSImport, LongNamesAreCutAtAWholeCharacter)
+{
+    testSupport::CharLocale utf8("en_US.UTF-8");
+    ASSERT_TRUE(utf8.ok());
+    // e-acute (two bytes) straddles the 254-byte name field: it goes whole.
+    std::string kept(253, 'N');
+    import("{" + kept + "\xC3\xA9 group\n" + kept + "\xC3\xA9" "d,CELL,,,,,,,,,,,Y\n");
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> t = top();
+    ASSERT_EQ(1u, t.size());
+    EXPECT_EQ(kept, std::string(t[0]->settings.name));
+    ASSERT_NE(nullptr, t[0]->firstChild);
+    EXPECT_EQ(kept, std::string(t[0]->firstChild->settings.name));
+}
+
 TEST_F(KTSImport, ChainsFollowTheNextKTSId)
 {
     import("{Net\n"

@@ -119,3 +119,27 @@ TEST(tlConv, CutAtKeepsWholeCharacters)
         EXPECT_EQ(tlConv_cutAt(u"a\U0001F600b", c.units), c.kept) << c.units;
     EXPECT_EQ(tlConv_cutAt(u"", 3), u"");
 }
+
+TEST_F(tlConvLocale, CutNarrowAtKeepsWholeCharacters)
+{
+    use("en_US.UTF-8");
+    // "a\xC3\xA9b" is "a", e-acute (two bytes), "b".
+    struct Case { size_t bytes; std::string kept; };
+    const Case cases[] = {
+        {5, "a\xC3\xA9" "b"},   // room to spare: the whole text
+        {4, "a\xC3\xA9" "b"},   // exactly the text
+        {3, "a\xC3\xA9"},
+        {2, "a"},               // e-acute would be split: it goes whole
+        {1, "a"},
+        {0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tlConv_cutNarrowAt("a\xC3\xA9" "b", c.bytes), c.kept) << c.bytes;
+    EXPECT_EQ(tlConv_cutNarrowAt("", 3), "");
+}
+
+TEST_F(tlConvLocale, CutNarrowAtIsByteForByteInTheCLocale)
+{
+    use("C");
+    EXPECT_EQ(tlConv_cutNarrowAt("a\xC3\xA9" "b", 2), "a\xC3");
+}
