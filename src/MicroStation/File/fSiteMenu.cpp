@@ -99,7 +99,7 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
         std::string flag = tlConv_cutNarrowAt(trim(f[2]), FLAG_LIMIT);
         std::string title = tlConv_cutNarrowAt(trim(f[3]), TITLE_LIMIT);
         std::string keyins = tlConv_cutNarrowAt(trim(f[4]), KEYIN_LIMIT);
-        std::transform(keyins.begin(), keyins.end(), keyins.begin(), [](char c) { return std::tolower(c); });
+        std::transform(keyins.begin(), keyins.end(), keyins.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
         if (keyins.empty() && flag.empty())
         {
             if (!title.empty())

@@ -434,7 +434,7 @@ void readSidebarLine(SidebarReader& r, const U16& line)
     {
         size_t after = line.find(first) + first.size();
         size_t secondStart = after < line.size() ? after + 1 : after;
-        U16 second = trimU16(sidebarField(line.substr(0, std::min(line.size(), secondStart + 1535)), secondStart));
+        U16 second = trimU16(sidebarField(tlConv_cutAt(line, secondStart + 1535), secondStart));
         // "B," stops the field at its comma: the reference is the rest.
         U16 rest = secondStart < line.size() ? trimU16(line.substr(secondStart)) : U16();
         if (startsWithNoCase(rest, u"B,"))
