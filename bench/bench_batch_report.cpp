@@ -98,7 +98,7 @@ struct Work
 {
     fs::path root;
     std::vector<std::string> designs;
-    std::string allInOne;   // one plan holding the elements of every copy
+    std::string allInOne;  // one plan holding the elements of every copy
     bool ready = false;
 
     Work()
@@ -115,7 +115,8 @@ struct Work
         // The plan with its drawing scale of 1, saved by the plug-in's key-in.
         std::string site = (root / "Site.dgn").string();
         if (run({DGNHOST_PATH, "--convert", EXAMPLES + "/designs/Site.dgn.txt", site}, env) != 0 ||
-            run({DGNHOST_PATH, "--keyin", "trelvamond tools drawingscale savescale 1", "--save", site, site}, env) != 0 ||
+            run({DGNHOST_PATH, "--keyin", "trelvamond tools drawingscale savescale 1", "--save", site, site}, env) !=
+                0 ||
             run({EXAMPLE_LOGIN_PATH, (prep / "client" / "Settings Files" / "Trelvamond.xml").string(),
                  (root / "server" / "Users" / "Trelvamond.pwl").string(), "ann", "ann-example"},
                 env) != 0)
@@ -158,8 +159,8 @@ struct Work
     // empty when the client could not be installed.
     fs::path prepareShare(int k, int j, bool onePlan = false)
     {
-        fs::path share = root / (onePlan ? std::string("onePlan") : "k" + std::to_string(k)) /
-                         ("job" + std::to_string(j));
+        fs::path share =
+            root / (onePlan ? std::string("onePlan") : "k" + std::to_string(k)) / ("job" + std::to_string(j));
         if (!installClient(root, share))
             return {};
         fs::path dsn = share / "appdata" / "Kelvra Software" / "Trelvamond Client" / "DSN";
@@ -239,9 +240,8 @@ void BM_BatchReport(benchmark::State& state)
     double perRun = seconds / static_cast<double>(state.iterations());
     if (k == 1)
         singleJobSeconds() = perRun;
-    state.counters["files/s"] =
-        benchmark::Counter(static_cast<double>(files()) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["files/s"] = benchmark::Counter(
+        static_cast<double>(files()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (singleJobSeconds() > 0)
         state.counters["speed-up"] = singleJobSeconds() / perRun;
 }

@@ -15,9 +15,9 @@
 
 #include "conform.h"
 #include "conformCallback.h"
+#include "feature.h"
 #include "featureDefaults.h"
 #include "featureTable.h"
-#include "feature.h"
 #include "mainSettings.h"
 #include "mdlScanCriteria.h"
 #include "msModel.h"
@@ -31,12 +31,15 @@ namespace {
 
 constexpr int FEATURES = 500;
 constexpr int ELEMENTS = 100000;
-constexpr int LEVELS = 50;            // levels 100 to 149, named L0 to L49
+constexpr int LEVELS = 50;  // levels 100 to 149, named L0 to L49
 constexpr int32_t LOCATE_TYPES[] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105, 0};
 
 // Feature f: a linear, shape or text feature on level L(f % 50) in colour
 // f / 50, so that no two features check the same level and colour.
-int featureType(int f) { return f % 3 == 0 ? FEATURE_TYPE_LINEAR : f % 3 == 1 ? FEATURE_TYPE_SHAPE : FEATURE_TYPE_TEXT; }
+int featureType(int f)
+{
+    return f % 3 == 0 ? FEATURE_TYPE_LINEAR : f % 3 == 1 ? FEATURE_TYPE_SHAPE : FEATURE_TYPE_TEXT;
+}
 int levelOf(int f) { return f % LEVELS; }
 int colourOf(int f) { return f / LEVELS; }
 
@@ -55,8 +58,8 @@ std::string elementLine(int position, int f, int serial)
                           level, colour, x, y, x + 1, y, x + 1, y + 1);
         break;
     case FEATURE_TYPE_SHAPE:
-        std::snprintf(line, sizeof line, "el %d type=shape lv=%d co=%d pts=%g,%g;%g,%g;%g,%g;%g,%g\n", position,
-                      level, colour, x, y, x + 1, y, x + 1, y + 1, x, y);
+        std::snprintf(line, sizeof line, "el %d type=shape lv=%d co=%d pts=%g,%g;%g,%g;%g,%g;%g,%g\n", position, level,
+                      colour, x, y, x + 1, y, x + 1, y + 1, x, y);
         break;
     default:
         std::snprintf(line, sizeof line, "el %d type=text lv=%d co=%d origin=%g,%g lm=1 hm=1 text=\"T\"\n", position,
@@ -165,8 +168,8 @@ void conformWalk(benchmark::State& state, int (*pick)(int))
         }
         benchmark::DoNotOptimize(gSettings.conformStats.matched);
     }
-    state.counters["elements"] = benchmark::Counter(static_cast<double>(ELEMENTS) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["elements"] = benchmark::Counter(
+        static_cast<double>(ELEMENTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void ConformScanSpread(benchmark::State& state) { conformWalk(state, spread); }
@@ -190,18 +193,17 @@ void ConformScanReadOnly(benchmark::State& state)
     }
     ELEMENT_SYMBOLOGY symbology;
     for (auto _ : state) {
-        ScanCriteria* iterator =
-            tlScan_createScanElmDSPIterator(bench.model, nullptr, nullptr, nullptr, nullptr, 0,
-                                            scan_setLastSavedElementTypes, TLSTRING_WILDCARD_LEVEL_NONE, true,
-                                            readOnly, &symbology);
+        ScanCriteria* iterator = tlScan_createScanElmDSPIterator(
+            bench.model, nullptr, nullptr, nullptr, nullptr, 0, scan_setLastSavedElementTypes,
+            TLSTRING_WILDCARD_LEVEL_NONE, true, readOnly, &symbology);
         UInt32 buffer[1];
         int count = 1;
         UInt32 position = 0;
         benchmark::DoNotOptimize(tlScan_scanByScanItem(iterator, buffer, 0, &count, &position));
         tlScan_destroyScanItem(&iterator);
     }
-    state.counters["elements"] = benchmark::Counter(static_cast<double>(ELEMENTS) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["elements"] = benchmark::Counter(
+        static_cast<double>(ELEMENTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

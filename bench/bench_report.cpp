@@ -76,8 +76,8 @@ struct Work
     fs::path root;
     bool ready = false;
     std::vector<std::string> env;
-    std::string planText;          // the plan's text form
-    std::vector<std::string> elements;   // the nine element lines of the plan
+    std::string planText;               // the plan's text form
+    std::vector<std::string> elements;  // the nine element lines of the plan
 
     Work()
     {
@@ -177,9 +177,9 @@ void BM_ReportOnePlan(benchmark::State& state)
     int failed = 0, status = 0;
     auto batch = [&](const char* job) {
         fs::remove(folder / "reports.db");
-        return secondsOf({MSBATCH_PATH, "TRELVAMOND", "J" + (folder / job).string(),
-                          "L" + (folder / "batch.log").string()},
-                         w.env, &status);
+        return secondsOf(
+            {MSBATCH_PATH, "TRELVAMOND", "J" + (folder / job).string(), "L" + (folder / "batch.log").string()}, w.env,
+            &status);
     };
     for (auto _ : state) {
         report += batch("job.repjob");

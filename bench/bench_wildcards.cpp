@@ -138,6 +138,6 @@ void tlReplaceLongMatch(benchmark::State& state)
 }
 BENCHMARK(tlReplaceLongMatch)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

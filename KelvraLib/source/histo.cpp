@@ -14,13 +14,18 @@ namespace {
 
 constexpr size_t textLimit = 1023;
 
-const char* const summaryNames[] = {"Title",       "Subject",         "Author",       "Keywords",   "Comments",
-                                    "Template",    "Last Author",     "Revision Number", "Edit Time", "Last Printed",
-                                    "Created",     "Last Saved",      "Page Count",   "Word Count", "Char Count",
-                                    "Thumpnail",   "AppName",         "Doc Security"};
-const char* const docSummaryNames[] = {"Category", "Presentation Target", "Bytes",   "Lines",          "Paragraphs",
-                                       "Slides",   "Notes",               "Hidden Slides", "MMClips", "Scale Crop",
-                                       "Heading Pairs", "Titles of Parts", "Manager", "Company", "LinksUpToDate"};
+const char* const summaryNames[] = {"Title",     "Subject",     "Author",          "Keywords",   "Comments",
+                                    "Template",  "Last Author", "Revision Number", "Edit Time",  "Last Printed",
+                                    "Created",   "Last Saved",  "Page Count",      "Word Count", "Char Count",
+                                    "Thumpnail", "AppName",     "Doc Security"};
+const char* const docSummaryNames[] = {"Category",      "Presentation Target",
+                                       "Bytes",         "Lines",
+                                       "Paragraphs",    "Slides",
+                                       "Notes",         "Hidden Slides",
+                                       "MMClips",       "Scale Crop",
+                                       "Heading Pairs", "Titles of Parts",
+                                       "Manager",       "Company",
+                                       "LinksUpToDate"};
 
 std::string valueText(const msapiFile_Value& v)
 {
@@ -31,12 +36,9 @@ std::string valueText(const msapiFile_Value& v)
         return "(ByRef)";
     switch (v.type) {
     case MSAPIFILE_VT_EMPTY:
-    case MSAPIFILE_VT_NULL:
-        return std::string();
+    case MSAPIFILE_VT_NULL: return std::string();
     case MSAPIFILE_VT_I2:
-    case MSAPIFILE_VT_I4:
-        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v.integer));
-        return buf;
+    case MSAPIFILE_VT_I4: std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v.integer)); return buf;
     case MSAPIFILE_VT_R4:
     case MSAPIFILE_VT_R8: {
         // The longest "%lf" of a double (sign, 309 digits, point, 6
@@ -50,10 +52,8 @@ std::string valueText(const msapiFile_Value& v)
         std::string s;
         return kvConv_toNarrowExact(v.text, s) ? s : std::string();
     }
-    case MSAPIFILE_VT_BOOL:
-        return v.integer ? "TRUE" : "FALSE";
-    case MSAPIFILE_VT_LPSTR:
-        return kvConv_toNarrow(v.text);
+    case MSAPIFILE_VT_BOOL: return v.integer ? "TRUE" : "FALSE";
+    case MSAPIFILE_VT_LPSTR: return kvConv_toNarrow(v.text);
     case MSAPIFILE_VT_FILETIME: {
         // 100-ns intervals since 1601 to local time.
         const UInt64 perSecond = 10000000ULL, epochDifference = 11644473600ULL;
@@ -67,10 +67,8 @@ std::string valueText(const msapiFile_Value& v)
                       local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
         return buf;
     }
-    case MSAPIFILE_VT_BLOB:
-        return "(VT_BLOB)";
-    case MSAPIFILE_VT_CF:
-        return "(Clipboard format)";
+    case MSAPIFILE_VT_BLOB: return "(VT_BLOB)";
+    case MSAPIFILE_VT_CF: return "(Clipboard format)";
     default:
         std::snprintf(buf, sizeof buf, "(Unhandled type: 0x%08lx)", static_cast<unsigned long>(v.type));
         return buf;
@@ -79,10 +77,7 @@ std::string valueText(const msapiFile_Value& v)
 
 // The caller's buffer holds textLimit bytes and the terminator: longer texts
 // are cut there at a whole character, as the function promises.
-void write(char* out, const std::string& text)
-{
-    kvConv_copyNarrowN(out, textLimit + 1, text);
-}
+void write(char* out, const std::string& text) { kvConv_copyNarrowN(out, textLimit + 1, text); }
 
 // Looks the name up in a set with a fixed name list (ids from 2 on).
 bool fromNamedSet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid, const char* const* names, int count,
@@ -94,7 +89,7 @@ bool fromNamedSet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid, cons
             index = i;
     msapiFile_PropertySet set;
     if (msapiFile_readPropertySet(storage, fmtid, &set) != 0)
-        return false;   // the set does not open: passed over
+        return false;  // the set does not open: passed over
     if (index < 0)
         return false;
     UInt32 id = static_cast<UInt32>(index + 2);
@@ -105,7 +100,7 @@ bool fromNamedSet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid, cons
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int histo_getV8Prop(const char* path, const char* name, char* out)
 {

@@ -304,7 +304,7 @@ size_t KvConvDecoder::firstCharBytes(bool atEnd) const
         std::mbstate_t st{};
         n = std::mbrlen(m_held.data(), m_held.size(), &st);
         if (n == static_cast<size_t>(-2))
-            n = m_held.size() + 1;   // goes on
+            n = m_held.size() + 1;  // goes on
         else if (n == static_cast<size_t>(-1))
             n = 0;
     }
@@ -335,7 +335,8 @@ int KvConvDecoder::next(WChar units[2], bool atEnd)
         if (bytes == 0)
             return 0;
         chars = decode(bytes);
-        bool oneChar = chars.size() == 1 || (chars.size() == 2 && isHighSurrogate(chars[0]) && isLowSurrogate(chars[1]));
+        bool oneChar =
+            chars.size() == 1 || (chars.size() == 2 && isHighSurrogate(chars[0]) && isLowSurrogate(chars[1]));
         if (bytes > 1 && !oneChar) {
             // The bytes are no character (an overlong form, an encoded
             // surrogate): as in the whole text, the first byte is U+FFFD and

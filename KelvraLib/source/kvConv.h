@@ -95,7 +95,11 @@ size_t kvConv_narrowBytesForUnits(const char* text, size_t units);
 class KvConvDecoder
 {
 public:
-    enum Form { UTF8, Narrow };
+    enum Form
+    {
+        UTF8,
+        Narrow
+    };
     explicit KvConvDecoder(Form form) : m_form(form) {}
 
     // Adds the next byte.

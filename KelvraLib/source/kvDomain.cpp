@@ -42,7 +42,7 @@ char* heapCopy(const std::string& s)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 int kvDomain_getCurrentLoginName(char* out, UInt32 size)
 {

@@ -39,7 +39,7 @@ std::string setting(const char16_t* name, const char* fallback)
     return v && *v ? toUtf8(v) : std::string(fallback);
 }
 
-} // namespace
+}  // namespace
 
 int kvMAPI_sendFileToMailRecipient(void* parentWindow, const char* path, const char* subject, const char* note)
 {

@@ -14,10 +14,10 @@ int kvMath_convert64BitToStringA(char* out, Int64 value)
 // Integer lists, bit masks, tolerance compares, number trimming, point sorting.
 // =====================================================================================
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -81,12 +81,8 @@ int kvMath_setBitMask(UInt32 bit, byte* mask, int maskLength, int operation)
     const bool inside = index < length;
     const byte value = static_cast<byte>(1u << (bit % 8));
     switch (operation) {
-    case KVMATH_BITMASK_SetAll:
-        std::memset(mask, 0xFF, length);
-        return SUCCESS;
-    case KVMATH_BITMASK_ClearAll:
-        std::memset(mask, 0, length);
-        return SUCCESS;
+    case KVMATH_BITMASK_SetAll: std::memset(mask, 0xFF, length); return SUCCESS;
+    case KVMATH_BITMASK_ClearAll: std::memset(mask, 0, length); return SUCCESS;
     case KVMATH_BITMASK_Set:
     case KVMATH_BITMASK_Clear:
     case KVMATH_BITMASK_Toggle:
@@ -99,8 +95,7 @@ int kvMath_setBitMask(UInt32 bit, byte* mask, int maskLength, int operation)
         else
             mask[index] ^= value;
         return SUCCESS;
-    case KVMATH_BITMASK_Test:
-        return inside && (mask[index] & value) ? SUCCESS : ERROR;
+    case KVMATH_BITMASK_Test: return inside && (mask[index] & value) ? SUCCESS : ERROR;
     case KVMATH_BITMASK_Invert:
         for (size_t k = 0; k < length; ++k)
             mask[k] = static_cast<byte>(~mask[k]);
@@ -122,8 +117,7 @@ int kvMath_setBitMask(UInt32 bit, byte* mask, int maskLength, int operation)
                 if (mask[k] & (1u << b))
                     return static_cast<int>(k * 8 + b);
         return -1;
-    default:
-        return inside ? SUCCESS : ERROR;
+    default: return inside ? SUCCESS : ERROR;
     }
 }
 
@@ -172,7 +166,8 @@ bool equalAsMaster(double a, double b, double tolerancePercent, double u, double
     return std::fabs(rA - rB) <= rT || std::fabs(A - B) <= T;
 }
 
-template <typename C> size_t length(const C* s)
+template <typename C>
+size_t length(const C* s)
 {
     size_t n = 0;
     while (s[n])
@@ -190,7 +185,8 @@ inline int token(WChar* out, const WChar* source, const WChar* trim)
     return kvString_getTokenW(out, source, blank, trim, nullptr, nullptr, nullptr);
 }
 
-template <typename C> int trimDouble(C* text, int minDecimals)
+template <typename C>
+int trimDouble(C* text, int minDecimals)
 {
     if (!text || !*text)
         return ERROR;
@@ -207,7 +203,7 @@ template <typename C> int trimDouble(C* text, int minDecimals)
     if (point != std::basic_string<C>::npos) {
         size_t decimals = work.size() - point - 1;
         if (decimals == 0 && minDecimals <= 0 && point > 0 && work[point - 1] >= '0' && work[point - 1] <= '9')
-            work.erase(point);   // no separator left dangling
+            work.erase(point);  // no separator left dangling
         for (; static_cast<long long>(decimals) < minDecimals; ++decimals)
             work.push_back(C('0'));
     }
@@ -215,7 +211,8 @@ template <typename C> int trimDouble(C* text, int minDecimals)
     return SUCCESS;
 }
 
-template <typename P> bool outOfOrder(const P& a, const P& b, int sortType)
+template <typename P>
+bool outOfOrder(const P& a, const P& b, int sortType)
 {
     switch (sortType) {
     case KVMATH_SORT_XAscending: return a.x > b.x;
@@ -228,11 +225,11 @@ template <typename P> bool outOfOrder(const P& a, const P& b, int sortType)
     }
 }
 
-} // namespace kvmath
-} // namespace
+}  // namespace kvmath
+}  // namespace
 
-int kvMath_compareDoublesAsMasterW(double a, double b, double tolerancePercent, WChar* diffText,
-                                   const WChar* unitLabel, double uorsPerMaster)
+int kvMath_compareDoublesAsMasterW(double a, double b, double tolerancePercent, WChar* diffText, const WChar* unitLabel,
+                                   double uorsPerMaster)
 {
     double rA, rB;
     if (kvmath::equalAsMaster(a, b, tolerancePercent, uorsPerMaster, rA, rB))
@@ -253,8 +250,8 @@ int kvMath_compareDoublesAsMasterW(double a, double b, double tolerancePercent, 
     return 0;
 }
 
-int kvMath_compareDoublesAsMasterA(double a, double b, double tolerancePercent, char* diffText,
-                                   const char* unitLabel, double uorsPerMaster)
+int kvMath_compareDoublesAsMasterA(double a, double b, double tolerancePercent, char* diffText, const char* unitLabel,
+                                   double uorsPerMaster)
 {
     double rA, rB;
     if (kvmath::equalAsMaster(a, b, tolerancePercent, uorsPerMaster, rA, rB))

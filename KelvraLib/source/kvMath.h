@@ -51,10 +51,10 @@ int kvMath_setBitMask(UInt32 bit, byte* mask, int maskLength, int operation);
 // 1 when equal (rounded to whole UORs, or unrounded); otherwise 0 and, when
 // diffText is given, the difference for the user labelled with the unit
 // label ("MU" when null).
-int kvMath_compareDoublesAsMasterW(double a, double b, double tolerancePercent, WChar* diffText,
-                                   const WChar* unitLabel, double uorsPerMaster);
-int kvMath_compareDoublesAsMasterA(double a, double b, double tolerancePercent, char* diffText,
-                                   const char* unitLabel, double uorsPerMaster);
+int kvMath_compareDoublesAsMasterW(double a, double b, double tolerancePercent, WChar* diffText, const WChar* unitLabel,
+                                   double uorsPerMaster);
+int kvMath_compareDoublesAsMasterA(double a, double b, double tolerancePercent, char* diffText, const char* unitLabel,
+                                   double uorsPerMaster);
 // Trims blanks and, after a ".", trailing zeros (a "." left last goes too),
 // then pads with "0" to minDecimals decimals when the text has a "." (none
 // is added). The buffer must hold minDecimals more characters. 0; 0x8000 for

@@ -27,7 +27,8 @@ void asciiTime(char out[32])
                   t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
-template <typename Attempt> void* shrinking(size_t requested, size_t* obtained, Attempt attempt)
+template <typename Attempt>
+void* shrinking(size_t requested, size_t* obtained, Attempt attempt)
 {
     if (obtained)
         *obtained = 0;
@@ -48,7 +49,7 @@ template <typename Attempt> void* shrinking(size_t requested, size_t* obtained, 
     return block;
 }
 
-} // namespace
+}  // namespace
 
 int kvMisc_getWindowsVersion(UInt32* major, UInt32* minor, UInt32* build)
 {

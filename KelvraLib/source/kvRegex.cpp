@@ -19,8 +19,7 @@ pcre* kvRegex_create(const char* pattern, int caseless, int options, char* error
     const char* message = nullptr;
     int offset = 0;
     pcre* regex = pcre_compile(pattern, flags, &message, &offset, nullptr);
-    if (!regex && errorText)
-    {
+    if (!regex && errorText) {
         size_t n = message ? strlen(message) : 0;
         if (n > 255)
             n = 255;
@@ -47,7 +46,7 @@ int kvRegex_matchStringW(const pcre* regex, const WChar* subject)
     if (!regex || !subject)
         return 0;
     std::string narrow;
-    kvConv_toNarrowExact(subject, narrow);   // empty when it cannot be converted
+    kvConv_toNarrowExact(subject, narrow);  // empty when it cannot be converted
     return kvRegex_matchString(regex, narrow.c_str());
 }
 

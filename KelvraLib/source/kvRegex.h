@@ -1,8 +1,8 @@
 // Perl-compatible regular expressions (PCRE, 8-bit library in UTF-8 mode).
 // Compile, match and destroy right away; nothing is cached.
 #pragma once
-#include <pcre.h>
 #include "msTypes.h"
+#include <pcre.h>
 
 // Compiles pattern (UTF-8) with the caller's PCRE option bits plus PCRE_UTF8,
 // and PCRE_CASELESS when caseless is non-zero. Null for a null pattern or a

@@ -17,7 +17,8 @@
 
 namespace {
 
-template <typename C> size_t len(const C* s)
+template <typename C>
+size_t len(const C* s)
 {
     size_t n = 0;
     while (s[n])
@@ -25,7 +26,8 @@ template <typename C> size_t len(const C* s)
     return n;
 }
 
-template <typename C> bool inSet(C c, const C* set)
+template <typename C>
+bool inSet(C c, const C* set)
 {
     if (!set)
         return false;
@@ -43,7 +45,8 @@ WChar upper(WChar c)
     return static_cast<WChar>(std::towupper(static_cast<wint_t>(c)));
 }
 
-template <typename C> std::basic_string<C> upperCopy(const C* s, size_t n)
+template <typename C>
+std::basic_string<C> upperCopy(const C* s, size_t n)
 {
     std::basic_string<C> out(s, n);
     for (C& c : out)
@@ -52,8 +55,8 @@ template <typename C> std::basic_string<C> upperCopy(const C* s, size_t n)
 }
 
 template <typename C>
-int getToken(C* out, const C* source, const C* skip, const C* trim, const C* drop, const C* separators,
-             const C* stop, const C* quotes, int limit)
+int getToken(C* out, const C* source, const C* skip, const C* trim, const C* drop, const C* separators, const C* stop,
+             const C* quotes, int limit)
 {
     if (!source)
         return 0;
@@ -91,7 +94,8 @@ int getToken(C* out, const C* source, const C* skip, const C* trim, const C* dro
     return static_cast<int>(i);
 }
 
-template <typename C> int copyN(C* out, const C* source, int n)
+template <typename C>
+int copyN(C* out, const C* source, int n)
 {
     if (!out || !source || n <= 0)
         return 0;
@@ -104,7 +108,8 @@ template <typename C> int copyN(C* out, const C* source, int n)
     return i;
 }
 
-template <typename C> int compareN(const C* a, const C* b, int n)
+template <typename C>
+int compareN(const C* a, const C* b, int n)
 {
     if (!a || !b || n <= 0)
         return -1;
@@ -114,7 +119,8 @@ template <typename C> int compareN(const C* a, const C* b, int n)
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-template <typename C> int compare(const C* a, const C* b)
+template <typename C>
+int compare(const C* a, const C* b)
 {
     if (!a || !b)
         return 0;
@@ -122,7 +128,8 @@ template <typename C> int compare(const C* a, const C* b)
     return compareN(a, b, static_cast<int>(std::min<size_t>(n, INT_MAX)));
 }
 
-template <typename C> int compareSuffixN(const C* a, const C* b, int n)
+template <typename C>
+int compareSuffixN(const C* a, const C* b, int n)
 {
     if (!a || !b || n <= 0)
         return -1;
@@ -133,7 +140,8 @@ template <typename C> int compareSuffixN(const C* a, const C* b, int n)
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-template <typename C> C* findNoCase(const C* text, const C* sought, int n)
+template <typename C>
+C* findNoCase(const C* text, const C* sought, int n)
 {
     if (!text || !sought || n < 1)
         return nullptr;
@@ -145,7 +153,8 @@ template <typename C> C* findNoCase(const C* text, const C* sought, int n)
     return at == std::basic_string<C>::npos ? nullptr : const_cast<C*>(text + at);
 }
 
-template <typename C> int countChars(const C* text, const C* set)
+template <typename C>
+int countChars(const C* text, const C* set)
 {
     if (!text || !set)
         return 0;
@@ -156,7 +165,8 @@ template <typename C> int countChars(const C* text, const C* set)
     return n;
 }
 
-template <typename C, typename Test> int classTest(const C* text, int all, Test test)
+template <typename C, typename Test>
+int classTest(const C* text, int all, Test test)
 {
     if (!text || !*text)
         return 0;
@@ -170,19 +180,22 @@ template <typename C, typename Test> int classTest(const C* text, int all, Test 
     return all ? 1 : 0;
 }
 
-template <typename C> int isNumeric(const C* text, int all, int allowPoint, int allowMinus)
+template <typename C>
+int isNumeric(const C* text, int all, int allowPoint, int allowMinus)
 {
     return classTest(text, all, [&](C c, size_t i) {
         return (c >= '0' && c <= '9') || (allowPoint && c == '.') || (allowMinus && i == 0 && c == '-');
     });
 }
 
-template <typename C> bool isControl(C c)
+template <typename C>
+bool isControl(C c)
 {
     return c < 32 || c == 127 || c == 255;
 }
 
-template <typename C> int replaceChars(C* out, const C* input, const C* set, const C* replacement, int controls)
+template <typename C>
+int replaceChars(C* out, const C* input, const C* set, const C* replacement, int controls)
 {
     if (!out || !input || !*input)
         return ERROR;
@@ -191,9 +204,9 @@ template <typename C> int replaceChars(C* out, const C* input, const C* set, con
     try {
         for (const C* p = input; *p; ++p) {
             C c = *p;
-            bool replace = inSet(c, set) || (controls && isControl(static_cast<UInt32>(
-                                                              sizeof(C) == 1 ? static_cast<unsigned char>(c)
-                                                                             : static_cast<UInt32>(c))));
+            bool replace = inSet(c, set) ||
+                           (controls && isControl(static_cast<UInt32>(sizeof(C) == 1 ? static_cast<unsigned char>(c)
+                                                                                     : static_cast<UInt32>(c))));
             if (replace)
                 result += repl;
             else
@@ -206,7 +219,8 @@ template <typename C> int replaceChars(C* out, const C* input, const C* set, con
     return SUCCESS;
 }
 
-template <typename C> int spaceToUnderscore(C* text)
+template <typename C>
+int spaceToUnderscore(C* text)
 {
     if (!text || !*text)
         return ERROR;
@@ -237,7 +251,7 @@ bool replaceOnce(std::string& dst, const std::string& src, const char* sought, c
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---- tokens ----------------------------------------------------------------------
 
@@ -247,8 +261,8 @@ int kvString_getTokenSizedA(char* out, const char* source, const char* skip, con
     return getToken<char>(out, source, skip, trim, drop, separators, stop, nullptr, limit);
 }
 
-int kvString_getTokenSizedW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim,
-                            const WChar* drop, const WChar* separators, const WChar* stop, int limit)
+int kvString_getTokenSizedW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
+                            const WChar* separators, const WChar* stop, int limit)
 {
     return getToken<WChar>(out, source, skip, trim, drop, separators, stop, nullptr, limit);
 }
@@ -259,9 +273,8 @@ int kvString_getTokenSizedExtA(char* out, const char* source, const char* skip, 
     return getToken<char>(out, source, skip, trim, drop, separators, stop, quotes, limit);
 }
 
-int kvString_getTokenSizedExtW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim,
-                               const WChar* drop, const WChar* separators, const WChar* stop, const WChar* quotes,
-                               int limit)
+int kvString_getTokenSizedExtW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
+                               const WChar* separators, const WChar* stop, const WChar* quotes, int limit)
 {
     return getToken<WChar>(out, source, skip, trim, drop, separators, stop, quotes, limit);
 }
@@ -380,9 +393,8 @@ int kvString_isAlpha(const char* text, int all)
 
 int kvString_isAlphaNumeric(const char* text, int all)
 {
-    return classTest(text, all, [](char c, size_t) {
-        return asciiLetter(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9');
-    });
+    return classTest(
+        text, all, [](char c, size_t) { return asciiLetter(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9'); });
 }
 
 int kvString_isPrintable(const char* text, int all)
@@ -426,8 +438,7 @@ int kvString_replaceCharsA(char* out, const char* input, const char* set, const 
     return replaceChars(out, input, set, replacement, controls);
 }
 
-int kvString_replaceCharsW(WChar* out, const WChar* input, const WChar* set, const WChar* replacement,
-                           int controls)
+int kvString_replaceCharsW(WChar* out, const WChar* input, const WChar* set, const WChar* replacement, int controls)
 {
     return replaceChars(out, input, set, replacement, controls);
 }
@@ -544,9 +555,9 @@ namespace kvwild {
 // text), so it never changes a result and the tables below leave it out.
 enum class Variant
 {
-    Plain,   // kvString_matchWithWildcards
-    Ext,     // kvString_matchWithWildcardsExtA / ExtW
-    Plus,    // kvString_matchWithWildcardsPlus (only its own walk; what it calls is Plain)
+    Plain,  // kvString_matchWithWildcards
+    Ext,    // kvString_matchWithWildcardsExtA / ExtW
+    Plus,   // kvString_matchWithWildcardsPlus (only its own walk; what it calls is Plain)
 };
 
 constexpr size_t npos = static_cast<size_t>(-1);
@@ -560,7 +571,8 @@ inline int upperOf(int c) { return (c >= 0 && c <= 255) ? std::toupper(c) : c; }
 inline bool isLetterOrDigit(int c) { return c >= 0 && c <= 255 && (std::isalpha(c) || std::isdigit(c)); }
 inline bool sameChar(int a, int b, bool caseSensitive) { return caseSensitive ? a == b : upperOf(a) == upperOf(b); }
 
-template <typename C> size_t length(const C* s)
+template <typename C>
+size_t length(const C* s)
 {
     size_t n = 0;
     while (s[n])
@@ -570,7 +582,8 @@ template <typename C> size_t length(const C* s)
 
 // Index of the "]" that closes the "[" at open (inner brackets nest); npos
 // when the set is not closed.
-template <typename C> size_t closingBracket(const C* p, size_t pn, size_t open)
+template <typename C>
+size_t closingBracket(const C* p, size_t pn, size_t open)
 {
     int depth = 0;
     for (size_t k = open; k < pn; ++k) {
@@ -582,7 +595,8 @@ template <typename C> size_t closingBracket(const C* p, size_t pn, size_t open)
     return npos;
 }
 
-template <typename C> bool contains(const C* s, size_t n, int c)
+template <typename C>
+bool contains(const C* s, size_t n, int c)
 {
     for (size_t k = 0; k < n; ++k)
         if (code(s[k]) == c)
@@ -591,7 +605,8 @@ template <typename C> bool contains(const C* s, size_t n, int c)
 }
 
 // How many text characters an alternative without "*" and "|" takes.
-template <typename C> size_t alternativeLength(const C* alt, size_t n, Variant variant)
+template <typename C>
+size_t alternativeLength(const C* alt, size_t n, Variant variant)
 {
     if (variant != Variant::Plus)
         return n;
@@ -653,12 +668,12 @@ bool inCharacterSet(const C* s, size_t n, int c, bool caseSensitive, Variant var
 
 enum class Kind
 {
-    Literal,         // takes one equal character
-    LetterOrDigit,   // "?"
-    Star,            // "*"
-    Optional,        // "|" (level 3 and above)
-    Set,             // "[...]", "[^...]"
-    Alternatives,    // "[ab,cd]" (level 3 and above)
+    Literal,        // takes one equal character
+    LetterOrDigit,  // "?"
+    Star,           // "*"
+    Optional,       // "|" (level 3 and above)
+    Set,            // "[...]", "[^...]"
+    Alternatives,   // "[ab,cd]" (level 3 and above)
 };
 
 struct Element
@@ -674,7 +689,8 @@ struct Element
 // The elements of a pattern at a level (above 0). Without alternatives a
 // bracket with commas is a set: the pieces of an alternative hold no comma,
 // so this only says that an alternative never nests.
-template <typename C> std::vector<Element> elementsOf(const C* p, size_t pn, int level, bool alternatives)
+template <typename C>
+std::vector<Element> elementsOf(const C* p, size_t pn, int level, bool alternatives)
 {
     std::vector<Element> out;
     for (size_t i = 0; i < pn;) {
@@ -706,8 +722,8 @@ template <typename C> std::vector<Element> elementsOf(const C* p, size_t pn, int
     return out;
 }
 
-using Row = std::vector<unsigned char>;   // a flag per text position 0..text length
-using Ends = std::vector<ptrdiff_t>;      // an end position per text position, -1 for none
+using Row = std::vector<unsigned char>;  // a flag per text position 0..text length
+using Ends = std::vector<ptrdiff_t>;     // an end position per text position, -1 for none
 
 // The alternative a bracket takes at each text position: the characters it
 // takes (-1 when none matches) and whether it ends in "*".
@@ -717,15 +733,14 @@ struct Choices
     Row endsInStar;
 };
 
-template <typename C> class Matcher
+template <typename C>
+class Matcher
 {
 public:
-    Matcher(const C* pattern, size_t patternLength, const C* text, size_t textLength, int level,
-            bool caseSensitive)
+    Matcher(const C* pattern, size_t patternLength, const C* text, size_t textLength, int level, bool caseSensitive)
         : p_(pattern), pn_(patternLength), t_(text), tn_(textLength), level_(level), cs_(caseSensitive),
           elements_(elementsOf(pattern, patternLength, level, true))
-    {
-    }
+    {}
 
     // Entry j: whether the pattern matches the text from position j.
     Row rowFromEachPosition() const
@@ -764,12 +779,9 @@ private:
     bool takes(const C* p, const Element& e, int c, Variant rules) const
     {
         switch (e.kind) {
-        case Kind::LetterOrDigit:
-            return isLetterOrDigit(c);
-        case Kind::Set:
-            return inCharacterSet(p + e.from, e.to - e.from, c, cs_, rules) != e.negated;
-        default:
-            return sameChar(code(p[e.at]), c, cs_);
+        case Kind::LetterOrDigit: return isLetterOrDigit(c);
+        case Kind::Set: return inCharacterSet(p + e.from, e.to - e.from, c, cs_, rules) != e.negated;
+        default: return sameChar(code(p[e.at]), c, cs_);
         }
     }
 
@@ -789,9 +801,7 @@ private:
             for (size_t j = 0; j <= tn_; ++j)
                 out[j] = called[j] || (j < tn_ && walked[j + 1]);
             return;
-        case Kind::Alternatives:
-            alternativesRow(e, rules, walked, out);
-            return;
+        case Kind::Alternatives: alternativesRow(e, rules, walked, out); return;
         default:
             for (size_t j = 0; j <= tn_; ++j)
                 out[j] = j < tn_ && takes(p_, e, code(t_[j]), rules) && walked[j + 1];
@@ -922,7 +932,8 @@ private:
     }
 };
 
-template <typename C> int matchEntry(const C* pattern, const C* text, int level, int caseSensitive, Variant variant)
+template <typename C>
+int matchEntry(const C* pattern, const C* text, int level, int caseSensitive, Variant variant)
 {
     if (!pattern || !text)
         return 0;
@@ -983,7 +994,8 @@ int readMember(std::basic_string<C>& member, const C* source, const C* skip, con
     return consumed;
 }
 
-template <typename C> std::string asciiOf(const std::basic_string<C>& s)
+template <typename C>
+std::string asciiOf(const std::basic_string<C>& s)
 {
     std::string narrow;
     for (C c : s)
@@ -1009,11 +1021,18 @@ bool sameMember(const std::string& a, const std::string& b, int ignoreCase)
 
 // ---- integer ranges -----------------------------------------------------------------------
 
-inline int isNumericExt(const char* s, int all, int point, int minus) { return kvString_isNumericExtA(s, all, point, minus); }
-inline int isNumericExt(const WChar* s, int all, int point, int minus) { return kvString_isNumericExtW(s, all, point, minus); }
+inline int isNumericExt(const char* s, int all, int point, int minus)
+{
+    return kvString_isNumericExtA(s, all, point, minus);
+}
+inline int isNumericExt(const WChar* s, int all, int point, int minus)
+{
+    return kvString_isNumericExtW(s, all, point, minus);
+}
 
 // A decimal integer with an optional leading "-" and at least one digit.
-template <typename C> bool isInteger(const std::basic_string<C>& s)
+template <typename C>
+bool isInteger(const std::basic_string<C>& s)
 {
     if (!isNumericExt(s.c_str(), 1, 0, 1))
         return false;
@@ -1023,7 +1042,8 @@ template <typename C> bool isInteger(const std::basic_string<C>& s)
     return false;
 }
 
-template <typename C> int toInt(const std::basic_string<C>& s)
+template <typename C>
+int toInt(const std::basic_string<C>& s)
 {
     long long v = 0;
     size_t k = 0;
@@ -1041,7 +1061,8 @@ template <typename C> int toInt(const std::basic_string<C>& s)
     return static_cast<int>(v);
 }
 
-template <typename C> bool onlyBlanks(const C* s)
+template <typename C>
+bool onlyBlanks(const C* s)
 {
     for (; *s; ++s)
         if (*s != ' ')
@@ -1049,7 +1070,8 @@ template <typename C> bool onlyBlanks(const C* s)
     return true;
 }
 
-template <typename C> int validNumericRange(const C* member, int allowSingle, int* low, int* high, int* isRange)
+template <typename C>
+int validNumericRange(const C* member, int allowSingle, int* low, int* high, int* isRange)
 {
     static const C blank[] = {' ', 0};
     static const C dash[] = {'-', 0};
@@ -1125,7 +1147,8 @@ bool bitMaskMember(const std::string& member, long long& from, long long& to)
     return from <= to;
 }
 
-template <typename C> int buildBitMask(byte* mask, const C* list, int byteCount, int base)
+template <typename C>
+int buildBitMask(byte* mask, const C* list, int byteCount, int base)
 {
     static const C comma[] = {',', 0};
     static const C blanks[] = {' ', '\t', 0};
@@ -1136,8 +1159,8 @@ template <typename C> int buildBitMask(byte* mask, const C* list, int byteCount,
     const long long lastValue = static_cast<long long>(base) + static_cast<long long>(byteCount) * 8 - 1;
     std::basic_string<C> member;
     for (const C* p = list;;) {
-        int consumed = readMember(member, p, static_cast<const C*>(nullptr), static_cast<const C*>(nullptr),
-                                  blanks, comma, static_cast<const C*>(nullptr));
+        int consumed = readMember(member, p, static_cast<const C*>(nullptr), static_cast<const C*>(nullptr), blanks,
+                                  comma, static_cast<const C*>(nullptr));
         if (consumed <= 0)
             break;
         p += consumed;
@@ -1160,9 +1183,8 @@ std::string bitMaskText(const byte* mask, int byteCount, int base)
     long long runStart = 0, runEnd = 0;
     const long long bits = byteCount > 0 ? static_cast<long long>(byteCount) * 8 : 0;
     for (long long bit = 0; bit <= bits; ++bit) {
-        bool set = bit < bits &&
-                   kvMath_setBitMask(static_cast<UInt32>(bit), const_cast<byte*>(mask), byteCount,
-                                     KVMATH_BITMASK_Test) == SUCCESS;
+        bool set = bit < bits && kvMath_setBitMask(static_cast<UInt32>(bit), const_cast<byte*>(mask), byteCount,
+                                                   KVMATH_BITMASK_Test) == SUCCESS;
         long long value = base + bit;
         if (set && !previousSet) {
             std::snprintf(number, sizeof number, out.empty() ? "%lld" : ",%lld", value);
@@ -1179,13 +1201,13 @@ std::string bitMaskText(const byte* mask, int byteCount, int base)
     return out;
 }
 
-} // namespace kvwild
-} // namespace
+}  // namespace kvwild
+}  // namespace
 
 // ---- rules shared with kvStringAsList --------------------------------------------------
 
-int kvString_readMember(std::string& member, const char* source, const char* skip, const char* trim,
-                        const char* drop, const char* separators, const char* quotes)
+int kvString_readMember(std::string& member, const char* source, const char* skip, const char* trim, const char* drop,
+                        const char* separators, const char* quotes)
 {
     return kvwild::readMember(member, source, skip, trim, drop, separators, quotes);
 }
@@ -1442,11 +1464,10 @@ bool compareLogicalName(const std::string& patternText, const std::string& nameT
     return j == n.size();
 }
 
-} // namespace kvwild
-} // namespace
+}  // namespace kvwild
+}  // namespace
 
-int kvString_CompareLogicalNames2(const char* pattern, const char* name, int isList, char separator,
-                                  int caseSensitive)
+int kvString_CompareLogicalNames2(const char* pattern, const char* name, int isList, char separator, int caseSensitive)
 {
     if (!pattern || !name)
         return 0;
@@ -1487,7 +1508,8 @@ int kvString_listGetSize(const char* list, const char* separators, const char* q
 namespace {
 namespace kvwild {
 
-template <typename C> C* listEntry(const C* list, const C* separators, const C* quotes, int index)
+template <typename C>
+C* listEntry(const C* list, const C* separators, const C* quotes, int index)
 {
     if (!list || !separators || index < 0)
         return nullptr;
@@ -1503,8 +1525,8 @@ template <typename C> C* listEntry(const C* list, const C* separators, const C* 
     }
 }
 
-} // namespace kvwild
-} // namespace
+}  // namespace kvwild
+}  // namespace
 
 char* kvString_listGetEntryA(const char* list, const char* separators, const char* quotes, int index)
 {
@@ -1524,8 +1546,8 @@ int kvString_listIsMemberExt(const char* list, const char* member, const char* s
     const std::string sought(member);
     std::string current;
     for (const char* p = list;;) {
-        int consumed = kvwild::readMember(current, p, blanks, blanks, static_cast<const char*>(nullptr),
-                                          separators, quotes);
+        int consumed =
+            kvwild::readMember(current, p, blanks, blanks, static_cast<const char*>(nullptr), separators, quotes);
         if (consumed <= 0)
             return 0;
         if (kvwild::sameMember(current, sought, ignoreCase))
@@ -1551,8 +1573,8 @@ int kvString_listIsMemberW(const WChar* list, const WChar* member, const WChar* 
     char* narrowBlanks = kvString_allocNarrowFromWide(blanks);
     int result = 0;
     if (narrowList && narrowMember && narrowSeparators && (narrowBlanks || !blanks))
-        result = kvString_listIsMemberExt(narrowList, narrowMember, narrowSeparators, narrowBlanks, nullptr,
-                                          ignoreCase);
+        result =
+            kvString_listIsMemberExt(narrowList, narrowMember, narrowSeparators, narrowBlanks, nullptr, ignoreCase);
     kvString_freeAllocated(narrowList);
     kvString_freeAllocated(narrowMember);
     kvString_freeAllocated(narrowSeparators);
@@ -1570,8 +1592,8 @@ int kvString_listsAreSame(const char* list1, const char* list2, const char* sepa
         std::vector<std::string> out;
         std::string member;
         for (const char* p = list;;) {
-            int consumed = kvwild::readMember(member, p, blanks, blanks, static_cast<const char*>(nullptr),
-                                              separators, static_cast<const char*>(nullptr));
+            int consumed = kvwild::readMember(member, p, blanks, blanks, static_cast<const char*>(nullptr), separators,
+                                              static_cast<const char*>(nullptr));
             if (consumed <= 0)
                 return out;
             if (!member.empty())

@@ -26,13 +26,12 @@
 // characters consumed; 0 for a null source (out untouched) or nothing left.
 int kvString_getTokenSizedA(char* out, const char* source, const char* skip, const char* trim, const char* drop,
                             const char* separators, const char* stop, int limit);
-int kvString_getTokenSizedW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim,
-                            const WChar* drop, const WChar* separators, const WChar* stop, int limit);
+int kvString_getTokenSizedW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
+                            const WChar* separators, const WChar* stop, int limit);
 int kvString_getTokenSizedExtA(char* out, const char* source, const char* skip, const char* trim, const char* drop,
                                const char* separators, const char* stop, const char* quotes, int limit);
-int kvString_getTokenSizedExtW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim,
-                               const WChar* drop, const WChar* separators, const WChar* stop, const WChar* quotes,
-                               int limit);
+int kvString_getTokenSizedExtW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
+                               const WChar* separators, const WChar* stop, const WChar* quotes, int limit);
 int kvString_getTokenA(char* out, const char* source, const char* skip, const char* trim, const char* drop,
                        const char* separators, const char* stop);
 int kvString_getTokenW(WChar* out, const WChar* source, const WChar* skip, const WChar* trim, const WChar* drop,
@@ -89,9 +88,9 @@ int kvString_countCharsW(const WChar* text, const WChar* set);
 // ---- character classes -------------------------------------------------------
 // With all set: 1 when every character is of the class; otherwise 1 when at
 // least one is. 0 for null or empty text.
-int kvString_isAlpha(const char* text, int all);          // A-Z, a-z
-int kvString_isAlphaNumeric(const char* text, int all);   // letters and 0-9
-int kvString_isPrintable(const char* text, int all);      // every byte but < 32, 127, 255
+int kvString_isAlpha(const char* text, int all);         // A-Z, a-z
+int kvString_isAlphaNumeric(const char* text, int all);  // letters and 0-9
+int kvString_isPrintable(const char* text, int all);     // every byte but < 32, 127, 255
 // Digits; with allowPoint also "." anywhere; with allowMinus also "-" as the
 // first character.
 int kvString_isNumericExtA(const char* text, int all, int allowPoint, int allowMinus);
@@ -109,8 +108,7 @@ int kvString_replace(char* out, const char* input, const char* sought, const cha
 // becomes the replacement (removed when it is null or empty); out may be the
 // input. 0; 0x8000 for a null out or input, an empty input or no memory.
 int kvString_replaceCharsA(char* out, const char* input, const char* set, const char* replacement, int controls);
-int kvString_replaceCharsW(WChar* out, const WChar* input, const WChar* set, const WChar* replacement,
-                           int controls);
+int kvString_replaceCharsW(WChar* out, const WChar* input, const WChar* set, const WChar* replacement, int controls);
 // Blanks become "_"; 0, 0x8000 for null or empty text.
 int kvString_spaceToUnderscoreA(char* text);
 int kvString_spaceToUnderscoreW(WChar* text);
@@ -184,8 +182,7 @@ int kvString_replaceWithWildcards(const char* text, char* out, const char* patte
 // Compares a name with a name pattern ("*" and "?", no backtracking), blanks
 // and tabs around both ignored, case-insensitive unless caseSensitive; with
 // isList the pattern is a list cut at the separator and any piece may match.
-int kvString_CompareLogicalNames2(const char* pattern, const char* name, int isList, char separator,
-                                  int caseSensitive);
+int kvString_CompareLogicalNames2(const char* pattern, const char* name, int isList, char separator, int caseSensitive);
 int kvString_CompareLogicalNames(const char* pattern, const char* name, int isList, char separator);
 
 // ---- list strings -------------------------------------------------------------------

@@ -9,7 +9,8 @@
 
 namespace {
 
-template <typename C> int findDouble(double value, const C* list, const C* separators, double tolerance)
+template <typename C>
+int findDouble(double value, const C* list, const C* separators, double tolerance)
 {
     static const C blank[] = {' ', 0};
     if (!list || !separators)
@@ -80,7 +81,7 @@ int matchInRange(const C* list, const C* text, int level, const C* skip, const C
     }
 }
 
-} // namespace
+}  // namespace
 
 int kvStringAsList_findDoubleA(double value, const char* list, const char* separators, double tolerance)
 {
@@ -123,10 +124,10 @@ int kvStringAsList_matchStringInAlphaNumericRangeA(const char* list, const char*
     return matchInRange(list, text, level, skip, trim, drop, separators, quotes, low, high, isRange, caseSensitive);
 }
 
-int kvStringAsList_matchStringInAlphaNumericRangeW(const WChar* list, const WChar* text, int level,
-                                                   const WChar* skip, const WChar* trim, const WChar* drop,
-                                                   const WChar* separators, const WChar* quotes, int* low,
-                                                   int* high, int* isRange, int caseSensitive)
+int kvStringAsList_matchStringInAlphaNumericRangeW(const WChar* list, const WChar* text, int level, const WChar* skip,
+                                                   const WChar* trim, const WChar* drop, const WChar* separators,
+                                                   const WChar* quotes, int* low, int* high, int* isRange,
+                                                   int caseSensitive)
 {
     return matchInRange(list, text, level, skip, trim, drop, separators, quotes, low, high, isRange, caseSensitive);
 }

@@ -26,7 +26,7 @@ int kvStringAsList_matchStringInAlphaNumericRangeA(const char* list, const char*
                                                    const char* trim, const char* drop, const char* separators,
                                                    const char* quotes, int* low, int* high, int* isRange,
                                                    int caseSensitive);
-int kvStringAsList_matchStringInAlphaNumericRangeW(const WChar* list, const WChar* text, int level,
-                                                   const WChar* skip, const WChar* trim, const WChar* drop,
-                                                   const WChar* separators, const WChar* quotes, int* low,
-                                                   int* high, int* isRange, int caseSensitive);
+int kvStringAsList_matchStringInAlphaNumericRangeW(const WChar* list, const WChar* text, int level, const WChar* skip,
+                                                   const WChar* trim, const WChar* drop, const WChar* separators,
+                                                   const WChar* quotes, int* low, int* high, int* isRange,
+                                                   int caseSensitive);

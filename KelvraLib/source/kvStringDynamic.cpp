@@ -8,7 +8,8 @@
 
 namespace {
 
-template <typename C> size_t length(const C* s)
+template <typename C>
+size_t length(const C* s)
 {
     size_t n = 0;
     while (s[n])
@@ -16,7 +17,8 @@ template <typename C> size_t length(const C* s)
     return n;
 }
 
-template <typename C> int add(C** variable, const C* text)
+template <typename C>
+int add(C** variable, const C* text)
 {
     if (!variable || !text)
         return ERROR;
@@ -30,7 +32,8 @@ template <typename C> int add(C** variable, const C* text)
     return SUCCESS;
 }
 
-template <typename C> int release(C** variable)
+template <typename C>
+int release(C** variable)
 {
     if (!variable || !*variable)
         return ERROR;
@@ -39,7 +42,7 @@ template <typename C> int release(C** variable)
     return SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 int kvStringDynamic_addA(char** variable, const char* text) { return add(variable, text); }
 

@@ -1,6 +1,6 @@
 #include "kvStringFixed.h"
-#include "tlFormat.h"
 #include "dlmSystem.h"
+#include "tlFormat.h"
 
 #include <cctype>
 #include <climits>
@@ -14,15 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "kvConv.h"
 #include "kvMath.h"
 #include "kvString.h"
-#include "kvConv.h"
 
 namespace {
 
-constexpr size_t kFormatLimit = 1023;   // formatted members: a buffer of 1,024 characters
+constexpr size_t kFormatLimit = 1023;  // formatted members: a buffer of 1,024 characters
 
-template <typename C> size_t length(const C* s)
+template <typename C>
+size_t length(const C* s)
 {
     size_t n = 0;
     while (s[n])
@@ -41,8 +42,22 @@ std::u16string wideOf(const std::string& narrow) { return wideOf(narrow.data(), 
 // printed by the C library and widened; texts are converted in the locale's
 // code page.
 
-enum class Size { None, HH, H, L, LL, LongDouble, I64, I32, I, J, Z, T, W };
-
+enum class Size
+{
+    None,
+    HH,
+    H,
+    L,
+    LL,
+    LongDouble,
+    I64,
+    I32,
+    I,
+    J,
+    Z,
+    T,
+    W
+};
 
 // ---- members ---------------------------------------------------------------------------------
 
@@ -56,7 +71,8 @@ inline WChar upper(WChar c)
 }
 
 // Algorithm of every append: separator, then the text.
-template <typename C> void appendMember(std::basic_string<C>& list, const C* separator, int capitalise, std::basic_string<C> text)
+template <typename C>
+void appendMember(std::basic_string<C>& list, const C* separator, int capitalise, std::basic_string<C> text)
 {
     const bool wasEmpty = list.empty();
     if (!wasEmpty && list.back() != C('\n') && separator)
@@ -68,7 +84,8 @@ template <typename C> void appendMember(std::basic_string<C>& list, const C* sep
     }
 }
 
-template <typename C> int appendToBuffer(C* list, const C* separator, int capitalise, const std::basic_string<C>& text)
+template <typename C>
+int appendToBuffer(C* list, const C* separator, int capitalise, const std::basic_string<C>& text)
 {
     std::basic_string<C> whole(list);
     appendMember(whole, separator, capitalise, text);
@@ -76,7 +93,8 @@ template <typename C> int appendToBuffer(C* list, const C* separator, int capita
     return SUCCESS;
 }
 
-template <typename C> const C* listSeparator()
+template <typename C>
+const C* listSeparator()
 {
     static const C separator[] = {',', ' ', 0};
     return separator;
@@ -96,7 +114,8 @@ std::string numberText(double value, int decimals)
     return buffer.data();
 }
 
-template <typename C> std::basic_string<C> textOf(const std::string& ascii)
+template <typename C>
+std::basic_string<C> textOf(const std::string& ascii)
 {
     if constexpr (sizeof(C) == 1)
         return ascii;
@@ -104,7 +123,8 @@ template <typename C> std::basic_string<C> textOf(const std::string& ascii)
         return wideOf(ascii);
 }
 
-template <typename C> void appendDoubleRange(std::basic_string<C>& list, double low, double high, int decimals)
+template <typename C>
+void appendDoubleRange(std::basic_string<C>& list, double low, double high, int decimals)
 {
     const std::string lowText = numberText(low, decimals);
     if (!(low < high))
@@ -124,7 +144,8 @@ inline int token(WChar* out, const WChar* source, const WChar* drop, const WChar
 
 // One member up to the next ",", blanks dropped; the characters consumed.
 // empty tells whether the member held nothing.
-template <typename C> int readDoubleRange(const C* text, double* low, double* high, bool* empty)
+template <typename C>
+int readDoubleRange(const C* text, double* low, double* high, bool* empty)
 {
     static const C blanks[] = {' ', '\t', 0};
     static const C comma[] = {',', 0};
@@ -156,7 +177,8 @@ template <typename C> int readDoubleRange(const C* text, double* low, double* hi
     return consumed;
 }
 
-template <typename C> int formatDoubleRanges(C* list, int decimals)
+template <typename C>
+int formatDoubleRanges(C* list, int decimals)
 {
     if (!list)
         return SUCCESS;
@@ -214,7 +236,8 @@ inline int listFromMask(WChar* out, const byte* mask, int bytes, int base)
     return kvString_buildStringFromBitMaskW(out, mask, bytes, base);
 }
 
-template <typename C> int formatNumericRanges(C* list, int base, int bitCount)
+template <typename C>
+int formatNumericRanges(C* list, int base, int bitCount)
 {
     if (!list || base < 0 || base >= bitCount)
         return ERROR;
@@ -292,12 +315,11 @@ int truncateBySeparator(C* list, const C* continuation, C separator, int limit, 
     return SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 // ---- appending --------------------------------------------------------------------------------
 
-int kvStringFixed_listAppendExtVA(char* list, const char* separator, int capitalise, const char* format,
-                                  va_list args)
+int kvStringFixed_listAppendExtVA(char* list, const char* separator, int capitalise, const char* format, va_list args)
 {
     if (!list || !format)
         return ERROR;

@@ -18,8 +18,7 @@
 // it is a letter. Narrow formats follow the C library's printf rules; wide
 // formats the Windows C runtime's (%s wide, %S narrow, %I64d). 0; 0x8000 for
 // a null list or format or a format error.
-int kvStringFixed_listAppendExtVA(char* list, const char* separator, int capitalise, const char* format,
-                                  va_list args);
+int kvStringFixed_listAppendExtVA(char* list, const char* separator, int capitalise, const char* format, va_list args);
 int kvStringFixed_listAppendExtVW(WChar* list, const WChar* separator, int capitalise, const WChar* format,
                                   va_list args);
 int kvStringFixed_listAppendExtA(char* list, const char* separator, int capitalise, const char* format, ...);

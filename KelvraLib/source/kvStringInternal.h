@@ -9,8 +9,8 @@
 // Reads one member of a list string with the Ext token reader (no stop
 // characters) into a string of its own size. Returns the characters
 // consumed, 0 at the end of the list (member then empty).
-int kvString_readMember(std::string& member, const char* source, const char* skip, const char* trim,
-                        const char* drop, const char* separators, const char* quotes);
+int kvString_readMember(std::string& member, const char* source, const char* skip, const char* trim, const char* drop,
+                        const char* separators, const char* quotes);
 int kvString_readMember(std::u16string& member, const WChar* source, const WChar* skip, const WChar* trim,
                         const WChar* drop, const WChar* separators, const WChar* quotes);
 // A decimal integer: digits with an optional leading "-" and at least one

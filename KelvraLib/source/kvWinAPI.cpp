@@ -1,7 +1,7 @@
 // kvWinAPI: the utility library's Windows-service wrappers (folders, file times, registry, names, file streams).
 #include "kvWinAPI.h"
-#include "tlFormat.h"
 #include "dlmSystem.h"
+#include "tlFormat.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,7 +131,7 @@ int rootOf(const WChar* name)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 // ---- folders and files --------------------------------------------------------
 
@@ -182,10 +182,7 @@ int kvWinAPI_makeDirectory(const WChar* path)
     return makeDirectory(std::u16string(path), 0);
 }
 
-int kvWinAPI_setCurrentDirA(const char* path)
-{
-    return path && chdir(winFile_nativePath(path).c_str()) == 0 ? 1 : 0;
-}
+int kvWinAPI_setCurrentDirA(const char* path) { return path && chdir(winFile_nativePath(path).c_str()) == 0 ? 1 : 0; }
 
 int kvWinAPI_setCurrentDirW(const WChar* path) { return path && chdir(nativePath(path).c_str()) == 0 ? 1 : 0; }
 
@@ -272,7 +269,7 @@ struct kvFileStream
     bool canRead = false, canWrite = false, binary = false, append = false;
     bool eof = false, fail = false, bad = false;
     bool lastWasWrite = false, lastWasRead = false;
-    bool wroteCR = false;          // the last byte written was a carriage return
+    bool wroteCR = false;  // the last byte written was a carriage return
     // Wide streams: the bytes of a character not yet complete, and a low
     // surrogate still to hand out.
     KvConvDecoder decoder{KvConvDecoder::Narrow};
@@ -280,8 +277,7 @@ struct kvFileStream
 };
 
 struct kvWFileStream : kvFileStream
-{
-};
+{};
 
 namespace {
 
@@ -298,7 +294,7 @@ void prepareRead(kvFileStream* s)
 void prepareWrite(kvFileStream* s)
 {
     if (s->append)
-        std::fseek(s->file, 0, SEEK_END);   // where the write goes anyway
+        std::fseek(s->file, 0, SEEK_END);  // where the write goes anyway
     else if (s->lastWasRead)
         std::fseek(s->file, 0, SEEK_CUR);
     s->lastWasRead = false;
@@ -310,7 +306,7 @@ void prepareWrite(kvFileStream* s)
 int getByte(kvFileStream* s)
 {
     if (!s->canRead) {
-        s->eof = s->fail = true;   // nothing can come from a stream opened for writing only
+        s->eof = s->fail = true;  // nothing can come from a stream opened for writing only
         return -1;
     }
     if (!good(s)) {
@@ -390,7 +386,7 @@ std::string openMode(const std::string& mode, bool& binary)
     if (mode.find("r+") != std::string::npos) {
         base = "r+";
     } else if (mode.find("w+") != std::string::npos) {
-        base = "w";   // writing with truncation only
+        base = "w";  // writing with truncation only
     } else if (mode.find("a+") != std::string::npos) {
         base = "a+";
     } else {
@@ -434,7 +430,8 @@ int closeStream(kvFileStream* s)
 
 // Reads a line into a std::string of at most max characters; sets newline
 // when the line's feed was consumed; false when nothing was consumed.
-template <typename GetChar> bool readLine(size_t max, GetChar get, std::vector<int>& line, bool& newline)
+template <typename GetChar>
+bool readLine(size_t max, GetChar get, std::vector<int>& line, bool& newline)
 {
     newline = false;
     bool any = false;
@@ -479,12 +476,15 @@ int getWide(kvFileStream* s)
 
 std::string toNarrowText(const std::u16string& w) { return narrow(w.c_str(), w.size()); }
 
-template <typename C> bool endsInCRLF(const C* text, size_t n) { return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n'; }
+template <typename C>
+bool endsInCRLF(const C* text, size_t n)
+{
+    return n >= 2 && text[n - 2] == '\r' && text[n - 1] == '\n';
+}
 
 // ---- the wide format walker (Windows C runtime conventions) ----------------
 
-
-} // namespace
+}  // namespace
 
 int kvWinAPI_fopen(kvFileStream** handle, const char* path, const char* mode)
 {
@@ -569,7 +569,8 @@ char* kvWinAPI_fgets(char* buffer, int size, kvFileStream* handle)
         buffer[0] = 0;
         return nullptr;
     }
-    bool any = readLine(static_cast<size_t>(size - 1), [&] { return getByte(handle); }, line, newline);
+    bool any = readLine(
+        static_cast<size_t>(size - 1), [&] { return getByte(handle); }, line, newline);
     for (size_t i = 0; i < line.size(); ++i)
         buffer[i] = static_cast<char>(line[i]);
     buffer[line.size()] = 0;
@@ -589,7 +590,8 @@ char* kvWinAPI_readString(char* buffer, int size, kvFileStream* handle, int keep
     }
     std::vector<int> line;
     bool newline;
-    bool any = readLine(static_cast<size_t>(size - 2), [&] { return getByte(handle); }, line, newline);
+    bool any = readLine(
+        static_cast<size_t>(size - 2), [&] { return getByte(handle); }, line, newline);
     size_t n = 0;
     for (; n < line.size(); ++n)
         buffer[n] = static_cast<char>(line[n]);
@@ -612,7 +614,8 @@ WChar* kvWinAPI_readWString(WChar* buffer, int size, kvWFileStream* handle, int 
     }
     std::vector<int> line;
     bool newline;
-    bool any = readLine(static_cast<size_t>(size - 2), [&] { return getWide(handle); }, line, newline);
+    bool any = readLine(
+        static_cast<size_t>(size - 2), [&] { return getWide(handle); }, line, newline);
     size_t n = 0;
     for (; n < line.size(); ++n)
         buffer[n] = static_cast<WChar>(line[n]);

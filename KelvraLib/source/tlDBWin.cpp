@@ -3,9 +3,9 @@
 
 #include <strings.h>
 
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <odbcinst.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "hostStrings.h"
-#include "tlDBWorkbook.h"
 #include "kvConv.h"
 #include "msDialog.h"
+#include "tlDBWorkbook.h"
 #include "winRegistry.h"
 
 namespace {
@@ -51,14 +51,16 @@ void copyCutNarrow(char* out, size_t capacity, U16View text) { kvConv_copyNarrow
 WChar* heapCopy(U16View text)
 {
     WChar* p = static_cast<WChar*>(std::calloc(text.size() + 1, sizeof(WChar)));
-    if (p) std::copy(text.begin(), text.end(), p);
+    if (p)
+        std::copy(text.begin(), text.end(), p);
     return p;
 }
 
 char* heapCopyNarrow(std::string_view text)
 {
     char* p = static_cast<char*>(std::calloc(text.size() + 1, 1));
-    if (p) std::memcpy(p, text.data(), text.size());
+    if (p)
+        std::memcpy(p, text.data(), text.size());
     return p;
 }
 
@@ -71,8 +73,10 @@ bool startsNoCase(U16View text, U16View prefix)
 U16 trimBlanks(U16View text)
 {
     size_t b = 0, e = text.size();
-    while (b < e && (text[b] == u' ' || text[b] == u'\t')) ++b;
-    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t' || text[e - 1] == u'\r')) --e;
+    while (b < e && (text[b] == u' ' || text[b] == u'\t'))
+        ++b;
+    while (e > b && (text[e - 1] == u' ' || text[e - 1] == u'\t' || text[e - 1] == u'\r'))
+        --e;
     return U16(text.substr(b, e - b));
 }
 
@@ -100,7 +104,11 @@ U16 fmt(U16View format, std::initializer_list<FmtArg> args)
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == u'%' && i + 1 < format.size()) {
             char16_t k = format[i + 1];
-            if (k == u'%') { out += u'%'; ++i; continue; }
+            if (k == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
             if ((k == u's' || k == u'd') && arg != args.end()) {
                 out += arg->text;
                 ++arg;
@@ -128,8 +136,8 @@ void debugOutput(U16View text)
 struct ConnectItem
 {
     U16 key;
-    U16 value;   // without braces
-    U16 raw;     // the value as it goes into the driver's text
+    U16 value;  // without braces
+    U16 raw;    // the value as it goes into the driver's text
 };
 
 // Splits a connect string by ODBC's rules: items separated by ";", a value in
@@ -139,17 +147,20 @@ std::vector<ConnectItem> parseConnect(U16View text)
     std::vector<ConnectItem> items;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == u';' || text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' ||
-                                   text[i] == u'\n'))
+        while (i < text.size() &&
+               (text[i] == u';' || text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
             ++i;
-        if (i >= text.size()) break;
+        if (i >= text.size())
+            break;
         size_t eq = i;
-        while (eq < text.size() && text[eq] != u'=' && text[eq] != u';') ++eq;
+        while (eq < text.size() && text[eq] != u'=' && text[eq] != u';')
+            ++eq;
         ConnectItem item;
         item.key = trimBlanks(text.substr(i, eq - i));
         if (eq >= text.size() || text[eq] == u';') {
             i = eq;
-            if (!item.key.empty()) items.push_back(item);
+            if (!item.key.empty())
+                items.push_back(item);
             continue;
         }
         size_t v = eq + 1;
@@ -159,7 +170,11 @@ std::vector<ConnectItem> parseConnect(U16View text)
             bool closed = false;
             while (k < text.size()) {
                 if (text[k] == u'}') {
-                    if (k + 1 < text.size() && text[k + 1] == u'}') { value += u'}'; k += 2; continue; }
+                    if (k + 1 < text.size() && text[k + 1] == u'}') {
+                        value += u'}';
+                        k += 2;
+                        continue;
+                    }
                     closed = true;
                     ++k;
                     break;
@@ -169,11 +184,13 @@ std::vector<ConnectItem> parseConnect(U16View text)
             (void)closed;
             item.value = value;
             item.raw = U16(text.substr(v, k - v));
-            while (k < text.size() && text[k] != u';') ++k;
+            while (k < text.size() && text[k] != u';')
+                ++k;
             i = k;
         } else {
             size_t k = v;
-            while (k < text.size() && text[k] != u';') ++k;
+            while (k < text.size() && text[k] != u';')
+                ++k;
             item.raw = U16(text.substr(v, k - v));
             item.value = item.raw;
             i = k;
@@ -185,18 +202,22 @@ std::vector<ConnectItem> parseConnect(U16View text)
 
 bool needsBraces(U16View value)
 {
-    if (value.empty()) return false;
-    if (value.front() == u' ' || value.back() == u' ') return true;
+    if (value.empty())
+        return false;
+    if (value.front() == u' ' || value.back() == u' ')
+        return true;
     return value.find_first_of(u";{}=") != U16View::npos;
 }
 
 U16 braceIfNeeded(U16View value)
 {
-    if (!needsBraces(value)) return U16(value);
+    if (!needsBraces(value))
+        return U16(value);
     U16 out = u"{";
     for (char16_t c : value) {
         out += c;
-        if (c == u'}') out += u'}';
+        if (c == u'}')
+            out += u'}';
     }
     out += u'}';
     return out;
@@ -205,7 +226,8 @@ U16 braceIfNeeded(U16View value)
 const ConnectItem* findItem(const std::vector<ConnectItem>& items, U16View key)
 {
     for (const auto& item : items)
-        if (hostStrings_equalNoCase(item.key, key)) return &item;
+        if (hostStrings_equalNoCase(item.key, key))
+            return &item;
     return nullptr;
 }
 
@@ -217,26 +239,36 @@ U16 maskPasswords(U16View text)
         bool atItem = i == 0 || text[i - 1] == u';' || text[i - 1] == u' ' || text[i - 1] == u'\n';
         size_t keyLength = 0;
         if (atItem) {
-            if (startsNoCase(text.substr(i), u"PWD=")) keyLength = 4;
-            else if (startsNoCase(text.substr(i), u"Password=")) keyLength = 9;
+            if (startsNoCase(text.substr(i), u"PWD="))
+                keyLength = 4;
+            else if (startsNoCase(text.substr(i), u"Password="))
+                keyLength = 9;
         }
-        if (keyLength == 0) { out += text[i++]; continue; }
+        if (keyLength == 0) {
+            out += text[i++];
+            continue;
+        }
         out += text.substr(i, keyLength);
         size_t k = i + keyLength;
         if (k < text.size() && text[k] == u'{') {
             ++k;
             while (k < text.size()) {
                 if (text[k] == u'}') {
-                    if (k + 1 < text.size() && text[k + 1] == u'}') { k += 2; continue; }
+                    if (k + 1 < text.size() && text[k + 1] == u'}') {
+                        k += 2;
+                        continue;
+                    }
                     ++k;
                     break;
                 }
                 ++k;
             }
         } else {
-            while (k < text.size() && text[k] != u';' && text[k] != u'\'' && text[k] != u'\n') ++k;
+            while (k < text.size() && text[k] != u';' && text[k] != u'\'' && text[k] != u'\n')
+                ++k;
         }
-        if (k > i + keyLength) out += u"****";
+        if (k > i + keyLength)
+            out += u"****";
         i = k;
     }
     return out;
@@ -255,10 +287,12 @@ std::string filePath(U16View path)
 bool readFileBytes(U16View path, std::string& bytes)
 {
     FILE* f = std::fopen(filePath(path).c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
     std::fclose(f);
     return true;
 }
@@ -268,12 +302,15 @@ bool readFileBytes(U16View path, std::string& bytes)
 bool readTextFile(U16View path, U16& text)
 {
     std::string bytes;
-    if (!readFileBytes(path, bytes)) return false;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    if (!readFileBytes(path, bytes))
+        return false;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
     std::string lf;
     lf.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lf += bytes[i];
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            lf += bytes[i];
     text = kvConv_isUTF8(lf) ? fromUtf8(lf) : fromNarrow(lf.c_str());
     return true;
 }
@@ -286,22 +323,27 @@ bool readTextFile(U16View path, U16& text)
 bool readFileDSNItems(U16View path, std::vector<ConnectItem>& items)
 {
     U16 text;
-    if (!readTextFile(path, text)) return false;
+    if (!readTextFile(path, text))
+        return false;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(u'\n', start);
-        if (end == U16::npos) end = text.size();
+        if (end == U16::npos)
+            end = text.size();
         U16View raw = U16View(text).substr(start, end - start);
         start = end + 1;
         U16 line;
         bool quoted = false;
         for (char16_t c : raw) {
-            if (c == u'"') quoted = !quoted;
-            if (c == u'#' && !quoted) break;
+            if (c == u'"')
+                quoted = !quoted;
+            if (c == u'#' && !quoted)
+                break;
             line += c;
         }
         line = trimBlanks(line);
-        if (line.empty() || line[0] == u'[' || line[0] == u';') continue;
+        if (line.empty() || line[0] == u'[' || line[0] == u';')
+            continue;
         for (ConnectItem item : parseConnect(line)) {
             item.key = trimBlanks(item.key);
             U16 value = trimBlanks(item.value);
@@ -309,7 +351,8 @@ bool readFileDSNItems(U16View path, std::vector<ConnectItem>& items)
                 value = value.substr(1, value.size() - 2);
             item.value = value;
             item.raw = braceIfNeeded(value);
-            if (!item.key.empty()) items.push_back(item);
+            if (!item.key.empty())
+                items.push_back(item);
         }
     }
     return true;
@@ -330,10 +373,10 @@ struct Cursor
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     std::vector<ColumnInfo> columns;
-    std::vector<std::string> values;    // the current row, UTF-8
-    std::vector<bool> valid;            // false: the value could not be read
+    std::vector<std::string> values;  // the current row, UTF-8
+    std::vector<bool> valid;          // false: the value could not be read
     bool eof = true;
-    int failure = 0;                    // status of an error met while moving
+    int failure = 0;  // status of an error met while moving
     int fillFailure = 0;
     ~Cursor()
     {
@@ -369,12 +412,14 @@ public:
             SQLDisconnect(dbc);
             SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         }
-        if (env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env);
+        if (env != SQL_NULL_HENV)
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
     }
 
     bool ensureEnv()
     {
-        if (env != SQL_NULL_HENV) return true;
+        if (env != SQL_NULL_HENV)
+            return true;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
             env = SQL_NULL_HENV;
             return false;
@@ -399,7 +444,8 @@ void record(int status, U16View text) { db().errors[statusKey(status)] = U16(tex
 void recordException(int status, const std::exception& e)
 {
     U16 text = fromUtf8(e.what());
-    if (text.size() > 1023) text.resize(1023);
+    if (text.size() > 1023)
+        text.resize(1023);
     record(status, text);
 }
 
@@ -413,9 +459,11 @@ struct DbError
 
     U16 text(U16View statement = U16View()) const
     {
-        if (statement.empty()) return message + origin;
+        if (statement.empty())
+            return message + origin;
         U16 m = message;
-        if (!m.empty() && m.back() == u'\n') m.pop_back();
+        if (!m.empty() && m.back() == u'\n')
+            m.pop_back();
         return m + u"\nSource SQL statement: '" + U16(statement) + u"'\n" + origin;
     }
 };
@@ -430,18 +478,20 @@ DbError diagnose(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc)
         SQLCHAR message[2048] = {0};
         SQLSMALLINT length = 0;
         SQLRETURN r = SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length);
-        if (!SQL_SUCCEEDED(r)) break;
+        if (!SQL_SUCCEEDED(r))
+            break;
         std::string m(reinterpret_cast<char*>(message));
         std::string prefix;
         while (!m.empty() && m[0] == '[') {
             size_t close = m.find(']');
-            if (close == std::string::npos) break;
+            if (close == std::string::npos)
+                break;
             prefix += m.substr(0, close + 1);
             m.erase(0, close + 1);
         }
         e.message += fromUtf8(m) + u"\n";
-        e.origin += u"State:" + fromUtf8(reinterpret_cast<char*>(state)) + u",Native:" + decimal(native) +
-                    u",Origin:" + fromUtf8(prefix) + u"\n";
+        e.origin += u"State:" + fromUtf8(reinterpret_cast<char*>(state)) + u",Native:" + decimal(native) + u",Origin:" +
+                    fromUtf8(prefix) + u"\n";
     }
     if (e.message.empty() && e.origin.empty())
         e.message = u"The ODBC driver reported an error without a message (return code " + decimal(rc) + u").\n";
@@ -466,21 +516,25 @@ bool readValue(SQLHSTMT stmt, SQLUSMALLINT column, std::string& value)
     for (;;) {
         SQLLEN indicator = 0;
         SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA) return true;
+        if (rc == SQL_NO_DATA)
+            return true;
         if (!SQL_SUCCEEDED(rc)) {
             recordDiag(SQL_HANDLE_STMT, stmt, rc);
             return false;
         }
-        if (indicator == SQL_NULL_DATA) return true;
+        if (indicator == SQL_NULL_DATA)
+            return true;
         size_t got;
         if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
             got = std::strlen(buffer);
         else
             got = static_cast<size_t>(indicator);
         value.append(buffer, got);
-        if (rc == SQL_SUCCESS) return true;
+        if (rc == SQL_SUCCESS)
+            return true;
         // SQL_SUCCESS_WITH_INFO: more data follows when the value was cut.
-        if (indicator != SQL_NO_TOTAL && indicator < static_cast<SQLLEN>(sizeof buffer)) return true;
+        if (indicator != SQL_NO_TOTAL && indicator < static_cast<SQLLEN>(sizeof buffer))
+            return true;
     }
 }
 
@@ -512,12 +566,25 @@ void advance(Cursor& cursor)
 SQLSMALLINT bindType(Int16 type)
 {
     switch (type) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR:
-    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_INTEGER: case SQL_SMALLINT: case SQL_FLOAT: case SQL_REAL:
-    case SQL_DOUBLE: case SQL_BIGINT: case SQL_TINYINT: case SQL_BIT:
-    case SQL_DATE: case SQL_TIME: case SQL_TIMESTAMP:
-    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
-        return type;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+    case SQL_BIGINT:
+    case SQL_TINYINT:
+    case SQL_BIT:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return type;
     case SQL_WCHAR: return SQL_CHAR;
     case SQL_WVARCHAR: return SQL_VARCHAR;
     case SQL_WLONGVARCHAR: return SQL_LONGVARCHAR;
@@ -541,7 +608,8 @@ struct BoundValues
 int bindValues(SQLHSTMT stmt, const U16& statement, const std::vector<const WChar*>* values, const Int16* types,
                BoundValues& bound)
 {
-    if (!values) return 0;
+    if (!values)
+        return 0;
     bound.texts.reserve(values->size());
     bound.indicators.resize(values->size());
     for (size_t i = 0; i < values->size(); ++i) {
@@ -553,9 +621,10 @@ int bindValues(SQLHSTMT stmt, const U16& statement, const std::vector<const WCha
         SQLSMALLINT sqlType = types ? bindType(types[i]) : SQL_VARCHAR;
         SQLULEN size = std::max<SQLULEN>(1, bound.texts[i].size());
         SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
-                                        size, 0, bound.texts[i].data(),
-                                        static_cast<SQLLEN>(bound.texts[i].size() + 1), &bound.indicators[i]);
-        if (!SQL_SUCCEEDED(rc)) return recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
+                                        size, 0, bound.texts[i].data(), static_cast<SQLLEN>(bound.texts[i].size() + 1),
+                                        &bound.indicators[i]);
+        if (!SQL_SUCCEEDED(rc))
+            return recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
     }
     return 0;
 }
@@ -580,7 +649,8 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::v
     }
     BoundValues bound;
     status = bindValues(cursor->stmt, statement, values, types, bound);
-    if (status != 0) return nullptr;
+    if (status != 0)
+        return nullptr;
     std::string sql = toUtf8(statement);
     rc = SQLExecDirect(cursor->stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
@@ -588,7 +658,8 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::v
         return nullptr;
     }
     SQLSMALLINT count = 0;
-    if (rc != SQL_NO_DATA) SQLNumResultCols(cursor->stmt, &count);
+    if (rc != SQL_NO_DATA)
+        SQLNumResultCols(cursor->stmt, &count);
     for (SQLSMALLINT i = 1; i <= count; ++i) {
         ColumnInfo info;
         SQLCHAR name[1024] = {0};
@@ -612,10 +683,13 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::v
 
 void freeDescriptor(MS_sqlda* d)
 {
-    if (!d) return;
+    if (!d)
+        return;
     for (int i = 0; i < d->numColumns; ++i) {
-        if (d->name) std::free(d->name[i]);
-        if (d->value) std::free(d->value[i]);
+        if (d->name)
+            std::free(d->name[i]);
+        if (d->value)
+            std::free(d->value[i]);
     }
     std::free(d->name);
     std::free(d->value);
@@ -629,7 +703,8 @@ void freeDescriptor(MS_sqlda* d)
 
 Int16* allocateArrays(MS_sqlda* d)
 {
-    if (!d || d->numColumns <= 0) return nullptr;
+    if (!d || d->numColumns <= 0)
+        return nullptr;
     size_t n = static_cast<size_t>(d->numColumns);
     d->name = static_cast<WChar**>(std::calloc(n, sizeof(WChar*)));
     d->value = static_cast<WChar**>(std::calloc(n, sizeof(WChar*)));
@@ -654,19 +729,25 @@ int fillDescriptor(MS_sqlda* d, const Cursor& cursor, bool narrow)
 {
     int count = static_cast<int>(cursor.columns.size());
     d->numColumns = static_cast<Int16>(count);
-    if (count <= 0) return ERROR;
-    if (!allocateArrays(d)) throw std::bad_alloc();
+    if (count <= 0)
+        return ERROR;
+    if (!allocateArrays(d))
+        throw std::bad_alloc();
     for (int i = 0; i < count; ++i) {
         const ColumnInfo& col = cursor.columns[i];
         bool haveValue = i < static_cast<int>(cursor.values.size());
         bool valid = haveValue ? cursor.valid[i] : true;
         if (valid) {
             std::string v = haveValue ? cursor.values[i] : std::string();
-            if (narrow) d->valueA[i] = heapCopyNarrow(toNarrow(fromUtf8(v)));
-            else d->value[i] = heapCopy(fromUtf8(v));
+            if (narrow)
+                d->valueA[i] = heapCopyNarrow(toNarrow(fromUtf8(v)));
+            else
+                d->value[i] = heapCopy(fromUtf8(v));
         }
-        if (narrow) d->nameA[i] = heapCopyNarrow(toNarrow(fromUtf8(col.name)));
-        else d->name[i] = heapCopy(fromUtf8(col.name));
+        if (narrow)
+            d->nameA[i] = heapCopyNarrow(toNarrow(fromUtf8(col.name)));
+        else
+            d->name[i] = heapCopy(fromUtf8(col.name));
         d->type[i] = col.type;
         d->length[i] = 0;
         d->scale[i] = col.digits;
@@ -679,7 +760,8 @@ int fillDescriptor(MS_sqlda* d, const Cursor& cursor, bool narrow)
 UInt16 chooseId()
 {
     Connection& c = db();
-    if (c.lastClosedReusable && c.cursors.find(c.lastClosed) == c.cursors.end()) return c.lastClosed;
+    if (c.lastClosedReusable && c.cursors.find(c.lastClosed) == c.cursors.end())
+        return c.lastClosed;
     // After 65,535 cursors the counter wraps; ids still open are passed over.
     do {
         ++c.counter;
@@ -690,13 +772,16 @@ UInt16 chooseId()
 int openCursor(UInt16* id, const U16& select, const std::vector<const WChar*>* values = nullptr,
                const Int16* types = nullptr)
 {
-    if (!id) return ERROR;
+    if (!id)
+        return ERROR;
     try {
         int status = 0;
         std::unique_ptr<Cursor> cursor = runQuery(select, status, values, types);
-        if (!cursor) return status;
+        if (!cursor)
+            return status;
         Connection& c = db();
-        if (c.cursors.size() >= TLDBWIN_MAX_CURSORS) return ERROR;
+        if (c.cursors.size() >= TLDBWIN_MAX_CURSORS)
+            return ERROR;
         UInt16 newId = chooseId();
         c.cursors[newId] = cursor.release();
         *id = newId;
@@ -711,11 +796,14 @@ int fetchRow(MS_sqlda* row, UInt16 id, bool narrow)
 {
     Connection& c = db();
     auto it = c.cursors.find(id);
-    if (it == c.cursors.end() || !row) return 0;
+    if (it == c.cursors.end() || !row)
+        return 0;
     Cursor& cursor = *it->second;
-    if (cursor.eof) return 0;
+    if (cursor.eof)
+        return 0;
     try {
-        if (row->numColumns == static_cast<Int16>(cursor.columns.size())) freeDescriptor(row);
+        if (row->numColumns == static_cast<Int16>(cursor.columns.size()))
+            freeDescriptor(row);
         fillDescriptor(row, cursor, narrow);
         advance(cursor);
     } catch (const std::exception& e) {
@@ -726,9 +814,7 @@ int fetchRow(MS_sqlda* row, UInt16 id, bool narrow)
 
 // ---- statements ------------------------------------------------------------------------
 
-
-int execute(const U16& statement, const std::vector<const WChar*>* values = nullptr,
-            const Int16* types = nullptr)
+int execute(const U16& statement, const std::vector<const WChar*>* values = nullptr, const Int16* types = nullptr)
 {
     Connection& c = db();
     if (c.dbc == SQL_NULL_HDBC) {
@@ -737,7 +823,8 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
     }
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);
-    if (!SQL_SUCCEEDED(rc)) return recordDiag(SQL_HANDLE_DBC, c.dbc, rc, statement);
+    if (!SQL_SUCCEEDED(rc))
+        return recordDiag(SQL_HANDLE_DBC, c.dbc, rc, statement);
     BoundValues bound;
     int status = bindValues(stmt, statement, values, types, bound);
     if (status != 0) {
@@ -746,7 +833,8 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
     }
     std::string sql = toUtf8(statement);
     rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) status = recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        status = recordDiag(SQL_HANDLE_STMT, stmt, rc, statement);
     SQLFreeStmt(stmt, SQL_CLOSE);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return status;
@@ -767,12 +855,15 @@ int processSQL(const U16& statement)
 void detach()
 {
     Connection& c = db();
-    for (auto& entry : c.cursors) delete entry.second;
-    if (!c.cursors.empty()) c.lastClosedReusable = false;
+    for (auto& entry : c.cursors)
+        delete entry.second;
+    if (!c.cursors.empty())
+        c.lastClosedReusable = false;
     c.cursors.clear();
     if (c.dbc != SQL_NULL_HDBC) {
         SQLRETURN rc = SQLDisconnect(c.dbc);
-        if (!SQL_SUCCEEDED(rc)) recordDiag(SQL_HANDLE_DBC, c.dbc, rc);
+        if (!SQL_SUCCEEDED(rc))
+            recordDiag(SQL_HANDLE_DBC, c.dbc, rc);
         SQLFreeHandle(SQL_HANDLE_DBC, c.dbc);
         c.dbc = SQL_NULL_HDBC;
     }
@@ -793,8 +884,8 @@ std::vector<U16> registeredDrivers(SQLHENV env)
     SQLCHAR attributes[4096] = {0};
     SQLSMALLINT nameLength = 0, attributesLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes,
-                                    &attributesLength))) {
+    while (SQL_SUCCEEDED(
+        SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes, &attributesLength))) {
         names.push_back(fromUtf8(reinterpret_cast<char*>(name)));
         direction = SQL_FETCH_NEXT;
     }
@@ -814,7 +905,8 @@ bool acceptFileDriver(U16View file, const std::vector<ConnectItem>& fileItems)
         return false;
     }
     const ConnectItem* driver = findItem(fileItems, u"DRIVER");
-    if (!driver) return true;
+    if (!driver)
+        return true;
     const U16& name = driver->value;
     bool registered = false;
     if (name.find_first_of(u"/\\") == U16::npos && db().ensureEnv())
@@ -831,9 +923,11 @@ U16 driverFromCompleted(U16View completed)
     size_t i = 0;
     while (i < completed.size()) {
         size_t end = completed.find(u';', i);
-        if (end == U16View::npos) end = completed.size();
+        if (end == U16View::npos)
+            end = completed.size();
         U16View item = completed.substr(i, end - i);
-        if (!item.empty() && startsNoCase(item, u"DRIVER=")) return U16(item.substr(7));
+        if (!item.empty() && startsNoCase(item, u"DRIVER="))
+            return U16(item.substr(7));
         i = end + 1;
     }
     return U16();
@@ -845,11 +939,11 @@ int attach(const U16& connect, const U16& active, UInt32 options)
     // Giving up the connection gives up a workbook that copies went to.
     tlDBWorkbook_flush();
     try {
-        if (c.dbc != SQL_NULL_HDBC) detach();
+        if (c.dbc != SQL_NULL_HDBC)
+            detach();
         if (options & (TLDBWIN_OPEN_EXCLUSIVE | TLDBWIN_OPEN_FORCEODBCDIALOG)) {
-            record(ERROR, (options & TLDBWIN_OPEN_EXCLUSIVE)
-                               ? u"Exclusive access to a data source is not supported."
-                               : u"There is no ODBC connect dialog on this system.");
+            record(ERROR, (options & TLDBWIN_OPEN_EXCLUSIVE) ? u"Exclusive access to a data source is not supported."
+                                                             : u"There is no ODBC connect dialog on this system.");
             return ERROR;
         }
         std::vector<ConnectItem> given = parseConnect(connect);
@@ -861,12 +955,15 @@ int attach(const U16& connect, const U16& active, UInt32 options)
                 record(SQL_ERROR, fmt(u"The File DSN '%s' could not be read.\n", {fileDsn->value}));
                 return SQL_ERROR;
             }
-            if (!acceptFileDriver(fileDsn->value, fileItems)) return SQL_ERROR;
+            if (!acceptFileDriver(fileDsn->value, fileItems))
+                return SQL_ERROR;
             for (const auto& item : fileItems)
-                if (!findItem(given, item.key) && !findItem(items, item.key)) items.push_back(item);
+                if (!findItem(given, item.key) && !findItem(items, item.key))
+                    items.push_back(item);
         }
         for (const auto& item : given)
-            if (!hostStrings_equalNoCase(item.key, u"FILEDSN")) items.push_back(item);
+            if (!hostStrings_equalNoCase(item.key, u"FILEDSN"))
+                items.push_back(item);
         const ConnectItem* dbq = findItem(items, u"DBQ");
         if (dbq && !findItem(items, u"DATABASE")) {
             ConnectItem database{u"Database", dbq->value, dbq->raw};
@@ -874,13 +971,16 @@ int attach(const U16& connect, const U16& active, UInt32 options)
         }
         U16 driverText;
         for (const auto& item : items) {
-            if (!driverText.empty()) driverText += u';';
+            if (!driverText.empty())
+                driverText += u';';
             driverText += item.key + u"=" + item.raw;
         }
 
-        if (!c.ensureEnv()) return ERROR;
+        if (!c.ensureEnv())
+            return ERROR;
         SQLHDBC dbc = SQL_NULL_HDBC;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c.env, &dbc))) return ERROR;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c.env, &dbc)))
+            return ERROR;
         if (options & TLDBWIN_OPEN_READONLY)
             SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         std::string in = toUtf8(driverText);
@@ -901,7 +1001,8 @@ int attach(const U16& connect, const U16& active, UInt32 options)
             if (const ConnectItem* d = findItem(items, u"DRIVER")) {
                 driverItem = u"DRIVER=" + d->raw;
             }
-            if (!driverItem.empty()) completed = driverItem + (completed.empty() ? U16() : u";" + completed);
+            if (!driverItem.empty())
+                completed = driverItem + (completed.empty() ? U16() : u";" + completed);
         }
         c.completed = completed;
         c.driver = driverFromCompleted(completed);
@@ -925,9 +1026,11 @@ int attach(const U16& connect, const U16& active, UInt32 options)
 bool driverContains(std::initializer_list<const char16_t*> texts)
 {
     const U16& name = db().driver;
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (const char16_t* t : texts)
-        if (name.find(t) != U16::npos) return true;
+        if (name.find(t) != U16::npos)
+            return true;
     return false;
 }
 
@@ -937,7 +1040,8 @@ bool driverContains(std::initializer_list<const char16_t*> texts)
 bool listTables(std::vector<U16>& names)
 {
     Connection& c = db();
-    if (c.dbc == SQL_NULL_HDBC) return false;
+    if (c.dbc == SQL_NULL_HDBC)
+        return false;
     try {
         Cursor cursor;
         SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &cursor.stmt);
@@ -955,13 +1059,15 @@ bool listTables(std::vector<U16>& names)
         }
         for (;;) {
             rc = SQLFetch(cursor.stmt);
-            if (rc == SQL_NO_DATA) break;
+            if (rc == SQL_NO_DATA)
+                break;
             if (!SQL_SUCCEEDED(rc)) {
                 recordDiag(SQL_HANDLE_STMT, cursor.stmt, rc);
                 return false;
             }
             std::string name;
-            if (!readValue(cursor.stmt, 3, name)) return false;
+            if (!readValue(cursor.stmt, 3, name))
+                return false;
             names.push_back(fromUtf8(name));
         }
         return true;
@@ -973,11 +1079,14 @@ bool listTables(std::vector<U16>& names)
 
 bool findTable(const U16& table)
 {
-    if (table.empty()) return false;
+    if (table.empty())
+        return false;
     std::vector<U16> names;
-    if (!listTables(names)) return false;
+    if (!listTables(names))
+        return false;
     for (const auto& n : names)
-        if (hostStrings_equalNoCase(n, table)) return true;
+        if (hostStrings_equalNoCase(n, table))
+            return true;
     return false;
 }
 
@@ -985,11 +1094,13 @@ bool findTable(const U16& table)
 
 bool isPlainName(U16View name)
 {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (char16_t c : name) {
         bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
                   c == u'#' || (c >= 0x80 && c < 0xD800 && std::iswalnum(static_cast<wint_t>(c)));
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -998,17 +1109,23 @@ bool isPlainName(U16View name)
 // inside).
 bool isQuotedName(U16View name)
 {
-    if (name.size() < 3) return false;
+    if (name.size() < 3)
+        return false;
     char16_t open = name.front(), close = name.back();
     if (open == u'[') {
-        if (close != u']') return false;
+        if (close != u']')
+            return false;
         return name.substr(1, name.size() - 2).find(u']') == U16View::npos;
     }
-    if (!(open == u'"' || open == u'`' || open == u'\'') || close != open) return false;
+    if (!(open == u'"' || open == u'`' || open == u'\'') || close != open)
+        return false;
     U16View inner = name.substr(1, name.size() - 2);
     for (size_t i = 0; i < inner.size(); ++i) {
         if (inner[i] == open) {
-            if (i + 1 < inner.size() && inner[i + 1] == open) { ++i; continue; }
+            if (i + 1 < inner.size() && inner[i + 1] == open) {
+                ++i;
+                continue;
+            }
             return false;
         }
     }
@@ -1019,15 +1136,18 @@ bool isQuotedName(U16View name)
 // Always: a plain name is quoted too (a word the server reserves).
 U16 sqlName(U16View name, bool always = false)
 {
-    if (name.empty()) return U16();
+    if (name.empty())
+        return U16();
     bool plain = isPlainName(name) && !(db().hashNeedsQuotes && name.find(u'#') != U16View::npos);
-    if ((plain && !always) || isQuotedName(name)) return U16(name);
+    if ((plain && !always) || isQuotedName(name))
+        return U16(name);
     char16_t open = db().quote;
     char16_t close = open == u'[' ? u']' : open;
     U16 out(1, open);
     for (char16_t c : name) {
         out += c;
-        if (c == close) out += close;
+        if (c == close)
+            out += close;
     }
     out += close;
     return out;
@@ -1058,8 +1178,10 @@ U16 withSize(U16View word, int p) { return fmt(u"%s(%d)", {word, p}); }
 // Long text without a usable size.
 U16 longTextWord(const DriverClass& d, bool wideLong)
 {
-    if (d.access) return wideLong ? U16(u"LONGTEXT") : U16(u"TEXT");
-    if (d.oracle) return u"CLOB";
+    if (d.access)
+        return wideLong ? U16(u"LONGTEXT") : U16(u"TEXT");
+    if (d.oracle)
+        return u"CLOB";
     return u"TEXT";
 }
 
@@ -1068,61 +1190,48 @@ bool columnType(int type, int p, int s, const DriverClass& d, const U16& longTex
 {
     switch (type) {
     case SQL_CHAR:
-    case SQL_WCHAR:
-        text = p > 0 ? withSize(u"CHAR", p) : longTextWord(d, false);
-        return true;
-    case SQL_WVARCHAR:
-        text = p > 0 ? withSize(u"VARCHAR", p) : longTextWord(d, false);
-        return true;
+    case SQL_WCHAR: text = p > 0 ? withSize(u"CHAR", p) : longTextWord(d, false); return true;
+    case SQL_WVARCHAR: text = p > 0 ? withSize(u"VARCHAR", p) : longTextWord(d, false); return true;
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WLONGVARCHAR:
-        if (p > 0 && p < 256) text = withSize(u"VARCHAR", p);
-        else if (p <= 0) text = longTextWord(d, type == SQL_WLONGVARCHAR);
-        else if (!longText.empty()) text = longText;
+        if (p > 0 && p < 256)
+            text = withSize(u"VARCHAR", p);
+        else if (p <= 0)
+            text = longTextWord(d, type == SQL_WLONGVARCHAR);
+        else if (!longText.empty())
+            text = longText;
         // Access databases are SQLite files here: LONGTEXT (Access's name for
         // long text) keeps values as text, where MEMO would read "007" as 7.
-        else if (d.access) text = u"LONGTEXT";
-        else if (d.mssql) text = u"TEXT";
-        else if (d.mysql) text = u"LONGTEXT";
-        else if (d.oracle) text = p <= 4000 ? withSize(u"VARCHAR2", p) : U16(u"CLOB");
-        else if (d.informix) text = withSize(u"LVARCHAR", p);
-        else text = withSize(u"VARCHAR", p);
+        else if (d.access)
+            text = u"LONGTEXT";
+        else if (d.mssql)
+            text = u"TEXT";
+        else if (d.mysql)
+            text = u"LONGTEXT";
+        else if (d.oracle)
+            text = p <= 4000 ? withSize(u"VARCHAR2", p) : U16(u"CLOB");
+        else if (d.informix)
+            text = withSize(u"LVARCHAR", p);
+        else
+            text = withSize(u"VARCHAR", p);
         return true;
-    case SQL_NUMERIC:
-        text = p > 0 ? fmt(u"%s(%d,%d)", {u"NUMERIC", p, s}) : U16(u"NUMERIC");
-        return true;
-    case SQL_DECIMAL:
-        text = p > 0 ? fmt(u"%s(%d,%d)", {u"DECIMAL", p, s}) : U16(u"DECIMAL");
-        return true;
+    case SQL_NUMERIC: text = p > 0 ? fmt(u"%s(%d,%d)", {u"NUMERIC", p, s}) : U16(u"NUMERIC"); return true;
+    case SQL_DECIMAL: text = p > 0 ? fmt(u"%s(%d,%d)", {u"DECIMAL", p, s}) : U16(u"DECIMAL"); return true;
     case SQL_INTEGER:
-    case SQL_BIGINT:
-        text = u"INTEGER";
-        return true;
+    case SQL_BIGINT: text = u"INTEGER"; return true;
     case SQL_SMALLINT:
-    case SQL_TINYINT:
-        text = u"SMALLINT";
-        return true;
+    case SQL_TINYINT: text = u"SMALLINT"; return true;
     case SQL_FLOAT:
         // ODBC's FLOAT is double precision; servers read FLOAT(p) as binary
         // digits, so a size below 25 (decimal digits) is written as 53.
         text = withSize(u"FLOAT", (p >= 25 && p <= 53) ? p : 53);
         return true;
-    case SQL_REAL:
-        text = u"REAL";
-        return true;
-    case SQL_DOUBLE:
-        text = d.excel ? U16(u"DOUBLE") : U16(u"DOUBLE PRECISION");
-        return true;
-    case SQL_DATE:
-        text = u"DATE";
-        return true;
-    case SQL_TIME:
-        text = u"TIME";
-        return true;
-    case SQL_TIMESTAMP:
-        text = u"TIMESTAMP";
-        return true;
+    case SQL_REAL: text = u"REAL"; return true;
+    case SQL_DOUBLE: text = d.excel ? U16(u"DOUBLE") : U16(u"DOUBLE PRECISION"); return true;
+    case SQL_DATE: text = u"DATE"; return true;
+    case SQL_TIME: text = u"TIME"; return true;
+    case SQL_TIMESTAMP: text = u"TIMESTAMP"; return true;
     case SQL_BIT:
         text = d.postgres || d.informix ? U16(u"BOOLEAN") : d.oracle ? U16(u"NUMBER(1)") : U16(u"BIT");
         return true;
@@ -1130,27 +1239,34 @@ bool columnType(int type, int p, int s, const DriverClass& d, const U16& longTex
     case SQL_LONGVARBINARY:
     case SQL_VARBINARY: {
         bool var = type == SQL_VARBINARY;
-        if (d.postgres) text = u"BYTEA";
+        if (d.postgres)
+            text = u"BYTEA";
         else if (p <= 0 || type == SQL_LONGVARBINARY) {
-            if (d.mssql) text = u"VARBINARY(MAX)";
-            else if (d.mysql) text = u"LONGBLOB";
-            else if (d.access) text = u"LONGBINARY";
-            else if (d.informix) text = u"BYTE";
-            else text = u"BLOB";
-        } else if (d.oracle) text = p <= 2000 ? withSize(u"RAW", p) : U16(u"BLOB");
-        else text = withSize(var ? u"VARBINARY" : u"BINARY", p);
+            if (d.mssql)
+                text = u"VARBINARY(MAX)";
+            else if (d.mysql)
+                text = u"LONGBLOB";
+            else if (d.access)
+                text = u"LONGBINARY";
+            else if (d.informix)
+                text = u"BYTE";
+            else
+                text = u"BLOB";
+        } else if (d.oracle)
+            text = p <= 2000 ? withSize(u"RAW", p) : U16(u"BLOB");
+        else
+            text = withSize(var ? u"VARBINARY" : u"BINARY", p);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool isNumberType(int type)
 {
     return type == SQL_NUMERIC || type == SQL_DECIMAL || type == SQL_INTEGER || type == SQL_SMALLINT ||
-           type == SQL_FLOAT || type == SQL_REAL || type == SQL_DOUBLE || type == SQL_BIGINT ||
-           type == SQL_TINYINT || type == SQL_BIT;
+           type == SQL_FLOAT || type == SQL_REAL || type == SQL_DOUBLE || type == SQL_BIGINT || type == SQL_TINYINT ||
+           type == SQL_BIT;
 }
 
 // A decimal number: blanks, an optional sign, digits with an optional
@@ -1158,29 +1274,45 @@ bool isNumberType(int type)
 bool readsAsNumber(U16View text)
 {
     size_t i = 0, n = text.size();
-    while (i < n && text[i] == u' ') ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
     size_t digits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') { ++i; ++digits; }
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        ++i;
+        ++digits;
+    }
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') { ++i; ++digits; }
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            ++i;
+            ++digits;
+        }
     }
-    if (digits == 0) return false;
+    if (digits == 0)
+        return false;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
         size_t e = 0;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') { ++i; ++e; }
-        if (e == 0) return false;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            ++i;
+            ++e;
+        }
+        if (e == 0)
+            return false;
     }
-    while (i < n && text[i] == u' ') ++i;
+    while (i < n && text[i] == u' ')
+        ++i;
     return i == n;
 }
 
 int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longTextType, WChar* errorText)
 {
-    if (table.empty() || !columns) return ERROR;
+    if (table.empty() || !columns)
+        return ERROR;
     U16 name = sqlName(table);
     DriverClass d = driverClass();
     U16 longText = wide(longTextType);
@@ -1191,11 +1323,15 @@ int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longT
         int p = columns->precision ? columns->precision[i] : 0;
         int s = columns->scale ? columns->scale[i] : 0;
         U16 typeText;
-        if (!columnType(type, p, s, d, longText, typeText)) continue;
-        if (columns->nullable && columns->nullable[i] == 0 && !(type == SQL_BIT && d.excel)) typeText += u" NOT NULL";
+        if (!columnType(type, p, s, d, longText, typeText))
+            continue;
+        if (columns->nullable && columns->nullable[i] == 0 && !(type == SQL_BIT && d.excel))
+            typeText += u" NOT NULL";
         U16 columnName = sqlName(columns->name && columns->name[i] ? U16(columns->name[i]) : U16());
-        if (columnName.empty()) return ERROR;
-        if (!first) sql += u", ";
+        if (columnName.empty())
+            return ERROR;
+        if (!first)
+            sql += u", ";
         sql += columnName + u" " + typeText;
         first = false;
     }
@@ -1205,7 +1341,8 @@ int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longT
     if (status != 0 && errorText) {
         U16 text;
         auto it = db().errors.find(statusKey(status));
-        if (it != db().errors.end()) text = it->second;
+        if (it != db().errors.end())
+            text = it->second;
         copyCut(errorText, 512, text);
     }
     return status;
@@ -1214,9 +1351,11 @@ int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longT
 U16 recordedText(int status, size_t limit)
 {
     auto it = db().errors.find(statusKey(status));
-    if (it == db().errors.end()) return U16();
+    if (it == db().errors.end())
+        return U16();
     U16 text = it->second;
-    if (text.size() > limit) text.resize(limit);
+    if (text.size() > limit)
+        text.resize(limit);
     return text;
 }
 
@@ -1225,8 +1364,10 @@ bool hasRecorded(int status) { return db().errors.find(statusKey(status)) != db(
 U16 sqlErrorText(U16View message, const WChar* sql, int status, bool haveMessage)
 {
     U16 text;
-    if (haveMessage) text += U16(message) + u"\n";
-    if (sql) text += u"The following SQL statement could not be processed:\n\n" + U16(sql) + u"\n";
+    if (haveMessage)
+        text += U16(message) + u"\n";
+    if (sql)
+        text += u"The following SQL statement could not be processed:\n\n" + U16(sql) + u"\n";
     if (hasRecorded(status))
         text += u"The database server returned the following error message:\n\n" + recordedText(status, 511);
     return text;
@@ -1234,7 +1375,8 @@ U16 sqlErrorText(U16View message, const WChar* sql, int status, bool haveMessage
 
 void writeSqlError(WChar* errorText, U16View message, const U16* sql, int status)
 {
-    if (!errorText) return;
+    if (!errorText)
+        return;
     U16 m(message);
     tlDBWin_getSQLErrorTextW(errorText, m.c_str(), sql ? sql->c_str() : nullptr, status);
 }
@@ -1247,7 +1389,8 @@ bool countRows(const U16& table, long long& count, int& status, U16& statement)
     statement = fmt(u"SELECT COUNT (*) FROM %s;", {sqlName(table)});
     UInt16 id = 0;
     status = openCursor(&id, statement);
-    if (status != 0) return false;
+    if (status != 0)
+        return false;
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     if (tlDBWin_fetchRowByIDW(&row, id) && row.numColumns > 0 && row.value && row.value[0])
@@ -1264,7 +1407,8 @@ bool countRows(const U16& table, long long& count, int& status, U16& statement)
 int OpenDB()
 {
     Connection& c = db();
-    if (!c.ensureEnv()) return 0;
+    if (!c.ensureEnv())
+        return 0;
     record(ERROR, u"There is no ODBC connect dialog on this system.");
     return 0;
 }
@@ -1339,7 +1483,8 @@ const WChar* tlDBWin_getConnectStringW()
 int tlDBWin_getDriverName(char* out)
 {
     const U16& driver = db().driver;
-    if (!out || driver.empty()) return ERROR;
+    if (!out || driver.empty())
+        return ERROR;
     std::string n = toNarrow(driver);
     std::memcpy(out, n.c_str(), n.size() + 1);
     return 0;
@@ -1349,19 +1494,22 @@ int tlDBWin_getDriverName(char* out)
 
 int tlDBWin_openCursorWithIDA(UInt16* id, const char* select)
 {
-    if (!select) return ERROR;
+    if (!select)
+        return ERROR;
     return openCursor(id, fromNarrow(select));
 }
 
 int tlDBWin_openCursorWithIDT(UInt16* id, const WChar* select)
 {
-    if (!select) return ERROR;
+    if (!select)
+        return ERROR;
     return openCursor(id, U16(select));
 }
 
 int tlDBWin_openCursorWithIDW(UInt16* id, const WChar* select)
 {
-    if (!select) return ERROR;
+    if (!select)
+        return ERROR;
     return openCursor(id, U16(select));
 }
 
@@ -1370,9 +1518,10 @@ int tlDBWin_fetchRowByIDA(MS_sqlda* row, UInt16 id) { return fetchRow(row, id, t
 int tlDBWin_fetchRowByIDW(MS_sqlda* row, UInt16 id) { return fetchRow(row, id, false); }
 
 int tlDBWin_openCursorWithParamsW(UInt16* id, const WChar* select, const WChar* const* values, const Int16* types,
-                                 int count)
+                                  int count)
 {
-    if (!id || !select || count < 0 || (count > 0 && !values)) return ERROR;
+    if (!id || !select || count < 0 || (count > 0 && !values))
+        return ERROR;
     try {
         std::vector<const WChar*> list(values, values + count);
         return openCursor(id, U16(select), &list, types);
@@ -1386,7 +1535,8 @@ int tlDBWin_closeCursorWithID(UInt16 id)
 {
     Connection& c = db();
     auto it = c.cursors.find(id);
-    if (it == c.cursors.end()) return 0;
+    if (it == c.cursors.end())
+        return 0;
     delete it->second;
     c.cursors.erase(it);
     c.lastClosed = id;
@@ -1396,19 +1546,22 @@ int tlDBWin_closeCursorWithID(UInt16 id)
 
 int tlDBWin_processSQLA(const char* statement)
 {
-    if (!statement) return ERROR;
+    if (!statement)
+        return ERROR;
     return processSQL(fromNarrow(statement));
 }
 
 int tlDBWin_processSQLW(const WChar* statement)
 {
-    if (!statement) return ERROR;
+    if (!statement)
+        return ERROR;
     return processSQL(U16(statement));
 }
 
 int tlDBWin_processSQLParamsW(const WChar* statement, const WChar* const* values, const Int16* types, int count)
 {
-    if (!statement || count < 0 || (count > 0 && !values)) return ERROR;
+    if (!statement || count < 0 || (count > 0 && !values))
+        return ERROR;
     try {
         std::vector<const WChar*> list(values, values + count);
         return execute(U16(statement), &list, types);
@@ -1422,12 +1575,16 @@ int tlDBWin_processSQLParamsW(const WChar* statement, const WChar* const* values
 
 int tlDBWin_describeDatabaseA(char*** names, int* count)
 {
-    if (!names || !count) return 0;
+    if (!names || !count)
+        return 0;
     std::vector<U16> list;
-    if (!listTables(list)) return 0;
+    if (!listTables(list))
+        return 0;
     char** array = static_cast<char**>(std::calloc(list.size() + 1, sizeof(char*)));
-    if (!array) return 0;
-    for (size_t i = 0; i < list.size(); ++i) array[i] = heapCopyNarrow(toNarrow(list[i]));
+    if (!array)
+        return 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        array[i] = heapCopyNarrow(toNarrow(list[i]));
     *names = array;
     *count = static_cast<int>(list.size());
     return 1;
@@ -1435,12 +1592,16 @@ int tlDBWin_describeDatabaseA(char*** names, int* count)
 
 int tlDBWin_describeDatabaseW(WChar*** names, int* count)
 {
-    if (!names || !count) return 0;
+    if (!names || !count)
+        return 0;
     std::vector<U16> list;
-    if (!listTables(list)) return 0;
+    if (!listTables(list))
+        return 0;
     WChar** array = static_cast<WChar**>(std::calloc(list.size() + 1, sizeof(WChar*)));
-    if (!array) return 0;
-    for (size_t i = 0; i < list.size(); ++i) array[i] = heapCopy(list[i]);
+    if (!array)
+        return 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        array[i] = heapCopy(list[i]);
     *names = array;
     *count = static_cast<int>(list.size());
     return 1;
@@ -1449,14 +1610,17 @@ int tlDBWin_describeDatabaseW(WChar*** names, int* count)
 namespace {
 int describeTable(MS_sqlda* columns, const U16& table, bool narrow)
 {
-    if (!columns) return ERROR;
+    if (!columns)
+        return ERROR;
     std::memset(columns, 0, sizeof *columns);
     U16 name = sqlName(table);
-    if (name.empty()) return ERROR;
+    if (name.empty())
+        return ERROR;
     try {
         int status = 0;
         std::unique_ptr<Cursor> cursor = runQuery(fmt(u"SELECT * FROM %s;", {name}), status);
-        if (!cursor) return status;
+        if (!cursor)
+            return status;
         fillDescriptor(columns, *cursor, narrow);
         return 0;
     } catch (const std::exception& e) {
@@ -1471,20 +1635,19 @@ int tlDBWin_describeTableA(MS_sqlda* columns, const char* table)
     return describeTable(columns, fromNarrow(table), true);
 }
 
-int tlDBWin_describeTableW(MS_sqlda* columns, const WChar* table)
-{
-    return describeTable(columns, wide(table), false);
-}
+int tlDBWin_describeTableW(MS_sqlda* columns, const WChar* table) { return describeTable(columns, wide(table), false); }
 
 int tlDBWin_findTableA(const char* table)
 {
-    if (!table || !*table) return 0;
+    if (!table || !*table)
+        return 0;
     return findTable(fromNarrow(table)) ? 1 : 0;
 }
 
 int tlDBWin_findTableW(const WChar* table)
 {
-    if (!table || !*table) return 0;
+    if (!table || !*table)
+        return 0;
     return findTable(fromNarrow(toNarrow(table).c_str())) ? 1 : 0;
 }
 
@@ -1498,15 +1661,19 @@ void tlDBWin_freeSQLDADescriptorW(MS_sqlda* descriptor) { freeDescriptor(descrip
 
 void tlDBWin_freeStringsArrayA(char** names, int count)
 {
-    if (!names) return;
-    for (int i = 0; i < count; ++i) std::free(names[i]);
+    if (!names)
+        return;
+    for (int i = 0; i < count; ++i)
+        std::free(names[i]);
     std::free(names);
 }
 
 void tlDBWin_freeStringsArrayW(WChar** names, int count)
 {
-    if (!names) return;
-    for (int i = 0; i < count; ++i) std::free(names[i]);
+    if (!names)
+        return;
+    for (int i = 0; i < count; ++i)
+        std::free(names[i]);
     std::free(names);
 }
 
@@ -1515,7 +1682,8 @@ void tlDBWin_freeStringsArrayW(WChar** names, int count)
 int tlDBWin_getErrorTextA(char* out, int status)
 {
     auto it = db().errors.find(statusKey(status));
-    if (it == db().errors.end() || !out) return 0;
+    if (it == db().errors.end() || !out)
+        return 0;
     std::string n = toNarrow(it->second);
     std::memcpy(out, n.c_str(), n.size() + 1);
     return 1;
@@ -1524,7 +1692,8 @@ int tlDBWin_getErrorTextA(char* out, int status)
 int tlDBWin_getErrorTextW(WChar* out, int status)
 {
     auto it = db().errors.find(statusKey(status));
-    if (it == db().errors.end() || !out) return 0;
+    if (it == db().errors.end() || !out)
+        return 0;
     std::copy(it->second.begin(), it->second.end(), out);
     out[it->second.size()] = 0;
     return 1;
@@ -1533,7 +1702,8 @@ int tlDBWin_getErrorTextW(WChar* out, int status)
 int tlDBWin_getErrorTextExW(WChar* out, size_t size, int status)
 {
     auto it = db().errors.find(statusKey(status));
-    if (it == db().errors.end() || !out || size == 0) return 0;
+    if (it == db().errors.end() || !out || size == 0)
+        return 0;
     copyCut(out, size, it->second);
     return 1;
 }
@@ -1542,7 +1712,8 @@ void tlDBWin_recordErrorTextW(int status, const WChar* text) { record(status, wi
 
 int tlDBWin_getSQLErrorTextA(char* out, const char* message, const char* sql, int status)
 {
-    if (!out) return 1;
+    if (!out)
+        return 1;
     U16 m = fromNarrow(message);
     U16 s = fromNarrow(sql);
     U16 text = sqlErrorText(m, sql ? s.c_str() : nullptr, status, message != nullptr);
@@ -1552,7 +1723,8 @@ int tlDBWin_getSQLErrorTextA(char* out, const char* message, const char* sql, in
 
 int tlDBWin_getSQLErrorTextW(WChar* out, const WChar* message, const WChar* sql, int status)
 {
-    if (!out) return 1;
+    if (!out)
+        return 1;
     U16 text = sqlErrorText(wide(message), sql, status, message != nullptr);
     copyCut(out, 512, text);
     return 1;
@@ -1573,8 +1745,8 @@ int tlDBWin_driverIsOracle() { return driverContains({u"Oracle"}); }
 int tlDBWin_driverIsPostgreSQL() { return driverContains({u"PostgreSQL ANSI"}); }
 int tlDBWin_driverIsSybase()
 {
-    return driverContains({u"Sybase System 11", u"SYBASE ASE ODBC Driver", u"INTERSOLV 3.10 32-BIT Sybase",
-                           u"Sybase SQL Anywhere 5.0"});
+    return driverContains(
+        {u"Sybase System 11", u"SYBASE ASE ODBC Driver", u"INTERSOLV 3.10 32-BIT Sybase", u"Sybase SQL Anywhere 5.0"});
 }
 int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual FoxPro Driver"}); }
 
@@ -1583,9 +1755,11 @@ int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual F
 namespace {
 int quoteIdentifier(WChar* out, size_t size, const WChar* name, bool always)
 {
-    if (!out || !name || !*name) return ERROR;
+    if (!out || !name || !*name)
+        return ERROR;
     U16 text = sqlName(name, always);
-    if (text.size() + 1 > size) return ERROR;
+    if (text.size() + 1 > size)
+        return ERROR;
     copyCut(out, size, text);
     return 0;
 }
@@ -1603,11 +1777,14 @@ int tlDBWin_quoteReservedIdentifierW(WChar* out, size_t size, const WChar* name)
 
 int tlDBWin_appendConnectItemW(WChar* connect, size_t size, const WChar* key, const WChar* value)
 {
-    if (!connect || !key || !*key) return ERROR;
+    if (!connect || !key || !*key)
+        return ERROR;
     U16 text(connect);
-    if (!text.empty()) text += u';';
+    if (!text.empty())
+        text += u';';
     text += U16(key) + u"=" + braceIfNeeded(wide(value));
-    if (text.size() + 1 > size) return ERROR;
+    if (text.size() + 1 > size)
+        return ERROR;
     copyCut(connect, size, text);
     return 0;
 }
@@ -1619,10 +1796,10 @@ void tlDBWin_maskPasswordsW(WChar* out, size_t size, const WChar* text)
 
 // ==== tables ===========================================================================================
 
-int tlDBWin_createTableFromSqlData(const WChar* table, MS_sqlda* columns, const WChar* longTextType,
-                                   WChar* errorText)
+int tlDBWin_createTableFromSqlData(const WChar* table, MS_sqlda* columns, const WChar* longTextType, WChar* errorText)
 {
-    if (!table || !*table || !columns) return ERROR;
+    if (!table || !*table || !columns)
+        return ERROR;
     try {
         return createFromDescriptor(U16(table), columns, longTextType, errorText);
     } catch (const std::exception& e) {
@@ -1631,10 +1808,10 @@ int tlDBWin_createTableFromSqlData(const WChar* table, MS_sqlda* columns, const 
     }
 }
 
-int tlDBWin_createTableW(const WChar* newTable, const WChar* existingTable, const WChar* longTextType,
-                         WChar* errorText)
+int tlDBWin_createTableW(const WChar* newTable, const WChar* existingTable, const WChar* longTextType, WChar* errorText)
 {
-    if (!newTable || !existingTable) return ERROR;
+    if (!newTable || !existingTable)
+        return ERROR;
     MS_sqlda columns;
     int status = tlDBWin_describeTableW(&columns, existingTable);
     if (status != 0) {
@@ -1646,26 +1823,28 @@ int tlDBWin_createTableW(const WChar* newTable, const WChar* existingTable, cons
     return status;
 }
 
-int tlDBWin_createTableA(const char* newTable, const char* existingTable, const char* longTextType,
-                         char* errorText)
+int tlDBWin_createTableA(const char* newTable, const char* existingTable, const char* longTextType, char* errorText)
 {
-    if (!newTable || !existingTable) return ERROR;
+    if (!newTable || !existingTable)
+        return ERROR;
     U16 n = fromNarrow(newTable), e = fromNarrow(existingTable), l = fromNarrow(longTextType);
     WChar error[512] = {0};
     int status = tlDBWin_createTableW(n.c_str(), e.c_str(), longTextType ? l.c_str() : nullptr, error);
-    if (status != 0 && errorText) copyCutNarrow(errorText, 512, error);
+    if (status != 0 && errorText)
+        copyCutNarrow(errorText, 512, error);
     return status;
 }
 
-int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WChar* longTextType,
-                       WChar* errorText)
+int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WChar* longTextType, WChar* errorText)
 {
-    if (!destination || !*destination || !source || !*source) return ERROR;
+    if (!destination || !*destination || !source || !*source)
+        return ERROR;
     try {
         U16 dst(destination), src(source);
         if (!findTable(dst)) {
             int status = tlDBWin_createTableW(destination, source, longTextType, errorText);
-            if (status != 0) return status;
+            if (status != 0)
+                return status;
         }
         long long count = 0;
         int status = 0;
@@ -1676,12 +1855,14 @@ int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WCha
                           status);
             return status;
         }
-        if (count <= 0) return 0;
+        if (count <= 0)
+            return 0;
         statement = fmt(u"INSERT INTO %s SELECT * FROM %s", {sqlName(dst), sqlName(src)});
         status = processSQL(statement);
         if (status != 0 && errorText) {
             U16 message = fmt(u"Error:  Couldn't insert into table '%s'", {dst});
-            if (hasRecorded(status)) message = fmt(u"%s\n%s", {message, recordedText(status, 255)});
+            if (hasRecorded(status))
+                message = fmt(u"%s\n%s", {message, recordedText(status, 255)});
             copyCut(errorText, 512, message);
         }
         return status;
@@ -1693,22 +1874,26 @@ int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WCha
 
 int tlDBWin_copyTable(const char* destination, const char* source, const char* longTextType, char* errorText)
 {
-    if (!destination || !source) return ERROR;
+    if (!destination || !source)
+        return ERROR;
     U16 d = fromNarrow(destination), s = fromNarrow(source), l = fromNarrow(longTextType);
     WChar error[512] = {0};
     int status = tlDBWin_copyTableW(d.c_str(), s.c_str(), longTextType ? l.c_str() : nullptr, error);
-    if (status != 0 && errorText && error[0]) copyCutNarrow(errorText, 512, error);
+    if (status != 0 && errorText && error[0])
+        copyCutNarrow(errorText, 512, error);
     return status;
 }
 
 int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WChar* errorText)
 {
-    if (!table || !*table || !rows || !count) return ERROR;
+    if (!table || !*table || !rows || !count)
+        return ERROR;
     *count = 0;
     *rows = nullptr;
     U16 name(table);
     try {
-        if (!findTable(name)) return 0;
+        if (!findTable(name))
+            return 0;
         long long expected = 0;
         int status = 0;
         U16 statement;
@@ -1722,8 +1907,8 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
             UInt16 id = 0;
             status = openCursor(&id, statement);
             if (status != 0) {
-                writeSqlError(errorText, fmt(u"Error:  Couldn't read from database table '%s'.", {name}),
-                              &statement, status);
+                writeSqlError(errorText, fmt(u"Error:  Couldn't read from database table '%s'.", {name}), &statement,
+                              status);
                 return status;
             }
             // Rows are read to the end of the cursor, so rows added since the
@@ -1737,7 +1922,10 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
                 if (n == capacity) {
                     size_t more = capacity * 2;
                     MS_sqlda* grown = static_cast<MS_sqlda*>(std::realloc(array, more * sizeof(MS_sqlda)));
-                    if (!grown) { memoryFailed = true; break; }
+                    if (!grown) {
+                        memoryFailed = true;
+                        break;
+                    }
                     std::memset(grown + capacity, 0, (more - capacity) * sizeof(MS_sqlda));
                     array = grown;
                     capacity = more;
@@ -1758,8 +1946,8 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
             }
             if (failure != 0) {
                 writeSqlError(errorText,
-                              fmt(u"Error:  Couldn't fetch row %d from database table '%s'.", {int(n), name}),
-                              nullptr, failure);
+                              fmt(u"Error:  Couldn't fetch row %d from database table '%s'.", {int(n), name}), nullptr,
+                              failure);
                 tlDBWin_freeEntireTable(&array, static_cast<int>(n));
                 return failure;
             }
@@ -1789,15 +1977,16 @@ int tlDBWin_readEntireTable(const WChar* table, MS_sqlda** rows, int* count, WCh
     }
 }
 
-int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, const WChar* longTextType,
-                             WChar* errorText)
+int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, const WChar* longTextType, WChar* errorText)
 {
-    if (!table || !*table || !rows) return ERROR;
+    if (!table || !*table || !rows)
+        return ERROR;
     try {
         U16 name(table);
         if (!findTable(name)) {
             int status = tlDBWin_createTableFromSqlData(table, &rows[0], longTextType, errorText);
-            if (status != 0) return status;
+            if (status != 0)
+                return status;
         }
         U16 target = sqlName(name);
         int status = 0;
@@ -1809,7 +1998,8 @@ int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, cons
             U16 refused;
             for (int i = 0; i < row.numColumns; ++i) {
                 const WChar* value = row.value ? row.value[i] : nullptr;
-                if (!value || !*value) continue;
+                if (!value || !*value)
+                    continue;
                 int type = row.type ? row.type[i] : 0;
                 U16 column = row.name && row.name[i] ? U16(row.name[i]) : U16();
                 if (isNumberType(type) && !readsAsNumber(value) && refused.empty())
@@ -1824,7 +2014,8 @@ int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, cons
                 types.push_back(static_cast<Int16>(type));
             }
             U16 statement = fmt(u"INSERT INTO %s (%s) VALUES (%s);", {target, columnList, valueList});
-            if (columnList.empty()) continue;
+            if (columnList.empty())
+                continue;
             if (!refused.empty()) {
                 record(ERROR, refused);
                 status = ERROR;
@@ -1848,10 +2039,12 @@ int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, cons
 
 int tlDBWin_freeEntireTable(MS_sqlda** rows, int count)
 {
-    if (!rows) return ERROR;
+    if (!rows)
+        return ERROR;
     if (*rows) {
         int n = std::max(count, 1);
-        for (int i = 0; i < n; ++i) freeDescriptor(&(*rows)[i]);
+        for (int i = 0; i < n; ++i)
+            freeDescriptor(&(*rows)[i]);
         std::free(*rows);
         *rows = nullptr;
     }
@@ -1861,12 +2054,12 @@ int tlDBWin_freeEntireTable(MS_sqlda** rows, int count)
 int tlDBWin_beginTransaction()
 {
     Connection& c = db();
-    if (!c.dbc) return TLDB_ERROR_TRANSACTION;
+    if (!c.dbc)
+        return TLDB_ERROR_TRANSACTION;
     SQLUSMALLINT capable = SQL_TC_NONE;
     SQLGetInfo(c.dbc, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr);
-    if (capable != SQL_TC_ALL ||
-        !SQL_SUCCEEDED(SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT,
-                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    if (capable != SQL_TC_ALL || !SQL_SUCCEEDED(SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT,
+                                                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         return TLDB_ERROR_TRANSACTION;
     return 0;
 }
@@ -1874,7 +2067,8 @@ int tlDBWin_beginTransaction()
 int tlDBWin_endTransaction(bool commit)
 {
     Connection& c = db();
-    if (!c.dbc) return TLDB_ERROR_TRANSACTION;
+    if (!c.dbc)
+        return TLDB_ERROR_TRANSACTION;
     SQLRETURN result = SQLEndTran(SQL_HANDLE_DBC, c.dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     SQLSetConnectAttr(c.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     return SQL_SUCCEEDED(result) ? 0 : TLDB_ERROR_TRANSACTION;
@@ -1888,17 +2082,22 @@ int replaceTable(const U16& table, MS_sqlda* rows, int count, const WChar* longT
 {
     if (tlDBWin_beginTransaction() == 0) {
         int status = tlDBWin_dropTableW(table.c_str(), errorText);
-        if (status == 0) status = tlDBWin_writeEntireTable(table.c_str(), rows, count, longTextType, errorText);
+        if (status == 0)
+            status = tlDBWin_writeEntireTable(table.c_str(), rows, count, longTextType, errorText);
         tlDBWin_endTransaction(status == 0);
         return status;
     }
     U16 scratch = table + u"_tlnew";
-    for (int i = 0; findTable(scratch); ++i) scratch = table + u"_tlnew" + decimal(i);
+    for (int i = 0; findTable(scratch); ++i)
+        scratch = table + u"_tlnew" + decimal(i);
     int status = tlDBWin_writeEntireTable(scratch.c_str(), rows, count, longTextType, errorText);
-    if (findTable(scratch)) tlDBWin_dropTableW(scratch.c_str(), nullptr);
-    if (status != 0) return status;
+    if (findTable(scratch))
+        tlDBWin_dropTableW(scratch.c_str(), nullptr);
+    if (status != 0)
+        return status;
     status = tlDBWin_dropTableW(table.c_str(), errorText);
-    if (status != 0) return status;
+    if (status != 0)
+        return status;
     return tlDBWin_writeEntireTable(table.c_str(), rows, count, longTextType, errorText);
 }
 }  // namespace
@@ -1908,13 +2107,17 @@ namespace {
 // DRIVER= item mentioning "Excel"); empty for any other.
 U16 workbookPath(const WChar* connect)
 {
-    if (!connect) return U16();
+    if (!connect)
+        return U16();
     std::vector<ConnectItem> items = parseConnect(connect);
     const ConnectItem* driver = findItem(items, u"DRIVER");
-    if (!driver) return U16();
+    if (!driver)
+        return U16();
     U16 name = driver->value;
-    for (char16_t& ch : name) ch = static_cast<char16_t>(std::towlower(ch));
-    if (name.find(u"excel") == U16::npos) return U16();
+    for (char16_t& ch : name)
+        ch = static_cast<char16_t>(std::towlower(ch));
+    if (name.find(u"excel") == U16::npos)
+        return U16();
     const ConnectItem* dbq = findItem(items, u"DBQ");
     return dbq ? dbq->value : U16(u"");
 }
@@ -1923,7 +2126,8 @@ U16 workbookPath(const WChar* connect)
 int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, const WChar* destinationConnect,
                           const WChar* destinationTable, const WChar* longTextType, WChar* errorText)
 {
-    if (!destinationTable || !*destinationTable || !sourceTable || !*sourceTable) return ERROR;
+    if (!destinationTable || !*destinationTable || !sourceTable || !*sourceTable)
+        return ERROR;
     int status = tlDBWin_attachDatabaseW(sourceConnect);
     if (status != 0) {
         if (errorText) {
@@ -1935,7 +2139,8 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
     MS_sqlda* rows = nullptr;
     int count = 0;
     status = tlDBWin_readEntireTable(sourceTable, &rows, &count, errorText);
-    if (status != 0) return status;
+    if (status != 0)
+        return status;
     if (!rows) {
         // No such source table: the destination is left alone.
         record(ERROR, fmt(u"The table '%s' does not exist.", {sourceTable}));
@@ -1961,8 +2166,10 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
     } else {
         try {
             U16 table(destinationTable);
-            if (findTable(table)) status = replaceTable(table, rows, count, longTextType, errorText);
-            else status = tlDBWin_writeEntireTable(destinationTable, rows, count, longTextType, errorText);
+            if (findTable(table))
+                status = replaceTable(table, rows, count, longTextType, errorText);
+            else
+                status = tlDBWin_writeEntireTable(destinationTable, rows, count, longTextType, errorText);
         } catch (const std::exception& e) {
             recordException(ERROR, e);
             status = ERROR;
@@ -1974,21 +2181,26 @@ int tlDBWin_copyTableExtW(const WChar* sourceConnect, const WChar* sourceTable, 
 
 int tlDBWin_dropTableW(const WChar* table, WChar* errorText)
 {
-    if (!table || !*table) return ERROR;
+    if (!table || !*table)
+        return ERROR;
     U16 name = sqlName(table);
     int status = processSQL(fmt(u"DROP TABLE %s;", {name}));
-    if (status != 0 && errorText) writeSqlError(errorText, fmt(u"Error:  Couldn't drop table '%s'", {table}), nullptr, status);
+    if (status != 0 && errorText)
+        writeSqlError(errorText, fmt(u"Error:  Couldn't drop table '%s'", {table}), nullptr, status);
     return status;
 }
 
 int tlDBWin_escapeStringA(char* out, const char* in)
 {
-    if (!out || !in) return ERROR;
+    if (!out || !in)
+        return ERROR;
     std::string text;
     for (const char* p = in; *p; ++p) {
-        if (*p == '\n') continue;
+        if (*p == '\n')
+            continue;
         text += *p;
-        if (*p == '\'') text += '\'';
+        if (*p == '\'')
+            text += '\'';
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
     return 0;
@@ -1996,12 +2208,15 @@ int tlDBWin_escapeStringA(char* out, const char* in)
 
 int tlDBWin_escapeStringW(WChar* out, const WChar* in)
 {
-    if (!out || !in) return ERROR;
+    if (!out || !in)
+        return ERROR;
     U16 text;
     for (const WChar* p = in; *p; ++p) {
-        if (*p == u'\n') continue;
+        if (*p == u'\n')
+            continue;
         text += *p;
-        if (*p == u'\'') text += u'\'';
+        if (*p == u'\'')
+            text += u'\'';
     }
     std::copy(text.begin(), text.end(), out);
     out[text.size()] = 0;
@@ -2012,14 +2227,17 @@ int tlDBWin_escapeStringW(WChar* out, const WChar* in)
 
 int tlDBWin_createJetConnectStr(WChar* connect, int size, const WChar* templateFile, const WChar* databaseFile)
 {
-    if (!connect || size <= 0 || !templateFile || !databaseFile) return 1;
+    if (!connect || size <= 0 || !templateFile || !databaseFile)
+        return 1;
     connect[0] = 0;
     U16 text;
-    if (!readTextFile(templateFile, text)) return 1;
+    if (!readTextFile(templateFile, text))
+        return 1;
     U16 result = text + u"DBQ=" + U16(databaseFile);
     // A connect string that does not fit is refused rather than cut: a cut
     // path would name another database.
-    if (result.size() + 1 > static_cast<size_t>(size)) return 1;
+    if (result.size() + 1 > static_cast<size_t>(size))
+        return 1;
     copyCut(connect, static_cast<size_t>(size), result);
     return text.empty() ? 1 : 0;
 }
@@ -2027,11 +2245,14 @@ int tlDBWin_createJetConnectStr(WChar* connect, int size, const WChar* templateF
 int tlDBWin_createJetFileDSN(WChar* connect, const WChar* templateFile, const WChar* folderPath,
                              const WChar* databaseFile)
 {
-    if (!connect || !templateFile || !folderPath || !databaseFile) return 1;
+    if (!connect || !templateFile || !folderPath || !databaseFile)
+        return 1;
     connect[0] = 0;
     U16 text;
-    if (!readTextFile(templateFile, text)) return 1;
-    if (text.empty()) return 1;
+    if (!readTextFile(templateFile, text))
+        return 1;
+    if (text.empty())
+        return 1;
     U16 folder(folderPath);
     size_t cut = folder.find_last_of(u"\\/");
     folder = cut == U16::npos ? U16() : folder.substr(0, cut + 1);
@@ -2039,15 +2260,18 @@ int tlDBWin_createJetFileDSN(WChar* connect, const WChar* templateFile, const WC
     U16 content = text + u"\nDBQ=" + U16(databaseFile) + u"\n";
     U16 crlf;
     for (char16_t c : content) {
-        if (c == u'\n') crlf += u'\r';
+        if (c == u'\n')
+            crlf += u'\r';
         crlf += c;
     }
     FILE* f = std::fopen(filePath(path).c_str(), "wb");
-    if (!f) return 1;
+    if (!f)
+        return 1;
     std::string bytes = toNarrow(crlf);
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok) return 1;
+    if (!ok)
+        return 1;
     U16 result = u"FileDSN=" + path;
     std::copy(result.begin(), result.end(), connect);
     connect[result.size()] = 0;

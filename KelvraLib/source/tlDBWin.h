@@ -35,23 +35,31 @@
 struct MS_sqlda
 {
     Int16 numColumns;
-    union { WChar** name; char** nameA; };
-    union { WChar** value; char** valueA; };
-    Int16* type;        // ODBC SQL type codes (1 CHAR, 4 INTEGER, 12 VARCHAR, -1 LONGVARCHAR ...)
-    Int16* length;      // always 0
-    Int16* scale;       // the column's decimal digits
-    Int16* precision;   // the low 16 bits of the column's size
-    Int16* nullable;    // 0 no nulls, 1 nullable, 2 unknown
+    union
+    {
+        WChar** name;
+        char** nameA;
+    };
+    union
+    {
+        WChar** value;
+        char** valueA;
+    };
+    Int16* type;       // ODBC SQL type codes (1 CHAR, 4 INTEGER, 12 VARCHAR, -1 LONGVARCHAR ...)
+    Int16* length;     // always 0
+    Int16* scale;      // the column's decimal digits
+    Int16* precision;  // the low 16 bits of the column's size
+    Int16* nullable;   // 0 no nulls, 1 nullable, 2 unknown
 };
 
 constexpr int TLDBWIN_MAX_CURSORS = 3;
 
 // Open options of tlDBWin_attachDatabaseExtW (the usual database-class bits).
-constexpr UInt32 TLDBWIN_OPEN_EXCLUSIVE = 0x0002;       // not supported: the attach fails
+constexpr UInt32 TLDBWIN_OPEN_EXCLUSIVE = 0x0002;  // not supported: the attach fails
 constexpr UInt32 TLDBWIN_OPEN_READONLY = 0x0004;
-constexpr UInt32 TLDBWIN_OPEN_USECURSORLIB = 0x0008;    // no effect
+constexpr UInt32 TLDBWIN_OPEN_USECURSORLIB = 0x0008;  // no effect
 constexpr UInt32 TLDBWIN_OPEN_NOODBCDIALOG = 0x0010;
-constexpr UInt32 TLDBWIN_OPEN_FORCEODBCDIALOG = 0x0020; // there is no connect dialog: the attach fails
+constexpr UInt32 TLDBWIN_OPEN_FORCEODBCDIALOG = 0x0020;  // there is no connect dialog: the attach fails
 
 // ---- connection ------------------------------------------------------------------
 // The driver manager's connect dialog, forced. There is no such dialog here:
@@ -96,7 +104,7 @@ int tlDBWin_openCursorWithIDW(UInt16* id, const WChar* select);
 // as tlDBWin_processSQLParamsW does (a null value binds NULL; types may be
 // null). 0x8000 also for a null statement or missing values.
 int tlDBWin_openCursorWithParamsW(UInt16* id, const WChar* select, const WChar* const* values, const Int16* types,
-                                 int count);
+                                  int count);
 // Delivers the cursor's current row into the descriptor and moves on: true;
 // false at the end or for an id that is not open (the descriptor is left as
 // it was). A descriptor with the cursor's column count is released first.
@@ -203,16 +211,13 @@ void tlDBWin_maskPasswordsW(WChar* out, size_t size, const WChar* text);
 // Error buffers hold 512 units; they receive the message of a failure.
 // Long-text type: the SQL type for long text columns (null or empty: chosen
 // by driver).
-int tlDBWin_createTableFromSqlData(const WChar* table, MS_sqlda* columns, const WChar* longTextType,
-                                   WChar* errorText);
+int tlDBWin_createTableFromSqlData(const WChar* table, MS_sqlda* columns, const WChar* longTextType, WChar* errorText);
 int tlDBWin_createTableW(const WChar* newTable, const WChar* existingTable, const WChar* longTextType,
                          WChar* errorText);
-int tlDBWin_createTableA(const char* newTable, const char* existingTable, const char* longTextType,
-                         char* errorText);
+int tlDBWin_createTableA(const char* newTable, const char* existingTable, const char* longTextType, char* errorText);
 // Copies the rows of source into destination (created like source when
 // missing) inside the attached database; rows already in destination stay.
-int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WChar* longTextType,
-                       WChar* errorText);
+int tlDBWin_copyTableW(const WChar* destination, const WChar* source, const WChar* longTextType, WChar* errorText);
 int tlDBWin_copyTable(const char* destination, const char* source, const char* longTextType, char* errorText);
 // Copies a table between two data sources through memory. An existing
 // destination table is replaced only when every row was written. Leaves the

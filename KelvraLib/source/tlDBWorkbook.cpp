@@ -42,10 +42,7 @@ std::string utf8(const U16& text) { return kvConv_toUTF8(text); }
 
 // The ODBC numeric types (NUMERIC, DECIMAL, INTEGER, SMALLINT, FLOAT, REAL,
 // DOUBLE, BIGINT, TINYINT, BIT).
-bool isNumberType(int type)
-{
-    return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7;
-}
+bool isNumberType(int type) { return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7; }
 
 void setError(WChar* errorText, const U16& text)
 {

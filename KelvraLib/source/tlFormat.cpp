@@ -70,11 +70,8 @@ void writeUnits(tlFormat_Sink* s, const void* units, size_t n)
     s->length += n;
     size_t take = n;
     switch (s->mode) {
-    case TLFORMAT_COUNT:
-        return;
-    case TLFORMAT_BOUNDED:
-        take = s->limit - s->stored < n ? s->limit - s->stored : n;
-        break;
+    case TLFORMAT_COUNT: return;
+    case TLFORMAT_BOUNDED: take = s->limit - s->stored < n ? s->limit - s->stored : n; break;
     case TLFORMAT_GROW:
         if (!growTo(s, s->stored + n))
             return;
@@ -139,8 +136,23 @@ struct Spec
 {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
-    int precision = -1;     // -1: none
-    enum Size { None, HH, H, L, LL, BigL, I64, I32, I, J, Z, T, W } size = None;
+    int precision = -1;  // -1: none
+    enum Size
+    {
+        None,
+        HH,
+        H,
+        L,
+        LL,
+        BigL,
+        I64,
+        I32,
+        I,
+        J,
+        Z,
+        T,
+        W
+    } size = None;
 };
 
 void pad(tlFormat_Sink* s, int count, char c)
@@ -281,11 +293,16 @@ void putFloat(tlFormat_Sink* s, const Spec& sp, char conv, bool longDouble, long
     char spec[48];
     int k = 0;
     spec[k++] = '%';
-    if (sp.left) spec[k++] = '-';
-    if (sp.plus) spec[k++] = '+';
-    if (sp.space) spec[k++] = ' ';
-    if (sp.alt) spec[k++] = '#';
-    if (sp.zero) spec[k++] = '0';
+    if (sp.left)
+        spec[k++] = '-';
+    if (sp.plus)
+        spec[k++] = '+';
+    if (sp.space)
+        spec[k++] = ' ';
+    if (sp.alt)
+        spec[k++] = '#';
+    if (sp.zero)
+        spec[k++] = '0';
     k += std::snprintf(spec + k, sizeof spec - k, "%d", sp.width);
     if (sp.precision >= 0)
         k += std::snprintf(spec + k, sizeof spec - k, ".%d", sp.precision);
@@ -339,8 +356,8 @@ struct SizeWord
     Spec::Size size;
 };
 constexpr SizeWord kSizes[] = {
-    {"hh", Spec::HH}, {"h", Spec::H},   {"ll", Spec::LL}, {"l", Spec::L},       {"L", Spec::BigL},
-    {"q", Spec::LL},  {"j", Spec::J},   {"z", Spec::Z},   {"t", Spec::T},       {"w", Spec::W},
+    {"hh", Spec::HH},   {"h", Spec::H},     {"ll", Spec::LL}, {"l", Spec::L}, {"L", Spec::BigL},
+    {"q", Spec::LL},    {"j", Spec::J},     {"z", Spec::Z},   {"t", Spec::T}, {"w", Spec::W},
     {"I64", Spec::I64}, {"I32", Spec::I32}, {"I", Spec::I},
 };
 
@@ -417,9 +434,12 @@ long long signedArgument(va_list* ap, Spec::Size size)
     case Spec::HH: return static_cast<signed char>(va_arg(*ap, int));
     case Spec::H: return static_cast<short>(va_arg(*ap, int));
     case Spec::L: return va_arg(*ap, long);
-    case Spec::LL: case Spec::I64: case Spec::BigL: return va_arg(*ap, long long);
+    case Spec::LL:
+    case Spec::I64:
+    case Spec::BigL: return va_arg(*ap, long long);
     case Spec::I32: return va_arg(*ap, int32_t);
-    case Spec::I: case Spec::T: return va_arg(*ap, ptrdiff_t);
+    case Spec::I:
+    case Spec::T: return va_arg(*ap, ptrdiff_t);
     case Spec::J: return va_arg(*ap, intmax_t);
     case Spec::Z: return static_cast<long long>(va_arg(*ap, size_t));
     default: return va_arg(*ap, int);
@@ -432,9 +452,12 @@ unsigned long long unsignedArgument(va_list* ap, Spec::Size size)
     case Spec::HH: return static_cast<unsigned char>(va_arg(*ap, unsigned));
     case Spec::H: return static_cast<unsigned short>(va_arg(*ap, unsigned));
     case Spec::L: return va_arg(*ap, unsigned long);
-    case Spec::LL: case Spec::I64: case Spec::BigL: return va_arg(*ap, unsigned long long);
+    case Spec::LL:
+    case Spec::I64:
+    case Spec::BigL: return va_arg(*ap, unsigned long long);
     case Spec::I32: return va_arg(*ap, uint32_t);
-    case Spec::I: case Spec::Z: return va_arg(*ap, size_t);
+    case Spec::I:
+    case Spec::Z: return va_arg(*ap, size_t);
     case Spec::T: return static_cast<unsigned long long>(va_arg(*ap, ptrdiff_t));
     case Spec::J: return va_arg(*ap, uintmax_t);
     default: return va_arg(*ap, unsigned);
@@ -503,13 +526,24 @@ void formatPointer(tlFormat_Sink* s, const Spec& sp, va_list* ap)
 bool formatConversion(tlFormat_Sink* s, const Spec& sp, char conv, bool wideFormat, va_list* ap)
 {
     switch (conv) {
-    case 'd': case 'i': formatSigned(s, sp, ap); return true;
-    case 'u': case 'x': case 'X': case 'o': formatUnsigned(s, sp, conv, ap); return true;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        formatFloat(s, sp, conv, ap);
-        return true;
-    case 'c': case 'C': formatChar(s, sp, conv, wideFormat, ap); return true;
-    case 's': case 'S': formatString(s, sp, conv, wideFormat, ap); return true;
+    case 'd':
+    case 'i': formatSigned(s, sp, ap); return true;
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o': formatUnsigned(s, sp, conv, ap); return true;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A': formatFloat(s, sp, conv, ap); return true;
+    case 'c':
+    case 'C': formatChar(s, sp, conv, wideFormat, ap); return true;
+    case 's':
+    case 'S': formatString(s, sp, conv, wideFormat, ap); return true;
     case 'p': formatPointer(s, sp, ap); return true;
     case 'n':
         // Refused: the pointer is taken so that the arguments stay in
@@ -538,7 +572,7 @@ int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
             putText(s, run, static_cast<size_t>(p - run));
         if (!*p)
             break;
-        ++p;    // past '%'
+        ++p;  // past '%'
         if (*p == '%') {
             putText(s, "%", 1);
             ++p;
@@ -561,7 +595,7 @@ int formatCore(tlFormat_Sink* s, const FC* fmt, va_list* ap)
     return produced > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(produced);
 }
 
-} // namespace
+}  // namespace
 
 void tlFormat_initBoundedW(tlFormat_Sink* sink, WChar* buffer, size_t limit)
 {
@@ -587,7 +621,8 @@ void tlFormat_initGrowW(tlFormat_Sink* sink, WChar* initial, size_t initialUnits
 void tlFormat_initGrowA(tlFormat_Sink* sink, char* initial, size_t initialUnits)
 {
     bool has = initial && initialUnits > 0;
-    *sink = tlFormat_Sink{TLFORMAT_GROW, false, has ? initial : nullptr, has ? initialUnits - 1 : 0, 0, 0, false, false};
+    *sink =
+        tlFormat_Sink{TLFORMAT_GROW, false, has ? initial : nullptr, has ? initialUnits - 1 : 0, 0, 0, false, false};
 }
 
 int tlFormat_vformatW(tlFormat_Sink* sink, const WChar* format, va_list args)
@@ -658,15 +693,9 @@ void tlFormat_terminate(tlFormat_Sink* sink)
         static_cast<char*>(sink->data)[sink->stored] = 0;
 }
 
-WChar* tlFormat_textW(tlFormat_Sink* sink)
-{
-    return sink && sink->wide ? static_cast<WChar*>(sink->data) : nullptr;
-}
+WChar* tlFormat_textW(tlFormat_Sink* sink) { return sink && sink->wide ? static_cast<WChar*>(sink->data) : nullptr; }
 
-char* tlFormat_textA(tlFormat_Sink* sink)
-{
-    return sink && !sink->wide ? static_cast<char*>(sink->data) : nullptr;
-}
+char* tlFormat_textA(tlFormat_Sink* sink) { return sink && !sink->wide ? static_cast<char*>(sink->data) : nullptr; }
 
 void* tlFormat_detach(tlFormat_Sink* sink)
 {
@@ -724,7 +753,7 @@ C* allocFormatted(const C* format, va_list args, size_t* length, Init init, Form
         *length = units;
     return text;
 }
-} // namespace
+}  // namespace
 
 WChar* tlFormat_vallocW(const WChar* format, va_list args, size_t* length)
 {

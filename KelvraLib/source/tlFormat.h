@@ -32,21 +32,21 @@
 
 enum tlFormat_Mode
 {
-    TLFORMAT_BOUNDED = 0,   // caller's buffer, at most `limit` units stored
-    TLFORMAT_COUNT = 1,     // nothing stored, only counted
-    TLFORMAT_GROW = 2,      // growing buffer
+    TLFORMAT_BOUNDED = 0,  // caller's buffer, at most `limit` units stored
+    TLFORMAT_COUNT = 1,    // nothing stored, only counted
+    TLFORMAT_GROW = 2,     // growing buffer
 };
 
 struct tlFormat_Sink
 {
     tlFormat_Mode mode;
-    bool wide;          // output units: WChar (true) or char (false)
-    void* data;         // bounded: the caller's buffer; grow: current block
-    size_t limit;       // bounded: most units stored; grow: units the block holds besides the terminator
-    size_t stored;      // units stored in data
-    size_t length;      // units of the whole text, stored or not
-    bool onHeap;        // grow: data came from the host allocator
-    bool failed;        // grow: the allocator failed, the text is incomplete
+    bool wide;      // output units: WChar (true) or char (false)
+    void* data;     // bounded: the caller's buffer; grow: current block
+    size_t limit;   // bounded: most units stored; grow: units the block holds besides the terminator
+    size_t stored;  // units stored in data
+    size_t length;  // units of the whole text, stored or not
+    bool onHeap;    // grow: data came from the host allocator
+    bool failed;    // grow: the allocator failed, the text is incomplete
 };
 
 // Bounded sinks: the buffer must hold limit + 1 units if it is terminated.

@@ -21,11 +21,21 @@ struct ColumnDef
 
 // SQL_VARCHAR 12, SQL_INTEGER 4.
 const ColumnDef kColumns[] = {
-    {u"Feature", 12, 255},      {u"Description", 12, 255},   {u"Flags", 4, 0},
-    {u"Type", 4, 0},            {u"Id", 4, 0},               {u"ParentId", 4, 0},
-    {u"Match_Types", 12, 255},  {u"Special_Flags", 4, 0},    {u"ElmType_Info", 12, 2000},
-    {u"Extra_Info", 12, 2000},  {u"UserKeyin1", 12, 2000},   {u"UserKeyin2", 12, 2000},
-    {u"UserKeyin3", 12, 2000},  {u"UserKeyin4", 12, 2000},   {u"Icon_Name", 12, 128},
+    {u"Feature", 12, 255},
+    {u"Description", 12, 255},
+    {u"Flags", 4, 0},
+    {u"Type", 4, 0},
+    {u"Id", 4, 0},
+    {u"ParentId", 4, 0},
+    {u"Match_Types", 12, 255},
+    {u"Special_Flags", 4, 0},
+    {u"ElmType_Info", 12, 2000},
+    {u"Extra_Info", 12, 2000},
+    {u"UserKeyin1", 12, 2000},
+    {u"UserKeyin2", 12, 2000},
+    {u"UserKeyin3", 12, 2000},
+    {u"UserKeyin4", 12, 2000},
+    {u"Icon_Name", 12, 128},
 };
 constexpr int kColumnCount = sizeof kColumns / sizeof kColumns[0];
 
@@ -33,7 +43,8 @@ WChar* duplicate(const WChar* text)
 {
     size_t n = tlTChar_strlen(text);
     WChar* copy = static_cast<WChar*>(std::calloc(n + 1, sizeof(WChar)));
-    if (copy) std::memcpy(copy, text, n * sizeof(WChar));
+    if (copy)
+        std::memcpy(copy, text, n * sizeof(WChar));
     return copy;
 }
 
@@ -43,10 +54,12 @@ bool buildDescriptor(MS_sqlda* columns)
 {
     std::memset(columns, 0, sizeof *columns);
     columns->numColumns = kColumnCount;
-    if (!tlDBWin_allocateSQLDW(columns)) return false;
+    if (!tlDBWin_allocateSQLDW(columns))
+        return false;
     for (int i = 0; i < kColumnCount; ++i) {
         columns->name[i] = duplicate(kColumns[i].name);
-        if (!columns->name[i]) return false;
+        if (!columns->name[i])
+            return false;
         columns->type[i] = kColumns[i].type;
         columns->precision[i] = kColumns[i].precision;
         columns->scale[i] = 0;
@@ -58,7 +71,8 @@ bool buildDescriptor(MS_sqlda* columns)
 
 void setMessage(WChar* message, const WChar* text)
 {
-    if (!message) return;
+    if (!message)
+        return;
     tlTChar_copyN(message, text ? text : u"", kMessageUnits - 1);
 }
 
@@ -75,7 +89,8 @@ int createIndex(const WChar* indexName, const WChar* tableName, WChar* message)
     WChar sql[1400];
     tlTChar_snprintf(sql, 1400, u"CREATE UNIQUE INDEX %s ON %s (%s);", index, table, column);
     int status = tlDBWin_processSQLW(sql);
-    if (status != 0 && message) tlDBWin_getErrorTextExW(message, kMessageUnits, status);
+    if (status != 0 && message)
+        tlDBWin_getErrorTextExW(message, kMessageUnits, status);
     return status;
 }
 
@@ -83,8 +98,10 @@ int createIndex(const WChar* indexName, const WChar* tableName, WChar* message)
 
 int featureTableDB_createFeatureTableW(const WChar* tableName, const WChar* longTextType, WChar* message)
 {
-    if (message) message[0] = 0;
-    if (!tableName || !*tableName) return TLLIB_ERROR;
+    if (message)
+        message[0] = 0;
+    if (!tableName || !*tableName)
+        return TLLIB_ERROR;
     MS_sqlda columns;
     if (!buildDescriptor(&columns)) {
         tlDBWin_freeSQLDADescriptorW(&columns);
@@ -97,7 +114,8 @@ int featureTableDB_createFeatureTableW(const WChar* tableName, const WChar* long
         setMessage(message, error);
         return status;
     }
-    if (tlDBWin_driverIsOracle()) return 0;
+    if (tlDBWin_driverIsOracle())
+        return 0;
     // Index names are per table in some databases and per schema in others
     // (SQLite, PostgreSQL): when "idIndex" is taken by another feature table
     // the table's own name keeps the index unique.
@@ -106,23 +124,28 @@ int featureTableDB_createFeatureTableW(const WChar* tableName, const WChar* long
         WChar second[600];
         tlTChar_snprintf(second, 600, u"idIndex_%s", tableName);
         status = createIndex(second, tableName, message);
-        if (status == 0 && message) message[0] = 0;
+        if (status == 0 && message)
+            message[0] = 0;
     }
     return status;
 }
 
 int featureTableDB_createFeatureTableA(const char* tableName, const char* longTextType, char* message)
 {
-    if (message) message[0] = 0;
-    if (!tableName) return TLLIB_ERROR;
+    if (message)
+        message[0] = 0;
+    if (!tableName)
+        return TLLIB_ERROR;
     // A longer name is refused rather than a table made under a cut one.
     WChar name[255] = {0};
-    if (tlConv_fromNarrowN(name, 255, tableName) != TLLIB_SUCCESS) return TLLIB_ERROR;
+    if (tlConv_fromNarrowN(name, 255, tableName) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
     std::u16string type = tlConv_fromNarrow(longTextType);
     WChar error[kMessageUnits] = {0};
     int status = featureTableDB_createFeatureTableW(name, longTextType ? type.c_str() : nullptr, error);
     // The caller's message buffer holds 512 bytes: a longer message is cut
     // at a whole character.
-    if (status != 0 && message) tlConv_toNarrowN(message, kMessageUnits, error);
+    if (status != 0 && message)
+        tlConv_toNarrowN(message, kMessageUnits, error);
     return status;
 }

@@ -45,7 +45,8 @@ bool argumentTextA(const char* argument, U16& text)
 
 void setMessage(WChar* message, const WChar* text)
 {
-    if (message) tlTChar_copyN(message, text, kMessageUnits - 1);
+    if (message)
+        tlTChar_copyN(message, text, kMessageUnits - 1);
 }
 
 // The name after the prefix when the table is a feature table or an
@@ -65,8 +66,10 @@ const WChar* featureTableName(const WChar* table, bool* isFeatureTable)
 
 bool isSelected(const WChar* name, const WChar* includeList, const WChar* excludeList)
 {
-    if (excludeList && *excludeList && kvString_listIsMemberW(excludeList, name, u",;", u" \t", 1)) return false;
-    if (includeList && *includeList && !kvString_listIsMemberW(includeList, name, u",;", u" \t", 1)) return false;
+    if (excludeList && *excludeList && kvString_listIsMemberW(excludeList, name, u",;", u" \t", 1))
+        return false;
+    if (includeList && *includeList && !kvString_listIsMemberW(includeList, name, u",;", u" \t", 1))
+        return false;
     return true;
 }
 
@@ -76,8 +79,10 @@ int featureTableMgr_synchroniseByConnectString(const WChar* sourceConnect, const
                                                const WChar* includeList, const WChar* excludeList,
                                                const WChar* longTextType, WChar* message)
 {
-    if (message) message[0] = 0;
-    if (!sourceConnect || !destinationConnect) return TLLIB_ERROR;
+    if (message)
+        message[0] = 0;
+    if (!sourceConnect || !destinationConnect)
+        return TLLIB_ERROR;
     // The connect strings can carry passwords: messages show them masked.
     WChar shown[kMessageUnits];
     tlDBWin_maskPasswordsW(shown, kMessageUnits, sourceConnect);
@@ -104,10 +109,12 @@ int featureTableMgr_synchroniseByConnectString(const WChar* sourceConnect, const
     int copied = 0;
     for (int i = 0; i < count; ++i) {
         const WChar* table = names[i];
-        if (!table) continue;
+        if (!table)
+            continue;
         bool isFeatureTable = false;
         const WChar* name = featureTableName(table, &isFeatureTable);
-        if (!name || !isSelected(name, includeList, excludeList)) continue;
+        if (!name || !isSelected(name, includeList, excludeList))
+            continue;
         WChar error[kMessageUnits] = {0};
         status = tlDBWin_copyTableExtW(sourceConnect, table, destinationConnect, table, longTextType, error);
         if (status != 0) {
@@ -115,23 +122,27 @@ int featureTableMgr_synchroniseByConnectString(const WChar* sourceConnect, const
             setMessage(message, error);
             return status;
         }
-        if (isFeatureTable) ++copied;
+        if (isFeatureTable)
+            ++copied;
     }
     tlDBWin_freeStringsArrayW(names, count);
     if (message) {
-        if (copied == 1) setMessage(message, u"One feature table was successfully synchronised.");
-        else tlTChar_snprintf(message, kMessageUnits, u"%d feature tables were successfully synchronised.", copied);
+        if (copied == 1)
+            setMessage(message, u"One feature table was successfully synchronised.");
+        else
+            tlTChar_snprintf(message, kMessageUnits, u"%d feature tables were successfully synchronised.", copied);
     }
     return 0;
 }
 
-int featureTableMgr_synchroniseDatabasesW(const WChar* sourceDSN, const WChar* destinationDSN,
-                                          const WChar* includeList, const WChar* excludeList,
-                                          const WChar* longTextType, WChar* message)
+int featureTableMgr_synchroniseDatabasesW(const WChar* sourceDSN, const WChar* destinationDSN, const WChar* includeList,
+                                          const WChar* excludeList, const WChar* longTextType, WChar* message)
 {
-    if (message) message[0] = 0;
+    if (message)
+        message[0] = 0;
     U16 source, destination;
-    if (!argumentText(sourceDSN, source) || !argumentText(destinationDSN, destination)) return TLLIB_ERROR;
+    if (!argumentText(sourceDSN, source) || !argumentText(destinationDSN, destination))
+        return TLLIB_ERROR;
     source = u"FileDSN=" + source;
     destination = u"FileDSN=" + destination;
     return featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(), includeList, excludeList,
@@ -141,12 +152,17 @@ int featureTableMgr_synchroniseDatabasesW(const WChar* sourceDSN, const WChar* d
 int featureTableMgr_synchroniseDatabasesA(const char* sourceDSN, const char* destinationDSN, const char* includeList,
                                           const char* excludeList, const char* longTextType, char* message)
 {
-    if (message) message[0] = 0;
+    if (message)
+        message[0] = 0;
     U16 source, destination, include, exclude, type;
-    if (!argumentTextA(sourceDSN, source) || !argumentTextA(destinationDSN, destination)) return TLLIB_ERROR;
-    if (includeList && !argumentTextA(includeList, include)) return TLLIB_ERROR;
-    if (excludeList && !argumentTextA(excludeList, exclude)) return TLLIB_ERROR;
-    if (longTextType && !argumentTextA(longTextType, type)) return TLLIB_ERROR;
+    if (!argumentTextA(sourceDSN, source) || !argumentTextA(destinationDSN, destination))
+        return TLLIB_ERROR;
+    if (includeList && !argumentTextA(includeList, include))
+        return TLLIB_ERROR;
+    if (excludeList && !argumentTextA(excludeList, exclude))
+        return TLLIB_ERROR;
+    if (longTextType && !argumentTextA(longTextType, type))
+        return TLLIB_ERROR;
     WChar wide[kMessageUnits] = {0};
     source = u"FileDSN=" + source;
     destination = u"FileDSN=" + destination;
@@ -155,6 +171,7 @@ int featureTableMgr_synchroniseDatabasesA(const char* sourceDSN, const char* des
         excludeList ? exclude.c_str() : nullptr, longTextType ? type.c_str() : nullptr, wide);
     // The caller's message buffer holds kMessageUnits bytes: a longer message
     // keeps its whole characters that fit.
-    if (message) tlConv_toNarrowN(message, kMessageUnits, wide);
+    if (message)
+        tlConv_toNarrowN(message, kMessageUnits, wide);
     return status;
 }

@@ -6,9 +6,8 @@
 // Puts "FileDSN=" in front of the source and destination File DSNs and
 // copies (featureTableMgr_synchroniseByConnectString). A DSN argument whose
 // pointer value is below 65536 is the number of a string resource.
-int featureTableMgr_synchroniseDatabasesW(const WChar* sourceDSN, const WChar* destinationDSN,
-                                          const WChar* includeList, const WChar* excludeList,
-                                          const WChar* longTextType, WChar* message);
+int featureTableMgr_synchroniseDatabasesW(const WChar* sourceDSN, const WChar* destinationDSN, const WChar* includeList,
+                                          const WChar* excludeList, const WChar* longTextType, WChar* message);
 // Narrow entry (locale code page); the long-text type may also be a string
 // resource number. The message comes back narrow (at most 511 bytes).
 int featureTableMgr_synchroniseDatabasesA(const char* sourceDSN, const char* destinationDSN, const char* includeList,

@@ -82,28 +82,27 @@
 // (hostWorkspace.h).
 // The plug-in path comes from --plugin, else TRELVAMOND_PLUGIN, else the
 // build's own plug-in.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <algorithm>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
-#include "mdlSystemRecordDriver.h"
 #include "hostStrings.h"
 #include "hostWorkspace.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
-#include "mdlFile.h"
-#include "mdlElmdscr.h"
 #include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlFile.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
 #include "mdlInput.h"
@@ -111,18 +110,19 @@
 #include "mdlModelRef.h"
 #include "mdlModify.h"
 #include "mdlModifyDriver.h"
-#include "mdlSystemDgnFile.h"
 #include "mdlSystem.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemDgnFile.h"
 #include "mdlSystemDriver.h"
+#include "mdlSystemRecordDriver.h"
 #include "mdlSystemTask.h"
 #include "mdlSystemTaskDriver.h"
-#include "msModel.h"
-#include "msModelDriver.h"
 #include "msCfgVar.h"
-#include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
+#include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 
@@ -157,8 +157,8 @@ int designCommand(int argc, char** argv)
         if ((dump || list) && i + 1 < argc) {
             WString text;
             WString path = mdlFile_fromSystemPath(argv[i + 1]);
-            StatusInt read = dump ? dgnhost_dumpDesignFile(&text, path.c_str())
-                                  : dgnhost_listDesignFile(&text, path.c_str());
+            StatusInt read =
+                dump ? dgnhost_dumpDesignFile(&text, path.c_str()) : dgnhost_listDesignFile(&text, path.c_str());
             if (read != SUCCESS)
                 return refused("cannot read", argv[i + 1]);
             writeOut(text);
@@ -178,10 +178,15 @@ int designCommand(int argc, char** argv)
 // box clicked, or a line of a session script (its word and the rest).
 struct Step
 {
-    enum Kind { Keyin, PickRow, Script } kind;
+    enum Kind
+    {
+        Keyin,
+        PickRow,
+        Script
+    } kind;
     std::string text;
-    std::string word;     // Script: the action
-    int line = 0;         // Script: its line in the file
+    std::string word;  // Script: the action
+    int line = 0;      // Script: its line in the file
 };
 
 // An item whose shown text is printed after each step.
@@ -201,11 +206,11 @@ struct Options
     const char* recordFile = nullptr;
     bool scriptUnreadable = false;
     bool versionOnly = false;
-    bool nonGraphical = false;       // "MS_INITAPPS" among the plug-in's arguments
+    bool nonGraphical = false;  // "MS_INITAPPS" among the plug-in's arguments
     bool echoCommands = false;
-    std::vector<Step> steps;         // --keyin and --pick-row, in order
-    std::vector<ShownItem> shown;    // --show-item
-    std::vector<char*> pluginArgs;   // what the host does not take (argv[0] comes first)
+    std::vector<Step> steps;        // --keyin and --pick-row, in order
+    std::vector<ShownItem> shown;   // --show-item
+    std::vector<char*> pluginArgs;  // what the host does not take (argv[0] comes first)
 };
 
 // "D:TYPE:ITEM"; an item nothing matches when the text is malformed.
@@ -462,7 +467,7 @@ void showItems(const std::vector<ShownItem>& items)
 // What a --record file gets: the record's lines as the steps add them.
 struct Record
 {
-    std::vector<std::string> items;   // "show" and "design" entries, with the boxes shown before each
+    std::vector<std::string> items;  // "show" and "design" entries, with the boxes shown before each
     std::vector<int> itemBoxesBefore;
 };
 
@@ -497,8 +502,11 @@ int boxAnswer(const std::string& text)
     {
         const char* name;
         int code;
-    } names[] = {{"OK", ACTIONBUTTON_OK},   {"CANCEL", ACTIONBUTTON_CANCEL}, {"YES", ACTIONBUTTON_YES},
-                 {"NO", ACTIONBUTTON_NO},   {"RETRY", ACTIONBUTTON_RETRY}};
+    } names[] = {{"OK", ACTIONBUTTON_OK},
+                 {"CANCEL", ACTIONBUTTON_CANCEL},
+                 {"YES", ACTIONBUTTON_YES},
+                 {"NO", ACTIONBUTTON_NO},
+                 {"RETRY", ACTIONBUTTON_RETRY}};
     for (const auto& n : names)
         if (strcasecmp(text.c_str(), n.name) == 0)
             return n.code;

@@ -9,11 +9,11 @@
 struct CommandQueueRecord
 {
     UInt64 commandNumber = 0;
-    WString argument;          // empty when none was given
+    WString argument;  // empty when none was given
     bool hasArgument = false;
     int taskId = CMDQUEUE_ALL_TASKS;
-    int commandValue = 0;      // a push button's command value; 0 for a command queued by number
-    UInt64 sequence = 0;       // the order of queueing, from 1 (the modal loop's mark, mdlCommandTable.h)
+    int commandValue = 0;  // a push button's command value; 0 for a command queued by number
+    UInt64 sequence = 0;   // the order of queueing, from 1 (the modal loop's mark, mdlCommandTable.h)
 };
 // Commands waiting, front first, whoever queued them; null out of range.
 int dgnhost_commandQueueCount();

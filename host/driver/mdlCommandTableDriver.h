@@ -34,8 +34,8 @@ int dgnhost_runQueues();
 // handles, stay queued for the command loop.
 struct DgnhostQueueMark
 {
-    size_t keyinRecords;   // input records sent before the run
-    UInt64 lastCommand;    // sequence number of the last command queued before it
+    size_t keyinRecords;  // input records sent before the run
+    UInt64 lastCommand;   // sequence number of the last command queued before it
 };
 DgnhostQueueMark dgnhost_queueMark();
 // Returns how many commands it ran.
@@ -48,7 +48,7 @@ struct CommandRunRecord
 {
     UInt32 commandNumber;
     WString argument;
-    bool ran;             // a handler (or the host) ran it
+    bool ran;  // a handler (or the host) ran it
 };
 // Commands the loop and dgnhost_runCommand ran or refused, in order.
 int dgnhost_commandRunCount();

@@ -12,20 +12,20 @@ constexpr int INPUTENTRY_Message = 3;
 
 struct InputQueueRecord
 {
-    int kind;              // INPUTENTRY_*
-    WString keyin;         // key-ins: the text as sent
+    int kind;       // INPUTENTRY_*
+    WString keyin;  // key-ins: the text as sent
     bool synchronized;
     int literal;
-    int position;          // key-ins: the queue position; resume: the queue
+    int position;  // key-ins: the queue position; resume: the queue
     WString taskId;
-    int source;            // 0 when none was given
-    bool processed;        // the host has carried it out
-    bool actedOn;          // the host (or the driver's handler) acted on it
-    bool unknown;          // key-ins: nothing knew it (no host key-in, no command of a loaded table)
-    bool refused;          // key-ins: the host refused it (design open of a file it could not open)
-    int result;            // DOS: 0 started, else the system error; handler: its result
-    int exitCode;          // DOS waited for: the program's exit status; else -1
-    std::vector<byte> message;   // messages: the record as sent
+    int source;                 // 0 when none was given
+    bool processed;             // the host has carried it out
+    bool actedOn;               // the host (or the driver's handler) acted on it
+    bool unknown;               // key-ins: nothing knew it (no host key-in, no command of a loaded table)
+    bool refused;               // key-ins: the host refused it (design open of a file it could not open)
+    int result;                 // DOS: 0 started, else the system error; handler: its result
+    int exitCode;               // DOS waited for: the program's exit status; else -1
+    std::vector<byte> message;  // messages: the record as sent
 };
 
 // A handler for key-ins the host does not act on itself: 0 when it acted on

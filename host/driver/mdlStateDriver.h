@@ -16,10 +16,10 @@ struct StateCommandInfo
     int kind = STATECMD_Default;
     int commandMessage = 0;
     int promptMessage = 0;
-    int numPoints = 0;          // modify commands
-    bool located = false;       // modify commands: an element is located and awaits its accept
+    int numPoints = 0;     // modify commands
+    bool located = false;  // modify commands: an element is located and awaits its accept
     bool hasDynamics = false;
-    int started = 0;            // commands started since the reset (the default command included)
+    int started = 0;  // commands started since the reset (the default command included)
 };
 StateCommandInfo dgnhost_currentCommand();
 

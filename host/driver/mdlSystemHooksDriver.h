@@ -36,10 +36,10 @@ int dgnhost_fireSaveSettings();
 // ---- what is registered --------------------------------------------------------
 struct HookRegistration
 {
-    int hookType;        // SystemHookType
-    WString taskId;      // the task that registered it
-    int monitorMode;     // the input monitor's mode; 0 for the others
-    bool removed;        // a null function was registered
+    int hookType;     // SystemHookType
+    WString taskId;   // the task that registered it
+    int monitorMode;  // the input monitor's mode; 0 for the others
+    bool removed;     // a null function was registered
 };
 // Registrations in the order they were made (also those since dropped).
 int dgnhost_hookRegistrationCount();

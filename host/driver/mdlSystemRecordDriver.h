@@ -13,7 +13,7 @@ struct SessionEvent
 {
     WString kind;
     std::vector<WString> fields;
-    int boxesBefore = 0;   // dgnhost_messageBoxCount() when the event came
+    int boxesBefore = 0;  // dgnhost_messageBoxCount() when the event came
 };
 
 // Recording is off at start.

@@ -12,12 +12,11 @@ typedef std::function<int(const WString& arguments)> DgnhostVBAMacro;
 // Registers a project (again: nothing changes).
 void dgnhost_registerVBAProject(const WChar* projectName);
 // Registers a macro of a project (the project is registered too).
-void dgnhost_registerVBAMacro(const WChar* projectName, const WChar* module, const WChar* macro,
-                              DgnhostVBAMacro body);
+void dgnhost_registerVBAMacro(const WChar* projectName, const WChar* module, const WChar* macro, DgnhostVBAMacro body);
 struct VBAProjectEvent
 {
-    WString project;   // the name as given
-    bool load;         // load or unload
+    WString project;  // the name as given
+    bool load;        // load or unload
     StatusInt result;
 };
 const std::vector<VBAProjectEvent>& dgnhost_vbaProjectEvents();

@@ -34,12 +34,12 @@ struct DialogItemDefinition
 {
     int type;
     int id;
-    const WChar* label;        // may be null
-    const char* accessStr;     // may be null
-    int x, y, width, height;   // dialog coordinates (0: none)
-    long hookId;               // 0: none
+    const WChar* label;       // may be null
+    const char* accessStr;    // may be null
+    int x, y, width, height;  // dialog coordinates (0: none)
+    long hookId;              // 0: none
     UInt32 attributes;
-    int actionType;            // push buttons that close the dialog with this action
+    int actionType;  // push buttons that close the dialog with this action
 };
 // Defines (or redefines) a dialog that mdlDialog_open can open.
 StatusInt dgnhost_defineDialog(int dialogId, const WChar* title, const DialogItemDefinition* items, int count,
@@ -56,7 +56,7 @@ constexpr int DIALOG_MESSAGE_RECORD_DIALOG = 0x7FFFFFFF;
 struct DialogMessageRecord
 {
     int dialogId;
-    int itemId;              // DIALOG_MESSAGE_RECORD_DIALOG for dialog messages
+    int itemId;  // DIALOG_MESSAGE_RECORD_DIALOG for dialog messages
     int messageType;
 };
 const std::vector<DialogMessageRecord>& dgnhost_getDialogMessages();
@@ -71,7 +71,7 @@ void dgnhost_clearDialogMessages();
 // emptied by dgnhost_resetDialogs.
 struct UnresolvedAccessRecord
 {
-    int dialogId;      // the dialog that holds the item (not its tab page)
+    int dialogId;  // the dialog that holds the item (not its tab page)
     int itemType;
     int itemId;
     std::string access;
@@ -237,8 +237,8 @@ struct DialogRunRecord
 {
     int dialogId;
     int lastAction;
-    bool scriptUsedUp;       // ended because no action was left
-    int failedActions;       // actions that could not be done (reported on standard error)
+    bool scriptUsedUp;  // ended because no action was left
+    int failedActions;  // actions that could not be done (reported on standard error)
 };
 const std::vector<DialogRunRecord>& dgnhost_getDialogRuns();
 
@@ -247,9 +247,9 @@ struct MessageBoxRecord
     int boxId;
     WString text;
     int icon;
-    int answer;              // the action code returned
-    bool answerRefused;      // a scripted answer was not one of the buttons
-    WString title;           // the operating system's box: its title; the host's boxes have none
+    int answer;          // the action code returned
+    bool answerRefused;  // a scripted answer was not one of the buttons
+    WString title;       // the operating system's box: its title; the host's boxes have none
 };
 void dgnhost_queueMessageBoxAnswer(int actionCode);
 int dgnhost_pendingMessageBoxAnswers();

@@ -19,8 +19,8 @@ void dgnhost_setActiveModel(DgnModelRefP model);
 void dgnhost_resetActiveModel();
 // Sets the units of the active model (labels may be null: kept as they are);
 // ERROR when there is no active model or it has no model information.
-StatusInt dgnhost_setActiveModelUnits(double uorPerSub, double subPerMaster,
-                                      const WChar* masterLabel, const WChar* subLabel);
+StatusInt dgnhost_setActiveModelUnits(double uorPerSub, double subPerMaster, const WChar* masterLabel,
+                                      const WChar* subLabel);
 
 // Opens a design file of either form as the master file (its default model,
 // or the named model, becomes active; its references are loaded). The

@@ -43,11 +43,11 @@ enum class TextFileOptions : int
 
 enum class TextFileEncoding : int
 {
-    CurrentLocale = 0,   // the C runtime locale's code page
+    CurrentLocale = 0,  // the C runtime locale's code page
     Utf8 = 1,
-    Utf16 = 2,           // little-endian
+    Utf16 = 2,  // little-endian
     Utf16BigEndian = 3,
-    Utf32 = 4,           // little-endian
+    Utf32 = 4,  // little-endian
     Utf32BigEndian = 5,
 };
 
@@ -70,8 +70,8 @@ public:
     // Opens the file; null (and the reason in status) when it cannot be
     // opened or the open type is not one of the three. The caller deletes
     // the object (the destructor closes the file).
-    static BeTextFile* Open(BeFileStatus& status, const WChar* path, TextFileOpenType openType,
-                            TextFileOptions options, TextFileEncoding encoding);
+    static BeTextFile* Open(BeFileStatus& status, const WChar* path, TextFileOpenType openType, TextFileOptions options,
+                            TextFileEncoding encoding);
     ~BeTextFile();
     BeTextFile(const BeTextFile&) = delete;
     BeTextFile& operator=(const BeTextFile&) = delete;

@@ -44,14 +44,14 @@ constexpr int INPUTMONITOR_FILTER_Parsed = 3;
 
 struct InputMonitorElement
 {
-    int type = 0;               // INPUTTYPE_*
-    WString keyin;              // key-ins: the text
-    DPoint3d point{};           // data points: UORs of the active model
-    int view = 0;               // data points: 1 to 8
-    UInt32 commandNumber = 0;   // commands
-    WString taskId;             // commands: the task that publishes the number
-    WString unparsed;           // commands: the argument text (empty: none)
-    int source = 0;             // commands: INPUTSOURCE_*
+    int type = 0;              // INPUTTYPE_*
+    WString keyin;             // key-ins: the text
+    DPoint3d point{};          // data points: UORs of the active model
+    int view = 0;              // data points: 1 to 8
+    UInt32 commandNumber = 0;  // commands
+    WString taskId;            // commands: the task that publishes the number
+    WString unparsed;          // commands: the argument text (empty: none)
+    int source = 0;            // commands: INPUTSOURCE_*
 };
 
 typedef int (*InputPreprocessKeyinFunc)(const WChar* keyin);

@@ -7,9 +7,9 @@ struct DgnModelRef;
 struct DgnModel;
 typedef DgnModelRef* DgnModelRefP;
 
-UInt64 elementRef_getElemID(ElementRef ref);          // 0 for null
-UInt32 elementRef_getFilePos(ElementRef ref);         // 0 for null
-int elementRef_getElemType(ElementRef ref);           // 0 for null
+UInt64 elementRef_getElemID(ElementRef ref);   // 0 for null
+UInt32 elementRef_getFilePos(ElementRef ref);  // 0 for null
+int elementRef_getElemType(ElementRef ref);    // 0 for null
 // The complex header the element is a component of; null at top level.
 ElementRef elementRef_getParent(ElementRef ref);
 // The model reference of the element's model (its root reference).

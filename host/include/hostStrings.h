@@ -2,9 +2,9 @@
 // code page) and Utf8String (UTF-8), with the UTF-8 conversions of
 // BeStringUtilities and the comparisons without regard to case.
 #pragma once
+#include "msTypes.h"
 #include <string>
 #include <string_view>
-#include "msTypes.h"
 
 class WString : public std::u16string
 {

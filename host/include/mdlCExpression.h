@@ -12,8 +12,8 @@
 #pragma once
 #include <cstddef>
 
-#include "msPublish.h"
 #include "hostStrings.h"
+#include "msPublish.h"
 #include "msTypes.h"
 #include "msValueDescr.h"
 
@@ -46,8 +46,7 @@ size_t mdlCExpression_typeSize(const char* typeName);
 // name or address, or an unknown type. A null set means the host's default set.
 StatusInt mdlCExpression_symbolPublish(SymbolSet set, const char* name, const char* typeName, void* address);
 // Publishes a plain variable of a kind (text kinds with their capacity).
-StatusInt mdlCExpression_symbolPublishBasic(SymbolSet set, const char* name, int kind, void* address,
-                                            size_t capacity);
+StatusInt mdlCExpression_symbolPublishBasic(SymbolSet set, const char* name, int kind, void* address, size_t capacity);
 StatusInt mdlCExpression_symbolRemove(SymbolSet set, const char* name);
 
 // Resolves an access string to the variable or field it names; ERROR for a

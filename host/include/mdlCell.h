@@ -18,9 +18,9 @@ StatusInt mdlCell_setName(MSElementP element, const WChar* name);
 // CELLFLAG_AssocRegion, its parameters in linkage LINKAGEID_RegionParams).
 struct RegionParams
 {
-    UInt32 regionType;   // 0 flood, 1 union, 2 intersection, 3 difference
+    UInt32 regionType;  // 0 flood, 1 union, 2 intersection, 3 difference
     UInt32 flags;
-    double gap;          // UORs
+    double gap;  // UORs
 };
 // True when the element is an associative region (the host's region
 // handler); the parameters go to params (may be null) when they can be read.

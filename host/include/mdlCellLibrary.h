@@ -36,8 +36,8 @@ constexpr int LOCK_CellTrueScale = 29;
 StatusInt mdlCell_attachLibrary(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory,
                                 bool fromKeyin);
 // The same with the host's two attach options (not used by the stand-in).
-StatusInt mdlCell_attachLibraryEx(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory,
-                                  int option1, int option2);
+StatusInt mdlCell_attachLibraryEx(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory, int option1,
+                                  int option2);
 // The attached library; null when none.
 DgnFileP mdlCell_getAttachedLibrary();
 // True when the attached library has a cell of that name.
@@ -77,9 +77,9 @@ StatusInt mdlCell_getElmDscr(MSElementDescrP* cell, MSElementDescrP* tags, const
                              int sharedCellFlag, const WChar* cellName, DgnFileP library);
 // The same for a target model other than the active model (null: active).
 StatusInt mdlCell_getElmDscrExtended(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin,
-                                     const DPoint3d* scale, bool trueScale, const RotMatrix* rotation,
-                                     int graphicGroup, int sharedCellFlag, const WChar* cellName,
-                                     DgnFileP library, DgnModelRefP targetModel);
+                                     const DPoint3d* scale, bool trueScale, const RotMatrix* rotation, int graphicGroup,
+                                     int sharedCellFlag, const WChar* cellName, DgnFileP library,
+                                     DgnModelRefP targetModel);
 // Recomputes the cell's range (and its header's component count and words)
 // from its components; ERROR for null.
 StatusInt mdlCell_setRange(MSElementDescrP cell, DgnModelRefP model);

@@ -10,10 +10,10 @@ constexpr int CLIPLIST_KIND_Polygon = 2;
 
 struct ClipListRecord
 {
-    int kind = 0;                     // CLIPLIST_KIND_*; other kinds are records no reader knows
-    DPoint2d low = {0, 0};            // a range: its corners
+    int kind = 0;           // CLIPLIST_KIND_*; other kinds are records no reader knows
+    DPoint2d low = {0, 0};  // a range: its corners
     DPoint2d high = {0, 0};
-    int numPoints = 0;                // a polygon: its points (owned)
+    int numPoints = 0;  // a polygon: its points (owned)
     DPoint2d* points = nullptr;
     ClipListRecord* next = nullptr;
 };

@@ -114,7 +114,7 @@ private:
 struct ColorDescription
 {
     RgbColorDef rgb;
-    int index;          // the colour-table index the name stands for; -1 none
+    int index;  // the colour-table index the name stands for; -1 none
     WChar name[32];
     WChar description[64];
 };

@@ -29,7 +29,7 @@ typedef int (*MdlCommandFunc)(const WChar* unparsed);
 struct MdlCommandNumber
 {
     MdlCommandFunc handler;
-    UInt64 commandNumber;   // the command number << 32
+    UInt64 commandNumber;  // the command number << 32
 };
 constexpr UInt64 mdlCommandNumber(UInt32 number) { return static_cast<UInt64>(number) << 32; }
 

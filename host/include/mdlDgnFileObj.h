@@ -38,8 +38,8 @@ ModelIndexItem* mdlDgnFileObj_getModelItemByName(DgnFileP file, const WChar* nam
 // A new model (name unique in the file, not empty) of a type; the item of
 // the new model in out (may be null). The model takes the default model's
 // units and control data. ERROR for a null file, an empty or used name.
-StatusInt mdlDgnFileObj_createModel(ModelIndexItem** out, DgnFileP file, const WChar* name,
-                                    const WChar* description, int type, bool is3D);
+StatusInt mdlDgnFileObj_createModel(ModelIndexItem** out, DgnFileP file, const WChar* name, const WChar* description,
+                                    int type, bool is3D);
 // The model's own model reference (not a working model); valid while the
 // file is open. Null when the file has no such model.
 struct DgnModelRef;

@@ -8,9 +8,9 @@ struct DgnFile;
 
 // Walk flags.
 constexpr int DGNLIB_ITERATE_General = 0x1;          // the libraries of MS_DGNLIBLIST
-constexpr int DGNLIB_ITERATE_NoOpen = 0x20;           // names only: the files are not opened
-constexpr int DGNLIB_ITERATE_TextFavorites = 0x200;   // libraries offering text favourites (MS_DGNLIBLIST)
-constexpr int DGNLIB_ITERATE_ItemTypes = 0x20000;     // libraries offering item types (MS_DGNLIBLIST)
+constexpr int DGNLIB_ITERATE_NoOpen = 0x20;          // names only: the files are not opened
+constexpr int DGNLIB_ITERATE_TextFavorites = 0x200;  // libraries offering text favourites (MS_DGNLIBLIST)
+constexpr int DGNLIB_ITERATE_ItemTypes = 0x20000;    // libraries offering item types (MS_DGNLIBLIST)
 
 // Calls the callback for each library (each file once, in list order): the
 // file opened read-only (null with DGNLIB_ITERATE_NoOpen, and for a file

@@ -16,23 +16,23 @@
 #include "msTypes.h"
 
 // Marks of menu items.
-constexpr int MENUMARK_None = 0;      // the item shows no mark box
-constexpr int MENUMARK_Off = 1;       // an empty mark box
-constexpr int MENUMARK_Checked = 2;   // a check mark
+constexpr int MENUMARK_None = 0;     // the item shows no mark box
+constexpr int MENUMARK_Off = 1;      // an empty mark box
+constexpr int MENUMARK_Checked = 2;  // a check mark
 
 struct DialogMenuItem
 {
     int id;
     WString label;
     bool enabled;
-    int mark;                // MENUMARK_*
+    int mark;  // MENUMARK_*
     // What choosing the item does: open a cascade (the id of a cascading
     // menu of the bar, 0: none) or run a command (the task that owns it,
     // its command number and its unparsed text).
     int cascadeId = 0;
     WString taskId;
     UInt64 commandNumber = 0;
-    WString unparsed;         // the command text (an application's own text for the item)
+    WString unparsed;  // the command text (an application's own text for the item)
     // Text pull-down items: a separator line ("sepr") instead of a text
     // item ("pdMI"), the mnemonic character (0: none), the icon from the
     // owning task's resources (0: none).
@@ -40,7 +40,7 @@ struct DialogMenuItem
     WChar mnemonic = 0;
     int iconId = 0;
     UInt32 iconType = 0;
-    long hookId = 0;          // the item hook that hears the item chosen (0: none)
+    long hookId = 0;  // the item hook that hears the item chosen (0: none)
     // An entry that stands for a published variable (empty: none): a toggle
     // (no option value) switches it between 0 and 1, or with a mask those
     // bits; an option entry gives it its option value.
@@ -56,15 +56,15 @@ struct DialogMenu
     int id;
     WString title;
     bool enabled;
-    std::deque<DialogMenuItem> items;   // a deque: items stay where they are as others are added
-    long hookId = 0;         // the hook that hears the menu-selection message (0: none)
+    std::deque<DialogMenuItem> items;  // a deque: items stay where they are as others are added
+    long hookId = 0;                   // the hook that hears the menu-selection message (0: none)
     int iconId = 0;
 };
 
 struct DialogMenuBar
 {
     std::deque<DialogMenu> menus;
-    std::deque<DialogMenu> cascades;    // menus that items open, not shown on the bar itself
+    std::deque<DialogMenu> cascades;  // menus that items open, not shown on the bar itself
     // The item the user chose last (menu id and item id), while the
     // menu-selection message is sent; 0 otherwise.
     int chosenMenuId = 0;
@@ -87,7 +87,7 @@ constexpr int MENUID_APPLICATION_PULLDOWN = 30525;
 struct TextPDMItemInfo
 {
     WString label;
-    int cascadeId;           // 0: the item runs a command
+    int cascadeId;  // 0: the item runs a command
     WString taskId;
     UInt64 commandNumber;
     WString unparsed;

@@ -8,9 +8,9 @@ typedef DgnModelRef* DgnModelRefP;
 
 struct DrawingCompositionOptions
 {
-    ElementRef clipElement;       // the clip element the drawing is made from
-    DgnModelRefP namedViewRoot;   // the model the named view belongs to
-    bool create2D;                // the drawing is made in a 2-D model
+    ElementRef clipElement;      // the clip element the drawing is made from
+    DgnModelRefP namedViewRoot;  // the model the named view belongs to
+    bool create2D;               // the drawing is made in a 2-D model
 };
 
 // Options made from a clip element. ERROR for a null out or element.

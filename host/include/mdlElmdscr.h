@@ -155,6 +155,6 @@ struct BSIRect;
 struct ViewFlags;
 struct RotMatrix;
 StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
-                                             const DPoint3d* origin, const DPoint3d* extent,
-                                             const RotMatrix* rotation, bool displayFlag, bool extraFlag,
-                                             MSElementDescrP descriptor, DgnModelRefP model);
+                                             const DPoint3d* origin, const DPoint3d* extent, const RotMatrix* rotation,
+                                             bool displayFlag, bool extraFlag, MSElementDescrP descriptor,
+                                             DgnModelRefP model);

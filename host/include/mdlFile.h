@@ -45,8 +45,7 @@ StatusInt mdlFile_buildName(WString* out, const WChar* device, const WChar* dire
 // last separator, the extension is what follows the last "." of the rest
 // (without the dot) and the name what precedes it; "." and ".." are names.
 // ERROR for a null path.
-StatusInt mdlFile_parseName(const WChar* path, WString* device, WString* directory, WString* name,
-                            WString* extension);
+StatusInt mdlFile_parseName(const WChar* path, WString* device, WString* directory, WString* name, WString* extension);
 // True when the path begins at the root: a separator, or a device.
 bool mdlFile_isAbsolutePath(const WChar* path);
 

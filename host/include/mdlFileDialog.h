@@ -14,27 +14,27 @@
 
 class StringList;
 
-constexpr int MAXFILELENGTH = 260;          // units of a file-name buffer, terminator included
+constexpr int MAXFILELENGTH = 260;  // units of a file-name buffer, terminator included
 constexpr int FILEOPEN_FILTERLIST_LENGTH = 1024;
 constexpr int FILEOPEN_TITLE_LENGTH = 256;
 constexpr int FILEOPEN_CFGVAR_LENGTH = 128;
 
 // Open modes of a file dialog (FileOpenParams::openMode).
-constexpr int FILEOPEN_MODE_OPEN = 0x1020;   // pick an existing file; the choice is remembered
-constexpr int FILEOPEN_MODE_CREATE = 0x10;   // name a file to write
+constexpr int FILEOPEN_MODE_OPEN = 0x1020;  // pick an existing file; the choice is remembered
+constexpr int FILEOPEN_MODE_CREATE = 0x10;  // name a file to write
 
 // The record of file-dialog options. Callers zero it and fill what they
 // need; texts are terminated wide text.
 struct FileOpenParams
 {
-    int openMode;                                   // FILEOPEN_MODE_*
-    WChar defaultName[MAXFILELENGTH];               // proposed file name (may hold a folder)
-    WChar defaultFilter[MAXFILELENGTH];             // first member of the filter list, e.g. "*.dsn"
-    WChar filterList[FILEOPEN_FILTERLIST_LENGTH];   // "pattern,description,pattern,description,..."
-    WChar defaultDir[MAXFILELENGTH];                // folder shown when the name has none
-    WChar dirCfgVar[FILEOPEN_CFGVAR_LENGTH];        // configuration variable naming the folder
+    int openMode;                                  // FILEOPEN_MODE_*
+    WChar defaultName[MAXFILELENGTH];              // proposed file name (may hold a folder)
+    WChar defaultFilter[MAXFILELENGTH];            // first member of the filter list, e.g. "*.dsn"
+    WChar filterList[FILEOPEN_FILTERLIST_LENGTH];  // "pattern,description,pattern,description,..."
+    WChar defaultDir[MAXFILELENGTH];               // folder shown when the name has none
+    WChar dirCfgVar[FILEOPEN_CFGVAR_LENGTH];       // configuration variable naming the folder
     WChar title[FILEOPEN_TITLE_LENGTH];
-    int fileListId;                                 // settings id the choice is remembered under (0: none)
+    int fileListId;  // settings id the choice is remembered under (0: none)
     int reserved[8];
 };
 
@@ -57,7 +57,7 @@ struct FileOpenExtAnswer
 StatusInt mdlDialog_fileOpenExt(WChar* fileName, FileOpenExtAnswer* extended, const FileOpenParams* params);
 
 // Attributes of the file-list dialog.
-constexpr int FILELISTATTR_DIRECTORY = 128;   // the dialog lists and picks folders
+constexpr int FILELISTATTR_DIRECTORY = 128;  // the dialog lists and picks folders
 
 // Shows the file-list dialog with the title, the label of its list and the
 // start folder (each may be null). On OK (*lastAction 3) *fileList (created
@@ -76,7 +76,7 @@ StatusInt mdlDialog_fileListEdit(int* lastAction, StringList** fileList, const W
 // record keeps the filter, the attributes and the paths joined the same
 // way. The bits of the attributes other than these two are accepted and
 // not read.
-constexpr int FILELISTATTR_MULTIPLE = 1;   // several files or folders may be chosen
+constexpr int FILELISTATTR_MULTIPLE = 1;  // several files or folders may be chosen
 StatusInt mdlFileList_edit(int* lastAction, StringList** fileList, const WChar* title, const WChar* label,
                            const WChar* filter, const WChar* startDir, int attributes);
 
@@ -108,8 +108,8 @@ StatusInt mdlUserPrefs_getFileName(WChar* out, int capacity, UserPrefsFile* file
 StatusInt mdlUserPrefs_setFileName(UserPrefsFile* file, int fileListId, const WChar* name);
 // Resource types of the settings file: one 32-bit integer (4 bytes, in the
 // machine's byte order), and narrow text (the bytes as stored).
-constexpr UInt32 RTYPE_UserPrefInt = 0x496E7434;    // "Int4"
-constexpr UInt32 RTYPE_UserPrefText = 0x43686172;   // "Char"
+constexpr UInt32 RTYPE_UserPrefInt = 0x496E7434;   // "Int4"
+constexpr UInt32 RTYPE_UserPrefText = 0x43686172;  // "Char"
 // The size in bytes of the resource of that type and id; -1 when the file has
 // none or for a null file.
 int mdlUserPrefs_resourceSize(UserPrefsFile* file, UInt32 type, int id);

@@ -24,9 +24,9 @@ constexpr int IMAGEFILE_JPEG = 3;
 constexpr int IMAGEFILE_PNG = 28;
 
 // Read statuses besides SUCCESS.
-constexpr int IMAGE_ERROR_NotFound = 0x8001;     // the file cannot be opened
-constexpr int IMAGE_ERROR_BadFormat = 0x8002;    // not a readable file of the type
-constexpr int IMAGE_ERROR_TooLarge = 0x8003;     // more than 16384 pixels on a side
+constexpr int IMAGE_ERROR_NotFound = 0x8001;   // the file cannot be opened
+constexpr int IMAGE_ERROR_BadFormat = 0x8002;  // not a readable file of the type
+constexpr int IMAGE_ERROR_TooLarge = 0x8003;   // more than 16384 pixels on a side
 
 // Reads the file into a new RGB buffer (planar by row, from
 // dlmSystem_mdlMalloc; the caller frees it with dlmSystem_mdlFree) and its
@@ -44,8 +44,8 @@ int mdlImage_typeFromFile(const WChar* fileName);
 int mdlImage_typeFromExtension(const WChar* fileName);
 
 // Memory formats of images in buffers.
-constexpr int IMAGEFORMAT_RGB = 1;         // planar by row, three bytes a pixel
-constexpr int IMAGEFORMAT_GreyScale = 4;   // one byte a pixel, rows from the top
+constexpr int IMAGEFORMAT_RGB = 1;        // planar by row, three bytes a pixel
+constexpr int IMAGEFORMAT_GreyScale = 4;  // one byte a pixel, rows from the top
 
 // Bytes of an image of that size and memory format; 0 for a null size, a
 // side below 1 or another format.

@@ -60,8 +60,8 @@
 #include "msTypes.h"
 
 // Queue positions.
-constexpr int INPUTQ_HEAD = 0;   // the front of the queue
-constexpr int INPUTQ_EOQ = -1;   // the end of the queue
+constexpr int INPUTQ_HEAD = 0;  // the front of the queue
+constexpr int INPUTQ_EOQ = -1;  // the end of the queue
 
 // Queue a key-in (literal: the text is not parsed for key-in abbreviations;
 // kept for the record). taskId may be null. ERROR for a null or empty key-in.
@@ -82,18 +82,18 @@ StatusInt mdlInput_sendResume(int queue);
 // character, is the record InputKeystrokeMessage, every other byte zero.
 constexpr int INPUTQ_MESSAGE_SIZE = 2424;
 constexpr UInt64 INPUTMSG_KIND_Keystroke = 136;
-constexpr Int32 INPUTMSG_KEYSTROKE_Source = 530;   // typed on the keyboard
-constexpr Int32 INPUTMSG_KEYSTROKE_Event = 400;    // a character arrives
+constexpr Int32 INPUTMSG_KEYSTROKE_Source = 530;  // typed on the keyboard
+constexpr Int32 INPUTMSG_KEYSTROKE_Event = 400;   // a character arrives
 #pragma pack(push, 1)
 struct InputKeystrokeMessage
 {
-    UInt64 kind;              // 0: INPUTMSG_KIND_Keystroke
-    Int32 source;             // 8: INPUTMSG_KEYSTROKE_Source
-    Int32 event;              // 12: INPUTMSG_KEYSTROKE_Event
-    byte reserved1[104];      // 16
-    Int32 character;          // 120: the character code
-    Int32 reserved2;          // 124
-    Int32 characterCopy;      // 128: the character code again
+    UInt64 kind;          // 0: INPUTMSG_KIND_Keystroke
+    Int32 source;         // 8: INPUTMSG_KEYSTROKE_Source
+    Int32 event;          // 12: INPUTMSG_KEYSTROKE_Event
+    byte reserved1[104];  // 16
+    Int32 character;      // 120: the character code
+    Int32 reserved2;      // 124
+    Int32 characterCopy;  // 128: the character code again
     byte reserved3[INPUTQ_MESSAGE_SIZE - 132];
 };
 #pragma pack(pop)

@@ -14,19 +14,19 @@
 #include "mdlBitMask.h"
 #include "mdlLevel.h"
 
-constexpr LevelId LEVEL_NULL_ID = 0xFFFFFFFFu;       // no parent / no level
-constexpr LevelCode LEVEL_NULL_CODE = 0xFFFFFFFFu;   // creation: the next free code
+constexpr LevelId LEVEL_NULL_ID = 0xFFFFFFFFu;      // no parent / no level
+constexpr LevelCode LEVEL_NULL_CODE = 0xFFFFFFFFu;  // creation: the next free code
 constexpr LevelId LEVEL_DEFAULT_LEVEL_ID = 64;
 
 // Errors of level creation (mdlLevelError_getMessage gives their texts).
-constexpr StatusInt LEVEL_ERROR_BadName = 0x4B01;        // empty or over 511 characters, or holds a control character
-constexpr StatusInt LEVEL_ERROR_NameExists = 0x4B02;     // a level of that name (in any case) exists
-constexpr StatusInt LEVEL_ERROR_CodeExists = 0x4B03;     // a level of that code exists
-constexpr StatusInt LEVEL_ERROR_BadModel = 0x4B04;       // no model
-constexpr StatusInt LEVEL_ERROR_ReadOnly = 0x4B05;       // the file is read-only
-constexpr StatusInt LEVEL_ERROR_BadParent = 0x4B06;      // the parent level does not exist
+constexpr StatusInt LEVEL_ERROR_BadName = 0x4B01;     // empty or over 511 characters, or holds a control character
+constexpr StatusInt LEVEL_ERROR_NameExists = 0x4B02;  // a level of that name (in any case) exists
+constexpr StatusInt LEVEL_ERROR_CodeExists = 0x4B03;  // a level of that code exists
+constexpr StatusInt LEVEL_ERROR_BadModel = 0x4B04;    // no model
+constexpr StatusInt LEVEL_ERROR_ReadOnly = 0x4B05;    // the file is read-only
+constexpr StatusInt LEVEL_ERROR_BadParent = 0x4B06;   // the parent level does not exist
 
-constexpr int LEVEL_NAME_MAX = 511;   // characters of a level name or description
+constexpr int LEVEL_NAME_MAX = 511;  // characters of a level name or description
 
 // The level's name / description, at most maxChars characters (buffer of
 // maxChars + 1). ERROR (buffer emptied when given) for a null buffer or

@@ -9,7 +9,7 @@
 #pragma once
 #include "mdlLevel.h"
 
-constexpr int LEVELCACHE_SEARCH_Libraries = 1;   // also search the level libraries
+constexpr int LEVELCACHE_SEARCH_Libraries = 1;  // also search the level libraries
 
 // The level of that name (case does not matter): its id to *id and the model
 // that holds it to *owner (each may be null). ERROR for a null model or name,

@@ -17,8 +17,8 @@
 struct LevelIterator;
 
 // The order of a walk.
-constexpr int LEVEL_ITERATE_TYPE_TableOrder = 0;   // as the levels stand in the table (the default)
-constexpr int LEVEL_ITERATE_TYPE_Hierarchy = 1;    // each level, then its child levels, depth first
+constexpr int LEVEL_ITERATE_TYPE_TableOrder = 0;  // as the levels stand in the table (the default)
+constexpr int LEVEL_ITERATE_TYPE_Hierarchy = 1;   // each level, then its child levels, depth first
 
 // A walk over the model's levels (table order, no library levels). ERROR
 // (out null) for a null out or a model reference without a model.

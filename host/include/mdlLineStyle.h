@@ -11,16 +11,16 @@ typedef DgnModelRef* DgnModelRefP;
 constexpr Int32 LINESTYLE_BYLEVEL = 0x7FFFFFFF;
 constexpr Int32 LINESTYLE_BYCELL = 0x7FFFFFFE;
 constexpr Int32 LINESTYLE_NOT_FOUND = -1;
-constexpr int LINESTYLE_NAME_MAX = 64;   // units of a name buffer, terminator included
+constexpr int LINESTYLE_NAME_MAX = 64;  // units of a name buffer, terminator included
 
 // The parameters a line style is drawn with (the active ones, or an
 // element's): which of the values apply (STYLEMOD_*), and the values. A
 // plain record (value-initialise it: LineStyleParams p{}), so that records
 // that embed it stay trivially copyable and clearable.
-constexpr UInt32 STYLEMOD_SCALE = 0x01;       // scale applies
+constexpr UInt32 STYLEMOD_SCALE = 0x01;  // scale applies
 constexpr UInt32 STYLEMOD_DASHSCALE = 0x02;
 constexpr UInt32 STYLEMOD_GAPSCALE = 0x04;
-constexpr UInt32 STYLEMOD_WIDTH = 0x08;       // start and end width apply
+constexpr UInt32 STYLEMOD_WIDTH = 0x08;  // start and end width apply
 constexpr UInt32 STYLEMOD_PHASE = 0x10;
 struct LineStyleParams
 {

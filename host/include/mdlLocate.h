@@ -42,7 +42,7 @@ bool mdlDisplaySet_isActive();
 // tests, with the locate action, the element's record, its file position and
 // model. LOCATE_FILTER_Reject passes it over; LOCATE_FILTER_Neutral and
 // LOCATE_FILTER_Accept (the filter wants this element) let it be located.
-constexpr int LOCATE_ACTION_Plain = 0;   // a data point or pick of a modify command
+constexpr int LOCATE_ACTION_Plain = 0;  // a data point or pick of a modify command
 constexpr int LOCATE_FILTER_Reject = 0;
 constexpr int LOCATE_FILTER_Neutral = 1;
 constexpr int LOCATE_FILTER_Accept = 2;

@@ -105,8 +105,8 @@ StatusInt mdlModelRef_setAnnotationScale(DgnModelRefP model, double scale);
 // stays valid until mdlModelRef_freeWorking. With loadRefs its references
 // are loaded. ERROR (out null) when the file has no such model.
 StatusInt mdlModelRef_createWorking(DgnModelRefP* model, DgnFile* file, int modelId, bool fillCache, bool loadRefs);
-StatusInt mdlModelRef_createWorkingByName(DgnModelRefP* model, DgnFile* file, const WChar* modelName,
-                                          bool fillCache, bool loadRefs);
+StatusInt mdlModelRef_createWorkingByName(DgnModelRefP* model, DgnFile* file, const WChar* modelName, bool fillCache,
+                                          bool loadRefs);
 // Frees a working model reference; ERROR for anything else.
 StatusInt mdlModelRef_freeWorking(DgnModelRefP model);
 

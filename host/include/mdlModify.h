@@ -43,8 +43,8 @@ typedef int (*MdlModifyFunc)(MSElement* element, void* params, DgnModelRef* mode
 // when the element cannot be read, is locked and allowLocked is false, or
 // the write is refused (a read-only file: nothing is changed). newFilePos
 // (may be null) gets the element's position afterwards (0 when deleted).
-int mdlModify_elementSingle(DgnModelRef* model, UInt32 filePos, int modifyType, bool allowLocked,
-                            MdlModifyFunc func, void* params, UInt32* newFilePos);
+int mdlModify_elementSingle(DgnModelRef* model, UInt32 filePos, int modifyType, bool allowLocked, MdlModifyFunc func,
+                            void* params, UInt32* newFilePos);
 // The same walk over a descriptor in memory (nothing is written to a
 // model): answers change the descriptor (*descriptor is replaced for
 // MODIFY_STATUS_REPLACEDSCR; a deleted top element leaves it null). The bits

@@ -8,8 +8,8 @@ constexpr int ACTIVEPARAM_CELLNAME = 15;  // the active cell
 constexpr int ACTIVEPARAM_TERMINATORCELL = 18;
 constexpr int ACTIVEPARAM_POINTCELL = 25;
 constexpr int ACTIVEPARAM_PATTERNCELL = 30;
-constexpr int ACTIVEPARAM_LINESTYLENAME = 44;   // a custom line style by name
-constexpr int ACTIVEPARAM_CELLLIB = 66;   // the full path of the attached cell library
+constexpr int ACTIVEPARAM_LINESTYLENAME = 44;  // a custom line style by name
+constexpr int ACTIVEPARAM_CELLLIB = 66;        // the full path of the attached cell library
 constexpr int ACTIVEPARAM_TEXTSTYLENAME = 73;
 constexpr int ACTIVEPARAM_STRING_SIZE = 512;
 

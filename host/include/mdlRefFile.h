@@ -35,7 +35,7 @@ constexpr int REFPARAM_PortableName = 41;   // text: the file name relative to t
 constexpr int REFPARAM_AttachMethod = 73;   // integer: how it was attached (0 coincident, 31 reprojected, ...)
 constexpr int REFPARAM_ClipPoints = 90;     // text: the clip boundary, "x,y;x,y;..." in the parent's UORs
 // ---- where the attachment sits ----
-constexpr int REFPARAM_OffsetX = 91;        // double: the attachment's displacement in the parent's UORs (default 0)
+constexpr int REFPARAM_OffsetX = 91;  // double: the attachment's displacement in the parent's UORs (default 0)
 constexpr int REFPARAM_OffsetY = 92;
 constexpr int REFPARAM_OffsetZ = 93;
 
@@ -69,9 +69,9 @@ StatusInt mdlRefFile_getTransformToMaster(Transform* out, DgnModelRefP model);
 struct RefFileInfo
 {
     int attachNumber;
-    int nestLevel;        // 1 for a direct attachment
-    bool fileFound;       // the attached file was opened
-    bool modelFound;      // the attached model exists in it
+    int nestLevel;    // 1 for a direct attachment
+    bool fileFound;   // the attached file was opened
+    bool modelFound;  // the attached model exists in it
 };
 // SUCCESS and the information for a reference; ERROR for anything else.
 StatusInt mdlRefFile_getInfo(RefFileInfo* info, DgnModelRefP model);

@@ -66,10 +66,10 @@ void mdlState_restartCurrentCommand();
 
 // Replaces one function of the active command (null removes it). ERROR for
 // another kind, or while the default command is active.
-constexpr int STATE_DATAPOINT = 1;       // StateFunc_DataPoint (a modify command's accept)
-constexpr int STATE_RESET = 2;           // StateFunc_Reset (a modify command's restart)
-constexpr int STATE_DYNAMICS = 3;        // StateFunc_Dynamics
-constexpr int STATE_COMMAND_CLEANUP = 4; // StateFunc_Reset
+constexpr int STATE_DATAPOINT = 1;        // StateFunc_DataPoint (a modify command's accept)
+constexpr int STATE_RESET = 2;            // StateFunc_Reset (a modify command's restart)
+constexpr int STATE_DYNAMICS = 3;         // StateFunc_Dynamics
+constexpr int STATE_COMMAND_CLEANUP = 4;  // StateFunc_Reset
 StatusInt mdlState_setFunction(int kind, StateFunc_DataPoint function);
 StatusInt mdlState_setFunction(int kind, StateFunc_Dynamics function);
 StatusInt mdlState_setFunction(int kind, StateFunc_Reset function);

@@ -18,13 +18,11 @@ typedef Int64 StringListInfoField;
 // Compare hook of the searches: the sought text and its info fields, then a
 // member's text and info fields; non-zero means "equal". The host's own
 // comparison (a null hook) is an exact text compare.
-typedef int (*StringListCompareFunc)(const WChar* text1, const Int64* info1, const WChar* text2,
-                                     const Int64* info2);
+typedef int (*StringListCompareFunc)(const WChar* text1, const Int64* info1, const WChar* text2, const Int64* info2);
 // Sort hook: negative, 0 or positive as text1 sorts before, with or after
 // text2. The host's own order (a null hook) ignores case and puts texts
 // that differ only in case in ordinal order.
-typedef int (*StringListSortFunc)(const WChar* text1, const Int64* info1, const WChar* text2,
-                                  const Int64* info2);
+typedef int (*StringListSortFunc)(const WChar* text1, const Int64* info1, const WChar* text2, const Int64* info2);
 
 // A new list of count empty members (texts "" and info fields 0) with
 // infoFields info fields each (0 or more); null for a negative count or

@@ -21,28 +21,28 @@ typedef DgnModelRef* DgnModelRefP;
 // them at start-up.
 enum SystemHookType : int
 {
-    SYSTEMHOOK_Unload = 1,              // int (int reason)
-    SYSTEMHOOK_Reload = 2,              // void ()
-    SYSTEMHOOK_NewDesignFile = 3,       // void (const WChar* path, int state)
-    SYSTEMHOOK_FenceChanged = 4,        // void ()
-    SYSTEMHOOK_ElmDscrWritten = 5,      // int (int kind, model, filePos, new, old, MSElementDescr** out)
-    SYSTEMHOOK_ColorMapChanged = 6,     // void ()
-    SYSTEMHOOK_PreprocessKeyin = 7,     // int (const WChar* keyin)
-    SYSTEMHOOK_InputMonitor = 8,        // int (const InputMonitorEvent* event), mdlInput_setMonitorFunction
-    SYSTEMHOOK_RefAttached = 9,         // int (DgnModelRefP attachment)
-    SYSTEMHOOK_RefDetached = 10,        // int (DgnModelRefP parent, const WChar* fileName)
-    SYSTEMHOOK_RefModified = 11,        // int (DgnModelRefP parent, DgnModelRefP attachment)
-    SYSTEMHOOK_ModelChanged = 12,       // void (DgnModelRefP model, int changeType)
-    SYSTEMHOOK_LevelChanged = 13,       // void (DgnModelRefP model, UInt32 levelId, int changeType)
-    SYSTEMHOOK_WorkspaceChanged = 14,   // void ()
-    SYSTEMHOOK_CacheFill = 15,          // void (DgnModelRefP model)
-    SYSTEMHOOK_CacheFilled = 16,        // void (DgnModelRefP model)
-    SYSTEMHOOK_UndoRedo = 17,           // void ()
-    SYSTEMHOOK_ChangeTrack = 18,        // void (new, old, const ChangeTrackInfo* info)
-    SYSTEMHOOK_CompressDesign = 19,     // int (void* unused, int state)
-    SYSTEMHOOK_ActiveParamChanged = 20, // int (int parameter)
-    SYSTEMHOOK_LockChanged = 21,        // int (int lock)
-    SYSTEMHOOK_SaveSettings = 22,       // int ()
+    SYSTEMHOOK_Unload = 1,               // int (int reason)
+    SYSTEMHOOK_Reload = 2,               // void ()
+    SYSTEMHOOK_NewDesignFile = 3,        // void (const WChar* path, int state)
+    SYSTEMHOOK_FenceChanged = 4,         // void ()
+    SYSTEMHOOK_ElmDscrWritten = 5,       // int (int kind, model, filePos, new, old, MSElementDescr** out)
+    SYSTEMHOOK_ColorMapChanged = 6,      // void ()
+    SYSTEMHOOK_PreprocessKeyin = 7,      // int (const WChar* keyin)
+    SYSTEMHOOK_InputMonitor = 8,         // int (const InputMonitorEvent* event), mdlInput_setMonitorFunction
+    SYSTEMHOOK_RefAttached = 9,          // int (DgnModelRefP attachment)
+    SYSTEMHOOK_RefDetached = 10,         // int (DgnModelRefP parent, const WChar* fileName)
+    SYSTEMHOOK_RefModified = 11,         // int (DgnModelRefP parent, DgnModelRefP attachment)
+    SYSTEMHOOK_ModelChanged = 12,        // void (DgnModelRefP model, int changeType)
+    SYSTEMHOOK_LevelChanged = 13,        // void (DgnModelRefP model, UInt32 levelId, int changeType)
+    SYSTEMHOOK_WorkspaceChanged = 14,    // void ()
+    SYSTEMHOOK_CacheFill = 15,           // void (DgnModelRefP model)
+    SYSTEMHOOK_CacheFilled = 16,         // void (DgnModelRefP model)
+    SYSTEMHOOK_UndoRedo = 17,            // void ()
+    SYSTEMHOOK_ChangeTrack = 18,         // void (new, old, const ChangeTrackInfo* info)
+    SYSTEMHOOK_CompressDesign = 19,      // int (void* unused, int state)
+    SYSTEMHOOK_ActiveParamChanged = 20,  // int (int parameter)
+    SYSTEMHOOK_LockChanged = 21,         // int (int lock)
+    SYSTEMHOOK_SaveSettings = 22,        // int ()
 };
 constexpr int SYSTEMHOOK_COUNT = 22;
 
@@ -51,17 +51,17 @@ constexpr int SYSTEMHOOK_COUNT = 22;
 constexpr int NEWFILE_STATE_Closing = 0;
 constexpr int NEWFILE_STATE_Opened = 1;
 // Change types of the model-changed hook.
-constexpr int MODELCHANGE_Activated = 5;     // a model became the active model
-constexpr int MODELCHANGE_Properties = 17;   // the active model's properties changed
+constexpr int MODELCHANGE_Activated = 5;    // a model became the active model
+constexpr int MODELCHANGE_Properties = 17;  // the active model's properties changed
 // Change type of the level-changed hook: a level's settings changed.
 constexpr int LEVELCHANGE_Settings = 1;
 // Kinds of the element-written hook and what it answers.
 constexpr int ELMWRITE_Append = 1;
 constexpr int ELMWRITE_Delete = 2;
 constexpr int ELMWRITE_Replace = 3;
-constexpr int ELMWRITE_Unchanged = 0;        // write the element as it is
-constexpr int ELMWRITE_Cancelled = 1;        // the change is cancelled
-constexpr int ELMWRITE_UseOutput = 2;        // write the copy the hook put into *out
+constexpr int ELMWRITE_Unchanged = 0;  // write the element as it is
+constexpr int ELMWRITE_Cancelled = 1;  // the change is cancelled
+constexpr int ELMWRITE_UseOutput = 2;  // write the copy the hook put into *out
 // The input monitor's event type of a completed data point or reset.
 constexpr int INPUTEVENT_Completed = 515;
 // The lock-changed hook's number of the annotation scale lock (the lock
@@ -73,13 +73,13 @@ constexpr int CHANGETRACK_Added = 4;
 
 struct InputMonitorEvent
 {
-    int type;              // INPUTEVENT_* and the host's other event types
+    int type;  // INPUTEVENT_* and the host's other event types
 };
 
 struct ChangeTrackInfo
 {
-    int action;            // CHANGETRACK_*
-    DgnModelRefP model;    // the model the element belongs to
+    int action;          // CHANGETRACK_*
+    DgnModelRefP model;  // the model the element belongs to
 };
 
 typedef int (*SystemUnloadFunc)(int reason);

@@ -20,8 +20,8 @@
 constexpr UInt32 HOSTCMD_UnloadApplication = 0x79020000;
 
 // Unload reasons handed to the unload hook.
-constexpr int UNLOAD_REASON_Command = 1;     // the unload command
-constexpr int UNLOAD_REASON_Shutdown = -2;   // the host session ends
+constexpr int UNLOAD_REASON_Command = 1;    // the unload command
+constexpr int UNLOAD_REASON_Shutdown = -2;  // the host session ends
 
 // Whether a task of that id is loaded (ids compare without regard to case).
 bool mdlSystem_isTaskLoaded(const WChar* taskId);

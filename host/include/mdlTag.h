@@ -16,14 +16,14 @@ typedef DgnModelRef* DgnModelRefP;
 // file without tag sets.
 StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model);
 
-constexpr int TAG_NAME_SIZE = 64;     // units with the terminator
+constexpr int TAG_NAME_SIZE = 64;  // units with the terminator
 constexpr int TAG_VALUE_SIZE = 512;
 
 // One tag of a set's definition.
 struct DgnTagDefinition
 {
-    WChar name[32];   // the tag's name, at most 31 units
-    int type;         // TAGVALUE_*
+    WChar name[32];  // the tag's name, at most 31 units
+    int type;        // TAGVALUE_*
     // The default value as text (an integer or real one in decimal), at
     // most TAG_VALUE_SIZE - 1 units; empty when the definition has none.
     WChar defaultValue[TAG_VALUE_SIZE];
@@ -31,7 +31,7 @@ struct DgnTagDefinition
     // "tagset.<n>.hidden.<tag name>" = "1" (`p.tagset.1.hidden.Width="1"`).
     UInt32 props;
 };
-constexpr UInt32 TAGPROP_Hidden = 0x1;   // the tag is not displayed by default
+constexpr UInt32 TAGPROP_Hidden = 0x1;  // the tag is not displayed by default
 
 // The tags that the set defines, in definition order, as a new array
 // (*defs, *count; freed with mdlTag_freeSetDef). The set is named exactly;
@@ -65,8 +65,8 @@ constexpr UInt16 LINKAGEID_TagData = 21104;
 
 // Value kinds of a tag.
 constexpr int TAGVALUE_String = 1;
-constexpr int TAGVALUE_Short = 2;     // 16-bit integer, in longValue
-constexpr int TAGVALUE_Long = 3;      // 32-bit integer
+constexpr int TAGVALUE_Short = 2;  // 16-bit integer, in longValue
+constexpr int TAGVALUE_Long = 3;   // 32-bit integer
 constexpr int TAGVALUE_Double = 4;
 
 struct TagInfo
@@ -74,16 +74,16 @@ struct TagInfo
     UInt64 targetId;
     WChar setName[TAG_NAME_SIZE];
     WChar tagName[TAG_NAME_SIZE];
-    int valueKind;                      // TAGVALUE_*
+    int valueKind;  // TAGVALUE_*
     WChar stringValue[TAG_VALUE_SIZE];
     Int32 longValue;
     double doubleValue;
     bool displayed;
-    DPoint3d origin;                    // UORs
-    double width, height;               // UORs
+    DPoint3d origin;       // UORs
+    double width, height;  // UORs
     UInt32 font;
     int justification;
-    double angle;                       // degrees about z
+    double angle;  // degrees about z
 };
 
 // What the tag element holds. ERROR for null arguments, an element that is

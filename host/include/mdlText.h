@@ -16,29 +16,29 @@ class StringList;
 
 // Justifications of text (TextElementJustification).
 typedef int TextElementJustification;
-constexpr TextElementJustification TXTJUST_LT = 0, TXTJUST_LC = 1, TXTJUST_LB = 2, TXTJUST_LMT = 3,
-                                   TXTJUST_LMC = 4, TXTJUST_LMB = 5, TXTJUST_CT = 6, TXTJUST_CC = 7,
-                                   TXTJUST_CB = 8, TXTJUST_RMT = 9, TXTJUST_RMC = 10, TXTJUST_RMB = 11,
-                                   TXTJUST_RT = 12, TXTJUST_RC = 13, TXTJUST_RB = 14, TXTJUST_LD = 16,
-                                   TXTJUST_LMD = 18, TXTJUST_CD = 20, TXTJUST_RMD = 22, TXTJUST_RD = 24;
+constexpr TextElementJustification TXTJUST_LT = 0, TXTJUST_LC = 1, TXTJUST_LB = 2, TXTJUST_LMT = 3, TXTJUST_LMC = 4,
+                                   TXTJUST_LMB = 5, TXTJUST_CT = 6, TXTJUST_CC = 7, TXTJUST_CB = 8, TXTJUST_RMT = 9,
+                                   TXTJUST_RMC = 10, TXTJUST_RMB = 11, TXTJUST_RT = 12, TXTJUST_RC = 13,
+                                   TXTJUST_RB = 14, TXTJUST_LD = 16, TXTJUST_LMD = 18, TXTJUST_CD = 20,
+                                   TXTJUST_RMD = 22, TXTJUST_RD = 24;
 
-typedef int DgnLineSpacingType;   // 0 exact, 1 automatic, 2 from line top, 3 at least
+typedef int DgnLineSpacingType;  // 0 exact, 1 automatic, 2 from line top, 3 at least
 
 struct mstextsize
 {
-    double width;    // UORs
+    double width;  // UORs
     double height;
 };
 
 struct TextSizeParam
 {
-    int mode;           // 1: width and height given
+    int mode;  // 1: width and height given
     mstextsize size;
     double aspectRatio;
 };
 
 // Text parameters (wide form).
-constexpr UInt32 TEXTFLAG_LineSpacingTypeMask = 0x01800000;   // bits 23-24
+constexpr UInt32 TEXTFLAG_LineSpacingTypeMask = 0x01800000;  // bits 23-24
 // Bits of the flags word that text styles set (underline, overline, bold,
 // italics, fixed character spacing), the text's own colour, and the bit of
 // the second flags word that marks parameters that follow a text style.
@@ -52,18 +52,18 @@ constexpr UInt32 TEXTFLAG2_HasTextStyle = 0x8000;
 struct TextParamWide
 {
     UInt32 font;
-    int just;              // TextElementJustification
-    double lineSpacing;    // UORs between lines of a node
-    UInt32 flags;          // bits of the text flags word
+    int just;            // TextElementJustification
+    double lineSpacing;  // UORs between lines of a node
+    UInt32 flags;        // bits of the text flags word
     UInt32 flags2;
-    double slant;          // degrees
+    double slant;  // degrees
     UInt32 textStyleId;
 };
 
 #pragma pack(push, 1)
 struct TextEDField
 {
-    uint8_t start;   // from 1
+    uint8_t start;  // from 1
     uint8_t len;
     uint8_t just;
 };
@@ -72,7 +72,7 @@ struct TextEDField
 struct TextEDParam
 {
     int numEDFields;
-    TextEDField* edField;   // host memory (dlmSystem_mdlFree) when the host fills it
+    TextEDField* edField;  // host memory (dlmSystem_mdlFree) when the host fills it
 };
 
 // A text element: the text (UTF-16, at most 32,767 units) at the origin

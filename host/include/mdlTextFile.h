@@ -9,8 +9,8 @@
 struct MSTextFile;
 
 constexpr int TEXTFILE_MODE_Read = 0;
-constexpr int TEXTFILE_MODE_Write = 1;    // a new or emptied file
-constexpr int TEXTFILE_MODE_Append = 2;   // writes go to the end
+constexpr int TEXTFILE_MODE_Write = 1;   // a new or emptied file
+constexpr int TEXTFILE_MODE_Append = 2;  // writes go to the end
 
 // The open file; null for a null path, an unknown mode or a file that
 // cannot be opened in that mode.

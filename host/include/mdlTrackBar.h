@@ -27,9 +27,9 @@ typedef void (*TrackBarCancelFunc)();
 
 // Runs the steps (see above). ERROR for a null step function or control
 // record, or while another run is going on.
-StatusInt mdlDialog_trackBarStartProcessing(TrackBarStepFunc step, TrackBarFinishFunc finish,
-                                            TrackBarCancelFunc cancel, const WChar* cancelQuestion,
-                                            TrackBarControl* control, const WChar* title, void* userData);
+StatusInt mdlDialog_trackBarStartProcessing(TrackBarStepFunc step, TrackBarFinishFunc finish, TrackBarCancelFunc cancel,
+                                            const WChar* cancelQuestion, TrackBarControl* control, const WChar* title,
+                                            void* userData);
 // Shows the control record's message and percentage.
 StatusInt mdlDialog_trackBarUpdateControlParms(TrackBarControl* control);
 // Closes the window; the run ends after the current step.

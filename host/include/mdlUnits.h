@@ -6,14 +6,14 @@
 #pragma once
 #include "msTypes.h"
 
-constexpr int STANDARDUNIT_NAME_LENGTH = 64;    // units of a name, terminator included
-constexpr int STANDARDUNIT_LABEL_LENGTH = 16;   // units of a label, terminator included
+constexpr int STANDARDUNIT_NAME_LENGTH = 64;   // units of a name, terminator included
+constexpr int STANDARDUNIT_LABEL_LENGTH = 16;  // units of a label, terminator included
 
 struct StandardUnitDef
 {
     WChar name[STANDARDUNIT_NAME_LENGTH];
     WChar label[STANDARDUNIT_LABEL_LENGTH];
-    double metres;   // the unit's length in metres
+    double metres;  // the unit's length in metres
 };
 
 // The number of standard units.

@@ -24,7 +24,7 @@ struct ViewClip
     int numPoints;
     DPoint3d points[VIEWCLIP_MAX_POINTS];
     RotMatrix rotation;
-    double sizes[4];        // VIEWCLIP_SIZE_*
+    double sizes[4];  // VIEWCLIP_SIZE_*
     bool preserveUp;
 };
 

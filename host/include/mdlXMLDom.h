@@ -29,9 +29,8 @@ StatusInt mdlXMLDom_load(CXmlDom* dom, int fileType, const WChar* source);
 // holding text are written on one line), with declaration it begins with the
 // XML declaration. ERROR for a null document or path, another file type, an
 // unknown encoding or a file that cannot be written.
-StatusInt mdlXMLDom_save(CXmlDom* dom, int fileType, const WChar* path, const WChar* reserved1,
-                         const WChar* reserved2, const WChar* encoding, bool byteOrderMark, bool indent,
-                         bool declaration);
+StatusInt mdlXMLDom_save(CXmlDom* dom, int fileType, const WChar* path, const WChar* reserved1, const WChar* reserved2,
+                         const WChar* encoding, bool byteOrderMark, bool indent, bool declaration);
 
 // A new element of the document, not yet in its tree. ERROR for a null
 // argument or a name that is not a valid XML name.

@@ -35,7 +35,7 @@ StatusInt mdlXMLDomElement_getAttribute(CXmlNode* element, const WChar* name, in
 // bytes otherwise). With exactSize a number or boolean is read only when
 // size is at least the size of its type; without it the value's size is
 // assumed.
-StatusInt mdlXMLDomElement_getAttributeExt(CXmlNode* element, const WChar* name, int valueType, void* value,
-                                           int size, bool exactSize);
+StatusInt mdlXMLDomElement_getAttributeExt(CXmlNode* element, const WChar* name, int valueType, void* value, int size,
+                                           bool exactSize);
 // Removes an attribute; ERROR when there is none of that name.
 StatusInt mdlXMLDomElement_removeAttribute(CXmlNode* element, const WChar* name);

@@ -20,7 +20,7 @@
 // Configuration levels.
 typedef int ConfigurationVariableLevel;
 constexpr ConfigurationVariableLevel CFGLEVEL_Predefined = -2;
-constexpr ConfigurationVariableLevel CFGLEVEL_SysEnv = -1;        // the process environment
+constexpr ConfigurationVariableLevel CFGLEVEL_SysEnv = -1;  // the process environment
 constexpr ConfigurationVariableLevel CFGLEVEL_System = 0;
 constexpr ConfigurationVariableLevel CFGLEVEL_Application = 1;
 constexpr ConfigurationVariableLevel CFGLEVEL_Organization = 2;

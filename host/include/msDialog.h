@@ -48,8 +48,8 @@
 #include <vector>
 
 #include "hostStrings.h"
-#include "msTypes.h"
 #include "msListModel.h"
+#include "msTypes.h"
 #include "msValueDescr.h"
 #include "msWindow.h"
 
@@ -67,7 +67,7 @@ constexpr int DITEM_Text = dialogItemTypeCode('T', 'e', 'x', 't');
 constexpr int DITEM_MLText = dialogItemTypeCode('M', 'L', 'T', 'x');
 constexpr int DITEM_Label = dialogItemTypeCode('L', 'a', 'b', 'l');
 constexpr int DITEM_PushButton = dialogItemTypeCode('P', 'B', 't', 'n');
-constexpr int DITEM_PushButtonEx = dialogItemTypeCode('P', 'B', 't', 'X');   // push button with an icon
+constexpr int DITEM_PushButtonEx = dialogItemTypeCode('P', 'B', 't', 'X');  // push button with an icon
 constexpr int DITEM_ToggleButton = dialogItemTypeCode('T', 'o', 'g', 'l');
 constexpr int DITEM_RadioButton = dialogItemTypeCode('R', 'a', 'd', 'o');
 constexpr int DITEM_OptionButton = dialogItemTypeCode('O', 'p', 't', 'n');
@@ -80,15 +80,16 @@ constexpr int DITEM_Separator = dialogItemTypeCode('S', 'e', 'p', 'r');
 constexpr int DITEM_ScrollBar = dialogItemTypeCode('S', 'B', 'a', 'r');
 constexpr int DITEM_SpinBox = dialogItemTypeCode('S', 'p', 'i', 'n');
 constexpr int DITEM_GroupBox = dialogItemTypeCode('G', 'B', 'o', 'x');
-constexpr int DITEM_Sash = dialogItemTypeCode('S', 'a', 's', 'h');    // a bar the user drags (mdlDialog_sashSetDragFunction)
+constexpr int DITEM_Sash =
+    dialogItemTypeCode('S', 'a', 's', 'h');  // a bar the user drags (mdlDialog_sashSetDragFunction)
 constexpr int DITEM_TabPageList = dialogItemTypeCode('T', 'P', 'g', 'L');
-constexpr int DITEM_PulldownMenu = dialogItemTypeCode('P', 'D', 'M', 'n');   // text pull-down menu (mdlDialogMenu.h)
+constexpr int DITEM_PulldownMenu = dialogItemTypeCode('P', 'D', 'M', 'n');  // text pull-down menu (mdlDialogMenu.h)
 
 // Resource type of icons: the letters "Icon".
 constexpr UInt32 RTYPE_Icon = 0x49636F6E;
 
 // ---- lengths ------------------------------------------------------------------
-constexpr int DIALOG_FONT_HEIGHT = 12;   // pixels
+constexpr int DIALOG_FONT_HEIGHT = 12;  // pixels
 
 class MSDialog;
 class MSTabPage;
@@ -158,49 +159,102 @@ constexpr int WINDOW_CORNER_LowerRight = 3;
 constexpr int WINDOW_CORNER_All = 4;
 
 // Mouse buttons and transitions of button messages.
-constexpr int BUTTON_DATA = 512;     // left
-constexpr int BUTTON_RESET = 515;    // right
-constexpr int BUTTONTRANS_UP = 1;    // release
+constexpr int BUTTON_DATA = 512;   // left
+constexpr int BUTTON_RESET = 515;  // right
+constexpr int BUTTONTRANS_UP = 1;  // release
 constexpr int BUTTONTRANS_DOWN = 2;
 
 struct DialogMessage
 {
-    int messageType;         // DialogMessageType
+    int messageType;  // DialogMessageType
     int dialogId;
     MSDialog* db;
-    bool msgUnderstood;      // the hook clears it for messages it leaves to the host
+    bool msgUnderstood;  // the hook clears it for messages it leaves to the host
     union
     {
-        struct { UInt32 interests; } create;
-        struct { int corners; BSIRect oldContent; BSIRect newContent; bool forceCompleteRedraw; } resize;
-        struct { int whichCorners; int newWidth; int newHeight; bool handled; } windowMoving;   // pixels
+        struct
+        {
+            UInt32 interests;
+        } create;
+        struct
+        {
+            int corners;
+            BSIRect oldContent;
+            BSIRect newContent;
+            bool forceCompleteRedraw;
+        } resize;
+        struct
+        {
+            int whichCorners;
+            int newWidth;
+            int newHeight;
+            bool handled;
+        } windowMoving;  // pixels
         // popupMenuId: the pop-up menu the hook hands back for a right button (0: none).
         // itemId and point: the item under the pointer (0: none) and the
         // point in pixels from the item's top left corner.
-        struct { int buttonNumber; int buttonTrans; int qualifierMask; int clickCount; char noDrag; int upTime; int popupMenuId; int itemId; Point2d point; } preButton;
-        struct { int dockPosition; int extentFlag; int width; int height; } dockedExtent;
-        struct { int wheelDelta; int scrollIncrement; } mouseWheel;
-        struct { int state; } dockingState;
-        struct { int state; } autoHideState;
-        struct { int actionType; } actionButton;
+        struct
+        {
+            int buttonNumber;
+            int buttonTrans;
+            int qualifierMask;
+            int clickCount;
+            char noDrag;
+            int upTime;
+            int popupMenuId;
+            int itemId;
+            Point2d point;
+        } preButton;
+        struct
+        {
+            int dockPosition;
+            int extentFlag;
+            int width;
+            int height;
+        } dockedExtent;
+        struct
+        {
+            int wheelDelta;
+            int scrollIncrement;
+        } mouseWheel;
+        struct
+        {
+            int state;
+        } dockingState;
+        struct
+        {
+            int state;
+        } autoHideState;
+        struct
+        {
+            int actionType;
+        } actionButton;
         // refuse: the hook keeps the dialog open (mdlDialog_close then fails).
-        struct { bool refuse; } beforeDestroy;
-        struct { int type; void* data; } user;
+        struct
+        {
+            bool refuse;
+        } beforeDestroy;
+        struct
+        {
+            int type;
+            void* data;
+        } user;
     } u;
 };
 
 // Item messages.
 enum DialogItemMessageType : int
 {
-    DITEM_MESSAGE_CREATE = 50,         // the item was made (dialog opening)
-    DITEM_MESSAGE_DESTROY = 51,        // the item goes (dialog closing)
-    DITEM_MESSAGE_DRAW = 52,           // the item is drawn
-    DITEM_MESSAGE_SYNCHRONIZE = 53,    // the item shows its value again
-    DITEM_MESSAGE_BUTTON = 54,         // a mouse button on the item (u.button)
-    DITEM_MESSAGE_STATECHANGED = 55,   // the user changed the item's value or selection
+    DITEM_MESSAGE_CREATE = 50,        // the item was made (dialog opening)
+    DITEM_MESSAGE_DESTROY = 51,       // the item goes (dialog closing)
+    DITEM_MESSAGE_DRAW = 52,          // the item is drawn
+    DITEM_MESSAGE_SYNCHRONIZE = 53,   // the item shows its value again
+    DITEM_MESSAGE_BUTTON = 54,        // a mouse button on the item (u.button)
+    DITEM_MESSAGE_STATECHANGED = 55,  // the user changed the item's value or selection
     DITEM_MESSAGE_FOCUSIN = 56,
     DITEM_MESSAGE_FOCUSOUT = 57,
-    DITEM_MESSAGE_KEYSTROKE = 58,      // a key typed while the item has the focus (u.keystroke); in a text item it is about to change its value
+    DITEM_MESSAGE_KEYSTROKE =
+        58,  // a key typed while the item has the focus (u.keystroke); in a text item it is about to change its value
     DITEM_MESSAGE_KEYSTROKEDONE = 59,  // a key typed in a text item changed its value
     DITEM_MESSAGE_ALLCREATED = 69,     // the dialog is initialised: resources may be loaded
     DITEM_MESSAGE_ROWBUTTON = 71,      // a mouse button on a row of a list or tree (u.button)
@@ -209,14 +263,14 @@ enum DialogItemMessageType : int
     DITEM_MESSAGE_QUERYROW = 81,       // a tree asks about a displayed row (u.queryRow)
     DITEM_MESSAGE_DRAGSOURCE = 86,     // a drag from the item starts or ends (u.drag, DRAG_CODE_*)
     DITEM_MESSAGE_DROPTARGET = 87,     // a drag enters the item or is dropped on it (u.drag, DRAG_CODE_*)
-    DITEM_MESSAGE_REEVALUATE = 88,     // the host asks the item to show again what it stands for (dgnhost_reevaluateItem)
+    DITEM_MESSAGE_REEVALUATE = 88,  // the host asks the item to show again what it stands for (dgnhost_reevaluateItem)
 };
 
 // Codes of the drag messages (u.drag.code).
-constexpr int DRAG_CODE_Start = 1;    // DRAGSOURCE: the hook offers a data object (or none: no drag)
-constexpr int DRAG_CODE_Enter = 2;    // DROPTARGET: the hook accepts the data object or refuses it
-constexpr int DRAG_CODE_Drop = 4;     // DROPTARGET: the data is dropped on u.drag.row
-constexpr int DRAG_CODE_End = 5;      // DRAGSOURCE: the drag is over, dropped or not
+constexpr int DRAG_CODE_Start = 1;  // DRAGSOURCE: the hook offers a data object (or none: no drag)
+constexpr int DRAG_CODE_Enter = 2;  // DROPTARGET: the hook accepts the data object or refuses it
+constexpr int DRAG_CODE_Drop = 4;   // DROPTARGET: the data is dropped on u.drag.row
+constexpr int DRAG_CODE_End = 5;    // DRAGSOURCE: the drag is over, dropped or not
 // Drop effects a drag source allows (u.drag.allowedEffects).
 constexpr UInt32 DROPEFFECT_Copy = 0x1;
 constexpr UInt32 DROPEFFECT_Move = 0x2;
@@ -225,7 +279,7 @@ struct DataObject;
 
 struct DialogItemMessage
 {
-    int messageType;         // DialogItemMessageType
+    int messageType;  // DialogItemMessageType
     int dialogId;
     MSDialog* db;
     int itemIndex;
@@ -234,19 +288,51 @@ struct DialogItemMessage
     union
     {
         // point: pixels from the item's top left corner.
-        struct { int buttonNumber; int buttonTrans; int clickCount; int qualifierMask; int row; int column; Point2d point; } button;
-        struct { int flag; int row; int answer; } queryRow;   // flag 1: the row is being expanded
-        struct { bool changed; } stateChanged;
+        struct
+        {
+            int buttonNumber;
+            int buttonTrans;
+            int clickCount;
+            int qualifierMask;
+            int row;
+            int column;
+            Point2d point;
+        } button;
+        struct
+        {
+            int flag;
+            int row;
+            int answer;
+        } queryRow;  // flag 1: the row is being expanded
+        struct
+        {
+            bool changed;
+        } stateChanged;
         // keyCode: the character typed (a control key as its control code,
         // Ctrl+X 24); the hook leaves msgUnderstood set for a key it took.
-        struct { int keyCode; int qualifierMask; } keystroke;
-        struct { int row; } balloon;   // the list or tree row under the pointer; -1 none
+        struct
+        {
+            int keyCode;
+            int qualifierMask;
+        } keystroke;
+        struct
+        {
+            int row;
+        } balloon;  // the list or tree row under the pointer; -1 none
         // Drag and drop: the source's hook sets dataObject and
         // allowedEffects on DRAG_CODE_Start (cancelling: the user gave the
         // drag up before it began); the target's hook sets accepted on
         // DRAG_CODE_Enter and DRAG_CODE_Drop. row: the row under the
         // pointer, -1 below the last row.
-        struct { int code; DataObject* dataObject; UInt32 allowedEffects; bool cancelling; bool accepted; int row; } drag;
+        struct
+        {
+            int code;
+            DataObject* dataObject;
+            UInt32 allowedEffects;
+            bool cancelling;
+            bool accepted;
+            int row;
+        } drag;
     } u;
 };
 
@@ -267,18 +353,18 @@ void* mdlDialog_hookFind(long hookId);
 
 // ---- items ------------------------------------------------------------------------
 // Attributes of list boxes (mdlDialog_listBoxSetInfo).
-constexpr UInt32 LISTATTR_MULTISELECT = 0x4;      // rows are toggled one by one
-constexpr UInt32 LISTATTR_EXTENDEDSELECT = 0x8;   // ranges of rows are selected
+constexpr UInt32 LISTATTR_MULTISELECT = 0x4;     // rows are toggled one by one
+constexpr UInt32 LISTATTR_EXTENDEDSELECT = 0x8;  // ranges of rows are selected
 // Attributes of dialogs.
-constexpr UInt32 DIALOGATTR_GROWABLE = 0x8;       // the user may resize the window
+constexpr UInt32 DIALOGATTR_GROWABLE = 0x8;  // the user may resize the window
 
 struct ListBoxColumn
 {
-    int width;               // dialog coordinates
+    int width;  // dialog coordinates
     WString title;
-    ListModelSortFunc sortFunc = nullptr;   // list boxes: the column's sort order (null: the host's own)
-    int textLimit = 0;       // characters a cell shows at most (0: no limit; mdlDialog_listBoxSetColInfoEx)
-    UInt32 attributes = 0;   // LISTCOLATTR_*
+    ListModelSortFunc sortFunc = nullptr;  // list boxes: the column's sort order (null: the host's own)
+    int textLimit = 0;      // characters a cell shows at most (0: no limit; mdlDialog_listBoxSetColInfoEx)
+    UInt32 attributes = 0;  // LISTCOLATTR_*
 };
 
 // One entry of an option button (its value is the entry's index).
@@ -286,7 +372,7 @@ struct OptionButtonEntry
 {
     WString label;
     bool enabled;
-    Int64 value = 0;          // what the application keeps with the entry (0 from a resource)
+    Int64 value = 0;  // what the application keeps with the entry (0 from a resource)
 };
 
 // One item of a dialog or tab page. Items without an access string keep
@@ -297,16 +383,16 @@ struct RawItemHdr
 {
     int itemType;
     int id;
-    int itemIndex;            // position in the dialog (or tab page)
-    MSDialog* ownerDialog;    // the dialog, or the tab page, that holds the item
+    int itemIndex;          // position in the dialog (or tab page)
+    MSDialog* ownerDialog;  // the dialog, or the tab page, that holds the item
     WString label;
-    std::string accessStr;    // empty: none
+    std::string accessStr;  // empty: none
     WString balloonText;
     WString disabledBalloonText;
     bool enabled;
     bool visible;
-    BSIRect extent;           // dialog coordinates: origin x, y; corner x + width, y + height
-    MSValueDescr value;       // own value (no access string)
+    BSIRect extent;      // dialog coordinates: origin x, y; corner x + width, y + height
+    MSValueDescr value;  // own value (no access string)
     void* userDataP;
 
     UInt32 attributes;        // the item's attribute word (from its resource)
@@ -315,13 +401,13 @@ struct RawItemHdr
     WString shownText;        // what the item shows of its value
     int drawCount;            // how often the item was drawn
     bool hasFocus;
-    int actionType;           // push buttons that close a modal dialog: the action code, else 0
-    int radioGroup;           // radio buttons of one group turn each other off
+    int actionType;  // push buttons that close a modal dialog: the action code, else 0
+    int radioGroup;  // radio buttons of one group turn each other off
     // Push buttons.
     UInt64 commandNumber;
     int commandValue;
-    bool isDefault;           // the dialog's default button (at most one a dialog)
-    int iconKind;             // 1 when the button shows an icon
+    bool isDefault;  // the dialog's default button (at most one a dialog)
+    int iconKind;    // 1 when the button shows an icon
     UInt32 iconType;
     int iconId;
     void* iconOwner;
@@ -331,9 +417,9 @@ struct RawItemHdr
     // Multi-line text items.
     int mlVisibleLines;
     int mlTopLine;
-    int mlCursor;             // the cursor: characters before it
-    int mlHighlightStart;     // the highlighted characters: from start up to
-    int mlHighlightEnd;       // end (not included); equal: none
+    int mlCursor;          // the cursor: characters before it
+    int mlHighlightStart;  // the highlighted characters: from start up to
+    int mlHighlightEnd;    // end (not included); equal: none
     // Option buttons.
     std::vector<OptionButtonEntry> options;
     // List boxes (and the pop-up list of combo boxes: the model or string
@@ -346,7 +432,7 @@ struct RawItemHdr
     int listVisibleRows;
     int listTopRow;
     int rowsChangedCount;
-    int editRow = -1;                  // the cell being edited (-1: none)
+    int editRow = -1;  // the cell being edited (-1: none)
     int editColumn = -1;
     std::vector<int> disabledMembers;  // string lists: members whose cells are disabled, ascending
     int comboCurrentIndex = -1;        // combo boxes: the current entry of the pop-up list (-1: none)
@@ -388,26 +474,26 @@ public:
 
     int dialogId;
     std::vector<DialogItem*> items;
-    std::vector<int> userMessages;     // user messages received, in order
+    std::vector<int> userMessages;  // user messages received, in order
     // Completion bar state (only the completion-bar dialog uses it).
     bool barActive;
     int barPercent;
     WString barMessage;
 
-    UInt32 attributes;                 // DIALOGATTR_*
+    UInt32 attributes;  // DIALOGATTR_*
     long hookId;
     DialogHookFunc hook;
-    UInt32 interests;                  // DIALOG_INTEREST_* set by the hook on CREATE
-    int fontHeight;                    // pixels
+    UInt32 interests;  // DIALOG_INTEREST_* set by the hook on CREATE
+    int fontHeight;    // pixels
     bool modal;
-    int* lastActionP;                  // the modal caller's action variable
-    bool commandQueueClosed;           // the modal run is to end
-    int focusItemIndex;                // -1: none
+    int* lastActionP;         // the modal caller's action variable
+    bool commandQueueClosed;  // the modal run is to end
+    int focusItemIndex;       // -1: none
     void* userDataP;
-    unsigned long serialNumber;        // tells dialogs at the same address apart
-    ModalRun* modalRun;                // the running modal run, null when not modal
-    bool closing;                      // the closing messages are being sent
-    WString cacheName;                 // a dockable dialog's name for the host's window cache (empty: none)
+    unsigned long serialNumber;  // tells dialogs at the same address apart
+    ModalRun* modalRun;          // the running modal run, null when not modal
+    bool closing;                // the closing messages are being sent
+    WString cacheName;           // a dockable dialog's name for the host's window cache (empty: none)
 };
 
 // A page of a tab-page list. Its dialogId is the page's id; it is not among
@@ -418,8 +504,8 @@ class MSTabPage : public MSDialog
 public:
     MSTabPage(int pageId, MSDialog* hostDialog, RawItemHdr* list);
 
-    MSDialog* dialog;                  // the dialog that holds the page (also when nested in another page)
-    RawItemHdr* listItem;              // the tab-page list the page belongs to
+    MSDialog* dialog;      // the dialog that holds the page (also when nested in another page)
+    RawItemHdr* listItem;  // the tab-page list the page belongs to
     WString label;
 };
 
@@ -470,8 +556,8 @@ int mdlDialog_stringWidth(MSDialog* dialog, const WChar* text);
 // An item list is a resource of items, each an item type and id with the
 // item's definition, that applications load one by one into a dialog they
 // create (the text form's `itemlist <id>` block; items as in a dialog).
-constexpr UInt32 RTYPE_DialogItemList = 0x64696C74;   // 'dilt'
-constexpr UInt32 RTYPE_DialogBox = 0x64426F78;        // 'dBox'
+constexpr UInt32 RTYPE_DialogItemList = 0x64696C74;  // 'dilt'
+constexpr UInt32 RTYPE_DialogBox = 0x64426F78;       // 'dBox'
 struct DialogItemListEntry
 {
     int type;
@@ -500,8 +586,7 @@ StatusInt mdlDialog_itemDelete(MSDialog* dialog, int itemIndex);
 // Scroll bars: the range of positions, the step of the arrows and of a
 // page; the position (the item's value) is kept within the range. ERROR for
 // a null item, another item type or a maximum below the minimum.
-StatusInt mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int increment, int page,
-                                     bool redraw);
+StatusInt mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int increment, int page, bool redraw);
 StatusInt mdlDialog_scrollBarGetInfo(int* minimum, int* maximum, int* increment, int* page, RawItemHdr* item);
 // Sashes: the drag function (null: none) is called with the pointer's x
 // (dialog coordinates) at each move of a drag that the sash's hook started
@@ -569,7 +654,7 @@ int mdlDialog_itemIndexGetByPoint(MSDialog* dialog, const Point2d* point);
 // item order (the count is the entries' size).
 struct DialogItemRsc
 {
-    BSIRect extent;          // dialog coordinates: origin x, y; corner x + width, y + height
+    BSIRect extent;  // dialog coordinates: origin x, y; corner x + width, y + height
     int type;
     int id;
     WString label;
@@ -845,7 +930,7 @@ constexpr int COMPLETIONBAR_MSG_DEACTIVATE = 10601;
 // Data of COMPLETIONBAR_MSG_SETMESSAGE.
 struct CompletionBarMessage
 {
-    int reserved;            // 0
+    int reserved;  // 0
     const WChar* message;
 };
 // Sets the bar's percentage (held to 0..100) and, when given, its message;

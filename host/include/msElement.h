@@ -16,14 +16,14 @@
 // ---- sizes ---------------------------------------------------------------------
 constexpr int MAX_ELEMENT_WORDS = 65536;
 constexpr int MAX_ELEMENT_SIZE = 2 * MAX_ELEMENT_WORDS;  // bytes
-constexpr int ELM_HEADER_SIZE = 32;                       // bytes of Elm_hdr
-constexpr int DISP_HEADER_END = 104;                      // Elm_hdr + Disp_hdr
+constexpr int ELM_HEADER_SIZE = 32;                      // bytes of Elm_hdr
+constexpr int DISP_HEADER_END = 104;                     // Elm_hdr + Disp_hdr
 constexpr int MIN_ELEMENT_WORDS = ELM_HEADER_SIZE / 2;
 
 // ---- element types (host numbers) ------------------------------------------
 enum MSElementTypes : int
 {
-    ELMTYPE_LibraryCell = 1,     // cell of a version-7 cell library
+    ELMTYPE_LibraryCell = 1,  // cell of a version-7 cell library
     ELMTYPE_CellHeader = 2,
     ELMTYPE_Line = 3,
     ELMTYPE_LineString = 4,
@@ -59,10 +59,10 @@ enum MSElementTypes : int
     ELMTYPE_ApplicationData = 66,  // non-graphic application element
     ELMTYPE_RasterHeader = 87,
     ELMTYPE_RasterComponent = 88,
-    ELMTYPE_Raster = 90,           // first of the raster types 90 to 94
+    ELMTYPE_Raster = 90,  // first of the raster types 90 to 94
     ELMTYPE_LevelTable = 96,
     ELMTYPE_ReferenceAttachment = 100,
-    ELMTYPE_Object3d = 105,        // the two further 3-D object types
+    ELMTYPE_Object3d = 105,  // the two further 3-D object types
     ELMTYPE_Object3dOther = 106,
 };
 
@@ -74,13 +74,13 @@ constexpr UInt16 ELMFLAG_Component = 0x4000;  // bit 14: component of a complex 
 constexpr UInt16 ELMFLAG_Deleted = 0x8000;    // bit 15
 
 // ---- display property word (bytes 40-41) --------------------------------------
-constexpr UInt16 DISPPROP_ClassMask = 0x000F;  // bits 0-3: element class
-constexpr UInt16 DISPPROP_Invisible = 0x0080;  // bit 7: not displayed, left out of scans
-constexpr UInt16 DISPPROP_New = 0x0100;        // bit 8: new since the file was opened
-constexpr UInt16 DISPPROP_Modified = 0x0200;   // bit 9: modified since the file was opened
+constexpr UInt16 DISPPROP_ClassMask = 0x000F;        // bits 0-3: element class
+constexpr UInt16 DISPPROP_Invisible = 0x0080;        // bit 7: not displayed, left out of scans
+constexpr UInt16 DISPPROP_New = 0x0100;              // bit 8: new since the file was opened
+constexpr UInt16 DISPPROP_Modified = 0x0200;         // bit 9: modified since the file was opened
 constexpr UInt16 DISPPROP_ViewIndependent = 0x0400;  // bit 10
-constexpr UInt16 DISPPROP_3d = 0x0800;         // bit 11
-constexpr UInt16 DISPPROP_Hole = 0x8000;       // bit 15: solid (clear) or hole (set)
+constexpr UInt16 DISPPROP_3d = 0x0800;               // bit 11
+constexpr UInt16 DISPPROP_Hole = 0x8000;             // bit 15: solid (clear) or hole (set)
 
 // ---- symbology values ----------------------------------------------------------
 constexpr UInt32 COLOR_BYLEVEL = 0xFFFFFFFF;  // -1
@@ -101,11 +101,11 @@ constexpr UInt16 LINKAGEID_RegionParams = 21001;  // parameters of an associativ
 constexpr UInt16 LINKAGEID_Fill = 21003;          // fill of a closed element (FillLinkage)
 
 // ---- cell header flag word (bytes 110-111 of a cell header) -----------------
-constexpr UInt16 CELLFLAG_Annotation = 0x0001;  // annotation cell
+constexpr UInt16 CELLFLAG_Annotation = 0x0001;   // annotation cell
 constexpr UInt16 CELLFLAG_AssocRegion = 0x0002;  // associative region (with its parameter linkage)
-constexpr UInt16 CELLFLAG_SolidBody = 0x0004;   // a solid
-constexpr UInt16 CELLFLAG_SheetBody = 0x0008;   // a sheet body (SmartSheet)
-constexpr UInt16 CELLFLAG_PointCell = 0x0010;   // point cell
+constexpr UInt16 CELLFLAG_SolidBody = 0x0004;    // a solid
+constexpr UInt16 CELLFLAG_SheetBody = 0x0008;    // a sheet body (SmartSheet)
+constexpr UInt16 CELLFLAG_PointCell = 0x0010;    // point cell
 
 // ---- B-spline curve flag word (bytes 106-107 of type 27) -----------------------
 constexpr UInt16 BSPLINEFLAG_Closed = 0x0100;  // bit 8
@@ -130,7 +130,10 @@ static_assert(offsetof(Elm_hdr, flags) == 2 && offsetof(Elm_hdr, elementSize) ==
               offsetof(Elm_hdr, attrOffset) == 8 && offsetof(Elm_hdr, level) == 12 &&
               offsetof(Elm_hdr, uniqueId) == 16 && offsetof(Elm_hdr, lastModified) == 24);
 
-struct DRange3dRec { double lowX, lowY, lowZ, highX, highY, highZ; };
+struct DRange3dRec
+{
+    double lowX, lowY, lowZ, highX, highY, highZ;
+};
 
 struct Disp_hdr  // bytes 32-103
 {
@@ -180,22 +183,48 @@ static_assert(ELMOFF_GraphicGroup == 32 && ELMOFF_Priority == 36 && ELMOFF_Props
               ELMOFF_Style == 44 && ELMOFF_Weight == 48 && ELMOFF_Color == 52 && ELMOFF_Range == 56);
 
 // Line (3): 3-D 152 bytes, 2-D 136.
-struct ElmLine3d { MSElementHeaders h; DPoint3d start, end; };
-struct ElmLine2d { MSElementHeaders h; DPoint2d start, end; };
+struct ElmLine3d
+{
+    MSElementHeaders h;
+    DPoint3d start, end;
+};
+struct ElmLine2d
+{
+    MSElementHeaders h;
+    DPoint2d start, end;
+};
 static_assert(sizeof(ElmLine3d) == 152 && sizeof(ElmLine2d) == 136);
 static_assert(offsetof(ElmLine3d, start) == 104 && offsetof(ElmLine3d, end) == 128 && offsetof(ElmLine2d, end) == 120);
 
 // Line string, shape, curve, point string (4, 6, 11, 22): a vertex count and
 // the vertices from byte 112. The sizes (one vertex) are the host's memory sizes.
-struct ElmPointList3d { MSElementHeaders h; UInt32 numVerts; UInt32 reserved; DPoint3d vertex[1]; };
-struct ElmPointList2d { MSElementHeaders h; UInt32 numVerts; UInt32 reserved; DPoint2d vertex[1]; };
+struct ElmPointList3d
+{
+    MSElementHeaders h;
+    UInt32 numVerts;
+    UInt32 reserved;
+    DPoint3d vertex[1];
+};
+struct ElmPointList2d
+{
+    MSElementHeaders h;
+    UInt32 numVerts;
+    UInt32 reserved;
+    DPoint2d vertex[1];
+};
 static_assert(sizeof(ElmPointList3d) == 136 && sizeof(ElmPointList2d) == 128);
 static_assert(offsetof(ElmPointList3d, numVerts) == 104 && offsetof(ElmPointList3d, vertex) == 112 &&
               offsetof(ElmPointList2d, vertex) == 112);
 
 // Header of a complex element (cell 2, text node 7, chain 12, shape 14):
 // the words of all its components and their count.
-struct ElmComplexHeader { MSElementHeaders h; UInt32 componentWords; UInt16 numComponents; UInt16 flags; };
+struct ElmComplexHeader
+{
+    MSElementHeaders h;
+    UInt32 componentWords;
+    UInt16 numComponents;
+    UInt16 flags;
+};
 static_assert(sizeof(ElmComplexHeader) == 112);
 static_assert(offsetof(ElmComplexHeader, componentWords) == 104 && offsetof(ElmComplexHeader, numComponents) == 108 &&
               offsetof(ElmComplexHeader, flags) == 110);
@@ -255,14 +284,14 @@ struct ElmTextNode2d
     UInt32 componentWords;
     UInt16 numComponents;
     UInt16 nodeNumber;
-    UInt32 font;            // 112
+    UInt32 font;  // 112
     UInt16 maxLength;
     UInt16 justification;
-    double lineSpacing;     // 120
-    double lengthMult;      // 128
-    double heightMult;      // 136
-    double rotation;        // 144: degrees
-    DPoint2d origin;        // 152
+    double lineSpacing;  // 120
+    double lengthMult;   // 128
+    double heightMult;   // 136
+    double rotation;     // 144: degrees
+    DPoint2d origin;     // 152
 };
 static_assert(sizeof(ElmTextNode3d) == 200 && sizeof(ElmTextNode2d) == 168);
 static_assert(offsetof(ElmTextNode3d, font) == 112 && offsetof(ElmTextNode2d, font) == 112 &&
@@ -276,34 +305,34 @@ static_assert(offsetof(ElmTextNode3d, font) == 112 && offsetof(ElmTextNode2d, fo
 struct ElmText3d
 {
     MSElementHeaders h;
-    UInt32 font;            // 104
-    UInt16 justification;   // 108
-    UInt16 numBytes;        // 110: bytes of text
-    double lengthMult;      // 112
-    double heightMult;      // 120
-    double quat[4];         // 128
-    DPoint3d origin;        // 160
-    UInt32 textFlags;       // 184
-    UInt32 textFlags2;      // 188
-    double slant;           // 192
-    UInt16 edfCount;        // 200
-    uint8_t text[6];          // 202
+    UInt32 font;           // 104
+    UInt16 justification;  // 108
+    UInt16 numBytes;       // 110: bytes of text
+    double lengthMult;     // 112
+    double heightMult;     // 120
+    double quat[4];        // 128
+    DPoint3d origin;       // 160
+    UInt32 textFlags;      // 184
+    UInt32 textFlags2;     // 188
+    double slant;          // 192
+    UInt16 edfCount;       // 200
+    uint8_t text[6];       // 202
 };
 struct ElmText2d
 {
     MSElementHeaders h;
-    UInt32 font;            // 104
-    UInt16 justification;   // 108
-    UInt16 numBytes;        // 110
-    double lengthMult;      // 112
-    double heightMult;      // 120
-    double rotation;        // 128: degrees
-    DPoint2d origin;        // 136
-    UInt32 textFlags;       // 152
-    UInt32 textFlags2;      // 156
-    double slant;           // 160
-    UInt16 edfCount;        // 168
-    uint8_t text[6];          // 170
+    UInt32 font;           // 104
+    UInt16 justification;  // 108
+    UInt16 numBytes;       // 110
+    double lengthMult;     // 112
+    double heightMult;     // 120
+    double rotation;       // 128: degrees
+    DPoint2d origin;       // 136
+    UInt32 textFlags;      // 152
+    UInt32 textFlags2;     // 156
+    double slant;          // 160
+    UInt16 edfCount;       // 168
+    uint8_t text[6];       // 170
 };
 static_assert(sizeof(ElmText3d) == 208 && sizeof(ElmText2d) == 176);
 static_assert(offsetof(ElmText3d, font) == 104 && offsetof(ElmText2d, font) == 104 &&
@@ -314,13 +343,37 @@ static_assert(offsetof(ElmText3d, font) == 104 && offsetof(ElmText2d, font) == 1
               offsetof(ElmText3d, text) == 202 && offsetof(ElmText2d, text) == 170);
 
 // Ellipse (15): 3-D 176, 2-D 144.
-struct ElmEllipse3d { MSElementHeaders h; double primary, secondary; double quat[4]; DPoint3d origin; };
-struct ElmEllipse2d { MSElementHeaders h; double primary, secondary; double rotation; DPoint2d origin; };
+struct ElmEllipse3d
+{
+    MSElementHeaders h;
+    double primary, secondary;
+    double quat[4];
+    DPoint3d origin;
+};
+struct ElmEllipse2d
+{
+    MSElementHeaders h;
+    double primary, secondary;
+    double rotation;
+    DPoint2d origin;
+};
 static_assert(sizeof(ElmEllipse3d) == 176 && sizeof(ElmEllipse2d) == 144);
 static_assert(offsetof(ElmEllipse3d, origin) == 152 && offsetof(ElmEllipse2d, origin) == 128);
 // Arc (16): 3-D 192, 2-D 160.
-struct ElmArc3d { MSElementHeaders h; double startAngle, sweepAngle, primary, secondary; double quat[4]; DPoint3d origin; };
-struct ElmArc2d { MSElementHeaders h; double startAngle, sweepAngle, primary, secondary; double rotation; DPoint2d origin; };
+struct ElmArc3d
+{
+    MSElementHeaders h;
+    double startAngle, sweepAngle, primary, secondary;
+    double quat[4];
+    DPoint3d origin;
+};
+struct ElmArc2d
+{
+    MSElementHeaders h;
+    double startAngle, sweepAngle, primary, secondary;
+    double rotation;
+    DPoint2d origin;
+};
 static_assert(sizeof(ElmArc3d) == 192 && sizeof(ElmArc2d) == 160);
 static_assert(offsetof(ElmArc3d, primary) == 120 && offsetof(ElmArc3d, origin) == 168 &&
               offsetof(ElmArc2d, origin) == 144);
@@ -331,11 +384,11 @@ static_assert(offsetof(ElmArc3d, primary) == 120 && offsetof(ElmArc3d, origin) =
 struct ElmDimension
 {
     MSElementHeaders h;
-    UInt32 dimStyleId;   // 104
-    UInt16 tool;         // 108: dimension type
-    UInt16 numPoints;    // 110
-    UInt32 font;         // 112
-    UInt32 reserved;     // 116
+    UInt32 dimStyleId;  // 104
+    UInt16 tool;        // 108: dimension type
+    UInt16 numPoints;   // 110
+    UInt32 font;        // 112
+    UInt32 reserved;    // 116
 };
 constexpr int ELMOFF_DimPoints = static_cast<int>(sizeof(ElmDimension));
 static_assert(ELMOFF_DimPoints == 120);
@@ -346,12 +399,12 @@ static_assert(offsetof(ElmDimension, dimStyleId) == 104 && offsetof(ElmDimension
 struct ElmBsplineCurve
 {
     MSElementHeaders h;
-    UInt16 order;        // 104
-    UInt16 curveFlags;   // 106: BSPLINEFLAG_*
-    UInt16 numPoles;     // 108
-    UInt16 numKnots;     // 110
-    UInt32 curveType;    // 112
-    UInt32 reserved;     // 116
+    UInt16 order;       // 104
+    UInt16 curveFlags;  // 106: BSPLINEFLAG_*
+    UInt16 numPoles;    // 108
+    UInt16 numKnots;    // 110
+    UInt32 curveType;   // 112
+    UInt32 reserved;    // 116
 };
 static_assert(sizeof(ElmBsplineCurve) == 120);
 static_assert(offsetof(ElmBsplineCurve, curveFlags) == 106 && offsetof(ElmBsplineCurve, curveType) == 112);
@@ -374,22 +427,22 @@ struct MlineSymbology
     UInt32 color;
     UInt32 weight;
     Int32 style;
-    UInt32 flags;       // MLSYMB_*
+    UInt32 flags;  // MLSYMB_*
 };
 struct MlineProfile
 {
-    double offset;      // from the work line, in UORs
+    double offset;  // from the work line, in UORs
     MlineSymbology symb;
 };
 static_assert(sizeof(MlineSymbology) == 16 && sizeof(MlineProfile) == 24);
 struct ElmMultiLine
 {
     MSElementHeaders h;
-    UInt16 numLines;                        // 104
-    UInt16 numPoints;                       // 106
-    UInt32 reserved;                        // 108
-    MlineProfile lines[MLINE_MAX_LINES];    // 112
-    MlineSymbology caps[MLINE_NUM_CAPS];    // 496
+    UInt16 numLines;                      // 104
+    UInt16 numPoints;                     // 106
+    UInt32 reserved;                      // 108
+    MlineProfile lines[MLINE_MAX_LINES];  // 112
+    MlineSymbology caps[MLINE_NUM_CAPS];  // 496
 };
 constexpr int ELMOFF_MlinePoints = static_cast<int>(sizeof(ElmMultiLine));
 static_assert(ELMOFF_MlinePoints == 544);
@@ -401,8 +454,8 @@ static_assert(offsetof(ElmMultiLine, numLines) == 104 && offsetof(ElmMultiLine, 
 constexpr UInt32 FILL_Opaque = 1;
 struct FillLinkage
 {
-    UInt32 fillType;    // FILL_Opaque
-    UInt32 color;       // the fill colour (COLOR_BYLEVEL for the level's colour)
+    UInt32 fillType;  // FILL_Opaque
+    UInt32 color;     // the fill colour (COLOR_BYLEVEL for the level's colour)
 };
 static_assert(sizeof(FillLinkage) == 8);
 
@@ -411,14 +464,14 @@ static_assert(sizeof(FillLinkage) == 8);
 struct ElmCone
 {
     MSElementHeaders h;
-    UInt16 coneType;        // 104: 0 a plain cone
-    UInt16 reserved;        // 106
-    UInt32 reserved2;       // 108
-    double quat[4];         // 112: orientation (w, x, y, z)
-    DPoint3d baseOrigin;    // 144
-    double baseRadius;      // 168
-    DPoint3d topOrigin;     // 176
-    double topRadius;       // 200
+    UInt16 coneType;      // 104: 0 a plain cone
+    UInt16 reserved;      // 106
+    UInt32 reserved2;     // 108
+    double quat[4];       // 112: orientation (w, x, y, z)
+    DPoint3d baseOrigin;  // 144
+    double baseRadius;    // 168
+    DPoint3d topOrigin;   // 176
+    double topRadius;     // 200
 };
 static_assert(sizeof(ElmCone) == 208);
 static_assert(offsetof(ElmCone, quat) == 112 && offsetof(ElmCone, baseOrigin) == 144 &&
@@ -435,7 +488,7 @@ struct ElmApplicationData
     UInt16 blockId;      // 36
     UInt16 chunkIndex;   // 38
     UInt16 chunkLength;  // 40
-    uint8_t data[2];       // 42
+    uint8_t data[2];     // 42
 };
 static_assert(offsetof(ElmApplicationData, signature) == 32 && offsetof(ElmApplicationData, blockId) == 36 &&
               offsetof(ElmApplicationData, chunkIndex) == 38 && offsetof(ElmApplicationData, chunkLength) == 40 &&
@@ -443,8 +496,8 @@ static_assert(offsetof(ElmApplicationData, signature) == 32 && offsetof(ElmAppli
 
 struct LinkageHeader
 {
-    UInt16 info;         // LINKAGE_USERDATA and the length in words
-    UInt16 primaryID;    // linkage id
+    UInt16 info;       // LINKAGE_USERDATA and the length in words
+    UInt16 primaryID;  // linkage id
 };
 static_assert(sizeof(LinkageHeader) == 4);
 
@@ -484,8 +537,8 @@ typedef const MSElement* MSElementCP;
 
 // ---- element references and descriptors ----------------------------------
 struct DgnModelRef;
-struct ElementRefEntry;                 // an element held by a model
-typedef ElementRefEntry* ElementRef;    // stable while its file is open
+struct ElementRefEntry;               // an element held by a model
+typedef ElementRefEntry* ElementRef;  // stable while its file is open
 
 // A descriptor: one element record in a chain; a header carries its
 // components below it (firstComponent). The descriptor is allocated with

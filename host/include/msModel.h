@@ -32,8 +32,8 @@ constexpr int MODELINFO_LABEL_SIZE = 32;  // labels: 31 units and the terminator
 
 struct MSModelInfo
 {
-    double uorPerSub = 1.0;         // UORs per sub-unit
-    double subPerMaster = 1000.0;   // sub-units per master unit
+    double uorPerSub = 1.0;        // UORs per sub-unit
+    double subPerMaster = 1000.0;  // sub-units per master unit
     WChar masterLabel[MODELINFO_LABEL_SIZE] = u"m";
     WChar subLabel[MODELINFO_LABEL_SIZE] = u"mm";
     int linearPrecision = 104;
@@ -57,10 +57,10 @@ constexpr int DGNFILE_FORMAT_DXF = 5;        // recognised, never read
 constexpr int DGNMODEL_TYPE_Design = 0;
 constexpr int DGNMODEL_TYPE_Sheet = 1;
 constexpr int DGNMODEL_TYPE_Cell = 2;
-constexpr int DGNMODEL_TYPE_Extraction = 3;   // an extracted (hidden-line or rendered) model; text form "extraction"
+constexpr int DGNMODEL_TYPE_Extraction = 3;  // an extracted (hidden-line or rendered) model; text form "extraction"
 
 // Model flags (mdlModelRef_getModelFlag).
 constexpr int MODELFLAG_AnnotationScaleOn = 38;  // annotation scale applies in the model
-constexpr int MODELFLAG_TraversalMark = 40;     // the flag a model traversal passes with the model
+constexpr int MODELFLAG_TraversalMark = 40;      // the flag a model traversal passes with the model
 
 #include "mdlModelRef.h"

@@ -10,10 +10,10 @@
 #include "msTypes.h"
 
 // Message fields of the status bar.
-constexpr int MSG_FIELD_Status = 1;    // status (left)
-constexpr int MSG_FIELD_Command = 2;   // command name
-constexpr int MSG_FIELD_Prompt = 3;    // prompt / progress message
-constexpr int MSG_FIELD_Error = 4;     // error field
+constexpr int MSG_FIELD_Status = 1;   // status (left)
+constexpr int MSG_FIELD_Command = 2;  // command name
+constexpr int MSG_FIELD_Prompt = 3;   // prompt / progress message
+constexpr int MSG_FIELD_Error = 4;    // error field
 constexpr int MSG_FIELD_Count = 4;
 
 // Message-centre priorities and alert types as callers pass them.

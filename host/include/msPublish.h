@@ -12,24 +12,24 @@
 // Kinds of published variables and the value format type each one reads as:
 enum PublishedKind : int
 {
-    PUBKIND_Char = 1,        // one byte                      -> VALUEFMT_Char
-    PUBKIND_Int16 = 2,       //                               -> VALUEFMT_Int16
-    PUBKIND_UInt16 = 3,      //                               -> VALUEFMT_UInt16
-    PUBKIND_Int32 = 4,       //                               -> VALUEFMT_Int32
-    PUBKIND_UInt32 = 5,      //                               -> VALUEFMT_UInt32
-    PUBKIND_Int64 = 6,       //                               -> VALUEFMT_Int64
-    PUBKIND_UInt64 = 7,      //                               -> VALUEFMT_UInt64
-    PUBKIND_Double = 8,      //                               -> VALUEFMT_Double
-    PUBKIND_Pointer = 9,     // void*                         -> VALUEFMT_Pointer
-    PUBKIND_WideText = 10,   // UTF-16 buffer of capacity units -> VALUEFMT_WString
-    PUBKIND_NarrowText = 11, // locale code page buffer of capacity bytes -> VALUEFMT_WString
+    PUBKIND_Char = 1,         // one byte                      -> VALUEFMT_Char
+    PUBKIND_Int16 = 2,        //                               -> VALUEFMT_Int16
+    PUBKIND_UInt16 = 3,       //                               -> VALUEFMT_UInt16
+    PUBKIND_Int32 = 4,        //                               -> VALUEFMT_Int32
+    PUBKIND_UInt32 = 5,       //                               -> VALUEFMT_UInt32
+    PUBKIND_Int64 = 6,        //                               -> VALUEFMT_Int64
+    PUBKIND_UInt64 = 7,       //                               -> VALUEFMT_UInt64
+    PUBKIND_Double = 8,       //                               -> VALUEFMT_Double
+    PUBKIND_Pointer = 9,      // void*                         -> VALUEFMT_Pointer
+    PUBKIND_WideText = 10,    // UTF-16 buffer of capacity units -> VALUEFMT_WString
+    PUBKIND_NarrowText = 11,  // locale code page buffer of capacity bytes -> VALUEFMT_WString
 };
 
 struct PublishedVariable
 {
-    int kind;          // PublishedKind
+    int kind;  // PublishedKind
     void* address;
-    size_t capacity;   // text buffers: units (wide) or bytes (narrow) with the terminator
+    size_t capacity;  // text buffers: units (wide) or bytes (narrow) with the terminator
 };
 
 // Publishes (or re-publishes) a plain variable in the host's default symbol

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-typedef char16_t WChar;        // host wide text: UTF-16 code units
-typedef WChar MSWChar;         // the host's 16-bit character type
+typedef char16_t WChar;  // host wide text: UTF-16 code units
+typedef WChar MSWChar;   // the host's 16-bit character type
 typedef WChar MSWideChar;
 typedef int StatusInt;
 typedef int32_t Int32;
@@ -20,9 +20,21 @@ typedef uint64_t ElementId;
 constexpr int SUCCESS = 0;
 constexpr int ERROR = 0x8000;
 
-struct DPoint3d { double x, y, z; };
-struct DPoint2d { double x, y; };
+struct DPoint3d
+{
+    double x, y, z;
+};
+struct DPoint2d
+{
+    double x, y;
+};
 // A box given by its low and high corners.
-struct DRange3d { DPoint3d low, high; };
+struct DRange3d
+{
+    DPoint3d low, high;
+};
 // A line segment from point[0] to point[1].
-struct DSegment3d { DPoint3d point[2]; };
+struct DSegment3d
+{
+    DPoint3d point[2];
+};

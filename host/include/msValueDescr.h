@@ -11,19 +11,19 @@
 // of elements of the type's absolute value.
 enum ValueFormatType : int
 {
-    VALUEFMT_None = 0,       // empty descriptor
-    VALUEFMT_String = 1,     // narrow text pointer (UTF-8; the V8i configuration's list cells)
-    VALUEFMT_Int16 = 2,      // signed 16-bit
-    VALUEFMT_Int32 = 3,      // signed 32-bit
-    VALUEFMT_Double = 4,     // double
-    VALUEFMT_Char = 5,       // one byte
-    VALUEFMT_UInt16 = 10,    // unsigned 16-bit
-    VALUEFMT_UInt32 = 11,    // unsigned 32-bit
-    VALUEFMT_Double8 = 16,   // 8-byte double
-    VALUEFMT_Int64 = 17,     // signed 64-bit (element ids)
-    VALUEFMT_Pointer = 18,   // untyped pointer
-    VALUEFMT_WString = 19,   // wide text pointer
-    VALUEFMT_UInt64 = 20,    // unsigned 64-bit
+    VALUEFMT_None = 0,      // empty descriptor
+    VALUEFMT_String = 1,    // narrow text pointer (UTF-8; the V8i configuration's list cells)
+    VALUEFMT_Int16 = 2,     // signed 16-bit
+    VALUEFMT_Int32 = 3,     // signed 32-bit
+    VALUEFMT_Double = 4,    // double
+    VALUEFMT_Char = 5,      // one byte
+    VALUEFMT_UInt16 = 10,   // unsigned 16-bit
+    VALUEFMT_UInt32 = 11,   // unsigned 32-bit
+    VALUEFMT_Double8 = 16,  // 8-byte double
+    VALUEFMT_Int64 = 17,    // signed 64-bit (element ids)
+    VALUEFMT_Pointer = 18,  // untyped pointer
+    VALUEFMT_WString = 19,  // wide text pointer
+    VALUEFMT_UInt64 = 20,   // unsigned 64-bit
 };
 
 // The plain value record. For VALUEFMT_WString the text belongs to whoever
@@ -54,8 +54,8 @@ void mdlValueDescr_freeStringValue(ValueDescr* value);
 class MSValueDescr
 {
 public:
-    MSValueDescr();                          // empty (VALUEFMT_None)
-    explicit MSValueDescr(const WChar* text); // text; null gives the empty text
+    MSValueDescr();                            // empty (VALUEFMT_None)
+    explicit MSValueDescr(const WChar* text);  // text; null gives the empty text
     explicit MSValueDescr(Int32 value);
     explicit MSValueDescr(double value);
     MSValueDescr(const MSValueDescr& other);
@@ -119,5 +119,5 @@ public:
 private:
     ValueDescr m_record;
     WString m_text;
-    std::string m_narrow;   // the text of a VALUEFMT_String value
+    std::string m_narrow;  // the text of a VALUEFMT_String value
 };

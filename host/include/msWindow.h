@@ -48,8 +48,8 @@ enum WindowAutoHideState : int
 };
 
 // Options of mdlWindow_hide.
-constexpr int WINDOW_SHOW = 1;   // show a hidden window again
-constexpr int WINDOW_HIDE = 2;   // hide the window
+constexpr int WINDOW_SHOW = 1;  // show a hidden window again
+constexpr int WINDOW_HIDE = 2;  // hide the window
 
 // Close options of mdlWindow_close.
 constexpr int WINDOW_CLOSE_Normal = 0;
@@ -65,11 +65,11 @@ constexpr int WINDOW_COLOR_Background = 255;
 // Rectangles are in pixels with an inclusive corner.
 struct WindowDrawRecord
 {
-    int kind;                 // WINDOWDRAW_*
-    int resourceId;           // icons: the icon's id
-    Point2d origin;           // icons: the icon's top left corner
-    BSIRect clip;             // icons and images: the clip rectangle
-    int foreground;           // icons, rectangles: the colour
+    int kind;        // WINDOWDRAW_*
+    int resourceId;  // icons: the icon's id
+    Point2d origin;  // icons: the icon's top left corner
+    BSIRect clip;    // icons and images: the clip rectangle
+    int foreground;  // icons, rectangles: the colour
     int background;
     int mode;                 // icons: the icon mode
     BSIRect rect;             // rectangles and images: where
@@ -77,31 +77,31 @@ struct WindowDrawRecord
     Point2d imageSize;        // images: width and height in pixels
     std::vector<byte> image;  // images: a copy of the planar-by-row RGB bytes
     // Elements (mdlElmdscr_extendedDisplayToWindow), drawn into rect:
-    UInt32 viewFlags[3];      // the view flags drawn with
-    DPoint3d viewOrigin;      // the view's origin and extent (UORs)
+    UInt32 viewFlags[3];  // the view flags drawn with
+    DPoint3d viewOrigin;  // the view's origin and extent (UORs)
     DPoint3d viewExtent;
-    double viewRotation[9];   // rows of the view's rotation
-    bool displayFlag;         // the caller's display flag
-    bool extraFlag;           // the further host flag
+    double viewRotation[9];          // rows of the view's rotation
+    bool displayFlag;                // the caller's display flag
+    bool extraFlag;                  // the further host flag
     std::vector<UInt64> elementIds;  // the elements drawn, headers first
     // Elements: each stroked element as pixel points in rect, with its
     // colour (0xRRGGBB); what a capture of the window draws of them.
     std::vector<std::vector<Point2d>> strokes;
     std::vector<UInt32> strokeColours;
     // Lines, ellipses and texts (the chart drawing of the plug-in):
-    std::vector<Point2d> points;     // lines: the points; ellipses: the centre and the radii (x, y)
-    WString text;                    // texts: the text, drawn from origin
+    std::vector<Point2d> points;  // lines: the points; ellipses: the centre and the radii (x, y)
+    WString text;                 // texts: the text, drawn from origin
 };
 constexpr int WINDOWDRAW_Icon = 1;
-constexpr int WINDOWDRAW_Rect = 2;        // outline (mdlWindow_rectDraw)
-constexpr int WINDOWDRAW_RectFill = 3;    // filled rectangle (mdlWindow_rectFill)
-constexpr int WINDOWDRAW_LineStyle = 4;   // line style set (mdlWindow_lineStyleSet)
-constexpr int WINDOWDRAW_RGBImage = 5;    // RGB image (mdlWindow_rgbDataDraw)
-constexpr int WINDOWDRAW_Elements = 6;    // element descriptor (mdlElmdscr_extendedDisplayToWindow)
-constexpr int WINDOWDRAW_RectClear = 7;   // rectangle cleared to the background (mdlWindow_rectClear)
-constexpr int WINDOWDRAW_Line = 8;        // line through points (mdlWindow_lineDraw)
-constexpr int WINDOWDRAW_Ellipse = 9;     // ellipse (mdlWindow_ellipseDraw), filled or outlined
-constexpr int WINDOWDRAW_Text = 10;       // text (mdlWindow_textDraw)
+constexpr int WINDOWDRAW_Rect = 2;       // outline (mdlWindow_rectDraw)
+constexpr int WINDOWDRAW_RectFill = 3;   // filled rectangle (mdlWindow_rectFill)
+constexpr int WINDOWDRAW_LineStyle = 4;  // line style set (mdlWindow_lineStyleSet)
+constexpr int WINDOWDRAW_RGBImage = 5;   // RGB image (mdlWindow_rgbDataDraw)
+constexpr int WINDOWDRAW_Elements = 6;   // element descriptor (mdlElmdscr_extendedDisplayToWindow)
+constexpr int WINDOWDRAW_RectClear = 7;  // rectangle cleared to the background (mdlWindow_rectClear)
+constexpr int WINDOWDRAW_Line = 8;       // line through points (mdlWindow_lineDraw)
+constexpr int WINDOWDRAW_Ellipse = 9;    // ellipse (mdlWindow_ellipseDraw), filled or outlined
+constexpr int WINDOWDRAW_Text = 10;      // text (mdlWindow_textDraw)
 
 class MSWindow
 {
@@ -110,18 +110,18 @@ public:
     virtual ~MSWindow();
 
     WString title;
-    BSIRect extent;              // screen pixels
+    BSIRect extent;  // screen pixels
     bool hidden;
-    bool hideKeepsState;         // flag of the last mdlWindow_hide
+    bool hideKeepsState;  // flag of the last mdlWindow_hide
     bool netDockable;
-    int dockPosition;            // WindowDockPosition
-    int dockPriority;            // order among the windows docked at one edge (0 unless docked with one)
-    int autoHideState;           // WindowAutoHideState
-    MSWindow* dockingParent;     // frame of a dockable window, may be null
+    int dockPosition;         // WindowDockPosition
+    int dockPriority;         // order among the windows docked at one edge (0 unless docked with one)
+    int autoHideState;        // WindowAutoHideState
+    MSWindow* dockingParent;  // frame of a dockable window, may be null
     bool isOpen;
-    int toFrontCount;            // how often the window was brought to the front
-    int backgroundColor;         // palette index
-    int lineStyle;               // line style of outlines drawn (0 solid)
+    int toFrontCount;     // how often the window was brought to the front
+    int backgroundColor;  // palette index
+    int lineStyle;        // line style of outlines drawn (0 solid)
     std::vector<WindowDrawRecord> drawLog;
 };
 

@@ -39,8 +39,8 @@ constexpr int XMLDATATYPE_Int64 = 8;
 constexpr int XMLDATATYPE_UInt64 = 9;
 
 // Sources and targets of mdlXMLDom_load / mdlXMLDom_save.
-constexpr int XMLFILETYPE_Path = 0;   // a file path (wide path text)
-constexpr int XMLFILETYPE_Text = 1;   // load only: the document as wide XML text
+constexpr int XMLFILETYPE_Path = 0;  // a file path (wide path text)
+constexpr int XMLFILETYPE_Text = 1;  // load only: the document as wide XML text
 
 // Node types (mdlXMLDomNode_getNodeType), numbered as in the W3C DOM.
 constexpr int XMLNODE_Element = 1;

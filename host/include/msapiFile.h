@@ -19,7 +19,7 @@ constexpr UInt32 MSAPIFILE_S_OK = 0;
 constexpr UInt32 MSAPIFILE_E_FILENOTFOUND = 0x80030002;
 constexpr UInt32 MSAPIFILE_E_PATHNOTFOUND = 0x80030003;
 constexpr UInt32 MSAPIFILE_E_ACCESSDENIED = 0x80030005;
-constexpr UInt32 MSAPIFILE_E_NOTCOMPOUNDFILE = 0x80030050;   // what opening a plain file reports
+constexpr UInt32 MSAPIFILE_E_NOTCOMPOUNDFILE = 0x80030050;  // what opening a plain file reports
 constexpr UInt32 MSAPIFILE_E_INVALIDHEADER = 0x800300FB;
 
 // Variant types of property values.
@@ -53,26 +53,26 @@ extern const msapiFile_FmtId MSAPIFILE_FMTID_UserDefinedProperties;
 
 struct msapiFile_Value
 {
-    UInt16 type = MSAPIFILE_VT_EMPTY;   // the stored variant type
-    Int64 integer = 0;                  // VT_I2, VT_I4, VT_UI4; VT_BOOL 1 or 0
-    double real = 0.0;                  // VT_R4, VT_R8
-    UInt64 fileTime = 0;                // VT_FILETIME: 100-ns intervals since 1601-01-01 UTC
-    std::u16string text;                // VT_LPSTR, VT_BSTR (decoded from the set's code page), VT_LPWSTR
-    std::string data;                   // VT_BLOB, VT_CF: the bytes
+    UInt16 type = MSAPIFILE_VT_EMPTY;  // the stored variant type
+    Int64 integer = 0;                 // VT_I2, VT_I4, VT_UI4; VT_BOOL 1 or 0
+    double real = 0.0;                 // VT_R4, VT_R8
+    UInt64 fileTime = 0;               // VT_FILETIME: 100-ns intervals since 1601-01-01 UTC
+    std::u16string text;               // VT_LPSTR, VT_BSTR (decoded from the set's code page), VT_LPWSTR
+    std::string data;                  // VT_BLOB, VT_CF: the bytes
 };
 
 struct msapiFile_Property
 {
     UInt32 id = 0;
-    std::u16string name;    // from the set's dictionary (user-defined properties); may be empty
+    std::u16string name;  // from the set's dictionary (user-defined properties); may be empty
     msapiFile_Value value;
 };
 
 struct msapiFile_PropertySet
 {
     msapiFile_FmtId fmtid{};
-    UInt16 codePage = 1200;   // 1200 UTF-16, 65001 UTF-8, 1252 Western, ...
-    std::vector<msapiFile_Property> properties;   // in stored order; ids 0 and 1 are not listed
+    UInt16 codePage = 1200;                      // 1200 UTF-16, 65001 UTF-8, 1252 Western, ...
+    std::vector<msapiFile_Property> properties;  // in stored order; ids 0 and 1 are not listed
 };
 
 // ---- compound files ------------------------------------------------------------
@@ -89,8 +89,7 @@ bool msapiFile_hasTopLevelStorage(msapiFile_Storage* storage, const char* name);
 // Reads the property set with the format id (summary, document summary or
 // user-defined). 0; MSAPIFILE_E_FILENOTFOUND when the file holds no such set;
 // MSAPIFILE_E_INVALIDHEADER when its stream is damaged.
-UInt32 msapiFile_readPropertySet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid,
-                                 msapiFile_PropertySet* set);
+UInt32 msapiFile_readPropertySet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid, msapiFile_PropertySet* set);
 
 // ---- property-set streams -----------------------------------------------------
 // Parses a property-set stream into its sets (one or two). 0 or

@@ -19,8 +19,8 @@ constexpr UInt32 WINERROR_MORE_DATA = 234;
 constexpr UInt32 WINERROR_NO_ASSOCIATION = 1155;
 constexpr UInt32 WINERROR_CANCELLED = 1223;
 constexpr UInt32 WINERROR_NONE_MAPPED = 1332;
-constexpr UInt32 WINERROR_USER_NOT_FOUND = 2221;     // network user functions
-constexpr UInt32 WINERROR_INVALID_COMPUTER = 2351;   // network user functions
+constexpr UInt32 WINERROR_USER_NOT_FOUND = 2221;    // network user functions
+constexpr UInt32 WINERROR_INVALID_COMPUTER = 2351;  // network user functions
 constexpr UInt32 WINERROR_GEN_FAILURE = 31;
 
 // The Windows code for a POSIX errno value (ENOENT 2, ENOTDIR 3, EACCES and

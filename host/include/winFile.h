@@ -13,8 +13,8 @@ std::string winFile_nativePath(const char* path);
 // One entry found by winFile_findFirst.
 struct winFile_FindData
 {
-    std::string name;       // the entry's own name (last component)
-    std::string path;       // the entry's path (folder of the pattern + name)
+    std::string name;  // the entry's own name (last component)
+    std::string path;  // the entry's path (folder of the pattern + name)
     bool isFolder = false;
     Int64 creationTime = 0;  // seconds since 1970, UTC (see winFile_getTimes)
     Int64 lastWriteTime = 0;

@@ -8,8 +8,8 @@
 
 // Result codes, as Simple MAPI numbers them.
 constexpr int WINMAIL_SUCCESS = 0;
-constexpr int WINMAIL_FAILURE = 2;                 // the outbox cannot be written
-constexpr int WINMAIL_ATTACHMENT_NOT_FOUND = 11;   // the attachment cannot be read
+constexpr int WINMAIL_FAILURE = 2;                // the outbox cannot be written
+constexpr int WINMAIL_ATTACHMENT_NOT_FOUND = 11;  // the attachment cannot be read
 
 struct winMail_Message
 {

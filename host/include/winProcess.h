@@ -8,9 +8,9 @@
 
 #include "msTypes.h"
 
-constexpr int WINPROCESS_WAIT = 1;      // wait until the program ends
-constexpr int WINPROCESS_CONSOLE = 2;   // the program shares the host's terminal; otherwise
-                                        // its standard input, output and error are /dev/null
+constexpr int WINPROCESS_WAIT = 1;     // wait until the program ends
+constexpr int WINPROCESS_CONSOLE = 2;  // the program shares the host's terminal; otherwise
+                                       // its standard input, output and error are /dev/null
 
 // Splits a command line into words: blanks and tabs separate words; a double
 // quote starts or ends a quoted run (blanks inside are part of the word) and

@@ -14,8 +14,8 @@
 // section, each followed by a zero and the list by a second zero; when the
 // list does not fit it is cut and the result is size - 2. 0 for a null out or
 // a size of 0.
-UInt32 winProfile_getString(const char* section, const char* key, const char* defaultValue, char* out,
-                            UInt32 size, const char* file);
+UInt32 winProfile_getString(const char* section, const char* key, const char* defaultValue, char* out, UInt32 size,
+                            const char* file);
 
 // WritePrivateProfileString: sets key=value in section, adding the section
 // (at the end of the file) or the key (after the section's last entry) when

@@ -13,8 +13,8 @@
 
 struct winUsers_Account
 {
-    std::string name;       // login name
-    std::string fullName;   // may be empty
+    std::string name;      // login name
+    std::string fullName;  // may be empty
     UInt32 uid = 0;
 };
 

@@ -24,15 +24,12 @@ BeFileStatus statusFromErrno(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return BeFileStatus::FileNotFoundError;
+    case ENOTDIR: return BeFileStatus::FileNotFoundError;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-        return BeFileStatus::AccessViolationError;
-    default:
-        return BeFileStatus::UnknownError;
+    case EISDIR: return BeFileStatus::AccessViolationError;
+    default: return BeFileStatus::UnknownError;
     }
 }
 
@@ -87,11 +84,26 @@ bool writeMark(FILE* file, TextFileEncoding encoding)
     const unsigned char* mark = nullptr;
     size_t n = 0;
     switch (encoding) {
-    case TextFileEncoding::Utf8: mark = utf8; n = 3; break;
-    case TextFileEncoding::Utf16: mark = utf16; n = 2; break;
-    case TextFileEncoding::Utf16BigEndian: mark = utf16be; n = 2; break;
-    case TextFileEncoding::Utf32: mark = utf32; n = 4; break;
-    case TextFileEncoding::Utf32BigEndian: mark = utf32be; n = 4; break;
+    case TextFileEncoding::Utf8:
+        mark = utf8;
+        n = 3;
+        break;
+    case TextFileEncoding::Utf16:
+        mark = utf16;
+        n = 2;
+        break;
+    case TextFileEncoding::Utf16BigEndian:
+        mark = utf16be;
+        n = 2;
+        break;
+    case TextFileEncoding::Utf32:
+        mark = utf32;
+        n = 4;
+        break;
+    case TextFileEncoding::Utf32BigEndian:
+        mark = utf32be;
+        n = 4;
+        break;
     default: return true;
     }
     return std::fwrite(mark, 1, n, file) == n;
@@ -114,8 +126,7 @@ void appendCodePoint(WString& out, char32_t c)
 
 BeTextFile::BeTextFile(FILE* file, TextFileOpenType openType, TextFileEncoding encoding)
     : m_file(file), m_openType(openType), m_encoding(encoding)
-{
-}
+{}
 
 BeTextFile::~BeTextFile() { Close(); }
 
@@ -178,8 +189,7 @@ BeTextFile* BeTextFile::Open(BeFileStatus& status, const WChar* path, TextFileOp
         }
         break;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     if (!file) {
         status = statusFromErrno(errno);
@@ -238,8 +248,8 @@ TextFileReadStatus BeTextFile::GetLine(WString& line)
             int n = m_encoding == TextFileEncoding::Utf8
                         ? mdlCnv_convertUtf8ToUnicode(bytes.data(), static_cast<int>(bytes.size()), line.data(),
                                                       static_cast<int>(line.size()))
-                        : mdlCnv_convertMultibyteToUnicode(bytes.data(), static_cast<int>(bytes.size()),
-                                                           line.data(), static_cast<int>(line.size()));
+                        : mdlCnv_convertMultibyteToUnicode(bytes.data(), static_cast<int>(bytes.size()), line.data(),
+                                                           static_cast<int>(line.size()));
             line.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
         }
         break;

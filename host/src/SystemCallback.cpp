@@ -1,8 +1,7 @@
 #include "SystemCallback.h"
 #include "SystemCallbackDriver.h"
 
-namespace
-{
+namespace {
 struct State
 {
     SystemCallback::SymbologyChangedFunction symbologyChanged = nullptr;

@@ -30,8 +30,9 @@ void initGsf()
         gsf_init();
         // A damaged file is refused with the host's own reason; the
         // library's complaints about it would only repeat that on stderr.
-        g_log_set_handler("libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        g_log_set_handler(
+            "libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         done = true;
     }
 }
@@ -40,7 +41,10 @@ void initGsf()
 struct Out
 {
     std::vector<uint8_t> b;
-    void raw(const void* p, size_t n) { b.insert(b.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); }
+    void raw(const void* p, size_t n)
+    {
+        b.insert(b.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    }
     void u8(uint8_t v) { raw(&v, 1); }
     void u16(UInt16 v) { raw(&v, 2); }
     void u32(UInt32 v) { raw(&v, 4); }
@@ -131,7 +135,8 @@ bool writeSummary(GsfOutfile* root, const DgnFile* file)
     gsf_doc_meta_data_insert(meta, g_strdup(GSF_META_NAME_GENERATOR), app);
     bool ok = true;
     for (int doc = 0; doc < 2 && ok; ++doc) {
-        GsfOutput* s = gsf_outfile_new_child(root, doc ? "\005DocumentSummaryInformation" : "\005SummaryInformation", FALSE);
+        GsfOutput* s =
+            gsf_outfile_new_child(root, doc ? "\005DocumentSummaryInformation" : "\005SummaryInformation", FALSE);
         ok = s && gsf_doc_meta_data_write_to_msole(meta, s, doc ? TRUE : FALSE);
         if (s) {
             ok = gsf_output_close(s) && ok;
@@ -279,13 +284,48 @@ struct In
             std::memset(out, 0, k);
         }
     }
-    uint8_t u8() { uint8_t v; raw(&v, 1); return v; }
-    UInt16 u16() { UInt16 v; raw(&v, 2); return v; }
-    UInt32 u32() { UInt32 v; raw(&v, 4); return v; }
-    Int32 i32() { Int32 v; raw(&v, 4); return v; }
-    UInt64 u64() { UInt64 v; raw(&v, 8); return v; }
-    Int64 i64() { Int64 v; raw(&v, 8); return v; }
-    double f64() { double v; raw(&v, 8); return v; }
+    uint8_t u8()
+    {
+        uint8_t v;
+        raw(&v, 1);
+        return v;
+    }
+    UInt16 u16()
+    {
+        UInt16 v;
+        raw(&v, 2);
+        return v;
+    }
+    UInt32 u32()
+    {
+        UInt32 v;
+        raw(&v, 4);
+        return v;
+    }
+    Int32 i32()
+    {
+        Int32 v;
+        raw(&v, 4);
+        return v;
+    }
+    UInt64 u64()
+    {
+        UInt64 v;
+        raw(&v, 8);
+        return v;
+    }
+    Int64 i64()
+    {
+        Int64 v;
+        raw(&v, 8);
+        return v;
+    }
+    double f64()
+    {
+        double v;
+        raw(&v, 8);
+        return v;
+    }
     WString str()
     {
         UInt32 len = u32();
@@ -665,7 +705,8 @@ GsfInfile* openContainer(const std::string& path, std::string* err)
     g_object_unref(input);
     if (!root) {
         if (err)
-            *err = "it is no readable compound file (" + std::string(error && error->message ? error->message : "damaged") + ")";
+            *err = "it is no readable compound file (" +
+                   std::string(error && error->message ? error->message : "damaged") + ")";
         if (error)
             g_error_free(error);
         return nullptr;

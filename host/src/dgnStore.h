@@ -63,14 +63,14 @@ struct XAttribute
 struct ElementRefEntry
 {
     DgnModel* model = nullptr;
-    ElementRefEntry* parent = nullptr;            // complex header above; null at top level
-    std::vector<ElementRefEntry*> children;       // components, in order
+    ElementRefEntry* parent = nullptr;       // complex header above; null at top level
+    std::vector<ElementRefEntry*> children;  // components, in order
     UInt32 filePos = 0;
-    std::vector<uint8_t> data;                    // the record: elementSize x 2 bytes
+    std::vector<uint8_t> data;  // the record: elementSize x 2 bytes
     std::vector<ItemInstance> items;
-    std::vector<XAttribute> xattrs;               // in the order first written
-    bool unreadable = false;                      // marked by a fixture: reads of it fail
-    bool corrupt = false;                         // marked by a fixture: scans hand it over, reads of it fail
+    std::vector<XAttribute> xattrs;  // in the order first written
+    bool unreadable = false;         // marked by a fixture: reads of it fail
+    bool corrupt = false;            // marked by a fixture: scans hand it over, reads of it fail
 
     const MSElement* el() const { return reinterpret_cast<const MSElement*>(data.data()); }
     MSElement* el() { return reinterpret_cast<MSElement*>(data.data()); }
@@ -79,7 +79,7 @@ struct ElementRefEntry
 // A reference parameter value.
 struct RefParamValue
 {
-    int kind = 0;        // REFPARAMTYPE_* (mdlRefFile.h)
+    int kind = 0;  // REFPARAMTYPE_* (mdlRefFile.h)
     WString text;
     Int64 integer = 0;
     double real = 0.0;
@@ -101,7 +101,7 @@ struct ModelIndexItem
     int modelId = 0;
     WString name;
     WString description;
-    int type = 0;        // DGNMODEL_TYPE_*
+    int type = 0;  // DGNMODEL_TYPE_*
     bool is3D = true;
     DgnModel* model = nullptr;
 };
@@ -112,7 +112,7 @@ struct DgnModel
     ModelIndexItem item;
     bool hasInfo = true;
     MSModelInfo info;
-    std::map<int, int> flags;            // model flags by number
+    std::map<int, int> flags;  // model flags by number
     double annotationScale = 1.0;
     PropertyBag props;
     std::vector<ControlEntry> levels, fonts, textStyles, dimStyles, lineStyles;
@@ -123,7 +123,7 @@ struct DgnModel
     UInt32 nextFilePos = 1;
     std::vector<std::unique_ptr<RefAttachment>> refs;
     std::unique_ptr<DgnModelRef> root;
-    BitMaskOwner displayMask;   // made by the first mdlLevelTable_getDisplayMask, refilled by each
+    BitMaskOwner displayMask;  // made by the first mdlLevelTable_getDisplayMask, refilled by each
 };
 
 class DimensionStyle;
@@ -140,35 +140,40 @@ struct DimSettingsHolder
 
 struct DgnFile
 {
-    WString path;                 // full path; empty for an untitled file
-    int format = 0;               // DGNFILE_FORMAT_* it was read in (or will be saved in)
-    int kind = 0;                 // DGNFILE_KIND_*
+    WString path;    // full path; empty for an untitled file
+    int format = 0;  // DGNFILE_FORMAT_* it was read in (or will be saved in)
+    int kind = 0;    // DGNFILE_KIND_*
     bool readOnly = false;
     bool modified = false;
-    double created = 0.0;         // milliseconds since 1970
+    double created = 0.0;  // milliseconds since 1970
     double lastSaved = 0.0;
     UInt64 nextElementId = 1;
     int defaultModelId = 0;
     int nextModelId = 0;
-    int users = 0;                // master, work file, references, walks holding it
-    bool heldAsLevelLibrary = false;   // held once by the level cache, which found a level in it
+    int users = 0;                    // master, work file, references, walks holding it
+    bool heldAsLevelLibrary = false;  // held once by the level cache, which found a level in it
     PropertyBag props;
     std::vector<std::unique_ptr<DgnModel>> models;
-    std::vector<ElementTemplateNode> elementTemplates;   // the file's element templates, in file order
+    std::vector<ElementTemplateNode> elementTemplates;  // the file's element templates, in file order
     DimSettingsHolder dimSettings;  // the active dimension settings, kept in props as "dimsettings*"
 };
 
 struct DgnModelRef
 {
-    enum Kind { Root, Reference, Working } kind = Root;
-    DgnFile* file = nullptr;           // null for a reference whose file is not found
-    DgnModel* model = nullptr;         // null for a reference whose model is not found
-    DgnModelRef* parent = nullptr;     // reference: the model reference it is attached to
+    enum Kind
+    {
+        Root,
+        Reference,
+        Working
+    } kind = Root;
+    DgnFile* file = nullptr;        // null for a reference whose file is not found
+    DgnModel* model = nullptr;      // null for a reference whose model is not found
+    DgnModelRef* parent = nullptr;  // reference: the model reference it is attached to
     RefAttachment* attachment = nullptr;
-    int nestLevel = 0;                 // 0 root or working; 1 direct reference; ...
-    int remainingDepth = -1;           // levels of references still loaded below (-1: no limit)
-    bool holdsFile = false;            // the reference holds its file open
-    WString foundPath;                 // reference: where its file was found (not stored)
+    int nestLevel = 0;        // 0 root or working; 1 direct reference; ...
+    int remainingDepth = -1;  // levels of references still loaded below (-1: no limit)
+    bool holdsFile = false;   // the reference holds its file open
+    WString foundPath;        // reference: where its file was found (not stored)
     bool refsLoaded = false;
     // An undisplayed reference loaded without asking for undisplayed ones:
     // its model is held here (model stays null) until it is displayed or
@@ -244,8 +249,8 @@ ElementRefEntry* dgnStore_appendElement(DgnModel* model, ElementRefEntry* parent
                                         std::string* reason);
 // The same at a given position (above every position of the model), the
 // record kept exactly (readers of stored files).
-ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* parent, const MSElement* el,
-                                          UInt32 filePos, std::string* reason);
+ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* parent, const MSElement* el, UInt32 filePos,
+                                          std::string* reason);
 ElementRefEntry* dgnStore_appendDescr(DgnModel* model, ElementRefEntry* parent, const MSElementDescr* dscr,
                                       std::string* reason);
 // Replaces an element's record (position and id stay; the new record's id

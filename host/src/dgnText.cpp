@@ -98,8 +98,10 @@ bool unhex(const std::string& s, std::vector<uint8_t>& out)
         int v = 0;
         for (int k = 0; k < 2; ++k) {
             char c = s[i + k];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0)
                 return false;
             v = v * 16 + d;
@@ -304,12 +306,29 @@ bool typeFromName(const std::string& s, int& type)
 
 // How a body field is written: numbers, hexadecimal flag words, points and
 // matrices of doubles, and the variable parts that follow a count.
-enum Kind { U16, X16, U32, F64, P3, QUAT, MAT9, MAT4, U16x8, PTS, DIMPTS, TEXT, EDF, CELLNAME, DATA };
+enum Kind
+{
+    U16,
+    X16,
+    U32,
+    F64,
+    P3,
+    QUAT,
+    MAT9,
+    MAT4,
+    U16x8,
+    PTS,
+    DIMPTS,
+    TEXT,
+    EDF,
+    CELLNAME,
+    DATA
+};
 
 struct Field
 {
     const char* key;
-    int off;       // the field; of a variable part: its count or length
+    int off;  // the field; of a variable part: its count or length
     Kind kind;
     int data = 0;  // of a variable part: where its items begin
 };
@@ -339,9 +358,12 @@ std::vector<Field> complexHeaderFields()
 template <typename Cell>
 std::vector<Field> cellFields(Kind transform)
 {
-    return {{"cw", ELM_OFFSET(Cell, componentWords), U32},   {"nc", ELM_OFFSET(Cell, numComponents), U16},
-            {"cf", ELM_OFFSET(Cell, cellFlags), X16},        {"cmap", ELM_OFFSET(Cell, classMap), U16x8},
-            {"origin", ELM_OFFSET(Cell, origin), P3},        {"xf", ELM_OFFSET(Cell, transform), transform},
+    return {{"cw", ELM_OFFSET(Cell, componentWords), U32},
+            {"nc", ELM_OFFSET(Cell, numComponents), U16},
+            {"cf", ELM_OFFSET(Cell, cellFlags), X16},
+            {"cmap", ELM_OFFSET(Cell, classMap), U16x8},
+            {"origin", ELM_OFFSET(Cell, origin), P3},
+            {"xf", ELM_OFFSET(Cell, transform), transform},
             {"name", ELM_OFFSET(Cell, nameLength), CELLNAME, static_cast<int>(sizeof(Cell))}};
 }
 
@@ -350,9 +372,9 @@ std::vector<Field> cellFields(Kind transform)
 template <typename Node>
 std::vector<Field> textNodeFields()
 {
-    return {{"cw", ELM_OFFSET(Node, componentWords), U32}, {"nc", ELM_OFFSET(Node, numComponents), U16},
-            {"node", ELM_OFFSET(Node, nodeNumber), U16},    {"font", ELM_OFFSET(Node, font), U32},
-            {"maxlen", ELM_OFFSET(Node, maxLength), U16},   {"just", ELM_OFFSET(Node, justification), U16},
+    return {{"cw", ELM_OFFSET(Node, componentWords), U32},   {"nc", ELM_OFFSET(Node, numComponents), U16},
+            {"node", ELM_OFFSET(Node, nodeNumber), U16},     {"font", ELM_OFFSET(Node, font), U32},
+            {"maxlen", ELM_OFFSET(Node, maxLength), U16},    {"just", ELM_OFFSET(Node, justification), U16},
             {"spacing", ELM_OFFSET(Node, lineSpacing), F64}, {"lm", ELM_OFFSET(Node, lengthMult), F64},
             {"hm", ELM_OFFSET(Node, heightMult), F64}};
 }
@@ -360,8 +382,10 @@ std::vector<Field> textNodeFields()
 template <typename Text>
 std::vector<Field> textFields()
 {
-    return {{"font", ELM_OFFSET(Text, font), U32}, {"just", ELM_OFFSET(Text, justification), U16},
-            {"lm", ELM_OFFSET(Text, lengthMult), F64}, {"hm", ELM_OFFSET(Text, heightMult), F64}};
+    return {{"font", ELM_OFFSET(Text, font), U32},
+            {"just", ELM_OFFSET(Text, justification), U16},
+            {"lm", ELM_OFFSET(Text, lengthMult), F64},
+            {"hm", ELM_OFFSET(Text, heightMult), F64}};
 }
 
 template <typename Text>
@@ -386,26 +410,23 @@ std::vector<Field> operator+(std::vector<Field> a, const std::vector<Field>& b)
 std::vector<Field> bodyFields(int type, bool is3D)
 {
     switch (type) {
-    case ELMTYPE_Line:
-        return lineFields(is3D);
+    case ELMTYPE_Line: return lineFields(is3D);
     case ELMTYPE_LineString:
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
-    case ELMTYPE_PointString:
-        return pointListFields();
+    case ELMTYPE_PointString: return pointListFields();
     case ELMTYPE_ComplexChain:
     case ELMTYPE_ComplexShape:
     case ELMTYPE_Surface:
-    case ELMTYPE_Solid:
-        return complexHeaderFields();
+    case ELMTYPE_Solid: return complexHeaderFields();
     case ELMTYPE_CellHeader:
     case ELMTYPE_SharedCellDef:  // shared cells have the cell header's layout
-    case ELMTYPE_SharedCell:
-        return is3D ? cellFields<ElmCell3d>(MAT9) : cellFields<ElmCell2d>(MAT4);
+    case ELMTYPE_SharedCell: return is3D ? cellFields<ElmCell3d>(MAT9) : cellFields<ElmCell2d>(MAT4);
     case ELMTYPE_TextNode:
         if (is3D)
-            return textNodeFields<ElmTextNode3d>() + std::vector<Field>{{"quat", ELM_OFFSET(ElmTextNode3d, quat), QUAT},
-                                                                        {"origin", ELM_OFFSET(ElmTextNode3d, origin), P3}};
+            return textNodeFields<ElmTextNode3d>() +
+                   std::vector<Field>{{"quat", ELM_OFFSET(ElmTextNode3d, quat), QUAT},
+                                      {"origin", ELM_OFFSET(ElmTextNode3d, origin), P3}};
         return textNodeFields<ElmTextNode2d>() + std::vector<Field>{{"rot", ELM_OFFSET(ElmTextNode2d, rotation), F64},
                                                                     {"origin", ELM_OFFSET(ElmTextNode2d, origin), P3}};
     case ELMTYPE_Text:
@@ -416,10 +437,14 @@ std::vector<Field> bodyFields(int type, bool is3D)
                textTailFields<ElmText2d>();
     case ELMTYPE_Ellipse:
         if (is3D)
-            return {{"a", ELM_OFFSET(ElmEllipse3d, primary), F64}, {"b", ELM_OFFSET(ElmEllipse3d, secondary), F64},
-                    {"quat", ELM_OFFSET(ElmEllipse3d, quat), QUAT}, {"origin", ELM_OFFSET(ElmEllipse3d, origin), P3}};
-        return {{"a", ELM_OFFSET(ElmEllipse2d, primary), F64}, {"b", ELM_OFFSET(ElmEllipse2d, secondary), F64},
-                {"rot", ELM_OFFSET(ElmEllipse2d, rotation), F64}, {"origin", ELM_OFFSET(ElmEllipse2d, origin), P3}};
+            return {{"a", ELM_OFFSET(ElmEllipse3d, primary), F64},
+                    {"b", ELM_OFFSET(ElmEllipse3d, secondary), F64},
+                    {"quat", ELM_OFFSET(ElmEllipse3d, quat), QUAT},
+                    {"origin", ELM_OFFSET(ElmEllipse3d, origin), P3}};
+        return {{"a", ELM_OFFSET(ElmEllipse2d, primary), F64},
+                {"b", ELM_OFFSET(ElmEllipse2d, secondary), F64},
+                {"rot", ELM_OFFSET(ElmEllipse2d, rotation), F64},
+                {"origin", ELM_OFFSET(ElmEllipse2d, origin), P3}};
     case ELMTYPE_Arc:
         if (is3D)
             return {{"sa", ELM_OFFSET(ElmArc3d, startAngle), F64}, {"sw", ELM_OFFSET(ElmArc3d, sweepAngle), F64},
@@ -434,16 +459,17 @@ std::vector<Field> bodyFields(int type, bool is3D)
                 {"font", ELM_OFFSET(ElmDimension, font), U32},
                 {"pts", ELM_OFFSET(ElmDimension, numPoints), DIMPTS, ELMOFF_DimPoints}};
     case ELMTYPE_BsplineCurve:
-        return {{"order", ELM_OFFSET(ElmBsplineCurve, order), U16},    {"bf", ELM_OFFSET(ElmBsplineCurve, curveFlags), X16},
-                {"poles", ELM_OFFSET(ElmBsplineCurve, numPoles), U16}, {"knots", ELM_OFFSET(ElmBsplineCurve, numKnots), U16},
+        return {{"order", ELM_OFFSET(ElmBsplineCurve, order), U16},
+                {"bf", ELM_OFFSET(ElmBsplineCurve, curveFlags), X16},
+                {"poles", ELM_OFFSET(ElmBsplineCurve, numPoles), U16},
+                {"knots", ELM_OFFSET(ElmBsplineCurve, numKnots), U16},
                 {"ctype", ELM_OFFSET(ElmBsplineCurve, curveType), U32}};
     case ELMTYPE_ApplicationData:
         return {{"sig", ELM_OFFSET(ElmApplicationData, signature), U16},
                 {"block", ELM_OFFSET(ElmApplicationData, blockId), U16},
                 {"chunk", ELM_OFFSET(ElmApplicationData, chunkIndex), U16},
                 {"data", ELM_OFFSET(ElmApplicationData, chunkLength), DATA, ELM_OFFSET(ElmApplicationData, data)}};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -459,8 +485,18 @@ int doublesOf(Kind kind, bool is3D)
     }
 }
 
-UInt16 rd16(const uint8_t* b, int off) { UInt16 v; std::memcpy(&v, b + off, 2); return v; }
-UInt32 rd32(const uint8_t* b, int off) { UInt32 v; std::memcpy(&v, b + off, 4); return v; }
+UInt16 rd16(const uint8_t* b, int off)
+{
+    UInt16 v;
+    std::memcpy(&v, b + off, 2);
+    return v;
+}
+UInt32 rd32(const uint8_t* b, int off)
+{
+    UInt32 v;
+    std::memcpy(&v, b + off, 4);
+    return v;
+}
 void wr16(uint8_t* b, int off, UInt16 v) { std::memcpy(b + off, &v, 2); }
 void wr32(uint8_t* b, int off, UInt32 v) { std::memcpy(b + off, &v, 4); }
 void wrF(uint8_t* b, int off, double v) { std::memcpy(b + off, &v, 8); }
@@ -512,8 +548,8 @@ void writeHeaders(std::ostringstream& out, RecordView& v, const ElementRefEntry*
     v.is3D = (d->props & DISPPROP_3d) != 0;
     v.from = DISP_HEADER_END;
     out << " gg=" << d->graphicGroup << " pri=" << d->priority << " pr=" << hex16(d->props) << " st=" << d->style
-        << " wt=" << d->weight << " co=" << d->color << " rg="
-        << joinDoubles(reinterpret_cast<const double*>(&d->range), 6);
+        << " wt=" << d->weight << " co=" << d->color
+        << " rg=" << joinDoubles(reinterpret_cast<const double*>(&d->range), 6);
     // The reserved word after the properties is left to the raw bytes.
     v.cover(ELMOFF_GraphicGroup, ELMOFF_Props - ELMOFF_GraphicGroup);
     v.cover(ELMOFF_Props, sizeof d->props);
@@ -727,7 +763,8 @@ void writeElement(std::ostringstream& out, const ElementRefEntry* e, int depth)
     for (const ItemInstance& item : e->items)
         out << " item=" << quoteW(item.className) << " ip=" << quoteW(item.properties);
     for (const XAttribute& x : e->xattrs)
-        out << " xa=" << x.handlerMajor << "." << x.handlerMinor << "." << x.id << ":" << hex(x.data.data(), x.data.size());
+        out << " xa=" << x.handlerMajor << "." << x.handlerMinor << "." << x.id << ":"
+            << hex(x.data.data(), x.data.size());
     out << "\n";
     for (const ElementRefEntry* c : e->children)
         writeElement(out, c, depth + 1);
@@ -765,9 +802,8 @@ const RefName REF_NAMES[] = {
     {REFPARAM_PortableName, REFPARAMTYPE_Text, "portable"},  {REFPARAM_AttachMethod, REFPARAMTYPE_Integer, "method"},
     {REFPARAM_NestDepth, REFPARAMTYPE_Integer, "depth"},     {REFPARAM_Scale, REFPARAMTYPE_Double, "scale"},
     {REFPARAM_Display, REFPARAMTYPE_Boolean, "display"},     {REFPARAM_Snap, REFPARAMTYPE_Boolean, "snap"},
-    {REFPARAM_Locate, REFPARAMTYPE_Boolean, "locate"},
-    {REFPARAM_OffsetX, REFPARAMTYPE_Double, "dx"},           {REFPARAM_OffsetY, REFPARAMTYPE_Double, "dy"},
-    {REFPARAM_OffsetZ, REFPARAMTYPE_Double, "dz"},
+    {REFPARAM_Locate, REFPARAMTYPE_Boolean, "locate"},       {REFPARAM_OffsetX, REFPARAMTYPE_Double, "dx"},
+    {REFPARAM_OffsetY, REFPARAMTYPE_Double, "dy"},           {REFPARAM_OffsetZ, REFPARAMTYPE_Double, "dz"},
 };
 
 void writeControl(std::ostringstream& out, const char* word, const std::vector<ControlEntry>& table)
@@ -790,8 +826,11 @@ void writeRef(std::ostringstream& out, const RefAttachment& att)
             if (n.number == kv.first && n.kind == v.kind)
                 key = n.name;
         if (key.empty()) {
-            char k = v.kind == REFPARAMTYPE_Text ? 't' : v.kind == REFPARAMTYPE_Integer ? 'i'
-                   : v.kind == REFPARAMTYPE_Int64 ? 'l' : v.kind == REFPARAMTYPE_Double ? 'd' : 'b';
+            char k = v.kind == REFPARAMTYPE_Text      ? 't'
+                     : v.kind == REFPARAMTYPE_Integer ? 'i'
+                     : v.kind == REFPARAMTYPE_Int64   ? 'l'
+                     : v.kind == REFPARAMTYPE_Double  ? 'd'
+                                                      : 'b';
             key = std::string(1, k) + std::to_string(kv.first);
         }
         out << " " << key << "=";
@@ -816,7 +855,7 @@ struct Reader
 {
     std::unique_ptr<DgnFile> file;
     DgnModel* model = nullptr;
-    std::vector<ElementRefEntry*> stack;   // last element at each depth
+    std::vector<ElementRefEntry*> stack;                    // last element at each depth
     std::unordered_map<ElementRefEntry*, Pending> pending;  // elements of the current model
     std::vector<uint8_t> buffer = std::vector<uint8_t>(static_cast<size_t>(MAX_ELEMENT_SIZE) + 1024, 0);
     std::vector<uint8_t> probe = std::vector<uint8_t>(static_cast<size_t>(MAX_ELEMENT_SIZE), 0);
@@ -831,7 +870,11 @@ struct Reader
     }
 };
 
-bool setTextProp(PropertyBag& bag, const Token& t) { propertyBag_set(bag, t.key, dgnStore_fromUtf8(t.value)); return true; }
+bool setTextProp(PropertyBag& bag, const Token& t)
+{
+    propertyBag_set(bag, t.key, dgnStore_fromUtf8(t.value));
+    return true;
+}
 
 bool readFileLine(Reader& r, const std::vector<Token>& toks)
 {
@@ -841,10 +884,14 @@ bool readFileLine(Reader& r, const std::vector<Token>& toks)
         double d;
         Int64 i;
         if (t.key == "kind") {
-            if (t.value == "design") f.kind = DGNFILE_KIND_Design;
-            else if (t.value == "cell") f.kind = DGNFILE_KIND_CellLibrary;
-            else if (t.value == "dgnlib") f.kind = DGNFILE_KIND_DgnLibrary;
-            else return r.fail("unknown file kind '" + t.value + "'");
+            if (t.value == "design")
+                f.kind = DGNFILE_KIND_Design;
+            else if (t.value == "cell")
+                f.kind = DGNFILE_KIND_CellLibrary;
+            else if (t.value == "dgnlib")
+                f.kind = DGNFILE_KIND_DgnLibrary;
+            else
+                return r.fail("unknown file kind '" + t.value + "'");
         } else if (t.key == "created" && parseDouble(t.value, d)) {
             f.created = d;
         } else if (t.key == "saved" && parseDouble(t.value, d)) {
@@ -956,7 +1003,8 @@ bool readModelLine(Reader& r, const std::vector<Token>& toks)
     if (!finishModel(r))
         return false;
     Int64 id;
-    if (toks.size() < 2 || !toks[0].key.empty() || !parseI64(toks[0].value, id) || !toks[1].key.empty() || !toks[1].quoted)
+    if (toks.size() < 2 || !toks[0].key.empty() || !parseI64(toks[0].value, id) || !toks[1].key.empty() ||
+        !toks[1].quoted)
         return r.fail("a model line begins with the model's id and its quoted name");
     if (id < 0 || id > 0x7FFFFFFF || dgnStore_findModel(r.file.get(), static_cast<int>(id)))
         return r.fail("model id " + std::to_string(id) + " is invalid or used twice");
@@ -972,11 +1020,16 @@ bool readModelLine(Reader& r, const std::vector<Token>& toks)
     for (size_t k = 2; k < toks.size(); ++k) {
         const Token& t = toks[k];
         if (t.key == "type") {
-            if (t.value == "design") type = DGNMODEL_TYPE_Design;
-            else if (t.value == "sheet") type = DGNMODEL_TYPE_Sheet;
-            else if (t.value == "cell") type = DGNMODEL_TYPE_Cell;
-            else if (t.value == "extraction") type = DGNMODEL_TYPE_Extraction;
-            else return r.fail("unknown model type '" + t.value + "'");
+            if (t.value == "design")
+                type = DGNMODEL_TYPE_Design;
+            else if (t.value == "sheet")
+                type = DGNMODEL_TYPE_Sheet;
+            else if (t.value == "cell")
+                type = DGNMODEL_TYPE_Cell;
+            else if (t.value == "extraction")
+                type = DGNMODEL_TYPE_Extraction;
+            else
+                return r.fail("unknown model type '" + t.value + "'");
         } else if (t.key == "3d") {
             is3D = t.value != "0";
         } else if (t.key == "desc") {
@@ -1094,8 +1147,12 @@ bool readRefLine(Reader& r, const std::vector<Token>& toks)
             char k = t.key[0];
             if (parseI64(t.key.substr(1), n) && n >= 0 && n < 100000) {
                 number = static_cast<int>(n);
-                v.kind = k == 't' ? REFPARAMTYPE_Text : k == 'i' ? REFPARAMTYPE_Integer : k == 'l' ? REFPARAMTYPE_Int64
-                       : k == 'd' ? REFPARAMTYPE_Double : k == 'b' ? REFPARAMTYPE_Boolean : 0;
+                v.kind = k == 't'   ? REFPARAMTYPE_Text
+                         : k == 'i' ? REFPARAMTYPE_Integer
+                         : k == 'l' ? REFPARAMTYPE_Int64
+                         : k == 'd' ? REFPARAMTYPE_Double
+                         : k == 'b' ? REFPARAMTYPE_Boolean
+                                    : 0;
             }
         }
         if (number < 0 || v.kind == 0)
@@ -1120,18 +1177,18 @@ bool readRefLine(Reader& r, const std::vector<Token>& toks)
 struct ElementLine
 {
     int depth = 0;
-    UInt64 pos = 0;               // the file position given, or 0
+    UInt64 pos = 0;  // the file position given, or 0
     int typeWord = 0;
     int type = 0;
-    bool graphicType = false;     // a type that has a display header
+    bool graphicType = false;  // a type that has a display header
     bool is3D = false;
     uint8_t* b = nullptr;
     MSElement* el = nullptr;
-    int initialEnd = 0;           // the size of a new element of the type
-    int end = 0;                  // the end of the bytes the fields wrote
+    int initialEnd = 0;  // the size of a new element of the type
+    int end = 0;         // the end of the bytes the fields wrote
     bool hasAo = false, hasW = false, hasNc = false, hasCw = false, hasRange = false, hasId = false;
     UInt64 ao = 0, w = 0;
-    std::vector<Field> fields;    // the type's body fields
+    std::vector<Field> fields;                                     // the type's body fields
     std::vector<std::pair<const Field*, const Token*>> enterData;  // written after the text
     std::vector<std::pair<int, std::vector<uint8_t>>> patches;
     std::vector<std::pair<LinkageHeader, std::vector<uint8_t>>> links;
@@ -1171,7 +1228,8 @@ bool putWords(Reader& r, ElementLine& e, const Field& f, const Token& t)
     UInt64 u;
     for (int i = 0; i < 8; ++i) {
         size_t comma = t.value.find(',', start);
-        if ((comma == std::string::npos) != (i == 7) || !parseU64(t.value.substr(start, comma - start), u) || u > 0xFFFF)
+        if ((comma == std::string::npos) != (i == 7) || !parseU64(t.value.substr(start, comma - start), u) ||
+            u > 0xFFFF)
             return r.fail("'" + t.key + "' needs 8 numbers");
         wr16(e.b, f.off + 2 * i, static_cast<UInt16>(u));
         start = comma + 1;
@@ -1236,7 +1294,8 @@ bool putEnterDataFields(Reader& r, ElementLine& e, const Field& f, const Token& 
     int count = 0;
     for (const std::string& one : splitList(t.value, ';')) {
         int s = 0, l = 0, j = 0;
-        if (std::sscanf(one.c_str(), "%d,%d,%d", &s, &l, &j) != 3 || s < 0 || s > 255 || l < 0 || l > 255 || j < 0 || j > 255)
+        if (std::sscanf(one.c_str(), "%d,%d,%d", &s, &l, &j) != 3 || s < 0 || s > 255 || l < 0 || l > 255 || j < 0 ||
+            j > 255)
             return r.fail("an enter-data field is start,length,justification");
         e.b[at + 3 * count] = static_cast<uint8_t>(s);
         e.b[at + 3 * count + 1] = static_cast<uint8_t>(l);
@@ -1517,12 +1576,15 @@ struct ElementKey
     bool repeats;  // may be given more than once
 };
 const ElementKey ELEMENT_KEYS[] = {
-    {"type", readTypeKey, false},       {"id", readIdKey, false},          {"fl", readFlagsKey, false},
-    {"lv", readLevelKey, false},        {"mt", readTimeKey, false},        {"gg", readDisplayKey, false},
-    {"pri", readDisplayKey, false},     {"pr", readDisplayKey, false},     {"st", readDisplayKey, false},
-    {"wt", readDisplayKey, false},      {"co", readDisplayKey, false},     {"rg", readDisplayKey, false},
-    {"ao", readAttrOffsetKey, false},   {"w", readSizeKey, false},         {"lk", readLinkageKey, true},
-    {"item", readItemKey, true},        {"ip", readItemPropertiesKey, true},   {"xa", readXAttributeKey, true},
+    {"type", readTypeKey, false},        {"id", readIdKey, false},
+    {"fl", readFlagsKey, false},         {"lv", readLevelKey, false},
+    {"mt", readTimeKey, false},          {"gg", readDisplayKey, false},
+    {"pri", readDisplayKey, false},      {"pr", readDisplayKey, false},
+    {"st", readDisplayKey, false},       {"wt", readDisplayKey, false},
+    {"co", readDisplayKey, false},       {"rg", readDisplayKey, false},
+    {"ao", readAttrOffsetKey, false},    {"w", readSizeKey, false},
+    {"lk", readLinkageKey, true},        {"item", readItemKey, true},
+    {"ip", readItemPropertiesKey, true}, {"xa", readXAttributeKey, true},
 };
 
 // One key=value of an element line: a header key, raw bytes, or a body
@@ -1730,8 +1792,8 @@ UInt32 complete(ElementRefEntry* e, const std::unordered_map<ElementRefEntry*, P
         const MSElement* ce = c->el();
         if ((ce->ehdr.flags & ELMFLAG_Graphic) && c->data.size() >= static_cast<size_t>(DISP_HEADER_END)) {
             const DRange3dRec& r = ce->hdr.dhdr.range;
-            total = any ? DRange3dRec{std::min(total.lowX, r.lowX), std::min(total.lowY, r.lowY),
-                                      std::min(total.lowZ, r.lowZ), std::max(total.highX, r.highX),
+            total = any ? DRange3dRec{std::min(total.lowX, r.lowX),   std::min(total.lowY, r.lowY),
+                                      std::min(total.lowZ, r.lowZ),   std::max(total.highX, r.highX),
                                       std::max(total.highY, r.highY), std::max(total.highZ, r.highZ)}
                         : r;
             any = true;
@@ -1747,7 +1809,8 @@ UInt32 complete(ElementRefEntry* e, const std::unordered_map<ElementRefEntry*, P
         if (!p->hasNc)
             el->complexHdr.numComponents = static_cast<UInt16>(std::min<size_t>(e->children.size(), 0xFFFF));
     }
-    if (p && !p->hasRange && (el->ehdr.flags & ELMFLAG_Graphic) && e->data.size() >= static_cast<size_t>(DISP_HEADER_END)) {
+    if (p && !p->hasRange && (el->ehdr.flags & ELMFLAG_Graphic) &&
+        e->data.size() >= static_cast<size_t>(DISP_HEADER_END)) {
         DRange3dRec r;
         if (any)
             el->hdr.dhdr.range = total;
@@ -1775,7 +1838,10 @@ bool readTextStyleLine(Reader& r, const std::vector<Token>& toks)
 {
     return readControlLine(r, &DgnModel::textStyles, toks);
 }
-bool readDimStyleLine(Reader& r, const std::vector<Token>& toks) { return readControlLine(r, &DgnModel::dimStyles, toks); }
+bool readDimStyleLine(Reader& r, const std::vector<Token>& toks)
+{
+    return readControlLine(r, &DgnModel::dimStyles, toks);
+}
 bool readLineStyleLine(Reader& r, const std::vector<Token>& toks)
 {
     return readControlLine(r, &DgnModel::lineStyles, toks);
@@ -1787,10 +1853,18 @@ struct LineReader
     bool (*read)(Reader&, const std::vector<Token>&);
 };
 const LineReader LINE_READERS[] = {
-    {"file", readFileLine},        {"model", readModelLine},         {"info", readInfoLine},
-    {"flags", readFlagsLine},      {"colors", readColorsLine},       {"level", readLevelLine},
-    {"font", readFontLine},        {"textstyle", readTextStyleLine}, {"dimstyle", readDimStyleLine},
-    {"linestyle", readLineStyleLine}, {"ref", readRefLine},         {"template", readTemplateLine},
+    {"file", readFileLine},
+    {"model", readModelLine},
+    {"info", readInfoLine},
+    {"flags", readFlagsLine},
+    {"colors", readColorsLine},
+    {"level", readLevelLine},
+    {"font", readFontLine},
+    {"textstyle", readTextStyleLine},
+    {"dimstyle", readDimStyleLine},
+    {"linestyle", readLineStyleLine},
+    {"ref", readRefLine},
+    {"template", readTemplateLine},
     {"tparam", readTemplateParamLine},
 };
 

@@ -5,12 +5,14 @@
 
 namespace {
 
-template <typename C> C lowerAscii(C c)
+template <typename C>
+C lowerAscii(C c)
 {
     return c >= C('A') && c <= C('Z') ? static_cast<C>(c - C('A') + C('a')) : c;
 }
 
-template <typename C> bool equalAscii(std::basic_string_view<C> a, std::basic_string_view<C> b)
+template <typename C>
+bool equalAscii(std::basic_string_view<C> a, std::basic_string_view<C> b)
 {
     if (a.size() != b.size())
         return false;

@@ -15,11 +15,10 @@
 #include "msCfgVar.h"
 #include "msMacro.h"
 
-namespace
-{
+namespace {
 struct WorkspaceState
 {
-    std::string sessionFolder;   // made here, removed at the process's end
+    std::string sessionFolder;  // made here, removed at the process's end
 };
 
 WorkspaceState& state()

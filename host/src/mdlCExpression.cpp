@@ -14,13 +14,13 @@ struct CExprSymbolSet
 {
     struct Symbol
     {
-        int kind;                // PublishedKind or PUBKIND_Struct
-        std::string typeName;    // structures
+        int kind;              // PublishedKind or PUBKIND_Struct
+        std::string typeName;  // structures
         void* address;
         size_t capacity;
     };
     std::map<std::string, Symbol> symbols;
-    WString taskId;              // the task that made the set (empty: the default set)
+    WString taskId;  // the task that made the set (empty: the default set)
 };
 
 namespace {
@@ -43,7 +43,7 @@ struct StructType
 struct Registry
 {
     std::map<std::string, StructType> types;
-    std::vector<std::unique_ptr<CExprSymbolSet>> sets;   // [0] is the default set
+    std::vector<std::unique_ptr<CExprSymbolSet>> sets;  // [0] is the default set
     Registry() { sets.push_back(std::make_unique<CExprSymbolSet>()); }
 };
 
@@ -61,9 +61,13 @@ size_t kindSize(int kind, size_t capacity)
 {
     switch (kind) {
     case PUBKIND_Char: return 1;
-    case PUBKIND_Int16: case PUBKIND_UInt16: return 2;
-    case PUBKIND_Int32: case PUBKIND_UInt32: return 4;
-    case PUBKIND_Int64: case PUBKIND_UInt64: case PUBKIND_Double: return 8;
+    case PUBKIND_Int16:
+    case PUBKIND_UInt16: return 2;
+    case PUBKIND_Int32:
+    case PUBKIND_UInt32: return 4;
+    case PUBKIND_Int64:
+    case PUBKIND_UInt64:
+    case PUBKIND_Double: return 8;
     case PUBKIND_Pointer: return sizeof(void*);
     case PUBKIND_WideText: return capacity * sizeof(WChar);
     case PUBKIND_NarrowText: return capacity;
@@ -163,8 +167,7 @@ StatusInt mdlCExpression_symbolPublish(SymbolSet set, const char* name, const ch
     return SUCCESS;
 }
 
-StatusInt mdlCExpression_symbolPublishBasic(SymbolSet set, const char* name, int kind, void* address,
-                                            size_t capacity)
+StatusInt mdlCExpression_symbolPublishBasic(SymbolSet set, const char* name, int kind, void* address, size_t capacity)
 {
     if (!name || !*name || !address || !isPlainKind(kind))
         return ERROR;

@@ -128,7 +128,10 @@ void rotateAngle(MSElement* el, int off, const double A[9])
         wrD(el, off, rdD(el, off) + angle);
 }
 
-bool cellLayout(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef || type == ELMTYPE_SharedCell; }
+bool cellLayout(int type)
+{
+    return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCellDef || type == ELMTYPE_SharedCell;
+}
 
 }  // namespace
 
@@ -143,15 +146,14 @@ void cellGeom_multiply(double out[9], const double a[9], const double b[9])
 
 bool cellGeom_invert(double out[9], const double m[9])
 {
-    double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-                 m[2] * (m[3] * m[7] - m[4] * m[6]);
+    double det =
+        m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
     if (std::fabs(det) < 1e-300)
         return false;
-    double r[9] = {(m[4] * m[8] - m[5] * m[7]) / det,  (m[2] * m[7] - m[1] * m[8]) / det,
-                   (m[1] * m[5] - m[2] * m[4]) / det,  (m[5] * m[6] - m[3] * m[8]) / det,
-                   (m[0] * m[8] - m[2] * m[6]) / det,  (m[2] * m[3] - m[0] * m[5]) / det,
-                   (m[3] * m[7] - m[4] * m[6]) / det,  (m[1] * m[6] - m[0] * m[7]) / det,
-                   (m[0] * m[4] - m[1] * m[3]) / det};
+    double r[9] = {
+        (m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det, (m[1] * m[5] - m[2] * m[4]) / det,
+        (m[5] * m[6] - m[3] * m[8]) / det, (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+        (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det, (m[0] * m[4] - m[1] * m[3]) / det};
     std::memcpy(out, r, sizeof r);
     return true;
 }
@@ -363,8 +365,7 @@ void transformGeometry(RecordTransform& x, int type)
                 line.offset *= x.scale;
         }
         return;
-    default:
-        break;
+    default: break;
     }
     if (cellLayout(type)) {
         transformCellHeader(x);
@@ -550,10 +551,7 @@ void addCopy(MSElementDescrP header, MSElementDescrP* chain, const ElementRefEnt
             addCopy(d, nullptr, c, A, t, graphicGroup);
 }
 
-double uorPerMaster(const DgnModel* m)
-{
-    return m && m->hasInfo ? m->info.uorPerSub * m->info.subPerMaster : 0.0;
-}
+double uorPerMaster(const DgnModel* m) { return m && m->hasInfo ? m->info.uorPerSub * m->info.subPerMaster : 0.0; }
 
 bool isTag(const ElementRefEntry* e) { return (e->el()->ehdr.type & 0xFF) == ELMTYPE_Tag; }
 bool isDeleted(const ElementRefEntry* e) { return (e->el()->ehdr.flags & ELMFLAG_Deleted) != 0; }
@@ -727,8 +725,8 @@ StatusInt mdlCell_attachLibrary(WChar* fullName, const WChar* libraryName, const
     return attach(fullName, libraryName, defaultDirectory);
 }
 
-StatusInt mdlCell_attachLibraryEx(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory,
-                                  int option1, int option2)
+StatusInt mdlCell_attachLibraryEx(WChar* fullName, const WChar* libraryName, const WChar* defaultDirectory, int option1,
+                                  int option2)
 {
     (void)option1;
     (void)option2;
@@ -804,9 +802,9 @@ StatusInt mdlCell_getElmDscr(MSElementDescrP* cell, MSElementDescrP* tags, const
 }
 
 StatusInt mdlCell_getElmDscrExtended(MSElementDescrP* cell, MSElementDescrP* tags, const DPoint3d* origin,
-                                     const DPoint3d* scale, bool trueScale, const RotMatrix* rotation,
-                                     int graphicGroup, int sharedCellFlag, const WChar* cellName,
-                                     DgnFileP library, DgnModelRefP targetModel)
+                                     const DPoint3d* scale, bool trueScale, const RotMatrix* rotation, int graphicGroup,
+                                     int sharedCellFlag, const WChar* cellName, DgnFileP library,
+                                     DgnModelRefP targetModel)
 {
     return buildCell(cell, tags, origin, scale, trueScale, rotation, graphicGroup, sharedCellFlag, cellName, library,
                      targetModel);

@@ -73,7 +73,8 @@ void elementPoints(MSElementDescrP d, std::vector<std::vector<DPoint3d>>& paths)
     }
     DRange3d r;
     if (mdlElement_extractRange(&r, &d->el) == SUCCESS)
-        paths.push_back({{r.low.x, r.low.y, 0}, {r.high.x, r.low.y, 0}, {r.high.x, r.high.y, 0}, {r.low.x, r.high.y, 0}});
+        paths.push_back(
+            {{r.low.x, r.low.y, 0}, {r.high.x, r.low.y, 0}, {r.high.x, r.high.y, 0}, {r.low.x, r.high.y, 0}});
 }
 
 // Segments a0-a1 and b0-b1 cross properly in XY.
@@ -183,8 +184,8 @@ bool mdlClip_isElemInside(bool* overlap, MSElementDescrP descriptor, ClipVector*
     return whollyInside || (overlapFlag && overlaps);
 }
 
-StatusInt mdlClip_element(MSElementDescrP* inside, MSElementDescrP* outside, MSElementDescrP descriptor,
-                          DgnModelRefP, ClipVector* clip, int view)
+StatusInt mdlClip_element(MSElementDescrP* inside, MSElementDescrP* outside, MSElementDescrP descriptor, DgnModelRefP,
+                          ClipVector* clip, int view)
 {
     if (inside)
         *inside = nullptr;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 ClipListRecord* append(ClipListRecord** list, ClipListRecord* record)
 {

@@ -60,7 +60,10 @@ int putCodePoint(char32_t c, WChar* out, int pos, int capacity)
 
 int encodeUtf8(char32_t c, char* buf)
 {
-    if (c < 0x80) { buf[0] = static_cast<char>(c); return 1; }
+    if (c < 0x80) {
+        buf[0] = static_cast<char>(c);
+        return 1;
+    }
     if (c < 0x800) {
         buf[0] = static_cast<char>(0xC0 | (c >> 6));
         buf[1] = static_cast<char>(0x80 | (c & 0x3F));
@@ -110,7 +113,7 @@ char32_t decodeUtf8(const unsigned char* s, size_t n, size_t& i)
     return c;
 }
 
-} // namespace
+}  // namespace
 
 int mdlCnv_convertMultibyteToUnicode(const char* mb, int mbLength, WChar* out, int outCapacity)
 {

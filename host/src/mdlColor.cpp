@@ -179,14 +179,14 @@ struct NamedColor
     const WChar* description;
 };
 constexpr NamedColor kNamedColors[] = {
-    {u"White", 255, 255, 255, 0, u"Colour table entry 0"},  {u"Blue", 0, 0, 255, 1, u"Colour table entry 1"},
-    {u"Green", 0, 255, 0, 2, u"Colour table entry 2"},      {u"Red", 255, 0, 0, 3, u"Colour table entry 3"},
-    {u"Yellow", 255, 255, 0, 4, u"Colour table entry 4"},   {u"Magenta", 255, 0, 255, 5, u"Colour table entry 5"},
-    {u"Orange", 255, 127, 0, 6, u"Colour table entry 6"},   {u"Cyan", 0, 255, 255, 7, u"Colour table entry 7"},
-    {u"Black", 0, 0, 0, -1, u"True colour black"},          {u"Grey", 128, 128, 128, -1, u"True colour grey"},
-    {u"Brown", 165, 42, 42, -1, u"True colour brown"},      {u"Pink", 255, 192, 203, -1, u"True colour pink"},
-    {u"Purple", 128, 0, 128, -1, u"True colour purple"},    {u"Navy", 0, 0, 128, -1, u"True colour navy"},
-    {u"Olive", 128, 128, 0, -1, u"True colour olive"},      {u"Teal", 0, 128, 128, -1, u"True colour teal"},
+    {u"White", 255, 255, 255, 0, u"Colour table entry 0"}, {u"Blue", 0, 0, 255, 1, u"Colour table entry 1"},
+    {u"Green", 0, 255, 0, 2, u"Colour table entry 2"},     {u"Red", 255, 0, 0, 3, u"Colour table entry 3"},
+    {u"Yellow", 255, 255, 0, 4, u"Colour table entry 4"},  {u"Magenta", 255, 0, 255, 5, u"Colour table entry 5"},
+    {u"Orange", 255, 127, 0, 6, u"Colour table entry 6"},  {u"Cyan", 0, 255, 255, 7, u"Colour table entry 7"},
+    {u"Black", 0, 0, 0, -1, u"True colour black"},         {u"Grey", 128, 128, 128, -1, u"True colour grey"},
+    {u"Brown", 165, 42, 42, -1, u"True colour brown"},     {u"Pink", 255, 192, 203, -1, u"True colour pink"},
+    {u"Purple", 128, 0, 128, -1, u"True colour purple"},   {u"Navy", 0, 0, 128, -1, u"True colour navy"},
+    {u"Olive", 128, 128, 0, -1, u"True colour olive"},     {u"Teal", 0, 128, 128, -1, u"True colour teal"},
     {u"Maroon", 128, 0, 0, -1, u"True colour maroon"},
 };
 

@@ -5,8 +5,7 @@
 
 #include "mdlCommandQueuePrivate.h"
 
-namespace
-{
+namespace {
 // One queue for every command, whoever queued it (the application by
 // number, or a dialog's push button), so that the driver reads them in the
 // order they were queued.
@@ -83,20 +82,11 @@ void cmdQueuePrivate_removeIf(const std::function<bool(const CommandQueueRecord&
         it = test(*it) ? commands.erase(it) : it + 1;
 }
 
-void cmdQueuePrivate_countDefaultCommand()
-{
-    ++state().defaultCommands;
-}
+void cmdQueuePrivate_countDefaultCommand() { ++state().defaultCommands; }
 
-const WChar* mdlSystem_getCurrTaskID()
-{
-    return u"TRELVAMOND";
-}
+const WChar* mdlSystem_getCurrTaskID() { return u"TRELVAMOND"; }
 
-int dgnhost_commandQueueCount()
-{
-    return static_cast<int>(state().commands.size());
-}
+int dgnhost_commandQueueCount() { return static_cast<int>(state().commands.size()); }
 
 const CommandQueueRecord* dgnhost_getQueuedCommand(int index)
 {
@@ -105,10 +95,7 @@ const CommandQueueRecord* dgnhost_getQueuedCommand(int index)
     return &state().commands[static_cast<size_t>(index)];
 }
 
-int dgnhost_defaultCommandCount()
-{
-    return state().defaultCommands;
-}
+int dgnhost_defaultCommandCount() { return state().defaultCommands; }
 
 void dgnhost_clearCommandQueue()
 {

@@ -16,8 +16,7 @@
 #include "mdlSystemTaskDriver.h"
 #include "msResourcePrivate.h"
 
-namespace
-{
+namespace {
 // What a task gave the host: its loaded command tables and its published
 // command numbers.
 struct TaskCommands
@@ -67,7 +66,7 @@ std::string upperUtf8(const WChar* text)
 struct KeyinWords
 {
     std::vector<std::string> words;
-    std::vector<size_t> ends;   // in UTF-16 units of the original text
+    std::vector<size_t> ends;  // in UTF-16 units of the original text
 };
 
 KeyinWords splitWords(const WChar* keyin)
@@ -295,7 +294,8 @@ int dgnhost_runQueuesSince(const DgnhostQueueMark& mark)
         return r.sequence > mark.lastCommand && findHandler(queuedNumber(r.commandNumber));
     })) {
         monitorQueuedCommand(command);
-        dgnhost_runCommand(queuedNumber(command.commandNumber), command.hasArgument ? command.argument.c_str() : nullptr);
+        dgnhost_runCommand(queuedNumber(command.commandNumber),
+                           command.hasArgument ? command.argument.c_str() : nullptr);
         ++ran;
         dgnhost_processInputQueueFrom(firstKeyin);
     }

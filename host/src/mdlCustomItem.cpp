@@ -11,8 +11,14 @@ ItemInstance* mdlCustomItem_getInstance(ElementRef ref, int index)
     return &ref->items[static_cast<size_t>(index)];
 }
 
-const WChar* mdlCustomItem_getClassName(const ItemInstance* instance) { return instance ? instance->className.c_str() : u""; }
-const WChar* mdlCustomItem_getProperties(const ItemInstance* instance) { return instance ? instance->properties.c_str() : u""; }
+const WChar* mdlCustomItem_getClassName(const ItemInstance* instance)
+{
+    return instance ? instance->className.c_str() : u"";
+}
+const WChar* mdlCustomItem_getProperties(const ItemInstance* instance)
+{
+    return instance ? instance->properties.c_str() : u"";
+}
 
 StatusInt mdlCustomItem_attach(ElementRef ref, const WChar* className, const WChar* properties)
 {

@@ -10,7 +10,7 @@
 
 struct DataObject
 {
-    std::map<UInt32, std::vector<unsigned char>> blocks;   // by format
+    std::map<UInt32, std::vector<unsigned char>> blocks;  // by format
 };
 
 namespace {

@@ -6,7 +6,7 @@
 
 namespace {
 bool open(DgnFileP file) { return file && dgnStore_isOpen(file); }
-}
+}  // namespace
 
 StatusInt mdlDgnFileObj_open(DgnFileP* file, const WChar* fileName, bool readOnly)
 {
@@ -138,8 +138,8 @@ StatusInt mdlDgnFileObj_create(DgnFileP* file, const WChar* fileName, int kind, 
     dgnStore_setDefaultControlData(m);
     if (fileName && fileName[0]) {
         WString name(fileName);
-        bool text = name.size() >= 4 && (name.compare(name.size() - 4, 4, u".txt") == 0 ||
-                                         name.compare(name.size() - 4, 4, u".TXT") == 0);
+        bool text = name.size() >= 4 &&
+                    (name.compare(name.size() - 4, 4, u".txt") == 0 || name.compare(name.size() - 4, 4, u".TXT") == 0);
         if (mdlDgnFileObj_save(f, fileName, text ? DGNFILE_FORMAT_Text : DGNFILE_FORMAT_Container) != SUCCESS) {
             dgnStore_releaseFile(f);
             return ERROR;

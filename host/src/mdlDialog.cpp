@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -18,12 +18,12 @@
 
 #include "dlmSystem.h"
 #include "mdlCommandQueuePrivate.h"
+#include "mdlCommandTable.h"
+#include "mdlCommandTableDriver.h"
 #include "mdlDataObject.h"
 #include "mdlDialogMenu.h"
 #include "mdlDialogMenuDriver.h"
 #include "mdlStringList.h"
-#include "mdlCommandTable.h"
-#include "mdlCommandTableDriver.h"
 #include "mdlStringListPrivate.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -66,22 +66,22 @@ struct ScriptAction
 
 struct DialogState
 {
-    std::vector<MSDialog*> open;                // in opening order
-    std::unique_ptr<MSDialog> completionBar;    // the frame's bar, may be null
-    std::vector<WString> completionBarTexts;    // every text the bar was given, in order
+    std::vector<MSDialog*> open;              // in opening order
+    std::unique_ptr<MSDialog> completionBar;  // the frame's bar, may be null
+    std::vector<WString> completionBarTexts;  // every text the bar was given, in order
     bool completionBarAvailable = true;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> boxes;
     bool interactive = false;
-    bool boxEcho = false;                       // boxes not asked are printed
+    bool boxEcho = false;  // boxes not asked are printed
     std::map<long, void*> hooks;
-    std::map<long, WString> hookTasks;          // the task that published each hook
+    std::map<long, WString> hookTasks;  // the task that published each hook
     std::deque<ScriptAction> script;
     std::vector<DialogMessageRecord> messages;
     std::vector<DialogRunRecord> runs;
     unsigned long nextSerial = 1;
-    int lastPopupMenu = 0;                      // shown by the last right button over an item
-    std::vector<UnresolvedAccessRecord> unresolved;   // items whose access string names no published field
+    int lastPopupMenu = 0;                           // shown by the last right button over an item
+    std::vector<UnresolvedAccessRecord> unresolved;  // items whose access string names no published field
 };
 
 DialogState& state()
@@ -496,14 +496,17 @@ void followStringListEdits(RawItemHdr* item)
     }
 }
 
-bool listAllowsMany(RawItemHdr* item) { return (item->attributes & (LISTATTR_MULTISELECT | LISTATTR_EXTENDEDSELECT)) != 0; }
+bool listAllowsMany(RawItemHdr* item)
+{
+    return (item->attributes & (LISTATTR_MULTISELECT | LISTATTR_EXTENDEDSELECT)) != 0;
+}
 
 // ---- message boxes ---------------------------------------------------------------
 
 struct BoxKind
 {
     int id;
-    std::vector<int> buttons;   // the first is the default for boxes of one button
+    std::vector<int> buttons;  // the first is the default for boxes of one button
     int safeDefault;
 };
 
@@ -611,10 +614,9 @@ void reportFailedAction(const ScriptAction& a, int dialogId)
 
 MSDialog::MSDialog(int id)
     : dialogId(id), barActive(false), barPercent(0), attributes(0), hookId(0), hook(nullptr), interests(0),
-      fontHeight(DIALOG_FONT_HEIGHT), modal(false), lastActionP(nullptr), commandQueueClosed(false),
-      focusItemIndex(-1), userDataP(nullptr), serialNumber(0), modalRun(nullptr), closing(false)
-{
-}
+      fontHeight(DIALOG_FONT_HEIGHT), modal(false), lastActionP(nullptr), commandQueueClosed(false), focusItemIndex(-1),
+      userDataP(nullptr), serialNumber(0), modalRun(nullptr), closing(false)
+{}
 
 MSTabPage::MSTabPage(int pageId, MSDialog* hostDialog, RawItemHdr* list)
     : MSDialog(pageId), dialog(hostDialog), listItem(list)
@@ -675,7 +677,7 @@ StatusInt mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId)
         if (!rscPrivate_findDialog(static_cast<RscFileHandle>(rscFile), dialogId))
             return ERROR;
         state().runs.push_back(DialogRunRecord{dialogId, run.lastAction, false, 0});
-        return SUCCESS;   // a hook closed it while it opened
+        return SUCCESS;  // a hook closed it while it opened
     }
     unsigned long serial = db->serialNumber;
     DialogRunRecord record{dialogId, 0, false, 0};
@@ -920,7 +922,7 @@ int mdlDialog_stringWidth(MSDialog* dialog, const WChar* text)
         return 0;
     int count = 0;
     for (const WChar* p = text; *p; ++p)
-        if (*p < 0xDC00 || *p > 0xDFFF)   // a surrogate pair is one character
+        if (*p < 0xDC00 || *p > 0xDFFF)  // a surrogate pair is one character
             ++count;
     return count * charWidth(dialog);
 }
@@ -1236,7 +1238,8 @@ int mdlDialog_mlTextLineOfPosition(RawItemHdr* item, int position)
     if (position < 0 || position >= static_cast<int>(text.size()))
         return -1;
     MSDialog* db = item->ownerDialog;
-    int perLine = std::max(1, (mdlDialog_toPixels(db, item->extent.corner.x - item->extent.origin.x) - 4) / charWidth(db));
+    int perLine =
+        std::max(1, (mdlDialog_toPixels(db, item->extent.corner.x - item->extent.origin.x) - 4) / charWidth(db));
     int line = 0;
     int column = 0;
     for (int i = 0; i <= position; ++i) {
@@ -1634,7 +1637,8 @@ StatusInt mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringList* list, int n
     item->editRow = item->editColumn = -1;
     item->disabledMembers.clear();
     if (nColumns > 0 && static_cast<int>(item->columns.size()) != nColumns)
-        item->columns.resize(static_cast<size_t>(nColumns), ListBoxColumn{item->columns.empty() ? 0 : item->columns[0].width, WString()});
+        item->columns.resize(static_cast<size_t>(nColumns),
+                             ListBoxColumn{item->columns.empty() ? 0 : item->columns[0].width, WString()});
     return SUCCESS;
 }
 
@@ -1933,9 +1937,8 @@ StatusInt dgnhost_sortListBox(MSDialog* dialog, int itemId, int column, int dire
     RawItemHdr* item = dgnhost_findItem(dialog, DITEM_ListBox, itemId);
     if (!item || !item->listModel || column < 0 || column >= mdlListModel_getColumnCount(item->listModel))
         return ERROR;
-    ListModelSortFunc sort = column < static_cast<int>(item->columns.size())
-                                 ? item->columns[static_cast<size_t>(column)].sortFunc
-                                 : nullptr;
+    ListModelSortFunc sort =
+        column < static_cast<int>(item->columns.size()) ? item->columns[static_cast<size_t>(column)].sortFunc : nullptr;
     std::vector<ListRow*> selected;
     for (int r : item->selectedRows)
         selected.push_back(mdlListModel_getRowAtIndex(item->listModel, r));
@@ -2119,10 +2122,9 @@ int mdlDialog_openMessageBox(int boxId, const WChar* message, MessageBoxIconType
 int mdlDialog_openSystemMessageBox(const WChar* title, const WChar* message, MessageBoxIconType icon)
 {
     DialogState& s = state();
-    MessageBoxRecord record{MSGBOX_SYSTEM, WString(message ? message : u""), icon, ACTIONBUTTON_OK, false,
-                            WString(title ? title : u"")};
-    if (s.interactive)
-    {
+    MessageBoxRecord record{MSGBOX_SYSTEM, WString(message ? message : u""), icon, ACTIONBUTTON_OK,
+                            false,         WString(title ? title : u"")};
+    if (s.interactive) {
         std::printf("\n[%s %s]\n%s\n[OK]\n", iconName(icon), AString(record.title.c_str()).c_str(),
                     AString(record.text.c_str()).c_str());
         std::fflush(stdout);
@@ -2289,7 +2291,8 @@ StatusInt dgnhost_setItemValue(MSDialog* dialog, int itemType, int itemId, const
 StatusInt dgnhost_typeIntoItem(MSDialog* dialog, int itemType, int itemId, const WChar* text)
 {
     RawItemHdr* item = dgnhost_findItem(dialog, itemType, itemId);
-    if (!item || !text || !item->visible || !item->enabled || (itemType != DITEM_Text && itemType != DITEM_MLText && itemType != DITEM_ComboBox))
+    if (!item || !text || !item->visible || !item->enabled ||
+        (itemType != DITEM_Text && itemType != DITEM_MLText && itemType != DITEM_ComboBox))
         return ERROR;
     unsigned long serial = dialog->serialNumber;
     DialogItemMessage before = itemMessage(dialog, item, DITEM_MESSAGE_KEYSTROKE);
@@ -2858,7 +2861,7 @@ StatusInt mdlDialog_listBoxGetCellAtPoint(int* row, int* column, RawItemHdr* ite
     MSDialog* dialog = item->ownerDialog;
     int rowHeight = mdlDialog_toPixels(dialog, LIST_ROW_UNITS);
     if (point.y < rowHeight)
-        return ERROR;   // the title line
+        return ERROR;  // the title line
     int r = item->listTopRow + (point.y - rowHeight) / rowHeight;
     if (r >= listRowCount(item))
         return ERROR;

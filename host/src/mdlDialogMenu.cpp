@@ -1,15 +1,15 @@
 #include "mdlDialogMenu.h"
 #include "mdlDialogMenuDriver.h"
 
-#include <map>
 #include "msDialog.h"
+#include <map>
 
 namespace {
 
 struct MenuState
 {
     DialogMenuBar cmdWin;
-    std::map<int, DialogMenuBar> dialogs;   // by dialog id
+    std::map<int, DialogMenuBar> dialogs;  // by dialog id
 };
 
 MenuState& state()
@@ -135,10 +135,7 @@ void dgnhost_clearCmdWinMenuBar()
     state().cmdWin.cascades.clear();
 }
 
-int mdlDialog_menuBarGetNMenus(DialogMenuBar* bar)
-{
-    return bar ? static_cast<int>(bar->menus.size()) : 0;
-}
+int mdlDialog_menuBarGetNMenus(DialogMenuBar* bar) { return bar ? static_cast<int>(bar->menus.size()) : 0; }
 
 DialogMenu* mdlDialog_menuBarGetMenu(DialogMenuBar* bar, int index)
 {
@@ -147,15 +144,9 @@ DialogMenu* mdlDialog_menuBarGetMenu(DialogMenuBar* bar, int index)
     return &bar->menus[static_cast<size_t>(index)];
 }
 
-const WChar* mdlDialog_menuBarMenuGetTitle(DialogMenu* menu)
-{
-    return menu ? menu->title.c_str() : nullptr;
-}
+const WChar* mdlDialog_menuBarMenuGetTitle(DialogMenu* menu) { return menu ? menu->title.c_str() : nullptr; }
 
-int mdlDialog_menuBarGetNItems(DialogMenu* menu)
-{
-    return menu ? static_cast<int>(menu->items.size()) : 0;
-}
+int mdlDialog_menuBarGetNItems(DialogMenu* menu) { return menu ? static_cast<int>(menu->items.size()) : 0; }
 
 DialogMenuItem* mdlDialog_menuBarGetItem(DialogMenu* menu, int index)
 {

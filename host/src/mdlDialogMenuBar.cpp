@@ -1,13 +1,13 @@
 // Menus that applications build in their dialogs' menu bars.
+#include "mdlCommandQueuePrivate.h"
 #include "mdlDialogMenu.h"
 #include "mdlDialogMenuDriver.h"
-#include "mdlCommandQueuePrivate.h"
 
 #include <algorithm>
 
 #include "msDialog.h"
-#include "msValueDescr.h"
 #include "msResourcePrivate.h"
+#include "msValueDescr.h"
 
 namespace {
 
@@ -140,8 +140,9 @@ StatusInt mdlDialog_menuBarGetSelection(DialogMenuBar* bar, DialogMenu** menu, i
 {
     if (!bar || bar->selectedItem < 0)
         return ERROR;
-    DialogMenu* chosen = bar->selectedInCascade ? mdlDialog_menuBarFindCascade(bar, bar->selectedMenuId)
-                                                : mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, bar->selectedMenuId);
+    DialogMenu* chosen = bar->selectedInCascade
+                             ? mdlDialog_menuBarFindCascade(bar, bar->selectedMenuId)
+                             : mdlDialog_menuBarFindMenu(bar, DITEM_PulldownMenu, bar->selectedMenuId);
     if (!chosen)
         return ERROR;
     if (menu)
@@ -151,8 +152,7 @@ StatusInt mdlDialog_menuBarGetSelection(DialogMenuBar* bar, DialogMenu** menu, i
     return SUCCESS;
 }
 
-namespace
-{
+namespace {
 // A chosen item's command, queued as a push button's is.
 void runCommand(const DialogMenuItem& item)
 {

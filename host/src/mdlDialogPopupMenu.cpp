@@ -11,8 +11,7 @@
 #include "msPublish.h"
 #include "msValueDescr.h"
 
-namespace
-{
+namespace {
 
 // The open pop-up menu: the dialog it belongs to (with its serial number,
 // to notice that it closed) and the menu as the only menu of a bar whose

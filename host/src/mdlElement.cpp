@@ -20,10 +20,8 @@ bool nonGraphicType(int type)
     case ELMTYPE_LevelSymbology:
     case ELMTYPE_ApplicationData:
     case ELMTYPE_LevelTable:
-    case ELMTYPE_ReferenceAttachment:
-        return true;
-    default:
-        return false;
+    case ELMTYPE_ReferenceAttachment: return true;
+    default: return false;
     }
 }
 
@@ -120,8 +118,8 @@ StatusInt mdlElement_setProperties(MSElementP element, const UInt32* level, cons
     if (level)
         element->ehdr.level = *level;
     if (locked)
-        element->ehdr.flags = static_cast<UInt16>(*locked ? element->ehdr.flags | ELMFLAG_Locked
-                                                          : element->ehdr.flags & ~ELMFLAG_Locked);
+        element->ehdr.flags =
+            static_cast<UInt16>(*locked ? element->ehdr.flags | ELMFLAG_Locked : element->ehdr.flags & ~ELMFLAG_Locked);
     if (!isGraphic(element))
         return SUCCESS;
     Disp_hdr& d = element->hdr.dhdr;
@@ -250,9 +248,7 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
     bool ok = false;
     int size = mdlElement_size(el);
     switch (mdlElement_getType(el)) {
-    case ELMTYPE_Line:
-        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmLine, start), 2, is3D, r);
-        break;
+    case ELMTYPE_Line: ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmLine, start), 2, is3D, r); break;
     case ELMTYPE_LineString:
     case ELMTYPE_Shape:
     case ELMTYPE_Curve:
@@ -260,18 +256,12 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
         ok = size >= ELM_OFFSET(ElmPointList3d, vertex) &&
              pointsRange(el, ELM_OFFSET(ElmPointList3d, vertex), static_cast<int>(el->points3d.numVerts), is3D, r);
         break;
-    case ELMTYPE_Dimension:
-        ok = pointsRange(el, ELMOFF_DimPoints, el->dim.numPoints, is3D, r);
-        break;
+    case ELMTYPE_Dimension: ok = pointsRange(el, ELMOFF_DimPoints, el->dim.numPoints, is3D, r); break;
     case ELMTYPE_MultiLine:
         ok = size >= ELMOFF_MlinePoints && pointsRange(el, ELMOFF_MlinePoints, el->mline.numPoints, is3D, r);
         break;
-    case ELMTYPE_Text:
-        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmText, origin), 1, is3D, r);
-        break;
-    case ELMTYPE_TextNode:
-        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmTextNode, origin), 1, is3D, r);
-        break;
+    case ELMTYPE_Text: ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmText, origin), 1, is3D, r); break;
+    case ELMTYPE_TextNode: ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmTextNode, origin), 1, is3D, r); break;
     case ELMTYPE_Ellipse:
     case ELMTYPE_Arc: {
         bool arc = mdlElement_getType(el) == ELMTYPE_Arc;
@@ -281,17 +271,14 @@ bool mdlElement_computeRange(MSElementCP el, DRange3dRec* range)
         if (pointsRange(el, originAt, 1, is3D, r)) {
             double radius = std::max(std::fabs(a), std::fabs(b));
             DRange3dRec c = r;
-            r = {c.lowX - radius, c.lowY - radius, c.lowZ - (is3D ? radius : 0.0),
+            r = {c.lowX - radius,  c.lowY - radius,  c.lowZ - (is3D ? radius : 0.0),
                  c.highX + radius, c.highY + radius, c.highZ + (is3D ? radius : 0.0)};
             ok = true;
         }
         break;
     }
-    case ELMTYPE_CellHeader:
-        ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmCell, origin), 1, is3D, r);
-        break;
-    default:
-        break;
+    case ELMTYPE_CellHeader: ok = pointsRange(el, ELM_OFFSET_3D2D(is3D, ElmCell, origin), 1, is3D, r); break;
+    default: break;
     }
     if (ok)
         *range = r;
@@ -316,13 +303,11 @@ bool fillable(MSElementCP el)
     switch (mdlElement_getType(el)) {
     case ELMTYPE_Shape:
     case ELMTYPE_ComplexShape:
-    case ELMTYPE_Ellipse:
-        return true;
+    case ELMTYPE_Ellipse: return true;
     case ELMTYPE_BsplineCurve:
         return mdlElement_size(el) >= static_cast<int>(sizeof(ElmBsplineCurve)) &&
                (el->bspline.curveFlags & BSPLINEFLAG_Closed);
-    default:
-        return false;
+    default: return false;
     }
 }
 

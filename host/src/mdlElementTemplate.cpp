@@ -5,15 +5,14 @@
 
 #include "dgnStore.h"
 
-namespace
-{
+namespace {
 // What a look-up of a file that is not open hands out: the templates read
 // from the file on disk, then those the driver added for it. Each look-up
 // reads the file again.
 struct TemplateState
 {
-    std::map<WString, std::vector<ElementTemplateNode>> added;    // by full path, for files not open
-    std::map<WString, std::vector<ElementTemplateNode>> lookedUp; // by full path
+    std::map<WString, std::vector<ElementTemplateNode>> added;     // by full path, for files not open
+    std::map<WString, std::vector<ElementTemplateNode>> lookedUp;  // by full path
 };
 
 TemplateState& state()

@@ -6,8 +6,8 @@
 #include "mdlSystemHooksDriver.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -20,8 +20,8 @@
 #include "mdlLinkage.h"
 #include "mdlRefFile.h"
 #include "mdlView.h"
-#include "msWindow.h"
 #include "msRotMatrix.h"
+#include "msWindow.h"
 
 namespace {
 
@@ -147,9 +147,9 @@ UInt32 validateTree(MSElementDescrP d, DgnModelRefP model, MSElementDescrP owner
                 if (!any)
                     total = r;
                 else
-                    total = {std::min(total.lowX, r.lowX), std::min(total.lowY, r.lowY), std::min(total.lowZ, r.lowZ),
-                             std::max(total.highX, r.highX), std::max(total.highY, r.highY),
-                             std::max(total.highZ, r.highZ)};
+                    total = {std::min(total.lowX, r.lowX),   std::min(total.lowY, r.lowY),
+                             std::min(total.lowZ, r.lowZ),   std::max(total.highX, r.highX),
+                             std::max(total.highY, r.highY), std::max(total.highZ, r.highZ)};
                 any = true;
             }
         }
@@ -521,8 +521,8 @@ bool strokeInto(std::vector<DPoint3d>& pts, MSElementDescrP d, double tolerance)
         double start = arc ? el->arc3d.startAngle : 0.0;
         double sweep = arc ? el->arc3d.sweepAngle : 2 * M_PI;
         DPoint3d origin;
-        if (!readPoint(el, arc ? ELM_OFFSET_3D2D(is3D, ElmArc, origin) : ELM_OFFSET_3D2D(is3D, ElmEllipse, origin), is3D,
-                       origin))
+        if (!readPoint(el, arc ? ELM_OFFSET_3D2D(is3D, ElmArc, origin) : ELM_OFFSET_3D2D(is3D, ElmEllipse, origin),
+                       is3D, origin))
             return false;
         // The rotation: a quaternion (w, x, y, z) in 3-D, degrees in 2-D.
         double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -564,8 +564,7 @@ bool strokeInto(std::vector<DPoint3d>& pts, MSElementDescrP d, double tolerance)
             if (!strokeInto(pts, c, tolerance))
                 return false;
         return true;
-    default:
-        return false;
+    default: return false;
     }
     size_t first = (!pts.empty() && !own.empty() && samePoint(pts.back(), own.front())) ? 1 : 0;
     pts.insert(pts.end(), own.begin() + static_cast<std::ptrdiff_t>(first), own.end());
@@ -616,7 +615,8 @@ StatusInt mdlElmdscr_createShapeWithHoles(MSElementDescrP* out, MSElementDescrP 
         MSElementDescrP copy = nullptr;
         if (mdlElmdscr_duplicate(&copy, source) != SUCCESS || !copy)
             return false;
-        if ((copy->el.ehdr.flags & ELMFLAG_Graphic) && copy->el.ehdr.elementSize * 2 >= static_cast<UInt32>(DISP_HEADER_END)) {
+        if ((copy->el.ehdr.flags & ELMFLAG_Graphic) &&
+            copy->el.ehdr.elementSize * 2 >= static_cast<UInt32>(DISP_HEADER_END)) {
             if (hole)
                 copy->el.hdr.dhdr.props |= DISPPROP_Hole;
             else
@@ -761,9 +761,8 @@ void strokeIntoRect(WindowDrawRecord& r, MSElementDescrP element)
 }  // namespace
 
 StatusInt mdlElmdscr_extendedDisplayToWindow(MSWindow* window, const BSIRect* rect, const ViewFlags* flags,
-                                             const DPoint3d* origin, const DPoint3d* extent,
-                                             const RotMatrix* rotation, bool displayFlag, bool extraFlag,
-                                             MSElementDescrP descriptor, DgnModelRefP)
+                                             const DPoint3d* origin, const DPoint3d* extent, const RotMatrix* rotation,
+                                             bool displayFlag, bool extraFlag, MSElementDescrP descriptor, DgnModelRefP)
 {
     if (!window || !rect || !flags || !origin || !extent || !descriptor)
         return ERROR;
@@ -841,8 +840,8 @@ void flattenPoints(const uint8_t* from, uint8_t* to, size_t count)
 // types without geometry of their own here) are copied as they are.
 size_t flattenBody(const MSElement& in, MSElement& out)
 {
-    const size_t bodyEnd = std::min(static_cast<size_t>(in.ehdr.attrOffset ? in.ehdr.attrOffset : in.ehdr.elementSize) * 2,
-                                    recordBytes(&in));
+    const size_t bodyEnd = std::min(
+        static_cast<size_t>(in.ehdr.attrOffset ? in.ehdr.attrOffset : in.ehdr.elementSize) * 2, recordBytes(&in));
     auto tail = [&](size_t from3d, size_t at2d) {  // variable data after a fixed part
         size_t n = bodyEnd > from3d ? bodyEnd - from3d : 0;
         std::memcpy(out.bytes + at2d, in.bytes + from3d, n);
@@ -923,7 +922,6 @@ size_t flattenBody(const MSElement& in, MSElement& out)
     }
 }
 
-
 // The quaternion (w, x, y, z) of a rotation by degrees about z.
 void degreesQuaternion(double degrees, double q[4])
 {
@@ -948,8 +946,8 @@ void raisePoints(const uint8_t* from, uint8_t* to, size_t count)
 // in bytes, 0 when it does not fit MAX_ELEMENT_SIZE.
 size_t raiseBody(const MSElement& in, MSElement& out)
 {
-    const size_t bodyEnd = std::min(static_cast<size_t>(in.ehdr.attrOffset ? in.ehdr.attrOffset : in.ehdr.elementSize) * 2,
-                                    recordBytes(&in));
+    const size_t bodyEnd = std::min(
+        static_cast<size_t>(in.ehdr.attrOffset ? in.ehdr.attrOffset : in.ehdr.elementSize) * 2, recordBytes(&in));
     auto tail = [&](size_t from2d, size_t at3d) {  // variable data after a fixed part
         size_t n = bodyEnd > from2d ? bodyEnd - from2d : 0;
         if (at3d + n > static_cast<size_t>(MAX_ELEMENT_SIZE))

@@ -93,10 +93,8 @@ StatusInt mdlFence_fromElement(MSElementDescrP descriptor, int view)
     switch (mdlElement_getType(&descriptor->el)) {
     case ELMTYPE_Shape:
     case ELMTYPE_ComplexShape:
-    case ELMTYPE_Ellipse:
-        return defineFromElement(descriptor, view);
-    default:
-        return ERROR;
+    case ELMTYPE_Ellipse: return defineFromElement(descriptor, view);
+    default: return ERROR;
     }
 }
 

@@ -64,8 +64,7 @@ bool nameMatches(const WString& pattern, const WString& name)
     if (wildMatch(pattern.c_str(), name.c_str()))
         return true;
     // "x.*" also finds "x" without extension, as on Windows.
-    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, u".*") == 0 &&
-        name.find(u'.') == WString::npos) {
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, u".*") == 0 && name.find(u'.') == WString::npos) {
         WString base = pattern.substr(0, pattern.size() - 2);
         return wildMatch(base.c_str(), name.c_str());
     }
@@ -77,8 +76,7 @@ bool hasWildcard(const WString& s) { return s.find_first_of(u"*?") != WString::n
 std::string toUtf8(const WString& text)
 {
     std::vector<char> buf(text.size() * 3 + 1);
-    mdlCnv_convertUnicodeToUtf8(text.c_str(), static_cast<int>(text.size()), buf.data(),
-                                static_cast<int>(buf.size()));
+    mdlCnv_convertUnicodeToUtf8(text.c_str(), static_cast<int>(text.size()), buf.data(), static_cast<int>(buf.size()));
     return std::string(buf.data());
 }
 
@@ -263,8 +261,7 @@ StatusInt mdlFile_buildName(WString* out, const WChar* device, const WChar* dire
     return SUCCESS;
 }
 
-StatusInt mdlFile_parseName(const WChar* path, WString* device, WString* directory, WString* name,
-                            WString* extension)
+StatusInt mdlFile_parseName(const WChar* path, WString* device, WString* directory, WString* name, WString* extension)
 {
     if (device)
         device->clear();
@@ -724,8 +721,8 @@ int mdlFile_addWatchedFile(MdlFileWatchList* list, const WChar* path)
     if (name.empty())
         return -1;
     int wd = ::inotify_add_watch(list->fd, folder.c_str(),
-                                 IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM |
-                                     IN_DELETE | IN_ATTRIB);
+                                 IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
+                                     IN_ATTRIB);
     if (wd < 0)
         return -1;
     list->files.push_back({wd, name});

@@ -27,7 +27,7 @@ namespace {
 
 struct PickerState
 {
-    std::deque<std::optional<WString>> answers;   // nullopt: cancel
+    std::deque<std::optional<WString>> answers;  // nullopt: cancel
     std::vector<FileDialogRecord> records;
 };
 
@@ -173,7 +173,7 @@ void makeFolders(const std::string& path)
         ::mkdir(path.substr(0, p).c_str(), 0777);
 }
 
-} // namespace
+}  // namespace
 
 struct UserPrefsFile
 {

@@ -23,9 +23,6 @@ StatusInt mdlSystem_setFileDropFunction(MSFileDropFunc function)
     return SUCCESS;
 }
 
-int dgnhost_dropFiles(MSFileDrop* drop)
-{
-    return state().function && drop ? state().function(drop) : 0;
-}
+int dgnhost_dropFiles(MSFileDrop* drop) { return state().function && drop ? state().function(drop) : 0; }
 
 bool dgnhost_isFileDropRegistered() { return state().function != nullptr; }

@@ -6,8 +6,7 @@
 #include "dgnStore.h"
 #include "mdlModelRef.h"
 
-namespace
-{
+namespace {
 
 // The model property that holds the display name (text form "p.gcsname").
 const std::string GCS_NAME_KEY = "gcsname";

@@ -63,10 +63,7 @@ struct JpegError
     std::jmp_buf back;
 };
 
-void jpegFailed(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
-}
+void jpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1); }
 
 int readJpeg(const std::vector<byte>& d, Pixels& px)
 {
@@ -182,8 +179,7 @@ int readBmp(const std::vector<byte>& d, Pixels& px)
     Int32 hRaw = static_cast<Int32>(le32(d, 22));
     int bpp = d[28] | (d[29] << 8);
     UInt32 compression = le32(d, 30);
-    if (headerSize < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w < 1 || hRaw == 0 ||
-        hRaw == INT32_MIN)
+    if (headerSize < 40 || compression != 0 || (bpp != 24 && bpp != 32) || w < 1 || hRaw == 0 || hRaw == INT32_MIN)
         return IMAGE_ERROR_BadFormat;
     bool topDown = hRaw < 0;
     Int32 h = topDown ? -hRaw : hRaw;
@@ -252,7 +248,8 @@ StatusInt mdlImage_readFileToRGB(byte** imageBuffer, Point2d* imageSize, const W
         int sr = static_cast<int>((static_cast<long long>(2 * r + 1) * px.height) / (2LL * H));
         for (int c = 0; c < W; ++c) {
             int sc = static_cast<int>((static_cast<long long>(2 * c + 1) * px.width) / (2LL * W));
-            const byte* p = &px.rgb[(static_cast<size_t>(sr) * static_cast<size_t>(px.width) + static_cast<size_t>(sc)) * 3];
+            const byte* p =
+                &px.rgb[(static_cast<size_t>(sr) * static_cast<size_t>(px.width) + static_cast<size_t>(sc)) * 3];
             for (int k = 0; k < 3; ++k)
                 out[(static_cast<size_t>(3 * r + k)) * static_cast<size_t>(W) + static_cast<size_t>(c)] = p[k];
         }
@@ -316,9 +313,7 @@ StatusInt mdlImage_applyGammaToPalette(byte* red, byte* green, byte* blue, int c
 {
     if (!red || !green || !blue || count < 1 || !(gamma > 0))
         return ERROR;
-    auto apply = [gamma](byte v) {
-        return static_cast<byte>(std::lround(255.0 * std::pow(v / 255.0, 1.0 / gamma)));
-    };
+    auto apply = [gamma](byte v) { return static_cast<byte>(std::lround(255.0 * std::pow(v / 255.0, 1.0 / gamma))); };
     for (int i = 0; i < count; ++i) {
         red[i] = apply(red[i]);
         green[i] = apply(green[i]);
@@ -383,8 +378,8 @@ StatusInt mdlImage_writeFileFromRGB(const WChar* fileName, int fileType, const b
 
 StatusInt mdlImage_scaleRGB(byte** out, const Point2d* outSize, const byte* image, const Point2d* inSize)
 {
-    if (!out || !outSize || !image || !inSize || outSize->x < 1 || outSize->y < 1 || inSize->x < 1 ||
-        inSize->y < 1 || outSize->x > MAX_SIDE || outSize->y > MAX_SIDE)
+    if (!out || !outSize || !image || !inSize || outSize->x < 1 || outSize->y < 1 || inSize->x < 1 || inSize->y < 1 ||
+        outSize->x > MAX_SIDE || outSize->y > MAX_SIDE)
         return ERROR;
     const int W = outSize->x, H = outSize->y;
     byte* scaled = static_cast<byte*>(dlmSystem_mdlMalloc(static_cast<size_t>(W) * static_cast<size_t>(H) * 3));

@@ -13,20 +13,20 @@
 #include "ActiveParams.h"
 #include "InputCallback.h"
 #include "InputCallbackDriver.h"
-#include "SystemCallback.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
 #include "mdlFile.h"
 #include "mdlLevelCache.h"
 #include "mdlModelRef.h"
-#include "mdlSystemDgnFile.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
+#include "mdlSystemDgnFile.h"
 #include "mdlVBA.h"
 #include "mdlVBADriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "msProcess.h"
+#include "SystemCallback.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ namespace {
 struct InputState
 {
     std::vector<InputQueueRecord> record;
-    std::deque<size_t> queue;   // indices into record
+    std::deque<size_t> queue;  // indices into record
     DgnhostKeyinHandler handler = nullptr;
     void* handlerData = nullptr;
 };
@@ -48,8 +48,7 @@ InputState& state()
 
 void carryOut(size_t index);
 
-StatusInt queueKeyin(const WChar* keyin, int literal, int position, const WChar* taskId, int source,
-                     bool synchronized)
+StatusInt queueKeyin(const WChar* keyin, int literal, int position, const WChar* taskId, int source, bool synchronized)
 {
     if (!keyin || !keyin[0])
         return ERROR;
@@ -146,7 +145,7 @@ void runDos(InputQueueRecord& entry, const WString& commandLine)
     int exitCode = -1;
     UInt32 attributes = 0;
     if (!msProcess_isProgram(args[0].c_str()) && mdlFile_getAttributes(&attributes, args[0].c_str()) == SUCCESS)
-        entry.result = msProcess_openDocument(args[0].c_str(), wait, &exitCode);   // a document or folder
+        entry.result = msProcess_openDocument(args[0].c_str(), wait, &exitCode);  // a document or folder
     else
         entry.result = msProcess_start(args, wait, &exitCode);
     entry.exitCode = wait && entry.result == 0 ? exitCode : -1;
@@ -189,19 +188,26 @@ struct SettingWord
 {
     const char* prefix;
     const char* name;
-    const char* also;   // a second setting the value goes to, or null
+    const char* also;  // a second setting the value goes to, or null
 };
 
 const SettingWord SETTING_WORDS[] = {
-    {"lv=", "level", nullptr},           {"active level", "level", nullptr},
-    {"co=", "color", nullptr},           {"active color", "color", nullptr},
-    {"wt=", "weight", nullptr},          {"active weight", "weight", nullptr},
-    {"lc=", "style", nullptr},           {"active style", "style", nullptr},
+    {"lv=", "level", nullptr},
+    {"active level", "level", nullptr},
+    {"co=", "color", nullptr},
+    {"active color", "color", nullptr},
+    {"wt=", "weight", nullptr},
+    {"active weight", "weight", nullptr},
+    {"lc=", "style", nullptr},
+    {"active style", "style", nullptr},
     {"ft=", "font", nullptr},
-    {"active font", "font", nullptr},    {"active textstyle", "textstyle", nullptr},
+    {"active font", "font", nullptr},
+    {"active textstyle", "textstyle", nullptr},
     {"textstyleset italics", "italics", nullptr},
-    {"active angle", "angle", nullptr},  {"aa=", "angle", nullptr},
-    {"active scale", "scale", nullptr},  {"as=", "scale", nullptr},
+    {"active angle", "angle", nullptr},
+    {"aa=", "angle", nullptr},
+    {"active scale", "scale", nullptr},
+    {"as=", "scale", nullptr},
 };
 
 // The settings that make up the active symbology.
@@ -216,21 +222,19 @@ struct TextSizeWord
 {
     const char* prefix;
     int param;
-    int also;   // a second parameter the value goes to, or -1
+    int also;  // a second parameter the value goes to, or -1
 };
 
 const TextSizeWord TEXT_SIZE_WORDS[] = {
-    {"tx=", ACTIVEPARAM_TEXTHEIGHT, ACTIVEPARAM_TEXTWIDTH},
-    {"th=", ACTIVEPARAM_TEXTHEIGHT, -1},
-    {"active txheight", ACTIVEPARAM_TEXTHEIGHT, -1},
-    {"tw=", ACTIVEPARAM_TEXTWIDTH, -1},
+    {"tx=", ACTIVEPARAM_TEXTHEIGHT, ACTIVEPARAM_TEXTWIDTH}, {"th=", ACTIVEPARAM_TEXTHEIGHT, -1},
+    {"active txheight", ACTIVEPARAM_TEXTHEIGHT, -1},        {"tw=", ACTIVEPARAM_TEXTWIDTH, -1},
     {"active txwidth", ACTIVEPARAM_TEXTWIDTH, -1},
 };
 
 // What an accepted setting key-in changes: a kept setting, or a parameter.
 struct SettingChange
 {
-    std::string name;   // empty for a parameter
+    std::string name;  // empty for a parameter
     WString value;
     int param = -1;
     double uors = 0.0;
@@ -503,7 +507,7 @@ int dgnhost_processInputQueue()
         size_t index = s.queue.front();
         s.queue.pop_front();
         if (s.record[index].kind == INPUTENTRY_Message) {
-            s.record[index].processed = true;   // recorded; the headless host acts on none
+            s.record[index].processed = true;  // recorded; the headless host acts on none
             ++processed;
             continue;
         }

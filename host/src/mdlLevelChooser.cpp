@@ -42,7 +42,10 @@ StatusInt mdlLevelChooser_pickLevels(WString* chosen, const WChar* seed, DgnMode
     return SUCCESS;
 }
 
-void dgnhost_queueLevelChooserAnswer(const WChar* levels) { state().answers.emplace_back(WString(levels ? levels : u"")); }
+void dgnhost_queueLevelChooserAnswer(const WChar* levels)
+{
+    state().answers.emplace_back(WString(levels ? levels : u""));
+}
 
 void dgnhost_queueLevelChooserCancel() { state().answers.emplace_back(std::nullopt); }
 

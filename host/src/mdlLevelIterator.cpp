@@ -14,7 +14,7 @@ struct LevelIterator
     DgnModelRef* model = nullptr;
     bool libraryLevels = false;
     int type = LEVEL_ITERATE_TYPE_TableOrder;
-    std::vector<LevelId> ids;   // taken by getFirst
+    std::vector<LevelId> ids;  // taken by getFirst
     size_t next = 0;
 };
 

@@ -25,8 +25,8 @@ StatusInt mdlLineString_create(MSElementP out, MSElementCP templateElement, cons
         out->ehdr = headers.ehdr;
         out->hdr.dhdr = headers.dhdr;
         out->ehdr.type = ELMTYPE_LineString;
-        out->ehdr.flags = static_cast<UInt16>((headers.ehdr.flags & ~(ELMFLAG_Complex | ELMFLAG_Component |
-                                                                      ELMFLAG_Deleted)) | flags);
+        out->ehdr.flags = static_cast<UInt16>(
+            (headers.ehdr.flags & ~(ELMFLAG_Complex | ELMFLAG_Component | ELMFLAG_Deleted)) | flags);
         out->ehdr.elementSize = size;
         out->ehdr.uniqueId = 0;
         out->ehdr.lastModified = 0;

@@ -28,8 +28,7 @@ bool vertices(MSElementCP el, std::vector<DPoint3d>& out)
         first = ELM_OFFSET(ElmPointList3d, vertex);
         count = el->points3d.numVerts;
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (first + count * stride > static_cast<size_t>(mdlElement_size(el)))
         return false;

@@ -40,7 +40,8 @@ StatusInt mdlLinkage_setWords(LinkageHeader* header, int words)
 {
     if (!header || words < 0 || words > LINKAGE_MAX_WORDS)
         return ERROR;
-    header->info = static_cast<UInt16>((header->info & LINKAGE_USERDATA) | (words & 0x0FFF) | (((words >> 12) & 0x7) << 13));
+    header->info =
+        static_cast<UInt16>((header->info & LINKAGE_USERDATA) | (words & 0x0FFF) | (((words >> 12) & 0x7) << 13));
     return SUCCESS;
 }
 

@@ -19,7 +19,7 @@ public:
     std::array<Int64, 16> info{};
     UInt32 iconType = 0;
     int iconId = 0;
-    int openIconId = 0;   // a tree node's icon while it is expanded (0: iconId)
+    int openIconId = 0;  // a tree node's icon while it is expanded (0: iconId)
     void* iconOwner = nullptr;
     int pixelIndent = 0;
     bool enabled = true;
@@ -28,9 +28,9 @@ public:
     int textColor = LISTCELL_COLOR_Default;
     int backgroundColor = LISTCELL_COLOR_Default;
     int selectedBackgroundColor = LISTCELL_COLOR_Default;
-    int editorType = 0;   // the dialog item that edits the cell (0: none)
+    int editorType = 0;  // the dialog item that edits the cell (0: none)
     int editorId = 0;
-    bool iconColoured = false;   // the icon is drawn in these colours (0xRRGGBB)
+    bool iconColoured = false;  // the icon is drawn in these colours (0xRRGGBB)
     UInt32 iconForeground = 0;
     UInt32 iconBackground = 0;
 };
@@ -53,7 +53,7 @@ class ListModel
 {
 public:
     int columns = 1;
-    ListRowDestroyFunc rowDestroy = nullptr;   // declared before rows: outlives them
+    ListRowDestroyFunc rowDestroy = nullptr;  // declared before rows: outlives them
     std::vector<std::unique_ptr<ListRow>> rows;
 };
 
@@ -230,7 +230,10 @@ ListCell* mdlListModel_getCellAtIndexes(ListModel* model, int row, int column)
     return mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(model, row), column);
 }
 
-StatusInt mdlListModel_addRow(ListModel* model, ListRow* row) { return mdlListModel_insertRow(model, row, nullptr, -1); }
+StatusInt mdlListModel_addRow(ListModel* model, ListRow* row)
+{
+    return mdlListModel_insertRow(model, row, nullptr, -1);
+}
 
 StatusInt mdlListModel_insertRow(ListModel* model, ListRow* row, int* index, int position)
 {
@@ -593,7 +596,10 @@ StatusInt mdlListCell_getEditor(const ListCell* cell, int* itemType, int* itemId
 
 // ---- tree cells -------------------------------------------------------------------------
 
-StatusInt mdlTreeCell_getDisplayText(TreeCell* cell, const WChar** text) { return mdlListCell_getDisplayText(cell, text); }
+StatusInt mdlTreeCell_getDisplayText(TreeCell* cell, const WChar** text)
+{
+    return mdlListCell_getDisplayText(cell, text);
+}
 
 StatusInt mdlTreeCell_getValue(TreeCell* cell, MSValueDescr& value) { return mdlListCell_getValue(cell, value); }
 
@@ -708,7 +714,7 @@ void mdlTreeNode_destroy(TreeNode* node)
         return;
     }
     if (node->model && node->model->root.get() == node)
-        return;   // the root goes with its model
+        return;    // the root goes with its model
     detach(node);  // the returned owner frees it
 }
 

@@ -15,15 +15,15 @@ namespace {
 
 struct LocateState
 {
-    std::vector<ElementRef> hilited;       // persistent highlight
-    std::map<ElementRef, int> pathToggles;  // display-path highlight: toggles since the reset
-    std::map<ElementRef, bool> pathHilited; // display-path highlight shown now
+    std::vector<ElementRef> hilited;         // persistent highlight
+    std::map<ElementRef, int> pathToggles;   // display-path highlight: toggles since the reset
+    std::map<ElementRef, bool> pathHilited;  // display-path highlight shown now
     std::vector<ElementRef> displaySet;
     // Element locate.
     std::bitset<128> searchMask = allTypes();
     bool allowLocked = false;
     LocateFunc_PreLocate preLocate = nullptr;
-    UInt32 currentPos = 0;   // the located element; 0 none
+    UInt32 currentPos = 0;  // the located element; 0 none
     DgnModelRefP currentModel = nullptr;
 
     static std::bitset<128> allTypes() { return std::bitset<128>().set().reset(0); }
@@ -112,10 +112,7 @@ bool dgnhost_isDisplayPathHilited(ElementRef ref)
 
 int dgnhost_displaySetCount() { return static_cast<int>(state().displaySet.size()); }
 
-void dgnhost_resetLocate()
-{
-    state() = LocateState();
-}
+void dgnhost_resetLocate() { state() = LocateState(); }
 
 // ---- element locate ---------------------------------------------------------------------
 
@@ -188,8 +185,7 @@ StatusInt mdlLocate_getCurrentElement(UInt32* filePos, DgnModelRefP* model)
     return SUCCESS;
 }
 
-StatusInt locatePrivate_find(const DPoint3d& uors, UInt32 pickedPos, UInt32* filePos, DgnModelRefP* model,
-                             DPoint3d* at)
+StatusInt locatePrivate_find(const DPoint3d& uors, UInt32 pickedPos, UInt32* filePos, DgnModelRefP* model, DPoint3d* at)
 {
     DgnModelRefP active = dgnStore_active();
     if (!active || !active->model)
@@ -197,7 +193,8 @@ StatusInt locatePrivate_find(const DPoint3d& uors, UInt32 pickedPos, UInt32* fil
     if (pickedPos != 0) {
         ElementRefEntry* entry = dgnStore_findByPos(active->model, pickedPos);
         DRange3d r;
-        if (!entry || entry->parent || !locatable(*entry, active) || mdlElement_extractRange(&r, entry->el()) != SUCCESS)
+        if (!entry || entry->parent || !locatable(*entry, active) ||
+            mdlElement_extractRange(&r, entry->el()) != SUCCESS)
             return ERROR;
         *at = DPoint3d{(r.low.x + r.high.x) / 2, (r.low.y + r.high.y) / 2, (r.low.z + r.high.z) / 2};
         *filePos = pickedPos;

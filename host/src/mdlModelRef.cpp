@@ -136,7 +136,10 @@ bool mdlModelRef_areSame(DgnModelRefP a, DgnModelRefP b)
 bool mdlModelRef_is3D(DgnModelRefP model) { return model && model->model && model->model->item.is3D; }
 int mdlModelRef_getModelType(DgnModelRefP model) { return model && model->model ? model->model->item.type : -1; }
 int mdlModelRef_getModelID(DgnModelRefP model) { return model && model->model ? model->model->item.modelId : -1; }
-ModelIndexItem* mdlModelRef_getModelItem(DgnModelRefP model) { return model && model->model ? &model->model->item : nullptr; }
+ModelIndexItem* mdlModelRef_getModelItem(DgnModelRefP model)
+{
+    return model && model->model ? &model->model->item : nullptr;
+}
 
 StatusInt mdlModelRef_getModelName(DgnModelRefP model, WChar* name, int size)
 {
@@ -197,7 +200,8 @@ StatusInt mdlModelRef_getDisplayName(DgnModelRefP model, WChar* name, int size)
     copyOut(name, size, WString());
     if (!model || !name)
         return ERROR;
-    WString file = model->file ? nameAndExtension(model->file->path) : nameAndExtension(paramText(model, REFPARAM_FileName));
+    WString file =
+        model->file ? nameAndExtension(model->file->path) : nameAndExtension(paramText(model, REFPARAM_FileName));
     WString modelName = model->model ? model->model->item.name : paramText(model, REFPARAM_ModelName);
     WString text;
     WString logical = paramText(model, REFPARAM_LogicalName);
@@ -340,10 +344,9 @@ StatusInt mdlModelRef_activateAndDisplay(DgnModelRefP model)
     return SUCCESS;
 }
 
-StatusInt mdlModelRef_loadReferenceModels(DgnModelRefP model, bool loadCache, bool loadRasterRefs,
-                                          bool loadUndisplayed)
+StatusInt mdlModelRef_loadReferenceModels(DgnModelRefP model, bool loadCache, bool loadRasterRefs, bool loadUndisplayed)
 {
-    (void)loadRasterRefs;   // the stand-in has no raster references to load
+    (void)loadRasterRefs;  // the stand-in has no raster references to load
     if (!model)
         return ERROR;
     if (!loadCache)

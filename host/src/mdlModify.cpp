@@ -26,8 +26,8 @@ struct Walk
     bool changed = false;
     bool topDeleted = false;
     MSElementDescr* top = nullptr;
-    MSElementDescr* replacement = nullptr;   // owned
-    std::vector<MSElementDescr*> deleted;    // components to unlink
+    MSElementDescr* replacement = nullptr;  // owned
+    std::vector<MSElementDescr*> deleted;   // components to unlink
 };
 
 // The node's element copied into a whole record (a descriptor holds only
@@ -76,8 +76,8 @@ void offer(Walk& walk, MSElementDescr*& node)
 void walkNode(Walk& walk, MSElementDescr*& node)
 {
     bool header = node->h.isHeader != 0;
-    bool offerHeader = !header || (walk.modifyType & MODIFY_REQUEST_HEADERS) ||
-                       !(walk.modifyType & MODIFY_REQUEST_COMPONENTS);
+    bool offerHeader =
+        !header || (walk.modifyType & MODIFY_REQUEST_HEADERS) || !(walk.modifyType & MODIFY_REQUEST_COMPONENTS);
     if (offerHeader)
         offer(walk, node);
     if (walk.stopped || !header || !(walk.modifyType & MODIFY_REQUEST_COMPONENTS))
@@ -130,8 +130,8 @@ int mdlModify_elementDescr(MSElementDescr** descriptor, DgnModelRef* model, int 
     return walk.bits;
 }
 
-int mdlModify_elementSingle(DgnModelRef* model, UInt32 filePos, int modifyType, bool allowLocked,
-                            MdlModifyFunc func, void* params, UInt32* newFilePos)
+int mdlModify_elementSingle(DgnModelRef* model, UInt32 filePos, int modifyType, bool allowLocked, MdlModifyFunc func,
+                            void* params, UInt32* newFilePos)
 {
     if (newFilePos)
         *newFilePos = filePos;
@@ -184,8 +184,8 @@ UInt32 dgnhost_userChangeElement(DgnModelRef* model, UInt32 filePos, void (*chan
     int answer = dgnhost_fireElmDscrWritten(ELMWRITE_Replace, model, filePos, changed, old, &hookCopy);
     UInt32 written = 0;
     if (answer != ELMWRITE_Cancelled)
-        written = mdlElmdscr_rewriteByModelRef(answer == ELMWRITE_UseOutput && hookCopy ? hookCopy : changed, filePos,
-                                               model);
+        written =
+            mdlElmdscr_rewriteByModelRef(answer == ELMWRITE_UseOutput && hookCopy ? hookCopy : changed, filePos, model);
     mdlElmdscr_freeAll(&hookCopy);
     mdlElmdscr_freeAll(&changed);
     mdlElmdscr_freeAll(&old);

@@ -3,14 +3,13 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr UInt32 FIRST_CLIPBOARD_FORMAT = 0xC000;
 
 struct NativeWindowState
 {
     WString applicationName;
-    std::vector<WString> formats;   // id = FIRST_CLIPBOARD_FORMAT + index
+    std::vector<WString> formats;  // id = FIRST_CLIPBOARD_FORMAT + index
     int reorganizeCount = 0;
 };
 

@@ -9,11 +9,10 @@
 #include <map>
 #include <utility>
 
-namespace
-{
+namespace {
 struct ParseState
 {
-    std::map<std::pair<WString, UInt64>, WString> words;   // by upper-cased task and number
+    std::map<std::pair<WString, UInt64>, WString> words;  // by upper-cased task and number
 };
 
 ParseState& state()
@@ -57,7 +56,4 @@ void dgnhost_defineKeyinWords(const WChar* taskId, UInt64 commandNumber, const W
     state().words[{upper(taskId), commandNumber}] = WString(words ? words : u"");
 }
 
-void dgnhost_clearKeyinWords()
-{
-    state().words.clear();
-}
+void dgnhost_clearKeyinWords() { state().words.clear(); }

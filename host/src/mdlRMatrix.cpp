@@ -44,13 +44,13 @@ StatusInt mdlRMatrix_fromStandardView(RotMatrix* rotation, int standardView)
 {
     const double r2 = std::sqrt(0.5), r3 = std::sqrt(1.0 / 3.0), r6 = std::sqrt(1.0 / 6.0);
     static const RotMatrix views[] = {
-        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},      // top
-        {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}},    // bottom
-        {{{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},    // left
-        {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},      // right
-        {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},     // front
-        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},     // back
-        {{{r2, r2, 0}, {-r6, r6, 2 * r6}, {r3, -r3, r3}}},   // isometric
+        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},                // top
+        {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}},              // bottom
+        {{{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},              // left
+        {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},                // right
+        {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},               // front
+        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},               // back
+        {{{r2, r2, 0}, {-r6, r6, 2 * r6}, {r3, -r3, r3}}},  // isometric
     };
     if (!rotation || standardView < 1 || standardView > int(sizeof views / sizeof views[0]))
         return ERROR;

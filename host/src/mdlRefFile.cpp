@@ -195,10 +195,7 @@ StatusInt mdlRefFile_getInfo(RefFileInfo* info, DgnModelRefP model)
     return SUCCESS;
 }
 
-DgnModelRefP mdlRefFile_getParent(DgnModelRefP model)
-{
-    return isReference(model) ? model->parent : nullptr;
-}
+DgnModelRefP mdlRefFile_getParent(DgnModelRefP model) { return isReference(model) ? model->parent : nullptr; }
 
 StatusInt mdlRefFile_attach(DgnModelRefP* out, DgnModelRefP parent, const WChar* fileName, const WChar* modelName,
                             const WChar* logicalName, const WChar* description, int nestDepth)

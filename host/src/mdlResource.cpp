@@ -28,9 +28,9 @@ struct RscFile
     std::map<int, DialogResource> dialogs;
     std::map<std::pair<UInt32, int>, IconResource> icons;
     std::map<long, StringListResource> stringLists;
-    std::set<long> ownStringLists;   // those of the file itself (not of its includes): rewritten with it
+    std::set<long> ownStringLists;  // those of the file itself (not of its includes): rewritten with it
     std::map<std::string, CommandTableResource> commandTables;
-    std::map<std::pair<long, int>, WString> messages;   // by list id and number
+    std::map<std::pair<long, int>, WString> messages;  // by list id and number
     int number = 0;
 };
 
@@ -38,11 +38,11 @@ namespace {
 
 struct ResourceState
 {
-    std::vector<std::unique_ptr<RscFile>> open;   // in opening order
+    std::vector<std::unique_ptr<RscFile>> open;  // in opening order
     std::map<int, DialogResource> driverDialogs;
     std::map<const void*, UInt32> loaded;  // handed out and not yet freed: each one's size
-    int refusedModes = 0;                   // test driver: 1 << mode for each mode refused
-    int opened = 0;                         // files opened in the session
+    int refusedModes = 0;                  // test driver: 1 << mode for each mode refused
+    int opened = 0;                        // files opened in the session
 };
 
 ResourceState& state()
@@ -55,7 +55,7 @@ ResourceState& state()
 
 struct Token
 {
-    std::string key;     // empty for a positional word
+    std::string key;  // empty for a positional word
     std::string value;
     bool quoted = false;
 };
@@ -71,7 +71,7 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& err
 {
     size_t i = 0;
     auto readQuoted = [&](std::string& value) -> bool {
-        ++i;   // opening quote
+        ++i;  // opening quote
         while (i < line.size() && line[i] != '"') {
             char c = line[i++];
             if (c == '\\' && i < line.size()) {
@@ -90,7 +90,7 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& err
             error = "unterminated text";
             return false;
         }
-        ++i;   // closing quote
+        ++i;  // closing quote
         return true;
     };
     while (i < line.size()) {
@@ -181,7 +181,7 @@ int typeCode(const std::string& text)
 int actionCode(const std::string& text)
 {
     static const std::pair<const char*, int> names[] = {
-        {"OK", ACTIONBUTTON_OK}, {"Cancel", ACTIONBUTTON_CANCEL}, {"Retry", ACTIONBUTTON_RETRY},
+        {"OK", ACTIONBUTTON_OK},   {"Cancel", ACTIONBUTTON_CANCEL}, {"Retry", ACTIONBUTTON_RETRY},
         {"Yes", ACTIONBUTTON_YES}, {"No", ACTIONBUTTON_NO},
     };
     for (const auto& n : names)
@@ -526,7 +526,7 @@ bool readFile(RscFile& rsc, const std::string& path, int depth)
     bool inStringList = false;
     long listId = 0;
     StringListResource list;
-    std::string tableName;   // the command table being read; empty outside one
+    std::string tableName;  // the command table being read; empty outside one
     CommandTableResource table;
     bool inMessageList = false;
     long messageListId = 0;

@@ -3,8 +3,8 @@
 
 #include "dgnStore.h"
 #include "dlmSystem.h"
-#include "SelectionSetManager.h"
 #include "mdlModelRef.h"
+#include "SelectionSetManager.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dgnStore.h"
 #include "InputCallback.h"
 #include "InputCallbackDriver.h"
-#include "dgnStore.h"
 #include "mdlCommandQueuePrivate.h"
 #include "mdlElmdscr.h"
 #include "mdlLocatePrivate.h"
@@ -140,7 +140,8 @@ StatusInt modifyDataPoint(const DPoint3d& point, UInt32 pickedPos, int view)
 
 bool validView(int view) { return view >= 1 && view <= 8; }
 
-template <typename F> StatusInt setFunction(F Command::*member, F function)
+template <typename F>
+StatusInt setFunction(F Command::*member, F function)
 {
     StateModule& s = state();
     if (s.active.kind == STATECMD_Default)
@@ -222,15 +223,11 @@ StatusInt mdlState_setFunction(int kind, StateFunc_Reset function)
 StatusInt mdlState_clearFunction(int kind)
 {
     switch (kind) {
-    case STATE_DATAPOINT:
-        return mdlState_setFunction(kind, static_cast<StateFunc_DataPoint>(nullptr));
-    case STATE_DYNAMICS:
-        return mdlState_setFunction(kind, static_cast<StateFunc_Dynamics>(nullptr));
+    case STATE_DATAPOINT: return mdlState_setFunction(kind, static_cast<StateFunc_DataPoint>(nullptr));
+    case STATE_DYNAMICS: return mdlState_setFunction(kind, static_cast<StateFunc_Dynamics>(nullptr));
     case STATE_RESET:
-    case STATE_COMMAND_CLEANUP:
-        return mdlState_setFunction(kind, static_cast<StateFunc_Reset>(nullptr));
-    default:
-        return ERROR;
+    case STATE_COMMAND_CLEANUP: return mdlState_setFunction(kind, static_cast<StateFunc_Reset>(nullptr));
+    default: return ERROR;
     }
 }
 
@@ -365,7 +362,7 @@ std::string narrow(const WChar* text)
 {
     std::string out;
     for (; *text; ++text)
-        out.push_back(*text < 128 ? static_cast<char>(*text) : '\x01');   // no key-in word holds another character
+        out.push_back(*text < 128 ? static_cast<char>(*text) : '\x01');  // no key-in word holds another character
     return out;
 }
 

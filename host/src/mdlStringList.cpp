@@ -20,8 +20,8 @@ public:
     };
     int infoFields = 0;
     std::vector<Member> members;
-    std::deque<StringListEdit> edits;    // the kept insertions, deletions and sorts, in order
-    size_t editsDropped = 0;             // edits no longer kept
+    std::deque<StringListEdit> edits;  // the kept insertions, deletions and sorts, in order
+    size_t editsDropped = 0;           // edits no longer kept
 
     void record(StringListEdit edit)
     {

@@ -12,7 +12,12 @@ namespace {
 
 constexpr int MAX_INCLUDE_DEPTH = 32;
 
-enum class Kind { Assign, Lock, Level };
+enum class Kind
+{
+    Assign,
+    Lock,
+    Level
+};
 
 // One checked statement, applied once the whole file has passed.
 struct Statement
@@ -27,7 +32,7 @@ struct Statement
 struct Reading
 {
     std::vector<Statement> statements;
-    std::set<std::string> open;   // files being read (no recursion)
+    std::set<std::string> open;  // files being read (no recursion)
 };
 
 // The open "%if" blocks of one file: whether each one's lines count.
@@ -187,7 +192,7 @@ int readFile(const std::string& path, Reading& reading, int depth)
         }
     }
     if (!bad && !conditions.blocks.empty())
-        bad = number;   // an "%if" without its "%endif"
+        bad = number;  // an "%if" without its "%endif"
     reading.open.erase(canonical);
     return bad;
 }
@@ -200,16 +205,11 @@ WString combined(const Statement& s)
     WString current;
     bool defined = msCfgVar_getRaw(s.name.c_str(), &current, nullptr, nullptr) == SUCCESS;
     switch (s.op) {
-    case '+':
-        return defined && !current.empty() ? current + u" " + value : value;
-    case ':':
-        return defined && !current.empty() ? current + u" " + value : value;
-    case '>':
-        return defined && !current.empty() ? current + u";" + value : value;
-    case '<':
-        return defined && !current.empty() ? value + u";" + current : value;
-    default:
-        return value;
+    case '+': return defined && !current.empty() ? current + u" " + value : value;
+    case ':': return defined && !current.empty() ? current + u" " + value : value;
+    case '>': return defined && !current.empty() ? current + u";" + value : value;
+    case '<': return defined && !current.empty() ? value + u";" + current : value;
+    default: return value;
     }
 }
 

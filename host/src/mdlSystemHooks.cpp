@@ -5,8 +5,7 @@
 
 #include "mdlCommandQueue.h"
 
-namespace
-{
+namespace {
 struct RegisteredHook
 {
     void* function = nullptr;
@@ -39,16 +38,14 @@ StatusInt registerHook(int hookType, void* function, int monitorMode)
     return SUCCESS;
 }
 
-template <typename Func> Func hook(int hookType)
+template <typename Func>
+Func hook(int hookType)
 {
     return reinterpret_cast<Func>(state().hooks[hookType].function);
 }
 }  // namespace
 
-StatusInt mdlSystem_setFunction(int hookType, void* function)
-{
-    return registerHook(hookType, function, 0);
-}
+StatusInt mdlSystem_setFunction(int hookType, void* function) { return registerHook(hookType, function, 0); }
 
 StatusInt mdlInput_setMonitorFunction(int mode, SystemInputMonitorFunc function)
 {

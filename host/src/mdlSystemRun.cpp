@@ -32,7 +32,7 @@ struct Timer
 {
     int handle;
     UInt32 period;
-    UInt64 due;          // on the timers' clock
+    UInt64 due;  // on the timers' clock
     MdlTimerFunc function;
     void* argument;
     bool repeat;
@@ -41,7 +41,7 @@ struct Timer
 struct TimerState
 {
     std::vector<Timer> timers;
-    UInt64 now = 0;      // ticks let pass by the driver
+    UInt64 now = 0;  // ticks let pass by the driver
     int nextHandle = 1;
     UInt32 clockOffset = 0;   // ticks the driver moved the host's clock on
     UInt32 ticksPerPump = 0;  // and at every message pump
@@ -71,8 +71,8 @@ void dgnhost_advanceTicks(UInt32 ticks, UInt32 perPump)
 
 void mdlSystem_pauseTicks(UInt32 ticks)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(ticks) * 1000 /
-                                                          MDLSYSTEM_TICKS_PER_SECOND));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(static_cast<long long>(ticks) * 1000 / MDLSYSTEM_TICKS_PER_SECOND));
 }
 
 void mdlSystem_pumpMessages()
@@ -82,10 +82,7 @@ void mdlSystem_pumpMessages()
     msProcess_reap();
 }
 
-void mdlSystem_extendedAbortEnable(bool enable)
-{
-    state().abortEnabled = enable;
-}
+void mdlSystem_extendedAbortEnable(bool enable) { state().abortEnabled = enable; }
 
 bool mdlSystem_extendedAbortRequested()
 {

@@ -14,8 +14,7 @@
 #include "msDialog.h"
 #include "msDialogDriver.h"
 
-namespace
-{
+namespace {
 struct TaskState
 {
     std::vector<WString> loaded;
@@ -24,7 +23,7 @@ struct TaskState
     void* unloaderData = nullptr;
     int scheduleCount = 0;
     bool unloadScheduled = false;
-    bool unloading = false;            // the unload hook is running
+    bool unloading = false;  // the unload hook is running
     bool processEndIntercepted = false;
     bool processEndRequested = false;
     int exitStatus = 0;

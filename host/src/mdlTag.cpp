@@ -2,16 +2,16 @@
 #include "mdlTag.h"
 #include "mdlTagDriver.h"
 
-#include <cstring>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dgnStore.h"
-#include "mdlModelRef.h"
 #include "mdlElement.h"
 #include "mdlLinkage.h"
+#include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "mdlTagDef.h"
 
@@ -35,8 +35,7 @@ std::vector<DgnTagDefinition> parseTags(const WString& text)
 {
     std::vector<DgnTagDefinition> tags;
     size_t start = 0;
-    while (start <= text.size() && !text.empty())
-    {
+    while (start <= text.size() && !text.empty()) {
         size_t end = text.find(u',', start);
         WString member = text.substr(start, end == WString::npos ? WString::npos : end - start);
         while (!member.empty() && member.front() == u' ')
@@ -46,16 +45,14 @@ std::vector<DgnTagDefinition> parseTags(const WString& text)
         DgnTagDefinition tag{};
         tag.type = TAGVALUE_String;
         size_t colon = member.rfind(u':');
-        if (colon != WString::npos)
-        {
+        if (colon != WString::npos) {
             std::string number;
             for (WChar c : member.substr(colon + 1))
                 number.push_back(char(c));
             tag.type = std::atoi(number.c_str());
             member.resize(colon);
         }
-        if (!member.empty())
-        {
+        if (!member.empty()) {
             std::memcpy(tag.name, member.data(), std::min<size_t>(member.size(), 31) * sizeof(WChar));
             tags.push_back(tag);
         }
@@ -89,7 +86,6 @@ StatusInt mdlTag_getSetNames(StringList** names, DgnModelRefP model)
     *names = list;
     return list ? SUCCESS : ERROR;
 }
-
 
 // ---- tag elements -------------------------------------------------------------------
 
@@ -150,7 +146,8 @@ StatusInt mdlTag_extract(TagInfo* info, MSElementCP tagElement)
     info->justification = get<Int32>(d, 68);
     info->angle = get<double>(d, 72);
     size_t at = TAG_FIXED_BYTES;
-    for (auto [out, units] : {std::pair<WChar*, int>{info->setName, setUnits}, {info->tagName, tagUnits},
+    for (auto [out, units] : {std::pair<WChar*, int>{info->setName, setUnits},
+                              {info->tagName, tagUnits},
                               {info->stringValue, valueUnits}}) {
         std::memcpy(out, d + at, 2 * static_cast<size_t>(units));
         out[units] = 0;
@@ -206,7 +203,8 @@ StatusInt dgnhost_makeTagElement(MSElementP out, const TagInfo* info, UInt32 lev
     put(d, 82, static_cast<UInt16>(tagUnits));
     put(d, 84, static_cast<UInt16>(valueUnits));
     size_t at = TAG_FIXED_BYTES;
-    for (auto [text, units] : {std::pair<const WChar*, int>{info->setName, setUnits}, {info->tagName, tagUnits},
+    for (auto [text, units] : {std::pair<const WChar*, int>{info->setName, setUnits},
+                               {info->tagName, tagUnits},
                                {info->stringValue, valueUnits}}) {
         std::memcpy(d.data() + at, text, 2 * static_cast<size_t>(units));
         at += 2 * static_cast<size_t>(units);
@@ -252,6 +250,6 @@ void mdlTag_freeSetDef(DgnTagDefinition** defs)
 {
     if (!defs)
         return;
-    delete[] *defs;
+    delete[] * defs;
     *defs = nullptr;
 }

@@ -163,7 +163,8 @@ StatusInt mdlText_create(MSElement* out, const MSElement* templateEl, const WCha
     if (templateEl && (templateEl->ehdr.flags & ELMFLAG_Graphic)) {
         el->ehdr.level = templateEl->ehdr.level;
         el->hdr.dhdr = templateEl->hdr.dhdr;
-        el->hdr.dhdr.props = static_cast<UInt16>((templateEl->hdr.dhdr.props & ~DISPPROP_3d) | (three ? DISPPROP_3d : 0));
+        el->hdr.dhdr.props =
+            static_cast<UInt16>((templateEl->hdr.dhdr.props & ~DISPPROP_3d) | (three ? DISPPROP_3d : 0));
     }
     RotMatrix r;
     if (rotation)

@@ -17,7 +17,7 @@ struct MSTextFile
 namespace {
 struct State
 {
-    int failingWrites = 0;   // writes still to answer -1
+    int failingWrites = 0;  // writes still to answer -1
 };
 
 State& state()

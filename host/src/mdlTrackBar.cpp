@@ -2,8 +2,7 @@
 #include "mdlTrackBar.h"
 #include "mdlTrackBarDriver.h"
 
-namespace
-{
+namespace {
 struct TrackBarState
 {
     bool running = false, stopped = false;
@@ -18,14 +17,14 @@ TrackBarState& state()
 }
 }  // namespace
 
-StatusInt mdlDialog_trackBarStartProcessing(TrackBarStepFunc step, TrackBarFinishFunc finish,
-                                            TrackBarCancelFunc cancel, const WChar* cancelQuestion,
-                                            TrackBarControl* control, const WChar* title, void* userData)
+StatusInt mdlDialog_trackBarStartProcessing(TrackBarStepFunc step, TrackBarFinishFunc finish, TrackBarCancelFunc cancel,
+                                            const WChar* cancelQuestion, TrackBarControl* control, const WChar* title,
+                                            void* userData)
 {
     TrackBarState& s = state();
     if (!step || !control || s.running)
         return ERROR;
-    (void)cancelQuestion;   // the driver's Cancel counts as confirmed
+    (void)cancelQuestion;  // the driver's Cancel counts as confirmed
     s.running = true;
     s.stopped = false;
     s.runs.push_back(TrackBarShown{title ? title : u"", {}, false});

@@ -28,7 +28,7 @@ using Step = std::vector<Record>;
 struct Journal
 {
     std::vector<Step> steps;
-    std::vector<size_t> marks;     // step counts at the marks
+    std::vector<size_t> marks;  // step counts at the marks
     int groupDepth = 0;
     int operationDepth = 0;
     bool stepOpen = false;

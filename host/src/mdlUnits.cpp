@@ -4,8 +4,7 @@
 #include <cwctype>
 #include <iterator>
 
-namespace
-{
+namespace {
 
 struct Unit
 {

@@ -26,7 +26,7 @@ struct Project
 
 struct VBAState
 {
-    std::map<WString, Project> projects;   // by folded name, in name order
+    std::map<WString, Project> projects;  // by folded name, in name order
     std::vector<VBAProjectEvent> events;
 };
 
@@ -131,7 +131,7 @@ StatusInt mdlVBA_runMacro(const WChar* macroLine)
         if (!entry.loaded || (!project.empty() && key != folded(project)))
             continue;
         if (const DgnhostVBAMacro* body = macroOf(entry, module, macro)) {
-            DgnhostVBAMacro call = *body;   // the macro may register or reset
+            DgnhostVBAMacro call = *body;  // the macro may register or reset
             return call(arguments);
         }
     }
@@ -147,8 +147,7 @@ void dgnhost_registerVBAProject(const WChar* projectName)
         project.name = projectName;
 }
 
-void dgnhost_registerVBAMacro(const WChar* projectName, const WChar* module, const WChar* macro,
-                              DgnhostVBAMacro body)
+void dgnhost_registerVBAMacro(const WChar* projectName, const WChar* module, const WChar* macro, DgnhostVBAMacro body)
 {
     if (!projectName || !macro)
         return;

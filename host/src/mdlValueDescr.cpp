@@ -62,12 +62,16 @@ MSValueDescr::~MSValueDescr() = default;
 bool MSValueDescr::IsNumeric() const
 {
     switch (m_record.formatType) {
-    case VALUEFMT_Int16: case VALUEFMT_Int32: case VALUEFMT_Double: case VALUEFMT_Char:
-    case VALUEFMT_UInt16: case VALUEFMT_UInt32: case VALUEFMT_Double8: case VALUEFMT_Int64:
-    case VALUEFMT_UInt64:
-        return true;
-    default:
-        return false;
+    case VALUEFMT_Int16:
+    case VALUEFMT_Int32:
+    case VALUEFMT_Double:
+    case VALUEFMT_Char:
+    case VALUEFMT_UInt16:
+    case VALUEFMT_UInt32:
+    case VALUEFMT_Double8:
+    case VALUEFMT_Int64:
+    case VALUEFMT_UInt64: return true;
+    default: return false;
     }
 }
 
@@ -79,9 +83,9 @@ void MSValueDescr::Clear()
     m_narrow.clear();
 }
 
-#define MSVD_SET(fmt, field, v) \
-    do {                        \
-        Clear();                \
+#define MSVD_SET(fmt, field, v)    \
+    do {                           \
+        Clear();                   \
         m_record.formatType = fmt; \
         m_record.value.field = v;  \
     } while (0)
@@ -276,8 +280,8 @@ bool MSValueDescr::ConvertTo(int formatType, MSValueDescr& out) const
     } else if (IsNumeric()) {
         integer = GetInt64();
         floating = GetDouble();
-        unsignedInteger = m_record.formatType == VALUEFMT_UInt64 ? m_record.value.uint64Format
-                                                                 : static_cast<UInt64>(integer);
+        unsignedInteger =
+            m_record.formatType == VALUEFMT_UInt64 ? m_record.value.uint64Format : static_cast<UInt64>(integer);
     } else {
         return false;
     }

@@ -13,8 +13,8 @@
 #include "dgnStore.h"
 #include "mdlModelRef.h"
 #include "mdlModelRefList.h"
-#include "mdlRMatrix.h"
 #include "mdlRefFile.h"
+#include "mdlRMatrix.h"
 #include "mdlViewPrivate.h"
 #include "msWindow.h"
 
@@ -189,7 +189,8 @@ void addModelRange(Extent& extent, DgnModelRefP model, int view)
         if (view >= 0 && !mdlView_getLevelDisplay(model, view, el->ehdr.level, 1))
             continue;
         const DRange3dRec& r = el->hdr.dhdr.range;
-        extent.add({r.lowX * factor, r.lowY * factor, r.lowZ * factor}, {r.highX * factor, r.highY * factor, r.highZ * factor});
+        extent.add({r.lowX * factor, r.lowY * factor, r.lowZ * factor},
+                   {r.highX * factor, r.highY * factor, r.highZ * factor});
     }
 }
 
@@ -273,8 +274,8 @@ StatusInt mdlView_getParameters(DPoint3d* origin, DPoint3d* centre, DPoint3d* de
     if (rotation)
         *rotation = v->rotation;
     if (centre)
-        *centre = unrotate(v->rotation, {v->origin.x + v->delta.x / 2, v->origin.y + v->delta.y / 2,
-                                         v->origin.z + v->delta.z / 2});
+        *centre = unrotate(v->rotation,
+                           {v->origin.x + v->delta.x / 2, v->origin.y + v->delta.y / 2, v->origin.z + v->delta.z / 2});
     return SUCCESS;
 }
 

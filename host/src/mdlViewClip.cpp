@@ -91,8 +91,7 @@ StatusInt mdlViewClip_addAsElement(ElementRef* ref, const ViewClip* clip, DgnMod
 StatusInt mdlViewClip_fromElement(ViewClip** clip, MSElementCP element)
 {
     if (!clip || !element || mdlElement_getType(element) != ELMTYPE_ApplicationData ||
-        element->appData.signature != VIEWCLIP_SIGNATURE ||
-        element->appData.chunkLength < sizeof(ClipData))
+        element->appData.signature != VIEWCLIP_SIGNATURE || element->appData.chunkLength < sizeof(ClipData))
         return ERROR;
     ClipData data;
     std::memcpy(&data, element->appData.data, sizeof data);

@@ -41,11 +41,10 @@ WindowDrawRecord drawRecord(int kind)
 }  // namespace
 
 MSWindow::MSWindow()
-    : extent{{0, 0}, {0, 0}}, hidden(false), hideKeepsState(false), netDockable(false),
-      dockPosition(DOCKPOS_NotDocked), dockPriority(0), autoHideState(AUTOHIDE_Off), dockingParent(nullptr),
-      isOpen(false), toFrontCount(0), backgroundColor(WINDOW_COLOR_Background), lineStyle(0)
-{
-}
+    : extent{{0, 0}, {0, 0}}, hidden(false), hideKeepsState(false), netDockable(false), dockPosition(DOCKPOS_NotDocked),
+      dockPriority(0), autoHideState(AUTOHIDE_Off), dockingParent(nullptr), isOpen(false), toFrontCount(0),
+      backgroundColor(WINDOW_COLOR_Background), lineStyle(0)
+{}
 
 MSWindow::~MSWindow() = default;
 
@@ -128,7 +127,10 @@ StatusInt mdlWindow_close(MSWindow* window, int option)
     return SUCCESS;
 }
 
-int mdlWindow_backgroundColorGet(MSWindow* window) { return window ? window->backgroundColor : WINDOW_COLOR_Background; }
+int mdlWindow_backgroundColorGet(MSWindow* window)
+{
+    return window ? window->backgroundColor : WINDOW_COLOR_Background;
+}
 
 StatusInt mdlWindow_iconDraw(MSWindow* window, const IconResource* icon, const Point2d* origin, int iconMode,
                              int foreground, int background, const BSIRect* clipRect)
@@ -198,8 +200,7 @@ int mdlWindow_dockPriorityGet(MSWindow* window) { return window ? window->dockPr
 
 // ---- the application area --------------------------------------------------------------
 
-namespace
-{
+namespace {
 bool atEdge(int position)
 {
     return position == DOCKPOS_Left || position == DOCKPOS_Right || position == DOCKPOS_Top ||

@@ -9,8 +9,7 @@
 #include "dlmSystem.h"
 #include "mdlColor.h"
 
-namespace
-{
+namespace {
 // An interleaved canvas of the captured rectangle, in window pixels.
 struct Canvas
 {

@@ -83,10 +83,7 @@ StatusInt mdlXMLDom_createWithParameters(CXmlDom** dom, bool preserveWhiteSpace)
     return SUCCESS;
 }
 
-StatusInt mdlXMLDom_create(CXmlDom** dom)
-{
-    return mdlXMLDom_createWithParameters(dom, false);
-}
+StatusInt mdlXMLDom_create(CXmlDom** dom) { return mdlXMLDom_createWithParameters(dom, false); }
 
 StatusInt mdlXMLDom_free(CXmlDom* dom)
 {
@@ -137,9 +134,8 @@ StatusInt mdlXMLDom_load(CXmlDom* dom, int fileType, const WChar* source)
     return SUCCESS;
 }
 
-StatusInt mdlXMLDom_save(CXmlDom* dom, int fileType, const WChar* path, const WChar* reserved1,
-                         const WChar* reserved2, const WChar* encoding, bool byteOrderMark, bool indent,
-                         bool declaration)
+StatusInt mdlXMLDom_save(CXmlDom* dom, int fileType, const WChar* path, const WChar* reserved1, const WChar* reserved2,
+                         const WChar* encoding, bool byteOrderMark, bool indent, bool declaration)
 {
     if (!dom || !path || !*path || fileType != XMLFILETYPE_Path)
         return ERROR;
@@ -160,9 +156,8 @@ StatusInt mdlXMLDom_save(CXmlDom* dom, int fileType, const WChar* path, const WC
     }
     long written = xmlSaveDoc(ctxt, dom->doc);
     xmlSaveClose(ctxt);
-    bool ok = written >= 0 &&
-              writeFile(path, reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                        static_cast<size_t>(xmlBufferLength(buffer)), byteOrderMark && isUtf8Name(enc));
+    bool ok = written >= 0 && writeFile(path, reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                                        static_cast<size_t>(xmlBufferLength(buffer)), byteOrderMark && isUtf8Name(enc));
     xmlBufferFree(buffer);
     return ok ? SUCCESS : ERROR;
 }
@@ -199,8 +194,7 @@ StatusInt mdlXMLDom_getRootElement(CXmlNode** root, CXmlDom* dom)
 
 StatusInt mdlXMLDom_setRootElement(CXmlDom* dom, CXmlNode* element)
 {
-    if (!dom || !element || !element->node || element->node->type != XML_ELEMENT_NODE ||
-        element->node->doc != dom->doc)
+    if (!dom || !element || !element->node || element->node->type != XML_ELEMENT_NODE || element->node->doc != dom->doc)
         return ERROR;
     xmlNodePtr node = element->node;
     if (xmlDocGetRootElement(dom->doc) == node)

@@ -37,23 +37,16 @@ int typeSize(int valueType)
 {
     switch (valueType) {
     case XMLDATATYPE_Int32:
-    case XMLDATATYPE_UInt32:
-        return 4;
+    case XMLDATATYPE_UInt32: return 4;
     case XMLDATATYPE_Double:
     case XMLDATATYPE_Int64:
-    case XMLDATATYPE_UInt64:
-        return 8;
-    case XMLDATATYPE_Boolean:
-        return 1;
-    default:
-        return 0;
+    case XMLDATATYPE_UInt64: return 8;
+    case XMLDATATYPE_Boolean: return 1;
+    default: return 0;
     }
 }
 
-bool isText(int valueType)
-{
-    return valueType == XMLDATATYPE_NarrowString || valueType == XMLDATATYPE_WideString;
-}
+bool isText(int valueType) { return valueType == XMLDATATYPE_NarrowString || valueType == XMLDATATYPE_WideString; }
 
 // Length of a text in the unit of its type (bytes of the code page for
 // narrow text).
@@ -141,8 +134,8 @@ StatusInt mdlXMLDomElement_addAttribute(CXmlNode* element, const WChar* name, in
             return ERROR;
         return SUCCESS;
     }
-    xmlAttrPtr attr = xmlNewProp(node, reinterpret_cast<const xmlChar*>(n.c_str()),
-                                 reinterpret_cast<const xmlChar*>(text.c_str()));
+    xmlAttrPtr attr =
+        xmlNewProp(node, reinterpret_cast<const xmlChar*>(n.c_str()), reinterpret_cast<const xmlChar*>(text.c_str()));
     return attr ? SUCCESS : ERROR;
 }
 
@@ -157,8 +150,8 @@ StatusInt mdlXMLDomElement_getAttribute(CXmlNode* element, const WChar* name, in
     return readText(msXml::nodeText(reinterpret_cast<xmlNodePtr>(attr)), valueType, value, size);
 }
 
-StatusInt mdlXMLDomElement_getAttributeExt(CXmlNode* element, const WChar* name, int valueType, void* value,
-                                           int size, bool exactSize)
+StatusInt mdlXMLDomElement_getAttributeExt(CXmlNode* element, const WChar* name, int valueType, void* value, int size,
+                                           bool exactSize)
 {
     if (!value)
         return ERROR;

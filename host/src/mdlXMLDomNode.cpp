@@ -10,10 +10,7 @@
 
 namespace {
 
-bool valid(CXmlNode* node)
-{
-    return node && node->dom && node->node;
-}
+bool valid(CXmlNode* node) { return node && node->dom && node->node; }
 
 CXmlNodeList* newList(CXmlDom* dom)
 {
@@ -54,20 +51,11 @@ StatusInt mdlXMLDomNode_getName(CXmlNode* node, WChar* buffer, int* size)
         name = msXml::fromUtf8(full);
         break;
     }
-    case XML_TEXT_NODE:
-        name = u"#text";
-        break;
-    case XML_CDATA_SECTION_NODE:
-        name = u"#cdata-section";
-        break;
-    case XML_COMMENT_NODE:
-        name = u"#comment";
-        break;
-    case XML_DOCUMENT_NODE:
-        name = u"#document";
-        break;
-    default:
-        return ERROR;
+    case XML_TEXT_NODE: name = u"#text"; break;
+    case XML_CDATA_SECTION_NODE: name = u"#cdata-section"; break;
+    case XML_COMMENT_NODE: name = u"#comment"; break;
+    case XML_DOCUMENT_NODE: name = u"#document"; break;
+    default: return ERROR;
     }
     return msXml::copyOut(name, buffer, size);
 }

@@ -11,10 +11,7 @@ StatusInt mdlXMLDomNodeList_free(CXmlNodeList* list)
     return SUCCESS;
 }
 
-int mdlXMLDomNodeList_getCount(CXmlNodeList* list)
-{
-    return list ? static_cast<int>(list->nodes.size()) : 0;
-}
+int mdlXMLDomNodeList_getCount(CXmlNodeList* list) { return list ? static_cast<int>(list->nodes.size()) : 0; }
 
 StatusInt mdlXMLDomNodeList_getNode(CXmlNode** node, CXmlNodeList* list, int index)
 {

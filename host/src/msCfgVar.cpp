@@ -61,11 +61,18 @@ bool msCfgVar_isValidName(const WChar* name)
         return false;
     for (const WChar* p = name; *p; ++p)
         switch (*p) {
-        case u' ': case u'\t': case u'\r': case u'\n': case u'$': case u'(': case u')':
-        case u'{': case u'}': case u'=': case u'#':
-            return false;
-        default:
-            break;
+        case u' ':
+        case u'\t':
+        case u'\r':
+        case u'\n':
+        case u'$':
+        case u'(':
+        case u')':
+        case u'{':
+        case u'}':
+        case u'=':
+        case u'#': return false;
+        default: break;
         }
     return true;
 }

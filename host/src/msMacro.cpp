@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr size_t MAX_RESULT = 1u << 20;   // units
-constexpr size_t MAX_DEPTH = 64;          // nested variable values
-constexpr int MAX_LOOKUPS = 100000;       // variable values expanded by one call
-constexpr int MAX_NESTING = 256;          // texts expanded within one another (names inside references, values)
+constexpr size_t MAX_RESULT = 1u << 20;  // units
+constexpr size_t MAX_DEPTH = 64;         // nested variable values
+constexpr int MAX_LOOKUPS = 100000;      // variable values expanded by one call
+constexpr int MAX_NESTING = 256;         // texts expanded within one another (names inside references, values)
 
 bool isOpening(const std::u16string& s, size_t i)
 {
@@ -66,8 +66,7 @@ public:
         return ok;
     }
 
-    bool expandText(const std::u16string& text, std::u16string& out, bool syntaxStrict, bool strict,
-                    bool parentheses)
+    bool expandText(const std::u16string& text, std::u16string& out, bool syntaxStrict, bool strict, bool parentheses)
     {
         size_t i = 0;
         while (i < text.size()) {
@@ -136,7 +135,7 @@ public:
     bool overflowed() const { return m_overflow; }
 
 private:
-    std::vector<std::u16string> m_active;   // variables being expanded
+    std::vector<std::u16string> m_active;  // variables being expanded
     bool m_overflow = false;
     int m_lookups = 0;
     int m_nesting = 0;

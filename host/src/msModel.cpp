@@ -9,20 +9,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SelectionSetManager.h"
 #include "dgnStore.h"
 #include "mdlFile.h"
 #include "mdlRefFile.h"
 #include "msTcb.h"
+#include "SelectionSetManager.h"
 
 namespace {
 
@@ -384,8 +384,7 @@ void dgnStore_releaseFile(DgnFile* file)
         s.master = nullptr;
     if (s.active && modelRefInFile(s.active, file))
         s.active = nullptr;
-    s.working.erase(std::remove_if(s.working.begin(), s.working.end(),
-                                   [&](const auto& w) { return w->file == file; }),
+    s.working.erase(std::remove_if(s.working.begin(), s.working.end(), [&](const auto& w) { return w->file == file; }),
                     s.working.end());
     closing.reset();
 }
@@ -410,8 +409,8 @@ DgnFile* dgnStore_openFile(const WString& pathIn, bool readOnly, std::string* re
         file = dgnBinary_read(sys, &message);
     } else {
         std::string kind = foreignKind(sys);
-        message = kind.empty() ? "'" + shown + "' is not a design file of this host."
-                               : "'" + shown + "' is " + kind + ".";
+        message =
+            kind.empty() ? "'" + shown + "' is not a design file of this host." : "'" + shown + "' is " + kind + ".";
     }
     if (!file) {
         if (format != DGNFILE_FORMAT_Unknown)
@@ -447,8 +446,8 @@ bool dgnStore_saveFile(DgnFile* file, const WString& pathIn, int format, std::st
         if (file->created <= 0.0)
             file->created = file->lastSaved;
         std::string temp = sys + ".saving";
-        ok = format == DGNFILE_FORMAT_Text ? dgnText_write(file, temp, &message)
-                                           : dgnBinary_write(file, temp, &message);
+        ok =
+            format == DGNFILE_FORMAT_Text ? dgnText_write(file, temp, &message) : dgnBinary_write(file, temp, &message);
         if (ok && std::rename(temp.c_str(), sys.c_str()) != 0) {
             message = "'" + dgnStore_toUtf8(pathIn) + "' cannot be written: " + std::strerror(errno) + ".";
             ok = false;
@@ -562,8 +561,8 @@ bool dgnStore_checkRecord(const uint8_t* bytes, size_t available, std::string* r
 
 namespace {
 
-ElementRefEntry* appendRecord(DgnModel* model, ElementRefEntry* parent, const MSElement* el, UInt32 filePos,
-                              bool exact, std::string* reason)
+ElementRefEntry* appendRecord(DgnModel* model, ElementRefEntry* parent, const MSElement* el, UInt32 filePos, bool exact,
+                              std::string* reason)
 {
     if (!model || !el) {
         if (reason)
@@ -652,8 +651,8 @@ ElementRefEntry* dgnStore_appendElement(DgnModel* model, ElementRefEntry* parent
     return model ? appendRecord(model, parent, el, model->nextFilePos, false, reason) : nullptr;
 }
 
-ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* parent, const MSElement* el,
-                                          UInt32 filePos, std::string* reason)
+ElementRefEntry* dgnStore_appendElementAt(DgnModel* model, ElementRefEntry* parent, const MSElement* el, UInt32 filePos,
+                                          std::string* reason)
 {
     DgnUndoOperation operation;
     if (!model)
@@ -939,10 +938,9 @@ StatusInt dgnhost_openDesignFile(const WChar* path, const WChar* modelName, bool
     if (!model && !(modelName && modelName[0]) && !file->models.empty())
         model = file->models.front().get();
     if (!model) {
-        std::string why = modelName && modelName[0]
-                              ? "'" + dgnStore_toUtf8(WString(path)) + "' has no model '" +
-                                    dgnStore_toUtf8(WString(modelName)) + "'."
-                              : "'" + dgnStore_toUtf8(WString(path)) + "' has no models.";
+        std::string why = modelName && modelName[0] ? "'" + dgnStore_toUtf8(WString(path)) + "' has no model '" +
+                                                          dgnStore_toUtf8(WString(modelName)) + "'."
+                                                    : "'" + dgnStore_toUtf8(WString(path)) + "' has no models.";
         dgnStore_releaseFile(file);
         dgnStore_setLastError(why);
         return ERROR;
@@ -1000,17 +998,16 @@ StatusInt dgnhost_convertDesignFile(const WChar* inPath, const WChar* outPath, i
     if (format == 0) {
         WString out(outPath ? outPath : u"");
         size_t n = out.size();
-        format = n >= 4 && sameText(WString(out.substr(n - 4)), u".txt") ? DGNFILE_FORMAT_Text
-                                                                         : DGNFILE_FORMAT_Container;
+        format =
+            n >= 4 && sameText(WString(out.substr(n - 4)), u".txt") ? DGNFILE_FORMAT_Text : DGNFILE_FORMAT_Container;
     }
     // The times of the file stay as they were read: a conversion is no save.
     double saved = file->lastSaved;
     std::string reason;
     std::string sys = systemPathOf(dgnStore_fullPath(WString(outPath ? outPath : u"")));
-    bool ok = !sys.empty() && (format == DGNFILE_FORMAT_Text ? dgnText_write(file, sys, &reason)
-                                                             : format == DGNFILE_FORMAT_Container
-                                                                   ? dgnBinary_write(file, sys, &reason)
-                                                                   : false);
+    bool ok = !sys.empty() && (format == DGNFILE_FORMAT_Text        ? dgnText_write(file, sys, &reason)
+                               : format == DGNFILE_FORMAT_Container ? dgnBinary_write(file, sys, &reason)
+                                                                    : false);
     file->lastSaved = saved;
     dgnStore_releaseFile(file);
     if (!ok) {
@@ -1145,7 +1142,9 @@ std::string modelListing(const DgnFile& file)
             if (e->el()->ehdr.flags & ELMFLAG_Deleted)
                 ++deleted;
         }
-        const char* type = m->item.type == DGNMODEL_TYPE_Sheet ? "sheet" : m->item.type == DGNMODEL_TYPE_Cell ? "cell" : "design";
+        const char* type = m->item.type == DGNMODEL_TYPE_Sheet  ? "sheet"
+                           : m->item.type == DGNMODEL_TYPE_Cell ? "cell"
+                                                                : "design";
         out += "model " + std::to_string(m->item.modelId) + " \"" + dgnStore_toUtf8(m->item.name) + "\" " + type +
                (m->item.is3D ? " 3-D" : " 2-D") + (m->item.modelId == file.defaultModelId ? " default" : "") + ": " +
                std::to_string(top) + " elements (" + std::to_string(graphic) + " graphic, " + std::to_string(deleted) +

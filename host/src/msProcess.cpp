@@ -35,15 +35,12 @@ std::string narrowArgument(const WString& arg)
 {
     std::string out(arg.size() * MB_LEN_MAX + 1, '\0');
     int n = mdlCnv_convertUnicodeToMultibyte(arg.c_str(), static_cast<int>(arg.size()), out.data(),
-                                              static_cast<int>(out.size()));
+                                             static_cast<int>(out.size()));
     out.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
     return out;
 }
 
-bool hasSeparator(const WString& text)
-{
-    return text.find(u'/') != WString::npos || text.find(u'\\') != WString::npos;
-}
+bool hasSeparator(const WString& text) { return text.find(u'/') != WString::npos || text.find(u'\\') != WString::npos; }
 
 bool isExecutableFile(const std::string& path)
 {
@@ -148,7 +145,7 @@ bool msProcess_dropStartPrefix(std::vector<WString>& args, std::vector<bool>& qu
     quoted.resize(args.size(), false);
     size_t first = 1;
     if (first < args.size() && quoted[first])
-        ++first;   // the window title
+        ++first;  // the window title
     bool wait = false;
     while (first < args.size() && !quoted[first] && !args[first].empty() && args[first][0] == u'/') {
         if (hostStrings_equalAsciiNoCase(args[first], u"/wait"))

@@ -87,8 +87,7 @@ StatusInt msPublish_getValue(MSValueDescr& value, const char* accessString)
         value.SetWString(wide.c_str());
         break;
     }
-    default:
-        return ERROR;
+    default: return ERROR;
     }
     return SUCCESS;
 }

@@ -18,15 +18,15 @@ struct ItemResource
     UInt32 attributes = 0;
     int actionType = 0;
     int group = 0;
-    int lines = 0;          // multi-line text: visible lines; list boxes: visible rows
-    int columns = 0;        // list boxes and trees: columns (0: one)
+    int lines = 0;    // multi-line text: visible lines; list boxes: visible rows
+    int columns = 0;  // list boxes and trees: columns (0: one)
     bool hasValue = false;
-    WString value;          // initial own value
+    WString value;  // initial own value
     UInt64 command = 0;
-    UInt32 mask = 0;        // menu entries on a variable: the bits a toggle entry switches (0: the whole value)
+    UInt32 mask = 0;  // menu entries on a variable: the bits a toggle entry switches (0: the whole value)
     bool hidden = false;
-    std::vector<WString> options;         // option buttons: the entries' labels
-    std::vector<TabPageResource> pages;   // tab-page lists: the pages
+    std::vector<WString> options;        // option buttons: the entries' labels
+    std::vector<TabPageResource> pages;  // tab-page lists: the pages
 };
 
 // A page of a tab-page list: its id, label and items (which may hold
@@ -42,7 +42,7 @@ struct DialogResource
 {
     int id = 0;
     WString title;
-    int width = 0, height = 0;   // dialog coordinates
+    int width = 0, height = 0;  // dialog coordinates
     long hookId = 0;
     UInt32 attributes = 0;
     std::vector<ItemResource> items;

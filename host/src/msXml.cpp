@@ -81,10 +81,7 @@ std::string toXmlUtf8(const WChar* text)
     return toXmlUtf8(text, n);
 }
 
-std::string toXmlUtf8(const std::u16string& text)
-{
-    return toXmlUtf8(text.data(), text.size());
-}
+std::string toXmlUtf8(const std::u16string& text) { return toXmlUtf8(text.data(), text.size()); }
 
 WString fromUtf8(const xmlChar* text)
 {
@@ -120,10 +117,8 @@ void gatherText(std::string& out, xmlNodePtr first)
             if (n->content)
                 out += reinterpret_cast<const char*>(n->content);
             break;
-        case XML_ELEMENT_NODE:
-            gatherText(out, n->children);
-            break;
-        default:   // entity references, comments and processing instructions inside
+        case XML_ELEMENT_NODE: gatherText(out, n->children); break;
+        default:  // entity references, comments and processing instructions inside
             break;
         }
     }
@@ -146,11 +141,8 @@ WString nodeText(xmlNodePtr node)
         break;
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE:
-    case XML_DOCUMENT_NODE:
-        gatherText(out, node->children);
-        break;
-    default:
-        break;
+    case XML_DOCUMENT_NODE: gatherText(out, node->children); break;
+    default: break;
     }
     return fromUtf8(out);
 }
@@ -175,8 +167,8 @@ bool setText(CXmlDom* dom, xmlNodePtr node, const std::string& utf8)
             detach(dom, node->children);
         return true;
     }
-    xmlNodePtr text = xmlNewDocTextLen(node->doc, reinterpret_cast<const xmlChar*>(utf8.data()),
-                                       static_cast<int>(utf8.size()));
+    xmlNodePtr text =
+        xmlNewDocTextLen(node->doc, reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(utf8.size()));
     if (!text)
         return false;
     while (node->children)
@@ -278,24 +270,14 @@ bool formatValue(std::string& utf8, int valueType, const void* value)
         utf8 = toXmlUtf8(wide);
         return true;
     }
-    case XMLDATATYPE_WideString:
-        utf8 = toXmlUtf8(static_cast<const WChar*>(value));
-        return true;
-    case XMLDATATYPE_Int32:
-        return toCharsText(utf8, *static_cast<const Int32*>(value));
-    case XMLDATATYPE_UInt32:
-        return toCharsText(utf8, *static_cast<const UInt32*>(value));
-    case XMLDATATYPE_Double:
-        return toCharsText(utf8, *static_cast<const double*>(value));
-    case XMLDATATYPE_Boolean:
-        utf8 = *static_cast<const unsigned char*>(value) ? "true" : "false";
-        return true;
-    case XMLDATATYPE_Int64:
-        return toCharsText(utf8, *static_cast<const Int64*>(value));
-    case XMLDATATYPE_UInt64:
-        return toCharsText(utf8, *static_cast<const UInt64*>(value));
-    default:
-        return false;
+    case XMLDATATYPE_WideString: utf8 = toXmlUtf8(static_cast<const WChar*>(value)); return true;
+    case XMLDATATYPE_Int32: return toCharsText(utf8, *static_cast<const Int32*>(value));
+    case XMLDATATYPE_UInt32: return toCharsText(utf8, *static_cast<const UInt32*>(value));
+    case XMLDATATYPE_Double: return toCharsText(utf8, *static_cast<const double*>(value));
+    case XMLDATATYPE_Boolean: utf8 = *static_cast<const unsigned char*>(value) ? "true" : "false"; return true;
+    case XMLDATATYPE_Int64: return toCharsText(utf8, *static_cast<const Int64*>(value));
+    case XMLDATATYPE_UInt64: return toCharsText(utf8, *static_cast<const UInt64*>(value));
+    default: return false;
     }
 }
 
@@ -305,8 +287,8 @@ bool parseValue(const WString& text, int valueType, void* value, int size, int* 
         return false;
     switch (valueType) {
     case XMLDATATYPE_NarrowString: {
-        int n = mdlCnv_convertUnicodeToMultibyte(text.c_str(), static_cast<int>(text.size()),
-                                                 static_cast<char*>(value), size);
+        int n = mdlCnv_convertUnicodeToMultibyte(text.c_str(), static_cast<int>(text.size()), static_cast<char*>(value),
+                                                 size);
         if (n < 1) {
             static_cast<char*>(value)[0] = 0;
             n = 1;
@@ -322,8 +304,7 @@ bool parseValue(const WString& text, int valueType, void* value, int size, int* 
             *written = n;
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     bool ok = false;
     std::string s = trimmedAscii(text, ok);
@@ -365,8 +346,7 @@ bool parseValue(const WString& text, int valueType, void* value, int size, int* 
             return false;
         return storeNumber(value, size, written, v);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

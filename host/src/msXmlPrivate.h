@@ -36,7 +36,7 @@ class CXmlNodeList
 public:
     CXmlDom* dom = nullptr;
     std::vector<xmlNodePtr> nodes;
-    size_t position = 0;   // next node handed out by mdlXMLDomNodeList_getNextNode
+    size_t position = 0;  // next node handed out by mdlXMLDomNodeList_getNextNode
 };
 
 namespace msXml {

@@ -35,9 +35,9 @@ namespace {
 constexpr size_t maxStreamBytes = 16u << 20;
 
 // Windows-1252 at 0x80-0x9F; 0 where the code page has no character.
-const char16_t cp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const char16_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void initGsf()
 {
@@ -49,7 +49,7 @@ void initGsf()
 struct Reader
 {
     const std::string& s;
-    size_t begin, end;   // [begin, end) of the range
+    size_t begin, end;  // [begin, end) of the range
 
     bool has(size_t off, size_t n) const { return off <= end - begin && n <= end - begin - off; }
     UInt16 u16(size_t off) const
@@ -132,11 +132,10 @@ bool readValue(const Reader& r, size_t off, UInt16 codePage, msapiFile_Value& v)
     v.type = r.u16(off);
     size_t p = off + 4;
     if (v.type & (MSAPIFILE_VT_VECTOR | MSAPIFILE_VT_ARRAY | MSAPIFILE_VT_BYREF))
-        return true;   // kept as a type only
+        return true;  // kept as a type only
     switch (v.type) {
     case MSAPIFILE_VT_EMPTY:
-    case MSAPIFILE_VT_NULL:
-        return true;
+    case MSAPIFILE_VT_NULL: return true;
     case MSAPIFILE_VT_I2:
         if (!r.has(p, 2))
             return false;
@@ -207,8 +206,7 @@ bool readValue(const Reader& r, size_t off, UInt16 codePage, msapiFile_Value& v)
         v.data = r.bytes(p + 4, n);
         return true;
     }
-    default:
-        return true;   // another type: kept as a type only
+    default: return true;  // another type: kept as a type only
     }
 }
 
@@ -309,24 +307,16 @@ std::string buildValue(const msapiFile_Value& v, UInt16 codePage)
     case MSAPIFILE_VT_BSTR:
     case MSAPIFILE_VT_LPWSTR:
     case MSAPIFILE_VT_BLOB:
-    case MSAPIFILE_VT_CF:
-        break;
-    default:
-        type = MSAPIFILE_VT_EMPTY;
+    case MSAPIFILE_VT_CF: break;
+    default: type = MSAPIFILE_VT_EMPTY;
     }
     put16(s, type);
     put16(s, 0);
     switch (type) {
-    case MSAPIFILE_VT_I2:
-        put16(s, static_cast<UInt32>(v.integer) & 0xFFFF);
-        break;
-    case MSAPIFILE_VT_BOOL:
-        put16(s, v.integer ? 0xFFFF : 0);
-        break;
+    case MSAPIFILE_VT_I2: put16(s, static_cast<UInt32>(v.integer) & 0xFFFF); break;
+    case MSAPIFILE_VT_BOOL: put16(s, v.integer ? 0xFFFF : 0); break;
     case MSAPIFILE_VT_I4:
-    case MSAPIFILE_VT_UI4:
-        put32(s, static_cast<UInt32>(v.integer));
-        break;
+    case MSAPIFILE_VT_UI4: put32(s, static_cast<UInt32>(v.integer)); break;
     case MSAPIFILE_VT_R4: {
         float f = static_cast<float>(v.real);
         UInt32 bits;
@@ -363,8 +353,7 @@ std::string buildValue(const msapiFile_Value& v, UInt16 codePage)
         put32(s, static_cast<UInt32>(v.data.size()));
         s += v.data;
         break;
-    default:
-        break;
+    default: break;
     }
     pad4(s);
     return s;
@@ -412,7 +401,7 @@ std::string buildSection(const msapiFile_PropertySet& set)
     return section + head + body;
 }
 
-} // namespace
+}  // namespace
 
 std::string msapiFile_propertySetStreamName(const msapiFile_FmtId& fmtid)
 {
@@ -449,7 +438,7 @@ std::string msapiFile_buildPropertySetStream(const std::vector<msapiFile_Propert
     std::string head;
     put16(head, 0xFFFE);
     put16(head, 0);
-    put32(head, 0x00020006);   // system identifier
+    put32(head, 0x00020006);  // system identifier
     head += std::string(16, '\0');
     put32(head, static_cast<UInt32>(sets.size()));
     std::string body;
@@ -472,8 +461,9 @@ UInt32 msapiFile_openStorage(const char* path, msapiFile_Storage** storage)
     std::string p = winFile_nativePath(path);
     struct stat st;
     if (stat(p.c_str(), &st) != 0)
-        return errno == ENOTDIR ? MSAPIFILE_E_PATHNOTFOUND : errno == ENOENT ? MSAPIFILE_E_FILENOTFOUND
-                                                                              : MSAPIFILE_E_ACCESSDENIED;
+        return errno == ENOTDIR  ? MSAPIFILE_E_PATHNOTFOUND
+               : errno == ENOENT ? MSAPIFILE_E_FILENOTFOUND
+                                 : MSAPIFILE_E_ACCESSDENIED;
     if (!S_ISREG(st.st_mode))
         return MSAPIFILE_E_ACCESSDENIED;
     initGsf();
@@ -523,8 +513,7 @@ bool msapiFile_hasTopLevelStorage(msapiFile_Storage* storage, const char* name)
     return false;
 }
 
-UInt32 msapiFile_readPropertySet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid,
-                                 msapiFile_PropertySet* set)
+UInt32 msapiFile_readPropertySet(msapiFile_Storage* storage, const msapiFile_FmtId& fmtid, msapiFile_PropertySet* set)
 {
     if (!storage || !set)
         return MSAPIFILE_E_FILENOTFOUND;
@@ -536,7 +525,7 @@ UInt32 msapiFile_readPropertySet(msapiFile_Storage* storage, const msapiFile_Fmt
         return MSAPIFILE_E_FILENOTFOUND;
     if (GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0) {
         g_object_unref(input);
-        return MSAPIFILE_E_FILENOTFOUND;   // a storage of that name, not a stream
+        return MSAPIFILE_E_FILENOTFOUND;  // a storage of that name, not a stream
     }
     gsf_off_t size = gsf_input_size(input);
     if (size < 0 || static_cast<UInt64>(size) > maxStreamBytes) {

@@ -33,7 +33,7 @@ const Text texts[] = {
     {2351, u"The computer name is invalid."},
 };
 
-} // namespace
+}  // namespace
 
 UInt32 winError_fromErrno(int e)
 {

@@ -51,7 +51,7 @@ bool fillTimes(const std::string& path, winFile_FindData* data)
     return winFile_getTimes(path.c_str(), &data->creationTime, &data->lastWriteTime);
 }
 
-} // namespace
+}  // namespace
 
 std::string winFile_nativePath(const char* path)
 {
@@ -141,18 +141,17 @@ bool winFile_isRemote(const char* path)
     if (statfs(p.c_str(), &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:        // NFS
-    case 0x517BUL:        // SMB
-    case 0xFF534D42UL:    // CIFS
-    case 0xFE534D42UL:    // SMB2
-    case 0x5346414FUL:    // AFS
-    case 0x73757245UL:    // Coda
-    case 0x01021997UL:    // 9P
-    case 0x00C36400UL:    // Ceph
-    case 0x564CUL:        // NCP
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+    case 0x564CUL:      // NCP
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -28,7 +28,7 @@ std::string withoutTrailingSeparator(std::string s)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::string winFolders_homeFolder()
 {
@@ -82,8 +82,7 @@ UInt32 winFolders_getPath(int folder, std::string& path)
         p = fromEnvironment("windir");
         p = p.empty() ? std::string("/usr/lib") : withoutTrailingSeparator(p) + "/System32";
         break;
-    default:
-        return WINFOLDER_E_INVALIDARG;
+    default: return WINFOLDER_E_INVALIDARG;
     }
     path = withoutTrailingSeparator(p);
     return 0;

@@ -60,10 +60,7 @@ bool plainAscii(const std::string& s)
 }
 
 // A header text: as it is when plain ASCII, otherwise an RFC 2047 encoded word.
-std::string headerText(const std::string& s)
-{
-    return plainAscii(s) ? s : "=?UTF-8?B?" + base64(s) + "?=";
-}
+std::string headerText(const std::string& s) { return plainAscii(s) ? s : "=?UTF-8?B?" + base64(s) + "?="; }
 
 // A quoted-string for display names and file names (CR and LF dropped).
 std::string quotedText(const std::string& s)
@@ -116,7 +113,7 @@ bool readWhole(const std::string& path, std::string& data)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 std::string winMail_outboxFolder()
 {
@@ -187,8 +184,8 @@ int winMail_writeToOutbox(const winMail_Message& message, std::string* written)
     text += "--" + boundary + "--\r\n";
 
     for (int n = 1; n < 10000; ++n) {
-        std::string path = folder + "/message-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(n) +
-                           ".eml";
+        std::string path =
+            folder + "/message-" + stamp + "-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".eml";
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0) {
             if (errno == EEXIST)

@@ -25,7 +25,7 @@ bool isExecutableFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> winProcess_splitCommandLine(const char* commandLine)
 {
@@ -97,7 +97,7 @@ UInt32 winProcess_start(const std::vector<std::string>& argv, int flags, int* ex
         std::string n = winFile_nativePath(argv[0].c_str());
         struct stat st;
         if (n.find('/') != std::string::npos && stat(n.c_str(), &st) == 0)
-            return WINERROR_ACCESS_DENIED;   // present but not an executable file
+            return WINERROR_ACCESS_DENIED;  // present but not an executable file
         return WINERROR_FILE_NOT_FOUND;
     }
 

@@ -15,8 +15,8 @@ namespace {
 
 struct Line
 {
-    std::string text;   // without its end
-    std::string end;    // "\r\n", "\n" or "" (last line)
+    std::string text;  // without its end
+    std::string end;   // "\r\n", "\n" or "" (last line)
 };
 
 std::string trim(const std::string& s)
@@ -135,10 +135,10 @@ UInt32 copyList(const std::vector<std::string>& items, char* out, UInt32 size)
     return pos == 0 ? 0 : pos;
 }
 
-} // namespace
+}  // namespace
 
-UInt32 winProfile_getString(const char* section, const char* key, const char* defaultValue, char* out,
-                            UInt32 size, const char* file)
+UInt32 winProfile_getString(const char* section, const char* key, const char* defaultValue, char* out, UInt32 size,
+                            const char* file)
 {
     if (!out || size == 0)
         return 0;

@@ -17,14 +17,14 @@ namespace {
 
 struct Value
 {
-    std::string name;   // UTF-8; empty for the default value
+    std::string name;  // UTF-8; empty for the default value
     UInt32 type = WINREG_NONE;
-    std::string data;   // raw bytes as the registry holds them
+    std::string data;  // raw bytes as the registry holds them
 };
 
 struct Key
 {
-    std::string path;   // UTF-8, without the root, "\" separated
+    std::string path;  // UTF-8, without the root, "\" separated
     std::vector<Value> values;
 };
 
@@ -112,8 +112,8 @@ bool plainString(const std::string& data, std::string& out)
         return false;
     std::u16string w;
     for (size_t i = 0; i + 1 < data.size(); i += 2)
-        w += static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
-                                   (static_cast<unsigned char>(data[i + 1]) << 8));
+        w +=
+            static_cast<char16_t>(static_cast<unsigned char>(data[i]) | (static_cast<unsigned char>(data[i + 1]) << 8));
     if (w.back() != 0)
         return false;
     w.pop_back();
@@ -200,7 +200,7 @@ std::vector<Key> readStore(int root)
                 (path.size() == prefix.size() || path[prefix.size()] == '\\')) {
                 keys.push_back(Key{normalisedPath(path.substr(prefix.size())), {}});
             } else {
-                keys.push_back(Key{std::string("\x01"), {}});   // another root: never matched
+                keys.push_back(Key{std::string("\x01"), {}});  // another root: never matched
             }
             continue;
         }
@@ -314,8 +314,8 @@ std::vector<std::string> profileList(const char* section)
 {
     std::vector<char> buffer(65536);
     std::string file = odbcInstFile();
-    UInt32 n = winProfile_getString(section, nullptr, "", buffer.data(), static_cast<UInt32>(buffer.size()),
-                                    file.c_str());
+    UInt32 n =
+        winProfile_getString(section, nullptr, "", buffer.data(), static_cast<UInt32>(buffer.size()), file.c_str());
     std::vector<std::string> items;
     for (UInt32 i = 0; i < n;) {
         std::string item(buffer.data() + i);
@@ -369,7 +369,7 @@ bool lookUp(int root, const WChar* subKey, Key& out)
     return odbcKey(root, path, out);
 }
 
-} // namespace
+}  // namespace
 
 std::string winRegistry_storeFile(int root)
 {
@@ -398,8 +398,7 @@ UInt32 winRegistry_openKey(int root, const WChar* subKey)
     return lookUp(root, subKey, k) ? 0 : WINERROR_FILE_NOT_FOUND;
 }
 
-UInt32 winRegistry_queryValue(int root, const WChar* subKey, const WChar* name, UInt32* type, void* data,
-                              UInt32* bytes)
+UInt32 winRegistry_queryValue(int root, const WChar* subKey, const WChar* name, UInt32* type, void* data, UInt32* bytes)
 {
     if (!validRoot(root) || !subKey || (data && !bytes))
         return WINERROR_INVALID_PARAMETER;

@@ -26,7 +26,7 @@ int readNumbers(const char* text, UInt32 out[3])
     return n;
 }
 
-} // namespace
+}  // namespace
 
 UInt32 winSystem_getComputerName(std::string& name)
 {

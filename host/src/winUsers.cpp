@@ -40,7 +40,7 @@ std::vector<winUsers_Account> allAccounts()
     return list;
 }
 
-} // namespace
+}  // namespace
 
 bool winUsers_current(winUsers_Account* account)
 {

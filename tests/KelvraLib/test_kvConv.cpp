@@ -294,21 +294,29 @@ TEST_F(kvConvLocale, StepDecoderAgreesWithTheWholeText)
         {"plain", u"plain"},
         {"caf\xC3\xA9", u"caf\u00e9"},
         {"\xE2\x82\xAC", u"\u20ac"},
-        {"a\xF0\x9F\x98\x80" "b", u"a\U0001F600b"},       // 4 bytes, a pair
-        {"\xEF\xBF\xBD", u"\uFFFD"},                    // a real U+FFFD
-        {"\xE2\x82", u"\uFFFD\uFFFD"},                   // cut short by the end
-        {"\xE2\x82" "A", u"\uFFFD\uFFFDA"},              // by an ASCII byte
-        {"\xE2\xE2\x82\xAC", u"\uFFFD\u20ac"},          // by a new sequence
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         u"a\U0001F600b"},              // 4 bytes, a pair
+        {"\xEF\xBF\xBD", u"\uFFFD"},    // a real U+FFFD
+        {"\xE2\x82", u"\uFFFD\uFFFD"},  // cut short by the end
+        {"\xE2\x82"
+         "A",
+         u"\uFFFD\uFFFDA"},                     // by an ASCII byte
+        {"\xE2\xE2\x82\xAC", u"\uFFFD\u20ac"},  // by a new sequence
         {"\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                   // overlong "/"
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong "/"
         {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"\xF0\x82\x82\xAC", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong euro
-        {"\xED\xA0\x80" "x", u"\uFFFD\uFFFD\uFFFDx"},   // U+D800 encoded
+        {"\xED\xA0\x80"
+         "x",
+         u"\uFFFD\uFFFD\uFFFDx"},                                               // U+D800 encoded
         {"\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // a pair encoded
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},                      // beyond U+10FFFF
         {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"\x80\xBF" "a", u"\uFFFD\uFFFDa"},              // continuations alone
-        {"caf\xE9", u"caf\uFFFD"},                       // Latin-1
+        {"\x80\xBF"
+         "a",
+         u"\uFFFD\uFFFDa"},         // continuations alone
+        {"caf\xE9", u"caf\uFFFD"},  // Latin-1
         {"\xE9t\xE9\xFF\xA0", u"\uFFFDt\uFFFD\uFFFD\uFFFD"},
     };
     for (const char* locale : {"C", "en_US.ISO-8859-1", "en_US.UTF-8"}) {

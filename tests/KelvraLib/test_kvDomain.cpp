@@ -29,10 +29,7 @@ protected:
         gethostname(name, sizeof name - 1);
         host = std::string(name).substr(0, std::string(name).find('.'));
     }
-    void TearDown() override
-    {
-        unsetenv("TRELVAMOND_PASSWD");
-    }
+    void TearDown() override { unsetenv("TRELVAMOND_PASSWD"); }
     // The password file: fixed users and the process's own user under the
     // given account name and comment (replacing a fixed user of its uid).
     void users(const std::string& me, const std::string& myComment)
@@ -65,7 +62,7 @@ TEST_F(Users, LoginNameIsTheDisplayNameOrTheAccountWithoutDomain)
     char name[64];
     EXPECT_EQ(0, kvDomain_getCurrentLoginName(name, sizeof name));
     EXPECT_STREQ("Kate Miller", name);
-    EXPECT_EQ(234, kvDomain_getCurrentLoginName(name, 5));   // does not fit
+    EXPECT_EQ(234, kvDomain_getCurrentLoginName(name, 5));  // does not fit
     EXPECT_STREQ("", name);
 
     // No display name: "COMPUTER\kmiller" loses its domain part.
@@ -131,7 +128,7 @@ TEST_F(Users, AllNormalAccountsWithFullNames)
         expected += "anna=;";
     if (uid == 0 || (uid >= 1000 && uid < 60000))
         expected += "kmiller=Kate Miller;";
-    EXPECT_EQ(expected, listed);   // system accounts and nobody left out
+    EXPECT_EQ(expected, listed);  // system accounts and nobody left out
     kvDomain_freeAllUsers(names, fullNames, count);
 
     // Either array may be omitted.
@@ -149,4 +146,4 @@ TEST_F(Users, AllNormalAccountsWithFullNames)
     kvDomain_freeAllUsers(nullptr, nullptr, 0);
 }
 
-} // namespace
+}  // namespace

@@ -8,9 +8,9 @@
 #include <gsf/gsf-meta-names.h>
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-timestamp.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-timestamp.h>
 #include <gsf/gsf-utils.h>
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ struct Entry
 {
     std::string name;
     bool storage;
-    std::string bytes;   // streams only
+    std::string bytes;  // streams only
 };
 
 // Writes a compound file with the given top-level entries (a storage gets one
@@ -114,9 +114,9 @@ protected:
         summary.fmtid = MSAPIFILE_FMTID_SummaryInformation;
         summary.codePage = 1252;
         msapiFile_Property created = prop(12, MSAPIFILE_VT_FILETIME);
-        created.value.fileTime = fileTime(1709622489, 45);   // 2024-03-05 07:08:09.045 UTC
+        created.value.fileTime = fileTime(1709622489, 45);  // 2024-03-05 07:08:09.045 UTC
         msapiFile_Property saved = prop(13, MSAPIFILE_VT_FILETIME);
-        saved.value.fileTime = fileTime(1700000000, 123);    // 2023-11-14 22:13:20.123 UTC
+        saved.value.fileTime = fileTime(1700000000, 123);  // 2023-11-14 22:13:20.123 UTC
         msapiFile_Property author = prop(4, MSAPIFILE_VT_LPSTR);
         author.value.text = u"Jos\u00e9";
         msapiFile_Property revision = prop(9, MSAPIFILE_VT_I4);
@@ -137,8 +137,8 @@ protected:
         {
             const char16_t* name;
             UInt16 type;
-        } named[] = {{u"created", MSAPIFILE_VT_LPWSTR}, {u"Scale", MSAPIFILE_VT_R8}, {u"Checked", MSAPIFILE_VT_BOOL},
-                     {u"Count", MSAPIFILE_VT_I2},       {u"Blob", MSAPIFILE_VT_BLOB}, {u"Unsigned", MSAPIFILE_VT_UI4},
+        } named[] = {{u"created", MSAPIFILE_VT_LPWSTR}, {u"Scale", MSAPIFILE_VT_R8},    {u"Checked", MSAPIFILE_VT_BOOL},
+                     {u"Count", MSAPIFILE_VT_I2},       {u"Blob", MSAPIFILE_VT_BLOB},   {u"Unsigned", MSAPIFILE_VT_UI4},
                      {u"Twice", MSAPIFILE_VT_LPWSTR},   {u"Twice", MSAPIFILE_VT_LPWSTR}};
         UInt32 id = 2;
         for (const auto& n : named) {
@@ -158,8 +158,7 @@ protected:
         std::string file = path("design.dgn");
         writeCompound(file, {{"Dgn-Md", true, ""},
                              {"\005SummaryInformation", false, msapiFile_buildPropertySetStream({summary})},
-                             {"\005DocumentSummaryInformation", false,
-                              msapiFile_buildPropertySetStream({doc, user})}});
+                             {"\005DocumentSummaryInformation", false, msapiFile_buildPropertySetStream({doc, user})}});
         return file;
     }
 };
@@ -228,10 +227,10 @@ TEST_F(DesignFiles, PropertiesOfEverySetAsText)
         int found;
         const char* text;
     } cases[] = {
-        {"Author", 1, "Jos\xc3\xa9"},                // narrow text in the set's code page
+        {"Author", 1, "Jos\xc3\xa9"},  // narrow text in the set's code page
         {"Revision Number", 1, "-17"},
-        {"Title", 1, ""},                           // a summary name the file lacks
-        {"title", 0, ""},                           // names are exact
+        {"Title", 1, ""},  // a summary name the file lacks
+        {"title", 0, ""},  // names are exact
         {"Company", 1, "Kelvra \xc3\x86"},
         {"LinksUpToDate", 1, "TRUE"},
         {"Manager", 1, ""},
@@ -241,7 +240,7 @@ TEST_F(DesignFiles, PropertiesOfEverySetAsText)
         {"Count", 1, "-3"},
         {"Blob", 1, "(VT_BLOB)"},
         {"Unsigned", 1, "(Unhandled type: 0x00000013)"},
-        {"Twice", 1, "second"},                     // the later property of a name wins
+        {"Twice", 1, "second"},  // the later property of a name wins
         {"Nothing", 0, ""},
     };
     for (const auto& c : cases) {
@@ -282,7 +281,7 @@ TEST_F(DesignFiles, DamagedPropertySetsAreRefusedNotRead)
     summary.properties = {title};
     std::string stream = msapiFile_buildPropertySetStream({summary});
     std::string oversized = stream;
-    oversized[48] = '\x7f';   // the section size
+    oversized[48] = '\x7f';  // the section size
     std::string longString = stream;
     size_t at = longString.find("T\0i\0t\0l\0e", 0);
     ASSERT_NE(std::string::npos, at);
@@ -319,7 +318,7 @@ TEST_F(DesignFiles, PropertySetsWrittenByLibgsfAreRead)
     gsf_init();
     GsfDocMetaData* meta = gsf_doc_meta_data_new();
     GsfTimestamp* ts = gsf_timestamp_new();
-    gsf_timestamp_set_time(ts, 1709622489);   // 2024-03-05 07:08:09 UTC
+    gsf_timestamp_set_time(ts, 1709622489);  // 2024-03-05 07:08:09 UTC
     GValue* created = g_new0(GValue, 1);
     g_value_init(created, GSF_TIMESTAMP_TYPE);
     gsf_timestamp_to_value(ts, created);
@@ -344,8 +343,8 @@ TEST_F(DesignFiles, PropertySetsWrittenByLibgsfAreRead)
     gsf_output_close(storage);
     g_object_unref(storage);
     for (int doc = 0; doc < 2; ++doc) {
-        GsfOutput* s = gsf_outfile_new_child(root, doc ? "\005DocumentSummaryInformation" : "\005SummaryInformation",
-                                             FALSE);
+        GsfOutput* s =
+            gsf_outfile_new_child(root, doc ? "\005DocumentSummaryInformation" : "\005SummaryInformation", FALSE);
         ASSERT_TRUE(gsf_doc_meta_data_write_to_msole(meta, s, doc ? TRUE : FALSE));
         gsf_output_close(s);
         g_object_unref(s);
@@ -374,7 +373,7 @@ TEST_F(DesignFiles, FileExistsFindsFilesFoldersAndPatterns)
     std::ofstream(file) << "x";
     EXPECT_EQ(1, kvFile_fileExists(file.c_str()));
     EXPECT_EQ(1, kvFile_fileExists(dir.c_str()));
-    EXPECT_EQ(1, kvFile_fileExists(path("*.dgn").c_str()));   // without regard to case
+    EXPECT_EQ(1, kvFile_fileExists(path("*.dgn").c_str()));  // without regard to case
     EXPECT_EQ(1, kvFile_fileExists(path("R??d.*").c_str()));
     EXPECT_EQ(1, kvFile_fileExists((dir + "\\Road.DGN").c_str()));
     EXPECT_EQ(0, kvFile_fileExists(path("*.cel").c_str()));
@@ -391,4 +390,4 @@ TEST(kvFile_isDeviceRemote, NetworkPathsOnly)
     EXPECT_EQ(0, kvFile_isDeviceRemote(nullptr));
 }
 
-} // namespace
+}  // namespace

@@ -44,7 +44,8 @@ protected:
         if (!d)
             return files;
         while (dirent* e = readdir(d))
-            if (std::string(e->d_name).size() > 4 && std::string(e->d_name).substr(std::string(e->d_name).size() - 4) == ".eml")
+            if (std::string(e->d_name).size() > 4 &&
+                std::string(e->d_name).substr(std::string(e->d_name).size() - 4) == ".eml")
                 files.push_back(dir + "/outbox/" + e->d_name);
         closedir(d);
         return files;
@@ -118,7 +119,7 @@ TEST_F(Outbox, LongSubjectsAreCutAtACharacter)
     std::string report = dir + "/r.txt";
     std::ofstream(report) << "x";
     std::string subject(258, 'a');
-    subject += "\xc3\xa9\xc3\xa9";   // the first é straddles byte 259
+    subject += "\xc3\xa9\xc3\xa9";  // the first é straddles byte 259
     EXPECT_EQ(0, kvMAPI_sendFileToMailRecipient(nullptr, report.c_str(), subject.c_str(), nullptr));
     std::vector<std::string> files = messages();
     ASSERT_EQ(1u, files.size());
@@ -126,4 +127,4 @@ TEST_F(Outbox, LongSubjectsAreCutAtACharacter)
     EXPECT_NE(std::string::npos, eml.find("Subject: " + std::string(258, 'a') + "\r\n"));
 }
 
-} // namespace
+}  // namespace

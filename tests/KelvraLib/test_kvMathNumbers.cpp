@@ -79,8 +79,7 @@ struct TrimCase
 };
 
 class KvMathTrim : public ::testing::TestWithParam<TrimCase>
-{
-};
+{};
 
 TEST_P(KvMathTrim, NarrowAndWide)
 {
@@ -177,4 +176,4 @@ TEST(KvMathNumbers, SortPoints)
     EXPECT_EQ(kvMath_sortPoints(nullptr, 4, 1), 0);
 }
 
-} // namespace
+}  // namespace

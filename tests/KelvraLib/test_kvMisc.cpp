@@ -35,8 +35,8 @@ TEST_F(Release, OlderReleasesGiveTheirFixedNumbers)
         const char* release;
         UInt32 major, minor, build;
     } cases[] = {
-        {"6.3", 8, 1, 9600}, {"6.2", 8, 0, 9200}, {"6.1", 7, 0, 7601},
-        {"6.1.1", 7, 0, 7601}, {"6.0", 6, 0, 6002}, {"5.2", 5, 1, 2600}, {"5.1", 5, 1, 2600},
+        {"6.3", 8, 1, 9600}, {"6.2", 8, 0, 9200}, {"6.1", 7, 0, 7601}, {"6.1.1", 7, 0, 7601},
+        {"6.0", 6, 0, 6002}, {"5.2", 5, 1, 2600}, {"5.1", 5, 1, 2600},
     };
     for (const auto& c : cases) {
         setenv("TRELVAMOND_OS_RELEASE", c.release, 1);
@@ -72,7 +72,6 @@ TEST_F(Release, CurrentReleaseReadsTheCoreFileVersion)
     EXPECT_EQ(0, kvMisc_getWindowsVersion(&major, &minor, &build));
     EXPECT_EQ(0u, major + minor + build);
     EXPECT_EQ(0x8000, kvMisc_getWindowsVersion(nullptr, nullptr, nullptr));
-
 }
 
 TEST_F(Release, WithoutSettingsWindows10OnEveryMachine)
@@ -160,7 +159,7 @@ TEST(kvMisc_buffers, ShrinkUntilTheRequestCanBeMet)
     void* big = kvMisc_callocBuffer(huge, &got);
     ASSERT_NE(nullptr, big);
     EXPECT_LT(got, huge);
-    EXPECT_EQ(0u, huge % got);                  // a power-of-two fraction
+    EXPECT_EQ(0u, huge % got);  // a power-of-two fraction
     EXPECT_EQ(0u, got & (got - 1));
     EXPECT_EQ(0, kvMisc_freeBuffer(&big));
     EXPECT_EQ(nullptr, big);
@@ -176,7 +175,7 @@ TEST(kvMisc_buffers, ShrinkUntilTheRequestCanBeMet)
     EXPECT_LT(got, huge);
     EXPECT_EQ('k', static_cast<char*>(bigger)[0]);
     EXPECT_EQ(0, kvMisc_freeBuffer(&bigger));
-    EXPECT_EQ(0x8000, kvMisc_freeBuffer(&bigger));   // already null
+    EXPECT_EQ(0x8000, kvMisc_freeBuffer(&bigger));  // already null
     EXPECT_EQ(0x8000, kvMisc_freeBuffer(nullptr));
     void* fresh = kvMisc_reallocBuffer(nullptr, 16, nullptr);
     ASSERT_NE(nullptr, fresh);
@@ -208,4 +207,4 @@ TEST(kvMath_convert64BitToStringA, DecimalTextKeepsTheSign)
     EXPECT_EQ(0x8000, kvMath_convert64BitToStringA(nullptr, 1));
 }
 
-} // namespace
+}  // namespace

@@ -25,10 +25,7 @@ protected:
         dir = temp.str();
         file = dir + "/setup.ini";
     }
-    void TearDown() override
-    {
-        unsetenv("windir");
-    }
+    void TearDown() override { unsetenv("windir"); }
     std::string content() const
     {
         std::ifstream in(file, std::ios::binary);
@@ -40,15 +37,16 @@ protected:
 
 TEST_F(Profile, ReadsValuesDefaultsAndLists)
 {
-    std::ofstream(file, std::ios::binary) << "; installer settings\r\n[Install]\r\n Path = C:\\Program Files\\Kelvra \r\n"
-                                             "Quoted=\"  spaced  \"\r\n[Other]\r\nPath=elsewhere\r\n";
+    std::ofstream(file, std::ios::binary)
+        << "; installer settings\r\n[Install]\r\n Path = C:\\Program Files\\Kelvra \r\n"
+           "Quoted=\"  spaced  \"\r\n[Other]\r\nPath=elsewhere\r\n";
     char out[64];
     EXPECT_EQ(23, kvProfile_getProfileString("install", "PATH", "none", out, 64, file.c_str()));
     EXPECT_STREQ("C:\\Program Files\\Kelvra", out);
     EXPECT_EQ(10, kvProfile_getProfileString("Install", "Quoted", "", out, 64, file.c_str()));
     EXPECT_STREQ("  spaced  ", out);
     EXPECT_EQ(4, kvProfile_getProfileString("Install", "Missing", "none  ", out, 64, file.c_str()));
-    EXPECT_STREQ("none", out);   // the default loses its trailing blanks
+    EXPECT_STREQ("none", out);  // the default loses its trailing blanks
     EXPECT_EQ(5, kvProfile_getProfileString("Install", "Path", "", out, 6, file.c_str()));
     EXPECT_STREQ("C:\\Pr", out);
     EXPECT_EQ(7, kvProfile_getProfileString("Nope", "Path", "default", out, 64, (dir + "/missing.ini").c_str()));
@@ -84,4 +82,4 @@ TEST_F(Profile, WritesKeysSectionsAndNewFiles)
     EXPECT_EQ(1, kvProfile_getProfileString("A", "B", "", out, 64, (dir + "/win.ini").c_str()));
 }
 
-} // namespace
+}  // namespace

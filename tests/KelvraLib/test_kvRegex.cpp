@@ -14,7 +14,7 @@ TEST(kvRegex_create, UnclosedParenthesisGivesPcreMessage)
     memset(error, 'x', sizeof error);
     EXPECT_EQ(nullptr, kvRegex_create("(ROAD", 0, 0, error));
     EXPECT_STREQ("missing )", error);
-    EXPECT_EQ(nullptr, kvRegex_create("(ROAD", 0, 0, nullptr)); // no buffer: nothing written
+    EXPECT_EQ(nullptr, kvRegex_create("(ROAD", 0, 0, nullptr));  // no buffer: nothing written
     EXPECT_EQ(nullptr, kvRegex_create(nullptr, 0, 0, error));
 }
 
@@ -28,18 +28,14 @@ TEST(kvRegex_matchString, AnchorsCaseAndOptions)
         const char* subject;
         int expected;
     } cases[] = {
-        {"^ROAD", 0, 0, "ROADWAY", 1},
-        {"^ROAD", 0, 0, "BROAD", 0},
-        {"OAD", 0, 0, "BROADWAY", 1},
-        {"road", 1, 0, "BROADWAY", 1},
-        {"road", 0, 0, "BROADWAY", 0},
-        {"OAD", 0, PCRE_ANCHORED, "BROAD", 0}, // option bits pass through
-        {"^.$", 0, 0, "\xc3\xa9", 1},          // UTF-8 mode: one character
-        {".", 0, 0, "\xff", 0},                // not UTF-8: never matches
+        {"^ROAD", 0, 0, "ROADWAY", 1}, {"^ROAD", 0, 0, "BROAD", 0},
+        {"OAD", 0, 0, "BROADWAY", 1},  {"road", 1, 0, "BROADWAY", 1},
+        {"road", 0, 0, "BROADWAY", 0}, {"OAD", 0, PCRE_ANCHORED, "BROAD", 0},  // option bits pass through
+        {"^.$", 0, 0, "\xc3\xa9", 1},                                          // UTF-8 mode: one character
+        {".", 0, 0, "\xff", 0},                                                // not UTF-8: never matches
         {"^$", 0, 0, "", 1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         pcre* regex = kvRegex_create(c.pattern, c.caseless, c.options, nullptr);
         ASSERT_NE(nullptr, regex) << c.pattern;
         EXPECT_EQ(c.expected, kvRegex_matchString(regex, c.subject)) << c.pattern << " / " << c.subject;
@@ -74,4 +70,4 @@ TEST(kvRegex_matchStringW, ConvertsInTheLocale)
     kvRegex_destroy(empty);
 }
 
-} // namespace
+}  // namespace

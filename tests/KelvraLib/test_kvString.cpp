@@ -69,7 +69,7 @@ TEST(kvString_copy, BoundedCopiesAndNarrowCopies)
     EXPECT_EQ(2, kvString_copyNA(out, "ab", 10));
     EXPECT_STREQ("ab", out);
     EXPECT_EQ(0, kvString_copyNA(out, "ab", 0));
-    EXPECT_STREQ("ab", out);   // nothing written
+    EXPECT_STREQ("ab", out);  // nothing written
     EXPECT_EQ(0, kvString_copyNA(nullptr, "ab", 2));
     WChar w[8];
     EXPECT_EQ(2, kvString_copyNW(w, u"\u00e9t\u00e9", 2));
@@ -111,7 +111,7 @@ TEST(kvString_compare, CaseInsensitiveComparesAndTheirEdges)
     EXPECT_EQ(-1, kvString_cmpSuffixNoCase(nullptr, ".dgn"));
     EXPECT_EQ(-1, kvString_cmpSuffixNoCase("x", ""));
     EXPECT_EQ(0, kvString_cmpSuffixNoCaseNA("abcXYZ", "qqxyz", 3));
-    EXPECT_NE(0, kvString_cmpSuffixNoCaseNA("yz", "xyz", 3));   // the shorter text whole
+    EXPECT_NE(0, kvString_cmpSuffixNoCaseNA("yz", "xyz", 3));  // the shorter text whole
     EXPECT_EQ(0, kvString_cmpSuffixNoCaseNW(u"file.CEL", u"lib.cel", 4));
 }
 
@@ -119,7 +119,7 @@ TEST(kvString_search, FindsWithinTheFirstNCharacters)
 {
     const char* text = "Feature ROAD_Edge";
     EXPECT_EQ(text + 8, kvString_strNoCaseA(text, "road"));
-    EXPECT_EQ(nullptr, kvString_strNoCaseNA(text, "road", 10));   // not wholly within 10
+    EXPECT_EQ(nullptr, kvString_strNoCaseNA(text, "road", 10));  // not wholly within 10
     EXPECT_EQ(text + 8, kvString_strNoCaseNA(text, "road", 12));
     EXPECT_EQ(nullptr, kvString_strNoCaseNA(text, "road", 0));
     EXPECT_EQ(nullptr, kvString_strNoCaseA(text, nullptr));
@@ -142,13 +142,20 @@ TEST(kvString_classes, AllOrAnyCharacter)
         const char* text;
         int all, expected;
     } cases[] = {
-        {kvString_isAlpha, "Road", 1, 1},        {kvString_isAlpha, "Road1", 1, 0},
-        {kvString_isAlpha, "12a", 0, 1},         {kvString_isAlpha, "123", 0, 0},
-        {kvString_isAlpha, "caf\xc3\xa9", 1, 0}, {kvString_isAlphaNumeric, "A12", 1, 1},
-        {kvString_isAlphaNumeric, "A-1", 1, 0},  {kvString_isPrintable, "ok ~", 1, 1},
-        {kvString_isPrintable, "tab\there", 1, 0}, {kvString_isPrintable, "\x7f", 0, 0},
-        {kvString_isPrintable, "\xff", 0, 0},    {kvString_isPrintable, "\xc3\xa9", 1, 1},
-        {kvString_isAlpha, "", 0, 0},            {kvString_isAlpha, nullptr, 1, 0},
+        {kvString_isAlpha, "Road", 1, 1},
+        {kvString_isAlpha, "Road1", 1, 0},
+        {kvString_isAlpha, "12a", 0, 1},
+        {kvString_isAlpha, "123", 0, 0},
+        {kvString_isAlpha, "caf\xc3\xa9", 1, 0},
+        {kvString_isAlphaNumeric, "A12", 1, 1},
+        {kvString_isAlphaNumeric, "A-1", 1, 0},
+        {kvString_isPrintable, "ok ~", 1, 1},
+        {kvString_isPrintable, "tab\there", 1, 0},
+        {kvString_isPrintable, "\x7f", 0, 0},
+        {kvString_isPrintable, "\xff", 0, 0},
+        {kvString_isPrintable, "\xc3\xa9", 1, 1},
+        {kvString_isAlpha, "", 0, 0},
+        {kvString_isAlpha, nullptr, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.test(c.text, c.all)) << (c.text ? c.text : "(null)");
@@ -217,10 +224,18 @@ TEST(kvString_symbolsToAlpha, FeetInchesAndOtherSymbols)
     char out[64];
     EXPECT_EQ(10, kvString_symbolsToAlpha(out, "10'-6\" x", 0));
     EXPECT_STREQ("10ft-6in x", out);
-    EXPECT_EQ(3, kvString_symbolsToAlpha(out, "\xb0" "C\t", 0));
+    EXPECT_EQ(3, kvString_symbolsToAlpha(out,
+                                         "\xb0"
+                                         "C\t",
+                                         0));
     EXPECT_STREQ("?C?", out);
-    EXPECT_EQ(3, kvString_symbolsToAlpha(out, "\xb0" "C\t", 1));
-    EXPECT_STREQ("\xb0" "C?", out);
+    EXPECT_EQ(3, kvString_symbolsToAlpha(out,
+                                         "\xb0"
+                                         "C\t",
+                                         1));
+    EXPECT_STREQ("\xb0"
+                 "C?",
+                 out);
     EXPECT_EQ(0, kvString_symbolsToAlpha(out, nullptr, 0));
 }
 
@@ -244,7 +259,7 @@ TEST(kvString_truncate, CutsWithDotsOrContinuation)
     EXPECT_STREQ("ABCDEFG...", out);
     EXPECT_EQ(5, kvString_truncate(out, "ABCDE", nullptr, 10));
     EXPECT_STREQ("ABCDE", out);
-    EXPECT_EQ(10, kvString_truncate(out, "ABCDEFGHIJ", nullptr, 10));   // exactly N: unchanged
+    EXPECT_EQ(10, kvString_truncate(out, "ABCDEFGHIJ", nullptr, 10));  // exactly N: unchanged
     EXPECT_STREQ("ABCDEFGHIJ", out);
     EXPECT_EQ(8, kvString_truncate(out, "ABCDEFGHIJKL", " >>", 8));
     EXPECT_STREQ("ABCDE >>", out);
@@ -259,7 +274,7 @@ TEST(kvStringCat_padWithChars, NeverReachesTheBufferSize)
     EXPECT_STREQ("abcdef...", text);
     EXPECT_EQ(0, kvStringCat_padWithChars(text, '.', 2, 10));
     EXPECT_STREQ("abcdef...", text);
-    EXPECT_GT(0, kvStringCat_padWithChars(text, '.', 2, 5));   // already longer: below 0
+    EXPECT_GT(0, kvStringCat_padWithChars(text, '.', 2, 5));  // already longer: below 0
     EXPECT_STREQ("abcdef...", text);
     char small[10] = "ab";
     EXPECT_EQ(2, kvStringCat_padWithChars(small, '-', 2, 10));
@@ -285,10 +300,10 @@ TEST(FilterNonANSIWChar, CharactersWithoutOneByteBecomeTilde)
     EXPECT_EQ(std::u16string(u"caf\u00e9 ~ ~ ~~"), std::u16string(text));
     setlocale(LC_ALL, "en_US.UTF-8");
     WChar utf8[] = u"a\u00e9";
-    FilterNonANSIWChar(utf8);   // two bytes in UTF-8
+    FilterNonANSIWChar(utf8);  // two bytes in UTF-8
     EXPECT_EQ(std::u16string(u"a~"), std::u16string(utf8));
     FilterNonANSIWChar(nullptr);
     setlocale(LC_ALL, "C");
 }
 
-} // namespace
+}  // namespace

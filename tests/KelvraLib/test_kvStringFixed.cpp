@@ -63,9 +63,8 @@ TEST(KvStringFixed, WideAppendUsesTheWindowsFormatConventions)
     EXPECT_EQ(std::u16string(list), u"Key=val 5 1099511627776");
     list[0] = 0;
     ASSERT_NE(setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
-    EXPECT_EQ(kvStringFixed_listAppendW(list, u"%hs|%ls|%5.2f|%-4d|%04x|%c%%", "v\xc3\xa4l", u"w", 3.14159, 7, 255,
-                                        u'z'),
-              0);
+    EXPECT_EQ(
+        kvStringFixed_listAppendW(list, u"%hs|%ls|%5.2f|%-4d|%04x|%c%%", "v\xc3\xa4l", u"w", 3.14159, 7, 255, u'z'), 0);
     setlocale(LC_ALL, "C");
     EXPECT_EQ(std::u16string(list), u"V\u00e4l|w| 3.14|7   |00ff|z%");
     WChar more[64] = u"\u00e9t\u00e9";
@@ -238,4 +237,4 @@ TEST(KvStringDynamic, FormattedAppendHoldsAtMost1023Characters)
     kvStringDynamic_freeA(&text);
 }
 
-} // namespace
+}  // namespace

@@ -63,8 +63,7 @@ struct SameCase
 };
 
 class KvListsAreSame : public ::testing::TestWithParam<SameCase>
-{
-};
+{};
 
 TEST_P(KvListsAreSame, Compares)
 {
@@ -77,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KvListsAreSame,
     ::testing::Values(
         // In order: the first difference decides even when later members agree.
-        SameCase{"a,b,c", "a,x,c", 0, 0, 0}, SameCase{"a, b ,c", "a,b,c", 0, 0, 1},
-        SameCase{"c,a,b", "a,b,c", 0, 0, 0},
+        SameCase{"a,b,c", "a,x,c", 0, 0, 0}, SameCase{"a, b ,c", "a,b,c", 0, 0, 1}, SameCase{"c,a,b", "a,b,c", 0, 0, 0},
         // In any order.
         SameCase{"c,a,b", "a,b,c", 0, 1, 1}, SameCase{"a,b", "b,a,c", 0, 1, 0}, SameCase{"a,b,c", "b,a", 0, 1, 0},
         // Extra members of the second list make the lists differ in order too.
@@ -100,7 +98,7 @@ TEST(KvNumericRange, ValidMembers)
 {
     int low = 0, high = 0, isRange = 7;
     EXPECT_EQ(kvString_isValidNumericRangeA("-5--3", 1, &low, &high, &isRange), 1);
-    EXPECT_EQ(low, 0);   // -5 is below the entry low 0, which stays
+    EXPECT_EQ(low, 0);  // -5 is below the entry low 0, which stays
     EXPECT_EQ(high, -3);
     EXPECT_EQ(isRange, 1);
 
@@ -255,8 +253,8 @@ TEST(KvStringAsList, IsNumericRange)
 TEST(KvStringAsList, MatchStringInAlphaNumericRange)
 {
     int low = 0, high = 0, isRange = 0;
-    EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeA("10-20,A*", "15", 1, " ", " ", nullptr, ",", "\"",
-                                                             &low, &high, &isRange, 1),
+    EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeA("10-20,A*", "15", 1, " ", " ", nullptr, ",", "\"", &low,
+                                                             &high, &isRange, 1),
               1);
     EXPECT_EQ(low, 10);
     EXPECT_EQ(high, 20);
@@ -292,8 +290,8 @@ TEST(KvStringAsList, MatchStringInAlphaNumericRange)
     EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeA(nullptr, "1", 1, nullptr, nullptr, nullptr, ",", nullptr,
                                                              nullptr, nullptr, &isRange, 1),
               0);
-    EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeA("1", nullptr, 1, nullptr, nullptr, nullptr, ",",
-                                                             nullptr, nullptr, nullptr, nullptr, 1),
+    EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeA("1", nullptr, 1, nullptr, nullptr, nullptr, ",", nullptr,
+                                                             nullptr, nullptr, nullptr, 1),
               0);
 }
 
@@ -311,8 +309,8 @@ TEST(KvStringAsList, MatchStringInAlphaNumericRangeWide)
     EXPECT_EQ(low, -9);
     EXPECT_EQ(high, -2);
     EXPECT_EQ(isRange, 1);
-    EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeW(u"-9--2; Lev*", u"Level 3", 1, u" ", u" ", nullptr,
-                                                             u";", nullptr, nullptr, nullptr, &isRange, 1),
+    EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeW(u"-9--2; Lev*", u"Level 3", 1, u" ", u" ", nullptr, u";",
+                                                             nullptr, nullptr, nullptr, &isRange, 1),
               1);
     EXPECT_EQ(isRange, 0);
     EXPECT_EQ(kvStringAsList_matchStringInAlphaNumericRangeW(u"-9--2; Lev*", u"Block", 1, u" ", u" ", nullptr, u";",
@@ -320,4 +318,4 @@ TEST(KvStringAsList, MatchStringInAlphaNumericRangeWide)
               0);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ struct MatchCase
 };
 
 class KvWildcardMatch : public ::testing::TestWithParam<MatchCase>
-{
-};
+{};
 
 TEST_P(KvWildcardMatch, MatchesLikeTheNarrowAndWideExtForms)
 {
@@ -277,4 +276,4 @@ TEST(KvWildcard, CompareLogicalNames)
     EXPECT_EQ(kvString_CompareLogicalNames("abc", nullptr, 0, ','), 0);
 }
 
-} // namespace
+}  // namespace

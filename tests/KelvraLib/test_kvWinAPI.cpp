@@ -25,8 +25,8 @@
 
 namespace {
 
-using testSupport::wide;
 using testSupport::readFile;
+using testSupport::wide;
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -93,7 +93,7 @@ TEST_F(kvWinAPI_folders, ShellFoldersComeFromTheirVariablesOrXdg)
 
     setEnv("ProgramData", path("common/"));
     EXPECT_EQ(0, kvWinAPI_fileGetAllUsersAppDataPath(folder));
-    EXPECT_EQ(wide(path("common")), std::u16string(folder));   // no trailing separator
+    EXPECT_EQ(wide(path("common")), std::u16string(folder));  // no trailing separator
 
     setEnv("ProgramFiles", path("programs"));
     EXPECT_EQ(0, kvWinAPI_fileGetProgramFilesPath(folder));
@@ -155,7 +155,7 @@ TEST_F(kvWinAPI_makeDirectory_, CreatesMissingLevelsFromTheTop)
     EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one/two")).c_str()));
     EXPECT_TRUE(isFolder(path("one")));
     EXPECT_TRUE(isFolder(path("one/two")));
-    EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one/two")).c_str()));   // existing
+    EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one/two")).c_str()));  // existing
     // Backslashes separate too, and a trailing one is allowed.
     EXPECT_EQ(0, kvWinAPI_makeDirectory(wide(path("one\\three\\four\\")).c_str()));
     EXPECT_TRUE(isFolder(path("one/three/four")));
@@ -168,7 +168,7 @@ TEST_F(kvWinAPI_makeDirectory_, CreatesMissingLevelsFromTheTop)
     // A file in the way: the C runtime's error number.
     writeFile(path("file"), "x");
     EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(wide(path("file")).c_str()));
-    EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(wide(path("file/sub")).c_str()));   // the parent cannot be made
+    EXPECT_EQ(EEXIST, kvWinAPI_makeDirectory(wide(path("file/sub")).c_str()));  // the parent cannot be made
 
     // Relative paths succeed only below an existing ancestor.
     char old[4096];
@@ -222,16 +222,15 @@ using kvWinAPI_registry = TempFolder;
 TEST_F(kvWinAPI_registry, RootNamesAndValueTypes)
 {
     setEnv("TRELVAMOND_REGISTRY", dir);
-    writeFile(path("HKLM.reg"),
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ODBC\\ODBCINST.INI\\SQLite3]\n"
-              "\"Driver\"=\"/usr/lib/libsqlite3odbc.so\"\n"
-              "\"UsageCount\"=dword:00000001\n");
+    writeFile(path("HKLM.reg"), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ODBC\\ODBCINST.INI\\SQLite3]\n"
+                                "\"Driver\"=\"/usr/lib/libsqlite3odbc.so\"\n"
+                                "\"UsageCount\"=dword:00000001\n");
     writeFile(path("HKCU.reg"), "[HKEY_CURRENT_USER\\Software\\Kelvra]\n\"Name\"=\"caf\xc3\xa9\"\n");
     const char16_t* key = u"SOFTWARE\\ODBC\\ODBCINST.INI\\SQLite3";
     WChar value[256];
     EXPECT_EQ(0, kvWinAPI_readRegistryValue(value, u"HKLM", key, u"Driver", 256, 2));
     EXPECT_EQ(u"/usr/lib/libsqlite3odbc.so", std::u16string(value));
-    EXPECT_EQ(0, kvWinAPI_readRegistryValue(value, u"HKLM", key, u"driver", 256, 1));   // names ignore case
+    EXPECT_EQ(0, kvWinAPI_readRegistryValue(value, u"HKLM", key, u"driver", 256, 1));  // names ignore case
     EXPECT_EQ(0, kvWinAPI_readRegistryValue(value, u"HKCU", u"Software\\Kelvra", u"Name", 256, 0));
     EXPECT_EQ(u"caf\u00e9", std::u16string(value));
 
@@ -240,7 +239,7 @@ TEST_F(kvWinAPI_registry, RootNamesAndValueTypes)
         EXPECT_EQ(0x8000, kvWinAPI_readRegistryValue(value, bad, key, u"Driver", 256, 2)) << AString(bad);
     EXPECT_EQ(0x8000, kvWinAPI_readRegistryValue(value, nullptr, key, u"Driver", 256, 2));
     for (const char16_t* root : {u"HKCR", u"HKCC", u"HKU"})
-        EXPECT_EQ(0x8000, kvWinAPI_readRegistryValue(value, root, key, u"Driver", 256, 2));   // no such key there
+        EXPECT_EQ(0x8000, kvWinAPI_readRegistryValue(value, root, key, u"Driver", 256, 2));  // no such key there
 
     // A DWORD value: 0, the output as it was.
     std::u16string before = u"previous";
@@ -263,7 +262,7 @@ TEST_F(kvWinAPI_registry, LongValuesAreCutAndTerminated)
         c = u'#';
     EXPECT_EQ(0, kvWinAPI_readRegistryValue(value, u"HKCU", u"Software\\Test", u"Digits", 6, 2));
     EXPECT_EQ(u"01234", std::u16string(value));
-    EXPECT_EQ(u'#', value[6]);   // nothing beyond the size
+    EXPECT_EQ(u'#', value[6]);  // nothing beyond the size
     // Shorter values are padded with zeros up to the size.
     WChar padded[8];
     for (WChar& c : padded)
@@ -320,12 +319,12 @@ TEST_F(kvWinAPI_streams, OpenModes)
 {
     std::string file = path("modes.txt");
     kvFileStream* h = nullptr;
-    EXPECT_EQ(0x8000, kvWinAPI_fopen(&h, file.c_str(), "r"));   // missing
+    EXPECT_EQ(0x8000, kvWinAPI_fopen(&h, file.c_str(), "r"));  // missing
     EXPECT_EQ(nullptr, h);
     EXPECT_EQ(0x8000, kvWinAPI_fopen(nullptr, file.c_str(), "w"));
     EXPECT_EQ(0x8000, kvWinAPI_fopen(&h, nullptr, "w"));
     EXPECT_EQ(0x8000, kvWinAPI_fopen(&h, file.c_str(), nullptr));
-    EXPECT_EQ(0x8000, kvWinAPI_fopen(&h, file.c_str(), "b"));   // no direction
+    EXPECT_EQ(0x8000, kvWinAPI_fopen(&h, file.c_str(), "b"));  // no direction
 
     // "w+" writes with truncation and cannot be read from.
     writeFile(file, "old content");
@@ -389,15 +388,15 @@ TEST_F(kvWinAPI_streams, ReadCountsBytesNotItems)
     EXPECT_EQ(32u, kvWinAPI_fread(buf, 8, 4, h));
     EXPECT_EQ(0, std::memcmp(buf, bytes.data(), 32));
     EXPECT_EQ(32, kvWinAPI_ftell(h));
-    EXPECT_EQ(8u, kvWinAPI_fread(buf, 8, 4, h));   // only 8 were left
+    EXPECT_EQ(8u, kvWinAPI_fread(buf, 8, 4, h));  // only 8 were left
     EXPECT_EQ(1, kvWinAPI_feof(h));
-    EXPECT_EQ(0u, kvWinAPI_fread(buf, 8, 1, h));    // at the end: nothing
+    EXPECT_EQ(0u, kvWinAPI_fread(buf, 8, 1, h));  // at the end: nothing
     EXPECT_EQ(-1, kvWinAPI_ftell(h));
-    EXPECT_EQ(0, kvWinAPI_fseek(h, -4, 2));          // clears the end state
+    EXPECT_EQ(0, kvWinAPI_fseek(h, -4, 2));  // clears the end state
     EXPECT_EQ(0, kvWinAPI_feof(h));
     EXPECT_EQ(36, kvWinAPI_ftell(h));
     EXPECT_EQ(36, kvWinAPI_fgetc(h));
-    EXPECT_EQ(0, kvWinAPI_fseek(h, 2, 7));           // unknown origin: nothing moves
+    EXPECT_EQ(0, kvWinAPI_fseek(h, 2, 7));  // unknown origin: nothing moves
     EXPECT_EQ(37, kvWinAPI_ftell(h));
     EXPECT_EQ(0, kvWinAPI_fseek(h, 1, 1));
     EXPECT_EQ(38, kvWinAPI_fgetc(h));
@@ -409,10 +408,10 @@ TEST_F(kvWinAPI_streams, WriteStringEndsLinesOnce)
     std::string file = path("lines.txt");
     kvFileStream* h = nullptr;
     ASSERT_EQ(0, kvWinAPI_fopen(&h, file.c_str(), "wb"));
-    EXPECT_EQ(4, kvWinAPI_writeString("abc", h, 1));        // "\n" added
-    EXPECT_EQ(5, kvWinAPI_writeString("def\n", h, 1));      // bare LF: one more "\n"
-    EXPECT_EQ(5, kvWinAPI_writeString("ghi\r\n", h, 1));    // CR LF: nothing added
-    EXPECT_EQ(2, kvWinAPI_writeString("\n", h, 1));         // under two characters
+    EXPECT_EQ(4, kvWinAPI_writeString("abc", h, 1));      // "\n" added
+    EXPECT_EQ(5, kvWinAPI_writeString("def\n", h, 1));    // bare LF: one more "\n"
+    EXPECT_EQ(5, kvWinAPI_writeString("ghi\r\n", h, 1));  // CR LF: nothing added
+    EXPECT_EQ(2, kvWinAPI_writeString("\n", h, 1));       // under two characters
     EXPECT_EQ(2, kvWinAPI_writeString("xy", h, 0));
     EXPECT_EQ(0, kvWinAPI_writeString(nullptr, h, 1));
     kvWinAPI_fclose(&h);
@@ -442,14 +441,14 @@ TEST_F(kvWinAPI_streams, LinesWithAndWithoutTheirFeed)
     EXPECT_EQ(buf, kvWinAPI_readString(buf, 8, h, 1));
     EXPECT_STREQ(" line\n", buf);
     EXPECT_EQ(buf, kvWinAPI_readString(buf, 64, h, 1));
-    EXPECT_STREQ("last", buf);   // no feed at the end of the file
+    EXPECT_STREQ("last", buf);  // no feed at the end of the file
     EXPECT_EQ(nullptr, kvWinAPI_readString(buf, 64, h, 1));
     kvWinAPI_fclose(&h);
 
     ASSERT_EQ(0, kvWinAPI_fopen(&h, file.c_str(), "r"));
     EXPECT_EQ(buf, kvWinAPI_fgets(buf, 64, h));
     EXPECT_STREQ("first", buf);
-    EXPECT_EQ(buf, kvWinAPI_fgets(buf, 7, h));   // six characters
+    EXPECT_EQ(buf, kvWinAPI_fgets(buf, 7, h));  // six characters
     EXPECT_STREQ("second", buf);
     EXPECT_EQ(buf, kvWinAPI_fgets(buf, 64, h));
     EXPECT_STREQ(" line", buf);
@@ -473,13 +472,15 @@ TEST_F(kvWinAPI_streams, WideStreamsInTheLocalesCodePage)
     std::string file = path("wide.txt");
     kvWFileStream* h = nullptr;
     ASSERT_EQ(0, kvWinAPI_wfopen(&h, wide(file).c_str(), u"w"));
-    EXPECT_EQ(7, kvWinAPI_writeWString(u"caf\u00e9", h, 1));   // 5 bytes + CR LF
+    EXPECT_EQ(7, kvWinAPI_writeWString(u"caf\u00e9", h, 1));  // 5 bytes + CR LF
     EXPECT_EQ(0, wprintfTo(h, u"%s|%S|%d|%I64u|%5.2f|%-4s|%c\n", u"\u00fcber", "nar", 42,
                            static_cast<unsigned long long>(1) << 40, 3.14159, u"ab", u'\u00e9'));
     EXPECT_EQ(0x8000, wprintfTo(h, u"%k"));
     EXPECT_EQ(0, kvWinAPI_wfclose(&h));
     EXPECT_EQ(nullptr, h);
-    EXPECT_EQ("caf\xc3\xa9\r\n\xc3\xbc" "ber|nar|42|1099511627776| 3.14|ab  |\xc3\xa9\r\n", readFile(file));
+    EXPECT_EQ("caf\xc3\xa9\r\n\xc3\xbc"
+              "ber|nar|42|1099511627776| 3.14|ab  |\xc3\xa9\r\n",
+              readFile(file));
 
     writeFile(file, "\xc3\xa9t\xc3\xa9\r\n\xf0\x9f\x98\x80\n");
     ASSERT_EQ(0, kvWinAPI_wfopen(&h, wide(file).c_str(), u"r"));
@@ -488,7 +489,7 @@ TEST_F(kvWinAPI_streams, WideStreamsInTheLocalesCodePage)
     EXPECT_EQ(line, kvWinAPI_readWString(line, 32, h, 1));
     EXPECT_EQ(u"t\u00e9\n", std::u16string(line));
     EXPECT_EQ(line, kvWinAPI_readWString(line, 32, h, 0));
-    EXPECT_EQ(u"\U0001F600", std::u16string(line));   // a surrogate pair
+    EXPECT_EQ(u"\U0001F600", std::u16string(line));  // a surrogate pair
     EXPECT_EQ(0, kvWinAPI_fgetwc(h));
     kvWinAPI_wfclose(&h);
 }
@@ -498,15 +499,16 @@ TEST_F(kvWinAPI_streams, WideStreamsReadBrokenBytesAsTheWholeTextDoes)
     // In UTF-8: Latin-1 é (E9) before "t", and E2 82 cut short by "A": each
     // byte is U+FFFD and the byte after it is kept.
     std::string file = path("broken.txt");
-    writeFile(file, "\xE9t\xE2\x82" "A\n\xC3");
+    writeFile(file, "\xE9t\xE2\x82"
+                    "A\n\xC3");
     kvWFileStream* h = nullptr;
     ASSERT_EQ(0, kvWinAPI_wfopen(&h, wide(file).c_str(), u"r"));
     WChar line[32];
     EXPECT_EQ(line, kvWinAPI_readWString(line, 32, h, 1));
     EXPECT_EQ(u"\uFFFDt\uFFFD\uFFFDA\n", std::u16string(line));
-    EXPECT_EQ(0xFFFD, kvWinAPI_fgetwc(h));   // cut short by the end
+    EXPECT_EQ(0xFFFD, kvWinAPI_fgetwc(h));  // cut short by the end
     EXPECT_EQ(0, kvWinAPI_fgetwc(h));
     kvWinAPI_wfclose(&h);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,8 @@ namespace {
 std::u16string errorText(int status)
 {
     WChar buffer[4096] = {0};
-    if (!tlDBWin_getErrorTextExW(buffer, 4096, status)) return u"<none>";
+    if (!tlDBWin_getErrorTextExW(buffer, 4096, status))
+        return u"<none>";
     return buffer;
 }
 
@@ -73,12 +74,13 @@ TEST_F(DBWin, AttachByDataSourceNameHasNoDriverName)
     EXPECT_STREQ("DSN=TrelvamondTest", active);
     char driver[256] = "x";
     EXPECT_EQ(0x8000, tlDBWin_getDriverName(driver));
-    int (*tests[])() = {tlDBWin_driverIsAS400,    tlDBWin_driverIsDBase,        tlDBWin_driverIsInformix,
-                        tlDBWin_driverIsMSAccess, tlDBWin_driverIsMSExcel,      tlDBWin_driverIsMSParadox,
-                        tlDBWin_driverIsMSSQL,    tlDBWin_driverIsMSText,       tlDBWin_driverIsMySQL,
-                        tlDBWin_driverIsOracle,   tlDBWin_driverIsPostgreSQL,   tlDBWin_driverIsSybase,
+    int (*tests[])() = {tlDBWin_driverIsAS400,       tlDBWin_driverIsDBase,      tlDBWin_driverIsInformix,
+                        tlDBWin_driverIsMSAccess,    tlDBWin_driverIsMSExcel,    tlDBWin_driverIsMSParadox,
+                        tlDBWin_driverIsMSSQL,       tlDBWin_driverIsMSText,     tlDBWin_driverIsMySQL,
+                        tlDBWin_driverIsOracle,      tlDBWin_driverIsPostgreSQL, tlDBWin_driverIsSybase,
                         tlDBWin_driverIsVisualFoxPro};
-    for (auto test : tests) EXPECT_EQ(0, test());
+    for (auto test : tests)
+        EXPECT_EQ(0, test());
     EXPECT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE IF NOT EXISTS d (v TEXT)"));
 }
 
@@ -128,7 +130,7 @@ TEST_F(DBWin, FailedAttachRecordsTheDriverManagersText)
     attachSample();
     int status = tlDBWin_attachDatabaseW(u"DRIVER={No Such Driver};Database=/tmp/x.db");
     EXPECT_EQ(-1, status);
-    EXPECT_EQ(0, tlDBWin_isConnected());   // the earlier database was detached first
+    EXPECT_EQ(0, tlDBWin_isConnected());  // the earlier database was detached first
     EXPECT_EQ(u"Can't open lib 'No Such Driver' : file not found\n"
               u"State:01000,Native:0,Origin:[unixODBC][Driver Manager]\n",
               errorText(-1));
@@ -145,12 +147,12 @@ TEST_F(DBWin, FailedAttachRecordsTheDriverManagersText)
 }
 
 // Cursor ids are numbered per process: this runs in a fresh one.
-#define FRESH_EXPECT(cond)                                                       \
-    do {                                                                         \
-        if (!(cond)) {                                                           \
+#define FRESH_EXPECT(cond)                                                           \
+    do {                                                                             \
+        if (!(cond)) {                                                               \
             std::cerr << "line " << __LINE__ << ": " #cond " is false" << std::endl; \
-            failures++;                                                          \
-        }                                                                        \
+            failures++;                                                              \
+        }                                                                            \
     } while (0)
 
 void cursorIdsFromAFreshStart()
@@ -224,14 +226,15 @@ TEST_F(DBWin, FetchingDeliversEveryValueAsTextWithTheColumnsDescription)
     for (auto& values : expected) {
         ASSERT_EQ(1, tlDBWin_fetchRowByIDW(&row, id));
         ASSERT_EQ(3, row.numColumns);
-        for (int c = 0; c < 2; ++c) EXPECT_EQ(std::u16string(values[c]), std::u16string(row.value[c]));
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(std::u16string(values[c]), std::u16string(row.value[c]));
         EXPECT_EQ(std::stod(std::string(row.value[2], row.value[2] + std::char_traits<char16_t>::length(row.value[2]))),
                   std::stod(std::string(values[2], values[2] + std::char_traits<char16_t>::length(values[2]))));
     }
     EXPECT_EQ(u"a", std::u16string(row.name[0]));
     EXPECT_EQ(u"n", std::u16string(row.name[1]));
-    EXPECT_EQ(4, row.type[1]);        // INTEGER
-    EXPECT_EQ(8, row.type[2]);        // DOUBLE
+    EXPECT_EQ(4, row.type[1]);  // INTEGER
+    EXPECT_EQ(8, row.type[2]);  // DOUBLE
     EXPECT_EQ(0, row.length[0]);
     EXPECT_EQ(10, row.precision[1]);
     // The end: false, and the last row stays for the caller to free.
@@ -362,28 +365,30 @@ TEST_F(DBWin, DriverTestsFollowTheDriverName)
         {"Client Access ODBC Driver (32-bit)", tlDBWin_driverIsAS400},
         {"Sybase System 11", tlDBWin_driverIsSybase},
     };
-    int (*all[])() = {tlDBWin_driverIsAS400,    tlDBWin_driverIsDBase,      tlDBWin_driverIsInformix,
-                      tlDBWin_driverIsMSAccess, tlDBWin_driverIsMSExcel,    tlDBWin_driverIsMSParadox,
-                      tlDBWin_driverIsMSSQL,    tlDBWin_driverIsMSText,     tlDBWin_driverIsMySQL,
-                      tlDBWin_driverIsOracle,   tlDBWin_driverIsPostgreSQL, tlDBWin_driverIsSybase,
+    int (*all[])() = {tlDBWin_driverIsAS400,       tlDBWin_driverIsDBase,      tlDBWin_driverIsInformix,
+                      tlDBWin_driverIsMSAccess,    tlDBWin_driverIsMSExcel,    tlDBWin_driverIsMSParadox,
+                      tlDBWin_driverIsMSSQL,       tlDBWin_driverIsMSText,     tlDBWin_driverIsMySQL,
+                      tlDBWin_driverIsOracle,      tlDBWin_driverIsPostgreSQL, tlDBWin_driverIsSybase,
                       tlDBWin_driverIsVisualFoxPro};
     std::string db = dbtest::newDatabase("drivers.db");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
         std::u16string connect = u"DRIVER={" + wide(c.driver) + u"};Database=" + wide(db);
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
-        for (auto test : all) EXPECT_EQ(test == c.test ? 1 : 0, test());
+        for (auto test : all)
+            EXPECT_EQ(test == c.test ? 1 : 0, test());
     }
     // The tests compare with case.
     ASSERT_EQ(0, tlDBWin_attachDatabaseW((u"DRIVER={sql server};Database=" + wide(db)).c_str()));
     EXPECT_EQ(0, tlDBWin_driverIsMSSQL());
     tlDBWin_disconnectDatabase();
-    for (auto test : all) EXPECT_EQ(0, test());
+    for (auto test : all)
+        EXPECT_EQ(0, test());
 }
 
 TEST_F(DBWin, CatalogAndTableLookUp)
 {
-    EXPECT_EQ(0, tlDBWin_findTableW(u"t"));   // not connected
+    EXPECT_EQ(0, tlDBWin_findTableW(u"t"));  // not connected
     WChar** names = nullptr;
     int count = -1;
     EXPECT_EQ(0, tlDBWin_describeDatabaseW(&names, &count));
@@ -449,14 +454,10 @@ TEST_F(DBWin, IdentifiersAreKeptPlainOrQuoted)
     // The sample is SQLite, which reads "#1" in a bare name as a parameter:
     // names holding "#" are quoted there; other plain names stay bare.
     const Case cases[] = {
-        {u"Table_1", u"Table_1"},
-        {u"Table_1#", u"\"Table_1#\""},
-        {u"[my table]", u"[my table]"},
-        {u"\"my \"\"table\"\"\"", u"\"my \"\"table\"\"\""},
-        {u"'my table'", u"'my table'"},
-        {u"my table", u"\"my table\""},
-        {u"a\"b", u"\"a\"\"b\""},
-        {u"x]; DROP", u"\"x]; DROP\""},
+        {u"Table_1", u"Table_1"},       {u"Table_1#", u"\"Table_1#\""},
+        {u"[my table]", u"[my table]"}, {u"\"my \"\"table\"\"\"", u"\"my \"\"table\"\"\""},
+        {u"'my table'", u"'my table'"}, {u"my table", u"\"my table\""},
+        {u"a\"b", u"\"a\"\"b\""},       {u"x]; DROP", u"\"x]; DROP\""},
         {u"'a'b'", u"\"'a'b'\""},
     };
     for (const Case& c : cases) {

@@ -17,8 +17,8 @@
 #include "tlDBWinTestEnv.h"
 #include "winRegistry.h"
 
-using testSupport::utf8;
 using testSupport::readFile;
+using testSupport::utf8;
 using testSupport::wide;
 
 namespace {
@@ -139,8 +139,8 @@ TEST_F(DBWinFileDSN, AFileDSNMayNameOnlyARegisteredDriver)
 
     // A File DSN naming another one is not followed (the driver manager
     // would take that file's DRIVER without the check).
-    std::string inner = writeFile("inner.dsn", "[ODBC]\nDRIVER=" + sqlite + "\nDatabase=" +
-                                                   dbtest::newDatabase("inner.db") + "\n");
+    std::string inner =
+        writeFile("inner.dsn", "[ODBC]\nDRIVER=" + sqlite + "\nDatabase=" + dbtest::newDatabase("inner.db") + "\n");
     std::string outer = writeFile("outer.dsn", "[ODBC]\nFILEDSN=" + inner + "\n");
     EXPECT_EQ(-1, tlDBWin_attachDatabaseW((u"FileDSN=" + wide(outer)).c_str()));
     WChar text[1024];
@@ -173,7 +173,8 @@ protected:
     {
         WChar data[256] = {0};
         UInt32 bytes = sizeof data;
-        if (winRegistry_queryValue(WINREG_HKCU, key, u"DefaultDSNDir", nullptr, data, &bytes) != 0) return u"<none>";
+        if (winRegistry_queryValue(WINREG_HKCU, key, u"DefaultDSNDir", nullptr, data, &bytes) != 0)
+            return u"<none>";
         return data;
     }
 };

@@ -70,7 +70,8 @@ TEST(DBWinParams, CursorWithBoundValuesOnSQLite)
     for (UInt16& id : ids)
         ASSERT_EQ(0, tlDBWin_openCursorWithParamsW(&id, u"SELECT Id FROM Names WHERE Name = ?", value, nullptr, 1));
     UInt16 fourth = 0;
-    EXPECT_EQ(0x8000, tlDBWin_openCursorWithParamsW(&fourth, u"SELECT Id FROM Names WHERE Name = ?", value, nullptr, 1));
+    EXPECT_EQ(0x8000,
+              tlDBWin_openCursorWithParamsW(&fourth, u"SELECT Id FROM Names WHERE Name = ?", value, nullptr, 1));
     for (UInt16 id : ids)
         tlDBWin_closeCursorWithID(id);
     // Bad arguments and a failing statement.
@@ -86,7 +87,8 @@ TEST(DBWinParams, CursorWithBoundValuesOnPostgreSQL)
 {
     dbtest::folder();
     const dbtest::Postgres& server = dbtest::Postgres::instance();
-    if (server.connect().empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
     tlDBWin_processSQLW(u"DROP TABLE Names");
     fillNames();

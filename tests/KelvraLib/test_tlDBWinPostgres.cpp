@@ -24,7 +24,8 @@ protected:
     {
         dbtest::folder();
         const dbtest::Postgres& server = dbtest::Postgres::instance();
-        if (server.connect().empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+        if (server.connect().empty())
+            GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
         connect = server.connect();
         ASSERT_EQ(0, tlDBWin_attachDatabaseW(connect.c_str()));
     }
@@ -56,7 +57,8 @@ TEST_F(DBWinPostgres, AttachCreateInsertCursorDescribeDrop)
                                      {u"stamp", 11, 19, 0, 1, u""}});
     WChar error[512] = {0};
     ASSERT_EQ(0, tlDBWin_writeEntireTable(u"pg_main", rows, 2, nullptr, error)) << utf8(error);
-    for (auto& r : rows) tlDBWin_freeSQLDADescriptorW(&r);
+    for (auto& r : rows)
+        tlDBWin_freeSQLDADescriptorW(&r);
     EXPECT_EQ(1, tlDBWin_findTableW(u"PG_MAIN"));
 
     EXPECT_EQ((Rows{u"O'Brien; --|007|42|1.5|2024-02-29|2024-02-29 13:14:15", u"second|1.50||||"}),
@@ -66,16 +68,18 @@ TEST_F(DBWinPostgres, AttachCreateInsertCursorDescribeDrop)
     ASSERT_EQ(0, tlDBWin_describeTableW(&columns, u"pg_main"));
     ASSERT_EQ(7, columns.numColumns);
     EXPECT_EQ(u"name", std::u16string(columns.name[0]));
-    EXPECT_EQ(0, columns.nullable[0]);   // NOT NULL came through
+    EXPECT_EQ(0, columns.nullable[0]);  // NOT NULL came through
     EXPECT_EQ(1, columns.nullable[1]);
     EXPECT_EQ(4, columns.type[2]);
     tlDBWin_freeSQLDADescriptorW(&columns);
 
     // Three cursors at most, on a server too.
     UInt16 id[4];
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(0, tlDBWin_openCursorWithIDW(&id[i], u"SELECT name FROM pg_main"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(0, tlDBWin_openCursorWithIDW(&id[i], u"SELECT name FROM pg_main"));
     EXPECT_EQ(0x8000, tlDBWin_openCursorWithIDW(&id[3], u"SELECT name FROM pg_main"));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(1, tlDBWin_closeCursorWithID(id[i]));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(1, tlDBWin_closeCursorWithID(id[i]));
 
     // Copy inside the database, then drop.
     ASSERT_EQ(0, tlDBWin_copyTableW(u"pg_copy", u"pg_main", nullptr, error)) << utf8(error);
@@ -83,8 +87,9 @@ TEST_F(DBWinPostgres, AttachCreateInsertCursorDescribeDrop)
     EXPECT_EQ(0, tlDBWin_dropTableW(u"pg_copy", error));
     EXPECT_EQ(0, tlDBWin_findTableW(u"pg_copy"));
     EXPECT_EQ(-1, tlDBWin_dropTableW(u"pg_copy", error));
-    EXPECT_EQ(0u, std::u16string(error).find(u"Error:  Couldn't drop table 'pg_copy'\nThe database server returned "
-                                             u"the following error message:\n\nERROR: table \"pg_copy\" does not exist"));
+    EXPECT_EQ(0u,
+              std::u16string(error).find(u"Error:  Couldn't drop table 'pg_copy'\nThe database server returned "
+                                         u"the following error message:\n\nERROR: table \"pg_copy\" does not exist"));
     EXPECT_EQ(0, tlDBWin_dropTableW(u"pg_main", error));
 }
 

@@ -40,7 +40,8 @@ protected:
         std::u16string text(error);
         size_t from = text.find(u"Source SQL statement: '");
         size_t to = text.find(u"'\nState:");
-        if (from == std::u16string::npos || to == std::u16string::npos) return u"<no statement in: " + text + u">";
+        if (from == std::u16string::npos || to == std::u16string::npos)
+            return u"<no statement in: " + text + u">";
         from += 23;
         return text.substr(from, to - from);
     }
@@ -101,7 +102,7 @@ TEST_F(DBWinTables, CreateTableColumnsSeparatorsAndNotNull)
 {
     attach("SQLite3", "create.db");
     MS_sqlda columns;
-    dbtest::makeDescriptor(columns, {{u"stamp", 93, 19, 0, 1, nullptr},   // ODBC 3 timestamp: left out
+    dbtest::makeDescriptor(columns, {{u"stamp", 93, 19, 0, 1, nullptr},  // ODBC 3 timestamp: left out
                                      {u"code", 1, 10, 0, 0, nullptr},
                                      {u"amount", 2, 10, 2, 1, nullptr},
                                      {u"dec", 3, 8, 3, 1, nullptr},
@@ -136,7 +137,8 @@ TEST_F(DBWinTables, LongTextColumnsKeepTextAsText)
     WChar error[512] = {0};
     ASSERT_EQ(0, tlDBWin_writeEntireTable(u"lt", rows, 2, nullptr, error)) << utf8(error);
     EXPECT_EQ((Rows{u"007|1.50", u"1.50|007"}), dbtest::selectRows(u"SELECT memo, notes FROM lt"));
-    for (auto& r : rows) tlDBWin_freeSQLDADescriptorW(&r);
+    for (auto& r : rows)
+        tlDBWin_freeSQLDADescriptorW(&r);
 }
 
 TEST_F(DBWinTables, WritingRowsBindsValuesAndLeavesEmptyOnesOut)
@@ -144,16 +146,18 @@ TEST_F(DBWinTables, WritingRowsBindsValuesAndLeavesEmptyOnesOut)
     attach("SQLite3", "write.db");
     ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE w (a VARCHAR(40) DEFAULT 'dflt', n INTEGER, x DOUBLE PRECISION)"));
     MS_sqlda rows[3];
-    dbtest::makeDescriptor(rows[0], {{u"a", 12, 40, 0, 1, u"it's\nhere; DROP TABLE w"},
-                                     {u"n", 4, 10, 0, 1, u"7"},
-                                     {u"x", 8, 15, 0, 1, u"2.5"}});
-    dbtest::makeDescriptor(rows[1], {{u"a", 12, 40, 0, 1, u""}, {u"n", 4, 10, 0, 1, u"8"}, {u"x", 8, 15, 0, 1, nullptr}});
+    dbtest::makeDescriptor(
+        rows[0],
+        {{u"a", 12, 40, 0, 1, u"it's\nhere; DROP TABLE w"}, {u"n", 4, 10, 0, 1, u"7"}, {u"x", 8, 15, 0, 1, u"2.5"}});
+    dbtest::makeDescriptor(rows[1],
+                           {{u"a", 12, 40, 0, 1, u""}, {u"n", 4, 10, 0, 1, u"8"}, {u"x", 8, 15, 0, 1, nullptr}});
     dbtest::makeDescriptor(rows[2], {{u"a", 12, 40, 0, 1, u""}, {u"n", 4, 10, 0, 1, u""}, {u"x", 8, 15, 0, 1, u""}});
     WChar error[512] = {0};
     ASSERT_EQ(0, tlDBWin_writeEntireTable(u"w", rows, 3, nullptr, error)) << utf8(error);
     // The empty row gave no INSERT; empty values took the column's default.
     EXPECT_EQ((Rows{u"it's\nhere; DROP TABLE w|7|2.5", u"dflt|8|"}), dbtest::selectRows(u"SELECT a, n, x FROM w"));
-    for (auto& r : rows) tlDBWin_freeSQLDADescriptorW(&r);
+    for (auto& r : rows)
+        tlDBWin_freeSQLDADescriptorW(&r);
 
     // A numeric value that is not a number is refused, not pasted.
     dbtest::makeDescriptor(rows[0], {{u"a", 12, 40, 0, 1, u"x"}, {u"n", 4, 10, 0, 1, u"1); DELETE FROM w; --"}});
@@ -219,8 +223,9 @@ TEST_F(DBWinTables, CopyingInsideTheDatabase)
 
     // A source that cannot be counted into an existing destination: failure.
     EXPECT_EQ(-1, tlDBWin_copyTableW(u"t2", u"nothere", nullptr, error));
-    EXPECT_EQ(0u, std::u16string(error).find(u"Error:  Couldn't read from database table 'nothere'.\nThe following "
-                                             u"SQL statement could not be processed:\n\nSELECT COUNT (*) FROM nothere;"));
+    EXPECT_EQ(0u,
+              std::u16string(error).find(u"Error:  Couldn't read from database table 'nothere'.\nThe following "
+                                         u"SQL statement could not be processed:\n\nSELECT COUNT (*) FROM nothere;"));
 
     // Narrow form of create-like.
     char narrowError[512] = {0};
@@ -259,8 +264,7 @@ TEST_F(DBWinTables, CopyingBetweenDataSources)
 
     WChar error[512] = {0};
     // An existing destination is replaced; the destination stays attached.
-    ASSERT_EQ(0, tlDBWin_copyTableExtW(source.c_str(), u"t", destination.c_str(), u"t", nullptr, error))
-        << utf8(error);
+    ASSERT_EQ(0, tlDBWin_copyTableExtW(source.c_str(), u"t", destination.c_str(), u"t", nullptr, error)) << utf8(error);
     WChar active[256];
     tlDBWin_getActiveDatabaseW(active, nullptr);
     EXPECT_EQ(destination, std::u16string(active));
@@ -286,15 +290,15 @@ TEST_F(DBWinTables, CopyingBetweenDataSources)
     ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO e VALUES (1, 'a')"));
     ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE n (k INTEGER)"));
     ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO n VALUES (1)"));
-    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO n VALUES ('abc')"));   // SQLite keeps it; no number
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO n VALUES ('abc')"));  // SQLite keeps it; no number
     EXPECT_EQ(0x8000, tlDBWin_copyTableExtW(source.c_str(), u"n", destination.c_str(), u"t", nullptr, error));
     EXPECT_EQ(0u, std::u16string(error).find(u"Error:  Couldn't insert into the table 't'"));
     EXPECT_EQ((Rows{u"one|1|1.5", u"it's two|2|2.5"}), dbtest::selectRows(u"SELECT * FROM t"));
 
     // A source that cannot be attached: the connect string is shown with
     // its password masked.
-    EXPECT_EQ(-1, tlDBWin_copyTableExtW(u"DRIVER={None};UID=me;PWD=secret", u"t", destination.c_str(), u"t",
-                                        nullptr, error));
+    EXPECT_EQ(
+        -1, tlDBWin_copyTableExtW(u"DRIVER={None};UID=me;PWD=secret", u"t", destination.c_str(), u"t", nullptr, error));
     EXPECT_EQ(0u, std::u16string(error).find(u"Error:  Could not attach source database 'DRIVER={None};UID=me;"
                                              u"PWD=****'\nThe database server returned the following error message:"));
     EXPECT_EQ(std::u16string::npos, std::u16string(error).find(u"secret"));

@@ -45,11 +45,19 @@ inline std::string findLibrary(const char* pattern)
 // Driver names registered as aliases of the SQLite driver.
 inline const std::vector<std::string>& aliasDrivers()
 {
-    static const std::vector<std::string> names = {
-        "Microsoft Access Driver (*.mdb, *.accdb)", "Microsoft Access Driver (*.mdb)", "SQL Server",
-        "MySQL ODBC 8.0 Unicode Driver", "Oracle in XE", "INFORMIX 3.30 32 BIT", "Microsoft Excel Driver (*.xls)",
-        "Microsoft dBASE Driver (*.dbf)", "Microsoft Paradox Driver (*.db )", "Microsoft Text Driver (*.txt, *.csv)",
-        "Microsoft Visual FoxPro Driver", "Client Access ODBC Driver (32-bit)", "Sybase System 11"};
+    static const std::vector<std::string> names = {"Microsoft Access Driver (*.mdb, *.accdb)",
+                                                   "Microsoft Access Driver (*.mdb)",
+                                                   "SQL Server",
+                                                   "MySQL ODBC 8.0 Unicode Driver",
+                                                   "Oracle in XE",
+                                                   "INFORMIX 3.30 32 BIT",
+                                                   "Microsoft Excel Driver (*.xls)",
+                                                   "Microsoft dBASE Driver (*.dbf)",
+                                                   "Microsoft Paradox Driver (*.db )",
+                                                   "Microsoft Text Driver (*.txt, *.csv)",
+                                                   "Microsoft Visual FoxPro Driver",
+                                                   "Client Access ODBC Driver (32-bit)",
+                                                   "Sybase System 11"};
     return names;
 }
 
@@ -60,10 +68,12 @@ inline void writeOdbcinst(const std::string& path, bool withAce)
     std::ofstream f(path);
     f << "[SQLite3]\nDriver=" << sqlite << "\n\n";
     for (const auto& name : aliasDrivers()) {
-        if (!withAce && name == "Microsoft Access Driver (*.mdb, *.accdb)") continue;
+        if (!withAce && name == "Microsoft Access Driver (*.mdb, *.accdb)")
+            continue;
         f << "[" << name << "]\nDriver=" << sqlite << "\n\n";
     }
-    if (!postgres.empty()) f << "[PostgreSQL ANSI]\nDriver=" << postgres << "\n\n";
+    if (!postgres.empty())
+        f << "[PostgreSQL ANSI]\nDriver=" << postgres << "\n\n";
 }
 
 struct Folder
@@ -72,7 +82,7 @@ struct Folder
     std::string path = temp.str();
     Folder()
     {
-        chmod(path.c_str(), 0711);   // the PostgreSQL server's user passes through it
+        chmod(path.c_str(), 0711);  // the PostgreSQL server's user passes through it
         mkdir((path + "/odbc").c_str(), 0755);
         mkdir((path + "/registry").c_str(), 0755);
         writeOdbcinst(path + "/odbc/odbcinst.ini", true);
@@ -107,10 +117,7 @@ inline std::string newDatabase(const std::string& name)
     return file;
 }
 
-inline std::u16string sqliteConnect(const std::string& file)
-{
-    return u"DRIVER={SQLite3};Database=" + wide(file);
-}
+inline std::u16string sqliteConnect(const std::string& file) { return u"DRIVER={SQLite3};Database=" + wide(file); }
 
 // A PostgreSQL server on loopback, started on first use and stopped when the
 // process ends. connect() is empty (and reason() says why) when none can be
@@ -144,14 +151,15 @@ private:
         testSupport::ProgramRun run = testSupport::runProgram(script, {"start", dir_});
         std::string output = run.output;
         int status = run.exitCode;
-        while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+        while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+            output.pop_back();
         if (status != 0) {
             reason_ = "no PostgreSQL server could be started: " + output;
             return;
         }
         started_ = true;
-        connect_ = u"DRIVER={PostgreSQL ANSI};SERVER=127.0.0.1;PORT=" + wide(output) +
-                   u";DATABASE=postgres;UID=trelvamond";
+        connect_ =
+            u"DRIVER={PostgreSQL ANSI};SERVER=127.0.0.1;PORT=" + wide(output) + u";DATABASE=postgres;UID=trelvamond";
     }
     ~Postgres()
     {
@@ -169,7 +177,7 @@ struct Column
     int precision;
     int scale;
     int nullable;
-    const char16_t* value;   // may be null
+    const char16_t* value;  // may be null
 };
 
 // Fills a zeroed descriptor the way the layer fills one (free it with
@@ -202,13 +210,15 @@ inline std::vector<std::u16string> selectRows(const char16_t* select)
 {
     std::vector<std::u16string> rows;
     UInt16 id = 0;
-    if (tlDBWin_openCursorWithIDW(&id, select) != 0) return {u"<cursor failed>"};
+    if (tlDBWin_openCursorWithIDW(&id, select) != 0)
+        return {u"<cursor failed>"};
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     while (tlDBWin_fetchRowByIDW(&row, id)) {
         std::u16string text;
         for (int i = 0; i < row.numColumns; ++i) {
-            if (i) text += u"|";
+            if (i)
+                text += u"|";
             text += row.value[i] ? row.value[i] : u"<null>";
         }
         rows.push_back(text);

@@ -1,9 +1,9 @@
 // Barmenu definition files (".mdf") as their import reads them.
 #include "fuzzSupport.h"
 
+#include "fBarmenu.h"
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "fBarmenu.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fuzz::mayNameOutsideScratch(text))
         return -1;
     std::error_code error;
-    std::filesystem::copy_file("Plan.original", "Plan.dgn", std::filesystem::copy_options::overwrite_existing,
-                               error);
+    std::filesystem::copy_file("Plan.original", "Plan.dgn", std::filesystem::copy_options::overwrite_existing, error);
     dgnhost_resetActiveModel();
     fuzz::ImportScope scope;
     WString path = fuzz::importFile("Pairs.txt", text);

@@ -1,9 +1,9 @@
 // Enforcer control files (".ctl") as their import reads them.
 #include "fuzzSupport.h"
 
+#include "fControl.h"
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "fControl.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

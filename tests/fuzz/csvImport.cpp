@@ -5,8 +5,8 @@
 #include "fuzzSupport.h"
 
 #include "featureTable.h"
-#include "mainSettings.h"
 #include "fileCSV.h"
+#include "mainSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unsigned firstCode = input.byte();
     int32_t codes[CSV_MAX_COLUMNS];
     int32_t widths[CSV_MAX_COLUMNS];
-    for (int i = 0; i < CSV_MAX_COLUMNS; ++i)
-    {
+    for (int i = 0; i < CSV_MAX_COLUMNS; ++i) {
         codes[i] = static_cast<int32_t>((firstCode + static_cast<unsigned>(i) * 7) % (FILECSV_FIELD_LAST + 1));
         widths[i] = static_cast<int32_t>(input.byte() % 40) - 2;
     }

@@ -15,9 +15,9 @@
 #include "fileCSV.h"
 #include "fileHooks.h"
 #include "mainSettings.h"
+#include "mdlCExpression.h"
 #include "msDialog.h"
 #include "msResource.h"
-#include "mdlCExpression.h"
 #include "settingsTable.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const char* const separators[] = {"{Comma}", "{Tab}", "{Fixed Width}", "{Semi-colon}",
-                                             "{Space}", "{Colon}", "|", "ab"};
+    static const char* const separators[] = {"{Comma}", "{Tab}", "{Fixed Width}", "{Semi-colon}", "{Space}", "{Colon}",
+                                             "|",       "ab"};
     fuzz::Input input(data, size);
     unsigned options = input.byte();
     unsigned previewLines = input.byte();
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     csv.dSkipLines = skipLines % 8;
     csv.dNumColumns = CSV_MAX_COLUMNS;
     for (int i = 0; i < CSV_MAX_COLUMNS; ++i) {
-        csv.iFieldTypesA[i] = static_cast<int32_t>((firstCode + static_cast<unsigned>(i) * 7) % (FILECSV_FIELD_LAST + 1));
+        csv.iFieldTypesA[i] =
+            static_cast<int32_t>((firstCode + static_cast<unsigned>(i) * 7) % (FILECSV_FIELD_LAST + 1));
         csv.iColWidthsA[i] = static_cast<int32_t>(input.byte() % 40) - 2;
     }
     WString path = fuzz::importFile("in.csv", input.rest());
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fileCSV_setTextQualifier(csv.cTextQualifierA, qualifier);
     }
     fileCSV_importPreview(mdlDialog_find(FILECSV_IMPORT_DIALOG, nullptr), path.c_str(), csv.cSeparatorA,
-                          csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines,
-                          csv.iFieldTypesA, csv.iColWidthsA, csv.wildcardLevel, csv.cCharEncodingA);
+                          csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines, csv.iFieldTypesA,
+                          csv.iColWidthsA, csv.wildcardLevel, csv.cCharEncodingA);
     return 0;
 }

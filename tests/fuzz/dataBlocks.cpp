@@ -68,9 +68,7 @@ void decode(const byte* block, UInt32 length, const uint8_t* steps)
             }
             break;
         }
-        default:
-            offset = length ? static_cast<UInt32>(size) * 131u % (length + 4) : static_cast<UInt32>(size);
-            break;
+        default: offset = length ? static_cast<UInt32>(size) * 131u % (length + 4) : static_cast<UInt32>(size); break;
         }
     }
 }

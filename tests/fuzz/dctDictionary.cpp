@@ -2,9 +2,9 @@
 // offsets of the sections, and names that fill their fields.
 #include "fuzzSupport.h"
 
+#include "fDCT.h"
 #include "featureTable.h"
 #include "mainSettings.h"
-#include "fDCT.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

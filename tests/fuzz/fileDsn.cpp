@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WString path = fuzz::importFile("Input.dsn", data, size);
     std::u16string connect = u"DRIVER={Trelvamond Fuzz No Driver};FILEDSN=" + std::u16string(path.c_str());
     if (tlDBWin_attachDatabaseW(connect.c_str()) == 0)
-        __builtin_trap();   // no driver of that name can connect
+        __builtin_trap();  // no driver of that name can connect
     tlDBWin_disconnectDatabase();
     fuzz::clearHostMessages();
     return 0;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "featureTable.h"
-#include "mainSettings.h"
 #include "fGDMAscii.h"
 #include "fileCSV.h"
+#include "mainSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<char[]> separator = fuzz::exactBuffer<char>(256);
     separator[0] = 0;
     int count = fGDMAscii_readFormatFile(formatPath.c_str(), codes, separator.get());
-    if (count < 0 || count > CSV_MAX_COLUMNS || codes[CSV_MAX_COLUMNS] != 0x5A5A || strnlen(separator.get(), 256) == 256)
+    if (count < 0 || count > CSV_MAX_COLUMNS || codes[CSV_MAX_COLUMNS] != 0x5A5A ||
+        strnlen(separator.get(), 256) == 256)
         __builtin_trap();
     if (count > 0)
         fileCSV_importReadCSVFile(gSettings.featureTableRoot, rulesPath.c_str(), count, separator.get(), "", "", "", 0,

@@ -3,8 +3,8 @@
 #include "fuzzSupport.h"
 
 #include "featureTable.h"
-#include "mainSettings.h"
 #include "fGeopak.h"
+#include "mainSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

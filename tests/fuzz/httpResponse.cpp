@@ -68,8 +68,8 @@ void serve(std::string_view response, const std::atomic<bool>& stop)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::initProcess();
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY"})
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
         unsetenv(name);
     g_listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (g_listener < 0 || bind(g_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(g_listener, 16) != 0 ||
-        getsockname(g_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        listen(g_listener, 16) != 0 || getsockname(g_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         std::abort();
     g_port = ntohs(address.sin_port);
     winHttpClient_globalInit();

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view file = input.rest();
     WString path = mdlFile_fromSystemPath(fuzz::writeFile("Input.ctl", file).c_str());
     gSettings.featureTableRoot = featureTable_createList(u"Target");
-    int status = fileKTSControl_importControlFile(nullptr, path.c_str(), options & 3, options & 4, options & 8,
-                                                  options & 16);
+    int status =
+        fileKTSControl_importControlFile(nullptr, path.c_str(), options & 3, options & 4, options & 8, options & 16);
     if (status != 0x8000)
         __builtin_trap();
     featureTable_destroyList(&gSettings.featureTableRoot);

@@ -164,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int maskSize = 1 + in.pick(64);
     int base = static_cast<int8_t>(in.byte());
     int limit = in.byte();
-    fuzz::NarrowText separators(in.field()), quote(in.field()), skip(in.field()), trim(in.field()),
-        other(in.field()), list(in.field());
+    fuzz::NarrowText separators(in.field()), quote(in.field()), skip(in.field()), trim(in.field()), other(in.field()),
+        list(in.field());
     fuzz::WideText wseparators(fuzz::wide(separators.get())), wquote(fuzz::wide(quote.get())),
         wskip(fuzz::wide(skip.get())), wtrim(fuzz::wide(trim.get())), wother(fuzz::wide(other.get())),
         wlist(fuzz::wide(list.get()));
@@ -174,8 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tlStringAsList_countMembers(wlist.get(), wseparators.get(), quoteOrNull, wskip.get(), wtrim.get());
     fetchMembers(wlist, wseparators.get(), quoteOrNull);
     tlStringAsList_isMemberExt(wlist.get(), wother.get(), wseparators.get(), wtrim.get(), quoteOrNull, options & 1);
-    tlStringAsList_findMemberOrder(wlist.get(), wother.get(), wseparators.get(), wtrim.get(), quoteOrNull,
-                                   options & 1);
+    tlStringAsList_findMemberOrder(wlist.get(), wother.get(), wseparators.get(), wtrim.get(), quoteOrNull, options & 1);
     tlStringAsList_findDouble(2.0, wlist.get(), wseparators.get(), 0.25);
     tlStringAsList_match(wlist.get(), wother.get(), wseparators.get(), wtrim.get(), options & 1, options & 2);
     tlStringAsList_isSubset(wlist.get(), wother.get(), wseparators.get(), wtrim.get(), options & 1, options & 2);
@@ -203,8 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int low = 0, high = 0;
     bool isRange = false;
     tlStringAsList_matchStringInAlphaNumericRange(wlist.get(), wother.get(), level, wskip.get(), wtrim.get(), nullptr,
-                                                  wseparators.get(), quoteOrNull, &low, &high, &isRange,
-                                                  options & 16);
+                                                  wseparators.get(), quoteOrNull, &low, &high, &isRange, options & 16);
     int seen = 0;
     tlStringAsList_processMembers(countMember, wlist.get(), wseparators.get(), &seen);
     tlStringAsList_processMembersExt(countMember, wlist.get(), wseparators.get(), quoteOrNull, limit % 8, &seen);

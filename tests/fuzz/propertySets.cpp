@@ -37,8 +37,8 @@ bool writeContainer(const std::string& path, const char* name, std::string_view 
     if (!root)
         return false;
     GsfOutput* child = gsf_outfile_new_child(root, name, FALSE);
-    bool ok = child && (stream.empty() || gsf_output_write(child, stream.size(),
-                                                           reinterpret_cast<const guint8*>(stream.data())));
+    bool ok = child && (stream.empty() ||
+                        gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.data())));
     if (child) {
         ok = gsf_output_close(child) && ok;
         g_object_unref(child);
@@ -48,8 +48,9 @@ bool writeContainer(const std::string& path, const char* name, std::string_view 
     return ok;
 }
 
-const char* const NAMES[] = {"Title", "Subject", "Author", "Keywords", "Created", "Last Saved", "Company",
-                             "LinksUpToDate", "Revision Number", "Custom", "Total Editing Time", "Category"};
+const char* const NAMES[] = {
+    "Title",         "Subject",         "Author", "Keywords",           "Created", "Last Saved", "Company",
+    "LinksUpToDate", "Revision Number", "Custom", "Total Editing Time", "Category"};
 
 }  // namespace
 

@@ -32,7 +32,7 @@ void freeLoadedJob()
     tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -2,8 +2,8 @@
 #include "fuzzSupport.h"
 
 #include "featureTable.h"
-#include "mainSettings.h"
 #include "fSiteMenu.h"
+#include "mainSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -2,9 +2,9 @@
 #include "fuzzSupport.h"
 
 #include "featureTable.h"
-#include "mainSettings.h"
 #include "fileCSV.h"
 #include "fileImport.h"
+#include "mainSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fileImport_presetSteelTable(&csv, path.c_str());
     fileCSV_importReadCSVFile(gSettings.featureTableRoot, path.c_str(), FILEIMPORT_STEEL_COLUMNS, csv.cSeparatorA,
                               csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines,
-                              csv.iFieldTypesA, csv.iColWidthsA, FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_SELECTED,
-                              3, "UTF-8");
+                              csv.iFieldTypesA, csv.iColWidthsA, FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_SELECTED, 3,
+                              "UTF-8");
     return 0;
 }

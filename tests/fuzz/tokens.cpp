@@ -56,12 +56,10 @@ struct Sets
     fuzz::NarrowText skip, trim, drop, term, stop, quotes;
     fuzz::WideText wskip, wtrim, wdrop, wterm, wstop, wquotes;
     explicit Sets(fuzz::Input& in)
-        : skip(in.field()), trim(in.field()), drop(in.field()), term(in.field()), stop(in.field()),
-          quotes(in.field()), wskip(fuzz::wide(skip.get())), wtrim(fuzz::wide(trim.get())),
-          wdrop(fuzz::wide(drop.get())), wterm(fuzz::wide(term.get())), wstop(fuzz::wide(stop.get())),
-          wquotes(fuzz::wide(quotes.get()))
-    {
-    }
+        : skip(in.field()), trim(in.field()), drop(in.field()), term(in.field()), stop(in.field()), quotes(in.field()),
+          wskip(fuzz::wide(skip.get())), wtrim(fuzz::wide(trim.get())), wdrop(fuzz::wide(drop.get())),
+          wterm(fuzz::wide(term.get())), wstop(fuzz::wide(stop.get())), wquotes(fuzz::wide(quotes.get()))
+    {}
 };
 
 // The CSV and spreadsheet writers over one token.
@@ -110,34 +108,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::WideText wtext(fuzz::wide(text.get()));
     auto noUse = [](const auto*) {};
 
-    walk(wtext.get(), K, [&](TChar* out, const TChar* at) {
-        return tlStringToken_getTTokenN(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
-                                        s.wstop.get(), K);
-    }, [&](const TChar* token) { writeCell(token, s, options, K); });
-    walk(wtext.get(), 0, [&](TChar* out, const TChar* at) {
-        return tlStringToken_getWToken(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
-                                       s.wstop.get());
-    }, noUse);
-    walk(text.get(), K, [&](char* out, const char* at) {
-        return tlStringToken_getATokenN(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(),
-                                        s.stop.get(), K);
-    }, noUse);
-    walk(wtext.get(), K, [&](TChar* out, const TChar* at) {
-        return tlStringToken_getTTokenExtN(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
-                                           s.wstop.get(), s.wquotes.get(), K);
-    }, [&](const TChar* token) { writeCell(token, s, options >> 1, K); });
-    walk(wtext.get(), K, [&](TChar* out, const TChar* at) {
-        return tlStringToken_getCSV(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
-                                    s.wstop.get(), s.wquotes.get(), K);
-    }, noUse);
-    walk(text.get(), K, [&](char* out, const char* at) {
-        return tlStringToken_getCSVA(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(), s.stop.get(),
-                                     s.quotes.get(), K);
-    }, noUse);
-    walk(text.get(), 0, [&](char* out, const char* at) {
-        return tlStringToken_getATokenExt(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(),
-                                          s.stop.get(), s.quotes.get());
-    }, noUse);
+    walk(
+        wtext.get(), K,
+        [&](TChar* out, const TChar* at) {
+            return tlStringToken_getTTokenN(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
+                                            s.wstop.get(), K);
+        },
+        [&](const TChar* token) { writeCell(token, s, options, K); });
+    walk(
+        wtext.get(), 0,
+        [&](TChar* out, const TChar* at) {
+            return tlStringToken_getWToken(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
+                                           s.wstop.get());
+        },
+        noUse);
+    walk(
+        text.get(), K,
+        [&](char* out, const char* at) {
+            return tlStringToken_getATokenN(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(),
+                                            s.stop.get(), K);
+        },
+        noUse);
+    walk(
+        wtext.get(), K,
+        [&](TChar* out, const TChar* at) {
+            return tlStringToken_getTTokenExtN(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
+                                               s.wstop.get(), s.wquotes.get(), K);
+        },
+        [&](const TChar* token) { writeCell(token, s, options >> 1, K); });
+    walk(
+        wtext.get(), K,
+        [&](TChar* out, const TChar* at) {
+            return tlStringToken_getCSV(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
+                                        s.wstop.get(), s.wquotes.get(), K);
+        },
+        noUse);
+    walk(
+        text.get(), K,
+        [&](char* out, const char* at) {
+            return tlStringToken_getCSVA(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(), s.stop.get(),
+                                         s.quotes.get(), K);
+        },
+        noUse);
+    walk(
+        text.get(), 0,
+        [&](char* out, const char* at) {
+            return tlStringToken_getATokenExt(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(),
+                                              s.stop.get(), s.quotes.get());
+        },
+        noUse);
     {
         size_t at = 0, total = wtext.size();
         for (size_t steps = 0; steps <= total + 1; ++steps) {
@@ -158,22 +177,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The utility library's readers (the sized forms with the limit, the
     // others on the whole text; a null output only counts).
-    walk(text.get(), K, [&](char* out, const char* at) {
-        return kvString_getTokenSizedA(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(), s.stop.get(),
-                                       K);
-    }, noUse);
-    walk(wtext.get(), K, [&](WChar* out, const WChar* at) {
-        return kvString_getTokenSizedExtW(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
-                                          s.wstop.get(), s.wquotes.get(), K);
-    }, noUse);
-    walk(text.get(), 0, [&](char* out, const char* at) {
-        return kvString_getTokenExtA(options & 16 ? nullptr : out, at, s.skip.get(), s.trim.get(), s.drop.get(),
-                                     s.term.get(), s.stop.get(), s.quotes.get());
-    }, noUse);
-    walk(wtext.get(), 0, [&](WChar* out, const WChar* at) {
-        return kvString_getTokenW(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
-                                  s.wstop.get());
-    }, noUse);
+    walk(
+        text.get(), K,
+        [&](char* out, const char* at) {
+            return kvString_getTokenSizedA(out, at, s.skip.get(), s.trim.get(), s.drop.get(), s.term.get(),
+                                           s.stop.get(), K);
+        },
+        noUse);
+    walk(
+        wtext.get(), K,
+        [&](WChar* out, const WChar* at) {
+            return kvString_getTokenSizedExtW(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
+                                              s.wstop.get(), s.wquotes.get(), K);
+        },
+        noUse);
+    walk(
+        text.get(), 0,
+        [&](char* out, const char* at) {
+            return kvString_getTokenExtA(options & 16 ? nullptr : out, at, s.skip.get(), s.trim.get(), s.drop.get(),
+                                         s.term.get(), s.stop.get(), s.quotes.get());
+        },
+        noUse);
+    walk(
+        wtext.get(), 0,
+        [&](WChar* out, const WChar* at) {
+            return kvString_getTokenW(out, at, s.wskip.get(), s.wtrim.get(), s.wdrop.get(), s.wterm.get(),
+                                      s.wstop.get());
+        },
+        noUse);
     editing(text, wtext, s, K);
     return 0;
 }

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         selected.privileges = USERPRIV_REPORTING;
         answer((options >> 1) & 3, (options >> 5) & 1);
         answer((options >> 3) & 3, -1);
-        int status = users_importCSV(path.c_str(), list, (options & 0x40) ? &selected : nullptr,
-                                     USERSPASSWORD_MIN_ITERATIONS);
+        int status =
+            users_importCSV(path.c_str(), list, (options & 0x40) ? &selected : nullptr, USERSPASSWORD_MIN_ITERATIONS);
         if (status != 0 && status != 0x8000)
             __builtin_trap();
     } else {

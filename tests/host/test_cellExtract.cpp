@@ -17,7 +17,8 @@
 
 namespace {
 
-struct CellExtract : ::testing::Test {
+struct CellExtract : ::testing::Test
+{
     testSupport::TempDir dir{"cellExtract"};
     void SetUp() override
     {
@@ -33,8 +34,8 @@ struct CellExtract : ::testing::Test {
     }
     MSElementDescrP place(const char* is3D, const DPoint3d& origin, const DPoint3d& scale, const RotMatrix& rotation)
     {
-        std::ofstream(dir / "ex.cel") << "dgnhost design file 1\nfile kind=cell\nmodel 0 \"BOX\" type=cell 3d="
-                                      << is3D << "\nel type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
+        std::ofstream(dir / "ex.cel") << "dgnhost design file 1\nfile kind=cell\nmodel 0 \"BOX\" type=cell 3d=" << is3D
+                                      << "\nel type=line lv=64 start=0,0,0 end=10,0,0\nend\n";
         EXPECT_EQ(mdlCell_attachLibrary(nullptr, u"ex", nullptr, false), SUCCESS);
         MSElementDescrP cell = nullptr;
         EXPECT_EQ(mdlCell_getElmDscr(&cell, nullptr, &origin, &scale, false, &rotation, 0, 0, u"BOX", nullptr),
@@ -47,7 +48,8 @@ struct CellExtract : ::testing::Test {
 
 TEST_F(CellExtract, ScaleAndRotationComeApart)
 {
-    struct Case {
+    struct Case
+    {
         const char* is3D;
         DPoint3d scale;
     };

@@ -39,7 +39,8 @@ namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
-struct HostCells : ::testing::Test {
+struct HostCells : ::testing::Test
+{
     testSupport::TempDir temp{"hostCells"};
     fs::path dir;
     void SetUp() override
@@ -64,12 +65,11 @@ struct HostCells : ::testing::Test {
 
 TEST_F(HostCells, PlacementRotatesScalesAndMoves)
 {
-    library("geo.cel",
-            "model 0 \"L\" type=cell 3d=1\n"
-            "el type=line lv=64 start=0,0,0 end=10,0,0\n"
-            "el type=arc lv=64 a=5 b=5 sa=0 sw=1 origin=10,0,0\n"
-            "model 1 \"Flat\" type=cell 3d=0\n"
-            "el type=arc lv=64 a=2 b=1 sa=0 sw=1 rot=10 origin=1,0\n");
+    library("geo.cel", "model 0 \"L\" type=cell 3d=1\n"
+                       "el type=line lv=64 start=0,0,0 end=10,0,0\n"
+                       "el type=arc lv=64 a=5 b=5 sa=0 sw=1 origin=10,0,0\n"
+                       "model 1 \"Flat\" type=cell 3d=0\n"
+                       "el type=arc lv=64 a=2 b=1 sa=0 sw=1 rot=10 origin=1,0\n");
     WChar full[CELLLIB_PATH_SIZE];
     ASSERT_EQ(mdlCell_attachLibrary(full, u"geo", nullptr, false), SUCCESS);
     EXPECT_EQ(utf8(full), (dir / "geo.cel").string());
@@ -102,23 +102,22 @@ TEST_F(HostCells, PlacementRotatesScalesAndMoves)
 
 TEST_F(HostCells, EveryComponentKindFollowsThePlacement)
 {
-    library("kinds.cel",
-            "model 0 \"Kinds\" type=cell 3d=1\n"
-            "el type=tag lv=9\n"
-            "el type=linestring lv=12 pts=1,0,0;2,0,0\n"
-            "el type=shape lv=64 pts=0,0,0;1,0,0;1,1,0;0,0,0\n"
-            "el type=curve lv=64 pts=0,0,0;1,0,0;2,1,0;3,1,0\n"
-            "el type=pointstring lv=64 pts=1,0,0;0,1,0\n"
-            "el type=text lv=64 font=1 lm=2 hm=3 origin=1,0,0 text=\"ab\"\n"
-            "el type=textnode lv=64 font=1 lm=2 hm=3 origin=1,0,0\n"
-            "  el type=text lv=64 font=1 lm=2 hm=3 origin=1,1,0 text=\"cd\"\n"
-            "el type=ellipse lv=64 a=2 b=1 origin=1,0,0\n"
-            "el type=dim lv=64 style=1 tool=1 pts=1,0,0;2,0,0\n"
-            "el type=cell lv=64 name=\"Sub\" origin=1,0,0\n"
-            "  el type=line lv=64 start=1,0,0 end=1,1,0\n"
-            "model 1 \"Flat\" type=cell 3d=0 p.celltype=point\n"
-            "el type=text lv=64 font=1 lm=2 hm=3 rot=10 origin=1,0 text=\"ab\"\n"
-            "el type=ellipse lv=64 a=2 b=1 rot=10 origin=1,0\n");
+    library("kinds.cel", "model 0 \"Kinds\" type=cell 3d=1\n"
+                         "el type=tag lv=9\n"
+                         "el type=linestring lv=12 pts=1,0,0;2,0,0\n"
+                         "el type=shape lv=64 pts=0,0,0;1,0,0;1,1,0;0,0,0\n"
+                         "el type=curve lv=64 pts=0,0,0;1,0,0;2,1,0;3,1,0\n"
+                         "el type=pointstring lv=64 pts=1,0,0;0,1,0\n"
+                         "el type=text lv=64 font=1 lm=2 hm=3 origin=1,0,0 text=\"ab\"\n"
+                         "el type=textnode lv=64 font=1 lm=2 hm=3 origin=1,0,0\n"
+                         "  el type=text lv=64 font=1 lm=2 hm=3 origin=1,1,0 text=\"cd\"\n"
+                         "el type=ellipse lv=64 a=2 b=1 origin=1,0,0\n"
+                         "el type=dim lv=64 style=1 tool=1 pts=1,0,0;2,0,0\n"
+                         "el type=cell lv=64 name=\"Sub\" origin=1,0,0\n"
+                         "  el type=line lv=64 start=1,0,0 end=1,1,0\n"
+                         "model 1 \"Flat\" type=cell 3d=0 p.celltype=point\n"
+                         "el type=text lv=64 font=1 lm=2 hm=3 rot=10 origin=1,0 text=\"ab\"\n"
+                         "el type=ellipse lv=64 a=2 b=1 rot=10 origin=1,0\n");
     ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"kinds", nullptr, false), SUCCESS);
     // 90 degrees about z, scale 2, at (100, 0, 0): (x, y) goes to (100 - 2y, 2x).
     RotMatrix r{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
@@ -139,15 +138,14 @@ TEST_F(HostCells, EveryComponentKindFollowsThePlacement)
         double length;   // its first length or length multiple; 0: none
     };
     const Row rows[] = {
-        {ELMTYPE_LineString, {100, 2, 0}, 0},  {ELMTYPE_Shape, {100, 0, 0}, 0},
-        {ELMTYPE_Curve, {100, 0, 0}, 0},       {ELMTYPE_PointString, {100, 2, 0}, 0},
-        {ELMTYPE_Text, {100, 2, 0}, 4},        {ELMTYPE_TextNode, {100, 2, 0}, 4},
-        {ELMTYPE_Ellipse, {100, 2, 0}, 4},     {ELMTYPE_Dimension, {100, 2, 0}, 0},
+        {ELMTYPE_LineString, {100, 2, 0}, 0}, {ELMTYPE_Shape, {100, 0, 0}, 0},
+        {ELMTYPE_Curve, {100, 0, 0}, 0},      {ELMTYPE_PointString, {100, 2, 0}, 0},
+        {ELMTYPE_Text, {100, 2, 0}, 4},       {ELMTYPE_TextNode, {100, 2, 0}, 4},
+        {ELMTYPE_Ellipse, {100, 2, 0}, 4},    {ELMTYPE_Dimension, {100, 2, 0}, 0},
         {ELMTYPE_CellHeader, {100, 2, 0}, 0},
     };
     MSElementDescrP c = cell->h.firstComponent;
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         ASSERT_NE(c, nullptr);
         SCOPED_TRACE(row.type);
         const MSElement& el = c->el;
@@ -155,11 +153,19 @@ TEST_F(HostCells, EveryComponentKindFollowsThePlacement)
         EXPECT_EQ(el.hdr.dhdr.graphicGroup, 5u);
         DPoint3d p{};
         double length = 0;
-        switch (row.type)
-        {
-        case ELMTYPE_Text: p = el.text3d.origin; length = el.text3d.lengthMult; break;
-        case ELMTYPE_TextNode: p = el.textNode3d.origin; length = el.textNode3d.lengthMult; break;
-        case ELMTYPE_Ellipse: p = el.ellipse3d.origin; length = el.ellipse3d.primary; break;
+        switch (row.type) {
+        case ELMTYPE_Text:
+            p = el.text3d.origin;
+            length = el.text3d.lengthMult;
+            break;
+        case ELMTYPE_TextNode:
+            p = el.textNode3d.origin;
+            length = el.textNode3d.lengthMult;
+            break;
+        case ELMTYPE_Ellipse:
+            p = el.ellipse3d.origin;
+            length = el.ellipse3d.primary;
+            break;
         case ELMTYPE_CellHeader: p = el.cell3d.origin; break;
         case ELMTYPE_Dimension: std::memcpy(&p, el.bytes + ELMOFF_DimPoints, sizeof p); break;
         default: p = el.points3d.vertex[0]; break;
@@ -194,15 +200,14 @@ TEST_F(HostCells, EveryComponentKindFollowsThePlacement)
 // texts, names and linkages stay, and the header counts the larger words.
 TEST_F(HostCells, ThreeDCopyOfATwoDCell)
 {
-    library("flat.cel",
-            "model 0 \"Flat\" type=cell 3d=0\n"
-            "el type=line lv=64 co=3 start=1,2 end=5,6 lk=30001:0100\n"
-            "el type=ellipse lv=64 a=2 b=1 rot=90 origin=1,2\n"
-            "el type=text lv=64 font=1 lm=2 hm=3 rot=60 origin=3,4 text=\"ab\"\n"
-            "el type=cell lv=64 name=\"Sub\" origin=7,8\n"
-            "  el type=linestring lv=64 pts=1,0;2,0;2,3\n"
-            "model 1 \"Solid\" type=cell 3d=1\n"
-            "el type=line lv=64 start=1,2,3 end=5,6,7\n");
+    library("flat.cel", "model 0 \"Flat\" type=cell 3d=0\n"
+                        "el type=line lv=64 co=3 start=1,2 end=5,6 lk=30001:0100\n"
+                        "el type=ellipse lv=64 a=2 b=1 rot=90 origin=1,2\n"
+                        "el type=text lv=64 font=1 lm=2 hm=3 rot=60 origin=3,4 text=\"ab\"\n"
+                        "el type=cell lv=64 name=\"Sub\" origin=7,8\n"
+                        "  el type=linestring lv=64 pts=1,0;2,0;2,3\n"
+                        "model 1 \"Solid\" type=cell 3d=1\n"
+                        "el type=line lv=64 start=1,2,3 end=5,6,7\n");
     ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"flat", nullptr, false), SUCCESS);
     MSElementDescrP flat = nullptr, raised = nullptr;
     ASSERT_EQ(mdlCell_getElmDscr(&flat, nullptr, nullptr, nullptr, false, nullptr, 0, 0, u"Flat", nullptr), SUCCESS);
@@ -226,9 +231,9 @@ TEST_F(HostCells, ThreeDCopyOfATwoDCell)
     const size_t linkage = flat->h.firstComponent->el.ehdr.elementSize * 2 - sizeof(ElmLine2d);
     ASSERT_GT(linkage, 0u);
     EXPECT_EQ(line->el.ehdr.elementSize * 2, sizeof(ElmLine3d) + linkage);
-    EXPECT_EQ(std::memcmp(line->el.bytes + sizeof(ElmLine3d), flat->h.firstComponent->el.bytes + sizeof(ElmLine2d),
-                          linkage),
-              0);
+    EXPECT_EQ(
+        std::memcmp(line->el.bytes + sizeof(ElmLine3d), flat->h.firstComponent->el.bytes + sizeof(ElmLine2d), linkage),
+        0);
 
     const MSElement& ellipse = line->h.next->el;
     EXPECT_EQ(ellipse.ellipse3d.primary, 2.0);
@@ -515,9 +520,9 @@ TEST(HostDimStyles, KeptInTheModelsTable)
 {
     dgnhost_resetActiveModel();
     DimensionStyle s(u"Metric");
-    ASSERT_EQ(s.SetDistanceProp(2500.0, DIMSTYLE_PROP_Text_Height_DISTANCE,
-                                mdlModelRef_getDgnModel(mdlModelRef_getActive())),
-              SUCCESS);  // 2500 UORs = 2.5 m
+    ASSERT_EQ(
+        s.SetDistanceProp(2500.0, DIMSTYLE_PROP_Text_Height_DISTANCE, mdlModelRef_getDgnModel(mdlModelRef_getActive())),
+        SUCCESS);  // 2500 UORs = 2.5 m
     ASSERT_EQ(s.SetBooleanProp(true, DIMSTYLE_PROP_Text_Font_BOOLINT), SUCCESS);
     ASSERT_EQ(s.SetTemplateFlagProp(3, DIMTYPE_Note, DIMSTYLE_PROP_Terminator_Left_TEMPLATEFLAG), SUCCESS);
     EXPECT_EQ(s.SetBooleanProp(true, DIMSTYLE_PROP_General_Font_FONT), ERROR);  // another kind

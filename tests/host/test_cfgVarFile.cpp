@@ -22,8 +22,7 @@ struct CfgVarFile : ::testing::Test
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
-    static std::u16string raw(const char16_t* name, ConfigurationVariableLevel* level = nullptr,
-                              bool* locked = nullptr)
+    static std::u16string raw(const char16_t* name, ConfigurationVariableLevel* level = nullptr, bool* locked = nullptr)
     {
         WString value;
         if (msCfgVar_getRaw(name, &value, level, locked) != SUCCESS)
@@ -42,19 +41,22 @@ TEST_F(CfgVarFile, OperatorsCombineWithTheCurrentValue)
     msCfgVar_define(u"AFTER", u"a", CFGLEVEL_System);
     msCfgVar_define(u"BEFORE", u"a", CFGLEVEL_System);
     msCfgVar_define(u"COLON", u"a", CFGLEVEL_System);
-    std::string path = write("ops.cfg",
-                             "# a comment line\n"
-                             "SET = one   # trailing comment\n"
-                             "SET = two\n"
-                             "PLUS + b\n"
-                             "AFTER > b\n"
-                             "BEFORE < b\n"
-                             "COLON : b\n"
-                             "EMPTY : b\n"
-                             "REF = ${SET}/x $(SET)/y\n"
-                             "\n");
+    std::string path = write("ops.cfg", "# a comment line\n"
+                                        "SET = one   # trailing comment\n"
+                                        "SET = two\n"
+                                        "PLUS + b\n"
+                                        "AFTER > b\n"
+                                        "BEFORE < b\n"
+                                        "COLON : b\n"
+                                        "EMPTY : b\n"
+                                        "REF = ${SET}/x $(SET)/y\n"
+                                        "\n");
     ASSERT_EQ(process(path), 0);
-    struct Case { const char16_t* name; const char16_t* value; };
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* value;
+    };
     for (Case c : {Case{u"SET", u"two"}, Case{u"PLUS", u"a b"}, Case{u"AFTER", u"a;b"}, Case{u"BEFORE", u"b;a"},
                    Case{u"COLON", u"a b"}, Case{u"EMPTY", u"b"}, Case{u"REF", u"two/x $(SET)/y"}})
         EXPECT_EQ(raw(c.name), c.value) << testSupport::utf8(c.name);
@@ -65,12 +67,11 @@ TEST_F(CfgVarFile, OperatorsCombineWithTheCurrentValue)
 
 TEST_F(CfgVarFile, LevelsLocksAndIncludes)
 {
-    write("inner.cfg", "INNER = from include\n%include outer.cfg\n");   // a file being read is not read again
-    std::string path = write("outer.cfg",
-                             "%level 6\n"
-                             "USERVAR = u\n"
-                             "%include inner.cfg\n"
-                             "%lock USERVAR\n");
+    write("inner.cfg", "INNER = from include\n%include outer.cfg\n");  // a file being read is not read again
+    std::string path = write("outer.cfg", "%level 6\n"
+                                          "USERVAR = u\n"
+                                          "%include inner.cfg\n"
+                                          "%lock USERVAR\n");
     ASSERT_EQ(process(path), 0);
     ConfigurationVariableLevel level = -9;
     bool locked = false;
@@ -83,13 +84,14 @@ TEST_F(CfgVarFile, LevelsLocksAndIncludes)
 
 TEST_F(CfgVarFile, ASyntaxErrorDefinesNothing)
 {
-    struct Case { const char* content; int answer; };
+    struct Case
+    {
+        const char* content;
+        int answer;
+    };
     const Case cases[] = {
-        {"GOOD = 1\nthis is no definition\n", 2},
-        {"GOOD = 1\n%if defined(X)\n", 2},
-        {"GOOD = 1\n%level 9\n", 2},
-        {"GOOD = 1\n\n%include missing.cfg\n", 3},
-        {"GOOD = 1\nBAD NAME = 2\n", 2},
+        {"GOOD = 1\nthis is no definition\n", 2},  {"GOOD = 1\n%if defined(X)\n", 2}, {"GOOD = 1\n%level 9\n", 2},
+        {"GOOD = 1\n\n%include missing.cfg\n", 3}, {"GOOD = 1\nBAD NAME = 2\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -109,22 +111,27 @@ TEST_F(CfgVarFile, ConditionalBlocksKeepTheirLinesWhenTheyHold)
 {
     std::string present = write("present.cfg", "FROM_TEMPLATE = yes\n");
     msCfgVar_define(u"SERVER", u"s", CFGLEVEL_System);
-    std::string path = write("app.cfg",
-                             "%if !defined (CLIENT)\n"
-                             "\t%if exists (" + present + ")\n"
-                             "\t\t%include " + present + "\n"
-                             "\t%endif\n"
-                             "\t%if exists (" + temp.str() + "/absent.cfg)\n"
-                             "\t\tABSENT = 1\n"
-                             "\t%endif\n"
-                             "%endif\n"
-                             "%if !defined (SERVER)\n"
-                             "NO_SERVER = 1\n"
-                             "%endif\n"
-                             "LATER = 1\n"
-                             "%if defined (LATER)\n"
-                             "SEEN_LATER = 1\n"
-                             "%endif\n");
+    std::string path = write("app.cfg", "%if !defined (CLIENT)\n"
+                                        "\t%if exists (" +
+                                            present +
+                                            ")\n"
+                                            "\t\t%include " +
+                                            present +
+                                            "\n"
+                                            "\t%endif\n"
+                                            "\t%if exists (" +
+                                            temp.str() +
+                                            "/absent.cfg)\n"
+                                            "\t\tABSENT = 1\n"
+                                            "\t%endif\n"
+                                            "%endif\n"
+                                            "%if !defined (SERVER)\n"
+                                            "NO_SERVER = 1\n"
+                                            "%endif\n"
+                                            "LATER = 1\n"
+                                            "%if defined (LATER)\n"
+                                            "SEEN_LATER = 1\n"
+                                            "%endif\n");
     ASSERT_EQ(process(path), 0);
     EXPECT_EQ(raw(u"FROM_TEMPLATE"), u"yes");
     EXPECT_EQ(raw(u"ABSENT"), u"<undefined>");

@@ -3,10 +3,10 @@
 #include "testSupport.h"
 
 #include <clocale>
-#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -18,7 +18,8 @@
 
 namespace {
 
-struct CfgVars : ::testing::Test {
+struct CfgVars : ::testing::Test
+{
     testSupport::TempDir temp{"test_cfgvar"};
     std::string dir;
     void SetUp() override
@@ -26,10 +27,7 @@ struct CfgVars : ::testing::Test {
         msCfgVar_reset();
         dir = temp.str();
     }
-    void TearDown() override
-    {
-        msCfgVar_reset();
-    }
+    void TearDown() override { msCfgVar_reset(); }
     std::string write(const char* name, const std::string& content)
     {
         std::string path = dir + "/" + name;
@@ -62,9 +60,12 @@ struct CfgVars : ::testing::Test {
 TEST_F(CfgVars, LevelNames)
 {
     const std::pair<int, const char16_t*> cases[] = {
-        {-2, u"Predefined"}, {-1, u"System Environment"}, {0, u"System"},    {1, u"Application"},
-        {2, u"Organisation"}, {3, u"WorkSpace"},          {4, u"WorkSet"},   {5, u"Role"},
-        {6, u"User"},         {7, u"Unknown"},            {-3, u"Unknown"},
+        {-2, u"Predefined"},  {-1, u"System Environment"},
+        {0, u"System"},       {1, u"Application"},
+        {2, u"Organisation"}, {3, u"WorkSpace"},
+        {4, u"WorkSet"},      {5, u"Role"},
+        {6, u"User"},         {7, u"Unknown"},
+        {-3, u"Unknown"},
     };
     for (auto& [level, name] : cases)
         EXPECT_EQ(std::u16string(msCfgVar_levelName(level)), name) << level;
@@ -232,24 +233,23 @@ TEST_F(CfgVars, ReferencesNestedWithoutEndAreRefused)
 TEST_F(CfgVars, SimpleFileLoader)
 {
     mdlSystem_defineCfgVar(u"ROOT", u"/r/", 0);
-    std::string path = write("site.cfg",
-                             "# site settings\r\n"
-                             "\r\n"
-                             "  STD_DIR =  ${ROOT}std/  \r\n"
-                             "LAZY = $(ROOT)lazy\n"
-                             "KEEP = ${UNKNOWN}/x\n"
-                             "not an assignment\n"
-                             "EMPTY =\n");
+    std::string path = write("site.cfg", "# site settings\r\n"
+                                         "\r\n"
+                                         "  STD_DIR =  ${ROOT}std/  \r\n"
+                                         "LAZY = $(ROOT)lazy\n"
+                                         "KEEP = ${UNKNOWN}/x\n"
+                                         "not an assignment\n"
+                                         "EMPTY =\n");
     int badLine = -1;
     EXPECT_EQ(msCfgVar_loadFile(path.c_str(), CFGLEVEL_Organization, &badLine), ERROR);
     EXPECT_EQ(badLine, 6);
     WString raw;
     ConfigurationVariableLevel level = 0;
     EXPECT_EQ(msCfgVar_getRaw(u"STD_DIR", &raw, &level, nullptr), SUCCESS);
-    EXPECT_EQ(raw, u"/r/std/");                 // ${} expanded on reading the line
+    EXPECT_EQ(raw, u"/r/std/");  // ${} expanded on reading the line
     EXPECT_EQ(level, CFGLEVEL_Organization);
     EXPECT_EQ(msCfgVar_getRaw(u"LAZY", &raw, nullptr, nullptr), SUCCESS);
-    EXPECT_EQ(raw, u"$(ROOT)lazy");             // $() kept for reading time
+    EXPECT_EQ(raw, u"$(ROOT)lazy");  // $() kept for reading time
     EXPECT_EQ(get(u"KEEP"), u"${UNKNOWN}/x");
     EXPECT_EQ(get(u"EMPTY"), u"");
 
@@ -279,21 +279,19 @@ TEST_F(CfgVars, InitializeTakesEnvironmentThenFile)
 
 TEST_F(CfgVars, RewriteReplacesTheAssignmentKeepingTheRest)
 {
-    std::string path = write("user.cfg",
-                             "# user file\r\n"
-                             "VERSION = 1.0\r\n"
-                             "VERSIONS = 2\r\n"
-                             "VERSION > 1.1\r\n"
-                             "  VERSION=0.9\r\n"
-                             "%lock VERSION\r\n");
+    std::string path = write("user.cfg", "# user file\r\n"
+                                         "VERSION = 1.0\r\n"
+                                         "VERSIONS = 2\r\n"
+                                         "VERSION > 1.1\r\n"
+                                         "  VERSION=0.9\r\n"
+                                         "%lock VERSION\r\n");
     EXPECT_EQ(mdlSystem_rewriteCfgVarFile(WString(path.c_str()).c_str(), u"VERSION", u"2.5"), SUCCESS);
-    EXPECT_EQ(read(path),
-              "# user file\r\n"
-              "VERSION = 2.5\r\n"
-              "VERSIONS = 2\r\n"
-              "VERSION > 1.1\r\n"
-              "VERSION = 2.5\r\n"
-              "%lock VERSION\r\n");
+    EXPECT_EQ(read(path), "# user file\r\n"
+                          "VERSION = 2.5\r\n"
+                          "VERSIONS = 2\r\n"
+                          "VERSION > 1.1\r\n"
+                          "VERSION = 2.5\r\n"
+                          "%lock VERSION\r\n");
 
     // Not assigned yet: appended with the file's line end.
     std::string unix = write("unix.cfg", "A = 1\nB = 2");
@@ -314,7 +312,8 @@ TEST_F(CfgVars, RewriteReplacesTheAssignmentKeepingTheRest)
 
 TEST_F(CfgVars, IterationGivesEveryVariableInNameOrder)
 {
-    struct Collect : IConfigVariableIteratorDelegate {
+    struct Collect : IConfigVariableIteratorDelegate
+    {
         std::vector<std::u16string> lines;
         void OnVariable(const WChar* name, const WChar* value, ConfigurationVariableLevel level, bool locked) override
         {
@@ -352,8 +351,8 @@ TEST_F(CfgVars, ProcessEnvironment)
     EXPECT_EQ(msCfgVar_putEnv("H8_PUT=second"), SUCCESS);
     const WChar* second = msCfgVar_getEnv(u"H8_PUT");
     EXPECT_EQ(std::u16string(second), u"second");
-    EXPECT_EQ(std::u16string(first).substr(0, 3), u"caf");   // earlier text still valid
-    EXPECT_EQ(msCfgVar_putEnv("H8_PUT="), SUCCESS);            // empty value removes it
+    EXPECT_EQ(std::u16string(first).substr(0, 3), u"caf");  // earlier text still valid
+    EXPECT_EQ(msCfgVar_putEnv("H8_PUT="), SUCCESS);         // empty value removes it
     EXPECT_EQ(std::getenv("H8_PUT"), nullptr);
     EXPECT_EQ(msCfgVar_getEnv(u"H8_PUT"), nullptr);
     EXPECT_EQ(msCfgVar_putEnv("=x"), ERROR);

@@ -54,15 +54,27 @@ void onNewFile(const WChar* path, int state)
     seen().arguments.push_back(path);
 }
 void onModelChanged(DgnModelRefP, int type) { seen().events.push_back("model " + std::to_string(type)); }
-int onRefAttached(DgnModelRefP) { seen().events.push_back("attached"); return 0; }
+int onRefAttached(DgnModelRefP)
+{
+    seen().events.push_back("attached");
+    return 0;
+}
 int onRefDetached(DgnModelRefP, const WChar* file)
 {
     seen().events.push_back("detached");
     seen().arguments.push_back(file);
     return 0;
 }
-int onLock(int lock) { seen().events.push_back("lock " + std::to_string(lock)); return 0; }
-int onUnload(int reason) { seen().events.push_back("unload " + std::to_string(reason)); return 0; }
+int onLock(int lock)
+{
+    seen().events.push_back("lock " + std::to_string(lock));
+    return 0;
+}
+int onUnload(int reason)
+{
+    seen().events.push_back("unload " + std::to_string(reason));
+    return 0;
+}
 int onWritten(int kind, DgnModelRefP, UInt32, MSElementDescr*, MSElementDescr*, MSElementDescr** out)
 {
     seen().events.push_back("written " + std::to_string(kind));
@@ -167,8 +179,8 @@ TEST_F(CommandLoop, FullKeyinOfACommandComesFromTheTasksLoadedTable)
     } cases[] = {
         {u"trelvamond", 0x03010200, u"some text", u"TRELVAMOND UNLOAD OTHER some text"},
         {u"TRELVAMOND", mdlCommandNumber(0x03010000), u"", u"TRELVAMOND UNLOAD"},
-        {u"OTHER", 0x03010000, u"kept", u"kept"},              // another task's table is not read
-        {u"TRELVAMOND", 0x03999999, u"alone", u"alone"},       // a number the table lacks
+        {u"OTHER", 0x03010000, u"kept", u"kept"},         // another task's table is not read
+        {u"TRELVAMOND", 0x03999999, u"alone", u"alone"},  // a number the table lacks
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mdlParse_reconstructFullKeyin(out, 64, c.task, c.number, c.unparsed), SUCCESS);
@@ -191,7 +203,7 @@ TEST_F(CommandLoop, QueuedCommandsRunFirstInFirstOutWithTheirArguments)
     EXPECT_EQ(dgnhost_runQueues(), 4);
     EXPECT_EQ(seen().arguments, (std::vector<std::u16string>{u"first", u"second", u"queued by other"}));
     ASSERT_EQ(dgnhost_commandRunCount(), 4);
-    EXPECT_FALSE(dgnhost_getCommandRun(2)->ran);   // no handler has that number
+    EXPECT_FALSE(dgnhost_getCommandRun(2)->ran);  // no handler has that number
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
 }
 
@@ -213,9 +225,9 @@ TEST_F(CommandLoop, ACommandQueuedInThePublishedFormReachesItsHandler)
 
 TEST_F(CommandLoop, CommandTableStatementsThatAreNotUnderstoodRefuseTheFile)
 {
-    for (const char* body : {"commandtable T\ncommand 0x0301 \n end\n", "commandtable T\ncommand 0 \"A\"\nend\n",
-                             "commandtable T\ncommand 0x0301 \"A\"\n", "commandtable\nend\n",
-                             "commandtable T\nitem PBtn 1\nend\n"}) {
+    for (const char* body :
+         {"commandtable T\ncommand 0x0301 \n end\n", "commandtable T\ncommand 0 \"A\"\nend\n",
+          "commandtable T\ncommand 0x0301 \"A\"\n", "commandtable\nend\n", "commandtable T\nitem PBtn 1\nend\n"}) {
         std::ofstream(dir / "bad.rsc") << body;
         RscFileHandle file = nullptr;
         EXPECT_EQ(mdlResource_openFile(&file, testSupport::wide((dir / "bad.rsc").string()).c_str(), RSC_READONLY),
@@ -282,9 +294,9 @@ TEST_F(CommandLoop, HostOperationsFireTheRegisteredHooks)
               SUCCESS);
     ASSERT_EQ(mdlRefFile_detach(attached), SUCCESS);
     mdlParams_setLock(LOCK_AnnotationScale, 1);
-    mdlParams_setLock(LOCK_AnnotationScale, 1);   // unchanged: no event
-    EXPECT_EQ(seen().events, (std::vector<std::string>{"newfile 0", "newfile 1", "model 5", "attached", "detached",
-                                                       "lock 20"}));
+    mdlParams_setLock(LOCK_AnnotationScale, 1);  // unchanged: no event
+    EXPECT_EQ(seen().events,
+              (std::vector<std::string>{"newfile 0", "newfile 1", "model 5", "attached", "detached", "lock 20"}));
     EXPECT_EQ(seen().arguments, (std::vector<std::u16string>{u"", plan, plan}));
     mdlParams_setLock(LOCK_AnnotationScale, 0);
 }

@@ -152,12 +152,14 @@ TEST_F(CommandStates, RefusedInputIsRecordedAndReachesNoFunction)
     struct Case
     {
         const char16_t* keyin;
-        bool primitive;   // a primitive is active (else the default command)
+        bool primitive;  // a primitive is active (else the default command)
     };
     const Case cases[] = {
-        {u"XY=1,2", false},         {u"RESET", false},       {u"XY=a,2", true},      {u"XY=1", true},
-        {u"XY=1,2,3,9", true},      {u"XY=1,2,3,1.5", true}, {u"CURSOR 1,2", true}, // no dynamics
-        {u"PICK 1", true},          {u"CURSOR 1,2 MODE x", true},
+        {u"XY=1,2", false},    {u"RESET", false},
+        {u"XY=a,2", true},     {u"XY=1", true},
+        {u"XY=1,2,3,9", true}, {u"XY=1,2,3,1.5", true},
+        {u"CURSOR 1,2", true},  // no dynamics
+        {u"PICK 1", true},     {u"CURSOR 1,2 MODE x", true},
     };
     for (const Case& c : cases) {
         calls().clear();
@@ -249,7 +251,7 @@ TEST_F(CommandStates, OnePointModifyCommandAcceptsTheElementAtTheDataPoint)
 TEST_F(CommandStates, LocateHonoursLockedElementsTheSearchMaskAndThePreLocateFilter)
 {
     mdlState_startModifyCommand(restart, acceptLocated, nullptr, nullptr, 7, 8, 1);
-    EXPECT_EQ(keyin({u"XY=45,0"}), ERROR);   // element 4 is locked
+    EXPECT_EQ(keyin({u"XY=45,0"}), ERROR);  // element 4 is locked
     mdlLocate_allowLocked();
     EXPECT_EQ(keyin({u"XY=45,0"}), SUCCESS);
     mdlLocate_normal();
@@ -273,8 +275,8 @@ TEST_F(CommandStates, LocateHonoursLockedElementsTheSearchMaskAndThePreLocateFil
     mdlLocate_setPreLocateFunction(rejectSecond);
     calls().clear();
     EXPECT_EQ(keyin({u"XY=25,0"}), SUCCESS);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"filter 2 action 0", "filter 3 action 0",
-                                                 "accept 3 at 25000,0,0 v1 active"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"filter 2 action 0", "filter 3 action 0", "accept 3 at 25000,0,0 v1 active"}));
     // init forgets the filter and the mask; locked elements stay refused.
     mdlLocate_init();
     calls().clear();
@@ -285,7 +287,7 @@ TEST_F(CommandStates, LocateHonoursLockedElementsTheSearchMaskAndThePreLocateFil
 TEST_F(CommandStates, TwoPointModifyCommandAwaitsTheAcceptAndResetRejects)
 {
     mdlState_startModifyCommand(restart, acceptLocated, dynamics, nullptr, 7, 8, 2);
-    EXPECT_EQ(keyin({u"CURSOR 1,0"}), ERROR);   // no dynamics before an element is located
+    EXPECT_EQ(keyin({u"CURSOR 1,0"}), ERROR);  // no dynamics before an element is located
     EXPECT_EQ(keyin({u"XY=5,0"}), SUCCESS);
     EXPECT_TRUE(dgnhost_currentCommand().located);
     EXPECT_EQ(field(MSG_FIELD_Prompt), "Accept/Reject");
@@ -312,7 +314,7 @@ TEST_F(CommandStates, MessagesComeFromTheListsOfTheOpenResourceFiles)
 {
     EXPECT_EQ(mdlOutput_rscPrintf(MSG_FIELD_Status, nullptr, 2, 8), SUCCESS);
     EXPECT_EQ(field(MSG_FIELD_Status), "Identify the thing");
-    EXPECT_EQ(mdlOutput_rscPrintf(MSG_FIELD_Status, rsc, 1, 8), ERROR);   // list 1 has no 8
+    EXPECT_EQ(mdlOutput_rscPrintf(MSG_FIELD_Status, rsc, 1, 8), ERROR);  // list 1 has no 8
     EXPECT_EQ(mdlOutput_rscPrintf(5, rsc, 2, 8), ERROR);
     EXPECT_EQ(field(MSG_FIELD_Status), "Identify the thing");
     // A number that no list holds leaves the field empty.

@@ -13,7 +13,8 @@ using testSupport::readFile;
 
 namespace {
 
-struct Outcome {
+struct Outcome
+{
     int exitCode = -1;
     std::string out;  // standard output and standard error
 };
@@ -42,15 +43,15 @@ TEST(DgnhostCommands, ConvertListDumpAndRefuse)
 
     Outcome list = run({"--list", (dir / "main.dgn").string()});
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.out,
-              "model 0 \"Default\" design 3-D default: 9 elements (8 graphic, 0 deleted), 1 references\n"
-              "model 1 \"Plan\" sheet 2-D: 1 elements (1 graphic, 0 deleted), 0 references\n");
+    EXPECT_EQ(list.out, "model 0 \"Default\" design 3-D default: 9 elements (8 graphic, 0 deleted), 1 references\n"
+                        "model 1 \"Plan\" sheet 2-D: 1 elements (1 graphic, 0 deleted), 0 references\n");
 
     Outcome dump = run({"--dump", (dir / "main.dgn").string()});
     Outcome dumpText = run({"--dump", text.string()});
     EXPECT_EQ(dump.exitCode, 0);
     EXPECT_EQ(dump.out, dumpText.out);
-    EXPECT_EQ(dump.out.rfind("dgnhost design file 1\nfile kind=design created=1700000000000 saved=1700000100000", 0), 0u);
+    EXPECT_EQ(dump.out.rfind("dgnhost design file 1\nfile kind=design created=1700000000000 saved=1700000100000", 0),
+              0u);
 
     // Back to the text form: the dump again.
     EXPECT_EQ(run({"--convert", (dir / "main.dgn").string(), (dir / "back.txt").string()}).exitCode, 0);
@@ -60,8 +61,8 @@ TEST(DgnhostCommands, ConvertListDumpAndRefuse)
     std::ofstream(dir / "junk.dgn") << "junk";
     Outcome refused = run({"--dump", (dir / "junk.dgn").string()});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.out, "dgnhost: cannot read '" + (dir / "junk.dgn").string() + "': '" + (dir / "junk.dgn").string() +
-                               "' is not a design file of this host.\n");
+    EXPECT_EQ(refused.out, "dgnhost: cannot read '" + (dir / "junk.dgn").string() + "': '" +
+                               (dir / "junk.dgn").string() + "' is not a design file of this host.\n");
 }
 
 TEST(DgnhostCommands, VersionReportsHostAndPluginWithoutStartingIt)

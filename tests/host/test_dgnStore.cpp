@@ -24,18 +24,18 @@
 #include "mdlModelRefIterator.h"
 #include "mdlRefFile.h"
 #include "mdlSystemDgnFile.h"
+#include "msapiFile.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
-#include "msapiFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using testSupport::utf8;
 using testSupport::readFile;
+using testSupport::utf8;
 using testSupport::wide;
 
 void writeFile(const fs::path& p, const std::string& data)
@@ -55,7 +55,8 @@ std::string withoutFileLine(const std::string& text)
     return out;
 }
 
-struct DesignFiles : ::testing::Test {
+struct DesignFiles : ::testing::Test
+{
     testSupport::TempDir temp{"dgnstore"};
     const fs::path& dir = temp.path();
     void SetUp() override
@@ -64,10 +65,7 @@ struct DesignFiles : ::testing::Test {
         dgnhost_resetOutput();
         fs::copy_file(fs::path(TEST_SOURCE_DIR) / "dgn_main.dgn.txt", dir / "dgn_main.dgn.txt");
     }
-    void TearDown() override
-    {
-        dgnhost_resetActiveModel();
-    }
+    void TearDown() override { dgnhost_resetActiveModel(); }
     std::u16string path(const char* name) const { return wide((dir / name).string()); }
 };
 
@@ -80,14 +78,14 @@ TEST(ElementRecord, NewElementsHoldTheStatedHeaderWords)
     // The header words as the callers test them.
     MSElement el;
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_Text, true), SUCCESS);
-    EXPECT_EQ(el.buf[0], 17);           // the whole first word of a text
-    EXPECT_EQ(el.buf[1], 0x1000);       // graphic, nothing else
+    EXPECT_EQ(el.buf[0], 17);              // the whole first word of a text
+    EXPECT_EQ(el.buf[1], 0x1000);          // graphic, nothing else
     EXPECT_EQ(el.bytes[41] & 0x08, 0x08);  // property bit 11 (3-D) in byte 41
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_Dimension, false), SUCCESS);
     EXPECT_EQ(el.buf[0], 33);
     EXPECT_EQ(el.hdr.dhdr.props & DISPPROP_3d, 0);
     ASSERT_EQ(mdlElement_init(&el, ELMTYPE_ApplicationData, false), SUCCESS);
-    EXPECT_EQ(el.buf[1], 0);            // not graphic
+    EXPECT_EQ(el.buf[1], 0);  // not graphic
     EXPECT_EQ(el.buf[16], APPDATA_SIGNATURE);
 }
 
@@ -186,7 +184,8 @@ TEST_F(DesignFiles, TextFormToContainerAndBackIsLossless)
     std::string afterSave = utf8(dgnhost_dumpMasterFile());
     EXPECT_EQ(withoutFileLine(first), withoutFileLine(afterSave));
 
-    ASSERT_EQ(dgnhost_openDesignFile(path("saved.dgn").c_str(), nullptr, true), SUCCESS) << utf8(dgnhost_lastFileError());
+    ASSERT_EQ(dgnhost_openDesignFile(path("saved.dgn").c_str(), nullptr, true), SUCCESS)
+        << utf8(dgnhost_lastFileError());
     EXPECT_EQ(mdlModelRef_getOriginalFormat(mdlModelRef_getActive()), DGNFILE_FORMAT_Container);
     std::string reopened = utf8(dgnhost_dumpMasterFile());
     EXPECT_EQ(afterSave, reopened);
@@ -278,9 +277,9 @@ TEST_F(DesignFiles, TextFormNamesLevelsWithoutRegardToCase)
 
 TEST_F(DesignFiles, ContainerHasTheDgnStorageAndTheSummaryTimes)
 {
-    ASSERT_EQ(dgnhost_convertDesignFile(path("dgn_main.dgn.txt").c_str(), path("main.dgn").c_str(),
-                                        DGNFILE_FORMAT_Container),
-              SUCCESS);
+    ASSERT_EQ(
+        dgnhost_convertDesignFile(path("dgn_main.dgn.txt").c_str(), path("main.dgn").c_str(), DGNFILE_FORMAT_Container),
+        SUCCESS);
     msapiFile_Storage* storage = nullptr;
     ASSERT_EQ(msapiFile_openStorage((dir / "main.dgn").string().c_str(), &storage), MSAPIFILE_S_OK);
     EXPECT_TRUE(msapiFile_hasTopLevelStorage(storage, "Dgn-Md"));
@@ -302,12 +301,13 @@ TEST_F(DesignFiles, ContainerHasTheDgnStorageAndTheSummaryTimes)
 
 TEST_F(DesignFiles, DamagedAndForeignFilesAreRefusedWithAReason)
 {
-    ASSERT_EQ(dgnhost_convertDesignFile(path("dgn_main.dgn.txt").c_str(), path("good.dgn").c_str(),
-                                        DGNFILE_FORMAT_Container),
-              SUCCESS);
+    ASSERT_EQ(
+        dgnhost_convertDesignFile(path("dgn_main.dgn.txt").c_str(), path("good.dgn").c_str(), DGNFILE_FORMAT_Container),
+        SUCCESS);
     std::string good = readFile(dir / "good.dgn");
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string bytes;
         const char* reason;
@@ -440,13 +440,15 @@ TEST_F(DesignFiles, ReferencesNestToTheirDepth)
     for (int i = 0; i < 5; ++i) {
         std::string t = "dgnhost design file 1\nmodel 0 \"Default\"\n";
         if (i < 4)
-            t += std::string("ref number=1 file=\"") + chain[i + 1] + ".dgn.txt\"" + (i == 0 ? " depth=2" : " depth=9") + "\n";
+            t += std::string("ref number=1 file=\"") + chain[i + 1] + ".dgn.txt\"" +
+                 (i == 0 ? " depth=2" : " depth=9") + "\n";
         if (i == 0)
             t += "ref number=2 file=\"missing.dgn\" model=\"Gone\" logical=\"M\"\n";
         t += "el type=line start=0,0,0 end=1,1,0\nend\n";
         writeFile(dir / (std::string(chain[i]) + ".dgn.txt"), t);
     }
-    ASSERT_EQ(dgnhost_openDesignFile(path("a.dgn.txt").c_str(), nullptr, false), SUCCESS) << utf8(dgnhost_lastFileError());
+    ASSERT_EQ(dgnhost_openDesignFile(path("a.dgn.txt").c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
     DgnModelRefP root = mdlModelRef_getActive();
     auto names = [&](int flags, int depth) {
         std::string out;

@@ -44,29 +44,33 @@ TEST_F(DgnhostSession, QueuedStartupCommandsRunBeforeTheKeyinsAndTheTableRunsIts
                           // No global configuration file in the server folder, nor its template.
                           "\n[Warning -119]\n"
                           "WARNING: Could not locate administration file:\n"
-                          " '" + serverDir() + "Config/Global Configuration.cfg'\n"
-                          "or template file:\n"
-                          " '" + serverDir() + "Config/Bentley_Platforms_Template.cfg'\n\n"
-                          "Using default settings.\n[OK]\n"
-                          // Shown before the plug-in reports its version: no users file.
-                          "\n[Information -120]\n"
-                          "No users have been created for this installation of Trelvamond. The User Manager "
-                          "dialog box will now open.\n\n* Use the 'New' button to add users. You can add new "
-                          "users at any time provided you are logged in as a Trelvamond Administrator.\n\n* You "
-                          "should have at least one Administrator who has full control privileges.\n[OK]\n"
-                          "Trelvamond 8.0.1.77\n"
-                          // What the start-up queued: the user manager (no users file yet)
-                          // and the two watermark commands.
-                          "[command] 0x03140500\n"
-                          "[command] 0x031e0d00\n"
-                          "[command] 0x031e0800\n"
-                          "[key-in] trelvamond watermark updateall\n"
-                          "[command] 0x031e0800\n"
-                          "[key-in] trelvamond no such words\n"
-                          "[message] Unknown key-in 'trelvamond no such words'.\n"
-                          "[key-in] Trelvamond Unload\n"
-                          "[command] 0x03010000\n"
-                          "[command] 0x79020000 TRELVAMOND\n");
+                          " '" +
+                              serverDir() +
+                              "Config/Global Configuration.cfg'\n"
+                              "or template file:\n"
+                              " '" +
+                              serverDir() +
+                              "Config/Bentley_Platforms_Template.cfg'\n\n"
+                              "Using default settings.\n[OK]\n"
+                              // Shown before the plug-in reports its version: no users file.
+                              "\n[Information -120]\n"
+                              "No users have been created for this installation of Trelvamond. The User Manager "
+                              "dialog box will now open.\n\n* Use the 'New' button to add users. You can add new "
+                              "users at any time provided you are logged in as a Trelvamond Administrator.\n\n* You "
+                              "should have at least one Administrator who has full control privileges.\n[OK]\n"
+                              "Trelvamond 8.0.1.77\n"
+                              // What the start-up queued: the user manager (no users file yet)
+                              // and the two watermark commands.
+                              "[command] 0x03140500\n"
+                              "[command] 0x031e0d00\n"
+                              "[command] 0x031e0800\n"
+                              "[key-in] trelvamond watermark updateall\n"
+                              "[command] 0x031e0800\n"
+                              "[key-in] trelvamond no such words\n"
+                              "[message] Unknown key-in 'trelvamond no such words'.\n"
+                              "[key-in] Trelvamond Unload\n"
+                              "[command] 0x03010000\n"
+                              "[command] 0x79020000 TRELVAMOND\n");
     // Unloaded once, by its own key-in: the end of the session finds it gone.
     std::string text = log();
     EXPECT_NE(text.find("> System terminated. Shutdown Command: 1\n"), std::string::npos) << text;
@@ -181,21 +185,20 @@ TEST_F(DgnhostScript, StepsRunInOrderAndTheRecordKeepsWhatTheyShowed)
 {
     std::string design = (dir / "Certify.dgn.txt").string();
     std::filesystem::copy_file(std::string(PROJECT_SOURCE_DIR) + "/examples/designs/Certify.dgn.txt", design);
-    testSupport::DgnhostRun run = testSupport::runDgnhost(
-        {"--plugin", PLUGIN_PATH, "--cfg", config(), "--record", (dir / "session.record").string(), "--script",
-         script("# the first kerb line turns yellow\n"
-                "colour 1 4\n"
-                "\n"
-                "design\n"
-                "no such action\n"
-                "keyin trelvamond tools findvalidwatermarks\n"
-                "show 40 Labl 40401\n"
-                "colour 999999 4\n"),
-         design});
+    testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", config(), "--record",
+                                                           (dir / "session.record").string(), "--script",
+                                                           script("# the first kerb line turns yellow\n"
+                                                                  "colour 1 4\n"
+                                                                  "\n"
+                                                                  "design\n"
+                                                                  "no such action\n"
+                                                                  "keyin trelvamond tools findvalidwatermarks\n"
+                                                                  "show 40 Labl 40401\n"
+                                                                  "colour 999999 4\n"),
+                                                           design});
     // Two lines could not be done: the session ran to its end, then status 3.
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.output.find("dgnhost: script line 5: cannot do 'no such action'\n"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("dgnhost: script line 5: cannot do 'no such action'\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("dgnhost: script line 8: cannot do 'colour 999999 4'\n"), std::string::npos)
         << run.output;
 
@@ -205,7 +208,8 @@ TEST_F(DgnhostScript, StepsRunInOrderAndTheRecordKeepsWhatTheyShowed)
     // with its number, icon, the action code it took and its text escaped
     // onto one line.
     EXPECT_EQ(lines[0].rfind("box\t-119\t", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("\t3\tWARNING: Could not locate administration file:\\n '" + (dir / "server" / "Config").string() + "/"),
+    EXPECT_NE(lines[0].find("\t3\tWARNING: Could not locate administration file:\\n '" +
+                            (dir / "server" / "Config").string() + "/"),
               std::string::npos)
         << lines[0];
     EXPECT_EQ(lines[1].rfind("box\t-120\t", 0), 0u) << lines[1];

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct Dialogs : ::testing::Test {
+struct Dialogs : ::testing::Test
+{
     void SetUp() override
     {
         dgnhost_resetDialogs();
@@ -32,16 +33,16 @@ int showOne(int boxId) { return mdlDialog_openMessageBox(boxId, u"Question?", MS
 
 TEST_F(Dialogs, ButtonSetsOfThePredefinedBoxes)
 {
-    struct Case {
+    struct Case
+    {
         int box;
-        int unanswered;           // the safe default
-        std::vector<int> valid;   // scripted answers the box takes
-        int invalid;              // a scripted answer it refuses
+        int unanswered;          // the safe default
+        std::vector<int> valid;  // scripted answers the box takes
+        int invalid;             // a scripted answer it refuses
     };
     const Case cases[] = {
-        {-97, 3, {}, 0},         {-119, 3, {}, 0},        {-120, 3, {}, 0},
-        {-112, 4, {3, 4}, 6},    {-100, 4, {3, 4}, 7},    {-13, 4, {3, 4}, 6},
-        {-113, 4, {6, 7, 4}, 3}, {-121, 7, {6, 7}, 4},
+        {-97, 3, {}, 0},      {-119, 3, {}, 0},    {-120, 3, {}, 0},        {-112, 4, {3, 4}, 6},
+        {-100, 4, {3, 4}, 7}, {-13, 4, {3, 4}, 6}, {-113, 4, {6, 7, 4}, 3}, {-121, 7, {6, 7}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -187,7 +188,8 @@ TEST_F(Dialogs, ButtonAndQueuedCommandsShareOneQueueInOrder)
     EXPECT_EQ(mdlDialog_cmdNumberQueue(true, 0x0300, u"front", CMDQUEUE_ALL_TASKS), SUCCESS);
     EXPECT_EQ(dgnhost_pressButton(db, DITEM_PushButton, 1), SUCCESS);
 
-    struct Row {
+    struct Row
+    {
         UInt64 commandNumber;
         std::u16string argument;
         bool hasArgument;
@@ -234,7 +236,7 @@ TEST_F(Dialogs, CompletionBarOfTheHostFrame)
     mdlDialog_completionBarClose(bar);
     EXPECT_EQ(bar->barMessage, u"");
     EXPECT_EQ(bar->userMessages, (std::vector<int>{-10603, -10601}));
-    EXPECT_EQ(mdlDialog_close(bar), ERROR);   // the frame's own
+    EXPECT_EQ(mdlDialog_close(bar), ERROR);  // the frame's own
 
     const DialogItemDefinition none[] = {{DITEM_Text, 1, nullptr, nullptr}};
     dgnhost_defineDialog(9, u"Other", none, 1);
@@ -331,7 +333,7 @@ TEST(ValueDescr, ConversionsAndPlainRecord)
     EXPECT_EQ(std::u16string(plain.value.stringFormat), u"Road");
     mdlValueDescr_freeStringValue(&plain);
     EXPECT_EQ(plain.value.stringFormat, nullptr);
-    mdlValueDescr_freeStringValue(&plain);   // harmless again
+    mdlValueDescr_freeStringValue(&plain);  // harmless again
     // Copies own their text.
     MSValueDescr copy = name;
     name.SetWString(u"Rail");

@@ -46,8 +46,8 @@ void describeSampleTypes()
     mdlCExpression_typeDefine("SAMPLE_CONFORM", sizeof(ConformSettings));
     mdlCExpression_typeAddField("SAMPLE_CONFORM", "iScanType", PUBKIND_Int32, offsetof(ConformSettings, iScanType), 0,
                                 nullptr, 0);
-    mdlCExpression_typeAddField("SAMPLE_CONFORM", "bHighlight", PUBKIND_Char, offsetof(ConformSettings, bHighlight),
-                                0, nullptr, 0);
+    mdlCExpression_typeAddField("SAMPLE_CONFORM", "bHighlight", PUBKIND_Char, offsetof(ConformSettings, bHighlight), 0,
+                                nullptr, 0);
     mdlCExpression_typeDefine("SAMPLE_DIALOG", sizeof(DialogSettings));
     mdlCExpression_typeAddField("SAMPLE_DIALOG", "scale", PUBKIND_Double, offsetof(DialogSettings, scale), 0, nullptr,
                                 0);
@@ -62,7 +62,8 @@ void describeSampleTypes()
                                 "SAMPLE_DIALOG", 0);
 }
 
-struct DialogManager : ::testing::Test {
+struct DialogManager : ::testing::Test
+{
     void SetUp() override
     {
         dgnhost_resetDialogs();
@@ -77,9 +78,9 @@ struct DialogManager : ::testing::Test {
     RscFileHandle openProjectResources()
     {
         RscFileHandle rsc = nullptr;
-        EXPECT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        EXPECT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         return rsc;
     }
 };
@@ -186,9 +187,9 @@ TEST_F(DialogManager, AccessStringsResolveFieldsAndArrayElements)
         EXPECT_EQ(mdlCExpression_getValue(v, bad), ERROR);
     }
     // Fields that do not fit their type are refused.
-    EXPECT_EQ(mdlCExpression_typeAddField("SAMPLE_CONFORM", "tooFar", PUBKIND_Int64, sizeof(ConformSettings), 0,
-                                          nullptr, 0),
-              ERROR);
+    EXPECT_EQ(
+        mdlCExpression_typeAddField("SAMPLE_CONFORM", "tooFar", PUBKIND_Int64, sizeof(ConformSettings), 0, nullptr, 0),
+        ERROR);
     EXPECT_EQ(mdlCExpression_typeAddField("SAMPLE_CONFORM", "x", PUBKIND_Struct, 0, 0, "UNKNOWN", 0), ERROR);
     EXPECT_EQ(mdlCExpression_symbolPublish(nullptr, "x", "UNKNOWN", &s), ERROR);
 }
@@ -209,7 +210,8 @@ void logDialog(DialogMessage* m)
 void logItem(DialogItemMessage* m)
 {
     s_log.push_back(std::to_string(m->dialogItemP->id) + " " + std::to_string(m->messageType));
-    if (m->messageType == DITEM_MESSAGE_BUTTON && m->dialogItemP->id == 3 && m->u.button.buttonTrans == BUTTONTRANS_UP) {
+    if (m->messageType == DITEM_MESSAGE_BUTTON && m->dialogItemP->id == 3 &&
+        m->u.button.buttonTrans == BUTTONTRANS_UP) {
         mdlDialog_lastActionTypeSet(m->db, 42);
         mdlDialog_closeCommandQueue(m->db);
         return;
@@ -238,9 +240,8 @@ TEST_F(DialogManager, HooksGetTheMessagesInTheHostsOrder)
     EXPECT_EQ(mdlDialog_openModal(&last, rsc, 900), SUCCESS);
     EXPECT_EQ(last, 42);
     const std::vector<std::string> expected = {
-        "dialog 0",  "1 50", "3 50", "dialog 1", "1 69", "3 69", "1 73", "1 52", "3 52", "dialog 32",
-        "1 55",      "dialog 19", "dialog 4", "3 54", "3 54",
-        "dialog 24", "1 51", "3 51", "dialog 2",
+        "dialog 0", "1 50",      "3 50",     "dialog 1", "1 69", "3 69",      "1 73", "1 52", "3 52",     "dialog 32",
+        "1 55",     "dialog 19", "dialog 4", "3 54",     "3 54", "dialog 24", "1 51", "3 51", "dialog 2",
     };
     EXPECT_EQ(s_log, expected);
     EXPECT_FALSE(dgnhost_getDialogRuns().back().scriptUsedUp);
@@ -267,17 +268,18 @@ TEST_F(DialogManager, HooksGetTheMessagesInTheHostsOrder)
 
 TEST_F(DialogManager, ResourceFilesAreCheckedLineByLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         StatusInt status;
     };
     const Case cases[] = {
         {"# only a comment\n", SUCCESS},
         {"dialog 5 title=\"x\"\n  item Text 1 at=1,2,3,4\nend\n", SUCCESS},
-        {"dialog 5\n  item Tex 1\nend\n", ERROR},                // type of three characters
-        {"dialog 5\n  item Text 1 at=1,2,3\nend\n", ERROR},      // extent of three values
-        {"dialog 5\n  item Text 1 colour=3\nend\n", ERROR},      // unknown setting
-        {"dialog 5\n  item Text 1\n", ERROR},                    // no end
+        {"dialog 5\n  item Tex 1\nend\n", ERROR},            // type of three characters
+        {"dialog 5\n  item Text 1 at=1,2,3\nend\n", ERROR},  // extent of three values
+        {"dialog 5\n  item Text 1 colour=3\nend\n", ERROR},  // unknown setting
+        {"dialog 5\n  item Text 1\n", ERROR},                // no end
         {"window 5\n", ERROR},
         {"dialog 5 title=\"open\n", ERROR},
         {"include \"missing.rsc\"\n", ERROR},
@@ -314,7 +316,7 @@ TEST_F(DialogManager, LengthsAndMultiLineText)
         EXPECT_EQ(mdlDialog_toDCoord(nullptr, mdlDialog_toPixels(nullptr, du)), du) << du;
     EXPECT_EQ(mdlDialog_toPixels(nullptr, 378), 504);
     EXPECT_EQ(mdlDialog_stringWidth(nullptr, u"Cancel"), 36);
-    EXPECT_EQ(mdlDialog_stringWidth(nullptr, u"\U0001F600"), 6);   // one character
+    EXPECT_EQ(mdlDialog_stringWidth(nullptr, u"\U0001F600"), 6);  // one character
 
     const DialogItemDefinition items[] = {{DITEM_MLText, 1, nullptr, nullptr, 0, 0, 18, 20}};
     ASSERT_EQ(dgnhost_defineDialog(77, u"ML", items, 1), SUCCESS);
@@ -326,7 +328,7 @@ TEST_F(DialogManager, LengthsAndMultiLineText)
     EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 2), 0);
     EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 3), 1);
     EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 6), 2);
-    EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 7), 2);   // the line feed ends line 2
+    EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 7), 2);  // the line feed ends line 2
     EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 9), 3);
     EXPECT_EQ(mdlDialog_mlTextLineOfPosition(ml, 10), -1);
     EXPECT_EQ(mdlDialog_mlTextSetInfo(ml, 4, false), SUCCESS);
@@ -388,7 +390,7 @@ TEST_F(DialogManager, ListModelSearchAndCopy)
     EXPECT_EQ(mdlListModel_search(&found, model, MSValueDescr(u"A"), 1, 0), SUCCESS);
     EXPECT_EQ(found, 2);
     EXPECT_EQ(mdlListModel_search(&found, model, MSValueDescr(static_cast<Int32>(2)), 0, 1), SUCCESS);
-    EXPECT_EQ(found, 1);   // the number matches a cell that holds it as text
+    EXPECT_EQ(found, 1);  // the number matches a cell that holds it as text
     EXPECT_EQ(mdlListModel_search(&found, model, MSValueDescr(u"C"), 0, -1), ERROR);
     EXPECT_EQ(found, -1);
     ListModel* copy = mdlListModel_copy(model);
@@ -436,7 +438,7 @@ TEST_F(DialogManager, StringListsSearchSortAndEdit)
     EXPECT_EQ(order, (std::vector<std::u16string>{u"Apple", u"1", u"apple", u"2", u"fig", u"0", u"pear", u"3"}));
     Int64 info = 0;
     EXPECT_EQ(mdlStringList_getInfoFieldInt64(&info, list, 6, 1), SUCCESS);
-    EXPECT_EQ(info, 100);   // rows move with their info fields
+    EXPECT_EQ(info, 100);  // rows move with their info fields
     EXPECT_EQ(mdlStringList_getInfoFieldInt64(&info, list, 6, 2), ERROR);
 
     StringList* copy = mdlStringList_copy(list);

@@ -29,7 +29,8 @@ namespace {
 
 std::vector<DialogMessageRecord> g_synchronised;
 
-struct ResourceForm : ::testing::Test {
+struct ResourceForm : ::testing::Test
+{
     testSupport::TempDir temp{"hostTabs"};
     std::vector<RscFileHandle> opened;
     void TearDown() override
@@ -307,7 +308,7 @@ TEST(HostImages, GreyScaleHelpers)
     ASSERT_EQ(mdlImage_applyGammaToPalette(red, green, blue, 2, 1.0), SUCCESS);
     EXPECT_EQ(green[0], 64);
     ASSERT_EQ(mdlImage_applyGammaToPalette(red, green, blue, 2, 0.5), SUCCESS);
-    EXPECT_EQ(green[0], 16);   // 255 x (64 / 255)^2
+    EXPECT_EQ(green[0], 16);  // 255 x (64 / 255)^2
     EXPECT_EQ(red[1], 255);
 }
 
@@ -353,7 +354,7 @@ TEST(HostRelease, Windows8And10)
 
 namespace {
 int g_chainState = 0;
-std::vector<int> g_focusOrder;   // FOCUSIN items, in order
+std::vector<int> g_focusOrder;  // FOCUSIN items, in order
 void recordFocus(DialogItemMessage* m)
 {
     if (m->messageType == DITEM_MESSAGE_FOCUSIN)

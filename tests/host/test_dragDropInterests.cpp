@@ -16,8 +16,7 @@
 #include "msDialog.h"
 #include "msDialogDriver.h"
 
-namespace
-{
+namespace {
 constexpr int DIALOG_ID = 9301;
 constexpr int LIST_ID = 10;
 constexpr long DIALOG_HOOK = 99301;
@@ -40,8 +39,7 @@ Record& record()
 
 void dialogHook(DialogMessage* m)
 {
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DIALOG_MESSAGE_CREATE: m->u.create.interests |= record().interests; break;
     case DIALOG_MESSAGE_FOCUSIN: record().events.push_back("focus in"); break;
     case DIALOG_MESSAGE_FOCUSOUT: record().events.push_back("focus out"); break;
@@ -52,7 +50,9 @@ void dialogHook(DialogMessage* m)
     case DIALOG_MESSAGE_WINDOWMOVING:
         record().events.push_back("moving corner " + std::to_string(m->u.windowMoving.whichCorners));
         break;
-    case DIALOG_MESSAGE_RESIZE: record().events.push_back("resize corner " + std::to_string(m->u.resize.corners)); break;
+    case DIALOG_MESSAGE_RESIZE:
+        record().events.push_back("resize corner " + std::to_string(m->u.resize.corners));
+        break;
     default: m->msgUnderstood = false; break;
     }
 }
@@ -60,8 +60,7 @@ void dialogHook(DialogMessage* m)
 void listHook(DialogItemMessage* m)
 {
     auto& drag = m->u.drag;
-    if (m->messageType == DITEM_MESSAGE_DRAGSOURCE && drag.code == DRAG_CODE_Start)
-    {
+    if (m->messageType == DITEM_MESSAGE_DRAGSOURCE && drag.code == DRAG_CODE_Start) {
         ListSelectRange* ranges = nullptr;
         int count = 0;
         mdlDialog_listBoxGetSelectRanges(&ranges, &count, m->dialogItemP->rawItemP);
@@ -73,18 +72,13 @@ void listHook(DialogItemMessage* m)
         drag.dataObject = record().offered = mdlDataObject_create();
         mdlDataObject_setData(drag.dataObject, FORMAT, "rows", 5);
         drag.allowedEffects = DROPEFFECT_Copy | DROPEFFECT_Move;
-    }
-    else if (m->messageType == DITEM_MESSAGE_DRAGSOURCE && drag.code == DRAG_CODE_End)
-    {
+    } else if (m->messageType == DITEM_MESSAGE_DRAGSOURCE && drag.code == DRAG_CODE_End) {
         record().events.push_back("end");
         mdlDataObject_destroy(&drag.dataObject);
-    }
-    else if (m->messageType == DITEM_MESSAGE_DROPTARGET)
-    {
+    } else if (m->messageType == DITEM_MESSAGE_DROPTARGET) {
         drag.accepted = record().acceptDrop && mdlDataObject_hasFormat(drag.dataObject, FORMAT);
         record().events.push_back((drag.code == DRAG_CODE_Drop ? "drop on " : "enter ") + std::to_string(drag.row));
-    }
-    else
+    } else
         m->msgUnderstood = false;
 }
 
@@ -128,7 +122,7 @@ TEST(DataObjects, HoldCopiesByFormatAndAreCounted)
     EXPECT_EQ(dgnhost_dataObjectCount(), alive + 1);
     char bytes[] = "abc";
     ASSERT_EQ(mdlDataObject_setData(data, FORMAT, bytes, 4), SUCCESS);
-    bytes[0] = 'x';   // the object keeps its own copy
+    bytes[0] = 'x';  // the object keeps its own copy
     EXPECT_TRUE(mdlDataObject_hasFormat(data, FORMAT));
     EXPECT_FALSE(mdlDataObject_hasFormat(data, FORMAT + 1));
     size_t size = 0;

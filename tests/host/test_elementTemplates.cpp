@@ -19,13 +19,12 @@ using testSupport::utf8;
 
 const std::string HEADER = "dgnhost design file 1\n"
                            "file kind=dgnlib created=1700000000000 saved=1700000100000 nextid=1 default=0\n";
-const std::string TEMPLATES =
-    "template 10 \"Roads\" parent=0 group=1 default=1\n"
-    "template 11 \"Kerb \\\"A\\\"\" parent=10 group=0 default=0\n"
-    "tparam 11 kind=0 text=\"EDGE\" number=0 values=0,0,0,0 overrides=0\n"
-    "tparam 11 kind=0 text=\"EDGE2\" number=0 values=0,0,0,0 overrides=0\n"
-    "tparam 11 kind=1 text=\"\" number=3 values=0,0,0,0 overrides=0\n"
-    "tparam 11 kind=17 text=\"Arial\" number=0 values=2.5,3,0.5,12 overrides=23\n";
+const std::string TEMPLATES = "template 10 \"Roads\" parent=0 group=1 default=1\n"
+                              "template 11 \"Kerb \\\"A\\\"\" parent=10 group=0 default=0\n"
+                              "tparam 11 kind=0 text=\"EDGE\" number=0 values=0,0,0,0 overrides=0\n"
+                              "tparam 11 kind=0 text=\"EDGE2\" number=0 values=0,0,0,0 overrides=0\n"
+                              "tparam 11 kind=1 text=\"\" number=3 values=0,0,0,0 overrides=0\n"
+                              "tparam 11 kind=17 text=\"Arial\" number=0 values=2.5,3,0.5,12 overrides=23\n";
 const std::string MODELS = "model 0 \"Default\" type=design 3d=0 eof=1\n"
                            "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
                            "origin=0,0,0 annscale=1\n"
@@ -43,8 +42,7 @@ std::string describe(const std::vector<ElementTemplateNode>* tree)
         for (const ElementTemplateParam& p : n.params)
             for (const ElementTemplateEntry& e : p.entries) {
                 char values[128];
-                std::snprintf(values, sizeof values, "%g,%g,%g,%g", e.values[0], e.values[1], e.values[2],
-                              e.values[3]);
+                std::snprintf(values, sizeof values, "%g,%g,%g,%g", e.values[0], e.values[1], e.values[2], e.values[3]);
                 out += "  " + std::to_string(p.kind) + ": " + utf8(e.text) + " " + std::to_string(e.number) + " " +
                        values + " " + std::to_string(e.overrides) + "\n";
             }

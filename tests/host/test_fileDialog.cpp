@@ -33,10 +33,7 @@ protected:
         dgnhost_clearFileDialogs();
         dgnhost_setInteractive(false);
     }
-    void TearDown() override
-    {
-        unsetenv("DGNHOST_USERPREFS");
-    }
+    void TearDown() override { unsetenv("DGNHOST_USERPREFS"); }
     static FileOpenParams params(int mode, const WChar* title, int id)
     {
         FileOpenParams p;
@@ -56,7 +53,7 @@ TEST_F(FileDialogTest, ScriptedAnswersAreTakenInTheDialogsFolderAndRecorded)
 {
     FileOpenParams p = params(FILEOPEN_MODE_CREATE, u"Create", 0);
     WChar name[MAXFILELENGTH] = u"/old/x (ACE).dsn";
-    dgnhost_queueFileDialogAnswer(u"chosen.dsn");          // no folder: the start name's folder
+    dgnhost_queueFileDialogAnswer(u"chosen.dsn");  // no folder: the start name's folder
     dgnhost_queueFileDialogAnswer(u"/abs/other.dsn");
     FileOpenExtAnswer ext{};
     EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, &ext, &p));
@@ -68,12 +65,12 @@ TEST_F(FileDialogTest, ScriptedAnswersAreTakenInTheDialogsFolderAndRecorded)
     // An empty buffer starts from the record's default name.
     std::u16string(u"proposed.dsn").copy(p.defaultName, 12);
     WChar fresh[MAXFILELENGTH] = u"";
-    dgnhost_queueFileDialogAnswer(u"mine.dsn");   // the record's default folder
+    dgnhost_queueFileDialogAnswer(u"mine.dsn");  // the record's default folder
     EXPECT_EQ(SUCCESS, mdlDialog_fileOpenExt(fresh, nullptr, &p));
     EXPECT_EQ(std::u16string(u"/data/dsn/mine.dsn"), fresh);
     EXPECT_EQ(u"proposed.dsn", dgnhost_getFileDialog(-1)->startName);
     dgnhost_queueFileDialogAnswer(u"left");
-    dgnhost_resetDialogs();   // forgets queued answers and records
+    dgnhost_resetDialogs();  // forgets queued answers and records
     EXPECT_EQ(0, dgnhost_pendingFileDialogAnswers());
     EXPECT_EQ(0, dgnhost_fileDialogCount());
 
@@ -97,7 +94,7 @@ TEST_F(FileDialogTest, CancelAndAnEmptyScriptLeaveTheBufferAndAreRecordedAsCance
     WChar name[MAXFILELENGTH] = u"start.dsn";
     dgnhost_queueFileDialogCancel();
     EXPECT_EQ(1, mdlDialog_fileOpenExt(name, nullptr, &p));
-    EXPECT_EQ(1, mdlDialog_fileOpenExt(name, nullptr, &p));   // nothing queued, not interactive
+    EXPECT_EQ(1, mdlDialog_fileOpenExt(name, nullptr, &p));  // nothing queued, not interactive
     EXPECT_EQ(std::u16string(u"start.dsn"), name);
     ASSERT_EQ(2, dgnhost_fileDialogCount());
     EXPECT_TRUE(dgnhost_getFileDialog(-1)->cancelled);
@@ -117,7 +114,7 @@ TEST_F(FileDialogTest, AnOpenDialogRemembersTheChoiceUnderItsSettingsId)
     ASSERT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, nullptr, &open));
     FileOpenParams create = params(FILEOPEN_MODE_CREATE, u"Save", 99);
     dgnhost_queueFileDialogAnswer(u"/d/saved.dsn");
-    ASSERT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, nullptr, &create));   // a save is not remembered
+    ASSERT_EQ(SUCCESS, mdlDialog_fileOpenExt(name, nullptr, &create));  // a save is not remembered
 
     UserPrefsFile* prefs = mdlUserPrefs_openFile(false);
     ASSERT_NE(nullptr, prefs);
@@ -125,7 +122,7 @@ TEST_F(FileDialogTest, AnOpenDialogRemembersTheChoiceUnderItsSettingsId)
     ASSERT_EQ(SUCCESS, mdlUserPrefs_getFileName(out, MAXFILELENGTH, prefs, 4128));
     EXPECT_EQ(std::u16string(u"/d/ä.dsn"), out);
     EXPECT_EQ(ERROR, mdlUserPrefs_getFileName(out, MAXFILELENGTH, prefs, 99));
-    EXPECT_EQ(ERROR, mdlUserPrefs_setFileName(prefs, 1, u"x"));   // opened for reading
+    EXPECT_EQ(ERROR, mdlUserPrefs_setFileName(prefs, 1, u"x"));  // opened for reading
     WChar small[4];
     ASSERT_EQ(SUCCESS, mdlUserPrefs_getFileName(small, 4, prefs, 4128));
     EXPECT_EQ(std::u16string(u"/d/"), small);
@@ -201,4 +198,4 @@ TEST_F(FileDialogTest, TheFileListDialogTakesSeveralFilesOrFoldersWhenAsked)
     EXPECT_EQ(ERROR, mdlFileList_edit(&action, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
 }
 
-} // namespace
+}  // namespace

@@ -35,8 +35,8 @@ TEST(DesignFileFindings, DamagedContainersAreRefusedAndChangeNothing)
     };
     testSupport::TempDir dir("fuzzfindings");
     dgnhost_resetActiveModel();
-    ASSERT_EQ(dgnhost_loadDesignText("dgnhost design file 1\nmodel 0 \"Kept\"\nel type=line lv=1 start=0,0,0 end=5,0,0\nend\n",
-                                     nullptr),
+    ASSERT_EQ(dgnhost_loadDesignText(
+                  "dgnhost design file 1\nmodel 0 \"Kept\"\nel type=line lv=1 start=0,0,0 end=5,0,0\nend\n", nullptr),
               SUCCESS)
         << testSupport::utf8(dgnhost_lastFileError());
     const std::u16string before = dgnhost_dumpMasterFile();

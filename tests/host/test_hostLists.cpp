@@ -204,7 +204,7 @@ TEST_F(ListBoxCells, SelectionOfAStringListMovesWithItsMembers)
     EXPECT_EQ(selectedTexts(), (std::vector<std::u16string>{u"r1", u"r3", u"r4"}));
     // A selected row that goes leaves the selection; a row inserted before
     // moves the others down.
-    ASSERT_EQ(mdlStringList_deleteMember(strings, 4, 2), SUCCESS);   // r3
+    ASSERT_EQ(mdlStringList_deleteMember(strings, 4, 2), SUCCESS);  // r3
     int at = 0;
     ASSERT_EQ(mdlStringList_insertMember(&at, strings, 0, 2), SUCCESS);
     mdlStringList_setMember(strings, 0, u"new", nullptr);
@@ -227,9 +227,9 @@ TEST_F(ListBoxCells, SortedAndLongEditedStringListsKeepOrDropTheSelection)
     for (int i = 0; i < 8; ++i)
         mdlStringList_setMember(strings, i, texts[i], nullptr);
     ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
-    ASSERT_EQ(dgnhost_selectListRows(db, 1, {0, 2}), SUCCESS);   // "d" and "a"
+    ASSERT_EQ(dgnhost_selectListRows(db, 1, {0, 2}), SUCCESS);  // "d" and "a"
     ASSERT_EQ(mdlStringList_sortByColumn(strings, 2, 0, nullptr), SUCCESS);
-    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{0, 3}));   // a b c d
+    EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{0, 3}));  // a b c d
     for (int i = 0; i < 3000; ++i)
         ASSERT_EQ(mdlStringList_insertMember(nullptr, strings, -1, 2), SUCCESS);
     EXPECT_EQ(dgnhost_listSelectedRows(db, 1), (std::vector<int>{0, 3}));
@@ -248,10 +248,10 @@ TEST_F(ListBoxCells, RowsShowIconIndentAndColourOfTheirFirstMember)
     const char16_t* texts[] = {u"master", u"<ALL>", u"child", u"1-3"};
     for (int i = 0; i < 4; ++i)
         mdlStringList_setMember(strings, i, texts[i], nullptr);
-    mdlStringList_setInfoFieldInt64(strings, 2, 1, 77);   // colour
+    mdlStringList_setInfoFieldInt64(strings, 2, 1, 77);  // colour
     mdlStringList_setInfoFieldInt64(strings, 2, 2, 38805);
     mdlStringList_setInfoFieldInt64(strings, 2, 3, 40);
-    mdlStringList_setInfoFieldInt64(strings, 3, 2, 999);   // the second member's fields are not shown
+    mdlStringList_setInfoFieldInt64(strings, 3, 2, 999);  // the second member's fields are not shown
     ASSERT_EQ(mdlDialog_listBoxSetStrListP(list, strings, 2), SUCCESS);
     ListRowShown row;
     ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 1), SUCCESS);
@@ -269,7 +269,7 @@ TEST_F(ListBoxCells, RowsShowIconIndentAndColourOfTheirFirstMember)
     ASSERT_EQ(dgnhost_listRowShown(&row, db, 1, 0), SUCCESS);
     EXPECT_EQ(row.icon, 0);
     mdlDialog_listBoxSetListModelP(list, nullptr, 0);
-    EXPECT_EQ(dgnhost_listRowShown(&row, db, 1, 0), ERROR);   // no string list
+    EXPECT_EQ(dgnhost_listRowShown(&row, db, 1, 0), ERROR);  // no string list
     mdlStringList_destroy(plain);
     mdlStringList_destroy(strings);
 }
@@ -517,7 +517,7 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(defs[2].type, TAGVALUE_Long);
     mdlTag_freeSetDef(&defs);
     EXPECT_EQ(defs, nullptr);
-    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"Door", model), SUCCESS);   // defined, without tags
+    EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"Door", model), SUCCESS);  // defined, without tags
     EXPECT_EQ(count, 0);
     EXPECT_EQ(mdlTag_getSetDef(&defs, &count, u"window", model), ERROR);
     EXPECT_EQ(mdlTag_getSetDef(&defs, &count, nullptr, model), ERROR);
@@ -555,7 +555,7 @@ TEST_F(ModelLists, DimensionStylesFontsTagSetsAndTextStyles)
     EXPECT_EQ(overrides[1], 1);
     EXPECT_EQ(overrides[2], 0);
     ASSERT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, nullptr, 4, model, false), SUCCESS);
-    EXPECT_EQ(params.lineSpacing, 0.0);   // no node: no line spacing
+    EXPECT_EQ(params.lineSpacing, 0.0);  // no node: no line spacing
     EXPECT_EQ(mdlTextStyle_getTextParamWideFromStyle(&params, &size, nullptr, 3, model, false), ERROR);
 }
 

@@ -68,11 +68,14 @@ TEST_F(HostServices, TextFilesWriteAndReadEveryUnicodeEncoding)
     struct Case
     {
         TextFileEncoding encoding;
-        std::string start;   // the mark and the first character's bytes
+        std::string start;  // the mark and the first character's bytes
     };
     const Case cases[] = {
-        {TextFileEncoding::Utf8, "\xEF\xBB\xBF" "a"},
-        {TextFileEncoding::Utf16, std::string("\xFF\xFE" "a\0", 4)},
+        {TextFileEncoding::Utf8, "\xEF\xBB\xBF"
+                                 "a"},
+        {TextFileEncoding::Utf16, std::string("\xFF\xFE"
+                                              "a\0",
+                                              4)},
         {TextFileEncoding::Utf16BigEndian, std::string("\xFE\xFF\0a", 4)},
         {TextFileEncoding::Utf32, std::string("\xFF\xFE\0\0a\0\0\0", 8)},
         {TextFileEncoding::Utf32BigEndian, std::string("\0\0\xFE\xFF\0\0\0a", 8)},
@@ -81,8 +84,8 @@ TEST_F(HostServices, TextFilesWriteAndReadEveryUnicodeEncoding)
         SCOPED_TRACE(static_cast<int>(c.encoding));
         std::u16string name = wide(path("enc.txt"));
         BeFileStatus status;
-        BeTextFile* file = BeTextFile::Open(status, name.c_str(), TextFileOpenType::Write, TextFileOptions::None,
-                                            c.encoding);
+        BeTextFile* file =
+            BeTextFile::Open(status, name.c_str(), TextFileOpenType::Write, TextFileOptions::None, c.encoding);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(status, BeFileStatus::Success);
         EXPECT_EQ(file->PutLine(u"a\U0001F600", true), TextFileWriteStatus::Success);
@@ -127,8 +130,8 @@ TEST_F(HostServices, TextFileOpenFailures)
     // A file without mark read with a Unicode encoding named is read as UTF-8.
     std::ofstream(path("plain.txt"), std::ios::binary) << "caf\xC3\xA9";
     std::u16string plain = wide(path("plain.txt"));
-    BeTextFile* file = BeTextFile::Open(status, plain.c_str(), TextFileOpenType::Read, TextFileOptions::None,
-                                        TextFileEncoding::Utf16);
+    BeTextFile* file =
+        BeTextFile::Open(status, plain.c_str(), TextFileOpenType::Read, TextFileOptions::None, TextFileEncoding::Utf16);
     ASSERT_NE(file, nullptr);
     WString line;
     ASSERT_EQ(file->GetLine(line), TextFileReadStatus::Success);
@@ -145,8 +148,8 @@ TEST(msProcess, SplitsCommandLinesWithoutInterpretingThem)
     std::vector<bool> quoted;
     msProcess_splitCommandLine(
         args, u"  \"C:\\Program Files\\x.exe\" -a\t\"b \"\"c\"\"\" $HOME *.txt x\"y z\" \"a b\"c \"open end", &quoted);
-    const std::vector<WString> expected = {u"C:\\Program Files\\x.exe", u"-a", u"b \"c\"", u"$HOME", u"*.txt",
-                                           u"x\"y", u"z\"", u"a bc", u"open end"};
+    const std::vector<WString> expected = {
+        u"C:\\Program Files\\x.exe", u"-a", u"b \"c\"", u"$HOME", u"*.txt", u"x\"y", u"z\"", u"a bc", u"open end"};
     EXPECT_EQ(args, expected);
     EXPECT_EQ(quoted, (std::vector<bool>{true, false, true, false, false, false, false, true, true}));
     msProcess_splitCommandLine(args, nullptr);

@@ -80,8 +80,7 @@ TEST_F(HostVBAKeyins, SynchronisedMacroKeyinAnswersBeforeTheCallReturns)
     });
     ASSERT_EQ(mdlVBA_loadProject(u"Checks"), SUCCESS);
     mdlInput_sendKeyin(u"vba run [Checks]Sheets.Count LATER", 0, INPUTQ_EOQ, nullptr);
-    ASSERT_EQ(mdlInput_sendSynchronizedKeyin(u"vba run [Checks]Sheets.Count ANSWER", 0, INPUTQ_EOQ, nullptr),
-              SUCCESS);
+    ASSERT_EQ(mdlInput_sendSynchronizedKeyin(u"vba run [Checks]Sheets.Count ANSWER", 0, INPUTQ_EOQ, nullptr), SUCCESS);
     WString value;
     ASSERT_EQ(mdlSystem_getCfgVar(&value, u"ANSWER"), SUCCESS);
     EXPECT_EQ(value, u"12abc");

@@ -84,7 +84,7 @@ TEST_F(HostWorkspace, AGivenMsdirAndVariablesAlreadyDefinedKeepTheirValues)
     EXPECT_EQ(value(u"MSDIR"), temp.str() + "/");
     EXPECT_EQ(value(u"_USTN_USERCFG"), temp.str() + "/mine.ucf");
     EXPECT_EQ(value(u"_USTN_APPL"), temp.str() + "/config/appl/");
-    EXPECT_FALSE(std::filesystem::exists(temp / "config"));   // nothing created
+    EXPECT_FALSE(std::filesystem::exists(temp / "config"));  // nothing created
 }
 
 TEST_F(HostWorkspace, TheSessionReadsItsApplicationSiteProjectAndUserFilesAtTheirLevels)
@@ -99,7 +99,7 @@ TEST_F(HostWorkspace, TheSessionReadsItsApplicationSiteProjectAndUserFilesAtThei
     write(temp / "workspace/projects/untitled.pcf", "PROJECT = 1\nORDER = project\n");
     write(temp / "workspace/users/untitled.ucf", "USER = 1\n");
     EXPECT_EQ(dgnhost_processWorkspaceFiles(), 5);
-    EXPECT_EQ(value(u"ORDER"), "project");   // a, b, then the project's
+    EXPECT_EQ(value(u"ORDER"), "project");  // a, b, then the project's
     EXPECT_EQ(value(u"FROM_A"), "1");
     EXPECT_EQ(levelOf(u"FROM_B"), CFGLEVEL_Application);
     EXPECT_EQ(value(u"NOT_READ"), "<undefined>");

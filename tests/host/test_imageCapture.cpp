@@ -21,8 +21,7 @@
 #include "msModelDriver.h"
 #include "msWindow.h"
 
-namespace
-{
+namespace {
 using Pixel = std::tuple<int, int, int>;
 
 // Pixel (x, y) of a planar-by-row image.
@@ -106,7 +105,7 @@ protected:
 
 TEST_F(Capture, RectanglesLinesAndImagesAreDrawnAgainInOrder)
 {
-    const BSIRect area{{10, 10}, {29, 19}};   // 20 x 10 pixels
+    const BSIRect area{{10, 10}, {29, 19}};  // 20 x 10 pixels
     const BSIRect left{{10, 10}, {19, 19}};
     mdlWindow_rectFill(window, &area, WINDOW_COLOR_Foreground);
     mdlWindow_rectClear(window, &left);
@@ -121,10 +120,10 @@ TEST_F(Capture, RectanglesLinesAndImagesAreDrawnAgainInOrder)
     ASSERT_EQ(SUCCESS, mdlWindow_captureRGB(&image, &size, window, &area));
     EXPECT_EQ(20, size.x);
     EXPECT_EQ(10, size.y);
-    EXPECT_EQ(Pixel(255, 255, 255), at(image, size, 0, 0));    // cleared
-    EXPECT_EQ(Pixel(0, 0, 0), at(image, size, 15, 0));         // filled black
-    EXPECT_EQ(Pixel(255, 255, 255), at(image, size, 15, 5));   // the white line
-    EXPECT_EQ(Pixel(255, 0, 0), at(image, size, 19, 9));       // the image's corner
+    EXPECT_EQ(Pixel(255, 255, 255), at(image, size, 0, 0));   // cleared
+    EXPECT_EQ(Pixel(0, 0, 0), at(image, size, 15, 0));        // filled black
+    EXPECT_EQ(Pixel(255, 255, 255), at(image, size, 15, 5));  // the white line
+    EXPECT_EQ(Pixel(255, 0, 0), at(image, size, 19, 9));      // the image's corner
     dlmSystem_mdlFree(image);
     const BSIRect inverted{{5, 5}, {4, 4}};
     EXPECT_EQ(ERROR, mdlWindow_captureRGB(&image, &size, window, &inverted));

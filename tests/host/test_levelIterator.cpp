@@ -21,7 +21,8 @@ namespace {
 
 using testSupport::utf8;
 
-struct HostLevelWalks : ::testing::Test {
+struct HostLevelWalks : ::testing::Test
+{
     testSupport::TempDir temp{"levelWalk"};
     DgnModelRefP model = nullptr;
 
@@ -107,9 +108,9 @@ TEST_F(HostLevelWalks, LibraryLevelsStayReadableAfterTheStoreIsReset)
     for (int round = 0; round < 3; ++round) {
         LevelId id = 0;
         DgnModelRefP owner = nullptr;
-        ASSERT_EQ(mdlLevelCache_findByName(&id, &owner, mdlModelRef_getActive(), u"LibLevel",
-                                           LEVELCACHE_SEARCH_Libraries),
-                  SUCCESS)
+        ASSERT_EQ(
+            mdlLevelCache_findByName(&id, &owner, mdlModelRef_getActive(), u"LibLevel", LEVELCACHE_SEARCH_Libraries),
+            SUCCESS)
             << round;
         WChar name[LEVEL_NAME_MAX + 1];
         ASSERT_EQ(mdlLevel_getName(name, LEVEL_NAME_MAX, owner, id), SUCCESS) << round;
@@ -124,8 +125,8 @@ TEST_F(HostLevelWalks, LibraryLevelsStayReadableAfterTheStoreIsReset)
 TEST_F(HostLevelWalks, UsedLevelsHaveAnElementThatIsNotDeleted)
 {
     EXPECT_TRUE(mdlLevel_isUsed(model, 65));
-    EXPECT_FALSE(mdlLevel_isUsed(model, 66));   // only a deleted element
-    EXPECT_TRUE(mdlLevel_isUsed(model, 71));    // a cell's component
+    EXPECT_FALSE(mdlLevel_isUsed(model, 66));  // only a deleted element
+    EXPECT_TRUE(mdlLevel_isUsed(model, 71));   // a cell's component
     EXPECT_FALSE(mdlLevel_isUsed(model, 70));
     EXPECT_FALSE(mdlLevel_isUsed(nullptr, 65));
 }

@@ -25,7 +25,8 @@ namespace {
 
 using testSupport::utf8;
 
-struct HostLevelsAndKeyins : ::testing::Test {
+struct HostLevelsAndKeyins : ::testing::Test
+{
     DgnModelRefP model = nullptr;
     void SetUp() override
     {
@@ -167,7 +168,7 @@ TEST_F(HostLevelsAndKeyins, RecorderActsOnActiveSettings)
     EXPECT_EQ(setting("level"), "Walls");
     EXPECT_EQ(setting("color"), "3");
     EXPECT_EQ(setting("weight"), "2");
-    double height = 0.0, width = 0.0;   // text size: parameters 10 and 11 in UORs
+    double height = 0.0, width = 0.0;  // text size: parameters 10 and 11 in UORs
     ActiveParams::GetValue(height, ACTIVEPARAM_TEXTHEIGHT);
     ActiveParams::GetValue(width, ACTIVEPARAM_TEXTWIDTH);
     EXPECT_EQ(height, 2500.0);
@@ -180,10 +181,10 @@ TEST_F(HostLevelsAndKeyins, RecorderActsOnActiveSettings)
     EXPECT_EQ(first->literal, 1);
     EXPECT_EQ(first->source, 7);
     EXPECT_TRUE(first->synchronized);
-    EXPECT_FALSE(dgnhost_getInputRecord(5)->actedOn);   // no such level
-    EXPECT_FALSE(dgnhost_getInputRecord(6)->actedOn);   // not a setting, no handler
+    EXPECT_FALSE(dgnhost_getInputRecord(5)->actedOn);  // no such level
+    EXPECT_FALSE(dgnhost_getInputRecord(6)->actedOn);  // not a setting, no handler
     EXPECT_TRUE(dgnhost_getInputRecord(7)->actedOn);
-    EXPECT_FALSE(dgnhost_getInputRecord(8)->actedOn);   // no value
+    EXPECT_FALSE(dgnhost_getInputRecord(8)->actedOn);  // no value
     EXPECT_EQ(utf8(dgnhost_getInputRecord(6)->keyin), "place text");
 
     // A level code; a refused setting goes on to a driver's handler.

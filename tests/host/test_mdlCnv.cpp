@@ -8,11 +8,12 @@
 #include "mdlCnv.h"
 
 namespace {
-struct Utf8Locale : ::testing::Test {
+struct Utf8Locale : ::testing::Test
+{
     void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr); }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
-}
+}  // namespace
 
 TEST_F(Utf8Locale, NarrowWideUtf8RoundTripKeepsNonAscii)
 {
@@ -55,7 +56,9 @@ TEST_F(Utf8Locale, ValuesBeyondUnicodeAreNoCharacters)
         std::u16string wide;
     };
     const Case cases[] = {
-        {"\xF4\x90\x80\x80" "a", u"\uFFFD\uFFFD\uFFFD\uFFFDa"},
+        {"\xF4\x90\x80\x80"
+         "a",
+         u"\uFFFD\uFFFD\uFFFD\uFFFDa"},
         {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
@@ -82,10 +85,12 @@ TEST(HostText, SingleByteLocaleReplacesWhatItCannotHold)
 TEST(HostText, StringTypesAndAllocator)
 {
     std::setlocale(LC_ALL, "en_US.UTF-8");
-    WString w("Stra\xC3\x9F" "e");
+    WString w("Stra\xC3\x9F"
+              "e");
     EXPECT_EQ(w, u"Straße");
     AString a(w.c_str());
-    EXPECT_EQ(a, "Stra\xC3\x9F" "e");
+    EXPECT_EQ(a, "Stra\xC3\x9F"
+                 "e");
     Utf8String u;
     BeStringUtilities::WCharToUtf8(u, u"漢字", 1);
     EXPECT_EQ(u, "\xE6\xBC\xA2");

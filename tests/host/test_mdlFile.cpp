@@ -27,17 +27,12 @@ using testSupport::utf8;
 
 WString w(const std::string& s) { return WString(s.c_str()); }
 
-struct MdlFileTest : ::testing::Test {
+struct MdlFileTest : ::testing::Test
+{
     testSupport::TempDir temp{"mdlFile"};
     fs::path dir;
-    void SetUp() override
-    {
-        dir = temp.path();
-    }
-    void TearDown() override
-    {
-        msCfgVar_reset();
-    }
+    void SetUp() override { dir = temp.path(); }
+    void TearDown() override { msCfgVar_reset(); }
     void write(const fs::path& p, const std::string& bytes)
     {
         fs::create_directories(p.parent_path());
@@ -69,7 +64,8 @@ void writeCompound(const fs::path& p, const char* storage)
 
 TEST(MdlFileNames, SplitAndJoinGiveTheFourParts)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* path;
         const char *dev, *dir, *name, *ext;
     } cases[] = {

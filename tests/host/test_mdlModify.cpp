@@ -171,8 +171,7 @@ TEST_F(ModifyWalk, TheWalkOverADescriptorChangesOnlyTheDescriptor)
     MSElementDescr* chain = nullptr;
     ASSERT_NE(mdlElmdscr_read(&chain, 2, model, 0, nullptr), 0u);
     Script script{{MODIFY_STATUS_NOCHANGE, MODIFY_STATUS_REPLACE}};
-    EXPECT_EQ(mdlModify_elementDescr(&chain, model, MODIFY_REQUEST_COMPONENTS, answer, &script),
-              MODIFY_STATUS_REPLACE);
+    EXPECT_EQ(mdlModify_elementDescr(&chain, model, MODIFY_REQUEST_COMPONENTS, answer, &script), MODIFY_STATUS_REPLACE);
     UInt32 colour = 0;
     mdlElement_getSymbology(&colour, nullptr, nullptr, &chain->h.firstComponent->h.next->el);
     EXPECT_EQ(colour, 9u);

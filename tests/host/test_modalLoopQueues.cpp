@@ -20,8 +20,7 @@
 #include "msDialog.h"
 #include "msDialogDriver.h"
 
-namespace
-{
+namespace {
 constexpr int DIALOG = 7901;
 constexpr int BUTTON = 1;
 constexpr int OK = 2;
@@ -114,9 +113,8 @@ TEST_F(ModalQueues, KeyinsQueuedDuringTheRunAreCarriedOutBeforeTheNextAction)
     mdlInput_sendKeyin(u"before run", 0, INPUTQ_EOQ, nullptr);
     bool processedInRun = false;
     dgnhost_scriptInspect(DIALOG, [](MSDialog*) { mdlInput_sendKeyin(u"co=5", 0, INPUTQ_EOQ, nullptr); });
-    dgnhost_scriptInspect(DIALOG, [&processedInRun](MSDialog*) {
-        processedInRun = dgnhost_getInputRecord(-1)->processed;
-    });
+    dgnhost_scriptInspect(DIALOG,
+                          [&processedInRun](MSDialog*) { processedInRun = dgnhost_getInputRecord(-1)->processed; });
     dgnhost_scriptPressButton(DIALOG, DITEM_PushButton, OK);
     ASSERT_EQ(SUCCESS, mdlDialog_openModal(nullptr, nullptr, DIALOG));
     EXPECT_TRUE(processedInRun);

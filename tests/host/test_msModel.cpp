@@ -9,7 +9,8 @@
 #include "msModelDriver.h"
 
 namespace {
-struct ActiveModel : ::testing::Test {
+struct ActiveModel : ::testing::Test
+{
     void SetUp() override { dgnhost_resetActiveModel(); }
     void TearDown() override
     {
@@ -107,7 +108,12 @@ TEST_F(ActiveModel, FromUorsWritesMasterUnitsWithThePrecision)
 TEST_F(ActiveModel, ToUorsReadsWorkingUnits)
 {
     ASSERT_EQ(dgnhost_setActiveModelUnits(1200.0, 12.0, u"ft", u"in"), SUCCESS);
-    struct Case { const char16_t* text; StatusInt status; double uors; } cases[] = {
+    struct Case
+    {
+        const char16_t* text;
+        StatusInt status;
+        double uors;
+    } cases[] = {
         {u"2", SUCCESS, 28800.0},
         {u" -1.5 ", SUCCESS, -21600.0},
         {u"1:6", SUCCESS, 21600.0},
@@ -122,7 +128,8 @@ TEST_F(ActiveModel, ToUorsReadsWorkingUnits)
     };
     for (const Case& c : cases) {
         double uors = -99.0;
-        EXPECT_EQ(mdlString_toUors(&uors, c.text), c.status) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+        EXPECT_EQ(mdlString_toUors(&uors, c.text), c.status)
+            << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
         EXPECT_DOUBLE_EQ(uors, c.status == SUCCESS ? c.uors : -99.0);
     }
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);

@@ -20,13 +20,8 @@ class ColourTables : public ::testing::Test
 protected:
     testSupport::TempDir temp{"msapiFile"};
     std::string dir;
-    void SetUp() override
-    {
-        dir = temp.str();
-    }
-    void TearDown() override
-    {
-    }
+    void SetUp() override { dir = temp.str(); }
+    void TearDown() override {}
     // A table file of n bytes: byte i holds i % 251 + 1.
     std::string table(size_t n)
     {
@@ -45,9 +40,9 @@ TEST_F(ColourTables, ReadAsTheFileSizeAllows)
     {
         size_t size;
         int result;
-        size_t filled;   // bytes of the array written
-    } cases[] = {{0, 0x8000, 0},     {700, 0x8000, 700}, {765, 0x8000, 765},
-                 {766, 0, 766},      {767, 0, 767},      {768, 0, 768}, {1000, 0, 768}};
+        size_t filled;  // bytes of the array written
+    } cases[] = {{0, 0x8000, 0}, {700, 0x8000, 700}, {765, 0x8000, 765}, {766, 0, 766},
+                 {767, 0, 767},  {768, 0, 768},      {1000, 0, 768}};
     for (const auto& c : cases) {
         byte rgb[768 + 4];
         std::memset(rgb, 0, sizeof rgb);
@@ -55,7 +50,7 @@ TEST_F(ColourTables, ReadAsTheFileSizeAllows)
         for (size_t i = 0; i < c.filled; ++i)
             ASSERT_EQ(i % 251 + 1, rgb[i]) << c.size << " byte " << i;
         for (size_t i = c.filled; i < sizeof rgb; ++i)
-            ASSERT_EQ(0, rgb[i]) << c.size << " byte " << i;   // untouched
+            ASSERT_EQ(0, rgb[i]) << c.size << " byte " << i;  // untouched
     }
     byte rgb[768];
     EXPECT_EQ(0x8000, msapiFile_readColourTableToRGBArray(rgb, (dir + "/missing.tbl").c_str()));
@@ -146,4 +141,4 @@ TEST(msapiFile_openStorage, ErrorsByKind)
     EXPECT_EQ(MSAPIFILE_E_NOTCOMPOUNDFILE, msapiFile_openStorage("/etc/hostname", &storage));
 }
 
-} // namespace
+}  // namespace

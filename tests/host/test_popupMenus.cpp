@@ -19,8 +19,7 @@
 #include "msPublish.h"
 #include "msResource.h"
 
-namespace
-{
+namespace {
 constexpr int DIALOG_ID = 38600;
 constexpr int LIST_ID = 10;
 constexpr int MENU_ID = 38610;
@@ -37,7 +36,7 @@ struct Record
     Int32 bits = 1;
     bool offerMenu = true;
     bool disableSizes = false;
-    int plainMark = -1;   // the mark the hook gives "Plain" (-1: none)
+    int plainMark = -1;  // the mark the hook gives "Plain" (-1: none)
     std::vector<std::string> heard;
 };
 Record& record()
@@ -71,7 +70,8 @@ void entryHook(DialogItemMessage* m)
             i->value.SetInt64(record().plainMark);
     } else if (m->messageType == DITEM_MESSAGE_STATECHANGED) {
         record().heard.push_back(text + "changed " + std::to_string(m->u.stateChanged.changed) + " index " +
-                                 std::to_string(m->itemIndex) + " type " + std::to_string(i->itemType == DITEM_MenuItem));
+                                 std::to_string(m->itemIndex) + " type " +
+                                 std::to_string(i->itemType == DITEM_MenuItem));
     } else if (m->messageType == DITEM_MESSAGE_BUTTON) {
         record().heard.push_back(text + "button");
     } else {
@@ -162,9 +162,9 @@ TEST_F(PopupMenus, ARightClickOpensTheMenuWithTheMarksOfItsVariables)
     EXPECT_EQ(shown(SIZES_ID), (std::vector<std::string>{"[ ] Small", "[x] Large"}));
     EXPECT_EQ(shown(MENU_ID), shown(0));
     // Every entry with a hook was synchronised as the menu opened.
-    EXPECT_EQ(record().heard, (std::vector<std::string>{"prebutton over 10", "38600 1 synchronise", "38600 2 synchronise",
-                                                         "38600 3 synchronise", "38600 5 synchronise",
-                                                         "38600 5 synchronise"}));
+    EXPECT_EQ(record().heard,
+              (std::vector<std::string>{"prebutton over 10", "38600 1 synchronise", "38600 2 synchronise",
+                                        "38600 3 synchronise", "38600 5 synchronise", "38600 5 synchronise"}));
     // No menu handed back: none opens.
     dgnhost_closePopupMenu();
     record().offerMenu = false;
@@ -198,7 +198,7 @@ TEST_F(PopupMenus, ChoosingAnEntrySetsItsVariableAndTellsItsHook)
     {
         const char* what;
         int menuId, index;
-        Int32 mode, size, bits;   // the variables afterwards
+        Int32 mode, size, bits;  // the variables afterwards
         std::string heard;
     } cases[] = {
         {"toggle on", 0, 0, 1, 48, 1, "38600 1 changed 1 index -1 type 1"},
@@ -218,7 +218,7 @@ TEST_F(PopupMenus, ChoosingAnEntrySetsItsVariableAndTellsItsHook)
         EXPECT_EQ(record().size, k.size);
         EXPECT_EQ(record().bits, k.bits);
         EXPECT_EQ(record().heard, std::vector<std::string>{k.heard});
-        EXPECT_EQ(dgnhost_popupMenu(0), nullptr);   // closed by the choice
+        EXPECT_EQ(dgnhost_popupMenu(0), nullptr);  // closed by the choice
     }
 }
 

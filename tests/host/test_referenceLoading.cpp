@@ -55,12 +55,12 @@ TEST_F(References, ReadToMasterTakesEveryAttachmentThroughItsTransform)
     struct Case
     {
         const char* attachment;
-        double endX, endY, lowX;   // of the line read into the master
+        double endX, endY, lowX;  // of the line read into the master
     };
     const Case cases[] = {
-        {"", 100, 50, 0},                                  // coincident: as stored
-        {" dx=5000 dy=-200", 5100, -150, 5000},            // scale 1, displaced
-        {" scale=2 dx=1000", 1050, 25, 1000},              // halved, then displaced
+        {"", 100, 50, 0},                        // coincident: as stored
+        {" dx=5000 dy=-200", 5100, -150, 5000},  // scale 1, displaced
+        {" scale=2 dx=1000", 1050, 25, 1000},    // halved, then displaced
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attachment);
@@ -85,7 +85,7 @@ TEST_F(References, AnUndisplayedReferenceIsLoadedOnlyWhenAskedOrDisplayed)
     load("ref number=1 file=\"walls.dgn.txt\" logical=\"On\"\n"
          "ref number=2 file=\"walls.dgn.txt\" logical=\"Off\" display=0\n");
     std::vector<DgnModelRef*> refs = references();
-    ASSERT_EQ(refs.size(), 2u);   // both attached
+    ASSERT_EQ(refs.size(), 2u);  // both attached
     MSElementDescr* d = nullptr;
     ASSERT_NE(mdlElmdscr_read(&d, 1, refs[0], 0, nullptr), 0u);
     mdlElmdscr_freeAll(&d);

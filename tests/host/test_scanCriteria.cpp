@@ -61,7 +61,8 @@ const char* const MIXED = "dgnhost design file 1\n"
                           "  el 15 type=line lv=1 start=1,0,0 end=2,0,0\n"
                           "end\n";
 
-struct HostScans : ::testing::Test {
+struct HostScans : ::testing::Test
+{
     DgnModelRefP model = nullptr;
     ScanCriteriaP scan = nullptr;
 
@@ -180,7 +181,7 @@ TEST_F(HostScans, CallsThatCanHandOverNothingAnswerTheEnd)
 struct Visits
 {
     std::vector<UInt32> positions;
-    size_t stopAt = 0;   // the visit (from 1) at which the callback stops; 0 never
+    size_t stopAt = 0;  // the visit (from 1) at which the callback stops; 0 never
     static int callback(MSElementDescrP d, void* data, ScanCriteriaP)
     {
         auto* v = static_cast<Visits*>(data);
@@ -238,15 +239,16 @@ TEST_F(HostScans, EveryTestOfTheCriteria)
     const std::vector<Case> cases = {
         {"no test: top-level elements, deleted ones passed over", [](ScanCriteriaP) {}, {1, 2, 3, 4, 10, 12, 13}},
         {"one type", [](ScanCriteriaP c) { mdlScanCriteria_addSingleElementTypeTest(c, ELMTYPE_CellHeader); }, {4}},
-        {"a type list", [&](ScanCriteriaP c) { mdlScanCriteria_setElementTypeTest(c, lineTypes, 2); },
-         {1, 2, 3, 12}},
+        {"a type list", [&](ScanCriteriaP c) { mdlScanCriteria_setElementTypeTest(c, lineTypes, 2); }, {1, 2, 3, 12}},
         {"drawn elements", [](ScanCriteriaP c) { mdlScanCriteria_setDrawnElements(c); }, {1, 2, 3, 4, 12, 13}},
         // The cell on Alpha passes by its component on Bridge; the chain, all on Alpha, does not.
         {"level mask", [&](ScanCriteriaP c) { mdlScanCriteria_setLevelTest(c, bridge, false); }, {2, 3, 4, 12}},
-        {"property bit 128 clear", [](ScanCriteriaP c) { mdlScanCriteria_setPropertiesTest(c, 0, 128); },
+        {"property bit 128 clear",
+         [](ScanCriteriaP c) { mdlScanCriteria_setPropertiesTest(c, 0, 128); },
          {1, 2, 4, 10, 12, 13}},
         {"property bit 128 set", [](ScanCriteriaP c) { mdlScanCriteria_setPropertiesTest(c, 128, 128); }, {3}},
-        {"attribute", [&](ScanCriteriaP c) { mdlScanCriteria_setAttributeTest(c, 1, EXTATTR_MODE_Has, &linkage); },
+        {"attribute",
+         [&](ScanCriteriaP c) { mdlScanCriteria_setAttributeTest(c, 1, EXTATTR_MODE_Has, &linkage); },
          {12}},
         {"attribute not matching",
          [&](ScanCriteriaP c) { mdlScanCriteria_setAttributeTest(c, 1, EXTATTR_MODE_Has, &otherLinkage); },
@@ -266,9 +268,11 @@ TEST_F(HostScans, EveryTestOfTheCriteria)
          },
          {2, 3, 4, 5, 12}},
         {"start inside a cell: the next element",
-         [](ScanCriteriaP c) { mdlScanCriteria_setStartFilePos(c, 5); }, {10, 12, 13}},
+         [](ScanCriteriaP c) { mdlScanCriteria_setStartFilePos(c, 5); },
+         {10, 12, 13}},
         {"start between elements: the next element",
-         [](ScanCriteriaP c) { mdlScanCriteria_setStartFilePos(c, 9); }, {10, 12, 13}},
+         [](ScanCriteriaP c) { mdlScanCriteria_setStartFilePos(c, 9); },
+         {10, 12, 13}},
         {"start inside a cell with nest cells: that component",
          [](ScanCriteriaP c) {
              mdlScanCriteria_setReturnType(c, MSSCANCRIT_RETURN_FILEPOS, false, true);

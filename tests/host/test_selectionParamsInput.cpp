@@ -10,14 +10,10 @@
 
 #include "ActiveParams.h"
 #include "ActiveParamsDriver.h"
-#include "SelectionSetManager.h"
-#include "SelectionSetManagerDriver.h"
-#include "SystemCallback.h"
-#include "SystemCallbackDriver.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
-#include "mdlElement.h"
 #include "mdlComplexChain.h"
+#include "mdlElement.h"
 #include "mdlInput.h"
 #include "mdlInputDriver.h"
 #include "mdlLevel.h"
@@ -31,6 +27,10 @@
 #include "mdlSelect.h"
 #include "msModel.h"
 #include "msModelDriver.h"
+#include "SelectionSetManager.h"
+#include "SelectionSetManagerDriver.h"
+#include "SystemCallback.h"
+#include "SystemCallbackDriver.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ using testSupport::utf8;
 
 // A master file of three lines (positions 1 to 3) with a reference of two
 // lines (positions 1 and 2).
-struct Selection : ::testing::Test {
+struct Selection : ::testing::Test
+{
     testSupport::TempDir temp{"selection"};
     DgnModelRefP master = nullptr;
     DgnModelRefP reference = nullptr;
@@ -100,18 +101,18 @@ TEST_F(Selection, ByPositionAndByReferenceInTheOrderSelected)
     EXPECT_EQ(held(), std::vector<Held>{});
     EXPECT_EQ(mdlSelect_addElement(2, master, true), SUCCESS);
     EXPECT_EQ(mdlSelect_addElement(1, reference, false), SUCCESS);
-    EXPECT_EQ(mdlSelect_addElement(2, master, false), SUCCESS);   // held once
-    EXPECT_EQ(mdlSelect_addElement(9, master, false), ERROR);     // no element there
+    EXPECT_EQ(mdlSelect_addElement(2, master, false), SUCCESS);  // held once
+    EXPECT_EQ(mdlSelect_addElement(9, master, false), ERROR);    // no element there
     SelectionSetManager& set = SelectionSetManager::GetManager();
     ElementRef third = dgnModel_findElementByFilePos(mdlModelRef_getDgnModel(master), 3);
     EXPECT_EQ(set.AddElement(third, master), SUCCESS);
-    EXPECT_EQ(set.AddElement(third, reference), ERROR);           // not the reference's element
+    EXPECT_EQ(set.AddElement(third, reference), ERROR);  // not the reference's element
     EXPECT_EQ(set.AddElement(nullptr, master), ERROR);
     EXPECT_TRUE(mdlSelect_isActive());
     EXPECT_EQ(set.NumSelected(), 3u);
     EXPECT_EQ(held(), (std::vector<Held>{{2, master}, {1, reference}, {3, master}}));
     EXPECT_TRUE(mdlSelect_isElementSelected(1, reference));
-    EXPECT_FALSE(mdlSelect_isElementSelected(1, master));   // position 1 of the master is not held
+    EXPECT_FALSE(mdlSelect_isElementSelected(1, master));  // position 1 of the master is not held
     EXPECT_TRUE(set.IsSelected(third, master));
 
     EXPECT_EQ(mdlSelect_removeElement(1, master, false), ERROR);
@@ -152,7 +153,8 @@ TEST_F(Selection, ReadOnlyModels)
     EXPECT_TRUE(dgnModel_isReadOnly(mdlModelRef_getDgnModel(mdlModelRef_getActive())));
 }
 
-struct ParamsAndInput : ::testing::Test {
+struct ParamsAndInput : ::testing::Test
+{
     void SetUp() override
     {
         dgnhost_resetActiveModel();
@@ -174,7 +176,7 @@ TEST_F(ParamsAndInput, EachKindHasItsOwnNumbers)
 {
     UInt32 colour = 99;
     EXPECT_EQ(ActiveParams::GetValue(colour, ACTIVEPARAM_COLOR), SUCCESS);
-    EXPECT_EQ(colour, 0u);   // never set
+    EXPECT_EQ(colour, 0u);  // never set
     EXPECT_EQ(ActiveParams::SetValue(5u, 1), SUCCESS);
     EXPECT_EQ(ActiveParams::SetValue(Int32(-3), 1), SUCCESS);
     EXPECT_EQ(ActiveParams::SetValue(2.5, 1), SUCCESS);
@@ -275,14 +277,18 @@ TEST_F(ParamsAndInput, TextSizeKeyinsSetParametersTenAndElevenInUors)
         bool actedOn;
     };
     const Case cases[] = {
-        {u"tx=2.5000", 2500, 2500, true},   {u"TH=3", 3000, 2500, true},
-        {u"tw=0.5", 3000, 500, true},       {u"active txheight 1e1", 10000, 500, true},
+        {u"tx=2.5000", 2500, 2500, true},
+        {u"TH=3", 3000, 2500, true},
+        {u"tw=0.5", 3000, 500, true},
+        {u"active txheight 1e1", 10000, 500, true},
         {u"Active TxWidth \"4\"", 10000, 4000, true},
-        {u"tx=abc", 10000, 4000, false},    {u"th=-2", 10000, 4000, false},
+        {u"tx=abc", 10000, 4000, false},
+        {u"th=-2", 10000, 4000, false},
         {u"tx=", 10000, 4000, false},
         // A line of settings is taken piece by piece; a line with anything
         // else sets nothing.
-        {u"co=3;th=7", 7000, 4000, true},   {u"th=8;place text", 7000, 4000, false},
+        {u"co=3;th=7", 7000, 4000, true},
+        {u"th=8;place text", 7000, 4000, false},
     };
     for (const Case& c : cases) {
         mdlInput_sendKeyin(c.keyin, 0, INPUTQ_EOQ, nullptr);
@@ -291,7 +297,7 @@ TEST_F(ParamsAndInput, TextSizeKeyinsSetParametersTenAndElevenInUors)
         EXPECT_EQ(param(ACTIVEPARAM_TEXTWIDTH), c.width) << utf8(c.keyin);
         EXPECT_EQ(dgnhost_getInputRecord(-1)->actedOn, c.actedOn) << utf8(c.keyin);
     }
-    EXPECT_FALSE(dgnhost_getActiveSetting("textheight", nullptr));   // one store: the parameters
+    EXPECT_FALSE(dgnhost_getActiveSetting("textheight", nullptr));  // one store: the parameters
 
     ASSERT_EQ(dgnhost_setActiveModelUnits(10, 100, nullptr, nullptr), SUCCESS);
     mdlInput_sendKeyin(u"tx=0.25", 0, INPUTQ_EOQ, nullptr);
@@ -342,8 +348,7 @@ TEST_F(ParamsAndInput, InputMessagesAreRecordedAsSent)
 
 }  // namespace
 
-namespace
-{
+namespace {
 int g_symbologyChanges = 0;
 void countSymbologyChange() { ++g_symbologyChanges; }
 }  // namespace

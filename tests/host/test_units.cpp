@@ -12,8 +12,8 @@ TEST(StandardUnits, EachNumberGivesItsNameLabelAndLength)
         const char16_t* name;
         const char16_t* label;
         double metres;
-    } cases[] = {{u"Metres", u"m", 1.0}, {u"Millimetres", u"mm", 0.001}, {u"Feet", u"'", 0.3048},
-                 {u"Miles", u"mi", 1609.344}};
+    } cases[] = {
+        {u"Metres", u"m", 1.0}, {u"Millimetres", u"mm", 0.001}, {u"Feet", u"'", 0.3048}, {u"Miles", u"mi", 1609.344}};
     for (const Case& c : cases) {
         int number = mdlUnits_findStandardByName(c.name);
         ASSERT_GE(number, 0) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));

@@ -28,10 +28,10 @@ TEST(winFile_findFirst, PatternsInTheLastComponentOnly)
     EXPECT_TRUE(winFile_findFirst((dir + "/*").c_str(), &found));
     EXPECT_TRUE(winFile_findFirst((dir + "/T*9*").c_str(), &found));
     EXPECT_FALSE(winFile_findFirst((dir + "/*.cel").c_str(), &found));
-    EXPECT_FALSE(winFile_findFirst((dir + "*/x").c_str(), &found));   // a pattern in a folder name
+    EXPECT_FALSE(winFile_findFirst((dir + "*/x").c_str(), &found));  // a pattern in a folder name
     ASSERT_TRUE(winFile_findFirst(dir.c_str(), &found));
     EXPECT_TRUE(found.isFolder);
     EXPECT_FALSE(winFile_findFirst("", &found));
 }
 
-} // namespace
+}  // namespace

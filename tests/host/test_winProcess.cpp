@@ -129,7 +129,7 @@ TEST(winError_formatMessage, TextsOfTheCodes)
     WChar text[256];
     EXPECT_EQ(42, winError_formatMessage(2, text, 256));
     EXPECT_EQ(u"The system cannot find the file specified.", std::u16string(text));
-    EXPECT_EQ(9, winError_formatMessage(2, text, 10));   // cut to the capacity
+    EXPECT_EQ(9, winError_formatMessage(2, text, 10));  // cut to the capacity
     EXPECT_EQ(u"The syste", std::u16string(text));
     std::u16string before = u"kept";
     std::copy(before.begin(), before.end() + 1, text);
@@ -140,4 +140,4 @@ TEST(winError_formatMessage, TextsOfTheCodes)
     EXPECT_EQ(193u, winError_fromErrno(ENOEXEC));
 }
 
-} // namespace
+}  // namespace

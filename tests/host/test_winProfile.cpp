@@ -31,11 +31,11 @@ TEST(winProfile, RemovalsListsAndLineEnds)
 
     EXPECT_EQ(0u, winProfile_writeString("One", "a", nullptr, file.c_str()));
     EXPECT_EQ("; keep me\n[One]\nb=2\n\n[Two]\nc=3\n", content(file));
-    EXPECT_EQ(0u, winProfile_writeString("One", "d", "4", file.c_str()));   // after the last entry
+    EXPECT_EQ(0u, winProfile_writeString("One", "d", "4", file.c_str()));  // after the last entry
     EXPECT_EQ("; keep me\n[One]\nb=2\nd=4\r\n\n[Two]\nc=3\n", content(file));
     EXPECT_EQ(0u, winProfile_writeString("one", nullptr, nullptr, file.c_str()));
     EXPECT_EQ("; keep me\n[Two]\nc=3\n", content(file));
-    EXPECT_EQ(0u, winProfile_writeString("Gone", "x", nullptr, file.c_str()));   // nothing to remove
+    EXPECT_EQ(0u, winProfile_writeString("Gone", "x", nullptr, file.c_str()));  // nothing to remove
     EXPECT_EQ("; keep me\n[Two]\nc=3\n", content(file));
     EXPECT_EQ(87u, winProfile_writeString(nullptr, "x", "y", file.c_str()));
 
@@ -54,4 +54,4 @@ TEST(winProfile, RemovalsListsAndLineEnds)
     EXPECT_EQ(0u, winProfile_getString("Alpha", "k", "dflt", out, 0, file.c_str()));
 }
 
-} // namespace
+}  // namespace

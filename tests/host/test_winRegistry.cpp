@@ -95,10 +95,11 @@ TEST_F(KeyStore, ValuesOfEveryTypeSurviveTheFile)
 
 TEST_F(KeyStore, HandWrittenFilesWithContinuedHexLists)
 {
-    std::ofstream(dir + "/store.reg");   // not the store folder
+    std::ofstream(dir + "/store.reg");  // not the store folder
     ASSERT_TRUE(std::filesystem::create_directories(dir + "/store"));
     std::ofstream(dir + "/store/HKLM.reg", std::ios::binary)
-        << "; comment\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvra]\r\n\"Multi\"=hex(7):41,00,00,00,\\\r\n  42,00,00,00,00,00\r\n"
+        << "; comment\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvra]\r\n\"Multi\"=hex(7):41,00,00,00,\\\r\n  "
+           "42,00,00,00,00,00\r\n"
            "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvra]\r\n\"Wrong\"=\"root\"\r\n";
     char data[16];
     UInt32 type = 0, bytes = sizeof data;
@@ -121,11 +122,11 @@ TEST_F(KeyStore, OdbcDriversComeFromOdbcinst)
     EXPECT_EQ(WINREG_SZ, type);
     EXPECT_EQ(u"/usr/lib/alias.so", std::u16string(value));
     bytes = sizeof value;
-    EXPECT_EQ(0u, winRegistry_queryValue(WINREG_HKLM, u"SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers", u"SQLite3",
-                                         &type, value, &bytes));
+    EXPECT_EQ(0u, winRegistry_queryValue(WINREG_HKLM, u"SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers", u"SQLite3", &type,
+                                         value, &bytes));
     EXPECT_EQ(u"Installed", std::u16string(value));
     EXPECT_EQ(2u, winRegistry_openKey(WINREG_HKLM, u"SOFTWARE\\ODBC\\ODBCINST.INI\\Missing Driver"));
-    EXPECT_EQ(2u, winRegistry_openKey(WINREG_HKCU, ace));   // machine-wide only
+    EXPECT_EQ(2u, winRegistry_openKey(WINREG_HKCU, ace));  // machine-wide only
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct XmlDom : ::testing::Test {
+struct XmlDom : ::testing::Test
+{
     testSupport::TempDir temp{"xml"};
     fs::path dir;
     CXmlDom* dom = nullptr;
@@ -109,9 +110,9 @@ TEST_F(XmlDom, BuildSaveAsUtf8AndReadBack)
     for (CXmlNode* n : {root, row, name})
         mdlXMLDomNode_free(n);
 
-    ASSERT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("out.xml").c_str(), nullptr, nullptr, u"UTF-8", false,
-                             true, true),
-              SUCCESS);
+    ASSERT_EQ(
+        mdlXMLDom_save(dom, XMLFILETYPE_Path, path("out.xml").c_str(), nullptr, nullptr, u"UTF-8", false, true, true),
+        SUCCESS);
     EXPECT_EQ(read("out.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<ECSchema>\n"
@@ -162,11 +163,13 @@ TEST_F(XmlDom, CharactersXmlDoesNotAllowAreSavedAsReplacementCharacters)
     const char16_t text[] = {u'a', 0x0001, u'b', 0xD800, u'c', 0xDC00, 0xFFFE, u'\t', 0xD83D, 0xDE00, 0};
     ASSERT_EQ(mdlXMLDomElement_setValue(root, XMLDATATYPE_WideString, text), SUCCESS);
     mdlXMLDomNode_free(root);
-    ASSERT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("r.xml").c_str(), nullptr, nullptr, u"UTF-8", false, false,
-                             true),
-              SUCCESS);
+    ASSERT_EQ(
+        mdlXMLDom_save(dom, XMLFILETYPE_Path, path("r.xml").c_str(), nullptr, nullptr, u"UTF-8", false, false, true),
+        SUCCESS);
     EXPECT_EQ(read("r.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<R>a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD\t\xF0\x9F\x98\x80</R>\n");
+                             "<R>a\xEF\xBF\xBD"
+                             "b\xEF\xBF\xBD"
+                             "c\xEF\xBF\xBD\xEF\xBF\xBD\t\xF0\x9F\x98\x80</R>\n");
 }
 
 TEST_F(XmlDom, SwitchesEncodingAndFailures)
@@ -175,15 +178,15 @@ TEST_F(XmlDom, SwitchesEncodingAndFailures)
     ASSERT_EQ(mdlXMLDom_setRootElement(dom, root), SUCCESS);
     mdlXMLDomNode_free(element(u"Rows", root));
     mdlXMLDomNode_free(root);
-    ASSERT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("a.xml").c_str(), nullptr, nullptr, nullptr, true, false,
-                             false),
-              SUCCESS);
+    ASSERT_EQ(
+        mdlXMLDom_save(dom, XMLFILETYPE_Path, path("a.xml").c_str(), nullptr, nullptr, nullptr, true, false, false),
+        SUCCESS);
     EXPECT_EQ(read("a.xml"), "\xEF\xBB\xBF<Report><Rows/></Report>\n");
     EXPECT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("b.xml").c_str(), nullptr, nullptr, u"no-such-enc", false,
                              true, true),
               ERROR);
-    EXPECT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("missing/c.xml").c_str(), nullptr, nullptr, u"UTF-8",
-                             false, true, true),
+    EXPECT_EQ(mdlXMLDom_save(dom, XMLFILETYPE_Path, path("missing/c.xml").c_str(), nullptr, nullptr, u"UTF-8", false,
+                             true, true),
               ERROR);
     EXPECT_EQ(mdlXMLDom_save(dom, 5, path("d.xml").c_str(), nullptr, nullptr, u"UTF-8", false, true, true), ERROR);
     EXPECT_FALSE(fs::exists(dir / "d.xml"));
@@ -221,7 +224,7 @@ TEST_F(XmlDom, TextBuffersAreCutSafely)
     size = 0;
     EXPECT_EQ(mdlXMLDomElement_getAttribute(a, u"x", XMLDATATYPE_NarrowString, nullptr, &size), SUCCESS);
     EXPECT_EQ(size, 5);  // bytes in UTF-8
-    size = 4;             // "\xC3\xA9t" and not half of the second character
+    size = 4;            // "\xC3\xA9t" and not half of the second character
     EXPECT_EQ(mdlXMLDomElement_getAttribute(a, u"x", XMLDATATYPE_NarrowString, n, &size), SUCCESS);
     EXPECT_EQ(size, 3);
     EXPECT_STREQ(n, "\xC3\xA9t");
@@ -318,14 +321,12 @@ TEST_F(XmlDom, UntrustedFilesAreNotExpandedNorFetched)
     // Nested entities ("billion laughs"): refused or left unexpanded, and quick.
     std::string lol = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY l0 \"lol\">";
     for (int i = 1; i < 10; ++i)
-        lol += "<!ENTITY l" + std::to_string(i) + " \"" + std::string() +
-               [&] {
-                   std::string s;
-                   for (int k = 0; k < 10; ++k)
-                       s += "&l" + std::to_string(i - 1) + ";";
-                   return s;
-               }() +
-               "\">";
+        lol += "<!ENTITY l" + std::to_string(i) + " \"" + std::string() + [&] {
+            std::string s;
+            for (int k = 0; k < 10; ++k)
+                s += "&l" + std::to_string(i - 1) + ";";
+            return s;
+        }() + "\">";
     lol += "]><a x=\"&l9;\">&l9;</a>";
     write("lol.xml", lol);
     auto t0 = std::chrono::steady_clock::now();

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace testSupport {
@@ -24,11 +24,10 @@ inline std::string writeClientInstallation(const std::filesystem::path& workspac
     std::filesystem::create_directories(client / "Config");
     std::filesystem::create_directories(client / "bin");
     std::filesystem::path clientFile = client / "Config" / "Client.cfg";
-    std::ofstream(clientFile, std::ios::binary)
-        << "# Trelvamond client configuration file.\n"
-        << "TRELVAMOND_CLIENT_DIR = " << clientDir << "\n"
-        << "TRELVAMOND_SERVER_DIR = " << serverDir << "\n"
-        << "TRELVAMOND_CLIENT_BIN_PATH = $(TRELVAMOND_CLIENT_DIR)bin/\n";
+    std::ofstream(clientFile, std::ios::binary) << "# Trelvamond client configuration file.\n"
+                                                << "TRELVAMOND_CLIENT_DIR = " << clientDir << "\n"
+                                                << "TRELVAMOND_SERVER_DIR = " << serverDir << "\n"
+                                                << "TRELVAMOND_CLIENT_BIN_PATH = $(TRELVAMOND_CLIENT_DIR)bin/\n";
     std::filesystem::path appl = workspace / "config" / "appl";
     std::filesystem::create_directories(appl);
     std::ofstream(appl / "Trelvamond.cfg", std::ios::binary)
@@ -64,4 +63,4 @@ private:
     std::optional<std::string> saved;
 };
 
-} // namespace testSupport
+}  // namespace testSupport

@@ -44,4 +44,4 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-} // namespace testSupport
+}  // namespace testSupport

@@ -27,4 +27,4 @@ struct PluginResources
     }
 };
 
-} // namespace testSupport
+}  // namespace testSupport

@@ -61,4 +61,4 @@ struct SymbologyWriteState
     }
 };
 
-} // namespace testSupport
+}  // namespace testSupport

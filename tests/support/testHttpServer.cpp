@@ -2,6 +2,7 @@
 #include "testHttpServer.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -9,7 +10,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
-#include <csignal>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,12 +20,10 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace testSupport
-{
-namespace
-{
-constexpr size_t REQUEST_LIMIT = 500;                      // the server stops after this many requests
-constexpr auto LIFETIME = std::chrono::seconds(120);       // or after this long
+namespace testSupport {
+namespace {
+constexpr size_t REQUEST_LIMIT = 500;                 // the server stops after this many requests
+constexpr auto LIFETIME = std::chrono::seconds(120);  // or after this long
 constexpr const char* PROXY_VARIABLES[] = {"http_proxy", "https_proxy", "all_proxy", "no_proxy",
                                            "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"};
 
@@ -53,8 +51,7 @@ X509* newCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
     X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
     X509* signer = issuer ? issuer : cert;
     if (ca) {
@@ -271,8 +268,7 @@ std::vector<HttpRequest> HttpServer::requests() const
 bool HttpServer::waitForRequests(size_t count, int milliseconds) const
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    return answered_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                              [&] { return requests_.size() >= count; });
+    return answered_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return requests_.size() >= count; });
 }
 
 std::string HttpServer::caFile() const { return (dir_ / "ca.pem").string(); }
@@ -303,7 +299,7 @@ void HttpServer::handle(int socket)
         connection.ssl = SSL_new(static_cast<SSL_CTX*>(context_));
         SSL_set_fd(connection.ssl, socket);
         if (SSL_accept(connection.ssl) != 1)
-            return;   // the client refused the certificate
+            return;  // the client refused the certificate
     }
     HttpRequest request;
     if (!readRequest(connection, request))
@@ -332,7 +328,7 @@ void HttpServer::handle(int socket)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::string path = request.target;
-        if (size_t scheme = path.find("://"); scheme != std::string::npos)   // a proxy's absolute target
+        if (size_t scheme = path.find("://"); scheme != std::string::npos)  // a proxy's absolute target
             path = path.find('/', scheme + 3) == std::string::npos ? "/" : path.substr(path.find('/', scheme + 3));
         std::string withoutQuery = path.substr(0, path.find('?'));
         if (responses_.count(path))

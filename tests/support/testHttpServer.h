@@ -23,17 +23,16 @@
 
 #include "testSupport.h"
 
-namespace testSupport
-{
+namespace testSupport {
 struct HttpResponse
 {
     int status = 200;
     std::string reason = "OK";
-    std::vector<std::string> headers;   // "Name: value" lines
+    std::vector<std::string> headers;  // "Name: value" lines
     std::string body;
-    int delayMilliseconds = 0;         // before the answer is written
-    int trickleMilliseconds = 0;       // the body then goes one byte at a time, this long apart
-    bool contentLength = true;         // send a Content-Length header
+    int delayMilliseconds = 0;    // before the answer is written
+    int trickleMilliseconds = 0;  // the body then goes one byte at a time, this long apart
+    bool contentLength = true;    // send a Content-Length header
 };
 
 struct HttpRequest
@@ -83,7 +82,7 @@ private:
     Tls tls_;
     TempDir dir_;
     int listener_ = -1, port_ = 0;
-    void* context_ = nullptr;   // SSL_CTX
+    void* context_ = nullptr;  // SSL_CTX
     std::atomic<bool> stop_{false};
     std::thread thread_;
     mutable std::mutex mutex_;

@@ -81,5 +81,4 @@ private:
     bool m_ok = false;
 };
 
-
 }  // namespace testSupport

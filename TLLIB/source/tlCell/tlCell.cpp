@@ -20,8 +20,8 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
-#include "tlMSWChar.h"
 #include "tlMisc.h"
+#include "tlMSWChar.h"
 #include "tlParams.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
@@ -38,7 +38,7 @@ constexpr int PATH_LIMIT = TLCELL_PATH_SIZE - 1;  // 255
 struct WideCopy
 {
     std::u16string wide;
-    const MSWChar* text;   // null for a null narrow text
+    const MSWChar* text;  // null for a null narrow text
     explicit WideCopy(const char* narrow) : wide(tlConv_fromNarrow(narrow)), text(narrow ? wide.c_str() : nullptr) {}
     WideCopy(const WideCopy&) = delete;
     WideCopy& operator=(const WideCopy&) = delete;
@@ -132,8 +132,7 @@ void correctOrigin(DPoint3d& origin, const TChar* cellName, DgnFileP library, Dg
 {
     DgnModelRefP working = nullptr;
     if (!cellModel) {
-        if (!library ||
-            mdlModelRef_createWorkingByName(&working, library, cellName, false, false) != SUCCESS)
+        if (!library || mdlModelRef_createWorkingByName(&working, library, cellName, false, false) != SUCCESS)
             return;
         cellModel = working;
     }
@@ -149,11 +148,16 @@ void correctOrigin(DPoint3d& origin, const TChar* cellName, DgnFileP library, Dg
         mdlModelRef_freeWorking(working);
 }
 
-enum class Build { Plain, Ext, WithTags };
+enum class Build
+{
+    Plain,
+    Ext,
+    WithTags
+};
 
-int buildCell(Build kind, MSElementDescrP* out, MSElementDescrP* tagsOut, const TChar* cellName,
-              const DPoint3d* origin, const DPoint3d* scale, const RotMatrix* rotation, int hostInt,
-              int sharedCellValue, bool originCorrection, bool trueScale, bool sharedCellSearch)
+int buildCell(Build kind, MSElementDescrP* out, MSElementDescrP* tagsOut, const TChar* cellName, const DPoint3d* origin,
+              const DPoint3d* scale, const RotMatrix* rotation, int hostInt, int sharedCellValue, bool originCorrection,
+              bool trueScale, bool sharedCellSearch)
 {
     if (tagsOut)
         *tagsOut = nullptr;
@@ -180,8 +184,8 @@ int buildCell(Build kind, MSElementDescrP* out, MSElementDescrP* tagsOut, const 
         status = mdlCell_getElmDscrExtended(&cell, &second, &at, scale, trueScale, rotation, hostInt, sharedCellValue,
                                             cellName, library, nullptr);
     else
-        status = mdlCell_getElmDscr(&cell, &second, &at, scale, trueScale, rotation, hostInt, sharedCellValue,
-                                    cellName, library);
+        status = mdlCell_getElmDscr(&cell, &second, &at, scale, trueScale, rotation, hostInt, sharedCellValue, cellName,
+                                    library);
     if (status != SUCCESS)
         return status;
     if (kind == Build::WithTags && tagsOut)
@@ -254,8 +258,7 @@ int tlCell_attachLibraryA(char* fullPath, const char* libraryName, const char* h
     return status;
 }
 
-int tlCell_attachLibraryEx(TChar* fullPath, const TChar* libraryName, const TChar* hostText, int option1,
-                           int option2)
+int tlCell_attachLibraryEx(TChar* fullPath, const TChar* libraryName, const TChar* hostText, int option1, int option2)
 {
     WChar open[CELLLIB_PATH_SIZE] = u"";
     if (mdlModelRef_getFileName(mdlModelRef_getActive(), open, CELLLIB_PATH_SIZE) != SUCCESS || !open[0])
@@ -372,8 +375,8 @@ int tlCell_findCellInStdLibs(TChar* libraryPath, const TChar* cellName)
     return status;
 }
 
-int tlCell_findCellWithWildcardsByDgnFileObj(TChar* matchedName, int* modelId, const TChar* pattern,
-                                             DgnFileP library, bool cellsOnly, TLSTRING_WILDCARD_Level level)
+int tlCell_findCellWithWildcardsByDgnFileObj(TChar* matchedName, int* modelId, const TChar* pattern, DgnFileP library,
+                                             bool cellsOnly, TLSTRING_WILDCARD_Level level)
 {
     if (!pattern || !library)
         return TLLIB_ERROR;
@@ -402,8 +405,7 @@ int tlCell_findCellWithWildcardsByDgnFileObj(TChar* matchedName, int* modelId, c
 }
 
 int tlCell_findCellWithWildcards(TChar* matchedName, int* modelId, const TChar* pattern, DgnFileP* library,
-                                 DgnFileP firstLibrary, bool searchLists, bool cellsOnly,
-                                 TLSTRING_WILDCARD_Level level)
+                                 DgnFileP firstLibrary, bool searchLists, bool cellsOnly, TLSTRING_WILDCARD_Level level)
 {
     if (!pattern)
         return TLLIB_ERROR;
@@ -437,8 +439,8 @@ int tlCell_findCellWithWildcardsA(char* matchedName, int* modelId, const char* p
     if (!wide.text)
         return TLLIB_ERROR;
     TChar name[TLCELL_NAME_SIZE] = u"";
-    int status = tlCell_findCellWithWildcards(name, modelId, wide.text, library, firstLibrary, searchLists, cellsOnly,
-                                              level);
+    int status =
+        tlCell_findCellWithWildcards(name, modelId, wide.text, library, firstLibrary, searchLists, cellsOnly, level);
     if (status == TLLIB_SUCCESS && matchedName)
         return tlConv_toNarrowN(matchedName, TLCELL_NAME_SIZE, name);
     return status;
@@ -454,9 +456,9 @@ int tlCell_getElmDscr(MSElementDescrP* out, const TChar* cellName, const DPoint3
                      originCorrection, trueScale, false);
 }
 
-int tlCell_getElmDscrExt(MSElementDescrP* out, const TChar* cellName, const DPoint3d* origin,
-                         const DPoint3d* scale, const RotMatrix* rotation, int hostInt, int sharedCellValue,
-                         bool originCorrection, bool trueScale, DgnModelRefP model, bool sharedCellSearch)
+int tlCell_getElmDscrExt(MSElementDescrP* out, const TChar* cellName, const DPoint3d* origin, const DPoint3d* scale,
+                         const RotMatrix* rotation, int hostInt, int sharedCellValue, bool originCorrection,
+                         bool trueScale, DgnModelRefP model, bool sharedCellSearch)
 {
     (void)model;
     return buildCell(Build::Ext, out, nullptr, cellName, origin, scale, rotation, hostInt, sharedCellValue,
@@ -473,8 +475,8 @@ int tlCell_getElmDscrWithTags(MSElementDescrP* out, MSElementDescrP* tagsOut, co
                      originCorrection, trueScale, sharedCellSearch);
 }
 
-int tlCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, TChar* name,
-                   int nameSize, MSElementCP cellHeader)
+int tlCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, TChar* name, int nameSize,
+                   MSElementCP cellHeader)
 {
     if (!cellHeader)
         return TLLIB_ERROR;

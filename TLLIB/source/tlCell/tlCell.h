@@ -36,8 +36,7 @@ int tlCell_attachLibrary(TChar* fullPath, const TChar* libraryName, const TChar*
 int tlCell_attachLibraryA(char* fullPath, const char* libraryName, const char* hostText, bool warn, bool extended);
 // The host's extended attach, only while a design file is open (the active
 // file has a name); 0x8000 otherwise.
-int tlCell_attachLibraryEx(TChar* fullPath, const TChar* libraryName, const TChar* hostText, int option1,
-                           int option2);
+int tlCell_attachLibraryEx(TChar* fullPath, const TChar* libraryName, const TChar* hostText, int option1, int option2);
 // Attaches no library: the host's status.
 int tlCell_detachLibrary();
 // 0 and the attached library's file name (256 units; buffer may be null)
@@ -82,8 +81,8 @@ int tlCell_findCellWithWildcardsA(char* matchedName, int* modelId, const char* p
                                   DgnFileP firstLibrary, bool searchLists, bool cellsOnly,
                                   TLSTRING_WILDCARD_Level level);
 // Searches one library's models (only cell models with cellsOnly).
-int tlCell_findCellWithWildcardsByDgnFileObj(TChar* matchedName, int* modelId, const TChar* pattern,
-                                             DgnFileP library, bool cellsOnly, TLSTRING_WILDCARD_Level level);
+int tlCell_findCellWithWildcardsByDgnFileObj(TChar* matchedName, int* modelId, const TChar* pattern, DgnFileP library,
+                                             bool cellsOnly, TLSTRING_WILDCARD_Level level);
 
 // ---- building and reading --------------------------------------------------------------
 // Builds the cell as a descriptor ready to be added: found in the libraries
@@ -100,9 +99,9 @@ int tlCell_getElmDscr(MSElementDescrP* out, const TChar* cellName, const DPoint3
 // non-zero sharedCellValue the result is a shared-cell instance of the cell,
 // whose definition is made in the active file when missing. The model is
 // not used.
-int tlCell_getElmDscrExt(MSElementDescrP* out, const TChar* cellName, const DPoint3d* origin,
-                         const DPoint3d* scale, const RotMatrix* rotation, int hostInt, int sharedCellValue,
-                         bool originCorrection, bool trueScale, DgnModelRefP model, bool sharedCellSearch);
+int tlCell_getElmDscrExt(MSElementDescrP* out, const TChar* cellName, const DPoint3d* origin, const DPoint3d* scale,
+                         const RotMatrix* rotation, int hostInt, int sharedCellValue, bool originCorrection,
+                         bool trueScale, DgnModelRefP model, bool sharedCellSearch);
 // As tlCell_getElmDscrExt through the host's extended call, which also gives
 // the cell's tags (tagsOut may be null; null when the cell has none).
 int tlCell_getElmDscrWithTags(MSElementDescrP* out, MSElementDescrP* tagsOut, const TChar* cellName,
@@ -111,8 +110,8 @@ int tlCell_getElmDscrWithTags(MSElementDescrP* out, MSElementDescrP* tagsOut, co
                               bool sharedCellSearch);
 // The host's placement values of a cell header (each out may be null):
 // origin, range diagonal, rotation, scale, name (nameSize units).
-int tlCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, TChar* name,
-                   int nameSize, MSElementCP cellHeader);
+int tlCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, TChar* name, int nameSize,
+                   MSElementCP cellHeader);
 // The cell's name into a 512-unit buffer: the host's status; the name is
 // emptied on failure; 0x8000 for a null argument.
 int tlCell_extractName(TChar* name, MSElementCP cellHeader);

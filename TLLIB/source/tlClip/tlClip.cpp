@@ -63,8 +63,7 @@ int elementOutside(MSElement* el, void* arg, DgnModelRef*, MSElementDescr* d)
 
 // The border element is a complex element at the entry's position, or the
 // element with the entry's id, in the entry's model.
-bool isBorderElement(const ZOR_Clip_Entry_Struct& entry, MSElementDescr* descriptor, UInt32 filePos,
-                     DgnModelRef* model)
+bool isBorderElement(const ZOR_Clip_Entry_Struct& entry, MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model)
 {
     if (entry.model != model)
         return false;
@@ -134,8 +133,7 @@ int tlClip_getRefBoundary(ClipVector** clip, DgnModelRef* model, int flags)
 
 int tlClip_free(ClipVector* clip) { return clip ? TLLIB_SUCCESS : TLLIB_ERROR; }
 
-bool tlClip_isElemInside(MSElementDescr* descriptor, ClipVector* clip, bool overlapAllowed, bool* overlap,
-                         DgnModelRef*)
+bool tlClip_isElemInside(MSElementDescr* descriptor, ClipVector* clip, bool overlapAllowed, bool* overlap, DgnModelRef*)
 {
     if (!descriptor || !clip)
         return false;

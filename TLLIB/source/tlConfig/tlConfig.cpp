@@ -279,14 +279,14 @@ int tlConfig_getExpandedWithDefaultA(char* out, const char* name, const char* de
     WString wideDefault = tlConv_fromNarrow(defaultValue);
     WString wideFile = tlConv_fromNarrow(cfgFile);
     TChar stackBuffer[512];
-    TChar* buffer = size < 512 ? stackBuffer
-                               : static_cast<TChar*>(dlmSystem_mdlMalloc(static_cast<size_t>(size) * sizeof(TChar)));
+    TChar* buffer =
+        size < 512 ? stackBuffer : static_cast<TChar*>(dlmSystem_mdlMalloc(static_cast<size_t>(size) * sizeof(TChar)));
     if (!buffer)
         return TLLIB_ERROR;
     buffer[0] = 0;
-    int status = tlConfig_getExpandedWithDefault(buffer, wideName.c_str(), defaultValue ? wideDefault.c_str() : nullptr,
-                                                 cfgFile ? wideFile.c_str() : nullptr, level, define, rewrite, warn,
-                                                 size);
+    int status =
+        tlConfig_getExpandedWithDefault(buffer, wideName.c_str(), defaultValue ? wideDefault.c_str() : nullptr,
+                                        cfgFile ? wideFile.c_str() : nullptr, level, define, rewrite, warn, size);
     if (status == TLLIB_SUCCESS)
         tlConv_toNarrowN(out, static_cast<size_t>(std::max(size, 0)), buffer);
     if (buffer != stackBuffer)
@@ -591,7 +591,7 @@ struct FindVariableState
     int* foundLevel;
     bool* locked;
     bool followIncludes;
-    std::set<std::string> reading;   // the files of the current include chain
+    std::set<std::string> reading;  // the files of the current include chain
     int depth = 0;
 };
 
@@ -626,7 +626,7 @@ void combineValue(TChar** value, TChar op, const std::u16string& newValue)
         tlStringDynamic_add(value, combined.c_str());
         break;
     }
-    default:   // a line with the name alone: the value stays
+    default:  // a line with the name alone: the value stays
         break;
     }
 }
@@ -768,7 +768,7 @@ int readConfigurationFile(FindVariableState& state, const TChar* spec, const std
 
     std::string identity = fileIdentity(path);
     if (state.depth >= kMaxIncludeDepth || (!identity.empty() && state.reading.count(identity)))
-        return result;   // an include cycle, or nested too deep
+        return result;  // an include cycle, or nested too deep
     TLTextFile file;
     if (tlTextFile_open(&file, path.c_str(), TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
         return result;
@@ -798,8 +798,7 @@ tlConfig_iterateClass::tlConfig_iterateClass(FILE* file, const TChar* nameFilter
                                              bool showLocked, bool showValue)
     : m_nameFilter(nameFilter), m_exclusionFilter(exclusionFilter), m_level(level), m_number(number),
       m_showLevel(showLevel), m_showLocked(showLocked), m_showValue(showValue), m_file(file), m_count(0)
-{
-}
+{}
 
 void tlConfig_iterateClass::SetOptions(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
                                        const TLSTRING_WILDCARD_Level* level, const bool* number, const bool* showLevel,
@@ -850,9 +849,9 @@ void tlConfig_iterateClass::OnVariable(const WChar* name, const WChar* value, Co
         tlFile_fprintf(m_file, u"= \n");
 }
 
-int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TChar* defaultValue,
-                                       const TChar* cfgFile, ConfigurationVariableLevel level, bool define,
-                                       bool rewrite, bool warn, int size, bool isFilePath, bool create)
+int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TChar* defaultValue, const TChar* cfgFile,
+                                       ConfigurationVariableLevel level, bool define, bool rewrite, bool warn, int size,
+                                       bool isFilePath, bool create)
 {
     int status = tlConfig_getExpandedWithDefault(out, name, defaultValue, cfgFile, level, define, rewrite, warn, size);
     if (status != TLLIB_SUCCESS)
@@ -904,8 +903,8 @@ TChar* tlConfig_getExpandedCfgVarFileList(const TChar* nameOrMacro, bool expandF
     std::u16string member(value.size() + 1, u'\0');
     const TChar* rest = value.c_str();
     int consumed;
-    while ((consumed = tlStringToken_getTTokenExtN(member.data(), rest, u" \t", u" \t", nullptr, u";", nullptr,
-                                                   u"\"", 0)) > 0) {
+    while ((consumed = tlStringToken_getTTokenExtN(member.data(), rest, u" \t", u" \t", nullptr, u";", nullptr, u"\"",
+                                                   0)) > 0) {
         rest += consumed;
         const TChar* spec = member.c_str();
         if (!spec[0])

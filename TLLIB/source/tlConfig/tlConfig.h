@@ -101,8 +101,7 @@ int tlConfig_getWorkSetName(TChar* out, int size = 256);
 // _USTN_WORKSETNAME and _USTN_USERINTNAME, prefixed with the folders
 // _USTN_USER, _USTN_WORKSETROOT and _USTN_USERINT with fullPath. A missing
 // output is emptied and makes the result 0x8000.
-int tlConfig_getCurrentMSWorkspace(TChar* user, TChar* workset, TChar* userInterface, bool fullPath,
-                                   int size = 256);
+int tlConfig_getCurrentMSWorkspace(TChar* user, TChar* workset, TChar* userInterface, bool fullPath, int size = 256);
 
 void tlConfig_free(TChar* text);
 
@@ -119,8 +118,7 @@ public:
     // The filters are not owned (the exclusion filter may be null or empty:
     // none); the file is not owned.
     tlConfig_iterateClass(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
-                          TLSTRING_WILDCARD_Level level, bool number, bool showLevel, bool showLocked,
-                          bool showValue);
+                          TLSTRING_WILDCARD_Level level, bool number, bool showLevel, bool showLocked, bool showValue);
     void OnVariable(const WChar* name, const WChar* value, ConfigurationVariableLevel level, bool locked) override;
     // Replaces the settings whose arguments are given (not null).
     void SetOptions(FILE* file, const TChar* nameFilter, const TChar* exclusionFilter,
@@ -146,9 +144,9 @@ private:
 // folder (tlFile_findFiles, mask 2) whose status is the result; when nothing
 // is found and create is set, the folder (a file path's parent folder) is
 // created with its missing parents and that is the result.
-int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TChar* defaultValue,
-                                       const TChar* cfgFile, ConfigurationVariableLevel level, bool define,
-                                       bool rewrite, bool warn, int size, bool isFilePath, bool create);
+int tlConfig_getExpandedWithDefaultExt(TChar* out, const TChar* name, const TChar* defaultValue, const TChar* cfgFile,
+                                       ConfigurationVariableLevel level, bool define, bool rewrite, bool warn, int size,
+                                       bool isFilePath, bool create);
 // Heap list (free with tlConfig_free) of the files a variable names, members
 // separated by ";". The value: a macro text expanded, a plain name looked up
 // (mdlSystem_getCfgVar). Without expandFiles the value is the one member.

@@ -7,8 +7,8 @@
 
 #include "dlmSystem.h"
 #include "kvWinAPI.h"
-#include "tlConv.h"
 #include "mdlFileDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlFileList.h"
@@ -48,9 +48,11 @@ U16 text(const TChar* t) { return t ? U16(t) : U16(); }
 // Copies at most limit characters and a terminator.
 void copyLimit(TChar* out, int limit, const U16& t)
 {
-    if (!out || limit < 0) return;
+    if (!out || limit < 0)
+        return;
     size_t n = std::min(t.size(), static_cast<size_t>(limit));
-    if (n > 0 && n < t.size() && t[n - 1] >= 0xD800 && t[n - 1] <= 0xDBFF) --n;
+    if (n > 0 && n < t.size() && t[n - 1] >= 0xD800 && t[n - 1] <= 0xDBFF)
+        --n;
     std::copy(t.begin(), t.begin() + n, out);
     out[n] = 0;
 }
@@ -66,9 +68,11 @@ bool beginsNoCase(const U16& t, const TChar* prefix)
 // The name as it goes into statement text (plain or quoted); empty for none.
 U16 sqlName(const TChar* name)
 {
-    if (!name || !*name) return U16();
+    if (!name || !*name)
+        return U16();
     std::vector<WChar> buffer(tlTChar_strlen(name) * 2 + 3);
-    if (tlDBWin_quoteIdentifierW(buffer.data(), buffer.size(), name) != 0) return U16();
+    if (tlDBWin_quoteIdentifierW(buffer.data(), buffer.size(), name) != 0)
+        return U16();
     return U16(buffer.data());
 }
 
@@ -76,14 +80,15 @@ U16 sqlName(const TChar* name)
 // buffer (limit 511).
 void writeError(TChar* errorText, const U16& message, int status)
 {
-    if (errorText) tlDB_getErrorText(errorText, message.c_str(), 511, status);
+    if (errorText)
+        tlDB_getErrorText(errorText, message.c_str(), 511, status);
 }
 
 bool aceInstalled()
 {
     WChar value[257] = {0};
-    return kvWinAPI_readRegistryValue(value, u"HKLM", u"SOFTWARE\\ODBC\\ODBCINST.INI\\" TLDB_ACE_DRIVER, u"Driver",
-                                      256, 2) == 0;
+    return kvWinAPI_readRegistryValue(value, u"HKLM", u"SOFTWARE\\ODBC\\ODBCINST.INI\\" TLDB_ACE_DRIVER, u"Driver", 256,
+                                      2) == 0;
 }
 
 // Reads the key of a File DSN line (the text before "="); the number of
@@ -96,17 +101,34 @@ int readKey(TChar* key, const TChar* line)
 int describeAs(MS_sqlda* columns, const U16& name) { return tlDBWin_describeTableW(columns, name.c_str()); }
 
 // Driver classes that change the type words of the generator.
-enum class DriverClass { Other, Access, Oracle, SqlServer, Excel, DBase, FoxPro, Text, Paradox, MySQL, PostgreSQL,
-                         Sybase, Informix, AS400 };
+enum class DriverClass
+{
+    Other,
+    Access,
+    Oracle,
+    SqlServer,
+    Excel,
+    DBase,
+    FoxPro,
+    Text,
+    Paradox,
+    MySQL,
+    PostgreSQL,
+    Sybase,
+    Informix,
+    AS400
+};
 
 DriverClass classifyDriver()
 {
     TChar driver[257] = {0};
-    if (tlDB_getDatabaseDriverName(driver, 256) != 0) return DriverClass::Other;
+    if (tlDB_getDatabaseDriverName(driver, 256) != 0)
+        return DriverClass::Other;
     U16 d(driver);
     U16 lower(d);
     tlTChar_strlwr(lower.data());
-    if (lower.find(u"microsoft access driver") != U16::npos) return DriverClass::Access;
+    if (lower.find(u"microsoft access driver") != U16::npos)
+        return DriverClass::Access;
     struct Prefixes
     {
         DriverClass cls;
@@ -129,7 +151,8 @@ DriverClass classifyDriver()
     };
     for (const auto& entry : table)
         for (const TChar* prefix : entry.texts)
-            if (beginsNoCase(d, prefix)) return entry.cls;
+            if (beginsNoCase(d, prefix))
+                return entry.cls;
     return DriverClass::Other;
 }
 
@@ -138,39 +161,25 @@ DriverClass classifyDriver()
 bool typeText(int type, int p, int s, DriverClass cls, U16& out)
 {
     switch (type) {
-    case 1:   // CHAR
+    case 1:  // CHAR
         out = p > 0 ? format(u"CHAR(%d)", p) : U16(u"CHAR");
         return true;
-    case 2:   // NUMERIC
+    case 2:  // NUMERIC
         out = p > 0 ? format(u"NUMERIC(%d,%d)", p, s) : U16(u"NUMERIC");
         return true;
-    case 3:   // DECIMAL
+    case 3:  // DECIMAL
         out = p > 0 ? format(u"DECIMAL(%d,%d)", p, s) : U16(u"DECIMAL");
         return true;
-    case 4:
-        out = u"INTEGER";
-        return true;
-    case 5:
-        out = u"SMALLINT";
-        return true;
-    case 6:   // FLOAT: double precision; a size in decimal digits would read as binary ones
+    case 4: out = u"INTEGER"; return true;
+    case 5: out = u"SMALLINT"; return true;
+    case 6:  // FLOAT: double precision; a size in decimal digits would read as binary ones
         out = format(u"FLOAT(%d)", (p >= 25 && p <= 53) ? p : 53);
         return true;
-    case 7:
-        out = u"REAL";
-        return true;
-    case 8:
-        out = u"DOUBLE PRECISION";
-        return true;
-    case 9:
-        out = u"DATE";
-        return true;
-    case 10:
-        out = u"TIME";
-        return true;
-    case 11:
-        out = u"TIMESTAMP";
-        return true;
+    case 7: out = u"REAL"; return true;
+    case 8: out = u"DOUBLE PRECISION"; return true;
+    case 9: out = u"DATE"; return true;
+    case 10: out = u"TIME"; return true;
+    case 11: out = u"TIMESTAMP"; return true;
     case 12:  // VARCHAR
         if (p > 0 && p < 256) {
             out = format(u"VARCHAR(%d)", p);
@@ -189,44 +198,59 @@ bool typeText(int type, int p, int s, DriverClass cls, U16& out)
         return true;
     case -2:  // BINARY
     case -3:  // VARBINARY
-        if (cls == DriverClass::PostgreSQL) out = u"BYTEA";
-        else if (p <= 0) out = cls == DriverClass::SqlServer ? U16(u"VARBINARY(MAX)") : U16(u"BLOB");
-        else if (cls == DriverClass::Oracle) out = p <= 2000 ? format(u"RAW(%d)", p) : U16(u"BLOB");
-        else out = format(type == -2 ? u"BINARY(%d)" : u"VARBINARY(%d)", p);
+        if (cls == DriverClass::PostgreSQL)
+            out = u"BYTEA";
+        else if (p <= 0)
+            out = cls == DriverClass::SqlServer ? U16(u"VARBINARY(MAX)") : U16(u"BLOB");
+        else if (cls == DriverClass::Oracle)
+            out = p <= 2000 ? format(u"RAW(%d)", p) : U16(u"BLOB");
+        else
+            out = format(type == -2 ? u"BINARY(%d)" : u"VARBINARY(%d)", p);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool isTextType(int type) { return type == 1 || type == 12 || type == -1 || type == -8 || type == -9 || type == -10; }
 
-bool isNumberType(int type)
-{
-    return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7;
-}
+bool isNumberType(int type) { return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7; }
 
 // A decimal number: blanks, a sign, digits with an optional point, an
 // optional exponent, blanks.
 bool readsAsNumber(const U16& t)
 {
     size_t i = 0, n = t.size(), digits = 0;
-    while (i < n && t[i] == u' ') ++i;
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
-    while (i < n && t[i] >= u'0' && t[i] <= u'9') { ++i; ++digits; }
+    while (i < n && t[i] == u' ')
+        ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+        ++i;
+        ++digits;
+    }
     if (i < n && t[i] == u'.') {
         ++i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') { ++i; ++digits; }
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+            ++i;
+            ++digits;
+        }
     }
-    if (digits == 0) return false;
+    if (digits == 0)
+        return false;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
         size_t e = 0;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') { ++i; ++e; }
-        if (e == 0) return false;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+            ++i;
+            ++e;
+        }
+        if (e == 0)
+            return false;
     }
-    while (i < n && t[i] == u' ') ++i;
+    while (i < n && t[i] == u' ')
+        ++i;
     return i == n;
 }
 
@@ -320,13 +344,13 @@ bool jetFileDSNAllowsAttach(TChar* path, const TChar* searchText)
             kOdbcDriverNotes);
         return answer != ACTIONBUTTON_CANCEL;
     }
-    int answer = tlDialog_openMessageBox(
-        MSGBOX_OKCANCEL,
-        u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET "
-        u"ODBC drivers, however MicroStation Connect Edition requires use of the newer 64-bit "
-        u"ACE ODBC drivers.\n\nDo you want Trelvamond to automatically create a new File DSN "
-        u"to attach to this database?",
-        MSGBOX_ICON_Question);
+    int answer =
+        tlDialog_openMessageBox(MSGBOX_OKCANCEL,
+                                u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET "
+                                u"ODBC drivers, however MicroStation Connect Edition requires use of the newer 64-bit "
+                                u"ACE ODBC drivers.\n\nDo you want Trelvamond to automatically create a new File DSN "
+                                u"to attach to this database?",
+                                MSGBOX_ICON_Question);
     if (answer != ACTIONBUTTON_OK)
         return false;
     bool rewritten = false;
@@ -389,8 +413,10 @@ int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
         showAttachFailure(given, TLLIB_ERROR);
         return TLLIB_ERROR;
     }
-    if (tlDBWin_isConnected()) tlDBWin_disconnectDatabase();
-    if (given.size() > 511) given.resize(511);
+    if (tlDBWin_isConnected())
+        tlDBWin_disconnectDatabase();
+    if (given.size() > 511)
+        given.resize(511);
     // With a search text the name is a File DSN's, found along it; without,
     // a data source's.
     ConnectStrings connect = dataSourceConnect(given);
@@ -402,16 +428,19 @@ int tlDB_attachDatabase(const TChar* name, const TChar* searchText)
         }
         bool allowed = fileDSNAllowsAttach(path, searchText);
         connect = fileDSNConnect(path);
-        if (!allowed) return TLLIB_ERROR;
+        if (!allowed)
+            return TLLIB_ERROR;
     }
     int result = tlDBWin_attachDatabaseAsW(connect.toDriver.c_str(), connect.shown.c_str());
-    if (result != 0) showAttachFailure(given, result);
+    if (result != 0)
+        showAttachFailure(given, result);
     return result;
 }
 
 int tlDB_attachDatabaseA(char* name, int nameSize, const char* searchText)
 {
-    if (!name || !searchText || nameSize <= 0) return TLLIB_ERROR;
+    if (!name || !searchText || nameSize <= 0)
+        return TLLIB_ERROR;
     int status = tlDB_attachDatabase(tlConv_fromNarrow(name).c_str(), tlConv_fromNarrow(searchText).c_str());
     // A File DSN's name comes back in the file's own case; a data source's
     // name stays as the caller gave it (with or without "DSN="), so that
@@ -435,19 +464,23 @@ bool tlDB_isConnected() { return tlDBWin_isConnected() != 0; }
 
 int tlDB_getActiveFileDSNPath(TChar* out)
 {
-    if (!out) return TLLIB_ERROR;
+    if (!out)
+        return TLLIB_ERROR;
     out[0] = 0;
-    if (!tlDBWin_isConnected()) return TLLIB_ERROR;
+    if (!tlDBWin_isConnected())
+        return TLLIB_ERROR;
     WChar active[256] = {0};
     tlDBWin_getActiveDatabaseW(active, nullptr);
-    if (!active[0]) return TLLIB_ERROR;
+    if (!active[0])
+        return TLLIB_ERROR;
     copyLimit(out, 255, active);
     return 0;
 }
 
 int tlDB_getActiveDatabase(TChar* out)
 {
-    if (!out) return TLLIB_ERROR;
+    if (!out)
+        return TLLIB_ERROR;
     WChar active[256] = {0};
     tlDBWin_getActiveDatabaseW(active, nullptr);
     TChar name[256] = {0};
@@ -455,37 +488,44 @@ int tlDB_getActiveDatabase(TChar* out)
         copyLimit(name, 255, dataSourceName(active));
     else if (active[0])
         tlFile_parseName(active, nullptr, nullptr, name, nullptr);
-    if (!name[0]) return TLLIB_ERROR;
+    if (!name[0])
+        return TLLIB_ERROR;
     copyLimit(out, 255, name);
     return 0;
 }
 
 int tlDB_getActiveDatabaseA(char* out)
 {
-    if (!out) return TLLIB_ERROR;
+    if (!out)
+        return TLLIB_ERROR;
     TChar name[256];
-    if (tlDB_getActiveDatabase(name) != 0) return TLLIB_ERROR;
+    if (tlDB_getActiveDatabase(name) != 0)
+        return TLLIB_ERROR;
     return tlConv_toNarrowN(out, 256, name);
 }
 
 bool tlDB_isDBActive(const TChar* name)
 {
-    if (!name || !*name) return false;
+    if (!name || !*name)
+        return false;
     TChar active[256];
-    if (tlDB_getActiveDatabase(active) != 0) return false;
+    if (tlDB_getActiveDatabase(active) != 0)
+        return false;
     return sameNoCase(active, dataSourceName(name));
 }
 
 int tlDB_getConnectString(TChar* out, int size)
 {
-    if (!out) return 0;
+    if (!out)
+        return 0;
     copyLimit(out, size, text(tlDBWin_getConnectStringW()));
     return 0;
 }
 
 int tlDB_getDSNParameterA(TChar* out, const TChar* key, int size)
 {
-    if (!out || !key || !tlDBWin_isConnected()) return TLLIB_ERROR;
+    if (!out || !key || !tlDBWin_isConnected())
+        return TLLIB_ERROR;
     WChar completed[1024] = {0};
     tlDBWin_getActiveDatabaseW(nullptr, completed);
     size_t keyLength = tlTChar_strlen(key);
@@ -493,7 +533,8 @@ int tlDB_getDSNParameterA(TChar* out, const TChar* key, int size)
     while (*p) {
         TChar item[256] = {0};
         int used = tlStringToken_getTTokenN(item, p, nullptr, nullptr, nullptr, u";", nullptr, 255);
-        if (used <= 0) break;
+        if (used <= 0)
+            break;
         p += used;
         U16 it(item);
         if (it.size() >= keyLength && sameNoCase(it.substr(0, keyLength), U16(key))) {
@@ -507,7 +548,8 @@ int tlDB_getDSNParameterA(TChar* out, const TChar* key, int size)
 
 int tlDB_getDatabaseDriverName(TChar* out, int size)
 {
-    if (!out) return TLLIB_ERROR;
+    if (!out)
+        return TLLIB_ERROR;
     return tlDB_getDSNParameterA(out, u"DRIVER", size);
 }
 
@@ -515,26 +557,34 @@ int tlDB_getDatabaseDriverName(TChar* out, int size)
 
 int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
 {
-    if (!name || !*name || !searchText || !*searchText) return TLLIB_ERROR;
-    if (out) copyLimit(out, 255, name);
+    if (!name || !*name || !searchText || !*searchText)
+        return TLLIB_ERROR;
+    if (out)
+        copyLimit(out, 255, name);
     // A folder of the search text stands for every file in it.
     U16 specs;
     const TChar* p = searchText;
     while (*p) {
         TChar member[1024] = {0};
         int used = tlStringToken_getTTokenExtN(member, p, u" \t", u" \t", nullptr, u";", nullptr, u"\"", 1023);
-        if (used <= 0) break;
+        if (used <= 0)
+            break;
         p += used;
-        if (!member[0]) continue;
+        if (!member[0])
+            continue;
         U16 spec(member);
-        if (spec.back() == u'/' || spec.back() == u'\\') spec += u"*";
-        else if (tlFile_dirExists(member)) spec += u"/*";
-        if (!specs.empty()) specs += u";";
+        if (spec.back() == u'/' || spec.back() == u'\\')
+            spec += u"*";
+        else if (tlFile_dirExists(member))
+            spec += u"/*";
+        if (!specs.empty())
+            specs += u";";
         specs += u"\"" + spec + u"\"";
     }
     StringList* files = nullptr;
     if (specs.empty() || tlFileList_fromString(&files, specs.c_str()) != 0 || !files) {
-        if (files) mdlStringList_destroy(files);
+        if (files)
+            mdlStringList_destroy(files);
         return TLLIB_ERROR;
     }
     int status = TLLIB_ERROR;
@@ -542,11 +592,13 @@ int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
     for (int i = 0; i < count && status != 0; ++i) {
         const WChar* path = nullptr;
         Int64* info = nullptr;
-        if (mdlStringList_getMember(&path, &info, files, i) != 0 || !path) continue;
+        if (mdlStringList_getMember(&path, &info, files, i) != 0 || !path)
+            continue;
         TChar base[256] = {0};
         tlFile_parseName(path, nullptr, nullptr, base, nullptr);
         if (tlTChar_strcmpi(base, name) == 0) {
-            if (out) copyLimit(out, 255, path);
+            if (out)
+                copyLimit(out, 255, path);
             status = 0;
         }
     }
@@ -556,9 +608,11 @@ int tlDB_findFileDSN(TChar* out, const TChar* name, const TChar* searchText)
 
 int tlDB_getKeyValueFromFileDSN(TChar* value, const TChar* key, const TChar* path, int size, bool takeLast)
 {
-    if (!value || !key || !path) return TLLIB_ERROR;
+    if (!value || !key || !path)
+        return TLLIB_ERROR;
     TLTextFile file;
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != 0) return TLLIB_ERROR;
+    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != 0)
+        return TLLIB_ERROR;
     int status = TLLIB_ERROR;
     TChar* line = nullptr;
     while (tlTextFile_getTStringP(&file, &line) == 0) {
@@ -566,15 +620,16 @@ int tlDB_getKeyValueFromFileDSN(TChar* value, const TChar* key, const TChar* pat
         int used = readKey(k, line);
         if (used > 0 && tlTChar_strcmpi(k, key) == 0) {
             std::vector<TChar> v(1536, 0);
-            int got = tlStringToken_getTTokenExtN(v.data(), line + used, u" \t", u" \t", nullptr, u"#", nullptr,
-                                                  u"\"", 1535);
+            int got =
+                tlStringToken_getTTokenExtN(v.data(), line + used, u" \t", u" \t", nullptr, u"#", nullptr, u"\"", 1535);
             if (got > 0) {
                 copyLimit(value, size, v.data());
                 status = 0;
             }
         }
         tlTextFile_freeTString(&line);
-        if (status == 0 && !takeLast) break;
+        if (status == 0 && !takeLast)
+            break;
     }
     tlTextFile_freeTString(&line);
     tlTextFile_close(&file);
@@ -583,10 +638,13 @@ int tlDB_getKeyValueFromFileDSN(TChar* value, const TChar* key, const TChar* pat
 
 int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, const TChar* value, bool add)
 {
-    if (found) *found = false;
-    if (!path || !key || !value) return TLLIB_ERROR;
+    if (found)
+        *found = false;
+    if (!path || !key || !value)
+        return TLLIB_ERROR;
     TLTextFile in;
-    if (tlTextFile_open(&in, path, TLTEXTFILE_OPEN_READ) != 0) return TLLIB_ERROR;
+    if (tlTextFile_open(&in, path, TLTEXTFILE_OPEN_READ) != 0)
+        return TLLIB_ERROR;
     TChar temporary[256] = {0};
     TLTextFile out;
     if (tlFile_getTemporaryFilename(temporary, nullptr, u"tmp") != 0 ||
@@ -621,14 +679,16 @@ int tlDB_setKeyValueInFileDSN(bool* found, const TChar* path, const TChar* key, 
         appended = written;
     }
     tlTextFile_close(&in);
-    if (tlTextFile_close(&out) != 0) written = false;
+    if (tlTextFile_close(&out) != 0)
+        written = false;
     int status = TLLIB_ERROR;
     if (written && (lines > 0 || appended)) {
         status = tlFile_copy(path, temporary, 0, true);
         if (status == 0) {
             int files = 0, folders = 0;
             tlFile_remove(temporary, 0, true, &files, &folders);
-            if (found) *found = replaced || appended;
+            if (found)
+                *found = replaced || appended;
             return 0;
         }
     }
@@ -646,15 +706,17 @@ namespace {
 // characters), else 0x8000.
 int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText)
 {
-    if (!proposed || !*proposed) return TLLIB_ERROR;
+    if (!proposed || !*proposed)
+        return TLLIB_ERROR;
     FileOpenParams params;
     std::memset(&params, 0, sizeof params);
     auto put = [](WChar* field, size_t capacity, const TChar* value) {
         size_t n = 0;
-        for (; value && value[n] && n + 1 < capacity; ++n) field[n] = value[n];
+        for (; value && value[n] && n + 1 < capacity; ++n)
+            field[n] = value[n];
         field[n] = 0;
     };
-    params.openMode = FILEOPEN_MODE_OPEN;   // dialog kind 4128
+    params.openMode = FILEOPEN_MODE_OPEN;  // dialog kind 4128
     put(params.defaultName, MAXFILELENGTH, proposed);
     put(params.defaultFilter, MAXFILELENGTH, u"*.dsn");
     put(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.dsn,ODBC File Data Sources [*.dsn]");
@@ -662,7 +724,8 @@ int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText
     put(params.dirCfgVar, FILEOPEN_CFGVAR_LENGTH, u"_TRELVAMOND_FILEDSN_DIR");
     put(params.title, FILEOPEN_TITLE_LENGTH, u"Create New File Data Source Name (DSN)");
     TChar chosen[TLDIALOG_PATH_LENGTH] = {0};
-    if (tlDialog_requestSingleFileExt(chosen, &params) != 0 || !chosen[0]) return TLLIB_ERROR;
+    if (tlDialog_requestSingleFileExt(chosen, &params) != 0 || !chosen[0])
+        return TLLIB_ERROR;
     copyLimit(path, 255, chosen);
     return 0;
 }
@@ -671,7 +734,8 @@ int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText
 int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath, TChar* connect,
                               const TChar* searchText, const TChar* driverName)
 {
-    if (!attach) return TLLIB_ERROR;
+    if (!attach)
+        return TLLIB_ERROR;
     *attach = true;
     if (!newPath || !oldPath || !*oldPath || !driverName) {
         *attach = false;
@@ -684,9 +748,11 @@ int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath
     tlFile_buildName(proposed, device, directory, proposedName.c_str(), extension);
     newPath[0] = 0;
     int status = chooseNewFileDSN(newPath, proposed, searchText);
-    if (status == 0 && tlTChar_strcmp(newPath, oldPath) != 0) status = tlFile_copy(newPath, oldPath, 0, true);
+    if (status == 0 && tlTChar_strcmp(newPath, oldPath) != 0)
+        status = tlFile_copy(newPath, oldPath, 0, true);
     if (status == 0) {
-        if (connect) tlTChar_sprintf(connect, u"DSN=%s", newPath);
+        if (connect)
+            tlTChar_sprintf(connect, u"DSN=%s", newPath);
         status = tlDB_setKeyValueInFileDSN(nullptr, newPath, u"DRIVER", driverName, false);
     }
     if (status != 0) {
@@ -700,7 +766,8 @@ int tlDB_rewriteFileDSNDriver(bool* attach, TChar* newPath, const TChar* oldPath
 
 int tlDB_getErrorText(TChar* out, const TChar* callerText, int size, int status)
 {
-    if (!out) return TLLIB_ERROR;
+    if (!out)
+        return TLLIB_ERROR;
     U16 composed = text(callerText);
     if (status > 0) {
         composed += format(u"\n\n%s ", u"The database server returned the following error");
@@ -738,31 +805,36 @@ bool tlDB_isReadable(TChar* errorText)
 
 int tlDB_processSQL(const TChar* statement)
 {
-    if (!statement || !*statement) return TLLIB_ERROR;
+    if (!statement || !*statement)
+        return TLLIB_ERROR;
     return tlDBWin_processSQLW(statement);
 }
 
 int tlDB_processSQLParams(const TChar* statement, const TChar* const* values, int count)
 {
-    if (!statement || !*statement) return TLLIB_ERROR;
+    if (!statement || !*statement)
+        return TLLIB_ERROR;
     return tlDBWin_processSQLParamsW(statement, values, nullptr, count);
 }
 
 int tlDB_openCursorWithID(UInt16* id, const TChar* select)
 {
-    if (!id || !select) return TLLIB_ERROR;
+    if (!id || !select)
+        return TLLIB_ERROR;
     return tlDBWin_openCursorWithIDW(id, select);
 }
 
 int tlDB_openCursorWithParams(UInt16* id, const TChar* select, const TChar* const* values, int count)
 {
-    if (!id || !select) return TLLIB_ERROR;
+    if (!id || !select)
+        return TLLIB_ERROR;
     return tlDBWin_openCursorWithParamsW(id, select, values, nullptr, count);
 }
 
 int tlDB_fetchRowByID(MS_sqlda* row, UInt16 id)
 {
-    if (!row) return 1;
+    if (!row)
+        return 1;
     return tlDBWin_fetchRowByIDW(row, id) ? 0 : 1;
 }
 
@@ -770,7 +842,8 @@ int tlDB_closeCursorByID(UInt16 id) { return tlDBWin_closeCursorWithID(id) ? 0 :
 
 int tlDB_freeSQLDADescriptor(MS_sqlda* descriptor)
 {
-    if (!descriptor) return TLLIB_ERROR;
+    if (!descriptor)
+        return TLLIB_ERROR;
     tlDBWin_freeSQLDADescriptorW(descriptor);
     return 0;
 }
@@ -779,26 +852,33 @@ int tlDB_freeSQLDADescriptor(MS_sqlda* descriptor)
 
 int tlDB_describeDatabase(StringList** list)
 {
-    if (!list) return TLLIB_ERROR;
+    if (!list)
+        return TLLIB_ERROR;
     WChar** names = nullptr;
     int count = 0;
-    if (!tlDBWin_describeDatabaseW(&names, &count)) return TLLIB_ERROR;
+    if (!tlDBWin_describeDatabaseW(&names, &count))
+        return TLLIB_ERROR;
     StringList* made = tlStringList_createFromStringsArray(names, count, 6);
     tlDBWin_freeStringsArrayW(names, count);
-    if (!made) return TLLIB_ERROR;
+    if (!made)
+        return TLLIB_ERROR;
     *list = made;
     return 0;
 }
 
 int tlDB_describeTable(MS_sqlda* columns, const TChar* table)
 {
-    if (!columns) return TLLIB_ERROR;
-    if (!table || !tlTChar_strchr(table, u' ')) return tlDBWin_describeTableW(columns, table);
+    if (!columns)
+        return TLLIB_ERROR;
+    if (!table || !tlTChar_strchr(table, u' '))
+        return tlDBWin_describeTableW(columns, table);
     U16 name(table);
     int status = describeAs(columns, u"[" + name + u"]");
-    if (status == 0) return 0;
+    if (status == 0)
+        return 0;
     status = describeAs(columns, u"\"" + name + u"\"");
-    if (status == 0) return 0;
+    if (status == 0)
+        return 0;
     return describeAs(columns, u"'" + name + u"'");
 }
 
@@ -807,9 +887,11 @@ bool tlDB_findTable(const TChar* table) { return tlDBWin_findTableW(table) != 0;
 int tlDB_getNumTableRows(const TChar* table)
 {
     U16 name = sqlName(table);
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     UInt16 id = 0;
-    if (tlDB_openCursorWithID(&id, format(u"SELECT COUNT (*) FROM %s;", name.c_str()).c_str()) != 0) return -1;
+    if (tlDB_openCursorWithID(&id, format(u"SELECT COUNT (*) FROM %s;", name.c_str()).c_str()) != 0)
+        return -1;
     int count = -1;
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
@@ -822,9 +904,11 @@ int tlDB_getNumTableRows(const TChar* table)
 
 int tlDB_createTableFromSqlData(const TChar* table, MS_sqlda* columns, TChar* errorText)
 {
-    if (!table || !columns) return TLLIB_ERROR;
+    if (!table || !columns)
+        return TLLIB_ERROR;
     U16 name = sqlName(table);
-    if (name.empty()) return TLLIB_ERROR;
+    if (name.empty())
+        return TLLIB_ERROR;
     DriverClass cls = classifyDriver();
     U16 sql = format(u"CREATE TABLE %s (", name.c_str());
     bool first = true;
@@ -833,43 +917,52 @@ int tlDB_createTableFromSqlData(const TChar* table, MS_sqlda* columns, TChar* er
         int p = columns->precision ? columns->precision[i] : 0;
         int s = columns->scale ? columns->scale[i] : 0;
         U16 typeWord;
-        if (!typeText(type, p, s, cls, typeWord)) continue;
-        if (typeWord.size() > 63) typeWord.resize(63);
-        if (columns->nullable && columns->nullable[i] == 0) typeWord += u" NOT NULL";
+        if (!typeText(type, p, s, cls, typeWord))
+            continue;
+        if (typeWord.size() > 63)
+            typeWord.resize(63);
+        if (columns->nullable && columns->nullable[i] == 0)
+            typeWord += u" NOT NULL";
         U16 column = sqlName(columns->name ? columns->name[i] : nullptr);
-        if (column.empty()) return TLLIB_ERROR;
+        if (column.empty())
+            return TLLIB_ERROR;
         sql += format(u"%s%s %s", first ? u"" : u",", column.c_str(), typeWord.c_str());
         first = false;
     }
     sql += u")";
     int status = tlDB_processSQL(sql.c_str());
     if (status != 0)
-        writeError(errorText,
-                   format(u"Error:  Couldn't create the table '%s' using the SQL statement:\n '%s'", table, sql.c_str()),
-                   status);
+        writeError(
+            errorText,
+            format(u"Error:  Couldn't create the table '%s' using the SQL statement:\n '%s'", table, sql.c_str()),
+            status);
     return status;
 }
 
 int tlDB_insertRowBySqlData(MS_sqlda* row, const TChar* table, TChar* errorText)
 {
-    if (!row || !table) return TLLIB_ERROR;
+    if (!row || !table)
+        return TLLIB_ERROR;
     U16 name = sqlName(table);
-    if (name.empty() || row->numColumns <= 0 || !row->name) return TLLIB_ERROR;
+    if (name.empty() || row->numColumns <= 0 || !row->name)
+        return TLLIB_ERROR;
     U16 columns, markers, refused;
     std::vector<U16> texts;
     std::vector<bool> isNull;
     for (int i = 0; i < row->numColumns; ++i) {
         U16 column = sqlName(row->name[i]);
-        if (column.empty()) return TLLIB_ERROR;
+        if (column.empty())
+            return TLLIB_ERROR;
         int type = row->type ? row->type[i] : 0;
         U16 value = text(row->value ? row->value[i] : nullptr);
         bool null = false;
         if (isNumberType(type)) {
-            if (value.empty()) value = u"0";
+            if (value.empty())
+                value = u"0";
             else if (!readsAsNumber(value) && refused.empty())
                 refused = format(u"The value '%s' of the column '%s' is not a number.", value.c_str(), row->name[i]);
         } else if (!isTextType(type) && type != 0 && value.empty()) {
-            null = true;   // dates, times, binary data
+            null = true;  // dates, times, binary data
         }
         columns += format(i == 0 ? u"%s" : u", %s", column.c_str());
         markers += i == 0 ? u"?" : u", ?";
@@ -889,35 +982,41 @@ int tlDB_insertRowBySqlData(MS_sqlda* row, const TChar* table, TChar* errorText)
             values.push_back(isNull[i] ? nullptr : texts[i].c_str());
             types.push_back(row->type ? row->type[i] : 12);
         }
-        status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types.data(),
-                                           static_cast<int>(values.size()));
+        status =
+            tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types.data(), static_cast<int>(values.size()));
     }
-    if (status != 0) writeError(errorText, format(u"Error:  Couldn't insert into table '%s'", table), status);
+    if (status != 0)
+        writeError(errorText, format(u"Error:  Couldn't insert into table '%s'", table), status);
     return status;
 }
 
 int tlDB_deleteTable(const TChar* table, const TChar* condition, TChar* errorText)
 {
     U16 name = sqlName(table);
-    if (name.empty()) return TLLIB_ERROR;
+    if (name.empty())
+        return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"DELETE FROM %s %s;", name.c_str(), condition ? condition : u"").c_str());
-    if (status != 0) writeError(errorText, format(u"Error:  Couldn't clear table '%s'", table), status);
+    if (status != 0)
+        writeError(errorText, format(u"Error:  Couldn't clear table '%s'", table), status);
     return status;
 }
 
 int tlDB_dropTable(const TChar* table, TChar* errorText)
 {
     U16 name = sqlName(table);
-    if (name.empty()) return TLLIB_ERROR;
+    if (name.empty())
+        return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"drop table %s;", name.c_str()).c_str());
-    if (status != 0) writeError(errorText, format(u"Error:  Couldn't drop table '%s'", table), status);
+    if (status != 0)
+        writeError(errorText, format(u"Error:  Couldn't drop table '%s'", table), status);
     return status;
 }
 
 int tlDB_dropColumnFromTable(const TChar* table, const TChar* column, TChar* errorText)
 {
     U16 name = sqlName(table), col = sqlName(column);
-    if (name.empty() || col.empty()) return TLLIB_ERROR;
+    if (name.empty() || col.empty())
+        return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"alter table %s drop %s;", name.c_str(), col.c_str()).c_str());
     if (status != 0)
         writeError(errorText, format(u"Error:  Couldn't drop column '%s' from table '%s'", column, table), status);
@@ -926,16 +1025,19 @@ int tlDB_dropColumnFromTable(const TChar* table, const TChar* column, TChar* err
 
 int tlDB_copyTable(const TChar* destination, const TChar* source, const TChar* longTextType, TChar* errorText)
 {
-    if (!destination || !source) return TLLIB_ERROR;
+    if (!destination || !source)
+        return TLLIB_ERROR;
     int status = tlDBWin_copyTableW(destination, source, longTextType, errorText);
-    if (status != 0) writeError(errorText, format(u"Error:  Couldn't copy table '%s' to '%s'", source, destination), status);
+    if (status != 0)
+        writeError(errorText, format(u"Error:  Couldn't copy table '%s' to '%s'", source, destination), status);
     return status;
 }
 
 int tlDB_renameTable(const TChar* newName, const TChar* oldName, const TChar* longTextType, TChar* errorText)
 {
     U16 to = sqlName(newName), from = sqlName(oldName);
-    if (to.empty() || from.empty()) return TLLIB_ERROR;
+    if (to.empty() || from.empty())
+        return TLLIB_ERROR;
     int status = tlDB_processSQL(format(u"RENAME TABLE %s to %s;", from.c_str(), to.c_str()).c_str());
     // Servers without RENAME TABLE (PostgreSQL, SQLite) rename with ALTER
     // TABLE, which keeps the columns as they are; a copy would have to
@@ -949,10 +1051,10 @@ int tlDB_renameTable(const TChar* newName, const TChar* oldName, const TChar* lo
             int copied = tlDB_getNumTableRows(newName);
             if (rows < 0 || copied != rows) {
                 // The old table stays unless the copy holds all of its rows.
-                tlDBWin_recordErrorTextW(
-                    TLLIB_ERROR, format(u"The copy '%s' holds %d rows where '%s' holds %d; '%s' was kept.", newName,
-                                        copied, oldName, rows, oldName)
-                                     .c_str());
+                tlDBWin_recordErrorTextW(TLLIB_ERROR,
+                                         format(u"The copy '%s' holds %d rows where '%s' holds %d; '%s' was kept.",
+                                                newName, copied, oldName, rows, oldName)
+                                             .c_str());
                 status = TLLIB_ERROR;
             } else {
                 status = tlDB_dropTable(oldName, nullptr);

@@ -1,8 +1,8 @@
 // tlDBUtils: SQL text functions (see tlDBUtils.h).
 #include "tlDBUtils.h"
 
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -18,7 +18,6 @@
 #include "tlTChar.h"
 
 namespace {
-
 
 size_t wlen(const TChar* s)
 {
@@ -146,10 +145,7 @@ bool isStringLiteral(const TChar* s)
     return n >= 2 && s[0] == u'\'' && s[n - 1] == u'\'' && apostrophesDoubled(s, 1, n - 1);
 }
 
-bool isNumericType(Int16 type)
-{
-    return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7;
-}
+bool isNumericType(Int16 type) { return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7; }
 
 std::u16string doubledApostrophes(const TChar* s)
 {
@@ -215,7 +211,7 @@ int tlDBUtils_convertStringNA(char* out, const char* in, int limit)
         }
         size_t bytes = c == '\'' ? 2 : narrowCharBytes(in + i);
         if (c != '\'' && i + bytes > inLen)
-            break;   // a character cut by the input limit
+            break;  // a character cut by the input limit
         if (o + bytes > max)
             break;
         if (c == '\'') {
@@ -507,10 +503,7 @@ int tlDBUtils_copySqlColumnDouble(const MS_sqlda* row, const TChar* column, doub
     return TLLIB_SUCCESS;
 }
 
-bool tlDBUtils_findSqlColumnName(const MS_sqlda* row, const TChar* column)
-{
-    return findColumn(row, column) >= 0;
-}
+bool tlDBUtils_findSqlColumnName(const MS_sqlda* row, const TChar* column) { return findColumn(row, column) >= 0; }
 
 // ---- INSERT lists --------------------------------------------------------------------
 

@@ -4,18 +4,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "dlmSystem.h"
-#include "tlConv.h"
+#include "mdlBitMask.h"
 #include "mdlElement.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
-#include "mdlBitMask.h"
 #include "mdlScanCriteria.h"
 #include "msElement.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 
@@ -170,10 +170,7 @@ int requestSingleFile(TChar* /*path*/, const TChar* /*defaultName*/, const TChar
 }
 
 // True when n bytes can be read at the offset of a block of length bytes.
-bool fits(const UInt32* offset, UInt32 n, UInt32 length)
-{
-    return *offset <= length && n <= length - *offset;
-}
+bool fits(const UInt32* offset, UInt32 n, UInt32 length) { return *offset <= length && n <= length - *offset; }
 
 struct StripArgs
 {

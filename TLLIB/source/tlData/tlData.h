@@ -67,7 +67,7 @@ int tlData_loadRawDataFromFile(byte** buffer, UInt32* length, int* id, const TCh
 // ---- encoders: append to a heap block (*block, *length) --------------------------------
 // Nothing is done when block, length or the value pointer is null. When
 // memory runs out the block is freed, *block becomes null and *length stays.
-void tlData_insertByte(byte** block, UInt32* length, int value);          // the low byte
+void tlData_insertByte(byte** block, UInt32* length, int value);  // the low byte
 void tlData_insertUnsignedShort(byte** block, UInt32* length, const UInt16* value);
 void tlData_insertInt(byte** block, UInt32* length, const int* value);
 void tlData_insertLongInt(byte** block, UInt32* length, const Int32* value);

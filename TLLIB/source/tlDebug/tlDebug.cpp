@@ -23,13 +23,45 @@ DebugState& state()
 const TChar* dialogMessageName(unsigned type)
 {
     static const TChar* const names[] = {
-        u"CREATE", u"INIT", u"DESTROY", u"UPDATE", nullptr /* RESIZE */, u"CALCSIZE", u"FONTCHANGED",
-        u"SYNCH:", u"BUTTON", u"KEYSTROKE", u"FOCUSIN", u"FOCUSOUT", u"ITEMFOCUSIN", u"ITEMFOCUSOUT",
-        u"CHILDDESTROYED", u"ACTIONBUTTON", u"USER", u"ANOTHEROPENED", u"ANOTHERCLOSED", u"STATECHANGED",
-        u"HIDE", u"MINIMIZE", u"MAXIMIZE", u"ACTIVATE", u"BEFOREDESTROY", nullptr /* PREBUTTON */,
-        nullptr /* DOCKEDEXTENT */, nullptr /* 27 */, u"WINDOWMOVING", u"BEFOREUNDOCK", u"SCREENCHANGE",
-        u"ATTACH", u"CREATED", u"MOTION", nullptr /* MOUSEWHEEL */, u"DETACH", u"DROPTARGET",
-        u"TITLECHANGED", u"RESTORED",
+        u"CREATE",
+        u"INIT",
+        u"DESTROY",
+        u"UPDATE",
+        nullptr /* RESIZE */,
+        u"CALCSIZE",
+        u"FONTCHANGED",
+        u"SYNCH:",
+        u"BUTTON",
+        u"KEYSTROKE",
+        u"FOCUSIN",
+        u"FOCUSOUT",
+        u"ITEMFOCUSIN",
+        u"ITEMFOCUSOUT",
+        u"CHILDDESTROYED",
+        u"ACTIONBUTTON",
+        u"USER",
+        u"ANOTHEROPENED",
+        u"ANOTHERCLOSED",
+        u"STATECHANGED",
+        u"HIDE",
+        u"MINIMIZE",
+        u"MAXIMIZE",
+        u"ACTIVATE",
+        u"BEFOREDESTROY",
+        nullptr /* PREBUTTON */,
+        nullptr /* DOCKEDEXTENT */,
+        nullptr /* 27 */,
+        u"WINDOWMOVING",
+        u"BEFOREUNDOCK",
+        u"SCREENCHANGE",
+        u"ATTACH",
+        u"CREATED",
+        u"MOTION",
+        nullptr /* MOUSEWHEEL */,
+        u"DETACH",
+        u"DROPTARGET",
+        u"TITLECHANGED",
+        u"RESTORED",
     };
     if (type < sizeof names / sizeof names[0])
         return names[type];
@@ -138,8 +170,8 @@ const char* tlDebug_typeCodeToString(uint32_t typeCode)
     return text;
 }
 
-void tlDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, int noDrag,
-                             int timeValue, int qualifierMask)
+void tlDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, int noDrag, int timeValue,
+                             int qualifierMask)
 {
     if (!buffer)
         return;
@@ -177,8 +209,8 @@ void tlDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int
 
 void tlDebug_dockPositionName(TChar* buffer, int position)
 {
-    static const TChar* const names[] = {u"<NOT DOCKED>", u"Left", u"Right", u"Top", u"Bottom", u"<NOT SHOWN>",
-                                         u"Centre"};
+    static const TChar* const names[] = {u"<NOT DOCKED>", u"Left",        u"Right", u"Top",
+                                         u"Bottom",       u"<NOT SHOWN>", u"Centre"};
     if (!buffer)
         return;
     const TChar* name = position >= 0 && position < 7 ? names[position] : u"<UNKNOWN>";
@@ -223,8 +255,22 @@ int tlDebug_getRscItemTypeName(char* buffer, int itemType) { return TLLIB_SUCCES
 
 namespace {
 
-enum DumpKind { K_BOOLINT, K_INTEGER, K_LINESTYLE, K_ACCURACY, K_COLOR, K_FONT, K_WEIGHT, K_TEMPLATEFLAG, K_CHAR,
-                K_DOUBLE, K_DISTANCE, K_MSWCHAR, K_LEVEL };
+enum DumpKind
+{
+    K_BOOLINT,
+    K_INTEGER,
+    K_LINESTYLE,
+    K_ACCURACY,
+    K_COLOR,
+    K_FONT,
+    K_WEIGHT,
+    K_TEMPLATEFLAG,
+    K_CHAR,
+    K_DOUBLE,
+    K_DISTANCE,
+    K_MSWCHAR,
+    K_LEVEL
+};
 
 struct DumpEntry
 {
@@ -365,7 +411,8 @@ const DumpEntry DIMSTYLE_DUMP[] = {
     {DIMSTYLE_PROP_ExtensionLine_LineStyle_LINESTYLE, "ExtensionLine_LineStyle_LINESTYLE", K_LINESTYLE},
     {DIMSTYLE_PROP_ExtensionLine_Offset_DOUBLE, "ExtensionLine_Offset_DOUBLE", K_DOUBLE},
     {DIMSTYLE_PROP_ExtensionLine_Right_TEMPLATEFLAG, "ExtensionLine_Right_TEMPLATEFLAG", K_TEMPLATEFLAG},
-    {DIMSTYLE_PROP_ExtensionLine_AngleChordAlign_TEMPLATEFLAG, "ExtensionLine_AngleChordAlign_TEMPLATEFLAG", K_TEMPLATEFLAG},
+    {DIMSTYLE_PROP_ExtensionLine_AngleChordAlign_TEMPLATEFLAG, "ExtensionLine_AngleChordAlign_TEMPLATEFLAG",
+     K_TEMPLATEFLAG},
     {DIMSTYLE_PROP_General_Alignment_INTEGER, "General_Alignment_INTEGER", K_INTEGER},
     {DIMSTYLE_PROP_General_CenterMarkSize_DISTANCE, "General_CenterMarkSize_DISTANCE", K_DISTANCE},
     {DIMSTYLE_PROP_General_Color_COLOR, "General_Color_COLOR", K_COLOR},
@@ -517,10 +564,8 @@ const char* dumpSeparator(const DumpEntry& e)
     case K_INTEGER:
     case K_LINESTYLE:
     case K_DOUBLE:
-    case K_DISTANCE:
-        return "= ";
-    default:
-        return " = ";
+    case K_DISTANCE: return "= ";
+    default: return " = ";
     }
 }
 

@@ -25,8 +25,8 @@ void tlDebug_mdlUnloaded(TChar* buffer, int reason);
 const char* tlDebug_typeCodeToString(uint32_t typeCode);
 // A mouse-button event in words, into a narrow buffer of 256 bytes; nothing
 // for a null buffer.
-void tlDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, int noDrag,
-                             int timeValue, int qualifierMask);
+void tlDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, int noDrag, int timeValue,
+                             int qualifierMask);
 // Names of dock positions and docking states ("<UNKNOWN>" for other codes).
 void tlDebug_dockPositionName(TChar* buffer, int position);
 void tlDebug_dockingStateName(TChar* buffer, int state);
@@ -43,8 +43,8 @@ int tlDebug_getRscItemTypeName(char* buffer, int itemType);
 // ---- design-file content ---------------------------------------------------------------
 #include <cstdio>
 
-#include "DimStylePropMask.h"
 #include "DimensionStyle.h"
+#include "DimStylePropMask.h"
 #include "mdlBitMask.h"
 #include "msElement.h"
 
@@ -65,9 +65,9 @@ int tlDebug_dimensionStyle(FILE* stream, const DimensionStyle* style, DimensionT
 // Trace points over elements: no output, no change, fixed results.
 int tlDebug_ecInstances(ElementRef* element, DgnModelRef* model);  // 0
 void tlDebug_dependencyLinkages(MSElementDescr* descriptor, DgnModelRef* model, int a, int b);
-int tlDebug_elmDSP(MSElementDescr** descriptor, DgnModelRef* model);  // 0
+int tlDebug_elmDSP(MSElementDescr** descriptor, DgnModelRef* model);                                            // 0
 int tlDebug_elm(const MSElement* element, const void* unused, DgnModelRef* model, MSElementDescr* descriptor);  // 0
-int tlDebug_elmDump(const MSElement* element);  // 0
+int tlDebug_elmDump(const MSElement* element);                                                                  // 0
 int tlDebug_clipBoundary(const ClipVector* clip);  // 0x8000
 void tlDebug_memCmp(const void* first, const void* second, uint64_t length);
 void tlDebug_showAttributeById(int attributeId, bool flag);

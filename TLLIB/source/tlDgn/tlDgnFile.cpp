@@ -1,8 +1,8 @@
 // tlDgnFile: design files and models as the product sees them: names, units, accuracy, annotation scale, walks.
 #include "tlDgnFile.h"
 #if TRELVAMOND_V8I
-#include "tlConv.h"
 #include "mdlGeoCoord.h"
+#include "tlConv.h"
 #include "tlMSWChar.h"
 #endif
 
@@ -336,7 +336,8 @@ bool tlDgnFile_isModelActive(const TChar* modelName)
 bool tlDgnFile_isActive(const TChar* fileName, const TChar* modelName)
 {
     TChar activeFile[TLDGNFILE_FILENAME_SIZE], activeModel[TLDGNFILE_MODELNAME_SIZE];
-    if (!fileName || tlDgnFile_getFileNameAndModelName(activeFile, activeModel, mdlModelRef_getActive()) != TLLIB_SUCCESS)
+    if (!fileName ||
+        tlDgnFile_getFileNameAndModelName(activeFile, activeModel, mdlModelRef_getActive()) != TLLIB_SUCCESS)
         return false;
     bool same = tlStringMatch_cmpNoCase(fileName, activeFile) == 0;
     if (!same) {
@@ -445,8 +446,8 @@ int tlDgnFile_getFileNameAndModelName(TChar* fileBuffer, TChar* modelBuffer, Dgn
         TChar name[TLDGNFILE_MODELNAME_SIZE + 1];
         if (mdlModelRef_getModelName(model, name, TLDGNFILE_MODELNAME_SIZE + 1) == SUCCESS)
             copyN(modelBuffer, name, TLDGNFILE_MODELNAME_SIZE);
-        else if (mdlModelRef_isReference(model) &&
-                 mdlRefFile_getStringParameters(name, TLDGNFILE_MODELNAME_SIZE + 1, REFPARAM_ModelName, model) == SUCCESS)
+        else if (mdlModelRef_isReference(model) && mdlRefFile_getStringParameters(name, TLDGNFILE_MODELNAME_SIZE + 1,
+                                                                                  REFPARAM_ModelName, model) == SUCCESS)
             copyN(modelBuffer, name, TLDGNFILE_MODELNAME_SIZE);
     }
     return TLLIB_SUCCESS;
@@ -622,7 +623,8 @@ DgnModelRef* tlDgnFile_findModel(DgnModelRef* root, const TChar* displayName, in
         }
         if (attachNumber) {
             int number = 0;
-            if (mdlRefFile_getIntegerParameters(&number, REFPARAM_AttachNumber, ref) != SUCCESS || number != attachNumber)
+            if (mdlRefFile_getIntegerParameters(&number, REFPARAM_AttachNumber, ref) != SUCCESS ||
+                number != attachNumber)
                 continue;
         }
         found = ref;
@@ -644,8 +646,8 @@ int tlDgnFile_getNumDecPlaces()
     return static_cast<int>(std::log10(uors));
 }
 
-int tlDgnFile_getUnits(TChar* masterLabel, TChar* subLabel, double* uorPerSub, double* subPerMaster,
-                       DgnModelRef* model, DgnModelRef* /*unused*/)
+int tlDgnFile_getUnits(TChar* masterLabel, TChar* subLabel, double* uorPerSub, double* subPerMaster, DgnModelRef* model,
+                       DgnModelRef* /*unused*/)
 {
     if (masterLabel)
         masterLabel[0] = 0;
@@ -897,8 +899,8 @@ int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelR
     return result;
 }
 
-int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage,
-                           int skipNonCells, ...)
+int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage, int skipNonCells,
+                           ...)
 {
     va_list args;
     va_start(args, skipNonCells);

@@ -16,17 +16,17 @@ struct DgnFile;
 struct DgnModelRef;
 struct ModelIndexItem;
 
-constexpr int TLDGNFILE_UNITNAME_SIZE = 32;      // unit labels: 31 units and the terminator
+constexpr int TLDGNFILE_UNITNAME_SIZE = 32;  // unit labels: 31 units and the terminator
 constexpr int TLDGNFILE_FILENAME_SIZE = 256;
 constexpr int TLDGNFILE_MODELNAME_SIZE = 511;
 constexpr int TLDGNFILE_DISPLAYNAME_SIZE = 864;
 constexpr int TLDGNFILE_PREFIX_SIZE = 21;
 
 // Walk types of tlDgnFile_processRefModels.
-constexpr int TLDGNFILE_REFWALK_RootOnly = 1;        // host flags 1
-constexpr int TLDGNFILE_REFWALK_RootAndDirect = 2;   // host flags 3
-constexpr int TLDGNFILE_REFWALK_DirectOnly = 3;      // host flags 2
-constexpr int TLDGNFILE_REFWALK_All = 5;             // host flags 7
+constexpr int TLDGNFILE_REFWALK_RootOnly = 1;       // host flags 1
+constexpr int TLDGNFILE_REFWALK_RootAndDirect = 2;  // host flags 3
+constexpr int TLDGNFILE_REFWALK_DirectOnly = 3;     // host flags 2
+constexpr int TLDGNFILE_REFWALK_All = 5;            // host flags 7
 // any other type: host flags 6 (direct and nested references, no root)
 
 // Callbacks of the walks: 0 goes on, anything else stops the walk and is
@@ -142,8 +142,8 @@ double tlDgnFile_getUorsByModelRef(DgnModelRef* model);
 // master) is filled when it can be read, then the master unit (label, UORs
 // per sub-unit). 0, or the host's non-zero status when the master unit cannot
 // be read. The sixth argument is not used.
-int tlDgnFile_getUnits(TChar* masterLabel, TChar* subLabel, double* uorPerSub, double* subPerMaster,
-                       DgnModelRef* model, DgnModelRef* unused);
+int tlDgnFile_getUnits(TChar* masterLabel, TChar* subLabel, double* uorPerSub, double* subPerMaster, DgnModelRef* model,
+                       DgnModelRef* unused);
 // UORs per sub-unit x sub-units per master unit of the model; 0.0 when the
 // master unit cannot be read.
 double tlDgnFile_getUnitsByModel(DgnModelRef* model);
@@ -199,8 +199,8 @@ int tlDgnFile_processRefModelsExt(TLDGNFILE_RefModelCallback callback, DgnModelR
 // callbacks made so far, arguments). With skipNonCells an entry that is no
 // cell is passed over and the result becomes 0. A result other than 0 with
 // showMessage shows box -97 "%s:\n\n '%s'".
-int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage,
-                           int skipNonCells, ...);
+int tlDgnFile_processCells(TLDGNFILE_CellCallback callback, const TChar* fileName, bool showMessage, int skipNonCells,
+                           ...);
 // Counts the entries with a name, a model id above 0 that are cells; the
 // walk's status.
 int tlDgnFile_countCells(int* count, const TChar* fileName, bool skipNonCells);

@@ -5,8 +5,8 @@
 #include "tlString.h"
 #include "tlTChar.h"
 
-UInt32 tlTextStyle_addtoMaster(int /*ignored*/, DgnTextStyle* style, const TChar* name,
-                               MSElementDescr* /*descriptor*/, const TChar* name2)
+UInt32 tlTextStyle_addtoMaster(int /*ignored*/, DgnTextStyle* style, const TChar* name, MSElementDescr* /*descriptor*/,
+                               const TChar* name2)
 {
     if (!style || !name || !name2 || tlTChar_strcmp(name, name2) != 0)
         return 0;
@@ -47,7 +47,7 @@ int tlTextStyle_setActiveByName(const TChar* name, const TextStyleOverrideFlags*
     if (!style)
         return TLLIB_ERROR;
     UInt32 id = 0;
-    mdlTextStyle_addToFile(&id, style, nullptr, model);   // already in the file: refused, nothing to do
+    mdlTextStyle_addToFile(&id, style, nullptr, model);  // already in the file: refused, nothing to do
     int status = flags ? mdlTextStyle_setTextStyleInTCBEx(style, id, model, flags)
                        : mdlTextStyle_setTextStyleInTCB(style, id, model);
     mdlTextStyle_free(style);

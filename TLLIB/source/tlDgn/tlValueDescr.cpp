@@ -23,7 +23,10 @@ int tlValueDescr_getInt32(const MSValueDescr* descriptor, int* value)
     return TLLIB_SUCCESS;
 }
 
-void* tlValueDescr_getVoidPtr(const MSValueDescr* descriptor) { return descriptor ? descriptor->GetPointer() : nullptr; }
+void* tlValueDescr_getVoidPtr(const MSValueDescr* descriptor)
+{
+    return descriptor ? descriptor->GetPointer() : nullptr;
+}
 
 void tlValueDescr_setInt32(MSValueDescr* descriptor, int value)
 {

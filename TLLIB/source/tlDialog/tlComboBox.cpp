@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "tlConv.h"
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
 #include "mdlLevelList.h"
@@ -12,6 +11,7 @@
 #include "msElement.h"
 #include "msListModel.h"
 #include "msResource.h"
+#include "tlConv.h"
 #include "tlListCell.h"
 #include "tlListModel.h"
 #include "tlMSWChar.h"

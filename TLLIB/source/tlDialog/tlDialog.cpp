@@ -11,9 +11,9 @@
 #include "mdlStringList.h"
 #include "msOutput.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlImage.h"
 #include "tlMisc.h"
-#include "tlConv.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -481,8 +481,8 @@ int tlDialog_textSetInfo(MSDialog* dialog, int textId, const TChar* minimum, con
                          const TChar* displayFormat, const TChar* internalFormat, int attributes, bool redraw)
 {
     RawItemHdr* item = findItem(dialog, textId, DITEM_Text);
-    if (!item || mdlDialog_textSetInfo(item, minimum, maximum, displayFormat, internalFormat, attributes, redraw) !=
-                     SUCCESS)
+    if (!item ||
+        mdlDialog_textSetInfo(item, minimum, maximum, displayFormat, internalFormat, attributes, redraw) != SUCCESS)
         return TLLIB_ERROR;
     return TLLIB_SUCCESS;
 }
@@ -733,10 +733,7 @@ int tlDialog_setMLTextA(MSDialog* dialog, int itemId, const char* text)
 
 namespace {
 
-DialogMenuBar* barOrCommandWindow(DialogMenuBar* menuBar)
-{
-    return menuBar ? menuBar : mdlDialog_menuBarGetCmdWinP();
-}
+DialogMenuBar* barOrCommandWindow(DialogMenuBar* menuBar) { return menuBar ? menuBar : mdlDialog_menuBarGetCmdWinP(); }
 
 DialogMenuItem* pulldownItem(DialogMenuBar* menuBar, int menuId, int itemId)
 {

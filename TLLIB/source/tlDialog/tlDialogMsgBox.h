@@ -44,18 +44,18 @@ typedef void (*TLLIB_DIALOG_TreeCallback)(DialogItemMessage* message, TreeModel*
 struct TLLIB_DIALOG_PushButton
 {
     const TChar* label;
-    UInt64 commandNumber;                     // queued by the host when pressed; 0 for none
+    UInt64 commandNumber;  // queued by the host when pressed; 0 for none
     TLLIB_DIALOG_PushButtonCallback activate;
     int commandValue;
-    UInt32 iconType;                          // 0x49636F6E (Icon) or another resource type
+    UInt32 iconType;  // 0x49636F6E (Icon) or another resource type
     int iconId;
     void* iconOwner;
 };
 
-constexpr int TLDIALOG_MSGBOX_TEXT = 256;       // titles and labels: 255 characters
-constexpr int TLDIALOG_MSGBOX_ENTRY = 512;      // the entry text: 511 characters
-constexpr int TLDIALOG_MSGBOX_FORMAT = 32;      // range and formats: 31 characters
-constexpr int TLDIALOG_MSGBOX_CHARSET = 4;      // separator and quote: 3 characters
+constexpr int TLDIALOG_MSGBOX_TEXT = 256;   // titles and labels: 255 characters
+constexpr int TLDIALOG_MSGBOX_ENTRY = 512;  // the entry text: 511 characters
+constexpr int TLDIALOG_MSGBOX_FORMAT = 32;  // range and formats: 31 characters
+constexpr int TLDIALOG_MSGBOX_CHARSET = 4;  // separator and quote: 3 characters
 
 // The one state record of the boxes, in sections.
 struct TLLIB_DIALOG_MsgBoxState
@@ -63,7 +63,7 @@ struct TLLIB_DIALOG_MsgBoxState
     struct Common
     {
         TChar title[TLDIALOG_MSGBOX_TEXT];
-        const TChar* message;                 // the caller's text, not copied
+        const TChar* message;  // the caller's text, not copied
         int iconId;
         void* listUserValue;
         TLLIB_DIALOG_ListCallback listCallback;
@@ -76,10 +76,10 @@ struct TLLIB_DIALOG_MsgBoxState
     struct List
     {
         ListModel* model;
-        bool ownsModel;                       // the model is the box's own copy, not the caller's
-        TChar** selection;                    // the caller's selection string
+        bool ownsModel;     // the model is the box's own copy, not the caller's
+        TChar** selection;  // the caller's selection string
         const TChar* label;
-        const TChar* columnTitles;            // titles separated by ","
+        const TChar* columnTitles;  // titles separated by ","
         TChar separator[TLDIALOG_MSGBOX_CHARSET];
         TChar quote[TLDIALOG_MSGBOX_CHARSET];
         int columnCount;
@@ -121,10 +121,10 @@ struct TLLIB_DIALOG_MsgBoxState
     } radio;
     struct Kept
     {
-        int width;                            // pixels, the last user resize
+        int width;  // pixels, the last user resize
         int height;
         bool hooksPublished;
-        void* icon;                           // the icon loaded for the open box
+        void* icon;  // the icon loaded for the open box
     } kept;
 };
 

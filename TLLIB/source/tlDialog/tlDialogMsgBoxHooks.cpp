@@ -12,9 +12,9 @@
 #include "tlDialogMsgBox.h"
 #include "tlDialogMsgBoxItemIds.h"
 #include "tlListBox.h"
+#include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
-#include "tlString.h"
 #include "tlTChar.h"
 
 namespace {
@@ -24,7 +24,7 @@ TLLIB_DIALOG_MsgBoxState& state() { return tlDialogMsgBox_state(); }
 
 constexpr int ID_SEPARATOR = 0;
 
-constexpr int kMinBoxSize = 240;   // dialog coordinates
+constexpr int kMinBoxSize = 240;  // dialog coordinates
 
 bool isEmpty(const TChar* text) { return !text || !*text; }
 
@@ -437,9 +437,7 @@ void tlDialogMsgBoxHooks_msgBox(DialogMessage* m)
     tlDebug_showDialogMessageFL(__FILE__, __LINE__, m);
     m->msgUnderstood = true;
     switch (m->messageType) {
-    case DIALOG_MESSAGE_CREATE:
-        m->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
-        break;
+    case DIALOG_MESSAGE_CREATE: m->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING; break;
     case DIALOG_MESSAGE_INIT: initDialog(m->db); break;
     case DIALOG_MESSAGE_DESTROY: break;
     case DIALOG_MESSAGE_RESIZE:
@@ -582,22 +580,22 @@ void tlDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m)
 namespace {
 
 // Measures of the layout (dialog coordinates).
-constexpr int kResourceWidth = 180;         // the boxes' size in the resource file
+constexpr int kResourceWidth = 180;  // the boxes' size in the resource file
 constexpr int kResourceHeight = 120;
 constexpr int kMessageWidth = 330;
-constexpr int kTextBoxMessageWidth = 450;   // the text box's message is wider
-constexpr int kMessageTop = 6;              // the header's bottom without a message
-constexpr int kMessageMargin = 42;          // below the message, within the header
+constexpr int kTextBoxMessageWidth = 450;  // the text box's message is wider
+constexpr int kMessageTop = 6;             // the header's bottom without a message
+constexpr int kMessageMargin = 42;         // below the message, within the header
 constexpr int kMaxMessageLines = 20;
-constexpr int kUnknownMessageLines = 3;     // when the message's last line cannot be found
-constexpr int kMaxFittedWidth = 420;        // a box sized to its message grows up to this
+constexpr int kUnknownMessageLines = 3;  // when the message's last line cannot be found
+constexpr int kMaxFittedWidth = 420;     // a box sized to its message grows up to this
 constexpr int kMaxFittedHeight = 480;
-constexpr int kIconBottom = 54;             // the header reaches below the icon
-constexpr int kRowGap = 12;                 // between the header and the first row, and other gaps
-constexpr int kChoiceRowHeight = 18;        // a radio button, a toggle, a label or the selection buttons
-constexpr int kMinListButtonWidth = 72;     // the column of the caller's buttons beside the list
+constexpr int kIconBottom = 54;          // the header reaches below the icon
+constexpr int kRowGap = 12;              // between the header and the first row, and other gaps
+constexpr int kChoiceRowHeight = 18;     // a radio button, a toggle, a label or the selection buttons
+constexpr int kMinListButtonWidth = 72;  // the column of the caller's buttons beside the list
 constexpr int kListButtonPitch = 24;
-constexpr int kLabelRoom = 78;              // beside a toggle's or radio button's label: its box and margins
+constexpr int kLabelRoom = 78;  // beside a toggle's or radio button's label: its box and margins
 constexpr int kEntryRowHeight = 30;
 constexpr int kMinEntryWidth = 150;
 constexpr int kMaxEntryWidth = 450;
@@ -606,14 +604,14 @@ constexpr int kMaxEntryWidth = 450;
 struct BoxLayout
 {
     MSDialog* db = nullptr;
-    int id = 0;                              // the box's dialog id
-    const Point2d* givenSize = nullptr;      // pixels: the size the user gave; null: sized to the contents
+    int id = 0;                          // the box's dialog id
+    const Point2d* givenSize = nullptr;  // pixels: the size the user gave; null: sized to the contents
     bool hasMessage = false;
-    int width = kResourceWidth;              // the box
+    int width = kResourceWidth;  // the box
     int height = kResourceHeight;
     int messageWidth = kMessageWidth;
-    int listButtonWidth = 0;                 // the caller's buttons beside the list; 0 without
-    int y = 0;                               // the top of the next row
+    int listButtonWidth = 0;  // the caller's buttons beside the list; 0 without
+    int y = 0;                // the top of the next row
 
     bool given() const { return givenSize != nullptr; }
 };
@@ -762,8 +760,8 @@ void placeTextEntry(BoxLayout& l)
                 l.width = entryWidth + labelWidth + 36;
         }
     } else {
-        entryWidth = l.given() ? l.width - labelWidth - 36
-                               : std::max(l.messageWidth - 48, kMinEntryWidth) - labelWidth - 30;
+        entryWidth =
+            l.given() ? l.width - labelWidth - 36 : std::max(l.messageWidth - 48, kMinEntryWidth) - labelWidth - 30;
         if (!l.given())
             l.width = entryWidth + labelWidth + 36;
     }
@@ -845,9 +843,9 @@ void widenForLabels(BoxLayout& l)
 // The caller's buttons of a push-button box, each its label's width plus 30.
 struct CallerButtonRow
 {
-    std::vector<int> ids;      // a missing button's move goes to an id no item has (the fourth: Cancel)
+    std::vector<int> ids;  // a missing button's move goes to an id no item has (the fourth: Cancel)
     std::vector<int> widths;
-    int lastX = 18;            // the last button placed, for Cancel after it
+    int lastX = 18;  // the last button placed, for Cancel after it
     int lastWidth = 0;
 };
 

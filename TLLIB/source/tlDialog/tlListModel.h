@@ -105,7 +105,7 @@ int tlListModel_getTextStyles(ListModel* model, DgnModelRef* unused, bool withNo
 struct TLLISTMODEL_TextStyleRows
 {
     ListModel* model;
-    MSDialog* dialog;   // may be null
+    MSDialog* dialog;  // may be null
 };
 int tlListModel_addTextStyleRow(const WChar* name, void* userArg);
 #endif

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "tlConv.h"
 #include "mdlDgnLib.h"
 #include "mdlDimStyle.h"
 #include "mdlModelItem.h"
@@ -14,6 +13,7 @@
 #include "mdlTextStyle.h"
 #include "msResource.h"
 #include "TextFavorites.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlListObject.h"
 #include "tlMSWChar.h"

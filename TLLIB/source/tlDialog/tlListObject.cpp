@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "tlLevelSelection.h"
 #include "tlListBox.h"
 #include "tlListCell.h"
-#include "tlLevelSelection.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"

@@ -44,7 +44,8 @@ bool isInteger(const MSValueDescr& value)
 
 MSTabPage* activePage(MSDialog* dialog, int listId)
 {
-    return mdlDialog_tabPageListGetPageByIndex(listItem(dialog, listId), tlTabPage_getActiveTabPageIndex(dialog, listId));
+    return mdlDialog_tabPageListGetPageByIndex(listItem(dialog, listId),
+                                               tlTabPage_getActiveTabPageIndex(dialog, listId));
 }
 
 int setActive(MSDialog* dialog, RawItemHdr* list, int index)

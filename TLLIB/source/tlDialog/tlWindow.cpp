@@ -45,7 +45,10 @@ int tlWindow_redock(MSDialog* dialog, int dockPriority)
 
 int tlWindow_lineStyleSet(MSWindow* window, int lineStyle) { return mdlWindow_lineStyleSet(window, lineStyle); }
 
-int tlWindow_rectFill(MSWindow* window, const BSIRect* rect, int color) { return mdlWindow_rectFill(window, rect, color); }
+int tlWindow_rectFill(MSWindow* window, const BSIRect* rect, int color)
+{
+    return mdlWindow_rectFill(window, rect, color);
+}
 
 namespace {
 

@@ -87,8 +87,7 @@ int tlDimStyle_getLineStyleProp(const DimensionStyle* style, Int32* value, DimSt
 int tlDimStyle_getTemplateFlagProp(const DimensionStyle* style, UInt16* value, DimensionType dimensionType,
                                    DimStyleProp prop)
 {
-    return readInto(style, value, false,
-                    [&](UInt16& v) { return style->GetTemplateFlagProp(v, dimensionType, prop); });
+    return readInto(style, value, false, [&](UInt16& v) { return style->GetTemplateFlagProp(v, dimensionType, prop); });
 }
 
 int tlDimStyle_getWeightProp(const DimensionStyle* style, UInt32* value, DimStyleProp prop)
@@ -275,7 +274,7 @@ int tlDimStyle_removeStyleFromElm(MSElement* element)
 {
     if (!element || element->buf[0] != ELMTYPE_Dimension)
         return TLLIB_ERROR;
-    element->dim.dimStyleId = 0;   // words 52 and 53
+    element->dim.dimStyleId = 0;  // words 52 and 53
     return TLLIB_SUCCESS;
 }
 

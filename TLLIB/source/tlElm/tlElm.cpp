@@ -389,12 +389,9 @@ bool tlElm_isOpen(const MSElement* element)
     switch (mdlElement_getType(element)) {
     case ELMTYPE_Shape:
     case ELMTYPE_ComplexShape:
-    case ELMTYPE_Ellipse:
-        return false;
-    case ELMTYPE_BsplineCurve:
-        return !(element->bspline.curveFlags & BSPLINEFLAG_Closed);
-    default:
-        return true;
+    case ELMTYPE_Ellipse: return false;
+    case ELMTYPE_BsplineCurve: return !(element->bspline.curveFlags & BSPLINEFLAG_Closed);
+    default: return true;
     }
 }
 
@@ -592,8 +589,8 @@ namespace {
 // Element types without a level or symbology of their own: cell headers (2),
 // B-spline poles (21) and knots (26), shared-cell definitions (34) and the
 // types 38, 39 and 101.
-constexpr int LEVELLESS_TYPES[] = {ELMTYPE_CellHeader, ELMTYPE_BsplinePole, ELMTYPE_BsplineKnot,
-                                   ELMTYPE_SharedCellDef, 38, 39, 101};
+constexpr int LEVELLESS_TYPES[] = {
+    ELMTYPE_CellHeader, ELMTYPE_BsplinePole, ELMTYPE_BsplineKnot, ELMTYPE_SharedCellDef, 38, 39, 101};
 
 template <size_t N>
 bool typeIn(int type, const int (&types)[N])
@@ -651,8 +648,7 @@ bool cornerBox(MSElement* el, DgnModelRef* model, DRange3d& box)
         return false;
     DPoint3d planeLow, planeHigh;
     tlMisc_getDesignPlane(&planeLow, &planeHigh);
-    return box.low.x >= planeLow.x && box.low.y >= planeLow.y && box.high.x <= planeHigh.x &&
-           box.high.y <= planeHigh.y;
+    return box.low.x >= planeLow.x && box.low.y >= planeLow.y && box.high.x <= planeHigh.x && box.high.y <= planeHigh.y;
 }
 
 int joinRange(MSElement* el, void* arg, DgnModelRef* model, MSElementDescr* d)
@@ -662,7 +658,8 @@ int joinRange(MSElement* el, void* arg, DgnModelRef* model, MSElementDescr* d)
     DRange3d part;
     int type = mdlElement_getType(el);
     bool boxed = (type == ELMTYPE_Text || type == ELMTYPE_SharedCell) && cornerBox(el, model, part);
-    if (!boxed && (tlElm_getLow(d, el, &part.low) != TLLIB_SUCCESS || tlElm_getHigh(d, el, &part.high) != TLLIB_SUCCESS))
+    if (!boxed &&
+        (tlElm_getLow(d, el, &part.low) != TLLIB_SUCCESS || tlElm_getHigh(d, el, &part.high) != TLLIB_SUCCESS))
         return 0;
     tlVec_getOuterLimits(static_cast<DRange3d*>(arg), &part, false);
     return 0;
@@ -837,7 +834,10 @@ int lowestLevel(MSElementDescr* descriptor, DgnModelRef* model, bool codes)
 
 }  // namespace
 
-int tlElm_getLowestLevel(MSElementDescr* descriptor, DgnModelRef* model) { return lowestLevel(descriptor, model, false); }
+int tlElm_getLowestLevel(MSElementDescr* descriptor, DgnModelRef* model)
+{
+    return lowestLevel(descriptor, model, false);
+}
 
 int tlElm_getLowestLevelCode(MSElementDescr* descriptor, DgnModelRef* model)
 {
@@ -1067,7 +1067,8 @@ SavedFence saveFence()
     std::vector<uint8_t> buffer(MAX_ELEMENT_SIZE, 0);
     MSElement* shape = reinterpret_cast<MSElement*>(buffer.data());
     int n = 0;
-    if (tlElm_setElmFromActiveFence(shape) == TLLIB_SUCCESS && mdlLinear_extract(nullptr, &n, shape, nullptr) == SUCCESS) {
+    if (tlElm_setElmFromActiveFence(shape) == TLLIB_SUCCESS &&
+        mdlLinear_extract(nullptr, &n, shape, nullptr) == SUCCESS) {
         saved.shape.resize(static_cast<size_t>(n));
         mdlLinear_extract(saved.shape.data(), &n, shape, nullptr);
     }
@@ -1106,10 +1107,10 @@ int fenceFromElement(MSElementDescr* descriptor, int view)
 }
 
 // The flags a drawing into a window adds to the view's.
-constexpr UInt32 DRAW_FLAGS_NO_VIEW = 0x10008;   // first word, when the view's flags cannot be read
+constexpr UInt32 DRAW_FLAGS_NO_VIEW = 0x10008;  // first word, when the view's flags cannot be read
 constexpr UInt32 DRAW_FLAGS_FIRST = 0x30d0;
 constexpr UInt32 DRAW_FLAGS_SECOND = 0xc0000;
-constexpr UInt32 DRAW_FLAGS_EMPTY_NODE = 0x20;   // first word, a text node without components
+constexpr UInt32 DRAW_FLAGS_EMPTY_NODE = 0x20;  // first word, a text node without components
 constexpr double DRAW_MIN_EXTENT = 10.0;
 constexpr double DRAW_MARGIN = 1.05;
 
@@ -1142,8 +1143,7 @@ int tlElm_setElmFromActiveFence(MSElement* element)
         points.resize(static_cast<size_t>(n));
         break;
     }
-    default:
-        return TLLIB_ERROR;
+    default: return TLLIB_ERROR;
     }
     return shapeThrough(element, points);
 }

@@ -56,7 +56,8 @@ MSElementDescr* tlElm_findDescrFromElm(MSElementDescr* descriptor, const MSEleme
 MSElement* tlElm_findFromUniqueId(MSElementDescr* descriptor, DgnModelRef* model, UInt64 elementId);
 // The first element of the complex element whose type is in the array (the
 // element itself for a simple element); null when none.
-MSElement* tlElm_findTypeFromArrayInComplex(MSElementDescr* descriptor, DgnModelRef* model, const int* types, int count);
+MSElement* tlElm_findTypeFromArrayInComplex(MSElementDescr* descriptor, DgnModelRef* model, const int* types,
+                                            int count);
 // A new descriptor of the element (a complex component alone); null when
 // nothing is read. The caller frees it.
 MSElementDescr* tlElm_getElmdscrFromElemRef(ElementRef ref, DgnModelRef* model);
@@ -215,5 +216,5 @@ int tlElm_drawToWindow(MSElementDescr* descriptor, DgnModelRef* model, MSDialog*
 // rotation and scale (the origin is not used). 0x8000 for a null dialog or
 // when neither is given; the cell look-up's or drawing's status.
 int tlElm_drawCellToWindow(MSElementDescr* descriptor, MSDialog* dialog, const BSIRect* rect, const TChar* cellName,
-                           const DPoint3d* origin, const RotMatrix* rotation, const DPoint3d* scale,
-                           bool displayFlag, bool fourViews, int view);
+                           const DPoint3d* origin, const RotMatrix* rotation, const DPoint3d* scale, bool displayFlag,
+                           bool fourViews, int view);

@@ -31,8 +31,8 @@ namespace {
 constexpr int UNUSED_LEVEL_TYPES[] = {ELMTYPE_BsplinePole, ELMTYPE_BsplineKnot, 38, 39, 101};
 // Types whose symbology a solid does not take: those and cell headers and
 // shared-cell definitions.
-constexpr int NO_SYMBOLOGY_TYPES[] = {ELMTYPE_CellHeader, ELMTYPE_BsplinePole, ELMTYPE_BsplineKnot,
-                                      ELMTYPE_SharedCellDef, 38, 39, 101};
+constexpr int NO_SYMBOLOGY_TYPES[] = {
+    ELMTYPE_CellHeader, ELMTYPE_BsplinePole, ELMTYPE_BsplineKnot, ELMTYPE_SharedCellDef, 38, 39, 101};
 
 template <size_t N>
 bool typeIn(int type, const int (&types)[N])

@@ -1,6 +1,6 @@
 // tlFile: paths, folders, streams, lock files, temporary names, copies with retries, file searches, starting programs.
-#include "tlConv.h"
 #include "tlFile.h"
+#include "tlConv.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,8 +25,8 @@
 #include "kvWinAPI.h"
 #include "mdlColor.h"
 #include "mdlSystemRun.h"
-#include "msDialog.h"
 #include "msapiFile.h"
+#include "msDialog.h"
 #include "msProcess.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
@@ -298,7 +298,12 @@ bool isFolderRecord(const findfileinfo& r) { return (r.attributes & FILEATTR_DIR
 
 // ---- streams -----------------------------------------------------------------------------
 
-enum Encoding { ENC_ANSI, ENC_UTF8, ENC_UTF16LE };
+enum Encoding
+{
+    ENC_ANSI,
+    ENC_UTF8,
+    ENC_UTF16LE
+};
 
 struct StreamInfo
 {
@@ -957,8 +962,7 @@ void tlFile_buildNameW(WChar* out, const WChar* device, const WChar* directory, 
 }
 #endif
 
-void tlFile_buildNameA(char* out, const char* device, const char* directory, const char* name,
-                       const char* extension)
+void tlFile_buildNameA(char* out, const char* device, const char* directory, const char* name, const char* extension)
 {
     if (!out)
         return;
@@ -1679,9 +1683,10 @@ FILE* tlFile_createLockFile(const TChar* guardedFile, const TChar* user, const T
                     create = false;
                     break;
                 }
-                answer = ask(MSGBOX_OKCANCEL, MSGBOX_ICON_Question,
-                             u"WARNING: The file:\n '%s'\nis currently locked by another user.\n\nDo you wish to retry?",
-                             guardedFile);
+                answer =
+                    ask(MSGBOX_OKCANCEL, MSGBOX_ICON_Question,
+                        u"WARNING: The file:\n '%s'\nis currently locked by another user.\n\nDo you wish to retry?",
+                        guardedFile);
             } else {
                 if (removeImpl(lockPath, 0, false, nullptr, nullptr) == TLLIB_SUCCESS) {
                     create = true;
@@ -1783,9 +1788,9 @@ int tlFile_deleteLockFile(FILE** stream, const TChar* guardedFile)
             result = TLLIB_SUCCESS;
             break;
         }
-        int answer = ask(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical,
-                         u"WARNING: The lock file:\n '%s'\ncould not be deleted.\n\nDo you wish to retry?",
-                         lockPath.c_str());
+        int answer =
+            ask(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical,
+                u"WARNING: The lock file:\n '%s'\ncould not be deleted.\n\nDo you wish to retry?", lockPath.c_str());
         if (answer == ACTIONBUTTON_CANCEL || answer == 0)
             break;
     }
@@ -1858,8 +1863,8 @@ int tlFile_getTemporaryFilenameA(char* out, const char* folderSpec, const char* 
         return TLLIB_ERROR;
     WString folder = tlConv_fromNarrow(folderSpec), ext = tlConv_fromNarrow(extension);
     TChar result[256];
-    int status = tlFile_getTemporaryFilename(result, folderSpec ? folder.c_str() : nullptr,
-                                             extension ? ext.c_str() : nullptr);
+    int status =
+        tlFile_getTemporaryFilename(result, folderSpec ? folder.c_str() : nullptr, extension ? ext.c_str() : nullptr);
     if (status == TLLIB_SUCCESS)
         tlConv_toNarrowN(out, kPathLimit + 1, result);
     return status;
@@ -1946,7 +1951,7 @@ bool syncPath(const std::string& path, int flags)
     bool synced = ::fsync(fd) == 0;
     int error = errno;
     ::close(fd);
-    errno = error;   // the sync's, for the caller
+    errno = error;  // the sync's, for the caller
     return synced;
 }
 
@@ -2254,8 +2259,8 @@ int tlFile_getShortestPath(TChar* out, const TChar* fullPath, const TChar* searc
     return TLLIB_ERROR;
 }
 
-int tlFile_findRelativePathByVariable(TChar* relativePath, TChar* folder, const TChar* fullPath,
-                                      const TChar* variable, bool mustExist)
+int tlFile_findRelativePathByVariable(TChar* relativePath, TChar* folder, const TChar* fullPath, const TChar* variable,
+                                      bool mustExist)
 {
     if (!relativePath || !fullPath || !variable)
         return TLLIB_ERROR;
@@ -2481,13 +2486,10 @@ bool tlFile_canAttachCellLibrary(const TChar* fileName)
     return (kind == 2 || kind == 3) && tlFile_isAutoCADVersionSupported(kind, version);
 }
 
-bool tlFile_validDesignFile(const TChar* path, bool* is3D, int flag)
-{
-    return path && mdlFile_validDesignFile(path);
-}
+bool tlFile_validDesignFile(const TChar* path, bool* is3D, int flag) { return path && mdlFile_validDesignFile(path); }
 
-int tlFile_getFileCreationTime(const TChar* path, int* year, int* month, int* day, int* hour, int* minute,
-                               int* second, int* millisecond)
+int tlFile_getFileCreationTime(const TChar* path, int* year, int* month, int* day, int* hour, int* minute, int* second,
+                               int* millisecond)
 {
     int values[7] = {0, 0, 0, 0, 0, 0, 0};  // hour, minute, second, ms, day, month, year
     int result = 0;

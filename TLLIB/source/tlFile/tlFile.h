@@ -37,8 +37,7 @@ void tlFile_buildNameW(WChar* out, const WChar* device, const WChar* directory, 
 int tlFile_stripQuotes(WChar* name);
 #endif
 // Narrow parts and result (the locale's code page; at most 255 characters).
-void tlFile_buildNameA(char* out, const char* device, const char* directory, const char* name,
-                       const char* extension);
+void tlFile_buildNameA(char* out, const char* device, const char* directory, const char* name, const char* extension);
 // Splits the path into device (without ":"), directory (with its last
 // separator), name and extension (without its dot); each output may be null
 // and holds at most 255 characters. Nothing happens when the path is one of
@@ -280,8 +279,8 @@ int tlFile_findByCompactedPath(TChar* out, const TChar* shortenedPath);
 int tlFile_getShortestPath(TChar* out, const TChar* fullPath, const TChar* searchPath);
 // The shortest path relative to a folder of the variable (out folder may be
 // null); 0x8000 and the full path when the path lies below none.
-int tlFile_findRelativePathByVariable(TChar* relativePath, TChar* folder, const TChar* fullPath,
-                                      const TChar* variable, bool mustExist);
+int tlFile_findRelativePathByVariable(TChar* relativePath, TChar* folder, const TChar* fullPath, const TChar* variable,
+                                      bool mustExist);
 // The first existing file the relative path names below a folder of the
 // variable.
 int tlFile_resolveRelativePathByVariable(TChar* fullPath, TChar* folder, const TChar* relativePath,
@@ -305,8 +304,8 @@ bool tlFile_canAttachCellLibrary(const TChar* fileName);
 bool tlFile_validDesignFile(const TChar* path, bool* is3D, int flag);
 // The "Created" property of a V8 design file; 1 when read, else 0 (all
 // outputs 0).
-int tlFile_getFileCreationTime(const TChar* path, int* year, int* month, int* day, int* hour, int* minute,
-                               int* second, int* millisecond);
+int tlFile_getFileCreationTime(const TChar* path, int* year, int* month, int* day, int* hour, int* minute, int* second,
+                               int* millisecond);
 // 256 RGB triples (768 bytes) from the start of the file.
 int tlFile_readColourTableToRGBArray(byte* rgb, const TChar* path);
 // Reads the colour-table file (768 bytes) and attaches it to the active

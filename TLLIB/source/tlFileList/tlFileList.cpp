@@ -21,8 +21,7 @@ int tlFileList_fromString(StringList** list, const TChar* text)
     return status;
 }
 
-int tlFileList_fromStringExt(StringList** list, const TChar* specs, int attributes, bool keepFolder,
-                             bool keepExtension)
+int tlFileList_fromStringExt(StringList** list, const TChar* specs, int attributes, bool keepFolder, bool keepExtension)
 {
     if (!list || !specs || !specs[0])
         return -1;
@@ -30,8 +29,8 @@ int tlFileList_fromStringExt(StringList** list, const TChar* specs, int attribut
     std::u16string spec(tlTChar_strlen(specs) + 1, u'\0');
     const TChar* rest = specs;
     int consumed;
-    while ((consumed = tlStringToken_getTTokenExtN(spec.data(), rest, u" \t", u" \t", nullptr, u";", nullptr,
-                                                   u"\"", 0)) > 0) {
+    while ((consumed =
+                tlStringToken_getTTokenExtN(spec.data(), rest, u" \t", u" \t", nullptr, u";", nullptr, u"\"", 0)) > 0) {
         rest += consumed;
         if (!spec[0])
             continue;

@@ -9,10 +9,7 @@
 #include "tlFile.h"
 #include "tlTChar.h"
 
-bool tlImage_colourIsBlack(const RgbColorDef* rgb)
-{
-    return rgb && rgb->red == 0 && rgb->green == 0 && rgb->blue == 0;
-}
+bool tlImage_colourIsBlack(const RgbColorDef* rgb) { return rgb && rgb->red == 0 && rgb->green == 0 && rgb->blue == 0; }
 
 bool tlImage_colourIsWhite(const RgbColorDef* rgb)
 {
@@ -143,7 +140,8 @@ int tlImage_resizeRGB(byte** out, const Point2d* destinationSize, const byte* so
             }
         }
     }
-    const double area = (static_cast<double>(w) / static_cast<double>(W)) * (static_cast<double>(h) / static_cast<double>(H));
+    const double area =
+        (static_cast<double>(w) / static_cast<double>(W)) * (static_cast<double>(h) / static_cast<double>(H));
     for (size_t i = 0; i < total; ++i) {
         double v = std::floor(work[i] / area + 0.5);
         result[i] = static_cast<byte>(v >= 255.0 ? 255 : v <= 0.0 ? 0 : v);

@@ -12,10 +12,10 @@
 #include "mdlModelRef.h"
 #include "mdlModelRefIterator.h"
 #include "mdlView.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevelPrivate.h"
 #include "tlLineStyle.h"
-#include "tlConv.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
@@ -107,7 +107,8 @@ int tlLevel_getLevelCodeFromName(UInt32* code, const TChar* name, DgnModelRef* m
 {
     if (!code || !name)
         return TLLIB_ERROR;
-    *code = name[0] && tlStringMatch_isNumeric(name, true, false, false) ? static_cast<UInt32>(tlTChar_atoi64(name)) : 0;
+    *code =
+        name[0] && tlStringMatch_isNumeric(name, true, false, false) ? static_cast<UInt32>(tlTChar_atoi64(name)) : 0;
     UInt32 id = 0;
     DgnModelRef* owner = nullptr;
     if (tlLevel_getIdFromNameExt(&id, name, model, &owner, libs, refs) == TLLIB_SUCCESS)
@@ -127,7 +128,8 @@ int tlLevel_getIdFromCode(UInt32* id, DgnModelRef* model, UInt32 code, bool libs
         return TLLIB_SUCCESS;
     if (libs && model && mdlLevelCache_findByCode(id, nullptr, model, code, LEVELCACHE_SEARCH_Libraries) == SUCCESS)
         return TLLIB_SUCCESS;
-    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getIdFromCode(id, ref, code) == SUCCESS; }))
+    if (refs &&
+        tlLevel_forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getIdFromCode(id, ref, code) == SUCCESS; }))
         return TLLIB_SUCCESS;
     return mdlLevel_getIdFromCode(id, tlDgnFile_getActiveModel(), code) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
@@ -142,7 +144,8 @@ int tlLevel_getCodeFromIdExt(UInt32* code, DgnModelRef* model, UInt32 id, bool l
     if (libs && model && mdlLevelCache_findById(&owner, model, id, LEVELCACHE_SEARCH_Libraries) == SUCCESS &&
         mdlLevel_getCode(code, owner, id) == SUCCESS)
         return TLLIB_SUCCESS;
-    if (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getCode(code, ref, id) == SUCCESS; }))
+    if (refs &&
+        tlLevel_forAttached(model, [&](DgnModelRef* ref) { return mdlLevel_getCode(code, ref, id) == SUCCESS; }))
         return TLLIB_SUCCESS;
     return TLLIB_ERROR;
 }
@@ -248,10 +251,7 @@ int tlLevel_getNameFromLevelCodeA(char* name, UInt32 code, DgnModelRef* model, b
 
 // ---- tests -------------------------------------------------------------------------
 
-bool tlLevel_isDefaultName(const TChar* name)
-{
-    return name && tlStringMatch_cmpNoCase(name, u"Default") == 0;
-}
+bool tlLevel_isDefaultName(const TChar* name) { return name && tlStringMatch_cmpNoCase(name, u"Default") == 0; }
 
 void tlLevel_setDefaultName(TChar* name)
 {
@@ -323,29 +323,15 @@ int tlLevel_setLevelMask(UInt32 value, BitMask* mask, int operation)
     if (operation >= TLLEVEL_MASK_SET && operation <= TLLEVEL_MASK_TEST && mdlBitMask_getNumBits(mask) < value)
         mdlBitMask_ensureCapacity(mask, value);
     switch (operation) {
-    case TLLEVEL_MASK_SETALL:
-        return mdlBitMask_setAll(mask, true);
-    case TLLEVEL_MASK_CLEARALL:
-        mdlBitMask_setAll(mask, false);
-        return TLLIB_SUCCESS;
-    case TLLEVEL_MASK_SET:
-        mdlBitMask_setBit(mask, value, true);
-        return TLLIB_SUCCESS;
-    case TLLEVEL_MASK_CLEAR:
-        mdlBitMask_setBit(mask, value, false);
-        return TLLIB_SUCCESS;
-    case TLLEVEL_MASK_INVERT:
-        mdlBitMask_setBit(mask, value, !mdlBitMask_testBit(mask, value));
-        return TLLIB_SUCCESS;
-    case TLLEVEL_MASK_TEST:
-        return mdlBitMask_testBit(mask, value) ? TLLIB_SUCCESS : TLLIB_ERROR;
-    case TLLEVEL_MASK_INVERTALL:
-        mdlBitMask_invertAll(mask);
-        return TLLIB_SUCCESS;
-    case TLLEVEL_MASK_ANY:
-        return mdlBitMask_getNumBitsSet(mask) > 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
-    default:
-        return TLLIB_SUCCESS;
+    case TLLEVEL_MASK_SETALL: return mdlBitMask_setAll(mask, true);
+    case TLLEVEL_MASK_CLEARALL: mdlBitMask_setAll(mask, false); return TLLIB_SUCCESS;
+    case TLLEVEL_MASK_SET: mdlBitMask_setBit(mask, value, true); return TLLIB_SUCCESS;
+    case TLLEVEL_MASK_CLEAR: mdlBitMask_setBit(mask, value, false); return TLLIB_SUCCESS;
+    case TLLEVEL_MASK_INVERT: mdlBitMask_setBit(mask, value, !mdlBitMask_testBit(mask, value)); return TLLIB_SUCCESS;
+    case TLLEVEL_MASK_TEST: return mdlBitMask_testBit(mask, value) ? TLLIB_SUCCESS : TLLIB_ERROR;
+    case TLLEVEL_MASK_INVERTALL: mdlBitMask_invertAll(mask); return TLLIB_SUCCESS;
+    case TLLEVEL_MASK_ANY: return mdlBitMask_getNumBitsSet(mask) > 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
+    default: return TLLIB_SUCCESS;
     }
 }
 
@@ -355,8 +341,7 @@ BitMask* createMask(DgnModelRef* model, bool initial, bool refs, bool codes)
 {
     auto highestOf = [codes](DgnModelRef* m) {
         UInt32 top = 0;
-        if ((codes ? mdlLevelTable_getHighestLevelCode(&top, m) : mdlLevelTable_getHighestLevelId(&top, m)) !=
-            SUCCESS)
+        if ((codes ? mdlLevelTable_getHighestLevelCode(&top, m) : mdlLevelTable_getHighestLevelId(&top, m)) != SUCCESS)
             top = 1;
         return top;
     };

@@ -76,8 +76,7 @@ int tlLevel_destroyLevelMask(BitMask** mask);
 // The level's element style as text: a style above 7 as its name and two
 // blanks, 0 to 7 as "(n) ", then the suffix; narrow, in size bytes (a text
 // that does not fit is cut at a whole character and gives 0x8000).
-int tlLevel_getStyleByLevelName(char* out, const TChar* suffix, const TChar* levelName, int size,
-                                DgnModelRef* model);
+int tlLevel_getStyleByLevelName(char* out, const TChar* suffix, const TChar* levelName, int size, DgnModelRef* model);
 
 // ---- hierarchical names ---------------------------------------------------------
 // The nearest existing level of a hierarchical name: the name cut at its last

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int MESSAGE_SIZE = 2048;           // the longest text: a 511-character name in the question
-constexpr int REWRITE_MESSAGE_MAX = 1024;    // the rewrite warning with the host's text
+constexpr int MESSAGE_SIZE = 2048;         // the longest text: a 511-character name in the question
+constexpr int REWRITE_MESSAGE_MAX = 1024;  // the rewrite warning with the host's text
 
 }  // namespace
 

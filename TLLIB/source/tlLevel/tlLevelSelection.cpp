@@ -53,7 +53,11 @@ bool isBlank(TChar c) { return c == u' ' || c == u'\t'; }
 
 // How a list's members are read: blanks dropped everywhere (range lists) or
 // trimmed at both ends (names); a member longer than the limit is cut.
-enum class Blanks { Drop, Trim };
+enum class Blanks
+{
+    Drop,
+    Trim
+};
 
 // Reads the member that starts at *p into member (which holds limit + 1
 // units) and moves *p past its ",". False when the list is used up.
@@ -214,8 +218,7 @@ int buildMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model, TL
 // with libraryLevels, whose name (looked up with nameLibs and nameRefs)
 // matches the pattern without regard to case. 0 when a bit was set.
 int setMatchingLevels(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libraryLevels, bool nameLibs,
-                      bool nameRefs, TLSTRING_WILDCARD_Level level,
-                      const std::function<bool(LevelId, UInt32*)>& bitOf)
+                      bool nameRefs, TLSTRING_WILDCARD_Level level, const std::function<bool(LevelId, UInt32*)>& bitOf)
 {
     LevelIterator* it = nullptr;
     if (mdlLevelIterator_create(&it, model) != SUCCESS)
@@ -264,20 +267,18 @@ int tlLevel_buildMaskFromRangeString(const TChar* text, BitMask* mask, int offse
     return status;
 }
 
-int tlLevel_buildCodeMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model,
-                                   TLSTRING_WILDCARD_Level level)
+int tlLevel_buildCodeMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model, TLSTRING_WILDCARD_Level level)
 {
     return buildMaskFromNames(names, mask, model, level, CODES);
 }
 
-int tlLevel_buildIDMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model,
-                                 TLSTRING_WILDCARD_Level level)
+int tlLevel_buildIDMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model, TLSTRING_WILDCARD_Level level)
 {
     return buildMaskFromNames(names, mask, model, level, IDS);
 }
 
-int tlLevel_setLevelCodesFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs,
-                                          bool refs, TLSTRING_WILDCARD_Level level)
+int tlLevel_setLevelCodesFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs, bool refs,
+                                          TLSTRING_WILDCARD_Level level)
 {
     if (!mask || !pattern || !pattern[0])
         return TLLIB_ERROR;
@@ -297,10 +298,10 @@ int tlLevel_setLevelCodesFromWildcardName(BitMask* mask, const TChar* pattern, D
     return tlLevel_setLevelMask(code, mask, TLLEVEL_MASK_SET);
 }
 
-int tlLevel_setLevelIdsFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs,
-                                        bool refs, TLSTRING_WILDCARD_Level level)
+int tlLevel_setLevelIdsFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs, bool refs,
+                                        TLSTRING_WILDCARD_Level level)
 {
-    (void)refs;   // names are looked up with the attached models always
+    (void)refs;  // names are looked up with the attached models always
     if (!mask || !pattern || !pattern[0])
         return TLLIB_ERROR;
     if (tlStringMatch_findFirstWildCard(pattern, level) || tlTChar_strchr(pattern, u'['))
@@ -357,8 +358,7 @@ namespace {
 
 // The range list of a mask, "<ALL>" when useAll and it equals the list of
 // the full mask, cut to maxLength.
-int buildLevelRangeString(TChar** text, const BitMask* mask, int offset, bool useAll, BitMask* full,
-                          size_t maxLength)
+int buildLevelRangeString(TChar** text, const BitMask* mask, int offset, bool useAll, BitMask* full, size_t maxLength)
 {
     int status = tlLevel_buildRangeStringFromMask(text, mask, offset);
     if (status == TLLIB_SUCCESS && useAll && full) {
@@ -518,7 +518,8 @@ struct ListCheck
             count(ids, idFound, byId);
     }
 
-    template <class Lookup> void count(int* counter, bool* foundInModel, const Lookup& has)
+    template <class Lookup>
+    void count(int* counter, bool* foundInModel, const Lookup& has)
     {
         if (has(model, tlLevel_libraryFlags(libs))) {
             ++*counter;
@@ -562,10 +563,9 @@ struct ListCheck
 
     void countName(const TChar* member)
     {
-        if (tlLevel_nameExists(member, model, nullptr) ||
-            (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
-                 return tlLevel_nameExists(member, ref, nullptr);
-             })))
+        if (tlLevel_nameExists(member, model, nullptr) || (refs && tlLevel_forAttached(model, [&](DgnModelRef* ref) {
+                                                               return tlLevel_nameExists(member, ref, nullptr);
+                                                           })))
             ++*names;
     }
 
@@ -723,8 +723,7 @@ ListModel* tlLevel_createLevelList(DgnModelRef* model, int columns, bool library
             mdlLevelIterator_setIterateLibraryLevels(levels, true);
             mdlLevelIterator_setIterateType(levels, LEVEL_ITERATE_TYPE_Hierarchy);
         }
-        for (LevelId id = mdlLevelIterator_getFirst(levels); id != LEVEL_NULL_ID;
-             id = mdlLevelIterator_getNext(levels))
+        for (LevelId id = mdlLevelIterator_getFirst(levels); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(levels))
             if (addLevelRow(list, columns, ref, id, libraryLevels, markUsed))
                 ++rows;
         mdlLevelIterator_free(&levels);

@@ -49,21 +49,20 @@ int tlLevel_buildMaskFromRangeString(const TChar* text, BitMask* mask, int offse
 // for an ignored one); 0x8000 for a null list or mask.
 int tlLevel_buildCodeMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model,
                                    TLSTRING_WILDCARD_Level level);
-int tlLevel_buildIDMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model,
-                                 TLSTRING_WILDCARD_Level level);
+int tlLevel_buildIDMaskFromNames(const TChar* names, BitMask* mask, DgnModelRef* model, TLSTRING_WILDCARD_Level level);
 // Sets the codes of the levels a name pattern selects. With a wildcard of the
 // level every level of the model (and of the libraries with libs) whose name
 // (libs and refs) matches, without regard to case, sets its code; a level
 // without a code is passed over. Without a wildcard the pattern is a level
 // name (libs and refs); "Default" sets code 0 also when no level has the
 // name. 0 when a bit was set, else 0x8000.
-int tlLevel_setLevelCodesFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs,
-                                          bool refs, TLSTRING_WILDCARD_Level level);
+int tlLevel_setLevelCodesFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs, bool refs,
+                                          TLSTRING_WILDCARD_Level level);
 // The same for an id mask: names are looked up with libraries and attached
 // models, a "[" also counts as a wildcard, and "Default" sets bit 63 (the
 // Default level's id 64) when no level has the name.
-int tlLevel_setLevelIdsFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs,
-                                        bool refs, TLSTRING_WILDCARD_Level level);
+int tlLevel_setLevelIdsFromWildcardName(BitMask* mask, const TChar* pattern, DgnModelRef* model, bool libs, bool refs,
+                                        TLSTRING_WILDCARD_Level level);
 
 // ---- text from masks ---------------------------------------------------------------
 // *text becomes a new range list of the set bits plus offset, runs of
@@ -93,8 +92,8 @@ int tlLevel_buildNamesFromIDMask(TChar** names, const BitMask* mask, DgnModelRef
 // appended as they stand. A number without a level in the other numbering is
 // left out; a range with a number above TLLEVEL_RANGE_MAX is passed over. 0;
 // 0x8000 for a null out.
-int tlLevel_convertCodeToIDString(TChar** out, const TChar* codes, DgnModelRef* model,
-                                  TLSTRING_WILDCARD_Level ignored, bool toIds);
+int tlLevel_convertCodeToIDString(TChar** out, const TChar* codes, DgnModelRef* model, TLSTRING_WILDCARD_Level ignored,
+                                  bool toIds);
 // The text a dialog shows for a level selection, into out of size bytes:
 // the selection itself when it is "<ALL>", "<NONE>" or not a numeric range
 // list; otherwise "<NONE>" for no level selected, "<ALL>" when all are, and
@@ -121,8 +120,8 @@ int tlLevel_checkLevelListString(const TChar* list, DgnModelRef* model, int* cod
 
 // ---- the level list ----------------------------------------------------------------
 // Column layout and marks of the level list.
-constexpr int TLLEVEL_LIST_USED_FONT = 3;     // font index of the cells of a used level
-constexpr int TLLEVEL_LIST_USED_ICON = -77;   // icon ('Icon') in column 3 of a used level
+constexpr int TLLEVEL_LIST_USED_FONT = 3;    // font index of the cells of a used level
+constexpr int TLLEVEL_LIST_USED_ICON = -77;  // icon ('Icon') in column 3 of a used level
 // A new list model of columns columns with one row per distinct level name
 // of the model (with refs also of every model attached below it), the
 // libraries' levels too with libraryLevels. Column 0 the name; with 2

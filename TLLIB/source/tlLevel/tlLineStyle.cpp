@@ -69,16 +69,12 @@ int tlLineStyle_getNumberFromName(const TChar* name, DgnModelRef* model, bool fl
     return number == LINESTYLE_NOT_FOUND ? -1 : number;
 }
 
-bool tlLineStyle_isContinuous(const TChar* name)
-{
-    return name && tlTChar_strcmp(name, u"Continuous") == 0;
-}
+bool tlLineStyle_isContinuous(const TChar* name) { return name && tlTChar_strcmp(name, u"Continuous") == 0; }
 
 int tlLineStyle_nameQuery(LineStyleNameInfo* info, const TChar* name, DgnModelRef* model, int option)
 {
     if (!name)
         return TLLIB_ERROR;
     LineStyleNameInfo local{};
-    return mdlLineStyle_nameQuery(info ? info : &local, name, model, option) == SUCCESS ? TLLIB_SUCCESS
-                                                                                        : TLLIB_ERROR;
+    return mdlLineStyle_nameQuery(info ? info : &local, name, model, option) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }

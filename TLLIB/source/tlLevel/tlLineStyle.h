@@ -9,7 +9,7 @@ struct LineStyleNameInfo;
 
 constexpr Int32 TLLINESTYLE_BYLEVEL = 2147483647;
 constexpr Int32 TLLINESTYLE_BYCELL = 2147483646;
-constexpr int TLLINESTYLE_NAME_SIZE = 64;   // units of a name buffer
+constexpr int TLLINESTYLE_NAME_SIZE = 64;  // units of a name buffer
 
 // The style's name (buffer of TLLINESTYLE_NAME_SIZE + 1 units): "ByLevel",
 // "ByCell", the digits of 0 to 7, or the name the host has for it (at most 64

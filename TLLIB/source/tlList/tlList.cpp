@@ -6,30 +6,23 @@
 #include "dlmSystem.h"
 #include "tlDialog.h"
 
-namespace
-{
+namespace {
 
-bool isHead(const TLLIB_LINKEDLISTNODE* node)
-{
-    return (node->flags & TLLIB_LIST_FLAG_HEAD) != 0;
-}
+bool isHead(const TLLIB_LINKEDLISTNODE* node) { return (node->flags & TLLIB_LIST_FLAG_HEAD) != 0; }
 
 // A new node like model (member size, flags without the head flag, type),
 // with its own copy of data when data is given; null when memory runs out.
 TLLIB_LINKEDLISTNODE* newNode(const TLLIB_LINKEDLISTNODE* model, const void* data)
 {
-    auto* node = static_cast<TLLIB_LINKEDLISTNODE*>(
-        dlmSystem_mdlCalloc(1, sizeof(TLLIB_LINKEDLISTNODE)));
+    auto* node = static_cast<TLLIB_LINKEDLISTNODE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_LINKEDLISTNODE)));
     if (!node)
         return nullptr;
     node->memberSize = model->memberSize;
     node->flags = model->flags & ~TLLIB_LIST_FLAG_HEAD;
     node->type = model->type;
-    if (data && node->memberSize > 0)
-    {
+    if (data && node->memberSize > 0) {
         node->member = dlmSystem_mdlCalloc(1, node->memberSize);
-        if (!node->member)
-        {
+        if (!node->member) {
             dlmSystem_mdlFree(node);
             return nullptr;
         }
@@ -40,8 +33,7 @@ TLLIB_LINKEDLISTNODE* newNode(const TLLIB_LINKEDLISTNODE* model, const void* dat
 
 void releaseNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 {
-    if (node->member)
-    {
+    if (node->member) {
         if (freeFunc)
             freeFunc(node->member);
         dlmSystem_mdlFree(node->member);
@@ -51,8 +43,7 @@ void releaseNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 
 void destroyChain(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 {
-    while (node)
-    {
+    while (node) {
         TLLIB_LINKEDLISTNODE* next = node->next;
         if (node->firstChild)
             destroyChain(node->firstChild, freeFunc);
@@ -68,8 +59,7 @@ void unlink(TLLIB_LINKEDLISTNODE* node)
     TLLIB_LINKEDLISTNODE* next = node->next;
     if (node->previous)
         node->previous->next = next;
-    else if (node->parent && node->parent->firstChild == node)
-    {
+    else if (node->parent && node->parent->firstChild == node) {
         node->parent->firstChild = next;
         if (next)
             next->parent = node->parent;
@@ -94,8 +84,7 @@ void linkAfter(TLLIB_LINKEDLISTNODE* anchor, TLLIB_LINKEDLISTNODE* node)
 template <typename Visit>
 TLLIB_LINKEDLISTNODE* walk(TLLIB_LINKEDLISTNODE* node, Visit& visit)
 {
-    for (; node; node = node->next)
-    {
+    for (; node; node = node->next) {
         if (visit(node))
             return node;
         if (node->firstChild)
@@ -116,8 +105,7 @@ bool isBelow(const TLLIB_LINKEDLISTNODE* node, TLLIB_LINKEDLISTNODE* ancestor)
 
 int sortChain(TLLIB_LINKEDLISTNODE* first, TLLIST_CompareFunc compare, void* userData, int mode)
 {
-    if (mode == 4)
-    {
+    if (mode == 4) {
         // Every child chain is put in order first; the chain's own order
         // does not change which nodes hang below a node.
         for (TLLIB_LINKEDLISTNODE* n = first; n; n = n->next)
@@ -129,16 +117,14 @@ int sortChain(TLLIB_LINKEDLISTNODE* first, TLLIST_CompareFunc compare, void* use
         return 0;
 
     TLLIB_LINKEDLISTNODE* cur = first;
-    while (cur)
-    {
+    while (cur) {
         TLLIB_LINKEDLISTNODE* second = cur->next;
         if (!second)
             break;
         bool swap = false;
         if (int r = compare(&swap, cur, second, userData))
             return r;
-        if (!swap)
-        {
+        if (!swap) {
             cur = second;
             continue;
         }
@@ -153,8 +139,7 @@ int sortChain(TLLIB_LINKEDLISTNODE* first, TLLIST_CompareFunc compare, void* use
 
 void deleteTree(TLLIB_LINKEDLISTNODE* node)
 {
-    while (node)
-    {
+    while (node) {
         TLLIB_LINKEDLISTNODE* next = node->next;
         if (node->firstChild)
             deleteTree(node->firstChild);
@@ -170,25 +155,20 @@ void deleteTree(TLLIB_LINKEDLISTNODE* node)
 
 TLLIB_LINKEDLISTNODE* tlList_create(UInt64 memberSize, UInt32 flags, int type, int initialCount)
 {
-    auto* head = static_cast<TLLIB_LINKEDLISTNODE*>(
-        dlmSystem_mdlCalloc(1, sizeof(TLLIB_LINKEDLISTNODE)));
+    auto* head = static_cast<TLLIB_LINKEDLISTNODE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_LINKEDLISTNODE)));
     if (!head)
         return nullptr;
     head->memberSize = memberSize;
     head->flags = flags | TLLIB_LIST_FLAG_HEAD;
     head->type = type;
-    if (initialCount > 0 && tlList_insertAfterMemberIndex(head, 0, initialCount, nullptr) != 0)
-    {
+    if (initialCount > 0 && tlList_insertAfterMemberIndex(head, 0, initialCount, nullptr) != 0) {
         tlList_destroy(&head);
         return nullptr;
     }
     return head;
 }
 
-void tlList_destroy(TLLIB_LINKEDLISTNODE** list)
-{
-    tlList_destroyExt(list, nullptr);
-}
+void tlList_destroy(TLLIB_LINKEDLISTNODE** list) { tlList_destroyExt(list, nullptr); }
 
 void tlList_destroyExt(TLLIB_LINKEDLISTNODE** list, TLLIST_FreeFunc freeFunc)
 {
@@ -198,10 +178,7 @@ void tlList_destroyExt(TLLIB_LINKEDLISTNODE** list, TLLIST_FreeFunc freeFunc)
     *list = nullptr;
 }
 
-int tlList_freeNode(TLLIB_LINKEDLISTNODE* node)
-{
-    return tlList_freeNodeExt(node, nullptr);
-}
+int tlList_freeNode(TLLIB_LINKEDLISTNODE* node) { return tlList_freeNodeExt(node, nullptr); }
 
 int tlList_freeNodeExt(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 {
@@ -275,8 +252,7 @@ TLLIB_LINKEDLISTNODE* tlList_getLastChildNode(TLLIB_LINKEDLISTNODE* node)
 
 // ---- changing --------------------------------------------------------------
 
-int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int count,
-                                  const void* data)
+int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int count, const void* data)
 {
     if (!list || count < 1)
         return TLLIB_ERROR;
@@ -284,8 +260,7 @@ int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int 
     if (!anchor)
         anchor = tlList_getLastSiblingNode(list);
     const TLLIB_LINKEDLISTNODE* model = anchor;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         TLLIB_LINKEDLISTNODE* node = newNode(model, data);
         if (!node)
             return TLLIB_ERROR;
@@ -295,8 +270,7 @@ int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int 
     return 0;
 }
 
-TLLIB_LINKEDLISTNODE* tlList_insertChildNode(TLLIB_LINKEDLISTNODE* head,
-                                             TLLIB_LINKEDLISTNODE* parent, bool asLast,
+TLLIB_LINKEDLISTNODE* tlList_insertChildNode(TLLIB_LINKEDLISTNODE* head, TLLIB_LINKEDLISTNODE* parent, bool asLast,
                                              const void* data)
 {
     if (!head || !parent || !(head->flags & TLLIB_LIST_FLAG_CHILDREN))
@@ -305,12 +279,9 @@ TLLIB_LINKEDLISTNODE* tlList_insertChildNode(TLLIB_LINKEDLISTNODE* head,
     if (!node)
         return nullptr;
     node->parent = parent;
-    if (asLast && parent->firstChild)
-    {
+    if (asLast && parent->firstChild) {
         linkAfter(tlList_getLastSiblingNode(parent->firstChild), node);
-    }
-    else
-    {
+    } else {
         node->next = parent->firstChild;
         if (parent->firstChild)
             parent->firstChild->previous = node;
@@ -324,13 +295,11 @@ int tlList_setMemberByIndex(TLLIB_LINKEDLISTNODE* list, int position, const void
     TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(list, position);
     if (!node)
         return TLLIB_ERROR;
-    if (node->member)
-    {
+    if (node->member) {
         dlmSystem_mdlFree(node->member);
         node->member = nullptr;
     }
-    if (data && node->memberSize > 0)
-    {
+    if (data && node->memberSize > 0) {
         node->member = dlmSystem_mdlCalloc(1, node->memberSize);
         if (node->member)
             std::memcpy(node->member, data, node->memberSize);
@@ -342,8 +311,7 @@ int tlList_deleteNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
 {
     if (!node || isHead(node))
         return TLLIB_ERROR;
-    if (node->firstChild)
-    {
+    if (node->firstChild) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"TLLIB ERROR:\nCan't delete parent nodes", MSGBOX_ICON_Critical);
         return TLLIB_ERROR;
     }
@@ -352,16 +320,14 @@ int tlList_deleteNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc)
     return 0;
 }
 
-int tlList_deleteMemberByIndexExt(TLLIB_LINKEDLISTNODE* list, int count, int position,
-                                  TLLIST_FreeFunc freeFunc)
+int tlList_deleteMemberByIndexExt(TLLIB_LINKEDLISTNODE* list, int count, int position, TLLIST_FreeFunc freeFunc)
 {
     if (!list || position < 1 || (count < 1 && count != -1))
         return TLLIB_ERROR;
     if (count == -1)
         count = tlList_getSize(list);
     int deleted = 0;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(list, position);
         if (!node)
             break;
@@ -412,8 +378,7 @@ int tlList_swapMembersByNode(TLLIB_LINKEDLISTNODE* node, TLLIB_LINKEDLISTNODE* s
     TLLIB_LINKEDLISTNODE* after = second->next;
     if (before)
         before->next = second;
-    else
-    {
+    else {
         // node was the first of a child chain: second takes that place.
         TLLIB_LINKEDLISTNODE* parent = node->parent;
         if (parent)
@@ -431,14 +396,12 @@ int tlList_swapMembersByNode(TLLIB_LINKEDLISTNODE* node, TLLIB_LINKEDLISTNODE* s
 
 int tlList_swapMembersByIndex(TLLIB_LINKEDLISTNODE* list, int position, int secondPosition)
 {
-    return tlList_swapMembersByNode(tlList_getNodeByIndex(list, position),
-                                    tlList_getNodeByIndex(list, secondPosition));
+    return tlList_swapMembersByNode(tlList_getNodeByIndex(list, position), tlList_getNodeByIndex(list, secondPosition));
 }
 
 // ---- walking and searching -------------------------------------------------
 
-TLLIB_LINKEDLISTNODE* tlList_processMembers(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func,
-                                            void* userData)
+TLLIB_LINKEDLISTNODE* tlList_processMembers(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func, void* userData)
 {
     if (!func)
         return nullptr;
@@ -446,8 +409,7 @@ TLLIB_LINKEDLISTNODE* tlList_processMembers(TLLIB_LINKEDLISTNODE* start, TLLIST_
     return walk(start, call);
 }
 
-TLLIB_LINKEDLISTNODE* tlList_processMembersV(TLLIST_ProcessFuncV func, TLLIB_LINKEDLISTNODE* start,
-                                             ...)
+TLLIB_LINKEDLISTNODE* tlList_processMembersV(TLLIST_ProcessFuncV func, TLLIB_LINKEDLISTNODE* start, ...)
 {
     va_list args;
     va_start(args, start);
@@ -456,8 +418,7 @@ TLLIB_LINKEDLISTNODE* tlList_processMembersV(TLLIST_ProcessFuncV func, TLLIB_LIN
     return found;
 }
 
-TLLIB_LINKEDLISTNODE* tlList_processMembersVAList(TLLIST_ProcessFuncV func,
-                                                  TLLIB_LINKEDLISTNODE* start, va_list args)
+TLLIB_LINKEDLISTNODE* tlList_processMembersVAList(TLLIST_ProcessFuncV func, TLLIB_LINKEDLISTNODE* start, va_list args)
 {
     if (!func || !start)
         return nullptr;
@@ -472,8 +433,7 @@ TLLIB_LINKEDLISTNODE* tlList_processMembersVAList(TLLIST_ProcessFuncV func,
     return walk(start, call);
 }
 
-TLLIB_LINKEDLISTNODE* tlList_search(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func,
-                                    void* userData)
+TLLIB_LINKEDLISTNODE* tlList_search(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func, void* userData)
 {
     if (!start || !func)
         return nullptr;
@@ -491,8 +451,7 @@ int tlList_sort(TLLIB_LINKEDLISTNODE* list, TLLIST_CompareFunc compare, void* us
     return tlList_sortExt(list, compare, userData, 4);
 }
 
-int tlList_sortExt(TLLIB_LINKEDLISTNODE* list, TLLIST_CompareFunc compare, void* userData,
-                   int mode)
+int tlList_sortExt(TLLIB_LINKEDLISTNODE* list, TLLIST_CompareFunc compare, void* userData, int mode)
 {
     if (!list)
         return 0;

@@ -38,8 +38,8 @@ typedef int (*TLLIST_ProcessFunc)(void* member, void* userData);
 typedef int (*TLLIST_ProcessFuncV)(void* member, va_list args);
 // Sort comparison: sets *swap when the second node's member belongs before
 // the first's; a non-zero result ends the sort and is returned.
-typedef int (*TLLIST_CompareFunc)(bool* swap, TLLIB_LINKEDLISTNODE* first,
-                                  TLLIB_LINKEDLISTNODE* second, void* userData);
+typedef int (*TLLIST_CompareFunc)(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKEDLISTNODE* second,
+                                  void* userData);
 
 // ---- creating and destroying ----------------------------------------------
 // New head (flags plus TLLIB_LIST_FLAG_HEAD) followed by initialCount nodes
@@ -67,13 +67,11 @@ TLLIB_LINKEDLISTNODE* tlList_getLastChildNode(TLLIB_LINKEDLISTNODE* node);
 // after the node at position; a position without node (beyond the tree or
 // negative, e.g. -1) appends to the top-level chain. 0, or 0x8000 for a null
 // list, a count below 1 or when memory runs out (nodes made so far stay).
-int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int count,
-                                  const void* data);
+int tlList_insertAfterMemberIndex(TLLIB_LINKEDLISTNODE* list, int position, int count, const void* data);
 // New child of parent: after its last child when asLast is set, else its
 // first child. Null for a null head or parent, a head that does not allow
 // children, or when memory runs out.
-TLLIB_LINKEDLISTNODE* tlList_insertChildNode(TLLIB_LINKEDLISTNODE* head,
-                                             TLLIB_LINKEDLISTNODE* parent, bool asLast,
+TLLIB_LINKEDLISTNODE* tlList_insertChildNode(TLLIB_LINKEDLISTNODE* head, TLLIB_LINKEDLISTNODE* parent, bool asLast,
                                              const void* data);
 // Replaces the member copy of the node at position (no member for null
 // data): 0; 0x8000 when there is no such node.
@@ -85,8 +83,7 @@ int tlList_deleteNode(TLLIB_LINKEDLISTNODE* node, TLLIST_FreeFunc freeFunc);
 // count -1 deletes every member from the position on. 0 when at least one
 // was deleted and none refused; 0x8000 for a null list, a bad count or
 // position, nothing deleted, or a refused delete (which stops the loop).
-int tlList_deleteMemberByIndexExt(TLLIB_LINKEDLISTNODE* list, int count, int position,
-                                  TLLIST_FreeFunc freeFunc);
+int tlList_deleteMemberByIndexExt(TLLIB_LINKEDLISTNODE* list, int count, int position, TLLIST_FreeFunc freeFunc);
 int tlList_deleteMemberByIndex(TLLIB_LINKEDLISTNODE* list, int count, int position);
 // Deletes every member of the tree (children included), without callback: 0.
 int tlList_deleteAllMembers(TLLIB_LINKEDLISTNODE* list);
@@ -103,20 +100,15 @@ int tlList_swapMembersByIndex(TLLIB_LINKEDLISTNODE* list, int position, int seco
 // ---- walking and searching -------------------------------------------------
 // Depth-first walk from start over its chain (children before the next
 // sibling); returns the first node for which the callback is non-zero.
-TLLIB_LINKEDLISTNODE* tlList_processMembers(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func,
-                                            void* userData);
+TLLIB_LINKEDLISTNODE* tlList_processMembers(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func, void* userData);
 // The same, every call getting the same argument block.
-TLLIB_LINKEDLISTNODE* tlList_processMembersV(TLLIST_ProcessFuncV func, TLLIB_LINKEDLISTNODE* start,
-                                             ...);
-TLLIB_LINKEDLISTNODE* tlList_processMembersVAList(TLLIST_ProcessFuncV func,
-                                                  TLLIB_LINKEDLISTNODE* start, va_list args);
-TLLIB_LINKEDLISTNODE* tlList_search(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func,
-                                    void* userData);
+TLLIB_LINKEDLISTNODE* tlList_processMembersV(TLLIST_ProcessFuncV func, TLLIB_LINKEDLISTNODE* start, ...);
+TLLIB_LINKEDLISTNODE* tlList_processMembersVAList(TLLIST_ProcessFuncV func, TLLIB_LINKEDLISTNODE* start, va_list args);
+TLLIB_LINKEDLISTNODE* tlList_search(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func, void* userData);
 // The member of the node tlList_search finds, or null.
 void* tlList_searchForData(TLLIB_LINKEDLISTNODE* start, TLLIST_ProcessFunc func, void* userData);
 // Exchange sort of the chain from list (normally the head); mode 4 sorts
 // every child chain as well, other modes leave child chains as they are.
 // 0, or the first non-zero callback result, or 0x8000 for a refused exchange.
 int tlList_sort(TLLIB_LINKEDLISTNODE* list, TLLIST_CompareFunc compare, void* userData);
-int tlList_sortExt(TLLIB_LINKEDLISTNODE* list, TLLIST_CompareFunc compare, void* userData,
-                   int mode);
+int tlList_sortExt(TLLIB_LINKEDLISTNODE* list, TLLIST_CompareFunc compare, void* userData, int mode);

@@ -89,10 +89,7 @@ int trimDouble(Ch* text, int minDecimals, Ch separator)
 
 // ---- compares ----
 
-bool tlMath_compareDoubles(double a, double b, double tolerance)
-{
-    return !(std::fabs(a - b) > tolerance);
-}
+bool tlMath_compareDoubles(double a, double b, double tolerance) { return !(std::fabs(a - b) > tolerance); }
 
 bool tlMath_compareDoublesAsMaster(double a, double b, double tolerancePercent, TChar* diffText)
 {
@@ -127,8 +124,8 @@ bool tlMath_compareDoublesAsMaster(double a, double b, double tolerancePercent, 
     return false;
 }
 
-bool tlMath_compareDoublesWithinUOR(double a, double b, DgnModelRefP model, double toleranceUors,
-                                    TChar* diffText, bool valuesInUors)
+bool tlMath_compareDoublesWithinUOR(double a, double b, DgnModelRefP model, double toleranceUors, TChar* diffText,
+                                    bool valuesInUors)
 {
     // UORs per master unit of the model; the compare works in UORs.
     double perMaster = tlDgnFile_getUnitsByModel(model);
@@ -261,12 +258,8 @@ int tlMath_setBitMask(UInt32 bit, byte* mask, UInt32 maskLength, int operation)
     const UInt32 byteIndex = bit / 8;
     const byte bitValue = static_cast<byte>(1u << (bit % 8));
     switch (operation) {
-    case TLMATH_BITMASK_SetAll:
-        std::memset(mask, 0xFF, maskLength);
-        return TLLIB_SUCCESS;
-    case TLMATH_BITMASK_ClearAll:
-        std::memset(mask, 0, maskLength);
-        return TLLIB_SUCCESS;
+    case TLMATH_BITMASK_SetAll: std::memset(mask, 0xFF, maskLength); return TLLIB_SUCCESS;
+    case TLMATH_BITMASK_ClearAll: std::memset(mask, 0, maskLength); return TLLIB_SUCCESS;
     case TLMATH_BITMASK_Set:
     case TLMATH_BITMASK_Clear:
     case TLMATH_BITMASK_Toggle:
@@ -279,8 +272,7 @@ int tlMath_setBitMask(UInt32 bit, byte* mask, UInt32 maskLength, int operation)
         else
             mask[byteIndex] ^= bitValue;
         return TLLIB_SUCCESS;
-    case TLMATH_BITMASK_Test:
-        return inside && (mask[byteIndex] & bitValue) ? TLLIB_SUCCESS : TLLIB_ERROR;
+    case TLMATH_BITMASK_Test: return inside && (mask[byteIndex] & bitValue) ? TLLIB_SUCCESS : TLLIB_ERROR;
     case TLMATH_BITMASK_Invert:
         for (UInt32 i = 0; i < maskLength; ++i)
             mask[i] = static_cast<byte>(~mask[i]);
@@ -304,8 +296,7 @@ int tlMath_setBitMask(UInt32 bit, byte* mask, UInt32 maskLength, int operation)
                     if (mask[i] & (1u << b))
                         return static_cast<int>(i * 8 + b);
         return -1;
-    default:
-        return inside ? TLLIB_SUCCESS : TLLIB_ERROR;
+    default: return inside ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
 }
 
@@ -690,8 +681,7 @@ void logFlags(FILE* log, TLLIB_CHECKSUMFLAGS f)
     logLine(log,
             u"                biClearCustomLineStyleName = %d, biClearSolidHole = %d, biDimHdrOnly = %d, "
             u"biClearHighColour = %d, biMatchRGBColour = %d\n",
-            f.biClearCustomLineStyleName, f.biClearSolidHole, f.biDimHdrOnly, f.biClearHighColour,
-            f.biMatchRGBColour);
+            f.biClearCustomLineStyleName, f.biClearSolidHole, f.biDimHdrOnly, f.biClearHighColour, f.biMatchRGBColour);
     logLine(log,
             u"                biClearEDFColour = %d, biClearModTimeOnAllDepLinks = %d, biClearItemTypeText = %d, "
             u"biUnused = %d\n",
@@ -701,7 +691,8 @@ void logFlags(FILE* log, TLLIB_CHECKSUMFLAGS f)
 void logChecksum(FILE* log, int mode, const UInt32* checksum, bool initial)
 {
     if (mode == TLMATH_CHECKSUM_SHA1) {
-        logLine(log, initial ? u"Initial checksum %04x %04x %04x %04x %04x. " : u"Final checksum %04x %04x %04x %04x %04x",
+        logLine(log,
+                initial ? u"Initial checksum %04x %04x %04x %04x %04x. " : u"Final checksum %04x %04x %04x %04x %04x",
                 checksum[0], checksum[1], checksum[2], checksum[3], checksum[4]);
     } else {
         logLine(log, initial ? u"Initial checksum %08X. " : u"Final checksum %08X", checksum[0]);
@@ -920,22 +911,21 @@ struct ElementDigest
     const TLLIB_CHECKSUMFLAGS f;
     DgnModelRef* model;
     int type;
-    int fullSize;              // bytes of the element, at most MAX_ELEMENT_SIZE
+    int fullSize;  // bytes of the element, at most MAX_ELEMENT_SIZE
     std::vector<byte> bytes;
     byte* b;
     MSElement* copy;
     bool graphic, is3D;
-    int fixedSize = 0;         // the type's memory size
-    int length = 0;            // bytes hashed
-    std::u16string extra;      // hashed after the copy on the geometry-free path
+    int fixedSize = 0;     // the type's memory size
+    int length = 0;        // bytes hashed
+    std::u16string extra;  // hashed after the copy on the geometry-free path
     bool colorCleared = false;
     byte rgb[3] = {};
 
     ElementDigest(const MSElement* el, const TLLIB_CHECKSUMOPTIONS& o, DgnModelRef* m)
         : element(el), options(o), f(o.flags), model(m), type(mdlElement_getType(el)),
           fullSize(std::min(mdlElement_size(el), MAX_ELEMENT_SIZE)),
-          bytes(static_cast<size_t>(MAX_ELEMENT_SIZE) + 512, 0), b(bytes.data()),
-          copy(reinterpret_cast<MSElement*>(b))
+          bytes(static_cast<size_t>(MAX_ELEMENT_SIZE) + 512, 0), b(bytes.data()), copy(reinterpret_cast<MSElement*>(b))
     {
         std::memcpy(b, el->bytes, static_cast<size_t>(fullSize));
         graphic = (rd16(b, ELMOFF_Flags) & ELMFLAG_Graphic) != 0;
@@ -1132,7 +1122,10 @@ void ellipseLength(ElementDigest& d)
     clear(d.b, ELM_OFFSET(ElmEllipse3d, primary), d.is3D ? sizeof(ElmEllipse3d) : sizeof(ElmEllipse2d));
 }
 
-void arcLength(ElementDigest& d) { clear(d.b, ELM_OFFSET(ElmArc3d, startAngle), d.is3D ? sizeof(ElmArc3d) : sizeof(ElmArc2d)); }
+void arcLength(ElementDigest& d)
+{
+    clear(d.b, ELM_OFFSET(ElmArc3d, startAngle), d.is3D ? sizeof(ElmArc3d) : sizeof(ElmArc2d));
+}
 
 // A text: its coordinates (multipliers to slant) cleared, its font as on the
 // component path; the length from its enter-data fields (with M the fixed

@@ -44,8 +44,8 @@ bool tlMath_compareDoublesAsMaster(double a, double b, double tolerancePercent, 
 // a and b in master units of the model (or UORs with valuesInUors); equal
 // when they differ by no more than toleranceUors UORs. When they differ and
 // diffText is given it receives the difference in master units or UORs.
-bool tlMath_compareDoublesWithinUOR(double a, double b, DgnModelRef* model, double toleranceUors,
-                                    TChar* diffText, bool valuesInUors);
+bool tlMath_compareDoublesWithinUOR(double a, double b, DgnModelRef* model, double toleranceUors, TChar* diffText,
+                                    bool valuesInUors);
 
 // ---- formatting ----
 // decimals >= 0: "%.*f" with that many decimals; negative: that many
@@ -118,30 +118,30 @@ struct MSElementDescr;
 // The options' flags, bit 0 the least significant.
 struct TLLIB_CHECKSUMFLAGS
 {
-    UInt32 biMatchLevel : 1;                  // 0: the level counts
-    UInt32 biMatchUnique : 1;                 // 1: id, size, modification time count
-    UInt32 biMatchModifyDate : 1;             // 2: with biMatchUnique, the time counts
-    UInt32 biMatchDependencies : 1;           // 3: dependents keep time and size
-    UInt32 biDontChecksumArchive : 1;         // 4: header flag bits 0-9 cleared
-    UInt32 biFullTextLength : 1;              // 5: texts at their full size
-    UInt32 biMatchLocked : 1;                 // 6: the locked bit counts
-    UInt32 biMatchBSplineLevel : 1;           // 7: level of type 26 counts
-    UInt32 biIgnoreTags : 1;                  // 8: tags (37) are not hashed
-    UInt32 biMatchEDFCount : 1;               // 9: enter-data field lengths count
-    UInt32 biMatchFontNum : 1;                // 10: the font number counts
-    UInt32 biMatchFontName : 1;               // 11: the font's name is added
-    UInt32 biClearSymbology : 1;              // 12: style, weight, colour cleared
-    UInt32 biClearCoords : 1;                 // 13: coordinates cleared
-    UInt32 biClearCustomLineStyle : 1;        // 14: custom styles become -1
-    UInt32 biClearCustomLineStyleName : 1;    // 15: with 14, no style name
-    UInt32 biClearSolidHole : 1;              // 16: property bit 15 cleared
-    UInt32 biDimHdrOnly : 1;                  // 17: dimensions by their headers
-    UInt32 biClearHighColour : 1;             // 18: colours above 255 cleared
-    UInt32 biMatchRGBColour : 1;              // 19: with 18, the RGB is added
-    UInt32 biClearEDFColour : 1;              // 20: colour of texts with fields cleared
-    UInt32 biClearModTimeOnAllDepLinks : 1;   // 21: dependents by the id list
-    UInt32 biClearItemTypeText : 1;           // 22: no effect here
-    UInt32 biUnused : 9;                      // 23-31
+    UInt32 biMatchLevel : 1;                 // 0: the level counts
+    UInt32 biMatchUnique : 1;                // 1: id, size, modification time count
+    UInt32 biMatchModifyDate : 1;            // 2: with biMatchUnique, the time counts
+    UInt32 biMatchDependencies : 1;          // 3: dependents keep time and size
+    UInt32 biDontChecksumArchive : 1;        // 4: header flag bits 0-9 cleared
+    UInt32 biFullTextLength : 1;             // 5: texts at their full size
+    UInt32 biMatchLocked : 1;                // 6: the locked bit counts
+    UInt32 biMatchBSplineLevel : 1;          // 7: level of type 26 counts
+    UInt32 biIgnoreTags : 1;                 // 8: tags (37) are not hashed
+    UInt32 biMatchEDFCount : 1;              // 9: enter-data field lengths count
+    UInt32 biMatchFontNum : 1;               // 10: the font number counts
+    UInt32 biMatchFontName : 1;              // 11: the font's name is added
+    UInt32 biClearSymbology : 1;             // 12: style, weight, colour cleared
+    UInt32 biClearCoords : 1;                // 13: coordinates cleared
+    UInt32 biClearCustomLineStyle : 1;       // 14: custom styles become -1
+    UInt32 biClearCustomLineStyleName : 1;   // 15: with 14, no style name
+    UInt32 biClearSolidHole : 1;             // 16: property bit 15 cleared
+    UInt32 biDimHdrOnly : 1;                 // 17: dimensions by their headers
+    UInt32 biClearHighColour : 1;            // 18: colours above 255 cleared
+    UInt32 biMatchRGBColour : 1;             // 19: with 18, the RGB is added
+    UInt32 biClearEDFColour : 1;             // 20: colour of texts with fields cleared
+    UInt32 biClearModTimeOnAllDepLinks : 1;  // 21: dependents by the id list
+    UInt32 biClearItemTypeText : 1;          // 22: no effect here
+    UInt32 biUnused : 9;                     // 23-31
 };
 static_assert(sizeof(TLLIB_CHECKSUMFLAGS) == 4, "the checksum flags are one 32-bit word");
 

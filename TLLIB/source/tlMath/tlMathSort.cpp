@@ -9,12 +9,30 @@ int tlMathSort_bubbleSortDPoint3d(DPoint3d* points, int count, UInt32 order)
     double DPoint3d::*key;
     bool descending;
     switch (order) {
-    case TLMATHSORT_XAscending: key = &DPoint3d::x; descending = false; break;
-    case TLMATHSORT_XDescending: key = &DPoint3d::x; descending = true; break;
-    case TLMATHSORT_YAscending: key = &DPoint3d::y; descending = false; break;
-    case TLMATHSORT_YDescending: key = &DPoint3d::y; descending = true; break;
-    case TLMATHSORT_ZAscending: key = &DPoint3d::z; descending = false; break;
-    case TLMATHSORT_ZDescending: key = &DPoint3d::z; descending = true; break;
+    case TLMATHSORT_XAscending:
+        key = &DPoint3d::x;
+        descending = false;
+        break;
+    case TLMATHSORT_XDescending:
+        key = &DPoint3d::x;
+        descending = true;
+        break;
+    case TLMATHSORT_YAscending:
+        key = &DPoint3d::y;
+        descending = false;
+        break;
+    case TLMATHSORT_YDescending:
+        key = &DPoint3d::y;
+        descending = true;
+        break;
+    case TLMATHSORT_ZAscending:
+        key = &DPoint3d::z;
+        descending = false;
+        break;
+    case TLMATHSORT_ZDescending:
+        key = &DPoint3d::z;
+        descending = true;
+        break;
     default: return TLLIB_SUCCESS;
     }
     if (!points || count < 2)

@@ -79,7 +79,7 @@ char* tlMisc_getAsciiTimeA()
     static char buffer[32];
     TChar wide[26];
     currentTimeText(wide);
-    tlConv_toNarrowN(buffer, sizeof buffer, wide);   // the time's 24 ASCII characters fit
+    tlConv_toNarrowN(buffer, sizeof buffer, wide);  // the time's 24 ASCII characters fit
     return buffer;
 }
 
@@ -106,7 +106,9 @@ int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* va
     case VALUEFMT_Int32: tlTChar_snprintf(out, limit, u"%ld", static_cast<long>(v.sLongFormat)); break;
     case VALUEFMT_Double:
     case VALUEFMT_Double8: tlTChar_snprintf(out, limit, u"%lf", v.doubleFormat); break;
-    case VALUEFMT_Char: tlTChar_snprintf(out, limit, u"%c", static_cast<int>(static_cast<unsigned char>(v.charFormat))); break;
+    case VALUEFMT_Char:
+        tlTChar_snprintf(out, limit, u"%c", static_cast<int>(static_cast<unsigned char>(v.charFormat)));
+        break;
     case VALUEFMT_UInt16: tlTChar_snprintf(out, limit, u"%hu", static_cast<unsigned>(v.uShortFormat)); break;
     case VALUEFMT_UInt32: tlTChar_snprintf(out, limit, u"%lu", static_cast<unsigned long>(v.uLongFormat)); break;
     case VALUEFMT_Int64: tlTChar_snprintf(out, limit, u"%lld", static_cast<long long>(v.int64Format)); break;
@@ -125,6 +127,7 @@ int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* va
 #include <vector>
 
 #include "dlmSystem.h"
+#include "mdlFile.h"
 #include "mdlInput.h"
 #include "mdlSystem.h"
 #include "mdlSystemRun.h"
@@ -134,7 +137,6 @@ int tlMisc_getStringFromValueDescr(TChar* out, size_t size, const ValueDescr* va
 #include "msTcb.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
-#include "mdlFile.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 
@@ -233,7 +235,8 @@ bool nextCommandToken(const TChar* line, CommandToken& token, int limit = 0)
         return false;
     size_t n = tlTChar_strlen(line);
     std::u16string out((limit > 0 ? static_cast<size_t>(limit) : n) + 1, u'\0');
-    int consumed = tlStringToken_getTTokenExtN(out.data(), line, u" \t", u" \t", nullptr, u" \t", nullptr, u"\"", limit);
+    int consumed =
+        tlStringToken_getTTokenExtN(out.data(), line, u" \t", u" \t", nullptr, u" \t", nullptr, u"\"", limit);
     if (consumed <= 0)
         return false;
     token.text = out.c_str();
@@ -260,8 +263,7 @@ void* tlMisc_callocBuffer(size_t wanted, size_t* obtained)
 
 void* tlMisc_reallocBuffer(void* block, size_t wanted, size_t* obtained)
 {
-    return shrinkingAllocation(wanted, obtained,
-                               [block](size_t size) { return dlmSystem_mdlRealloc(block, size); });
+    return shrinkingAllocation(wanted, obtained, [block](size_t size) { return dlmSystem_mdlRealloc(block, size); });
 }
 
 int tlMisc_freeBuffer(void** block)
@@ -475,10 +477,7 @@ int tlMisc_waitForEOQ()
     return TLLIB_SUCCESS;
 }
 
-int tlMisc_waitForResume(const TChar* text, bool flag)
-{
-    return TLLIB_SUCCESS;
-}
+int tlMisc_waitForResume(const TChar* text, bool flag) { return TLLIB_SUCCESS; }
 
 // ---- external programs ----
 
@@ -505,8 +504,7 @@ bool isFolder(const TChar* path)
 
 }  // namespace
 
-int tlMisc_startExternalApplication(const TChar* command, const TChar* arguments, bool wait, bool useKeyin,
-                                    bool shell)
+int tlMisc_startExternalApplication(const TChar* command, const TChar* arguments, bool wait, bool useKeyin, bool shell)
 {
     if (!command)
         return TLLIB_ERROR;
@@ -534,7 +532,7 @@ int tlMisc_startExternalApplication(const TChar* command, const TChar* arguments
     int exitCode = 0;
     UInt32 attributes = 0;
     if (!msProcess_isProgram(args[0].c_str()) && mdlFile_getAttributes(&attributes, args[0].c_str()) == SUCCESS)
-        return msProcess_openDocument(args[0].c_str(), wait, &exitCode);   // a document or folder
+        return msProcess_openDocument(args[0].c_str(), wait, &exitCode);  // a document or folder
     return msProcess_start(args, wait, &exitCode);
 }
 

@@ -118,8 +118,7 @@ int tlMisc_waitForResume(const TChar* text, bool flag);
 // opens with the configured opener, msProcess_openDocument): 0 when started,
 // else the system's error number (ENOENT: no such program); 0x8000 for a
 // null command or nothing to start. The last flag has no effect.
-int tlMisc_startExternalApplication(const TChar* command, const TChar* arguments, bool wait, bool useKeyin,
-                                    bool shell);
+int tlMisc_startExternalApplication(const TChar* command, const TChar* arguments, bool wait, bool useKeyin, bool shell);
 // tlMisc_startExternalApplication of the program and the arguments.
 int tlMisc_runExecutable(const TChar* program, const TChar* arguments, bool wait);
 // Expands the configuration macros of the command line, finds its first

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "tlConv.h"
 #include "ActiveParams.h"
 #include "mdlModelRef.h"
 #include "mdlParams.h"
 #include "mdlParamsActive.h"
 #include "msModel.h"
+#include "tlConv.h"
 #include "tlMSWChar.h"
 #include "tlString.h"
 

@@ -2,14 +2,14 @@
 // back into elements. The list owns its arrays (host allocator);
 // tlPath_cleanUpPathList frees them.
 #pragma once
-#include "tlTypes.h"
 #include "msElement.h"
+#include "tlTypes.h"
 
 // One path: its points.
 struct TLPATH_PATH
 {
-    Int32 count;         // number of points
-    DPoint3d* points;    // heap array of count points
+    Int32 count;       // number of points
+    DPoint3d* points;  // heap array of count points
 };
 
 struct TLPATH_LIST

@@ -10,12 +10,12 @@
 // fixed-size field where the cut is intended says so where it ignores the
 // result.
 #pragma once
+#include "kvConv.h"
+#include "tlTypes.h"
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include "kvConv.h"
-#include "tlTypes.h"
 
 // ---- whole text ----------------------------------------------------------------
 std::string tlConv_toUTF8(std::u16string_view text);

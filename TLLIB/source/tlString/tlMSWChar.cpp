@@ -56,7 +56,7 @@ int compare(const char* narrow, const MSWChar* wide, bool ignoreCase)
     return compareN(narrow, wide, a, ignoreCase);
 }
 
-} // namespace
+}  // namespace
 
 int tlMSWChar_fromMonoN(MSWChar* output, const char* input, int capacity)
 {

@@ -2,8 +2,8 @@
 // the locale's code page: conversions, duplicates, compares of a narrow with
 // a wide text, UTF-8 output and bounded printf.
 #pragma once
-#include <cstddef>
 #include "tlTypes.h"
+#include <cstddef>
 
 // Host conversions with capacity C. The output is emptied first (when
 // given); 0 for a null output, a null input or C = 0; otherwise the host's

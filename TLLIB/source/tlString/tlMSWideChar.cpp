@@ -20,7 +20,7 @@ size_t copyCapped(WChar* output, const WChar* input, size_t capacity)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 int tlMSWideChar_toMSWChar(MSWChar* output, const MSWideChar* input, size_t capacity)
 {

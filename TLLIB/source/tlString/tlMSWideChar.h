@@ -1,8 +1,8 @@
 // tlMSWideChar: copies between wide text and host wide text (the same UTF-16
 // type here) and UTF-8 in and out.
 #pragma once
-#include <cstddef>
 #include "tlTypes.h"
+#include <cstddef>
 
 // Copy with capacity C, skipping a leading byte-order mark (U+FEFF):
 // n = min(remaining length, C - 1) units and the terminator; returns n; 0 for

@@ -9,12 +9,12 @@
 #include <cwctype>
 #include <string>
 
-#include "tlConv.h"
 #include "dlmSystem.h"
 #include "hostStrings.h"
 #include "mdlCnv.h"
 #include "mdlString.h"
 #include "msModel.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlMisc.h"
@@ -43,7 +43,7 @@ int copyNT(C* out, const C* in, int n)
     return i;
 }
 
-} // namespace
+}  // namespace
 
 // ---- bounded copies and duplicates -------------------------------------
 
@@ -210,12 +210,11 @@ int replaceCharsT(C* out, const C* in, const C* set, const C* replacement, bool 
     return TLLIB_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 int tlString_replaceChars(TChar* out, const TChar* in, const TChar* set, const TChar* replacement, bool control)
 {
-    return replaceCharsT(out, in, set, replacement, control,
-                         [](TChar c) { return c < 32 || c == 127 || c == 255; });
+    return replaceCharsT(out, in, set, replacement, control, [](TChar c) { return c < 32 || c == 127 || c == 255; });
 }
 
 int tlString_replaceCharsA(char* out, const char* in, const char* set, const char* replacement, bool control)
@@ -294,7 +293,7 @@ int stripOuterQuotesT(C* text)
     return TLLIB_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 int tlString_stripOuterQuotes(TChar* text) { return stripOuterQuotesT(text); }
 
@@ -400,7 +399,7 @@ int replaceStringT(C* out, const C* in, const C* find, const C* replace, int n, 
     return replaced ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-} // namespace
+}  // namespace
 
 int tlString_replaceString(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
                            bool caseSensitive)
@@ -408,8 +407,7 @@ int tlString_replaceString(TChar* out, const TChar* in, const TChar* find, const
     return replaceStringT(out, in, find, replace, n, caseSensitive);
 }
 
-int tlString_replaceStringA(char* out, const char* in, const char* find, const char* replace, int n,
-                            bool caseSensitive)
+int tlString_replaceStringA(char* out, const char* in, const char* find, const char* replace, int n, bool caseSensitive)
 {
     return replaceStringT(out, in, find, replace, n, caseSensitive);
 }
@@ -475,11 +473,20 @@ bool mailtoPlain(TChar c)
     if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
         return true;
     switch (c) {
-    case u'-': case u'.': case u'_': case u'~': case u'!': case u'$': case u'(': case u')':
-    case u'*': case u',': case u';': case u':': case u'@':
-        return true;
-    default:
-        return false;
+    case u'-':
+    case u'.':
+    case u'_':
+    case u'~':
+    case u'!':
+    case u'$':
+    case u'(':
+    case u')':
+    case u'*':
+    case u',':
+    case u';':
+    case u':':
+    case u'@': return true;
+    default: return false;
     }
 }
 
@@ -525,7 +532,7 @@ std::u16string mailtoPart(const TChar* text)
     return mailtoEncode(text, len);
 }
 
-} // namespace
+}  // namespace
 
 int tlString_escapeHtml(TChar* text)
 {
@@ -625,7 +632,7 @@ void setBits(byte* mask, int maskSize, int lowest, long long low, long long high
         mask[bit / 8] |= static_cast<byte>(1u << (bit % 8));
 }
 
-} // namespace
+}  // namespace
 
 int tlString_buildBitMaskFromString(byte* mask, const TChar* text, int maskSize, int lowest)
 {
@@ -789,7 +796,7 @@ void tlString_formatNumberWithSeparator(TChar* text, TChar separator, int decima
     TChar work[256];
     int len = tlTChar_snprintf(work, 255, u"%.*lf", decimals, tlTChar_atof(text));
     if (len <= 0 || len > 255)
-        return; // a number of more than 255 characters is left as it was
+        return;  // a number of more than 255 characters is left as it was
     // Integer part (the sign kept apart: only digits are grouped) and the
     // fraction set aside.
     const TChar* digits = work[0] == u'-' ? work + 1 : work;

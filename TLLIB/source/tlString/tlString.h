@@ -9,8 +9,8 @@
 // Results are 0 (TLLIB_SUCCESS) or 0x8000 (TLLIB_ERROR) unless a count or a
 // pointer is returned.
 #pragma once
-#include <cstdarg>
 #include "tlTypes.h"
+#include <cstdarg>
 
 // ---- bounded copies and duplicates -------------------------------------
 // Copies at most n units of in to out, terminates at the count copied and
@@ -42,12 +42,16 @@ TChar* tlString_findChars(const TChar* text, const TChar* set, bool caseSensitiv
 int tlString_replaceChars(TChar* out, const TChar* in, const TChar* set, const TChar* replacement, bool control);
 int tlString_replaceCharsA(char* out, const char* in, const char* set, const char* replacement, bool control);
 // Every occurrence of find, left to right, not rescanned; out takes limit n.
-int tlString_replaceString(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n, bool caseSensitive);
-int tlString_replaceStringA(char* out, const char* in, const char* find, const char* replace, int n, bool caseSensitive);
+int tlString_replaceString(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
+                           bool caseSensitive);
+int tlString_replaceStringA(char* out, const char* in, const char* find, const char* replace, int n,
+                            bool caseSensitive);
 // The first occurrence only, when the result is shorter than n.
-int tlString_replaceStringOnce(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n, bool caseSensitive);
+int tlString_replaceStringOnce(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
+                               bool caseSensitive);
 // Replaces until no occurrence is left; refuses a replacement containing find.
-int tlString_replaceIterative(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n, bool caseSensitive);
+int tlString_replaceIterative(TChar* out, const TChar* in, const TChar* find, const TChar* replace, int n,
+                              bool caseSensitive);
 
 // ---- escaping and quotes -----------------------------------------------
 // "%" -> "%%", "&" -> "^&". The buffer must hold the result.

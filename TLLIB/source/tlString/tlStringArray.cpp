@@ -16,10 +16,9 @@ int tlStringArray_addString(const TChar* text, TChar*** array, int* count)
     TChar* copy = dlmSystem_wcsdup(text);
     if (!copy)
         return TLLIB_ERROR;
-    TChar** grown = static_cast<TChar**>(
-        dlmSystem_mdlRealloc(*array, (static_cast<size_t>(*count) + 1) * sizeof(TChar*)));
-    if (!grown)
-    {
+    TChar** grown =
+        static_cast<TChar**>(dlmSystem_mdlRealloc(*array, (static_cast<size_t>(*count) + 1) * sizeof(TChar*)));
+    if (!grown) {
         dlmSystem_mdlFree(copy);
         return TLLIB_ERROR;
     }
@@ -53,13 +52,11 @@ bool tlStringArray_findString(int* index, const TChar* text, TChar* const* array
 {
     if (!text || !array || count <= 0)
         return false;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (!array[i])
             continue;
         int compare = caseSensitive ? tlTChar_strcmp(text, array[i]) : tlTChar_strcmpi(text, array[i]);
-        if (compare == 0)
-        {
+        if (compare == 0) {
             if (index)
                 *index = i;
             return true;
@@ -73,8 +70,7 @@ int tlStringArray_format(TChar** string, TChar* const* array, int count, const T
     if (!string || !array || count <= 0)
         return 0;
     int appended = 0;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (tlStringDynamic_add(string, array[i]) != TLLIB_SUCCESS)
             continue;
         ++appended;
@@ -98,22 +94,19 @@ int tlStringArray_filter(TChar** array, int* count, TLSTRINGARRAY_FilterCallback
     va_list args;
     va_start(args, callback);
     int released = 0;
-    for (int i = 0; i < *count; ++i)
-    {
+    for (int i = 0; i < *count; ++i) {
         va_list entryArgs;
         va_copy(entryArgs, args);
         bool keep = callback(array[i], i, entryArgs);
         va_end(entryArgs);
-        if (!keep)
-        {
+        if (!keep) {
             tlStringDynamic_free(&array[i]);
             array[i] = nullptr;
             ++released;
         }
     }
     va_end(args);
-    if (released > 0)
-    {
+    if (released > 0) {
         int kept = 0;
         for (int i = 0; i < *count; ++i)
             if (array[i])
@@ -135,26 +128,23 @@ TChar** tlStringArray_fromStringAsList(const TChar* list, int* count, const TCha
     TChar member[1024 + 2];
     const size_t length = std::char_traits<TChar>::length(list);
     size_t position = 0;
-    while (position < length)
-    {
+    while (position < length) {
         TChar* token = member + 1;
-        int consumed = tlStringToken_getTTokenExtN(token, list + position, skip, trim, nullptr, separators,
-                                                   nullptr, quotes, 1023);
+        int consumed =
+            tlStringToken_getTTokenExtN(token, list + position, skip, trim, nullptr, separators, nullptr, quotes, 1023);
         if (consumed <= 0)
             break;
         position += static_cast<size_t>(consumed);
         if (!token[0])
             continue;
-        if (wrap)
-        {
+        if (wrap) {
             size_t tokenLength = std::char_traits<TChar>::length(token);
             member[0] = u'"';
             token[tokenLength] = u'"';
             token[tokenLength + 1] = 0;
             token = member;
         }
-        if (tlStringArray_addString(token, &array, count) != TLLIB_SUCCESS)
-        {
+        if (tlStringArray_addString(token, &array, count) != TLLIB_SUCCESS) {
             tlStringArray_free(&array, *count);
             *count = 0;
             return nullptr;
@@ -163,8 +153,8 @@ TChar** tlStringArray_fromStringAsList(const TChar* list, int* count, const TCha
     return array;
 }
 
-int tlStringArray_matchWithWildcards(bool* matched, int* index, const TChar* text, TChar* const* patterns,
-                                     int count, TLSTRING_WILDCARD_Level level, bool caseSensitive)
+int tlStringArray_matchWithWildcards(bool* matched, int* index, const TChar* text, TChar* const* patterns, int count,
+                                     TLSTRING_WILDCARD_Level level, bool caseSensitive)
 {
     if (!matched || !patterns || !text || count <= 0)
         return TLLIB_ERROR;
@@ -172,11 +162,9 @@ int tlStringArray_matchWithWildcards(bool* matched, int* index, const TChar* tex
     if (index)
         *index = -1;
     int status = TLLIB_SUCCESS;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         status = tlStringMatch_withWildcards(matched, patterns[i], text, level, caseSensitive);
-        if (status != TLLIB_SUCCESS || *matched)
-        {
+        if (status != TLLIB_SUCCESS || *matched) {
             if (index)
                 *index = i;
             break;

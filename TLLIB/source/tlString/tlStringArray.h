@@ -54,8 +54,8 @@ TChar** tlStringArray_fromStringAsList(const TChar* list, int* count, const TCha
 // index, -1 when no pattern stopped the walk. Returns the last test's status
 // (0, or the matcher's error for an invalid expression); matched tells the
 // outcome. 0x8000 for a null matched, array or text or count <= 0.
-int tlStringArray_matchWithWildcards(bool* matched, int* index, const TChar* text, TChar* const* patterns,
-                                     int count, TLSTRING_WILDCARD_Level level, bool caseSensitive);
+int tlStringArray_matchWithWildcards(bool* matched, int* index, const TChar* text, TChar* const* patterns, int count,
+                                     TLSTRING_WILDCARD_Level level, bool caseSensitive);
 
 // Filter callback for tlStringArray_filter: keeps the entries that match one
 // of the patterns. Further arguments: TChar** patterns, int count,

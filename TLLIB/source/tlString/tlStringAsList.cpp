@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "dlmSystem.h"
-#include "tlConv.h"
 #include "mdlString.h"
 #include "msModel.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlString.h"
@@ -27,8 +27,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 using tlStringInternal::WorkBuffer;
 // The wide and narrow forms share their walks; these are the per-width calls.
@@ -105,8 +104,8 @@ struct Text<char>
 // Reads one member with the plain reader into buffer (which holds the rest of
 // the input) and cuts it to limit characters. The characters consumed.
 template <typename C>
-int readPlainCut(C* buffer, const C* in, const C* skip, const C* trim, const C* drop, const C* term,
-                 const C* stop, size_t limit)
+int readPlainCut(C* buffer, const C* in, const C* skip, const C* trim, const C* drop, const C* term, const C* stop,
+                 size_t limit)
 {
     int n = Text<C>::readPlain(buffer, in, skip, trim, drop, term, stop);
     if (n > 0)
@@ -134,8 +133,7 @@ int appendMember(TChar** list, const TChar* member, const TChar* separators, con
     if (!needsQuotes)
         return tlStringDynamic_listAppendExt(list, sep.c_str(), quote, capitalise, member);
     std::u16string quoted(1, q);
-    for (const TChar* p = member; *p; ++p)
-    {
+    for (const TChar* p = member; *p; ++p) {
         if (*p == q)
             quoted += q;
         quoted += *p;
@@ -153,8 +151,7 @@ const C* entryP(const C* list, const C* separators, const C* quote, int index)
     if (!member)
         return nullptr;
     const C* p = list;
-    for (int i = 0; i < index; ++i)
-    {
+    for (int i = 0; i < index; ++i) {
         int n = Text<C>::readQuoted(member.get(), p, nullptr, nullptr, nullptr, separators, quote, 0);
         if (n == 0)
             return nullptr;
@@ -182,8 +179,7 @@ bool isMemberT(const C* list, const C* text, const C* separators, const C* trim,
         return false;
     C member[1024];
     const C* p = list;
-    while (int n = Text<C>::readQuoted(member, p, trim, trim, nullptr, separators, quote, 1023))
-    {
+    while (int n = Text<C>::readQuoted(member, p, trim, trim, nullptr, separators, quote, 1023)) {
         p += n;
         if (Text<C>::cmp(member, text, ignoreCase) == 0)
             return true;
@@ -203,22 +199,19 @@ bool matchT(const C* list1, const C* list2, const C* separators, const C* trim, 
     if (!member1 || !member2)
         return false;
     bool any = false;
-    if (asSets)
-    {
-        for (const C* p = list1; int n = readPlainCut(member1.get(), p, trim, trim, (const C*)nullptr, separators,
-                                                       (const C*)nullptr, 1023);
-             p += n)
-        {
+    if (asSets) {
+        for (const C* p = list1;
+             int n = readPlainCut(member1.get(), p, trim, trim, (const C*)nullptr, separators, (const C*)nullptr, 1023);
+             p += n) {
             if (!member1.get()[0])
                 continue;
             any = true;
             if (!isMemberT(list2, (const C*)member1.get(), separators, trim, (const C*)nullptr, ignoreCase))
                 return false;
         }
-        for (const C* p = list2; int n = readPlainCut(member2.get(), p, trim, trim, (const C*)nullptr, separators,
-                                                       (const C*)nullptr, 1023);
-             p += n)
-        {
+        for (const C* p = list2;
+             int n = readPlainCut(member2.get(), p, trim, trim, (const C*)nullptr, separators, (const C*)nullptr, 1023);
+             p += n) {
             if (member2.get()[0] &&
                 !isMemberT(list1, (const C*)member2.get(), separators, trim, (const C*)nullptr, ignoreCase))
                 return false;
@@ -226,10 +219,9 @@ bool matchT(const C* list1, const C* list2, const C* separators, const C* trim, 
         return any;
     }
     const C* p2 = list2;
-    for (const C* p = list1; int n = readPlainCut(member1.get(), p, trim, trim, (const C*)nullptr, separators,
-                                                   (const C*)nullptr, 1023);
-         p += n)
-    {
+    for (const C* p = list1;
+         int n = readPlainCut(member1.get(), p, trim, trim, (const C*)nullptr, separators, (const C*)nullptr, 1023);
+         p += n) {
         if (!member1.get()[0])
             continue;
         int n2 = readPlainCut(member2.get(), p2, trim, trim, (const C*)nullptr, separators, (const C*)nullptr, 1023);
@@ -246,9 +238,9 @@ bool matchT(const C* list1, const C* list2, const C* separators, const C* trim, 
 // Each member is matched with the text (swap: the text is the pattern and the
 // member the text matched).
 template <typename C>
-int matchMembersT(bool* matched, const C** matchingMember, const C* list, const C* text,
-                  TLSTRING_WILDCARD_Level level, const C* skip, const C* trim, const C* drop, const C* separators,
-                  const C* quote, bool caseSensitive, bool swap, int limit)
+int matchMembersT(bool* matched, const C** matchingMember, const C* list, const C* text, TLSTRING_WILDCARD_Level level,
+                  const C* skip, const C* trim, const C* drop, const C* separators, const C* quote, bool caseSensitive,
+                  bool swap, int limit)
 {
     if (!list || !text || !matched)
         return TLLIB_ERROR;
@@ -261,23 +253,20 @@ int matchMembersT(bool* matched, const C** matchingMember, const C* list, const 
     int status = TLLIB_ERROR;
     bool any = false;
     const C* p = list;
-    while (int n = Text<C>::readQuoted(member.get(), p, skip, trim, drop, separators, quote, limit))
-    {
+    while (int n = Text<C>::readQuoted(member.get(), p, skip, trim, drop, separators, quote, limit)) {
         any = true;
         const C* start = p;
         p += n;
         bool m = false;
         status = swap ? Text<C>::match(&m, text, member.get(), level, caseSensitive)
                       : Text<C>::match(&m, member.get(), text, level, caseSensitive);
-        if (status == TLLIB_SUCCESS && m)
-        {
+        if (status == TLLIB_SUCCESS && m) {
             *matched = true;
             if (matchingMember)
                 *matchingMember = start;
             break;
         }
-        if (status != TLLIB_SUCCESS && matchingMember)
-        {
+        if (status != TLLIB_SUCCESS && matchingMember) {
             *matchingMember = start;
             break;
         }
@@ -293,8 +282,7 @@ int isNumericRangeT(const C* text, bool* hasRange)
     if (!text)
         return 0;
     bool any = false, digit = false, other = false, range = false;
-    for (const C* p = text; *p; ++p)
-    {
+    for (const C* p = text; *p; ++p) {
         C c = *p;
         if (c == C(' ') || c == C('\t'))
             continue;
@@ -316,8 +304,8 @@ int isNumericRangeT(const C* text, bool* hasRange)
 // ---------------------------------------------------------------------------
 // Counting and fetching members
 
-int tlStringAsList_countMembers(const TChar* list, const TChar* separators, const TChar* quote,
-                                const TChar* skip, const TChar* trim)
+int tlStringAsList_countMembers(const TChar* list, const TChar* separators, const TChar* quote, const TChar* skip,
+                                const TChar* trim)
 {
     if (!list || !*list)
         return 0;
@@ -342,8 +330,7 @@ Int64 tlStringAsList_getCount(const TChar* list, const TChar* separators, const 
     Int64 count = 0;
     for (const TChar* p = list;
          int n = tlStringToken_getTTokenExtN(member.get(), p, nullptr, nullptr, nullptr, separators, nullptr, quote, 0);
-         p += n)
-    {
+         p += n) {
         if (countEmpty || member.get()[0])
             ++count;
     }
@@ -361,8 +348,7 @@ Int64 tlStringAsList_getLongestToken(const TChar* list, const TChar* separators,
     // characters its member consumes.
     Int64 longest = 0;
     std::vector<TChar> token;
-    for (const TChar* p = list;;)
-    {
+    for (const TChar* p = list;;) {
         int n = tlStringToken_getTTokenExtN(nullptr, p, nullptr, nullptr, nullptr, separators, nullptr, quote, 0);
         if (n <= 0)
             break;
@@ -385,20 +371,17 @@ const char* tlStringAsList_getEntryAP(const char* list, const char* separators, 
     return entryP(list, separators, quote, index);
 }
 
-int tlStringAsList_getEntryToken(TChar* dest, const TChar* list, const TChar* separators, const TChar* quote,
-                                 int index)
+int tlStringAsList_getEntryToken(TChar* dest, const TChar* list, const TChar* separators, const TChar* quote, int index)
 {
     return entryToken(dest, list, separators, quote, index);
 }
 
-int tlStringAsList_getEntryTokenA(char* dest, const char* list, const char* separators, const char* quote,
-                                  int index)
+int tlStringAsList_getEntryTokenA(char* dest, const char* list, const char* separators, const char* quote, int index)
 {
     return entryToken(dest, list, separators, quote, index);
 }
 
-int tlStringAsList_getEntry(TChar** string, const TChar* list, const TChar* separators, const TChar* quote,
-                            int index)
+int tlStringAsList_getEntry(TChar** string, const TChar* list, const TChar* separators, const TChar* quote, int index)
 {
     if (!string)
         return TLLIB_ERROR;
@@ -449,8 +432,8 @@ bool tlStringAsList_isMemberA(const char* list, const char* text, const char* se
     return isMemberT(list, text, separators, trim, (const char*)nullptr, ignoreCase);
 }
 
-int tlStringAsList_findMemberOrder(const TChar* list, const TChar* text, const TChar* separators,
-                                   const TChar* trim, const TChar* quote, bool ignoreCase)
+int tlStringAsList_findMemberOrder(const TChar* list, const TChar* text, const TChar* separators, const TChar* trim,
+                                   const TChar* quote, bool ignoreCase)
 {
     if (!list || !text)
         return -1;
@@ -460,10 +443,8 @@ int tlStringAsList_findMemberOrder(const TChar* list, const TChar* text, const T
     int index = 0, found = -1;
     for (const TChar* p = list;
          int n = tlStringToken_getTTokenExtN(member, p, trim, trim, nullptr, separators, nullptr, quote, 1023);
-         p += n, ++index)
-    {
-        if (Text<TChar>::cmp(member, sought, ignoreCase) == 0)
-        {
+         p += n, ++index) {
+        if (Text<TChar>::cmp(member, sought, ignoreCase) == 0) {
             found = index;
             break;
         }
@@ -479,10 +460,9 @@ int tlStringAsList_findDouble(double value, const TChar* list, const TChar* sepa
     WorkBuffer<TChar> member(tlTChar_strlen(list) + 1);
     if (!member)
         return -1;
-    for (const TChar* p = list; int n = readPlainCut(member.get(), p, u" ", u" ", (const TChar*)nullptr,
-                                                      separators, (const TChar*)nullptr, 63);
-         p += n)
-    {
+    for (const TChar* p = list; int n = readPlainCut(member.get(), p, u" ", u" ", (const TChar*)nullptr, separators,
+                                                     (const TChar*)nullptr, 63);
+         p += n) {
         if (!member.get()[0])
             continue;
         double number = tlTChar_atof(member.get());
@@ -508,10 +488,9 @@ bool tlStringAsList_isValidNumericRange(const TChar* list, int* low, int* high)
         return false;
     bool any = false;
     int smallest = 0, largest = 0;
-    for (const TChar* p = list; int n = readPlainCut(member.get(), p, u" ", u" ", (const TChar*)nullptr, u",",
-                                                      (const TChar*)nullptr, 255);
-         p += n)
-    {
+    for (const TChar* p = list;
+         int n = readPlainCut(member.get(), p, u" ", u" ", (const TChar*)nullptr, u",", (const TChar*)nullptr, 255);
+         p += n) {
         if (!member.get()[0])
             break;
         int lo = 0, hi = 0;
@@ -538,9 +517,7 @@ int tlStringAsList_countAllMembersOfIntRangeList(const TChar* list, const TChar*
     TChar member[256];
     long long count = 0;
     for (const TChar* p = list;
-         int n = tlStringToken_getTTokenExtN(member, p, skip, trim, nullptr, separators, nullptr, quote, 255);
-         p += n)
-    {
+         int n = tlStringToken_getTTokenExtN(member, p, skip, trim, nullptr, separators, nullptr, quote, 255); p += n) {
         if (!member[0])
             break;
         int lo = 0, hi = 0;
@@ -552,19 +529,13 @@ int tlStringAsList_countAllMembersOfIntRangeList(const TChar* list, const TChar*
     return int(std::min<long long>(count, INT_MAX));
 }
 
-int tlStringAsList_isNumericRange(const TChar* text, bool* hasRange)
-{
-    return isNumericRangeT(text, hasRange);
-}
+int tlStringAsList_isNumericRange(const TChar* text, bool* hasRange) { return isNumericRangeT(text, hasRange); }
 
-int tlStringAsList_isNumericRangeA(const char* text, bool* hasRange)
-{
-    return isNumericRangeT(text, hasRange);
-}
+int tlStringAsList_isNumericRangeA(const char* text, bool* hasRange) { return isNumericRangeT(text, hasRange); }
 
-int tlStringAsList_readToIntegerArray(int* array, int* count, int maxCount, const TChar* list,
-                                      const TChar* skip, const TChar* trim, const TChar* drop,
-                                      const TChar* separators, const TChar* stopBefore, bool convert)
+int tlStringAsList_readToIntegerArray(int* array, int* count, int maxCount, const TChar* list, const TChar* skip,
+                                      const TChar* trim, const TChar* drop, const TChar* separators,
+                                      const TChar* stopBefore, bool convert)
 {
     if (count)
         *count = 0;
@@ -575,8 +546,7 @@ int tlStringAsList_readToIntegerArray(int* array, int* count, int maxCount, cons
         return TLLIB_ERROR;
     int stored = 0;
     const TChar* p = list;
-    while (stored < maxCount)
-    {
+    while (stored < maxCount) {
         int n = readPlainCut(member.get(), p, skip, trim, drop, separators, stopBefore, 31);
         if (n == 0)
             break;
@@ -609,8 +579,7 @@ int tlStringAsList_fixedScaleDoubleRange(TChar* buffer, int size, double factor,
     TChar* scaled = nullptr;
     double low = 0.0, high = 0.0;
     for (const TChar* p = buffer; int n = tlStringFixed_listReadDoubleRange(p, &low, &high, workingUnits, active);
-         p += n)
-    {
+         p += n) {
         // A negative factor turns the range round.
         double a = low * factor, b = high * factor;
         tlStringAsList_dynamicAddDoubleRange(&scaled, std::min(a, b), std::max(a, b), decimals, workingUnits);
@@ -632,7 +601,7 @@ int tlStringAsList_fixedScaleDoubleRangeA(char* buffer, int size, double factor,
     WorkBuffer<TChar> wide(std::max(length, size_t(size)) + 1);
     if (!wide)
         return -1;
-    tlConv_fromNarrowN(wide.get(), length + 1, buffer);   // a byte gives a unit at most
+    tlConv_fromNarrowN(wide.get(), length + 1, buffer);  // a byte gives a unit at most
     int result = tlStringAsList_fixedScaleDoubleRange(wide.get(), size, factor, workingUnits);
     // Back into the caller's size + 1 bytes: the wide form was cut to size
     // units already, and the numbers and separators are one byte each.
@@ -668,21 +637,17 @@ bool tlStringAsList_isSubset(const TChar* list, const TChar* sublist, const TCha
         return false;
     bool any = false;
     const TChar* p2 = list;
-    for (const TChar* p = sublist; int n = readPlainCut(member.get(), p, trim, trim, (const TChar*)nullptr,
-                                                         separators, (const TChar*)nullptr, 1023);
-         p += n)
-    {
+    for (const TChar* p = sublist; int n = readPlainCut(member.get(), p, trim, trim, (const TChar*)nullptr, separators,
+                                                        (const TChar*)nullptr, 1023);
+         p += n) {
         if (!member.get()[0])
             continue;
-        if (anyOrder)
-        {
+        if (anyOrder) {
             if (!tlStringAsList_isMember(list, member.get(), separators, trim, ignoreCase))
                 return false;
-        }
-        else
-        {
-            int n2 = readPlainCut(other.get(), p2, trim, trim, (const TChar*)nullptr, separators,
-                                  (const TChar*)nullptr, 1023);
+        } else {
+            int n2 = readPlainCut(other.get(), p2, trim, trim, (const TChar*)nullptr, separators, (const TChar*)nullptr,
+                                  1023);
             if (n2 == 0)
                 return false;
             p2 += n2;
@@ -706,21 +671,17 @@ int tlStringAsList_subtractLists(TChar** result, const TChar* list, const TChar*
         return 0;
     int appended = 0;
     const TChar* p2 = list2;
-    for (const TChar* p = list; int n = readPlainCut(member.get(), p, trim, trim, (const TChar*)nullptr,
-                                                      separators, (const TChar*)nullptr, 1023);
-         p += n)
-    {
+    for (const TChar* p = list; int n = readPlainCut(member.get(), p, trim, trim, (const TChar*)nullptr, separators,
+                                                     (const TChar*)nullptr, 1023);
+         p += n) {
         if (!member.get()[0])
             continue;
         bool skip = false;
-        if (anyOrder)
-        {
+        if (anyOrder) {
             skip = tlStringAsList_isMember(list2, member.get(), separators, trim, ignoreCase);
-        }
-        else
-        {
-            int n2 = readPlainCut(other.get(), p2, trim, trim, (const TChar*)nullptr, separators,
-                                  (const TChar*)nullptr, 1023);
+        } else {
+            int n2 = readPlainCut(other.get(), p2, trim, trim, (const TChar*)nullptr, separators, (const TChar*)nullptr,
+                                  1023);
             p2 += n2;
             skip = n2 > 0 && Text<TChar>::cmp(member.get(), other.get(), ignoreCase) == 0;
         }
@@ -731,8 +692,8 @@ int tlStringAsList_subtractLists(TChar** result, const TChar* list, const TChar*
 }
 
 int tlStringAsList_appendListsWithWildcards(TChar** list, const TChar* list2, const TChar* separators,
-                                            const TChar* quote, const TChar* trim, bool capitalise,
-                                            bool onlyUnmatched, bool ignoreCase, TLSTRING_WILDCARD_Level level)
+                                            const TChar* quote, const TChar* trim, bool capitalise, bool onlyUnmatched,
+                                            bool ignoreCase, TLSTRING_WILDCARD_Level level)
 {
     if (!list || !list2)
         return 0;
@@ -740,19 +701,14 @@ int tlStringAsList_appendListsWithWildcards(TChar** list, const TChar* list2, co
     int appended = 0;
     for (const TChar* p = list2;
          int n = tlStringToken_getTTokenExtN(member, p, trim, trim, nullptr, separators, nullptr, quote, 1023);
-         p += n)
-    {
+         p += n) {
         if (!member[0])
             continue;
-        if (onlyUnmatched && *list && **list)
-        {
+        if (onlyUnmatched && *list && **list) {
             bool covered = false;
-            if (tlStringMatch_isRegEx(member, level))
-            {
+            if (tlStringMatch_isRegEx(member, level)) {
                 covered = tlStringAsList_isMemberExt(*list, member, separators, trim, quote, ignoreCase);
-            }
-            else
-            {
+            } else {
                 bool matched = false;
                 int status = tlStringAsList_matchWithWildcards(&matched, nullptr, *list, member, level, trim, trim,
                                                                nullptr, separators, quote, !ignoreCase);
@@ -777,8 +733,7 @@ int tlStringAsList_removeMembersWithWildcards(TChar** result, const TChar* list,
     int matchedCount = 0;
     for (const TChar* p = list;
          int n = tlStringToken_getTTokenExtN(member, p, trim, trim, nullptr, separators, nullptr, quote, 1023);
-         p += n)
-    {
+         p += n) {
         if (!member[0])
             continue;
         bool matched = false;
@@ -795,22 +750,21 @@ int tlStringAsList_removeMembersWithWildcards(TChar** result, const TChar* list,
 // ---------------------------------------------------------------------------
 // Matching members with wildcards
 
-int tlStringAsList_matchWithWildcards(bool* matched, const TChar** matchingMember, const TChar* list,
-                                      const TChar* text, TLSTRING_WILDCARD_Level level, const TChar* skip,
-                                      const TChar* trim, const TChar* drop, const TChar* separators,
-                                      const TChar* quote, bool caseSensitive)
+int tlStringAsList_matchWithWildcards(bool* matched, const TChar** matchingMember, const TChar* list, const TChar* text,
+                                      TLSTRING_WILDCARD_Level level, const TChar* skip, const TChar* trim,
+                                      const TChar* drop, const TChar* separators, const TChar* quote,
+                                      bool caseSensitive)
 {
-    return matchMembersT(matched, matchingMember, list, text, level, skip, trim, drop, separators, quote,
-                         caseSensitive, false, 511);
+    return matchMembersT(matched, matchingMember, list, text, level, skip, trim, drop, separators, quote, caseSensitive,
+                         false, 511);
 }
 
-int tlStringAsList_matchWithWildcardsA(bool* matched, const char** matchingMember, const char* list,
-                                       const char* text, TLSTRING_WILDCARD_Level level, const char* skip,
-                                       const char* trim, const char* drop, const char* separators,
-                                       const char* quote, bool caseSensitive)
+int tlStringAsList_matchWithWildcardsA(bool* matched, const char** matchingMember, const char* list, const char* text,
+                                       TLSTRING_WILDCARD_Level level, const char* skip, const char* trim,
+                                       const char* drop, const char* separators, const char* quote, bool caseSensitive)
 {
-    return matchMembersT(matched, matchingMember, list, text, level, skip, trim, drop, separators, quote,
-                         caseSensitive, false, 255);
+    return matchMembersT(matched, matchingMember, list, text, level, skip, trim, drop, separators, quote, caseSensitive,
+                         false, 255);
 }
 
 int tlStringAsList_findMemberWithWildcards(bool* matched, const TChar** matchingMember, const TChar* list,
@@ -822,11 +776,10 @@ int tlStringAsList_findMemberWithWildcards(bool* matched, const TChar** matching
                          caseSensitive, true, 511);
 }
 
-bool tlStringAsList_matchStringInAlphaNumericRange(const TChar* list, const TChar* text,
-                                                   TLSTRING_WILDCARD_Level level, const TChar* skip,
-                                                   const TChar* trim, const TChar* drop, const TChar* separators,
-                                                   const TChar* quote, int* low, int* high, bool* isRange,
-                                                   bool caseSensitive)
+bool tlStringAsList_matchStringInAlphaNumericRange(const TChar* list, const TChar* text, TLSTRING_WILDCARD_Level level,
+                                                   const TChar* skip, const TChar* trim, const TChar* drop,
+                                                   const TChar* separators, const TChar* quote, int* low, int* high,
+                                                   bool* isRange, bool caseSensitive)
 {
     if (!list || !text)
         return false;
@@ -838,19 +791,14 @@ bool tlStringAsList_matchStringInAlphaNumericRange(const TChar* list, const TCha
     int entryHigh = high ? *high : 0;
     TChar member[512];
     for (const TChar* p = list;
-         int n = tlStringToken_getTTokenExtN(member, p, skip, trim, drop, separators, nullptr, quote, 511);
-         p += n)
-    {
-        if (numeric)
-        {
+         int n = tlStringToken_getTTokenExtN(member, p, skip, trim, drop, separators, nullptr, quote, 511); p += n) {
+        if (numeric) {
             int lo = entryLow, hi = entryHigh;
             bool range = false;
-            if (tlStringMatch_isValidNumericRange(member, true, &lo, &hi, &range))
-            {
+            if (tlStringMatch_isValidNumericRange(member, true, &lo, &hi, &range)) {
                 if (isRange)
                     *isRange = range;
-                if (value >= lo && value <= hi)
-                {
+                if (value >= lo && value <= hi) {
                     if (low)
                         *low = lo;
                     if (high)
@@ -870,8 +818,8 @@ bool tlStringAsList_matchStringInAlphaNumericRange(const TChar* list, const TCha
 // ---------------------------------------------------------------------------
 // Walking members
 
-int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const TChar* list,
-                                  const TChar* separators, ...)
+int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const TChar* list, const TChar* separators,
+                                  ...)
 {
     if (!callback || !list || !separators || !*list)
         return TLLIB_ERROR;
@@ -882,9 +830,7 @@ int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const 
     va_start(args, separators);
     int result = TLLIB_SUCCESS, index = 0;
     for (const TChar* p = list;
-         int n = tlStringToken_getTTokenN(member.get(), p, nullptr, nullptr, nullptr, separators, nullptr, 0);
-         p += n)
-    {
+         int n = tlStringToken_getTTokenN(member.get(), p, nullptr, nullptr, nullptr, separators, nullptr, 0); p += n) {
         if (!member.get()[0])
             continue;
         va_list copy;
@@ -898,8 +844,8 @@ int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const 
     return result;
 }
 
-int tlStringAsList_processMembersExt(TLSTRINGASLIST_MemberCallback callback, const TChar* list,
-                                     const TChar* separators, const TChar* quote, int maxCount, ...)
+int tlStringAsList_processMembersExt(TLSTRINGASLIST_MemberCallback callback, const TChar* list, const TChar* separators,
+                                     const TChar* quote, int maxCount, ...)
 {
     if (!callback || !list || !separators || !*list)
         return TLLIB_ERROR;
@@ -914,9 +860,8 @@ int tlStringAsList_processMembersExt(TLSTRINGASLIST_MemberCallback callback, con
     va_start(args, maxCount);
     int result = TLLIB_SUCCESS, index = 0;
     for (const TChar* p = list; int n = tlStringToken_getTTokenExtN(member.get(), p, nullptr, nullptr, nullptr,
-                                                                     separators, nullptr, quote, int(units - 1));
-         p += n)
-    {
+                                                                    separators, nullptr, quote, int(units - 1));
+         p += n) {
         if (!member.get()[0])
             continue;
         va_list copy;

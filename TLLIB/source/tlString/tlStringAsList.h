@@ -25,8 +25,8 @@
 // ---- counting and fetching members -----------------------------------------
 
 // Number of members, empty members included; 0 for a null or empty list.
-int tlStringAsList_countMembers(const TChar* list, const TChar* separators, const TChar* quote,
-                                const TChar* skip, const TChar* trim);
+int tlStringAsList_countMembers(const TChar* list, const TChar* separators, const TChar* quote, const TChar* skip,
+                                const TChar* trim);
 // Number of members; without countEmpty only those holding at least one
 // character (no trimming). 0 when the list or the separators are null.
 Int64 tlStringAsList_getCount(const TChar* list, const TChar* separators, const TChar* quote, bool countEmpty);
@@ -42,13 +42,11 @@ const char* tlStringAsList_getEntryAP(const char* list, const char* separators, 
 // into dest. 0 when it exists (an empty member gives ""), else 0x8000.
 int tlStringAsList_getEntryToken(TChar* dest, const TChar* list, const TChar* separators, const TChar* quote,
                                  int index);
-int tlStringAsList_getEntryTokenA(char* dest, const char* list, const char* separators, const char* quote,
-                                  int index);
+int tlStringAsList_getEntryTokenA(char* dest, const char* list, const char* separators, const char* quote, int index);
 // Appends member index, read from its start up to the next separator
 // character (no quotes), to the heap-grown string. 0x8000 when the member
 // does not exist or is empty.
-int tlStringAsList_getEntry(TChar** string, const TChar* list, const TChar* separators, const TChar* quote,
-                            int index);
+int tlStringAsList_getEntry(TChar** string, const TChar* list, const TChar* separators, const TChar* quote, int index);
 // Start of the member (no quotes) that contains the position; null when the
 // position lies outside the list text.
 const TChar* tlStringAsList_findEntryFromPtr(const TChar* list, const TChar* position, const TChar* separators);
@@ -67,8 +65,8 @@ bool tlStringAsList_isMemberA(const char* list, const char* text, const char* se
                               bool ignoreCase);
 // 0-based index of the first member equal to text (text compared without its
 // enclosing quotes when quoted; empty members count); -1 when none.
-int tlStringAsList_findMemberOrder(const TChar* list, const TChar* text, const TChar* separators,
-                                   const TChar* trim, const TChar* quote, bool ignoreCase);
+int tlStringAsList_findMemberOrder(const TChar* list, const TChar* text, const TChar* separators, const TChar* trim,
+                                   const TChar* quote, bool ignoreCase);
 // Offset in the list where the first member whose number differs from value
 // by less than tolerance begins (empty members are passed over, no quotes);
 // -1 when none or for a null list or separators.
@@ -91,9 +89,9 @@ int tlStringAsList_isNumericRange(const TChar* text, bool* hasRange);
 int tlStringAsList_isNumericRangeA(const char* text, bool* hasRange);
 // Reads members (no quotes) as integers into array, at most maxCount; count
 // (may be null) receives the number stored. 0 when at least one was stored.
-int tlStringAsList_readToIntegerArray(int* array, int* count, int maxCount, const TChar* list,
-                                      const TChar* skip, const TChar* trim, const TChar* drop,
-                                      const TChar* separators, const TChar* stopBefore, bool convert);
+int tlStringAsList_readToIntegerArray(int* array, int* count, int maxCount, const TChar* list, const TChar* skip,
+                                      const TChar* trim, const TChar* drop, const TChar* separators,
+                                      const TChar* stopBefore, bool convert);
 // Multiplies every real-number range of the buffer (limit: size characters)
 // by factor. -1 for a null buffer, size 0 or factor 0; else the number of
 // characters cut off (whole members dropped at a ",") to keep the list within
@@ -123,8 +121,8 @@ int tlStringAsList_subtractLists(TChar** result, const TChar* list, const TChar*
 // Appends each non-empty member of list2 to *list (with onlyUnmatched: only
 // when not yet covered by *list); returns the number appended.
 int tlStringAsList_appendListsWithWildcards(TChar** list, const TChar* list2, const TChar* separators,
-                                            const TChar* quote, const TChar* trim, bool capitalise,
-                                            bool onlyUnmatched, bool ignoreCase, TLSTRING_WILDCARD_Level level);
+                                            const TChar* quote, const TChar* trim, bool capitalise, bool onlyUnmatched,
+                                            bool ignoreCase, TLSTRING_WILDCARD_Level level);
 // Appends to *result every non-empty member of list that pattern does not
 // match; returns the number it matched.
 int tlStringAsList_removeMembersWithWildcards(TChar** result, const TChar* list, const TChar* pattern,
@@ -138,14 +136,13 @@ int tlStringAsList_removeMembersWithWildcards(TChar** result, const TChar* list,
 // whose pattern failed to compile (the walk then stops there). Result: status
 // of the last matcher call; 0x8000 for a null list, text or matched, or a
 // list without members.
-int tlStringAsList_matchWithWildcards(bool* matched, const TChar** matchingMember, const TChar* list,
-                                      const TChar* text, TLSTRING_WILDCARD_Level level, const TChar* skip,
-                                      const TChar* trim, const TChar* drop, const TChar* separators,
-                                      const TChar* quote, bool caseSensitive);
-int tlStringAsList_matchWithWildcardsA(bool* matched, const char** matchingMember, const char* list,
-                                       const char* text, TLSTRING_WILDCARD_Level level, const char* skip,
-                                       const char* trim, const char* drop, const char* separators,
-                                       const char* quote, bool caseSensitive);
+int tlStringAsList_matchWithWildcards(bool* matched, const TChar** matchingMember, const TChar* list, const TChar* text,
+                                      TLSTRING_WILDCARD_Level level, const TChar* skip, const TChar* trim,
+                                      const TChar* drop, const TChar* separators, const TChar* quote,
+                                      bool caseSensitive);
+int tlStringAsList_matchWithWildcardsA(bool* matched, const char** matchingMember, const char* list, const char* text,
+                                       TLSTRING_WILDCARD_Level level, const char* skip, const char* trim,
+                                       const char* drop, const char* separators, const char* quote, bool caseSensitive);
 // The same with the roles swapped: pattern is matched against each member.
 int tlStringAsList_findMemberWithWildcards(bool* matched, const TChar** matchingMember, const TChar* list,
                                            const TChar* pattern, TLSTRING_WILDCARD_Level level, const TChar* skip,
@@ -155,11 +152,10 @@ int tlStringAsList_findMemberWithWildcards(bool* matched, const TChar** matching
 // members as patterns. low / high (in/out, may be null) give limits on entry
 // and receive the bounds of the range that held the value; isRange (may be
 // null) tells whether the last member read as a number was a range.
-bool tlStringAsList_matchStringInAlphaNumericRange(const TChar* list, const TChar* text,
-                                                   TLSTRING_WILDCARD_Level level, const TChar* skip,
-                                                   const TChar* trim, const TChar* drop, const TChar* separators,
-                                                   const TChar* quote, int* low, int* high, bool* isRange,
-                                                   bool caseSensitive);
+bool tlStringAsList_matchStringInAlphaNumericRange(const TChar* list, const TChar* text, TLSTRING_WILDCARD_Level level,
+                                                   const TChar* skip, const TChar* trim, const TChar* drop,
+                                                   const TChar* separators, const TChar* quote, int* low, int* high,
+                                                   bool* isRange, bool caseSensitive);
 
 // ---- walking members ------------------------------------------------------------
 
@@ -170,8 +166,8 @@ typedef int (*TLSTRINGASLIST_MemberCallback)(const TChar* list, const TChar* mem
 
 // No quotes. 0 when every member was passed; 0x8000 for a null callback, list
 // or separators, or an empty list.
-int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const TChar* list,
-                                  const TChar* separators, ...);
+int tlStringAsList_processMembers(TLSTRINGASLIST_MemberCallback callback, const TChar* list, const TChar* separators,
+                                  ...);
 // Quote-aware; stops after maxCount members (0 or less: no maximum).
-int tlStringAsList_processMembersExt(TLSTRINGASLIST_MemberCallback callback, const TChar* list,
-                                     const TChar* separators, const TChar* quote, int maxCount, ...);
+int tlStringAsList_processMembersExt(TLSTRINGASLIST_MemberCallback callback, const TChar* list, const TChar* separators,
+                                     const TChar* quote, int maxCount, ...);

@@ -11,13 +11,12 @@
 #include "tlStringInternal.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using tlStringInternal::narrowBoundary;
 using tlStringInternal::textLength;
 
 const int kStackWork = 256;
-} // namespace
+}  // namespace
 
 int tlStringCat_sized(TChar* buffer, const TChar* text, int n)
 {
@@ -26,8 +25,7 @@ int tlStringCat_sized(TChar* buffer, const TChar* text, int n)
     const size_t limit = static_cast<size_t>(n);
     const size_t length = textLength(buffer);
     const size_t added = textLength(text);
-    if (length + added < limit)
-    {
+    if (length + added < limit) {
         std::memmove(buffer + length, text, added * sizeof(TChar));
         buffer[length + added] = 0;
         return static_cast<int>(length + added);
@@ -45,14 +43,12 @@ int tlStringCat_sizedA(char* buffer, const char* text, int n)
     const size_t limit = static_cast<size_t>(n);
     const size_t length = std::strlen(buffer);
     const size_t added = std::strlen(text);
-    if (length + added < limit)
-    {
+    if (length + added < limit) {
         std::memmove(buffer + length, text, added);
         buffer[length + added] = 0;
         return static_cast<int>(length + added);
     }
-    if (length >= limit)
-    {
+    if (length >= limit) {
         buffer[narrowBoundary(buffer, length, limit)] = 0;
         return n;
     }
@@ -68,8 +64,7 @@ int tlStringCat_sizedVAList(TChar* buffer, int capacity, int workSize, const TCh
         return 0;
     const size_t room = static_cast<size_t>(capacity);
     const size_t length = textLength(buffer);
-    if (length >= room)
-    {
+    if (length >= room) {
         // Already over the capacity: hold it to what the buffer can keep.
         buffer[room - 1] = 0;
         return capacity;
@@ -78,22 +73,18 @@ int tlStringCat_sizedVAList(TChar* buffer, int capacity, int workSize, const TCh
         return 0;
     TChar stackWork[kStackWork];
     TChar* work = stackWork;
-    if (workSize > kStackWork)
-    {
+    if (workSize > kStackWork) {
         work = static_cast<TChar*>(dlmSystem_mdlMalloc(static_cast<size_t>(workSize) * sizeof(TChar)));
         if (!work)
             return -1;
     }
     int result;
-    if (workSize == 1)
-    {
+    if (workSize == 1) {
         work[0] = 0;
         result = tlTChar_vscprintf(format, args);
-    }
-    else
+    } else
         result = tlTChar_vsnprintf(work, static_cast<size_t>(workSize) - 1, format, args);
-    if (result > 0)
-    {
+    if (result > 0) {
         size_t take = textLength(work);
         if (take > room - 1 - length)
             take = room - 1 - length;
@@ -122,8 +113,7 @@ int tlStringCat_sizedAVAList(char* buffer, int capacity, int workSize, const cha
         return 0;
     const size_t room = static_cast<size_t>(capacity);
     const size_t length = std::strlen(buffer);
-    if (length >= room)
-    {
+    if (length >= room) {
         buffer[narrowBoundary(buffer, length, room - 1)] = 0;
         return capacity;
     }
@@ -131,18 +121,16 @@ int tlStringCat_sizedAVAList(char* buffer, int capacity, int workSize, const cha
         return 0;
     char stackWork[kStackWork];
     char* work = stackWork;
-    if (workSize > kStackWork)
-    {
+    if (workSize > kStackWork) {
         work = static_cast<char*>(dlmSystem_mdlMalloc(static_cast<size_t>(workSize)));
         if (!work)
             return -1;
     }
     const size_t size = static_cast<size_t>(workSize);
     int result = tlTChar_vsnprintfA(work, size, format, args);
-    if (result > 0)
-    {
+    if (result > 0) {
         size_t kept = std::strlen(work);
-        if (static_cast<size_t>(result) > kept) // cut by the working size: drop a split character
+        if (static_cast<size_t>(result) > kept)  // cut by the working size: drop a split character
             kept = narrowBoundary(work, kept, kept);
         const size_t take = narrowBoundary(work, kept, room - 1 - length);
         std::memcpy(buffer + length, work, take);

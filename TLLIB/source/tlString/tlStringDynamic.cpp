@@ -2,8 +2,8 @@
 #include "tlStringDynamic.h"
 
 #include <climits>
-#include <cstdarg>
 #include <clocale>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -15,8 +15,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using tlStringInternal::narrowBoundary;
 using tlStringInternal::textLength;
 
@@ -67,8 +66,7 @@ int listAppendMember(TChar** list, const TChar* separator, bool capitalise, cons
     if (!separator)
         separator = u",";
     size_t length = *list ? textLength(*list) : 0;
-    if (length > 0 && (*list)[length - 1] != u'\n')
-    {
+    if (length > 0 && (*list)[length - 1] != u'\n') {
         if (tlStringDynamic_add(list, separator) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
         length = textLength(*list);
@@ -113,8 +111,7 @@ int listAppendMemberA(char** list, const char* separator, bool capitalise, char*
     if (!separator)
         separator = ",";
     size_t length = *list ? std::strlen(*list) : 0;
-    if (length > 0 && (*list)[length - 1] != '\n' && *separator)
-    {
+    if (length > 0 && (*list)[length - 1] != '\n' && *separator) {
         if (tlStringDynamic_addA(list, separator) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
         length = std::strlen(*list);
@@ -126,7 +123,7 @@ int listAppendMemberA(char** list, const char* separator, bool capitalise, char*
         return TLLIB_SUCCESS;
     return tlStringDynamic_addA(list, member);
 }
-} // namespace
+}  // namespace
 
 int tlStringDynamic_add(TChar** string, const TChar* text)
 {
@@ -153,8 +150,7 @@ int tlStringDynamic_addN(TChar** string, const TChar* text, int n)
 {
     if (!string || !text || n < 0)
         return -1;
-    if (!*string)
-    {
+    if (!*string) {
         *string = static_cast<TChar*>(dlmSystem_mdlMalloc(64 * sizeof(TChar)));
         if (!*string)
             return -1;
@@ -183,8 +179,7 @@ int tlStringDynamic_addAN(char** string, const char* text, int n)
 {
     if (!string || !text || n < 0)
         return -1;
-    if (!*string)
-    {
+    if (!*string) {
         *string = static_cast<char*>(dlmSystem_mdlMalloc(128));
         if (!*string)
             return -1;
@@ -195,18 +190,13 @@ int tlStringDynamic_addAN(char** string, const char* text, int n)
     size_t b = std::strlen(*string);
     size_t r;
     size_t added = 0;
-    if (a + b < limit)
-    {
+    if (a + b < limit) {
         added = a;
         r = a + b;
-    }
-    else if (b < limit)
-    {
+    } else if (b < limit) {
         added = narrowBoundary(text, a, limit - b);
         r = b + added;
-    }
-    else
-    {
+    } else {
         r = narrowBoundary(*string, b, limit);
         b = r;
     }
@@ -238,13 +228,11 @@ int tlStringDynamic_addVList(TChar** string, const TChar* format, va_list args)
         status = TLLIB_ERROR;
     else if (result <= 510)
         status = tlStringDynamic_add(string, stackText);
-    else
-    {
+    else {
         TChar* heapText = static_cast<TChar*>(dlmSystem_mdlMalloc((static_cast<size_t>(result) + 2) * sizeof(TChar)));
         if (!heapText)
             status = TLLIB_ERROR;
-        else
-        {
+        else {
             int again_result = tlTChar_vsnprintf(heapText, result + 1, format, again);
             status = again_result < 0 ? TLLIB_ERROR : tlStringDynamic_add(string, heapText);
             dlmSystem_mdlFree(heapText);
@@ -278,13 +266,11 @@ int tlStringDynamic_addAVList(char** string, const char* format, va_list args)
         status = TLLIB_ERROR;
     else if (result < static_cast<int>(sizeof stackText))
         status = tlStringDynamic_addA(string, stackText);
-    else
-    {
+    else {
         char* heapText = static_cast<char*>(dlmSystem_mdlMalloc(static_cast<size_t>(result) + 2));
         if (!heapText)
             status = TLLIB_ERROR;
-        else
-        {
+        else {
             int again_result = tlTChar_vsnprintfA(heapText, static_cast<size_t>(result) + 1, format, again);
             status = again_result < 0 ? TLLIB_ERROR : tlStringDynamic_addA(string, heapText);
             dlmSystem_mdlFree(heapText);
@@ -363,8 +349,8 @@ TChar* tlStringDynamic_getUnquoted(const TChar* text, const TChar* quote)
     return copy;
 }
 
-int tlStringDynamic_listAppendExtVAList(TChar** list, const TChar* separator, const TChar* /*quote*/,
-                                        bool capitalise, const TChar* format, va_list args)
+int tlStringDynamic_listAppendExtVAList(TChar** list, const TChar* separator, const TChar* /*quote*/, bool capitalise,
+                                        const TChar* format, va_list args)
 {
     if (!list || !format)
         return TLLIB_ERROR;
@@ -408,8 +394,8 @@ int tlStringDynamic_listAppendExt(TChar** list, const TChar* separator, const TC
     return listAppendMember(list, separator, capitalise, item);
 }
 
-int tlStringDynamic_listAppendAExtVAList(char** list, const char* separator, const char* /*quote*/,
-                                         bool capitalise, const char* format, va_list args)
+int tlStringDynamic_listAppendAExtVAList(char** list, const char* separator, const char* /*quote*/, bool capitalise,
+                                         const char* format, va_list args)
 {
     if (!list || !format)
         return TLLIB_ERROR;
@@ -422,9 +408,8 @@ int tlStringDynamic_listAppendAExtVAList(char** list, const char* separator, con
         return TLLIB_ERROR;
     int result = tlTChar_vsnprintfA(member, size, format, args);
     int status = TLLIB_ERROR;
-    if (result >= 0)
-    {
-        if (static_cast<size_t>(result) >= size) // cut: never leave half a character
+    if (result >= 0) {
+        if (static_cast<size_t>(result) >= size)  // cut: never leave half a character
             member[narrowBoundary(member, size - 1, size - 1)] = 0;
         status = listAppendMemberA(list, separator, capitalise, member, size);
     }
@@ -477,7 +462,8 @@ int tlStringDynamic_arrayAdd(TChar*** array, const TChar* text)
     if (!array || !text)
         return TLLIB_ERROR;
     const int count = tlStringDynamic_arrayGetSize(*array);
-    TChar** grown = static_cast<TChar**>(dlmSystem_mdlRealloc(*array, (static_cast<size_t>(count) + 2) * sizeof(TChar*)));
+    TChar** grown =
+        static_cast<TChar**>(dlmSystem_mdlRealloc(*array, (static_cast<size_t>(count) + 2) * sizeof(TChar*)));
     if (!grown)
         return TLLIB_ERROR;
     *array = grown;

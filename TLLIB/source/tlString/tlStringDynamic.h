@@ -68,8 +68,8 @@ TChar* tlStringDynamic_getUnquoted(const TChar* text, const TChar* quote);
 int tlStringDynamic_listAppendV(TChar** list, const TChar* format, ...);
 int tlStringDynamic_listAppendExtV(TChar** list, const TChar* separator, const TChar* quote, bool capitalise,
                                    const TChar* format, ...);
-int tlStringDynamic_listAppendExtVAList(TChar** list, const TChar* separator, const TChar* quote,
-                                        bool capitalise, const TChar* format, va_list args);
+int tlStringDynamic_listAppendExtVAList(TChar** list, const TChar* separator, const TChar* quote, bool capitalise,
+                                        const TChar* format, va_list args);
 // Appends the member text as it stands (no formatting, no cut).
 int tlStringDynamic_listAppendExt(TChar** list, const TChar* separator, const TChar* quote, bool capitalise,
                                   const TChar* item);
@@ -77,8 +77,8 @@ int tlStringDynamic_listAppendExt(TChar** list, const TChar* separator, const TC
 int tlStringDynamic_listAppendA(char** list, const char* format, ...);
 int tlStringDynamic_listAppendAExtV(char** list, const char* separator, const char* quote, bool capitalise,
                                     const char* format, ...);
-int tlStringDynamic_listAppendAExtVAList(char** list, const char* separator, const char* quote,
-                                         bool capitalise, const char* format, va_list args);
+int tlStringDynamic_listAppendAExtVAList(char** list, const char* separator, const char* quote, bool capitalise,
+                                         const char* format, va_list args);
 
 // Appends first, then the separator so that the string ends with exactly one
 // separator, then second without the separator characters at its start

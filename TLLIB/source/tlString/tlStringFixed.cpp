@@ -3,22 +3,22 @@
 #include "tlStringFixed.h"
 
 #include <algorithm>
-#include <string>
 #include <cctype>
 #include <clocale>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "dlmSystem.h"
 #include "hostStrings.h"
-#include "tlConv.h"
 #include "mdlString.h"
 #include "msModel.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "tlMathSort.h"
@@ -31,16 +31,15 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 using tlStringInternal::WorkBuffer;
-constexpr int kMemberUnits = 1024;      // formatted member: at most 1,023 units
-constexpr int kStackCopyUnits = 1024;   // N + M + 1 up to this stays on the stack
+constexpr int kMemberUnits = 1024;     // formatted member: at most 1,023 units
+constexpr int kStackCopyUnits = 1024;  // N + M + 1 up to this stays on the stack
 // Widest value span a numeric list may be normalised over (bits of the mask):
 // 2^27 values, a 16 MiB mask. Wider spans would take gigabytes and minutes.
 constexpr int64_t kMaxMaskBytes = int64_t(1) << 24;
-constexpr int kDoubleListLimit = 511;   // real-number lists are kept within 511 units
+constexpr int kDoubleListLimit = 511;  // real-number lists are kept within 511 units
 
 // Upper-cases a member's first unit when it is a letter (current locale).
 void capitaliseFirst(TChar* text) { text[0] = tlStringInternal::upperLetter(text[0]); }
@@ -66,8 +65,7 @@ void appendBoundedA(char* dst, size_t& len, const char* src, size_t maxLen)
     for (; *src && len < maxLen; ++src)
         dst[len++] = *src;
     // Cut inside a multibyte character: drop the part of it already copied.
-    if (*src && MB_CUR_MAX > 1 && (static_cast<unsigned char>(*src) & 0xC0) == 0x80)
-    {
+    if (*src && MB_CUR_MAX > 1 && (static_cast<unsigned char>(*src) & 0xC0) == 0x80) {
         while (len > start && (static_cast<unsigned char>(dst[len - 1]) & 0xC0) == 0x80)
             --len;
         if (len > start && (static_cast<unsigned char>(dst[len - 1]) & 0xC0) == 0xC0)
@@ -78,8 +76,7 @@ void appendBoundedA(char* dst, size_t& len, const char* src, size_t maxLen)
 
 // The append core: list, the most units the list may hold (SIZE_MAX: the
 // caller's buffer holds the result), separator, capitalise flag, member.
-int appendCoreW(TChar* list, size_t maxLen, const TChar* separator, bool capitalise, const TChar* format,
-                va_list args)
+int appendCoreW(TChar* list, size_t maxLen, const TChar* separator, bool capitalise, const TChar* format, va_list args)
 {
     if (!list || !format)
         return TLLIB_ERROR;
@@ -98,8 +95,7 @@ int appendCoreW(TChar* list, size_t maxLen, const TChar* separator, bool capital
     return TLLIB_SUCCESS;
 }
 
-int appendCoreA(char* list, size_t maxLen, const char* separator, bool capitalise, const char* format,
-                va_list args)
+int appendCoreA(char* list, size_t maxLen, const char* separator, bool capitalise, const char* format, va_list args)
 {
     if (!list || !format)
         return TLLIB_ERROR;
@@ -138,8 +134,7 @@ int appendNW(TChar* list, const TChar* separator, bool capitalise, const TChar* 
     return status;
 }
 
-int appendNA(char* list, const char* separator, bool capitalise, const char* format, int limit, int extra,
-             va_list args)
+int appendNA(char* list, const char* separator, bool capitalise, const char* format, int limit, int extra, va_list args)
 {
     if (!list || !format)
         return TLLIB_ERROR;
@@ -158,10 +153,7 @@ int appendNA(char* list, const char* separator, bool capitalise, const char* for
     return status;
 }
 
-bool isDigit(TChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(TChar c) { return c >= u'0' && c <= u'9'; }
 
 // First and (when present) second number of a range member, scanned from its
 // start: the first number as wide atol reads it; after an optional leading
@@ -175,8 +167,7 @@ bool scanRange(const TChar* member, long* first, long* second)
         ++p;
     while (isDigit(*p))
         ++p;
-    if (*p == u'-' && p[1])
-    {
+    if (*p == u'-' && p[1]) {
         *second = tlTChar_atol(p + 1);
         return true;
     }
@@ -188,18 +179,15 @@ size_t countRuns(const std::vector<byte>& mask)
 {
     size_t runs = 0;
     bool previous = false;
-    for (size_t i = 0; i < mask.size() * 8; ++i)
-    {
+    for (size_t i = 0; i < mask.size() * 8; ++i) {
         // Empty stretches, and full ones inside a run, add no run: eight
         // bytes or one byte at a time.
-        if (i % 8 == 0)
-        {
+        if (i % 8 == 0) {
             size_t bytes = i % 64 == 0 && i / 8 + 8 <= mask.size() ? 8 : 1;
             uint64_t word = 0;
             std::memcpy(&word, mask.data() + i / 8, bytes);
             uint64_t full = bytes == 8 ? ~uint64_t(0) : uint64_t(0xFF);
-            if (word == 0 || (word == full && previous))
-            {
+            if (word == 0 || (word == full && previous)) {
                 previous = word != 0;
                 i += 8 * bytes - 1;
                 continue;
@@ -222,8 +210,7 @@ bool normaliseThroughMask(const TChar* list, int low, int high, std::u16string& 
     int64_t maskBytes = (int64_t(high) - low + 8) / 8;
     if (maskBytes <= 0 || maskBytes > kMaxMaskBytes)
         return false;
-    try
-    {
+    try {
         std::vector<byte> mask(size_t(maskBytes), 0);
         tlString_buildBitMaskFromString(mask.data(), list, int(maskBytes), low);
         for (int64_t bit = int64_t(high) - low + 1; bit < maskBytes * 8; ++bit)
@@ -233,9 +220,7 @@ bool normaliseThroughMask(const TChar* list, int low, int high, std::u16string& 
         tlString_buildStringFromBitMask(text.data(), mask.data(), int(maskBytes), low);
         out.assign(text.data());
         return true;
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }
@@ -250,8 +235,7 @@ double parseDoubleValue(const TChar* text, bool workingUnits, DgnModelRef* model
     if (mdlString_toUors(&uors, text) != SUCCESS)
         return 0.0;
     DgnModelRef* active = mdlModelRef_getActive();
-    if (model && model != active)
-    {
+    if (model && model != active) {
         double activeUors = mdlModelRef_getUorPerMaster(active);
         double modelUors = mdlModelRef_getUorPerMaster(model);
         if (activeUors > 0.0 && modelUors > 0.0)
@@ -271,8 +255,7 @@ std::vector<DoubleRange> readDoubleRanges(const TChar* list, bool workingUnits)
     DgnModelRef* active = mdlModelRef_getActive();
     const TChar* p = list;
     DoubleRange r;
-    while (int n = tlStringFixed_listReadDoubleRange(p, &r.low, &r.high, workingUnits, active))
-    {
+    while (int n = tlStringFixed_listReadDoubleRange(p, &r.low, &r.high, workingUnits, active)) {
         p += n;
         ranges.push_back(r);
     }
@@ -293,20 +276,16 @@ std::u16string writeDoubleRanges(const std::vector<DoubleRange>& ranges, int dec
 // when it holds a "," or a double quote, so that it stays one member.
 void appendName(TChar** names, const TChar* name)
 {
-    if (tlTChar_strchr(name, u',') || tlTChar_strchr(name, u'"'))
-    {
+    if (tlTChar_strchr(name, u',') || tlTChar_strchr(name, u'"')) {
         std::u16string quoted = u"\"";
-        for (const TChar* p = name; *p; ++p)
-        {
+        for (const TChar* p = name; *p; ++p) {
             if (*p == u'"')
                 quoted += u'"';
             quoted += *p;
         }
         quoted += u'"';
         tlStringDynamic_listAppendExt(names, u", ", nullptr, true, quoted.c_str());
-    }
-    else
-    {
+    } else {
         tlStringDynamic_listAppendExt(names, u", ", nullptr, true, name);
     }
 }
@@ -321,8 +300,7 @@ int tlStringFixed_listAppendExtV(TChar* list, const TChar* separator, bool capit
     return appendCoreW(list, SIZE_MAX, separator, capitalise, format, args);
 }
 
-int tlStringFixed_listAppendAExtV(char* list, const char* separator, bool capitalise, const char* format,
-                                  va_list args)
+int tlStringFixed_listAppendAExtV(char* list, const char* separator, bool capitalise, const char* format, va_list args)
 {
     return appendCoreA(list, SIZE_MAX, separator, capitalise, format, args);
 }
@@ -381,8 +359,8 @@ int tlStringFixed_listAppendNA(char* list, const char* format, int limit, int ex
     return status;
 }
 
-int tlStringFixed_listAppendExtN(TChar* list, const TChar* separator, bool capitalise, const TChar* format,
-                                 int limit, int extra, ...)
+int tlStringFixed_listAppendExtN(TChar* list, const TChar* separator, bool capitalise, const TChar* format, int limit,
+                                 int extra, ...)
 {
     va_list args;
     va_start(args, extra);
@@ -391,8 +369,8 @@ int tlStringFixed_listAppendExtN(TChar* list, const TChar* separator, bool capit
     return status;
 }
 
-int tlStringFixed_listAppendAExtN(char* list, const char* separator, bool capitalise, const char* format,
-                                  int limit, int extra, ...)
+int tlStringFixed_listAppendAExtN(char* list, const char* separator, bool capitalise, const char* format, int limit,
+                                  int extra, ...)
 {
     va_list args;
     va_start(args, extra);
@@ -408,13 +386,11 @@ int tlStringFixed_listFindNumericRangeLowHigh(const TChar* list, int* low, int* 
 {
     long lo = 0, hi = 0;
     bool any = false;
-    if (list)
-    {
+    if (list) {
         TChar member[64];
         const TChar* p = list;
         std::vector<TChar> whole(tlTChar_strlen(list) + 1);
-        while (int n = tlStringToken_getTTokenN(whole.data(), p, nullptr, nullptr, u" ", u",", nullptr, 0))
-        {
+        while (int n = tlStringToken_getTTokenN(whole.data(), p, nullptr, nullptr, u" ", u",", nullptr, 0)) {
             p += n;
             tlString_copyN(member, whole.data(), 63);
             size_t len = tlTChar_strlen(member);
@@ -422,27 +398,19 @@ int tlStringFixed_listFindNumericRangeLowHigh(const TChar* list, int* low, int* 
                 continue;
             long first = 0, second = 0;
             long mlo, mhi;
-            if (tlStringMatch_isNumeric(member, true, false, true))
-            {
+            if (tlStringMatch_isNumeric(member, true, false, true)) {
                 mlo = mhi = tlTChar_atol(member);
-            }
-            else if (scanRange(member, &first, &second))
-            {
+            } else if (scanRange(member, &first, &second)) {
                 mlo = std::min(first, second);
                 mhi = std::max(first, second);
-            }
-            else
-            {
+            } else {
                 mlo = mhi = first;
             }
-            if (!any)
-            {
+            if (!any) {
                 lo = mlo;
                 hi = mhi;
                 any = true;
-            }
-            else
-            {
+            } else {
                 lo = std::min(lo, mlo);
                 hi = std::max(hi, mhi);
             }
@@ -493,7 +461,7 @@ int tlStringFixed_listFormatNumericRangeA(char* list, int low, int high)
     TChar* wide = static_cast<TChar*>(dlmSystem_mdlMalloc(units * sizeof(TChar)));
     if (!wide)
         return TLLIB_SUCCESS;
-    tlConv_fromNarrowN(wide, units, list);   // a byte gives a unit at most
+    tlConv_fromNarrowN(wide, units, list);  // a byte gives a unit at most
     int status = tlStringFixed_listFormatNumericRange(wide, low, high);
     if (status == TLLIB_SUCCESS) {
         // Digits, "-" and ",": the caller's list holds the result, as the
@@ -505,8 +473,7 @@ int tlStringFixed_listFormatNumericRangeA(char* list, int low, int high)
     return status;
 }
 
-int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bool numbersFirst, bool unused,
-                                              int limit)
+int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bool numbersFirst, bool unused, int limit)
 {
     (void)unused;
     if (!list || low < 0 || low >= high)
@@ -515,8 +482,7 @@ int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bo
     TChar* names = nullptr;
     TChar member[256];
     const TChar* p = list;
-    while (int n = tlStringToken_getTTokenExtN(member, p, u" ", u" ", nullptr, u",", nullptr, u"\"", 255))
-    {
+    while (int n = tlStringToken_getTTokenExtN(member, p, u" ", u" ", nullptr, u",", nullptr, u"\"", 255)) {
         p += n;
         if (!member[0])
             continue;
@@ -528,10 +494,8 @@ int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bo
     }
 
     std::u16string numeric;
-    if (numbers && *numbers)
-    {
-        if (!normaliseThroughMask(numbers, low, high, numeric))
-        {
+    if (numbers && *numbers) {
+        if (!normaliseThroughMask(numbers, low, high, numeric)) {
             tlStringDynamic_free(&numbers);
             tlStringDynamic_free(&names);
             return TLLIB_ERROR;
@@ -541,19 +505,14 @@ int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bo
 
     TChar* result = nullptr;
     bool haveNames = names && *names;
-    if (!numeric.empty() && haveNames)
-    {
+    if (!numeric.empty() && haveNames) {
         const TChar* first = numbersFirst ? numeric.c_str() : names;
         const TChar* second = numbersFirst ? names : numeric.c_str();
         tlStringDynamic_add(&result, first);
         tlStringDynamic_listAppendExt(&result, u", ", nullptr, true, second);
-    }
-    else if (haveNames)
-    {
+    } else if (haveNames) {
         tlStringDynamic_add(&result, names);
-    }
-    else
-    {
+    } else {
         tlStringDynamic_add(&result, numeric.c_str());
     }
     tlString_copyN(list, result ? result : u"", limit);
@@ -562,8 +521,7 @@ int tlStringFixed_listFormatAlphaNumericRange(TChar* list, int low, int high, bo
     return TLLIB_SUCCESS;
 }
 
-int tlStringFixed_listFormatAlphaNumericRangeA(char* list, int low, int high, bool numbersFirst, bool unused,
-                                               int limit)
+int tlStringFixed_listFormatAlphaNumericRangeA(char* list, int low, int high, bool numbersFirst, bool unused, int limit)
 {
     if (!list)
         return TLLIB_ERROR;
@@ -605,8 +563,7 @@ int tlStringFixed_listReadDoubleRange(const TChar* text, double* low, double* hi
     TChar member[256];
     int consumed = 0;
     // Empty members (",,") name no range: they are passed over.
-    for (;;)
-    {
+    for (;;) {
         int n = tlStringToken_getTTokenN(whole.data(), text + consumed, nullptr, nullptr, u" ", u",", nullptr, 0);
         if (n == 0)
             return 0;
@@ -623,20 +580,17 @@ int tlStringFixed_listReadDoubleRange(const TChar* text, double* low, double* hi
     if (*start == u'-' || *start == u'+')
         ++start;
     TChar* dash = nullptr;
-    for (TChar* q = start; *q; ++q)
-    {
+    for (TChar* q = start; *q; ++q) {
         if (*q != u'-')
             continue;
         bool exponent = q - start >= 2 && (q[-1] == u'e' || q[-1] == u'E') && (isDigit(q[-2]) || q[-2] == u'.');
-        if (!exponent)
-        {
+        if (!exponent) {
             dash = q;
             break;
         }
     }
     const TChar* highText = nullptr;
-    if (dash)
-    {
+    if (dash) {
         *dash = 0;
         highText = dash + 1;
     }
@@ -671,12 +625,10 @@ int tlStringFixed_listFormatDoubleRange(TChar* list, bool workingUnits)
 
     // Drop every range that lies inside an earlier one.
     std::vector<DoubleRange> kept;
-    for (const DPoint3d& pt : points)
-    {
+    for (const DPoint3d& pt : points) {
         bool inside = false;
         for (const DoubleRange& k : kept)
-            if (pt.x >= k.low && pt.y <= k.high)
-            {
+            if (pt.x >= k.low && pt.y <= k.high) {
                 inside = true;
                 break;
             }
@@ -700,8 +652,7 @@ int tlStringFixed_listFormatDoubleRangeA(char* list, bool workingUnits)
 {
     if (!list)
         return 0;
-    try
-    {
+    try {
         std::u16string wide = tlConv_fromNarrow(list);
         std::vector<TChar> buffer(wide.size() + kDoubleListLimit + 1, 0);
         std::copy(wide.begin(), wide.end(), buffer.begin());
@@ -710,9 +661,7 @@ int tlStringFixed_listFormatDoubleRangeA(char* list, bool workingUnits)
         std::string narrow = tlConv_toNarrow(buffer.data());
         std::memcpy(list, narrow.c_str(), narrow.size() + 1);
         return status;
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return TLLIB_ERROR;
     }
 }

@@ -27,18 +27,17 @@ int tlStringFixed_listAppendExt(TChar* list, const TChar* separator, bool capita
 int tlStringFixed_listAppendAExt(char* list, const char* separator, bool capitalise, const char* format, ...);
 int tlStringFixed_listAppendExtV(TChar* list, const TChar* separator, bool capitalise, const TChar* format,
                                  va_list args);
-int tlStringFixed_listAppendAExtV(char* list, const char* separator, bool capitalise, const char* format,
-                                  va_list args);
+int tlStringFixed_listAppendAExtV(char* list, const char* separator, bool capitalise, const char* format, va_list args);
 // With a limit N on the list and extra room M for the separator and the new
 // member: the list is then held to N characters by dropping whole trailing
 // members at the separator's first character ("," for the short forms). 0x8000
 // also when the working copy cannot be allocated.
 int tlStringFixed_listAppendN(TChar* list, const TChar* format, int limit, int extra, ...);
 int tlStringFixed_listAppendNA(char* list, const char* format, int limit, int extra, ...);
-int tlStringFixed_listAppendExtN(TChar* list, const TChar* separator, bool capitalise, const TChar* format,
-                                 int limit, int extra, ...);
-int tlStringFixed_listAppendAExtN(char* list, const char* separator, bool capitalise, const char* format,
-                                  int limit, int extra, ...);
+int tlStringFixed_listAppendExtN(TChar* list, const TChar* separator, bool capitalise, const TChar* format, int limit,
+                                 int extra, ...);
+int tlStringFixed_listAppendAExtN(char* list, const char* separator, bool capitalise, const char* format, int limit,
+                                  int extra, ...);
 
 // ---- numeric range lists -------------------------------------------------------
 // Rewrites the list in place as its values from low to high in ascending

@@ -16,7 +16,8 @@ namespace tlStringInternal {
 // A working buffer of the given units: on the stack up to StackUnits, else
 // from the host allocator (get() is null when that fails); released when it
 // goes out of scope. Its first unit is a terminator.
-template <typename C, size_t StackUnits = 1024> class WorkBuffer
+template <typename C, size_t StackUnits = 1024>
+class WorkBuffer
 {
 public:
     explicit WorkBuffer(size_t units)
@@ -41,7 +42,8 @@ private:
 };
 
 // Units before the terminator; 0 for null text.
-template <typename C> size_t textLength(const C* text)
+template <typename C>
+size_t textLength(const C* text)
 {
     size_t n = 0;
     if (text)
@@ -52,11 +54,16 @@ template <typename C> size_t textLength(const C* text)
 
 // The result of the host's conversions for the text they left in a buffer:
 // its units with the terminator.
-template <typename C> int withTerminator(const C* text) { return static_cast<int>(textLength(text) + 1); }
+template <typename C>
+int withTerminator(const C* text)
+{
+    return static_cast<int>(textLength(text) + 1);
+}
 
 // Whether c is one of the set's units; false for the terminator and for a
 // null set.
-template <typename C> bool inSet(const C* set, C c)
+template <typename C>
+bool inSet(const C* set, C c)
 {
     if (!set || c == 0)
         return false;

@@ -153,8 +153,8 @@ int tlStringList_searchByColumn(int* found, StringList* list, const TChar* text,
 }
 
 int tlStringList_searchByColumnExt(int* found, StringList* list, const TChar* text, TLSTRING_WILDCARD_Level level,
-                                   const Int64* infoFields, int start, StringListCompareFunc compare,
-                                   int membersPerRow, int column)
+                                   const Int64* infoFields, int start, StringListCompareFunc compare, int membersPerRow,
+                                   int column)
 {
     TLSTRING_WILDCARD_Level previous = state().wildcardLevel;
     state().wildcardLevel = level;
@@ -214,8 +214,8 @@ StringList* tlStringList_createFromStringAsList(const TChar* list, const TChar* 
     std::vector<std::u16string> members;
     TChar member[kMemberLimit + 1];
     for (const TChar* p = list;;) {
-        int used = tlStringToken_getTTokenExtN(member, p, u" ", u" ", nullptr, separators, nullptr, quote,
-                                               kMemberLimit);
+        int used =
+            tlStringToken_getTTokenExtN(member, p, u" ", u" ", nullptr, separators, nullptr, quote, kMemberLimit);
         if (used <= 0)
             break;
         p += used;
@@ -357,8 +357,8 @@ int tlStringList_deleteDuplicates(StringList* list, bool caseSensitive, int colu
         if (mdlStringList_searchByColumn(&first, work, sought.c_str(), nullptr, 0, compare, perRow, column) != SUCCESS)
             continue;
         int next = -1;
-        while (mdlStringList_searchByColumn(&next, work, sought.c_str(), nullptr, first + 1, compare, perRow,
-                                            column) == SUCCESS) {
+        while (mdlStringList_searchByColumn(&next, work, sought.c_str(), nullptr, first + 1, compare, perRow, column) ==
+               SUCCESS) {
             status = mdlStringList_deleteMember(work, next - column, perRow);
             if (status != SUCCESS)
                 break;
@@ -384,8 +384,8 @@ int tlStringList_deleteDuplicates(StringList* list, bool caseSensitive, int colu
     return status;
 }
 
-int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int membersPerRow, int column,
-                             int findOptions, bool dropUnmatched)
+int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int membersPerRow, int column, int findOptions,
+                             bool dropUnmatched)
 {
     if (!list || membersPerRow < 1)
         return TLLIB_ERROR;
@@ -493,8 +493,7 @@ int tlStringList_exportToTextFile(TLTextFile* file, StringList* list, int member
 }
 
 int tlStringList_importFromTextFile(TLTextFile* file, StringList* list, int membersPerRow, const TChar* separators,
-                                    const TChar* commentChars, const int* columnWidths, const TChar* quote,
-                                    bool asRows)
+                                    const TChar* commentChars, const int* columnWidths, const TChar* quote, bool asRows)
 {
     if (!file || !list || membersPerRow < 1)
         return TLLIB_ERROR;

@@ -32,16 +32,15 @@ int tlStringList_searchByColumn(int* found, StringList* list, const TChar* text,
 // The same with the process-wide wildcard level set to level during the
 // search and put back afterwards.
 int tlStringList_searchByColumnExt(int* found, StringList* list, const TChar* text, TLSTRING_WILDCARD_Level level,
-                                   const Int64* infoFields, int start, StringListCompareFunc compare,
-                                   int membersPerRow, int column);
+                                   const Int64* infoFields, int start, StringListCompareFunc compare, int membersPerRow,
+                                   int column);
 TLSTRING_WILDCARD_Level tlStringList_getGlobalWildcardLevel();
 void tlStringList_setGlobalWildcardLevel(TLSTRING_WILDCARD_Level level);
 
 // ---- compare hooks: 1 for "equal", 0 otherwise (0 when either text is null) ----------
 int tlStringList_cmpNoCaseHook(const WChar* text1, const Int64* info1, const WChar* text2, const Int64* info2);
 // text1, taken as a pattern, matches text2 at the process-wide level.
-int tlStringList_cmpWithRegexNoCaseHook(const WChar* text1, const Int64* info1, const WChar* text2,
-                                        const Int64* info2);
+int tlStringList_cmpWithRegexNoCaseHook(const WChar* text1, const Int64* info1, const WChar* text2, const Int64* info2);
 int tlStringList_cmpWithRegexHook(const WChar* text1, const Int64* info1, const WChar* text2, const Int64* info2);
 
 // ---- building lists ------------------------------------------------------------------------
@@ -78,8 +77,8 @@ int tlStringList_deleteDuplicates(StringList* list, bool caseSensitive, int colu
 // Replaces each member (a file pattern) by the files it finds along the
 // search path, each with the folder of the file pattern or of the place it
 // was found in; a file pattern that finds nothing is dropped on request.
-int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int membersPerRow, int column,
-                             int findOptions, bool dropUnmatched);
+int tlStringList_expandFiles(StringList* list, const TChar* searchPath, int membersPerRow, int column, int findOptions,
+                             bool dropUnmatched);
 
 // ---- text files ------------------------------------------------------------------------------
 // Rows of membersPerRow members a line ("\r\n" after each): with a separator

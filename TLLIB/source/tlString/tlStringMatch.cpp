@@ -12,9 +12,9 @@
 
 #include <pcre2posix.h>
 
-#include "tlConv.h"
 #include "hostStrings.h"
 #include "kvRegex.h"
+#include "tlConv.h"
 #include "tlStringDynamic.h"
 
 namespace {
@@ -38,7 +38,8 @@ inline unsigned lowerOf(char16_t c)
     return l <= 0xFFFF ? (unsigned)l : (unsigned)c;
 }
 
-template <class C> size_t lengthOf(const C* s)
+template <class C>
+size_t lengthOf(const C* s)
 {
     size_t n = 0;
     while (s[n])
@@ -46,7 +47,8 @@ template <class C> size_t lengthOf(const C* s)
     return n;
 }
 
-template <class C> std::basic_string<C> lit(const char* ascii)
+template <class C>
+std::basic_string<C> lit(const char* ascii)
 {
     std::basic_string<C> s;
     while (*ascii)
@@ -56,10 +58,10 @@ template <class C> std::basic_string<C> lit(const char* ascii)
 
 // Case-insensitive compare of at most n characters (the C runtime's
 // _wcsnicmp / _strnicmp: both characters lowered).
-template <class C> int cmpNoCaseN(const C* a, const C* b, size_t n)
+template <class C>
+int cmpNoCaseN(const C* a, const C* b, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         unsigned ca = lowerOf(a[i]), cb = lowerOf(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
@@ -69,10 +71,10 @@ template <class C> int cmpNoCaseN(const C* a, const C* b, size_t n)
     return 0;
 }
 
-template <class C> int cmpN(const C* a, const C* b, size_t n)
+template <class C>
+int cmpN(const C* a, const C* b, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         unsigned ca = code(a[i]), cb = code(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
@@ -82,13 +84,15 @@ template <class C> int cmpN(const C* a, const C* b, size_t n)
     return 0;
 }
 
-template <class C> bool charEq(C a, C b, bool caseSensitive)
+template <class C>
+bool charEq(C a, C b, bool caseSensitive)
 {
     return caseSensitive ? a == b : upperOf(a) == upperOf(b);
 }
 
 // Does text[0..] begin with the n characters of s?
-template <class C> bool startsWith(const C* text, size_t textLength, const C* s, size_t n, bool caseSensitive)
+template <class C>
+bool startsWith(const C* text, size_t textLength, const C* s, size_t n, bool caseSensitive)
 {
     if (n > textLength)
         return false;
@@ -109,21 +113,22 @@ size_t findIn(const C* text, size_t textLength, size_t from, const C* s, size_t 
     return std::string::npos;
 }
 
-template <class C> C* findNoCase(const C* text, const C* sought, size_t textLength)
+template <class C>
+C* findNoCase(const C* text, const C* sought, size_t textLength)
 {
     size_t at = findIn(text, textLength, 0, sought, lengthOf(sought), false);
     return at == std::string::npos ? nullptr : const_cast<C*>(text + at);
 }
 
-template <class C> int cmpSuffixNoCaseN(const C* text1, const C* text2, size_t count)
+template <class C>
+int cmpSuffixNoCaseN(const C* text1, const C* text2, size_t count)
 {
     if (!text1 || !text2 || !count)
         return -1;
     size_t n1 = lengthOf(text1), n2 = lengthOf(text2);
     const C* tail1 = text1 + (n1 > count ? n1 - count : 0);
     const C* tail2 = text2 + (n2 > count ? n2 - count : 0);
-    for (;; ++tail1, ++tail2)
-    {
+    for (;; ++tail1, ++tail2) {
         unsigned a = upperOf(*tail1), b = upperOf(*tail2);
         if (a != b)
             return a < b ? -1 : 1;
@@ -135,24 +140,21 @@ template <class C> int cmpSuffixNoCaseN(const C* text1, const C* text2, size_t c
 // ---------------------------------------------------------------------------
 // Wildcard levels 1 to 3.
 
-inline bool isWild(unsigned c, int level)
-{
-    return (level >= 1 && (c == '*' || c == '?')) || (level >= 3 && c == '|');
-}
+inline bool isWild(unsigned c, int level) { return (level >= 1 && (c == '*' || c == '?')) || (level >= 3 && c == '|'); }
 
-template <class C> bool isRegExT(const C* pattern, int level)
+template <class C>
+bool isRegExT(const C* pattern, int level)
 {
     if (!pattern)
         return false;
-    for (size_t i = 0; pattern[i]; ++i)
-    {
+    for (size_t i = 0; pattern[i]; ++i) {
         unsigned c = code(pattern[i]);
         if (isWild(c, level))
             return true;
         if (level >= 2 && c == '[' && (i == 0 || code(pattern[i - 1]) != '\\'))
             return true;
-        if (level >= 4 && (c == '\\' || c == '^' || c == '.' || c == '$' || c == '(' || c == '{' || c == '+' ||
-                           c == '-'))
+        if (level >= 4 &&
+            (c == '\\' || c == '^' || c == '.' || c == '$' || c == '(' || c == '{' || c == '+' || c == '-'))
             return true;
     }
     return false;
@@ -180,28 +182,28 @@ template <class C> bool isRegExT(const C* pattern, int level)
 enum class WildcardKind
 {
     Literal,
-    Any,          // "?"
-    Star,         // "*"
-    Optional,     // "|"
-    Set,          // "[...]", "[^...]"
-    Alternatives, // "[ABC,DEF]"
+    Any,           // "?"
+    Star,          // "*"
+    Optional,      // "|"
+    Set,           // "[...]", "[^...]"
+    Alternatives,  // "[ABC,DEF]"
 };
 
 struct WildcardElement
 {
     WildcardKind kind = WildcardKind::Literal;
-    size_t at = 0;   // first pattern character
-    size_t end = 0;  // one past the last
-    size_t from = 0; // a set's content, without a leading "^"
+    size_t at = 0;    // first pattern character
+    size_t end = 0;   // one past the last
+    size_t from = 0;  // a set's content, without a leading "^"
     size_t to = 0;
     bool negated = false;
 };
 
-template <class C> size_t closingBracket(const C* p, size_t pn, size_t open)
+template <class C>
+size_t closingBracket(const C* p, size_t pn, size_t open)
 {
     int depth = 0;
-    for (size_t j = open; j < pn; ++j)
-    {
+    for (size_t j = open; j < pn; ++j) {
         unsigned c = code(p[j]);
         if (c == '[')
             ++depth;
@@ -217,8 +219,7 @@ template <class C>
 std::vector<WildcardElement> wildcardElements(const C* p, size_t pn, int level, bool alternatives)
 {
     std::vector<WildcardElement> out;
-    for (size_t i = 0; i < pn;)
-    {
+    for (size_t i = 0; i < pn;) {
         WildcardElement e;
         e.at = i;
         e.end = i + 1;
@@ -230,8 +231,7 @@ std::vector<WildcardElement> wildcardElements(const C* p, size_t pn, int level, 
             e.kind = WildcardKind::Star;
         else if (level >= 3 && c == '|')
             e.kind = WildcardKind::Optional;
-        else if (close != std::string::npos)
-        {
+        else if (close != std::string::npos) {
             // A "[" that is never closed stands for itself.
             e.from = i + 1;
             e.to = close;
@@ -257,16 +257,16 @@ std::vector<WildcardElement> wildcardElements(const C* p, size_t pn, int level, 
 // empty when it can be, the first alternative that fits with its longest
 // piece. The rows of every element are then kept (a bit per cell) to walk
 // the match forward.
-template <class C> class WildcardMatch
+template <class C>
+class WildcardMatch
 {
 public:
-    using Row = std::vector<unsigned char>; // a flag per text position 0..text length
+    using Row = std::vector<unsigned char>;  // a flag per text position 0..text length
 
     WildcardMatch(const C* pattern, size_t patternLength, const C* text, size_t textLength, int level,
                   bool caseSensitive)
         : p_(pattern), pn_(patternLength), t_(text), tn_(textLength), level_(level), cs_(caseSensitive)
-    {
-    }
+    {}
 
     bool run() const { return rowBefore(p_, pn_, endRow(), nullptr)[0] != 0; }
 
@@ -282,8 +282,7 @@ public:
         if (!rows[0][0])
             return false;
         size_t ti = 0, w = 0;
-        for (size_t k = 0; k < elements.size(); ++k)
-        {
+        for (size_t k = 0; k < elements.size(); ++k) {
             size_t from = ti;
             ti = nextPosition(elements[k], ti, rows[k + 1]);
             if (isWildcard(elements[k]))
@@ -321,8 +320,7 @@ private:
         if (rows)
             rows->assign(elements.size() + 1, std::vector<bool>(end.begin(), end.end()));
         Row next = end, row(tn_ + 1);
-        for (size_t k = elements.size(); k-- > 0;)
-        {
+        for (size_t k = elements.size(); k-- > 0;) {
             fillRow(p, elements[k], next, row);
             next.swap(row);
             if (rows)
@@ -343,10 +341,8 @@ private:
 
     void fillRow(const C* p, const WildcardElement& e, const Row& next, Row& out) const
     {
-        switch (e.kind)
-        {
-        case WildcardKind::Star:
-        {
+        switch (e.kind) {
+        case WildcardKind::Star: {
             unsigned char any = 0;
             for (size_t j = tn_ + 1; j-- > 0;)
                 out[j] = any = (unsigned char)(any | next[j]);
@@ -356,9 +352,7 @@ private:
             for (size_t j = 0; j <= tn_; ++j)
                 out[j] = next[j] || (j < tn_ && next[j + 1]);
             return;
-        case WildcardKind::Alternatives:
-            alternativesRow(p, e, next, out);
-            return;
+        case WildcardKind::Alternatives: alternativesRow(p, e, next, out); return;
         default:
             for (size_t j = 0; j <= tn_; ++j)
                 out[j] = j < tn_ && takes(p, e, t_[j]) && next[j + 1];
@@ -368,11 +362,11 @@ private:
 
     // Calls f(alternative, length) for each non-empty alternative in order
     // until f returns true.
-    template <class F> void eachAlternative(const C* p, const WildcardElement& e, F f) const
+    template <class F>
+    void eachAlternative(const C* p, const WildcardElement& e, F f) const
     {
         size_t start = e.from;
-        for (size_t i = e.from; i <= e.to; ++i)
-        {
+        for (size_t i = e.from; i <= e.to; ++i) {
             if (i < e.to && code(p[i]) != ',')
                 continue;
             size_t an = i - start;
@@ -402,21 +396,18 @@ private:
     // position ti, given the row after e.
     size_t nextPosition(const WildcardElement& e, size_t ti, const std::vector<bool>& next) const
     {
-        switch (e.kind)
-        {
+        switch (e.kind) {
         case WildcardKind::Star:
             while (!next[ti])
                 ++ti;
             return ti;
-        case WildcardKind::Optional:
-            return next[ti] ? ti : ti + 1;
+        case WildcardKind::Optional: return next[ti] ? ti : ti + 1;
         case WildcardKind::Alternatives:
             if (!e.negated)
                 eachAlternative(p_, e, [&](const C* alt, size_t an) {
                     Row reached = reachedFrom(alt, an, ti);
                     for (size_t end = tn_ + 1; end-- > ti;)
-                        if (reached[end] && next[end])
-                        {
+                        if (reached[end] && next[end]) {
                             ti = end;
                             return true;
                         }
@@ -425,8 +416,7 @@ private:
             else
                 ++ti;
             return ti;
-        default:
-            return ti + 1;
+        default: return ti + 1;
         }
     }
 
@@ -436,11 +426,9 @@ private:
     {
         Row at(tn_ + 1, 0), next(tn_ + 1);
         at[ti] = 1;
-        for (const WildcardElement& e : wildcardElements(alt, an, level_, false))
-        {
+        for (const WildcardElement& e : wildcardElements(alt, an, level_, false)) {
             unsigned char any = 0;
-            for (size_t j = 0; j <= tn_; ++j)
-            {
+            for (size_t j = 0; j <= tn_; ++j) {
                 if (e.kind == WildcardKind::Star)
                     next[j] = any = (unsigned char)(any | at[j]);
                 else if (e.kind == WildcardKind::Optional)
@@ -456,11 +444,9 @@ private:
     bool inSet(const C* p, size_t from, size_t to, C ch) const
     {
         unsigned x = cs_ ? code(ch) : upperOf(ch);
-        for (size_t i = from; i < to; ++i)
-        {
+        for (size_t i = from; i < to; ++i) {
             unsigned c = code(p[i]);
-            if (c == '-' && i > from && i + 1 < to)
-            {
+            if (c == '-' && i > from && i + 1 < to) {
                 unsigned lo = cs_ ? code(p[i - 1]) : upperOf(p[i - 1]);
                 unsigned hi = cs_ ? code(p[i + 1]) : upperOf(p[i + 1]);
                 if (lo > hi)
@@ -478,17 +464,15 @@ private:
     }
 };
 
-template <class C> int matchLevels0To3(bool* matched, const C* pattern, const C* text, int level, bool cs)
+template <class C>
+int matchLevels0To3(bool* matched, const C* pattern, const C* text, int level, bool cs)
 {
     size_t pn = lengthOf(pattern), tn = lengthOf(text);
-    if (pn == tn && !isRegExT(pattern, level) &&
-        (cs ? cmpN(pattern, text, pn) : cmpNoCaseN(pattern, text, pn)) == 0)
-    {
+    if (pn == tn && !isRegExT(pattern, level) && (cs ? cmpN(pattern, text, pn) : cmpNoCaseN(pattern, text, pn)) == 0) {
         *matched = true;
         return TLLIB_SUCCESS;
     }
-    if (level == 0)
-    {
+    if (level == 0) {
         *matched = false;
         return TLLIB_SUCCESS;
     }
@@ -523,12 +507,12 @@ int matchPosix(bool* matched, const char* pattern, const char* text, int flags)
 
 std::string toUtf8(const TChar* text) { return tlConv_toUTF8(text); }
 
-template <class C> bool allOrAny(const C* text, bool all, bool (*qualifies)(const C*, size_t))
+template <class C>
+bool allOrAny(const C* text, bool all, bool (*qualifies)(const C*, size_t))
 {
     if (!text || !text[0])
         return false;
-    for (size_t i = 0; text[i]; ++i)
-    {
+    for (size_t i = 0; text[i]; ++i) {
         bool q = qualifies(text, i);
         if (all && !q)
             return false;
@@ -538,18 +522,19 @@ template <class C> bool allOrAny(const C* text, bool all, bool (*qualifies)(cons
     return all;
 }
 
-template <class C> bool alphaWide(const C* t, size_t i)
+template <class C>
+bool alphaWide(const C* t, size_t i)
 {
     unsigned c = code(t[i]);
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 165);
 }
 
-template <class C> bool numericT(const C* text, bool all, bool point, bool minus)
+template <class C>
+bool numericT(const C* text, bool all, bool point, bool minus)
 {
     if (!text || !text[0])
         return false;
-    for (size_t i = 0; text[i]; ++i)
-    {
+    for (size_t i = 0; text[i]; ++i) {
         unsigned c = code(text[i]);
         bool q = (c >= '0' && c <= '9') || (point && c == '.') || (minus && c == '-' && i == 0);
         if (all && !q)
@@ -560,7 +545,7 @@ template <class C> bool numericT(const C* text, bool all, bool point, bool minus
     return all;
 }
 
-} // namespace
+}  // namespace
 
 // ===========================================================================
 // Compares and searches
@@ -606,13 +591,10 @@ int tlStringMatch_cmpNoWhiteSpace(const TChar* text1, const TChar* text2, bool c
                 out.push_back(*s);
         return out;
     };
-    try
-    {
+    try {
         std::u16string a = squeeze(text1), b = squeeze(text2);
         return caseSensitive ? cmpN(a.c_str(), b.c_str(), count) : cmpNoCaseN(a.c_str(), b.c_str(), count);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return 0;
     }
 }
@@ -734,8 +716,8 @@ bool tlStringMatch_isQuoted(const TChar* text, const TChar* quote)
 // ===========================================================================
 // The matcher
 
-int tlStringMatch_withWildcards(bool* matched, const TChar* pattern, const TChar* text,
-                                TLSTRING_WILDCARD_Level level, bool caseSensitive)
+int tlStringMatch_withWildcards(bool* matched, const TChar* pattern, const TChar* text, TLSTRING_WILDCARD_Level level,
+                                bool caseSensitive)
 {
     if (!matched || !pattern || !text || level < 0 || level > 5)
         return TLLIB_ERROR;
@@ -748,8 +730,8 @@ int tlStringMatch_withWildcards(bool* matched, const TChar* pattern, const TChar
     return matchPosix(matched, p.c_str(), t.c_str(), REG_UTF | (caseSensitive ? 0 : REG_ICASE));
 }
 
-int tlStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text,
-                                 TLSTRING_WILDCARD_Level level, bool caseSensitive)
+int tlStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text, TLSTRING_WILDCARD_Level level,
+                                 bool caseSensitive)
 {
     if (!matched || !pattern || !text || level < 0 || level > 5)
         return TLLIB_ERROR;
@@ -760,10 +742,7 @@ int tlStringMatch_withWildcardsA(bool* matched, const char* pattern, const char*
     return matchPosix(matched, pattern, text, caseSensitive ? 0 : REG_ICASE);
 }
 
-bool tlStringMatch_charIsWildcard(TChar c, TLSTRING_WILDCARD_Level level)
-{
-    return isWild(c, level);
-}
+bool tlStringMatch_charIsWildcard(TChar c, TLSTRING_WILDCARD_Level level) { return isWild(c, level); }
 
 TChar* tlStringMatch_findFirstWildCard(const TChar* text, TLSTRING_WILDCARD_Level level)
 {
@@ -775,27 +754,19 @@ TChar* tlStringMatch_findFirstWildCard(const TChar* text, TLSTRING_WILDCARD_Leve
     return nullptr;
 }
 
-bool tlStringMatch_isRegEx(const TChar* pattern, TLSTRING_WILDCARD_Level level)
-{
-    return isRegExT(pattern, level);
-}
+bool tlStringMatch_isRegEx(const TChar* pattern, TLSTRING_WILDCARD_Level level) { return isRegExT(pattern, level); }
 
-bool tlStringMatch_isRegExA(const char* pattern, TLSTRING_WILDCARD_Level level)
-{
-    return isRegExT(pattern, level);
-}
+bool tlStringMatch_isRegExA(const char* pattern, TLSTRING_WILDCARD_Level level) { return isRegExT(pattern, level); }
 
 TChar* tlStringMatch_findFirstRange(const TChar* text)
 {
     if (!text)
         return nullptr;
     const TChar* open = nullptr;
-    for (const TChar* p = text; *p; ++p)
-    {
+    for (const TChar* p = text; *p; ++p) {
         if (*p == u'[')
             open = p;
-        else if (*p == u']')
-        {
+        else if (*p == u']') {
             if (open && p - open > 1)
                 return const_cast<TChar*>(p);
             open = nullptr;
@@ -810,8 +781,8 @@ namespace {
 // wildcard, and the literal after it up to the next wildcard or the end.
 struct FirstPiece
 {
-    size_t wildcard;      // position of the first wildcard in the pattern
-    size_t literalLength; // characters of the literal after it
+    size_t wildcard;       // position of the first wildcard in the pattern
+    size_t literalLength;  // characters of the literal after it
     bool literalEndsPattern;
 };
 
@@ -837,8 +808,7 @@ size_t findPieceStart(const TChar* text, const TChar* pattern, int level, bool c
     const TChar* literal = pattern + piece.wildcard + 1;
     size_t ln = piece.literalLength;
     TChar wc = pattern[piece.wildcard];
-    for (size_t pos = 0;; ++pos)
-    {
+    for (size_t pos = 0;; ++pos) {
         pos = findIn(text, tn, pos, pattern, piece.wildcard, cs);
         if (pos == std::string::npos)
             return pos;
@@ -856,10 +826,10 @@ size_t findPieceStart(const TChar* text, const TChar* pattern, int level, bool c
     }
 }
 
-} // namespace
+}  // namespace
 
-TChar* tlStringMatch_findSubStringWithWildcards(const TChar* text, const TChar* pattern,
-                                                TLSTRING_WILDCARD_Level level, bool caseSensitive)
+TChar* tlStringMatch_findSubStringWithWildcards(const TChar* text, const TChar* pattern, TLSTRING_WILDCARD_Level level,
+                                                bool caseSensitive)
 {
     if (!text || !pattern)
         return nullptr;
@@ -873,8 +843,8 @@ TChar* tlStringMatch_findSubStringWithWildcards(const TChar* text, const TChar* 
     return pos == std::string::npos ? nullptr : const_cast<TChar*>(text + pos);
 }
 
-int tlStringMatch_expandFirstWildcard(TChar* output, const TChar* pattern, const TChar* text,
-                                      const TChar** nextText, TLSTRING_WILDCARD_Level level, bool caseSensitive)
+int tlStringMatch_expandFirstWildcard(TChar* output, const TChar* pattern, const TChar* text, const TChar** nextText,
+                                      TLSTRING_WILDCARD_Level level, bool caseSensitive)
 {
     if (!output)
         return TLLIB_ERROR;
@@ -893,19 +863,15 @@ int tlStringMatch_expandFirstWildcard(TChar* output, const TChar* pattern, const
     TChar wc = pattern[piece.wildcard];
     if (wc == u'?')
         length = 1;
-    else if (wc == u'*')
-    {
-        if (piece.literalEndsPattern)
-        {
+    else if (wc == u'*') {
+        if (piece.literalEndsPattern) {
             // The literal closes the pattern: the star takes all but it.
             if (tn - from < piece.literalLength)
                 return TLLIB_ERROR;
             length = tn - from - piece.literalLength;
-        }
-        else
+        } else
             length = findIn(text, tn, from, literal, piece.literalLength, caseSensitive) - from;
-    }
-    else
+    } else
         length = startsWith(text + from, tn - from, literal, piece.literalLength, caseSensitive) ? 0 : 1;
     memcpy(output, text + from, length * sizeof(TChar));
     output[length] = 0;
@@ -914,8 +880,8 @@ int tlStringMatch_expandFirstWildcard(TChar* output, const TChar* pattern, const
     return TLLIB_SUCCESS;
 }
 
-int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const TChar* pattern,
-                                       const TChar* replacement, TLSTRING_WILDCARD_Level level, bool caseSensitive)
+int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const TChar* pattern, const TChar* replacement,
+                                       TLSTRING_WILDCARD_Level level, bool caseSensitive)
 {
     constexpr size_t limit = 511;
     if (!output)
@@ -930,13 +896,11 @@ int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const T
     if (!text || !pattern || !replacement)
         return finish(TLLIB_ERROR);
     bool matched = false;
-    if (tlStringMatch_withWildcards(&matched, pattern, text, level, caseSensitive) != TLLIB_SUCCESS || !matched)
-    {
+    if (tlStringMatch_withWildcards(&matched, pattern, text, level, caseSensitive) != TLLIB_SUCCESS || !matched) {
         result = text;
         return finish(TLLIB_ERROR);
     }
-    if (level == 0 || level >= 4)
-    {
+    if (level == 0 || level >= 4) {
         result = replacement;
         return finish(TLLIB_SUCCESS);
     }
@@ -946,10 +910,8 @@ int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const T
              .runWithSpans(spans))
         spans.clear();
     size_t next = 0;
-    for (const TChar* r = replacement; *r; ++r)
-    {
-        if (!isWild(*r, level))
-        {
+    for (const TChar* r = replacement; *r; ++r) {
+        if (!isWild(*r, level)) {
             result.push_back(*r);
             continue;
         }
@@ -965,22 +927,18 @@ int tlStringMatch_buildWildcardHints(TChar** hints, TLSTRING_WILDCARD_Level leve
 {
     if (!hints || level < 0 || level > 5)
         return TLLIB_ERROR;
-    static const char* const level1 =
-        "? - Represents any single letter or number\n"
-        "* - Represents zero or more characters";
-    static const char* const level2 =
-        "\n| - Represents either zero or one character\n"
-        "[ABC] - Represents a subset of allowed characters (A, B or C)\n"
-        "[A-Z] - Represents a range of allowed characters (from A to Z)\n"
-        "[^A-Z] - Represents a range of disallowed characters (from A to Z)";
+    static const char* const level1 = "? - Represents any single letter or number\n"
+                                      "* - Represents zero or more characters";
+    static const char* const level2 = "\n| - Represents either zero or one character\n"
+                                      "[ABC] - Represents a subset of allowed characters (A, B or C)\n"
+                                      "[A-Z] - Represents a range of allowed characters (from A to Z)\n"
+                                      "[^A-Z] - Represents a range of disallowed characters (from A to Z)";
     static const char* const level3 = "\n[ABC,DEF] - Represents either the string ABC or DEF";
-    if (level <= 3)
-    {
+    if (level <= 3) {
         std::string text;
         if (level == 0)
             text = "No wildcards allowed";
-        else
-        {
+        else {
             text = level1;
             if (level >= 2)
                 text += level2;
@@ -1022,9 +980,9 @@ int tlStringMatch_buildWildcardHints(TChar** hints, TLSTRING_WILDCARD_Level leve
                                 u"%s\n%s\n%s\n\n%s\n\n"
                                 u"%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n",
                                 w[0].c_str(), w[1].c_str(), w[2].c_str(), w[3].c_str(), w[4].c_str(), w[5].c_str(),
-                                w[6].c_str(), w[7].c_str(), w[8].c_str(), w[9].c_str(), w[10].c_str(),
-                                w[11].c_str(), w[12].c_str(), w[13].c_str(), w[14].c_str(), w[15].c_str(),
-                                w[16].c_str(), w[17].c_str(), w[18].c_str(), w[19].c_str(), w[20].c_str());
+                                w[6].c_str(), w[7].c_str(), w[8].c_str(), w[9].c_str(), w[10].c_str(), w[11].c_str(),
+                                w[12].c_str(), w[13].c_str(), w[14].c_str(), w[15].c_str(), w[16].c_str(),
+                                w[17].c_str(), w[18].c_str(), w[19].c_str(), w[20].c_str());
 }
 
 int tlStringMatch_calcLevenshteinDistance(const TChar* text1, const TChar* text2)
@@ -1032,20 +990,16 @@ int tlStringMatch_calcLevenshteinDistance(const TChar* text1, const TChar* text2
     size_t n1 = text1 ? lengthOf(text1) : 0, n2 = text2 ? lengthOf(text2) : 0;
     if (!n1 || !n2)
         return (int)(n1 ? n1 : n2);
-    try
-    {
+    try {
         std::vector<size_t> previous(n2 + 1), current(n2 + 1);
         for (size_t j = 0; j <= n2; ++j)
             previous[j] = j;
-        for (size_t i = 1; i <= n1; ++i)
-        {
+        for (size_t i = 1; i <= n1; ++i) {
             current[0] = i;
-            for (size_t j = 1; j <= n2; ++j)
-            {
+            for (size_t j = 1; j <= n2; ++j) {
                 if (text1[i - 1] == text2[j - 1])
                     current[j] = previous[j - 1];
-                else
-                {
+                else {
                     size_t best = previous[j - 1];
                     if (previous[j] < best)
                         best = previous[j];
@@ -1057,9 +1011,7 @@ int tlStringMatch_calcLevenshteinDistance(const TChar* text1, const TChar* text2
             previous.swap(current);
         }
         return (int)previous[n2];
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return -1;
     }
 }
@@ -1067,10 +1019,7 @@ int tlStringMatch_calcLevenshteinDistance(const TChar* text1, const TChar* text2
 // ===========================================================================
 // Character classes
 
-bool tlStringMatch_isAlpha(const TChar* text, bool all)
-{
-    return allOrAny<TChar>(text, all, alphaWide<TChar>);
-}
+bool tlStringMatch_isAlpha(const TChar* text, bool all) { return allOrAny<TChar>(text, all, alphaWide<TChar>); }
 
 bool tlStringMatch_isAlphaA(const char* text, bool all)
 {
@@ -1082,9 +1031,8 @@ bool tlStringMatch_isAlphaA(const char* text, bool all)
 
 bool tlStringMatch_isAlphaNumeric(const TChar* text, bool all)
 {
-    return allOrAny<TChar>(text, all, [](const TChar* t, size_t i) {
-        return alphaWide(t, i) || (t[i] >= u'0' && t[i] <= u'9');
-    });
+    return allOrAny<TChar>(text, all,
+                           [](const TChar* t, size_t i) { return alphaWide(t, i) || (t[i] >= u'0' && t[i] <= u'9'); });
 }
 
 bool tlStringMatch_isNumeric(const TChar* text, bool all, bool allowDecimalPoint, bool allowLeadingMinus)
@@ -1106,9 +1054,8 @@ bool tlStringMatch_isPrintable(const TChar* text, bool all)
 {
     if (text && !text[0] && all)
         return true;
-    return allOrAny<TChar>(text, all, [](const TChar* t, size_t i) {
-        return !(t[i] < 32 || t[i] == 127 || t[i] == 255);
-    });
+    return allOrAny<TChar>(text, all,
+                           [](const TChar* t, size_t i) { return !(t[i] < 32 || t[i] == 127 || t[i] == 255); });
 }
 
 // ===========================================================================
@@ -1126,8 +1073,7 @@ std::u16string readNumber(const TChar*& s, bool stopAtDash)
     std::u16string number;
     while (isBlank(*s))
         ++s;
-    if (*s == u'-')
-    {
+    if (*s == u'-') {
         number.push_back(u'-');
         ++s;
         while (isBlank(*s))
@@ -1153,8 +1099,7 @@ int valueOf(const std::u16string& number)
 {
     bool negative = number[0] == u'-';
     long long value = 0;
-    for (size_t i = negative ? 1 : 0; i < number.size(); ++i)
-    {
+    for (size_t i = negative ? 1 : 0; i < number.size(); ++i) {
         value = value * 10 + (number[i] - u'0');
         if (value > (long long)INT_MAX + 1)
             value = (long long)INT_MAX + 1;
@@ -1166,7 +1111,7 @@ int valueOf(const std::u16string& number)
     return (int)value;
 }
 
-} // namespace
+}  // namespace
 
 bool tlStringMatch_isValidNumericRange(const TChar* text, bool allowSingle, int* low, int* high, bool* isRange)
 {
@@ -1182,8 +1127,7 @@ bool tlStringMatch_isValidNumericRange(const TChar* text, bool allowSingle, int*
     int lowValue = valueOf(first);
     if (low)
         *low = lowValue;
-    if (*s != u'-')
-    {
+    if (*s != u'-') {
         if (high)
             *high = lowValue;
         return allowSingle;

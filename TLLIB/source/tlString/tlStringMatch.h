@@ -12,12 +12,12 @@
 // How much of a pattern is wildcard. Values are stored in settings as int32.
 enum TLSTRING_WILDCARD_Level : int32_t
 {
-    TLSTRING_WILDCARD_LEVEL_NONE = 0,     // pattern and text must be equal
-    TLSTRING_WILDCARD_LEVEL_FILENAME = 1, // "*" and "?"
-    TLSTRING_WILDCARD_LEVEL_SETS = 2,     // level 1 plus "[A-Z]", "[^ABC]"
-    TLSTRING_WILDCARD_LEVEL_EXTENDED = 3, // level 2 plus "|" (optional character), "[ABC,DEF]"
-    TLSTRING_WILDCARD_LEVEL_PERL = 4,     // Perl-compatible regular expression (searches)
-    TLSTRING_WILDCARD_LEVEL_POSIX = 5,    // POSIX extended regular expression (searches)
+    TLSTRING_WILDCARD_LEVEL_NONE = 0,      // pattern and text must be equal
+    TLSTRING_WILDCARD_LEVEL_FILENAME = 1,  // "*" and "?"
+    TLSTRING_WILDCARD_LEVEL_SETS = 2,      // level 1 plus "[A-Z]", "[^ABC]"
+    TLSTRING_WILDCARD_LEVEL_EXTENDED = 3,  // level 2 plus "|" (optional character), "[ABC,DEF]"
+    TLSTRING_WILDCARD_LEVEL_PERL = 4,      // Perl-compatible regular expression (searches)
+    TLSTRING_WILDCARD_LEVEL_POSIX = 5,     // POSIX extended regular expression (searches)
 };
 
 // ---------------------------------------------------------------------------
@@ -74,10 +74,10 @@ bool tlStringMatch_isQuoted(const TChar* text, const TChar* quote);
 // error code of a pattern that does not compile. At levels 1-3 the time
 // grows with the pattern's length times the text's and the memory with the
 // text's length, whatever the pattern.
-int tlStringMatch_withWildcards(bool* matched, const TChar* pattern, const TChar* text,
-                                TLSTRING_WILDCARD_Level level, bool caseSensitive);
-int tlStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text,
-                                 TLSTRING_WILDCARD_Level level, bool caseSensitive);
+int tlStringMatch_withWildcards(bool* matched, const TChar* pattern, const TChar* text, TLSTRING_WILDCARD_Level level,
+                                bool caseSensitive);
+int tlStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text, TLSTRING_WILDCARD_Level level,
+                                 bool caseSensitive);
 
 // "*" and "?" from level 1, "|" from level 3.
 bool tlStringMatch_charIsWildcard(TChar c, TLSTRING_WILDCARD_Level level);
@@ -96,23 +96,21 @@ TChar* tlStringMatch_findFirstRange(const TChar* text);
 // first wildcard followed, as the wildcard allows, by the literal after it)
 // begins; the start of text when text and pattern are equal; null when the
 // pattern has no wildcard or the piece is not found.
-TChar* tlStringMatch_findSubStringWithWildcards(const TChar* text, const TChar* pattern,
-                                                TLSTRING_WILDCARD_Level level, bool caseSensitive);
+TChar* tlStringMatch_findSubStringWithWildcards(const TChar* text, const TChar* pattern, TLSTRING_WILDCARD_Level level,
+                                                bool caseSensitive);
 // Copies into output the piece of text that the pattern's first wildcard
 // stands for; *nextText (when given) points right after it. 0, or 0x8000 when
 // the pattern has no wildcard or its piece is not found (output then empty).
-int tlStringMatch_expandFirstWildcard(TChar* output, const TChar* pattern, const TChar* text,
-                                      const TChar** nextText, TLSTRING_WILDCARD_Level level,
-                                      bool caseSensitive);
+int tlStringMatch_expandFirstWildcard(TChar* output, const TChar* pattern, const TChar* text, const TChar** nextText,
+                                      TLSTRING_WILDCARD_Level level, bool caseSensitive);
 // When text matches pattern, writes replacement into output (at least 512
 // characters; at most 511 are written) with its n-th wildcard replaced by
 // what the pattern's n-th wildcard covered in text, and returns 0. Otherwise
 // 0x8000 with output holding text unchanged (empty for a null argument, the
 // part built so far when the replacement has more wildcards than the
 // pattern). At levels 0, 4 and 5 the output is the replacement as it stands.
-int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const TChar* pattern,
-                                       const TChar* replacement, TLSTRING_WILDCARD_Level level,
-                                       bool caseSensitive);
+int tlStringMatch_replaceWithWildcards(const TChar* text, TChar* output, const TChar* pattern, const TChar* replacement,
+                                       TLSTRING_WILDCARD_Level level, bool caseSensitive);
 // Appends the help text of the level to the heap-grown string; the append's
 // status, 0x8000 for a null address or a level outside 0-5.
 int tlStringMatch_buildWildcardHints(TChar** hints, TLSTRING_WILDCARD_Level level);

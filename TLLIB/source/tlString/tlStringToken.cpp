@@ -11,8 +11,7 @@
 #include "tlStringInternal.h"
 #include "tlStringMatch.h"
 
-namespace
-{
+namespace {
 
 using tlStringInternal::inSet;
 using tlStringInternal::textLength;
@@ -27,8 +26,7 @@ bool contains(const C* text, C c)
 // ---- plain reader ----------------------------------------------------------
 
 template <typename C>
-int plainToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, const C* term,
-               const C* stop, int K)
+int plainToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, const C* term, const C* stop, int K)
 {
     if (!in)
         return 0;
@@ -53,11 +51,9 @@ int plainToken(C* out, const C* in, const C* skip, const C* trim, const C* drop,
         ++pos;
 
     size_t t = 0;
-    while (pos < n)
-    {
+    while (pos < n) {
         C c = w[pos];
-        if (inSet(term, c))
-        {
+        if (inSet(term, c)) {
             ++pos;
             break;
         }
@@ -69,8 +65,7 @@ int plainToken(C* out, const C* in, const C* skip, const C* trim, const C* drop,
         if (out)
             out[t++] = c;
     }
-    if (out)
-    {
+    if (out) {
         while (t > 0 && inSet(trim, out[t - 1]))
             --t;
         out[t] = 0;
@@ -87,8 +82,7 @@ template <typename C>
 size_t unescapeQuoted(C* dst, const C* src, size_t from, size_t to, C q)
 {
     size_t t = 0;
-    for (size_t p = from; p < to; ++p)
-    {
+    for (size_t p = from; p < to; ++p) {
         dst[t++] = src[p];
         if (src[p] == q && p + 1 < to && src[p + 1] == q)
             ++p;
@@ -138,12 +132,10 @@ struct CsvMember
         allQuotes = first + run == last + 1;
         if (run % 2 == 0)
             return;
-        for (size_t p = first + run; p <= last; ++p)
-        {
+        for (size_t p = first + run; p <= last; ++p) {
             if (w[p] != q)
                 continue;
-            if (p + 1 <= last && w[p + 1] == q)
-            {
+            if (p + 1 <= last && w[p + 1] == q) {
                 ++p;
                 continue;
             }
@@ -195,52 +187,42 @@ struct CsvMember
         bool inQuotes = false;
         size_t protectedLength = 0;
         size_t pos = first;
-        if (run % 2 == 1)
-        {
+        if (run % 2 == 1) {
             // The member is quoted: its first quote opens the quotes,
             // whatever follows (a member starting """ holds a quote).
             inQuotes = true;
             pos = first + 1;
         }
         bool ended = false;
-        while (pos <= last)
-        {
+        while (pos <= last) {
             C c = w[pos];
-            if (q && c == q)
-            {
-                if (pos + 1 <= last && w[pos + 1] == q)
-                {
+            if (q && c == q) {
+                if (pos + 1 <= last && w[pos + 1] == q) {
                     w[t++] = q;
                     pos += 2;
                     continue;
                 }
                 ++pos;
-                if (inQuotes)
-                {
+                if (inQuotes) {
                     inQuotes = false;
                     protectedLength = t;
-                }
-                else if (t == 0)
+                } else if (t == 0)
                     inQuotes = true;
                 else
                     w[t++] = c;
                 continue;
             }
-            if (!inQuotes)
-            {
-                if (inSet(drop, c))
-                {
+            if (!inQuotes) {
+                if (inSet(drop, c)) {
                     ++pos;
                     continue;
                 }
-                if (inSet(term, c))
-                {
+                if (inSet(term, c)) {
                     ++pos;
                     ended = true;
                     break;
                 }
-                if (inSet(stop, c))
-                {
+                if (inSet(stop, c)) {
                     ended = true;
                     break;
                 }
@@ -268,8 +250,8 @@ struct CsvMember
 };
 
 template <typename C>
-int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, const C* term,
-             const C* stop, const C* quotes, int K)
+int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, const C* term, const C* stop,
+             const C* quotes, int K)
 {
     if (out && out != in)
         out[0] = 0;
@@ -293,19 +275,16 @@ int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, c
         --end;
 
     CsvToken token{0, len};  // only skip and trim characters left: an empty member
-    if (end > j)
-    {
+    if (end > j) {
         CsvMember<C> member{w, len, j, end - 1, quotes ? quotes[0] : C(0), trim, drop, term, stop};
         member.measureQuotes();
-        if (!member.emptyQuoted(token) && !member.wholeQuoted(token))
-        {
+        if (!member.emptyQuoted(token) && !member.wholeQuoted(token)) {
             token = member.walk();
             token.length = member.withoutEnclosingPair(token.length);
         }
     }
 
-    if (out)
-    {
+    if (out) {
         size_t n = token.length;
         if (K > 0 && static_cast<size_t>(K) < n)
             n = static_cast<size_t>(K);
@@ -319,89 +298,82 @@ int csvToken(C* out, const C* in, const C* skip, const C* trim, const C* drop, c
 
 // ---- plain reader ----------------------------------------------------------
 
-int tlStringToken_getWTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                             const TChar* drop, const TChar* term, const TChar* stop, int K)
+int tlStringToken_getWTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                             const TChar* term, const TChar* stop, int K)
 {
     return plainToken(out, in, skip, trim, drop, term, stop, K);
 }
 
-int tlStringToken_getTTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                             const TChar* drop, const TChar* term, const TChar* stop, int K)
+int tlStringToken_getTTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                             const TChar* term, const TChar* stop, int K)
 {
     return plainToken(out, in, skip, trim, drop, term, stop, K);
 }
 
-int tlStringToken_getTToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                            const TChar* drop, const TChar* term, const TChar* stop)
+int tlStringToken_getTToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                            const TChar* term, const TChar* stop)
 {
     return plainToken(out, in, skip, trim, drop, term, stop, 0);
 }
 
-int tlStringToken_getWToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                            const TChar* drop, const TChar* term, const TChar* stop)
+int tlStringToken_getWToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                            const TChar* term, const TChar* stop)
 {
     return plainToken(out, in, skip, trim, drop, term, stop, 0);
 }
 
-int tlStringToken_getATokenN(char* out, const char* in, const char* skip, const char* trim,
-                             const char* drop, const char* term, const char* stop, int K)
+int tlStringToken_getATokenN(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                             const char* term, const char* stop, int K)
 {
     return plainToken(out, in, skip, trim, drop, term, stop, K);
 }
 
-int tlStringToken_getAToken(char* out, const char* in, const char* skip, const char* trim,
-                            const char* drop, const char* term, const char* stop)
+int tlStringToken_getAToken(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                            const char* term, const char* stop)
 {
     return plainToken(out, in, skip, trim, drop, term, stop, 0);
 }
 
 // ---- quote-aware reader ----------------------------------------------------
 
-int tlStringToken_getCSV(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                         const TChar* drop, const TChar* term, const TChar* stop,
-                         const TChar* quotes, int K)
+int tlStringToken_getCSV(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                         const TChar* term, const TChar* stop, const TChar* quotes, int K)
 {
     return csvToken(out, in, skip, trim, drop, term, stop, quotes, K);
 }
 
-int tlStringToken_getTTokenExtN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                                const TChar* drop, const TChar* term, const TChar* stop,
-                                const TChar* quotes, int K)
+int tlStringToken_getTTokenExtN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                                const TChar* term, const TChar* stop, const TChar* quotes, int K)
 {
     return csvToken(out, in, skip, trim, drop, term, stop, quotes, K);
 }
 
-int tlStringToken_getTTokenExt(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                               const TChar* drop, const TChar* term, const TChar* stop,
-                               const TChar* quotes)
+int tlStringToken_getTTokenExt(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                               const TChar* term, const TChar* stop, const TChar* quotes)
 {
     return csvToken(out, in, skip, trim, drop, term, stop, quotes, 0);
 }
 
-int tlStringToken_getCSVA(char* out, const char* in, const char* skip, const char* trim,
-                          const char* drop, const char* term, const char* stop, const char* quotes,
-                          int K)
+int tlStringToken_getCSVA(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                          const char* term, const char* stop, const char* quotes, int K)
 {
     return csvToken(out, in, skip, trim, drop, term, stop, quotes, K);
 }
 
-int tlStringToken_getATokenExtN(char* out, const char* in, const char* skip, const char* trim,
-                                const char* drop, const char* term, const char* stop,
-                                const char* quotes, int K)
+int tlStringToken_getATokenExtN(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                                const char* term, const char* stop, const char* quotes, int K)
 {
     return csvToken(out, in, skip, trim, drop, term, stop, quotes, K);
 }
 
-int tlStringToken_getATokenExt(char* out, const char* in, const char* skip, const char* trim,
-                               const char* drop, const char* term, const char* stop,
-                               const char* quotes)
+int tlStringToken_getATokenExt(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                               const char* term, const char* stop, const char* quotes)
 {
     return csvToken(out, in, skip, trim, drop, term, stop, quotes, 0);
 }
 
-int tlStringToken_getCSVP(TChar** outP, const TChar* in, const TChar* skip, const TChar* trim,
-                          const TChar* drop, const TChar* term, const TChar* stop,
-                          const TChar* quotes, int K)
+int tlStringToken_getCSVP(TChar** outP, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                          const TChar* term, const TChar* stop, const TChar* quotes, int K)
 {
     if (!outP)
         return 0;
@@ -421,8 +393,7 @@ int tlStringToken_getCSVP(TChar** outP, const TChar* in, const TChar* skip, cons
 
 // ---- prefixes --------------------------------------------------------------
 
-int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* prefix,
-                                  bool caseSensitive, int N)
+int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* prefix, bool caseSensitive, int N)
 {
     if (!text || !prefix)
         return TLLIB_ERROR;
@@ -441,27 +412,21 @@ int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* pr
 
 // ---- cell writers ----------------------------------------------------------
 
-namespace
-{
+namespace {
 
 // Writes value into dst, each character of quoteText doubled as two qc (when
 // escape is set), and stops before a character whose units would pass room:
 // a doubled quote is never split. Returns the units written (no terminator).
-size_t putEscaped(TChar* dst, const TChar* value, const TChar* quoteText, TChar qc, bool escape,
-                  size_t room)
+size_t putEscaped(TChar* dst, const TChar* value, const TChar* quoteText, TChar qc, bool escape, size_t room)
 {
     size_t t = 0;
-    for (const TChar* p = value; *p; ++p)
-    {
-        if (escape && inSet(quoteText, *p))
-        {
+    for (const TChar* p = value; *p; ++p) {
+        if (escape && inSet(quoteText, *p)) {
             if (t + 2 > room)
                 break;
             dst[t++] = qc;
             dst[t++] = qc;
-        }
-        else
-        {
+        } else {
             if (t + 1 > room)
                 break;
             dst[t++] = *p;
@@ -480,13 +445,13 @@ size_t putText(TChar* dst, const TChar* text)
 // Builds a CSV cell into cell (which must hold 2 * value length + quote
 // length + 2 units) with at most limit units (SIZE_MAX: none). Returns its
 // length.
-size_t buildCSVCell(TChar* cell, const TChar* value, const TChar* separator,
-                    const TChar* secondTrigger, const TChar* quoteText, bool force, size_t limit)
+size_t buildCSVCell(TChar* cell, const TChar* value, const TChar* separator, const TChar* secondTrigger,
+                    const TChar* quoteText, bool force, size_t limit)
 {
     const TChar qc = quoteText[0];
     const size_t qlen = textLength(quoteText);
-    const bool enclose = force || (separator && contains(value, separator[0])) ||
-                         (secondTrigger && contains(value, secondTrigger[0]));
+    const bool enclose =
+        force || (separator && contains(value, separator[0])) || (secondTrigger && contains(value, secondTrigger[0]));
     const bool escape = contains(value, qc);
     if (!enclose)
         return putEscaped(cell, value, quoteText, qc, escape, limit);
@@ -507,8 +472,8 @@ size_t buildCSVCell(TChar* cell, const TChar* value, const TChar* separator,
 
 }  // namespace
 
-int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separator,
-                            const TChar* secondTrigger, const TChar* quote, bool force, int N)
+int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separator, const TChar* secondTrigger,
+                            const TChar* quote, bool force, int N)
 {
     if (!out || !value)
         return 0;
@@ -516,8 +481,7 @@ int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separat
     const size_t limit = N > 0 ? static_cast<size_t>(N) : 0;
     // out may be the value's own buffer: build the cell aside first.
     WorkBuffer<TChar, 513> work(2 * textLength(value) + textLength(quoteText) + 3);
-    if (!work)
-    {
+    if (!work) {
         out[0] = 0;
         return 0;
     }
@@ -527,13 +491,12 @@ int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separat
     return 0;
 }
 
-int tlStringToken_formatCSVExt(TChar** strP, const TChar* value, const TChar* separator,
-                               const TChar* secondTrigger, const TChar* quote, bool force)
+int tlStringToken_formatCSVExt(TChar** strP, const TChar* value, const TChar* separator, const TChar* secondTrigger,
+                               const TChar* quote, bool force)
 {
     if (!strP || !value)
         return 0;
-    if (!quote)
-    {
+    if (!quote) {
         tlStringDynamic_add(strP, value);
         return 0;
     }
@@ -546,9 +509,8 @@ int tlStringToken_formatCSVExt(TChar** strP, const TChar* value, const TChar* se
     return 0;
 }
 
-int tlStringToken_formatCSVExtVAList(TChar** strP, const TChar* separator,
-                                     const TChar* secondTrigger, const TChar* quote, bool force,
-                                     const TChar* format, va_list args)
+int tlStringToken_formatCSVExtVAList(TChar** strP, const TChar* separator, const TChar* secondTrigger,
+                                     const TChar* quote, bool force, const TChar* format, va_list args)
 {
     if (!strP || !format || !format[0])
         return 0;
@@ -558,25 +520,23 @@ int tlStringToken_formatCSVExtVAList(TChar** strP, const TChar* separator,
     int length = tlFormat_vformatW(&sink, format, args);
     tlFormat_terminate(&sink);
     if (length > 0 && !sink.failed)
-        tlStringToken_formatCSVExt(strP, tlFormat_textW(&sink), separator, secondTrigger, quote,
-                                   force);
+        tlStringToken_formatCSVExt(strP, tlFormat_textW(&sink), separator, secondTrigger, quote, force);
     tlFormat_release(&sink);
     return 0;
 }
 
-int tlStringToken_formatCSVExtV(TChar** strP, const TChar* separator, const TChar* secondTrigger,
-                                const TChar* quote, bool force, const TChar* format, ...)
+int tlStringToken_formatCSVExtV(TChar** strP, const TChar* separator, const TChar* secondTrigger, const TChar* quote,
+                                bool force, const TChar* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int result = tlStringToken_formatCSVExtVAList(strP, separator, secondTrigger, quote, force,
-                                                  format, args);
+    int result = tlStringToken_formatCSVExtVAList(strP, separator, secondTrigger, quote, force, format, args);
     va_end(args);
     return result;
 }
 
-int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quote,
-                               const TChar* secondTrigger, bool force, int N)
+int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quote, const TChar* secondTrigger,
+                               bool force, int N)
 {
     if (!out || !value)
         return 0;
@@ -587,21 +547,17 @@ int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quot
     const size_t limit = N > 0 ? static_cast<size_t>(N) : 0;
 
     WorkBuffer<TChar, 513> work(vlen + 2 * qlen + 1);
-    if (!work)
-    {
+    if (!work) {
         out[0] = 0;
         return 0;
     }
     TChar* cell = work.get();
     size_t t = 0;
     const bool hasQuote = contains(value, qc);
-    if (!force && !hasQuote && !(secondTrigger && contains(value, secondTrigger[0])))
-    {
+    if (!force && !hasQuote && !(secondTrigger && contains(value, secondTrigger[0]))) {
         t = vlen < limit ? vlen : limit;
         std::memcpy(cell, value, t * sizeof(TChar));
-    }
-    else if (limit >= 2 * qlen)
-    {
+    } else if (limit >= 2 * qlen) {
         // A spreadsheet cell cannot hold its own quote: the other kind of
         // quote takes its place. (Below 2 * quote length not even the quotes
         // fit within N: the cell stays empty.)

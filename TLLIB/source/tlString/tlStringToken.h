@@ -28,71 +28,62 @@
 #include "tlTypes.h"
 
 // ---- plain reader ----------------------------------------------------------
-int tlStringToken_getWTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                             const TChar* drop, const TChar* term, const TChar* stop, int K);
-int tlStringToken_getTTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                             const TChar* drop, const TChar* term, const TChar* stop, int K);
-int tlStringToken_getTToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                            const TChar* drop, const TChar* term, const TChar* stop);
-int tlStringToken_getWToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                            const TChar* drop, const TChar* term, const TChar* stop);
+int tlStringToken_getWTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                             const TChar* term, const TChar* stop, int K);
+int tlStringToken_getTTokenN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                             const TChar* term, const TChar* stop, int K);
+int tlStringToken_getTToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                            const TChar* term, const TChar* stop);
+int tlStringToken_getWToken(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                            const TChar* term, const TChar* stop);
 // Narrow forms: narrow text and narrow character sets.
-int tlStringToken_getATokenN(char* out, const char* in, const char* skip, const char* trim,
-                             const char* drop, const char* term, const char* stop, int K);
-int tlStringToken_getAToken(char* out, const char* in, const char* skip, const char* trim,
-                            const char* drop, const char* term, const char* stop);
+int tlStringToken_getATokenN(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                             const char* term, const char* stop, int K);
+int tlStringToken_getAToken(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                            const char* term, const char* stop);
 
 // ---- quote-aware reader ----------------------------------------------------
 // K limits only the token copied into the output; the whole input is read.
-int tlStringToken_getCSV(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                         const TChar* drop, const TChar* term, const TChar* stop,
-                         const TChar* quotes, int K);
-int tlStringToken_getTTokenExtN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                                const TChar* drop, const TChar* term, const TChar* stop,
-                                const TChar* quotes, int K);
-int tlStringToken_getTTokenExt(TChar* out, const TChar* in, const TChar* skip, const TChar* trim,
-                               const TChar* drop, const TChar* term, const TChar* stop,
-                               const TChar* quotes);
-int tlStringToken_getCSVA(char* out, const char* in, const char* skip, const char* trim,
-                          const char* drop, const char* term, const char* stop, const char* quotes,
-                          int K);
-int tlStringToken_getATokenExtN(char* out, const char* in, const char* skip, const char* trim,
-                                const char* drop, const char* term, const char* stop,
-                                const char* quotes, int K);
-int tlStringToken_getATokenExt(char* out, const char* in, const char* skip, const char* trim,
-                               const char* drop, const char* term, const char* stop,
-                               const char* quotes);
+int tlStringToken_getCSV(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                         const TChar* term, const TChar* stop, const TChar* quotes, int K);
+int tlStringToken_getTTokenExtN(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                                const TChar* term, const TChar* stop, const TChar* quotes, int K);
+int tlStringToken_getTTokenExt(TChar* out, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                               const TChar* term, const TChar* stop, const TChar* quotes);
+int tlStringToken_getCSVA(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                          const char* term, const char* stop, const char* quotes, int K);
+int tlStringToken_getATokenExtN(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                                const char* term, const char* stop, const char* quotes, int K);
+int tlStringToken_getATokenExt(char* out, const char* in, const char* skip, const char* trim, const char* drop,
+                               const char* term, const char* stop, const char* quotes);
 // Reads into a new buffer from the host allocator (input length + 1 units, at
 // most K + 1) stored in *outP; the caller frees it with dlmSystem_mdlFree.
 // *outP is null when nothing was read (result 0).
-int tlStringToken_getCSVP(TChar** outP, const TChar* in, const TChar* skip, const TChar* trim,
-                          const TChar* drop, const TChar* term, const TChar* stop,
-                          const TChar* quotes, int K);
+int tlStringToken_getCSVP(TChar** outP, const TChar* in, const TChar* skip, const TChar* trim, const TChar* drop,
+                          const TChar* term, const TChar* stop, const TChar* quotes, int K);
 
 // ---- prefixes --------------------------------------------------------------
 // 0 when text starts with prefix (case-sensitive when the flag is set): the
 // rest after the prefix goes to out (may be null) with limit N. 0x8000
 // otherwise or for a null text or prefix.
-int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* prefix,
-                                  bool caseSensitive, int N);
+int tlStringToken_getAfterPrefixN(TChar* out, const TChar* text, const TChar* prefix, bool caseSensitive, int N);
 
 // ---- cell writers ----------------------------------------------------------
 // CSV cell into out with limit N. The cell is enclosed in the quote (null
 // quote: the double quote) when force is set or the value contains the first
 // character of separator or of secondTrigger; quotes inside are doubled. out
 // may be value's own buffer. 0; nothing written for a null out or value.
-int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separator,
-                            const TChar* secondTrigger, const TChar* quote, bool force, int N);
+int tlStringToken_formatCSV(TChar* out, const TChar* value, const TChar* separator, const TChar* secondTrigger,
+                            const TChar* quote, bool force, int N);
 // The same appended to a heap-grown string without limit; a null quote
 // appends the value unchanged.
-int tlStringToken_formatCSVExt(TChar** strP, const TChar* value, const TChar* separator,
-                               const TChar* secondTrigger, const TChar* quote, bool force);
+int tlStringToken_formatCSVExt(TChar** strP, const TChar* value, const TChar* separator, const TChar* secondTrigger,
+                               const TChar* quote, bool force);
 // Formats the value first; an empty format or value appends nothing.
-int tlStringToken_formatCSVExtV(TChar** strP, const TChar* separator, const TChar* secondTrigger,
-                                const TChar* quote, bool force, const TChar* format, ...);
-int tlStringToken_formatCSVExtVAList(TChar** strP, const TChar* separator,
-                                     const TChar* secondTrigger, const TChar* quote, bool force,
-                                     const TChar* format, va_list args);
+int tlStringToken_formatCSVExtV(TChar** strP, const TChar* separator, const TChar* secondTrigger, const TChar* quote,
+                                bool force, const TChar* format, ...);
+int tlStringToken_formatCSVExtVAList(TChar** strP, const TChar* separator, const TChar* secondTrigger,
+                                     const TChar* quote, bool force, const TChar* format, va_list args);
 // Spreadsheet cell with limit N: see the implementation for the quote swap.
-int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quote,
-                               const TChar* secondTrigger, bool force, int N);
+int tlStringToken_formatForXLS(TChar* out, const TChar* value, const TChar* quote, const TChar* secondTrigger,
+                               bool force, int N);

@@ -9,8 +9,7 @@
 #include "tlConv.h"
 #include "tlStringInternal.h"
 
-namespace
-{
+namespace {
 
 using tlStringInternal::inSet;
 using tlStringInternal::textLength;
@@ -18,10 +17,7 @@ using tlStringInternal::textLength;
 // Where a text may be cut. Wide text is not cut between the two halves of a
 // surrogate pair; narrow text not inside a character of the locale's code
 // page.
-bool isLowSurrogate(TChar c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
+bool isLowSurrogate(TChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Largest boundary at or below n.
 size_t headCut(const TChar* text, size_t len, size_t n)
@@ -50,8 +46,7 @@ size_t headCut(const char* text, size_t len, size_t n)
     if (n >= len)
         return n;
     size_t p = 0;
-    while (p < len)
-    {
+    while (p < len) {
         size_t step = narrowStep(text, len, p);
         if (p + step > n)
             break;
@@ -139,8 +134,7 @@ int simpleT(C* out, const C* text, const C* ellipsis, int width, int align)
         return -1;
     const size_t len = textLength(text);
     const size_t W = static_cast<size_t>(width);
-    if (len <= W)
-    {
+    if (len <= W) {
         copyWhole(out, text, len);
         return 0;
     }
@@ -151,17 +145,14 @@ int simpleT(C* out, const C* text, const C* ellipsis, int width, int align)
     Builder<C> b(W);
     if (!b.data)
         return -1;
-    switch (align)
-    {
-    case TLSTRING_TRUNCATE_KeepEnd:
-    {
+    switch (align) {
+    case TLSTRING_TRUNCATE_KeepEnd: {
         size_t tail = tailCut(text, len, len - keep);
         b.put(ellipsis, elen);
         b.put(text + tail, len - tail);
         break;
     }
-    case TLSTRING_TRUNCATE_KeepBoth:
-    {
+    case TLSTRING_TRUNCATE_KeepBoth: {
         size_t h = keep / 2;
         size_t head = headCut(text, len, h);
         size_t tail = tailCut(text, len, len - h);
@@ -196,19 +187,16 @@ int atSeparatorT(C* out, const C* text, const C* ellipsis, C separator, int widt
 
     size_t count = 0, d = 0;
     for (size_t i = 0; i < len; ++i)
-        if (separator && text[i] == separator)
-        {
+        if (separator && text[i] == separator) {
             if (count == 0)
                 d = i;
             ++count;
         }
 
     int fallbackAlign = align;
-    if (count == 1)
-    {
+    if (count == 1) {
         const size_t t = len - d;  // from the separator to the end
-        if (t < d && elen + d < W)
-        {
+        if (t < d && elen + d < W) {
             Builder<C> b(d + elen);
             if (!b.data)
                 return -1;
@@ -216,8 +204,7 @@ int atSeparatorT(C* out, const C* text, const C* ellipsis, C separator, int widt
             b.put(ellipsis, elen);
             return b.finish(out);
         }
-        if (d < t && elen + t < W)
-        {
+        if (d < t && elen + t < W) {
             Builder<C> b(elen + t);
             if (!b.data)
                 return -1;
@@ -226,8 +213,7 @@ int atSeparatorT(C* out, const C* text, const C* ellipsis, C separator, int widt
             return b.finish(out);
         }
         fallbackAlign = TLSTRING_TRUNCATE_KeepBoth;
-    }
-    else if (count > 1)
+    } else if (count > 1)
         fallbackAlign = TLSTRING_TRUNCATE_KeepBoth;
 
     int r = simpleT(out, text, ellipsis, width, fallbackAlign);
@@ -257,8 +243,7 @@ int rightT(C* out, const C* text, const C* ellipsis, int width)
 }
 
 template <typename C>
-int atRightSeparatorT(C* text, const C* ellipsis, C separator, int length, const C* quotes,
-                      int resultWhenFits)
+int atRightSeparatorT(C* text, const C* ellipsis, C separator, int length, const C* quotes, int resultWhenFits)
 {
     if (!text || length < 4)
         return TLLIB_ERROR;
@@ -271,40 +256,33 @@ int atRightSeparatorT(C* text, const C* ellipsis, C separator, int length, const
         return resultWhenFits;
 
     const size_t target = L - elen;
-    while (len > target)
-    {
+    while (len > target) {
         size_t pos = len;
         for (size_t i = len; i-- > 0;)
-            if (text[i] == separator)
-            {
+            if (text[i] == separator) {
                 pos = i;
                 break;
             }
         if (pos == len)
             break;
-        if (quotes && *quotes)
-        {
+        if (quotes && *quotes) {
             size_t n = 0;
             for (size_t i = pos + 1; i < len; ++i)
                 if (inSet(quotes, text[i]))
                     ++n;
-            if (n % 2 == 1)
-            {
+            if (n % 2 == 1) {
                 // The separator lies inside a quoted part: the member that
                 // holds the quoted part is dropped whole.
                 size_t quote = pos;
                 for (size_t i = pos; i-- > 0;)
-                    if (inSet(quotes, text[i]))
-                    {
+                    if (inSet(quotes, text[i])) {
                         quote = i;
                         break;
                     }
-                if (quote != pos)
-                {
+                if (quote != pos) {
                     size_t before = quote;
                     for (size_t i = quote; i-- > 0;)
-                        if (text[i] == separator)
-                        {
+                        if (text[i] == separator) {
                             before = i;
                             break;
                         }
@@ -317,14 +295,12 @@ int atRightSeparatorT(C* text, const C* ellipsis, C separator, int length, const
         len = pos;
         text[len] = 0;
     }
-    if (len > target)
-    {
+    if (len > target) {
         // A member longer than the room on its own is cut where the room ends.
         len = headCut(text, len, target);
         text[len] = 0;
     }
-    if (ellipsis)
-    {
+    if (ellipsis) {
         std::memcpy(text + len, ellipsis, elen * sizeof(C));
         text[len + elen] = 0;
     }
@@ -345,16 +321,14 @@ int tlStringTruncate_simpleA(char* out, const char* text, const char* ellipsis, 
     return simpleT(out, text, ellipsis, width, align);
 }
 
-int tlStringTruncate_atSeparator(TChar* out, const TChar* text, const TChar* ellipsis,
-                                 TChar separator, int width, const TChar*, int,
-                                 TLSTRING_TRUNCATE_Align align)
+int tlStringTruncate_atSeparator(TChar* out, const TChar* text, const TChar* ellipsis, TChar separator, int width,
+                                 const TChar*, int, TLSTRING_TRUNCATE_Align align)
 {
     return atSeparatorT(out, text, ellipsis, separator, width, align);
 }
 
-int tlStringTruncate_atSeparatorA(char* out, const char* text, const char* ellipsis,
-                                  char separator, int width, const char*, int,
-                                  TLSTRING_TRUNCATE_Align align)
+int tlStringTruncate_atSeparatorA(char* out, const char* text, const char* ellipsis, char separator, int width,
+                                  const char*, int, TLSTRING_TRUNCATE_Align align)
 {
     return atSeparatorT(out, text, ellipsis, separator, width, align);
 }
@@ -369,14 +343,14 @@ int tlStringTruncate_rightA(char* out, const char* text, const char* ellipsis, i
     return rightT(out, text, ellipsis, width);
 }
 
-int tlStringTruncate_atRightSeparatorExt(TChar* text, const TChar* ellipsis, TChar separator,
-                                         int length, const TChar* quotes)
+int tlStringTruncate_atRightSeparatorExt(TChar* text, const TChar* ellipsis, TChar separator, int length,
+                                         const TChar* quotes)
 {
     return atRightSeparatorT(text, ellipsis, separator, length, quotes, 0);
 }
 
-int tlStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator,
-                                          int length, const char* quotes)
+int tlStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator, int length,
+                                          const char* quotes)
 {
     return atRightSeparatorT(text, ellipsis, separator, length, quotes, TLLIB_ERROR);
 }
@@ -388,6 +362,5 @@ int tlStringTruncate_atRightSeparator(TChar* text, TChar separator, int length)
 
 int tlStringTruncate_atRightSeparatorA(char* text, char separator, int length)
 {
-    return atRightSeparatorT(text, "...", separator, length, static_cast<const char*>(nullptr),
-                             TLLIB_ERROR);
+    return atRightSeparatorT(text, "...", separator, length, static_cast<const char*>(nullptr), TLLIB_ERROR);
 }

@@ -28,12 +28,10 @@ int tlStringTruncate_simpleA(char* out, const char* text, const char* ellipsis, 
 // whole when that and the ellipsis fit, else (and for several separators)
 // simple truncation keeping both ends. Result: the output's length; -1 as
 // tlStringTruncate_simple. unusedText and unusedSize have no effect.
-int tlStringTruncate_atSeparator(TChar* out, const TChar* text, const TChar* ellipsis,
-                                 TChar separator, int width, const TChar* unusedText,
-                                 int unusedSize, TLSTRING_TRUNCATE_Align align);
-int tlStringTruncate_atSeparatorA(char* out, const char* text, const char* ellipsis,
-                                  char separator, int width, const char* unusedText,
-                                  int unusedSize, TLSTRING_TRUNCATE_Align align);
+int tlStringTruncate_atSeparator(TChar* out, const TChar* text, const TChar* ellipsis, TChar separator, int width,
+                                 const TChar* unusedText, int unusedSize, TLSTRING_TRUNCATE_Align align);
+int tlStringTruncate_atSeparatorA(char* out, const char* text, const char* ellipsis, char separator, int width,
+                                  const char* unusedText, int unusedSize, TLSTRING_TRUNCATE_Align align);
 
 // The text copied with limit width; a longer text ends with the ellipsis
 // (null: "...") within those width characters. Result: the output's length;
@@ -48,10 +46,10 @@ int tlStringTruncate_rightA(char* out, const char* text, const char* ellipsis, i
 // length) and ends with the ellipsis. 0 (0x8000 for a null text, a length
 // below 4 or an ellipsis that does not fit). The narrow forms return 0x8000
 // also for a text that already fits.
-int tlStringTruncate_atRightSeparatorExt(TChar* text, const TChar* ellipsis, TChar separator,
-                                         int length, const TChar* quotes);
-int tlStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator,
-                                          int length, const char* quotes);
+int tlStringTruncate_atRightSeparatorExt(TChar* text, const TChar* ellipsis, TChar separator, int length,
+                                         const TChar* quotes);
+int tlStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator, int length,
+                                          const char* quotes);
 // The same with the ellipsis "..." and no quotes.
 int tlStringTruncate_atRightSeparator(TChar* text, TChar separator, int length);
 int tlStringTruncate_atRightSeparatorA(char* text, char separator, int length);

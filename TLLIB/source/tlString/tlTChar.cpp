@@ -54,7 +54,7 @@ long long clampLL(long long v, long long lo, long long hi)
 
 bool isWideSpace(TChar c) { return c < 0xD800 && std::iswspace(c); }
 
-} // namespace
+}  // namespace
 
 // ---- numbers -------------------------------------------------------------
 
@@ -614,7 +614,22 @@ int tlTChar_sprintfToA(char* output, const TChar* format, ...)
 
 namespace {
 
-enum class ScanSize { None, HH, H, L, LL, BigL, I64, I32, I, J, Z, T, W };
+enum class ScanSize
+{
+    None,
+    HH,
+    H,
+    L,
+    LL,
+    BigL,
+    I64,
+    I32,
+    I,
+    J,
+    Z,
+    T,
+    W
+};
 
 // The size prefixes, longest first where one begins another.
 struct ScanSizeWord
@@ -623,9 +638,9 @@ struct ScanSizeWord
     ScanSize size;
 };
 constexpr ScanSizeWord kScanSizes[] = {
-    {u"hh", ScanSize::HH}, {u"h", ScanSize::H},       {u"ll", ScanSize::LL},    {u"l", ScanSize::L},
-    {u"L", ScanSize::BigL}, {u"j", ScanSize::J},       {u"z", ScanSize::Z},      {u"t", ScanSize::T},
-    {u"w", ScanSize::W},   {u"I64", ScanSize::I64},   {u"I32", ScanSize::I32},  {u"I", ScanSize::I},
+    {u"hh", ScanSize::HH},  {u"h", ScanSize::H},     {u"ll", ScanSize::LL},   {u"l", ScanSize::L},
+    {u"L", ScanSize::BigL}, {u"j", ScanSize::J},     {u"z", ScanSize::Z},     {u"t", ScanSize::T},
+    {u"w", ScanSize::W},    {u"I64", ScanSize::I64}, {u"I32", ScanSize::I32}, {u"I", ScanSize::I},
 };
 
 ScanSize readScanSize(const TChar*& f)
@@ -646,7 +661,7 @@ ScanSize readScanSize(const TChar*& f)
 struct ScanDirective
 {
     bool suppress = false;
-    size_t width = 0;   // 0: none
+    size_t width = 0;  // 0: none
     ScanSize size = ScanSize::None;
     TChar conversion = 0;
 };
@@ -720,12 +735,13 @@ void storeInteger(va_list* ap, ScanSize size, unsigned long long bits)
     case ScanSize::HH: *va_arg(*ap, char*) = static_cast<char>(bits); break;
     case ScanSize::H: *va_arg(*ap, short*) = static_cast<short>(bits); break;
     case ScanSize::L: *va_arg(*ap, long*) = static_cast<long>(bits); break;
-    case ScanSize::LL: case ScanSize::I64: case ScanSize::BigL: case ScanSize::J:
-        *va_arg(*ap, long long*) = static_cast<long long>(bits);
-        break;
-    case ScanSize::I: case ScanSize::Z: case ScanSize::T:
-        *va_arg(*ap, size_t*) = static_cast<size_t>(bits);
-        break;
+    case ScanSize::LL:
+    case ScanSize::I64:
+    case ScanSize::BigL:
+    case ScanSize::J: *va_arg(*ap, long long*) = static_cast<long long>(bits); break;
+    case ScanSize::I:
+    case ScanSize::Z:
+    case ScanSize::T: *va_arg(*ap, size_t*) = static_cast<size_t>(bits); break;
     default: *va_arg(*ap, int*) = static_cast<int>(bits); break;
     }
 }
@@ -769,8 +785,7 @@ bool scanInteger(Scanner& sc, const ScanDirective& d)
         bits = static_cast<unsigned long long>(std::strtoll(a.c_str(), &e, base));
     else
         bits = std::strtoull(a.c_str(), &e, base);
-    return takeNumber(sc, d, static_cast<size_t>(e - a.c_str()),
-                      [&] { storeInteger(sc.ap, d.size, bits); });
+    return takeNumber(sc, d, static_cast<size_t>(e - a.c_str()), [&] { storeInteger(sc.ap, d.size, bits); });
 }
 
 // %e %f %g %a (either case): float, double with l, long double with L.
@@ -909,14 +924,36 @@ void storeCount(Scanner& sc, const ScanDirective& d)
         *p = static_cast<int>(sc.in - sc.start);
 }
 
-enum class ScanKind { Integer, Float, Text, Unknown };
+enum class ScanKind
+{
+    Integer,
+    Float,
+    Text,
+    Unknown
+};
 
 ScanKind kindOf(TChar conv)
 {
     switch (conv) {
-    case u'd': case u'i': case u'u': case u'o': case u'x': case u'X': return ScanKind::Integer;
-    case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A': return ScanKind::Float;
-    case u's': case u'S': case u'c': case u'C': case u'[': return ScanKind::Text;
+    case u'd':
+    case u'i':
+    case u'u':
+    case u'o':
+    case u'x':
+    case u'X': return ScanKind::Integer;
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'F':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A': return ScanKind::Float;
+    case u's':
+    case u'S':
+    case u'c':
+    case u'C':
+    case u'[': return ScanKind::Text;
     default: return ScanKind::Unknown;
     }
 }
@@ -976,7 +1013,7 @@ int scanCore(const TChar* in, const TChar* fmt, va_list* ap)
     return sc.assigned;
 }
 
-} // namespace
+}  // namespace
 
 int tlTChar_sscanf(const TChar* text, const TChar* format, ...)
 {

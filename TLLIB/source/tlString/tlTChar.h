@@ -13,11 +13,11 @@
 // Formats use the Windows C runtime's wide printf conventions: %s is wide
 // text, %S narrow, %I64d/%I64u 64-bit (see tlFormat.h).
 #pragma once
+#include "tlTypes.h"
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
-#include "tlTypes.h"
 
 // ---- numbers -------------------------------------------------------------
 double tlTChar_atof(const TChar* text);

@@ -6,11 +6,11 @@
 // a broken name is simply not found instead of ending the session. Paths are
 // UTF-8, as the standard library writes them on this system.
 #pragma once
+#include "tlTypes.h"
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include "tlTypes.h"
 
 // The path of text (up to its end or its first terminator); empty for null.
 std::filesystem::path tlTCharPath_fromText(std::u16string_view text);

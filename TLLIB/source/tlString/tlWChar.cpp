@@ -18,7 +18,7 @@ using tlStringInternal::lowerUnit;
 using tlStringInternal::textLength;
 using tlStringInternal::upperUnit;
 
-} // namespace
+}  // namespace
 
 WChar* tlWChar_dup(const WChar* text)
 {

@@ -3,9 +3,9 @@
 // conversions, the character finder, a sized printf-append and the plain
 // token reader.
 #pragma once
+#include "tlTypes.h"
 #include <cstdarg>
 #include <cstddef>
-#include "tlTypes.h"
 
 // New copy from the host allocator; null for null or no memory.
 WChar* tlWChar_dup(const WChar* text);

@@ -20,7 +20,7 @@ int msapiText_getFontNameFromNumAndModel(TChar* name, int number, DgnModelRef* m
 int msapiText_getFontNumFromNameAndModel(UInt32* number, const TChar* name, DgnModelRef* model)
 {
     return DgnFontNumMap::FindFontNumber(number, name, DGNFONT_FILTER_Any, model) == SUCCESS ? TLLIB_SUCCESS
-                                                                                               : TLLIB_ERROR;
+                                                                                             : TLLIB_ERROR;
 }
 
 int msapiText_getFontNumFromOtherModel(int* out, int number, DgnModelRef* from, DgnModelRef* to)

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "tlConv.h"
 #include "ActiveParams.h"
 #include "DgnFontManager.h"
 #include "DgnFontNumMap.h"
@@ -18,10 +17,11 @@
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "mdlTextStyleActive.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlMisc.h"
 #include "tlMSWChar.h"
 #include "tlMSWideChar.h"
-#include "tlMisc.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
@@ -90,7 +90,8 @@ int tlText_createWideStringArray(const TChar** strings, MSWideChar*** out, int c
 {
     if (!strings || !out || count < 1)
         return TLLIB_ERROR;
-    MSWideChar** array = static_cast<MSWideChar**>(dlmSystem_mdlCalloc(static_cast<size_t>(count), sizeof(MSWideChar*)));
+    MSWideChar** array =
+        static_cast<MSWideChar**>(dlmSystem_mdlCalloc(static_cast<size_t>(count), sizeof(MSWideChar*)));
     if (!array)
         return TLLIB_ERROR;
     int copied = 0;
@@ -329,8 +330,8 @@ int tlText_getFontNameFromNumExt(char* nameInOut, int* numberInOut, DgnModelRef*
     return TLLIB_ERROR;
 }
 
-int tlText_getFontNumFromNameAndModel(int* number, const TChar* name, int type, DgnModelRef* model,
-                                      bool systemFonts, bool addToFile)
+int tlText_getFontNumFromNameAndModel(int* number, const TChar* name, int type, DgnModelRef* model, bool systemFonts,
+                                      bool addToFile)
 {
     if (!number || !name || !name[0] || !model)
         return TLLIB_ERROR;
@@ -455,9 +456,9 @@ struct JustName
 };
 
 constexpr JustName JUST_NAMES[] = {
-    {0, u"LT"},   {1, u"LC"},   {2, u"LB"},   {3, u"LMT"},  {4, u"LMC"},  {5, u"LMB"},  {6, u"CT"},
-    {7, u"CC"},   {8, u"CB"},   {9, u"RMT"},  {10, u"RMC"}, {11, u"RMB"}, {12, u"RT"},  {13, u"RC"},
-    {14, u"RB"},  {16, u"LD"},  {18, u"LMD"}, {20, u"CD"},  {22, u"RMD"}, {24, u"RD"},
+    {0, u"LT"},  {1, u"LC"},  {2, u"LB"},   {3, u"LMT"},  {4, u"LMC"},  {5, u"LMB"}, {6, u"CT"},
+    {7, u"CC"},  {8, u"CB"},  {9, u"RMT"},  {10, u"RMC"}, {11, u"RMB"}, {12, u"RT"}, {13, u"RC"},
+    {14, u"RB"}, {16, u"LD"}, {18, u"LMD"}, {20, u"CD"},  {22, u"RMD"}, {24, u"RD"},
 };
 
 }  // namespace
@@ -514,8 +515,8 @@ int tlText_setActiveSlant(double angle)
 {
     if (!(angle > -90.0 && angle < 90.0))
         return TLLIB_ERROR;
-    mdlInput_sendSynchronizedKeyin(angle != 0 ? u"textstyleset italics on" : u"textstyleset italics off", 1,
-                                   INPUTQ_EOQ, nullptr);
+    mdlInput_sendSynchronizedKeyin(angle != 0 ? u"textstyleset italics on" : u"textstyleset italics off", 1, INPUTQ_EOQ,
+                                   nullptr);
     ActiveParams::SetValue(angle, ACTIVEPARAM_TEXTSLANT);
     mdlDialog_synonymsSynch(nullptr, -6310, nullptr);
     return TLLIB_SUCCESS;
@@ -614,7 +615,4 @@ int tlText_getWhitespaceOffset(DPoint3d* point, double x, const TChar* white,
 }
 
 // An angle turned by half a turn (not exported).
-[[maybe_unused]] static double tlText_invertAngle(double angle)
-{
-    return angle > 180 ? angle - 180 : angle + 180;
-}
+[[maybe_unused]] static double tlText_invertAngle(double angle) { return angle > 180 ? angle - 180 : angle + 180; }

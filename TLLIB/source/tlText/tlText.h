@@ -10,8 +10,8 @@ struct DgnModelRef;
 struct StringList;
 struct TextStyleInfo;
 
-constexpr int TLTEXT_FONTNAME_SIZE = 256;   // units of a font name buffer
-constexpr int TLTEXT_STRING_MAX = 255;      // characters copied by the string readers
+constexpr int TLTEXT_FONTNAME_SIZE = 256;  // units of a font name buffer
+constexpr int TLTEXT_STRING_MAX = 255;     // characters copied by the string readers
 constexpr UInt16 TLTEXT_INDENTATION_LINKAGE_ID = 22544;
 constexpr UInt16 TLTEXT_WHITESPACE_LINKAGE_ID = 6;
 constexpr int TLTEXT_MAX_TABSTOPS = 64;
@@ -21,12 +21,12 @@ constexpr int TLTEXT_MAX_TABSTOPS = 64;
 // format.
 struct TLLIB_MS_TEXT_INDENTATION_LINKAGE
 {
-    uint8_t header[8];         // 0: linkage header
-    double firstLineIndent;    // 8: model units
-    double paragraphIndent;    // 16
-    UInt32 numTabStops;        // 24
-    UInt32 padding;            // 28
-    double tabStops[TLTEXT_MAX_TABSTOPS];   // 32: increasing
+    uint8_t header[8];                     // 0: linkage header
+    double firstLineIndent;                // 8: model units
+    double paragraphIndent;                // 16
+    UInt32 numTabStops;                    // 24
+    UInt32 padding;                        // 28
+    double tabStops[TLTEXT_MAX_TABSTOPS];  // 32: increasing
 };
 #pragma pack(pop)
 
@@ -74,8 +74,8 @@ int tlText_getFontNameFromNumExt(char* nameInOut, int* numberInOut, DgnModelRef*
 // The number of the font of that name in the model's table (type filter by
 // type; with systemFonts also the system fonts, added to the file with
 // addToFile). 0 and the number when found; 0x8000 otherwise.
-int tlText_getFontNumFromNameAndModel(int* number, const TChar* name, int type, DgnModelRef* model,
-                                      bool systemFonts, bool addToFile);
+int tlText_getFontNumFromNameAndModel(int* number, const TChar* name, int type, DgnModelRef* model, bool systemFonts,
+                                      bool addToFile);
 int tlText_getFontNumFromName(const TChar* name);
 int tlText_getFontNumFromNameExt(const TChar* name, int type);
 int tlText_getFontTypeFromNum(UInt32 number, DgnModelRef* model);

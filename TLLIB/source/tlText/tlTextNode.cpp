@@ -205,7 +205,9 @@ int tlTextNode_extractEDFields(MSElementDescr* descriptor, TextEDParam** out, in
         return TLLIB_ERROR;
     *out = entries;
     EDWalk walk{entries, count, 0};
-    return mdlElmdscr_operation(descriptor, collectFields, &walk, ELMDSCR_OP_Headers | ELMDSCR_OP_Components) == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
+    return mdlElmdscr_operation(descriptor, collectFields, &walk, ELMDSCR_OP_Headers | ELMDSCR_OP_Components) == 0
+               ? TLLIB_SUCCESS
+               : TLLIB_ERROR;
 }
 
 int tlTextNode_freeEDFields(TextEDParam** params, int count)

@@ -9,8 +9,8 @@
 
 #include "BeTextFile.h"
 #include "dlmSystem.h"
-#include "tlConv.h"
 #include "mdlFile.h"
+#include "tlConv.h"
 #include "tlFormat.h"
 #include "tlStringDynamic.h"
 
@@ -129,8 +129,8 @@ int writeText(TLTextFile* file, const TChar* text, int noLineEnd)
     size_t n = 0;
     while (text[n])
         ++n;
-    std::string bytes = (file->writeMode & TLTEXTFILE_WRITE_UTF8) ? tlConv_toUTF8(std::u16string_view(text, n))
-                                                                  : toCodePage(text, n);
+    std::string bytes =
+        (file->writeMode & TLTEXTFILE_WRITE_UTF8) ? tlConv_toUTF8(std::u16string_view(text, n)) : toCodePage(text, n);
     if (noLineEnd != 1)
         bytes.push_back('\n');
     if (file->writeMode & TLTEXTFILE_WRITE_CRLF) {
@@ -246,10 +246,10 @@ int tlTextFile_openExt(TLTextFile* file, const TChar* path, int openType, bool u
         // The open failed, or the file is UTF-16 or UTF-32: the host's turn.
         file->writeMode = 0;
         BeFileStatus status;
-        TextFileEncoding encoding = openType == TLTEXTFILE_OPEN_WRITE && utf8 ? TextFileEncoding::Utf8
-                                                                               : TextFileEncoding::CurrentLocale;
-        file->hostFile = BeTextFile::Open(status, path, static_cast<TextFileOpenType>(openType),
-                                          TextFileOptions::None, encoding);
+        TextFileEncoding encoding =
+            openType == TLTEXTFILE_OPEN_WRITE && utf8 ? TextFileEncoding::Utf8 : TextFileEncoding::CurrentLocale;
+        file->hostFile =
+            BeTextFile::Open(status, path, static_cast<TextFileOpenType>(openType), TextFileOptions::None, encoding);
     }
     return file->stream || file->hostFile ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
@@ -346,15 +346,9 @@ int tlTextFile_getAStringP(TLTextFile* file, char** text)
     return *text ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int tlTextFile_freeTString(TChar** text)
-{
-    return tlStringDynamic_free(text);
-}
+int tlTextFile_freeTString(TChar** text) { return tlStringDynamic_free(text); }
 
-int tlTextFile_freeAString(char** text)
-{
-    return tlStringDynamic_freeA(text);
-}
+int tlTextFile_freeAString(char** text) { return tlStringDynamic_freeA(text); }
 
 int tlTextFile_putString(TLTextFile* file, const TChar* text, int noLineEnd)
 {

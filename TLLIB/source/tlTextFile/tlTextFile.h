@@ -27,7 +27,7 @@ class BeTextFile;
 constexpr UInt32 TLTEXTFILE_ENCODING_UTF8 = 0x1;
 constexpr UInt32 TLTEXTFILE_ENCODING_UTF16 = 0x2;
 constexpr UInt32 TLTEXTFILE_ENCODING_UTF32 = 0x4;
-constexpr UInt32 TLTEXTFILE_ENCODING_BOM = 0x8;   // a byte-order mark was found
+constexpr UInt32 TLTEXTFILE_ENCODING_BOM = 0x8;  // a byte-order mark was found
 
 // Open types.
 constexpr int TLTEXTFILE_OPEN_READ = 0;
@@ -35,8 +35,8 @@ constexpr int TLTEXTFILE_OPEN_WRITE = 1;
 constexpr int TLTEXTFILE_OPEN_APPEND = 2;
 
 // How the library writes to a stream (the last field of the record).
-constexpr UInt32 TLTEXTFILE_WRITE_UTF8 = 0x1;   // UTF-8, else the locale's code page
-constexpr UInt32 TLTEXTFILE_WRITE_CRLF = 0x2;   // every line feed written as "\r\n"
+constexpr UInt32 TLTEXTFILE_WRITE_UTF8 = 0x1;  // UTF-8, else the locale's code page
+constexpr UInt32 TLTEXTFILE_WRITE_CRLF = 0x2;  // every line feed written as "\r\n"
 
 #if TRELVAMOND_V8I
 struct MSTextFile;
@@ -44,13 +44,13 @@ struct MSTextFile;
 
 struct TLTextFile
 {
-    UInt32 encoding;        // TLTEXTFILE_ENCODING_* found when opened for reading or appending
-    FILE* stream;           // the open file when the C runtime reads or writes it
-    BeTextFile* hostFile;   // the open file when the host reads or writes it
-    UInt32 writeMode;       // TLTEXTFILE_WRITE_* of an open stream or text-file service file
+    UInt32 encoding;       // TLTEXTFILE_ENCODING_* found when opened for reading or appending
+    FILE* stream;          // the open file when the C runtime reads or writes it
+    BeTextFile* hostFile;  // the open file when the host reads or writes it
+    UInt32 writeMode;      // TLTEXTFILE_WRITE_* of an open stream or text-file service file
 #if TRELVAMOND_V8I
-    MSTextFile* textFile;   // the open file when the host's text-file service writes it
-    bool serviceFailed;     // a write through the service failed; the close reports it
+    MSTextFile* textFile;  // the open file when the host's text-file service writes it
+    bool serviceFailed;    // a write through the service failed; the close reports it
 #endif
 };
 

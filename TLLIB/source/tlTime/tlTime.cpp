@@ -15,15 +15,9 @@ namespace {
 const char16_t* const kMonths[12] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
                                      u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
 
-bool inRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
+bool inRange(int value, int low, int high) { return value >= low && value <= high; }
 
-bool validYear(long long year)
-{
-    return year >= TLTIME_YEAR_FIRST && year <= TLTIME_YEAR_LAST;
-}
+bool validYear(long long year) { return year >= TLTIME_YEAR_FIRST && year <= TLTIME_YEAR_LAST; }
 
 // Local time of a time value; false when the calendar cannot convert it.
 bool toLocal(Int64 time, struct tm& out)
@@ -102,10 +96,7 @@ TChar* tlTime_getTimeAsString(Int64 time)
     return buffer;
 }
 
-TChar* tlTime_getAsString()
-{
-    return tlTime_getTimeAsString(static_cast<Int64>(std::time(nullptr)));
-}
+TChar* tlTime_getAsString() { return tlTime_getTimeAsString(static_cast<Int64>(std::time(nullptr))); }
 
 int tlTime_getMonthFromString(const TChar* text)
 {
@@ -211,8 +202,8 @@ Int64 tlTime_getFromFileInfo(const findfileinfo* record)
     return fromLocal(local, result) ? result : -1;
 }
 
-int tlTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute, const int* day,
-                           const int* month, const int* year, bool startFromNow)
+int tlTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute, const int* day, const int* month,
+                           const int* year, bool startFromNow)
 {
     if (!record)
         return TLLIB_ERROR;
@@ -295,8 +286,12 @@ int tlTime_formatTimeElapsed(TChar* out, int outSize, double seconds)
     int minutes = static_cast<int>(seconds / 60.0);
     seconds -= minutes * 60.0;
 
-    struct Part { int count; const char16_t* one; const char16_t* many; } parts[] = {
-        {days, u"day", u"days"}, {hours, u"hour", u"hours"}, {minutes, u"min", u"mins"}};
+    struct Part
+    {
+        int count;
+        const char16_t* one;
+        const char16_t* many;
+    } parts[] = {{days, u"day", u"days"}, {hours, u"hour", u"hours"}, {minutes, u"min", u"mins"}};
     bool written = false;
     for (const Part& p : parts) {
         if (p.count > 1) {
@@ -320,10 +315,7 @@ int tlTime_formatTimeElapsed(TChar* out, int outSize, double seconds)
 
 // ---- millisecond times ----
 
-double tlTime_getDoubleFromTime(Int64 time)
-{
-    return static_cast<double>(time) * 1000.0;
-}
+double tlTime_getDoubleFromTime(Int64 time) { return static_cast<double>(time) * 1000.0; }
 
 UInt32 tlTime_getFromDouble(double milliseconds)
 {
@@ -337,8 +329,8 @@ UInt32 tlTime_getFromDouble(double milliseconds)
 
 // ---- scan periods ----
 
-int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, int month, int day,
-                                 int hour, int minute, int second)
+int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, int month, int day, int hour, int minute,
+                                 int second)
 {
     if (mode < TLTIME_PERIOD_BeforeDay || mode > TLTIME_PERIOD_SinceDay)
         return TLLIB_ERROR;
@@ -365,14 +357,29 @@ int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, i
     double f = 0.0, t = 0.0;
     switch (mode) {
     case TLTIME_PERIOD_BeforeDay: t = dayStart * ms - 1; break;
-    case TLTIME_PERIOD_OnDay: f = dayStart * ms; t = nextDay * ms - 1; break;
-    case TLTIME_PERIOD_AfterDay: f = nextDay * ms; t = now; break;
+    case TLTIME_PERIOD_OnDay:
+        f = dayStart * ms;
+        t = nextDay * ms - 1;
+        break;
+    case TLTIME_PERIOD_AfterDay:
+        f = nextDay * ms;
+        t = now;
+        break;
     case TLTIME_PERIOD_OnOrBeforeDay: t = nextDay * ms - 1; break;
-    case TLTIME_PERIOD_OnOrAfterDay: f = dayStart * ms; t = now; break;
+    case TLTIME_PERIOD_OnOrAfterDay:
+        f = dayStart * ms;
+        t = now;
+        break;
     case TLTIME_PERIOD_BeforeMoment: t = static_cast<double>(moment - 1) * ms; break;
-    case TLTIME_PERIOD_AfterMoment: f = static_cast<double>(moment + 5) * ms; t = now; break;
+    case TLTIME_PERIOD_AfterMoment:
+        f = static_cast<double>(moment + 5) * ms;
+        t = now;
+        break;
     case TLTIME_PERIOD_UpToMoment: t = moment * ms; break;
-    case TLTIME_PERIOD_SinceDay: f = dayStart * ms; t = now; break;
+    case TLTIME_PERIOD_SinceDay:
+        f = dayStart * ms;
+        t = now;
+        break;
     }
     if (from)
         *from = f;
@@ -381,8 +388,8 @@ int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, i
     return TLLIB_SUCCESS;
 }
 
-int tlTime_getSettingsFromPeriod(Int64 from, Int64 to, int mode, int* year, int* month, int* day,
-                                 int* hour, int* minute, int* second)
+int tlTime_getSettingsFromPeriod(Int64 from, Int64 to, int mode, int* year, int* month, int* day, int* hour,
+                                 int* minute, int* second)
 {
     // Which end of the period carries the date, and the step in seconds that
     // takes it back to the day or moment the settings named.
@@ -392,13 +399,13 @@ int tlTime_getSettingsFromPeriod(Int64 from, Int64 to, int mode, int* year, int*
         return TLLIB_ERROR;
     Int64 time;
     switch (mode) {
-    case TLTIME_PERIOD_BeforeDay: time = to + 1; break;       // to = day start - 1 ms
-    case TLTIME_PERIOD_OnDay: time = to; break;               // to = last moment of the day
-    case TLTIME_PERIOD_AfterDay: time = from - 1; break;      // from = next day's start
+    case TLTIME_PERIOD_BeforeDay: time = to + 1; break;   // to = day start - 1 ms
+    case TLTIME_PERIOD_OnDay: time = to; break;           // to = last moment of the day
+    case TLTIME_PERIOD_AfterDay: time = from - 1; break;  // from = next day's start
     case TLTIME_PERIOD_OnOrBeforeDay: time = to; break;
     case TLTIME_PERIOD_OnOrAfterDay: time = from; break;
-    case TLTIME_PERIOD_BeforeMoment: time = to + 1; break;    // to = moment - 1 s
-    case TLTIME_PERIOD_AfterMoment: time = from - 5; break;   // from = moment + 5 s
+    case TLTIME_PERIOD_BeforeMoment: time = to + 1; break;   // to = moment - 1 s
+    case TLTIME_PERIOD_AfterMoment: time = from - 5; break;  // from = moment + 5 s
     case TLTIME_PERIOD_UpToMoment: time = to; break;
     case TLTIME_PERIOD_SinceDay: time = from; break;
     default: return TLLIB_ERROR;

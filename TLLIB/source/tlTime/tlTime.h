@@ -59,8 +59,8 @@ Int64 tlTime_getFromFileInfo(const struct findfileinfo* record);
 // Starts the C runtime record from now (startFromNow) or all zero and takes
 // each given field that is in range (month stored less 1, year less 1900).
 // 0; 0x8000 for a null record.
-int tlTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute, const int* day,
-                           const int* month, const int* year, bool startFromNow);
+int tlTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute, const int* day, const int* month,
+                           const int* year, bool startFromNow);
 
 // "05-Mar-2024" ("%d-%b-%Y", at most 64 characters), or
 // "<INVALID DATE>: year-month-day" for values out of range. 0.
@@ -87,10 +87,10 @@ UInt32 tlTime_getFromDouble(double milliseconds);
 // The scan period of the mode (TLTIME_PERIOD_*) and date (hour, minute and
 // second for modes 5 to 7) as milliseconds from and to. 0; 0x8000 for
 // another mode or a date the calendar cannot convert (outputs unset).
-int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, int month, int day,
-                                 int hour, int minute, int second);
+int tlTime_getPeriodFromSettings(double* from, double* to, int mode, int year, int month, int day, int hour, int minute,
+                                 int second);
 // The date (and moment) of a period of that mode given as time values from
 // and to; each output may be null. Undoes tlTime_getPeriodFromSettings. 0;
 // 0x8000 for another mode.
-int tlTime_getSettingsFromPeriod(Int64 from, Int64 to, int mode, int* year, int* month, int* day,
-                                 int* hour, int* minute, int* second);
+int tlTime_getSettingsFromPeriod(Int64 from, Int64 to, int mode, int* year, int* month, int* day, int* hour,
+                                 int* minute, int* second);

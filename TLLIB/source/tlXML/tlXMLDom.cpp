@@ -14,8 +14,7 @@ constexpr int kPathLimit = 255;
 }  // namespace
 
 int tlXMLDom_save(CXmlDom* dom, int fileType, const TChar* path, const TChar* reserved1, const TChar* reserved2,
-                  const TChar* encoding, bool byteOrderMark, bool indent, bool declaration,
-                  const TChar* folderLabel)
+                  const TChar* encoding, bool byteOrderMark, bool indent, bool declaration, const TChar* folderLabel)
 {
     if (!dom || !path)
         return TLLIB_ERROR;
@@ -36,8 +35,8 @@ int tlXMLDom_save(CXmlDom* dom, int fileType, const TChar* path, const TChar* re
                                  u"have the necessary privileges to create folders in this location.",
                                  label, folder);
         } else {
-            status = mdlXMLDom_save(dom, fileType, path, reserved1, reserved2, encoding, byteOrderMark, indent,
-                                    declaration);
+            status =
+                mdlXMLDom_save(dom, fileType, path, reserved1, reserved2, encoding, byteOrderMark, indent, declaration);
             if (status == SUCCESS)
                 return TLLIB_SUCCESS;
             tlStringDynamic_addV(&message,

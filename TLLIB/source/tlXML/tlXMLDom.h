@@ -14,5 +14,4 @@
 // never be created. The report writers pass file type 0, "UTF-8", the
 // switches off, on, on and the label "Reporting".
 int tlXMLDom_save(CXmlDom* dom, int fileType, const TChar* path, const TChar* reserved1, const TChar* reserved2,
-                  const TChar* encoding, bool byteOrderMark, bool indent, bool declaration,
-                  const TChar* folderLabel);
+                  const TChar* encoding, bool byteOrderMark, bool indent, bool declaration, const TChar* folderLabel);

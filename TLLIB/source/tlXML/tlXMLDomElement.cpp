@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "tlConv.h"
 #include "dlmSystem.h"
 #include "hostStrings.h"
+#include "tlConv.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
 
@@ -42,8 +42,7 @@ CXmlNode* addFormatted(const char* name, CXmlNode* parent, CXmlDom* dom, const T
 
 }  // namespace
 
-CXmlNode* tlXMLDomElement_addElementMSWCharP(const char* name, const MSWChar* value, CXmlNode* parent,
-                                             CXmlDom* dom)
+CXmlNode* tlXMLDomElement_addElementMSWCharP(const char* name, const MSWChar* value, CXmlNode* parent, CXmlDom* dom)
 {
     if (!name || !value || !parent || !dom)
         return nullptr;

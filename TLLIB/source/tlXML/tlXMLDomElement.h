@@ -20,8 +20,7 @@
 // ---- adding children ---------------------------------------------------------------
 // Creates an element with that name in the document, sets its text and
 // appends it to parent. Null when an argument is null or the host fails.
-CXmlNode* tlXMLDomElement_addElementMSWCharP(const char* name, const MSWChar* value, CXmlNode* parent,
-                                             CXmlDom* dom);
+CXmlNode* tlXMLDomElement_addElementMSWCharP(const char* name, const MSWChar* value, CXmlNode* parent, CXmlDom* dom);
 CXmlNode* tlXMLDomElement_addElementTLTCharP(const char* name, const TChar* value, CXmlNode* parent, CXmlDom* dom);
 // Narrow value (the locale's code page).
 CXmlNode* tlXMLDomElement_addElementCharP(const char* name, const char* value, CXmlNode* parent, CXmlDom* dom);

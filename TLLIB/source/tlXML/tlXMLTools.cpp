@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "tlConv.h"
 #include "dlmSystem.h"
 #include "hostStrings.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
+#include "tlConv.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
 #include "tlXMLDomElement.h"
@@ -19,10 +19,7 @@ namespace {
 constexpr int kNoRow = 1;
 constexpr int kMaxName = 256;
 
-WChar* copyText(const WChar* text)
-{
-    return dlmSystem_wcsdup(text ? text : u"");
-}
+WChar* copyText(const WChar* text) { return dlmSystem_wcsdup(text ? text : u""); }
 
 // Adds an entry with a wide key; the value is copied when given.
 int addEntry(TLLIB_XMLKeyValues* list, const WChar* key, const WChar* value)
@@ -45,8 +42,7 @@ int addEntry(TLLIB_XMLKeyValues* list, const WChar* key, const WChar* value)
     auto* keys = types ? static_cast<WChar**>(dlmSystem_mdlRealloc(list->keys, (n + 1) * sizeof(WChar*))) : nullptr;
     if (keys)
         list->keys = keys;
-    auto* values =
-        keys ? static_cast<WChar**>(dlmSystem_mdlRealloc(list->values, (n + 1) * sizeof(WChar*))) : nullptr;
+    auto* values = keys ? static_cast<WChar**>(dlmSystem_mdlRealloc(list->values, (n + 1) * sizeof(WChar*))) : nullptr;
     if (values)
         list->values = values;
     if (!values) {
@@ -254,14 +250,14 @@ int tlXMLTools_fillSQLDataFromNode(MS_sqlda* out, const MS_sqlda* columns, CXmlN
 int tlXMLTools_getDBTypeFromXmlType(int xmlType)
 {
     switch (xmlType) {
-    case 3: case 4: case 6: case 8: case 9:
-        return 4;
-    case 5:
-        return 2;
-    case 7:
-        return 3;
-    default:
-        return 1;
+    case 3:
+    case 4:
+    case 6:
+    case 8:
+    case 9: return 4;
+    case 5: return 2;
+    case 7: return 3;
+    default: return 1;
     }
 }
 

@@ -13,7 +13,7 @@
 struct TLLIB_XMLKeyValues
 {
     Int64 count;
-    Int32* types;     // host value-type codes (always 2, wide text)
+    Int32* types;  // host value-type codes (always 2, wide text)
     WChar** keys;
     WChar** values;
 };

@@ -72,12 +72,8 @@ void aboutHooks_dialog(DialogMessage* message)
 {
     switch (message->messageType) {
     case DIALOG_MESSAGE_INIT:
-    case DIALOG_MESSAGE_STATECHANGED:
-        about_updateLoginText(message->db);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DIALOG_MESSAGE_STATECHANGED: about_updateLoginText(message->db); break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -99,17 +95,10 @@ void aboutHooks_linkButtons(DialogItemMessage* message)
 void aboutHooks_picture(DialogItemMessage* message)
 {
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        break;
-    case DITEM_MESSAGE_DRAW:
-        drawPicture(message);
-        break;
-    case DITEM_MESSAGE_DESTROY:
-        freePicture();
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_CREATE: break;
+    case DITEM_MESSAGE_DRAW: drawPicture(message); break;
+    case DITEM_MESSAGE_DESTROY: freePicture(); break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

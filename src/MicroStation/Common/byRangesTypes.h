@@ -20,7 +20,7 @@ struct BYRANGES_SETTINGS
     double dTextHeight;
     double dTextWidthUORs;
     double dTextHeightUORs;
-    DPoint3d cellScalePtS;        // X, Y, Z
+    DPoint3d cellScalePtS;  // X, Y, Z
     char cTextWidthHintA[256];
     char cTextHeightHintA[256];
     char cCellScaleXHintA[256];
@@ -29,10 +29,10 @@ struct BYRANGES_SETTINGS
     char cDimStyleNameA[512];
     char cTextStyleNameA[512];
     char cTextFontNameA[256];
-    int32_t iShowActualSize;      // 0: sizes are shown at dCurrentScale
+    int32_t iShowActualSize;  // 0: sizes are shown at dCurrentScale
     double dCurrentScale;
     int32_t iScaleLock;
-    double cellScaleX;            // the conform dialog's cell scale (not stored)
+    double cellScaleX;  // the conform dialog's cell scale (not stored)
     double cellScaleY;
     double cellScaleZ;
 };

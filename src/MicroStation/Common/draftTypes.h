@@ -11,8 +11,8 @@
 
 constexpr int DRAFT_DIALOG_COUNT = 30;
 constexpr int DRAFT_DIALOG_FIRST_ID = 400;
-constexpr int DRAFT_BYRANGES_DIALOG_ID = 101;   // the draft-by-ranges dialog
-constexpr int DRAFT_DROPDOWN_DIALOG_ID = 103;   // the drop-down dialog
+constexpr int DRAFT_BYRANGES_DIALOG_ID = 101;  // the draft-by-ranges dialog
+constexpr int DRAFT_DROPDOWN_DIALOG_ID = 103;  // the drop-down dialog
 // The resource item list of a drafting dialog's items (named in the Draft
 // area's draftItemIds.h).
 constexpr int DRAFT_ITEM_LIST_ID = 56006;
@@ -84,20 +84,20 @@ struct DraftTextSettings
 {
     int32_t LastWindowWidthInPixels;
     int32_t LastWindowHeightInPixels;
-    int32_t GraphicGroup;   // a graphic group to look for
-    int32_t DimToggle;      // 1: a dimension leader from point 1 to point 2; the texts start at point 2
-    int32_t LeaderToggle;   // 1: a horizontal leader of two text widths before the texts
-    int32_t FrameOpt;       // 0 none, 1 a vertical bar beside both texts, 2 a box around both
-    int32_t PlaceOpt;       // 0 the second text below the first, 1 beside it at the next point's x
-    double Angle;           // degrees about the pair's origin
+    int32_t GraphicGroup;                 // a graphic group to look for
+    int32_t DimToggle;                    // 1: a dimension leader from point 1 to point 2; the texts start at point 2
+    int32_t LeaderToggle;                 // 1: a horizontal leader of two text widths before the texts
+    int32_t FrameOpt;                     // 0 none, 1 a vertical bar beside both texts, 2 a box around both
+    int32_t PlaceOpt;                     // 0 the second text below the first, 1 beside it at the next point's x
+    double Angle;                         // degrees about the pair's origin
     char String1[DRAFTTEXT_STRING_SIZE];  // first language (UTF-8), lines separated by "\n"
     char String2[DRAFTTEXT_STRING_SIZE];  // second language
     DPoint3d pointsSA1;
     DPoint3d pointsSA2;
     DPoint3d pointsSA3;
     int32_t NumPoints;
-    int32_t ulFilePos;      // position of the pair being edited; 0 for new text
-    DgnModelRef* model;     // the model of that pair
+    int32_t ulFilePos;                // position of the pair being edited; 0 for new text
+    DgnModelRef* model;               // the model of that pair
     TLLIB_SYMBOLOGYDIALOG settings1;  // text settings of the first language
     TLLIB_SYMBOLOGYDIALOG settings2;  // text settings of the second language
 };

@@ -27,8 +27,7 @@ int errorMsg_logMessage(const TChar* text, int boxId, MessageBoxIconType icon, i
 // "FATAL ERROR: Insufficient memory to continue. Aborting." is sent and the
 // process aborts). 0x8000 for a null format.
 int errorMsg_logMessageV(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, ...);
-int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format,
-                              va_list args);
+int errorMsg_logMessageVAList(int boxId, MessageBoxIconType icon, int defaultAnswer, const TChar* format, va_list args);
 // Information (box -119, information icon, default OK): 0, or 0x8000 for a
 // null text.
 int errorMsg_logInfo(const TChar* text);

@@ -26,8 +26,8 @@ struct IMPORT_GUESS_STRINGS
 
 struct IMPORT_GUESS_FEATURE_TYPE
 {
-    int32_t iLevelMatchOpt;          // keyword matching option
-    uint8_t biCell;                  // keyword list in use, per feature type
+    int32_t iLevelMatchOpt;  // keyword matching option
+    uint8_t biCell;          // keyword list in use, per feature type
     uint8_t biLinear;
     uint8_t biText;
     uint8_t biDim;
@@ -41,8 +41,8 @@ struct IMPORT_GUESS_FEATURE_TYPE
 // DGN-library import options.
 struct IMPORT_DGNLIB_SETTINGS
 {
-    int32_t iDefaultFeatureType;     // feature type of the imported level features
-    int32_t iDefaultFeatureName;     // 0 default names, 1 level names, 2 level descriptions
+    int32_t iDefaultFeatureType;  // feature type of the imported level features
+    int32_t iDefaultFeatureName;  // 0 default names, 1 level names, 2 level descriptions
     uint8_t biImportLevels;
     uint8_t biImportTextStyles;
     uint8_t biImportDimensionStyles;
@@ -83,7 +83,7 @@ struct IMPORT_DIALOG_SETTINGS
     IMPORT_DGNLIB_SETTINGS dgnlib;
     IMPORT_GUESS_FEATURE_TYPE guessFeatureType;
     IMPORT_NAMING_SETTINGS naming;
-    char cFormatFileA[256];                  // GDM import: the rules' format file (".hdr")
+    char cFormatFileA[256];  // GDM import: the rules' format file (".hdr")
 };
 
 // "gSettings.dialog.exportDialog."

@@ -25,9 +25,9 @@
 #include "fileCSVTypes.h"
 #include "mdlColorPal.h"
 #include "mdlVersion.h"
-#include "scanTypes.h"
 #include "msTypes.h"
 #include "msWindow.h"
+#include "scanTypes.h"
 #include "tlList.h"
 #include "tlTypes.h"
 #include "usersTypes.h"
@@ -39,10 +39,10 @@ struct DgnModelRef;
 // A dialog's string filter of its feature list ("...stringFilter.").
 struct STRING_FILTER_SETTINGS
 {
-    char cStringFilterA[64];         // the filter text (up to 63 characters are copied in)
-    int32_t iFilterMode;             // the fields it is matched on (FEATURE_FILTER_*); 0: off
-    int32_t iFeatureTypes;           // bit n shows features of type n; 0 shows all
-    int32_t iRestoreLastString;      // the text is kept when the dialog closes
+    char cStringFilterA[64];     // the filter text (up to 63 characters are copied in)
+    int32_t iFilterMode;         // the fields it is matched on (FEATURE_FILTER_*); 0: off
+    int32_t iFeatureTypes;       // bit n shows features of type n; 0 shows all
+    int32_t iRestoreLastString;  // the text is kept when the dialog closes
 };
 
 // The string filter of a cell chooser.
@@ -50,7 +50,7 @@ struct CELL_FILTER_SETTINGS
 {
     char cStringFilterA[64];
     int32_t iFilterMode;
-    int32_t iMatchMode;              // conform chooser only
+    int32_t iMatchMode;  // conform chooser only
 };
 
 // ---- dialog.feature --------------------------------------------------------------
@@ -87,7 +87,10 @@ struct FEATURE_DIALOG_SETTINGS
     int32_t iLevel;
     FEATURE_FIND_SETTINGS find;
     FEATURE_KEYIN_SETTINGS keyin;
-    struct { int32_t iAllowRanges; } scanType;
+    struct
+    {
+        int32_t iAllowRanges;
+    } scanType;
 };
 
 // ---- dialog.ftm --------------------------------------------------------------------
@@ -100,7 +103,7 @@ struct FTM_SYNC_SETTINGS
 
 struct FTM_DIALOG_SETTINGS
 {
-    FEATURE_TABLE_INFO selected;     // the manager's selected table
+    FEATURE_TABLE_INFO selected;  // the manager's selected table
     int32_t iNumTables;
     int32_t iNumSelected;
     char cSelectedDictsA[1024];
@@ -122,14 +125,38 @@ struct FTE_SIZE_SETTINGS
 
 struct FTE_DIALOG_SETTINGS
 {
-    int32_t iClipboardMode;          // 2: the clipboard holds a cut (run time)
-    struct { int32_t iFontModel; } combos;
-    struct { int32_t iHide; int32_t iHiddenMode; int32_t iSeparateMenu; } draft;
-    struct { int32_t iSortMethod; int32_t iSelectedOnly; } sort;
-    struct { char cModifyDateA[128]; char cDataFieldA[256]; } cells;
-    struct { int32_t iUserDataEntryType; char cUserDataAsciiA[256]; char cUserDataHexA[256]; } props;
+    int32_t iClipboardMode;  // 2: the clipboard holds a cut (run time)
+    struct
+    {
+        int32_t iFontModel;
+    } combos;
+    struct
+    {
+        int32_t iHide;
+        int32_t iHiddenMode;
+        int32_t iSeparateMenu;
+    } draft;
+    struct
+    {
+        int32_t iSortMethod;
+        int32_t iSelectedOnly;
+    } sort;
+    struct
+    {
+        char cModifyDateA[128];
+        char cDataFieldA[256];
+    } cells;
+    struct
+    {
+        int32_t iUserDataEntryType;
+        char cUserDataAsciiA[256];
+        char cUserDataHexA[256];
+    } props;
     FTE_SIZE_SETTINGS text;
-    struct { FTE_SIZE_SETTINGS text; } dim;
+    struct
+    {
+        FTE_SIZE_SETTINGS text;
+    } dim;
     int32_t iLastWinWidth;
     int32_t iLastWinHeight;
     int32_t iLastCellTabPage;
@@ -141,7 +168,7 @@ struct FTE_DIALOG_SETTINGS
     int32_t iLastLeaderTabPage;
     int32_t iLastSolidTabPage;
     int32_t iLastAllTypesTabPage;
-    STRING_FILTER_SETTINGS stringFilter;   // the editor's feature list filter
+    STRING_FILTER_SETTINGS stringFilter;  // the editor's feature list filter
     struct
     {
         char cMatchValueSummaryA[256];
@@ -150,7 +177,10 @@ struct FTE_DIALOG_SETTINGS
         int32_t iDisplayed;
         int32_t iFormatType;
     } tags;
-    struct { int16_t sListRowMode; } balloon;
+    struct
+    {
+        int16_t sListRowMode;
+    } balloon;
 };
 
 // ---- dialog.conform ----------------------------------------------------------------
@@ -220,8 +250,8 @@ struct CONFORM_CELL_PRESETS
     char cYScaleRangeA[256];
     char cZScaleRangeA[256];
     DPoint3d defaultScaleS;
-    char cellPattern[256];           // run time
-    int32_t iWildcardLevel;          // run time
+    char cellPattern[256];   // run time
+    int32_t iWildcardLevel;  // run time
 };
 
 struct CONFORM_CHOOSE_CELL
@@ -253,7 +283,7 @@ struct CONFORM_DIALOG_SETTINGS
     char cFullFeatureNameA[1024];
     char cDifferenceA[255];
     int32_t iTimerHandle;
-    char cLevelDescrA[768];          // CONFORM LEVELS stores up to 767 characters
+    char cLevelDescrA[768];  // CONFORM LEVELS stores up to 767 characters
     int32_t iClipFence;
     uint8_t biClipFenceCleared;
     int32_t iSelectionSet;
@@ -273,15 +303,31 @@ struct CONFORM_DIALOG_SETTINGS
     int32_t ulByRangesFeatureId;
     SCAN_PERIOD_SETTINGS period;
     CONFORM_DISPLAY_SETTINGS display;
-    struct { int32_t iShowFeatures; uint8_t biOn; } filter;
+    struct
+    {
+        int32_t iShowFeatures;
+        uint8_t biOn;
+    } filter;
     STRING_FILTER_SETTINGS stringFilter;
     CONFORM_SCAN_TYPES scanType;
     CONFORM_CHOOSE_CELL chooseCell;
-    struct { int32_t iLastWinWidth; int32_t iLastWinHeight; } diffs;
-    struct { int16_t sListRowMode; int16_t sPreviewMode; int64_t lastShowTime; } balloon;
+    struct
+    {
+        int32_t iLastWinWidth;
+        int32_t iLastWinHeight;
+    } diffs;
+    struct
+    {
+        int16_t sListRowMode;
+        int16_t sPreviewMode;
+        int64_t lastShowTime;
+    } balloon;
     BYRANGES_SETTINGS byRanges;
-    struct { int32_t iDefaultDropCellAction; } change;
-    TLLIB_LINKEDLISTNODE* levelSummary;    // run time: the conform dialog's level list
+    struct
+    {
+        int32_t iDefaultDropCellAction;
+    } change;
+    TLLIB_LINKEDLISTNODE* levelSummary;  // run time: the conform dialog's level list
 };
 
 // ---- dialog.report -----------------------------------------------------------------
@@ -350,7 +396,7 @@ struct REPORT_DESIGN_COLUMNS
     int32_t iCorrectBorder;
     int32_t iNothingOutsideBorder;
     int32_t iValidColourTable;
-    int32_t iNumCustomCmds;          // entries of customCommands in use
+    int32_t iNumCustomCmds;  // entries of customCommands in use
 };
 
 struct REPORT_GROUP_BY
@@ -469,16 +515,34 @@ struct REPORT_DIALOG_SETTINGS
     uint8_t biLockActiveFile;
     int32_t iAutoAddAllRefsToggle;
     int32_t iDesignFileNameOpt;
-    struct { uint8_t biDisplayIcons; } options;
+    struct
+    {
+        uint8_t biDisplayIcons;
+    } options;
     REPORT_FILE_SETTINGS file;
     REPORT_DB_COLUMNS dbColumns;
     REPORT_SQL_QUERIES sqlQuery;
     REPORT_WATERMARK_OPTIONS watermarkOpts;
     REPORT_DESIGN_COLUMNS design;
-    struct { REPORT_ERROR_SUMMARY error; REPORT_FEATURE_SUMMARY feature; } summary;
-    struct { REPORT_ERROR_DETAIL error; } detail;
-    struct { int32_t iLastDialogWidth; int32_t iLastDialogHeight; } substitutions;
-    struct { REPORT_CACHE_TIMES time; uint8_t biModelModified; } cache;
+    struct
+    {
+        REPORT_ERROR_SUMMARY error;
+        REPORT_FEATURE_SUMMARY feature;
+    } summary;
+    struct
+    {
+        REPORT_ERROR_DETAIL error;
+    } detail;
+    struct
+    {
+        int32_t iLastDialogWidth;
+        int32_t iLastDialogHeight;
+    } substitutions;
+    struct
+    {
+        REPORT_CACHE_TIMES time;
+        uint8_t biModelModified;
+    } cache;
 };
 
 // ---- dialog.viewReport, dialog.batchProcess ---------------------------------------
@@ -491,8 +555,8 @@ struct VIEW_REPORT_SETTINGS
     int32_t iViewSQLQuery;
     uint8_t biDontShowConformingElms;
     int32_t iModifiedRows;
-    STRING_FILTER_SETTINGS stringFilter;   // only its text is stored
-    Point2d lastMousePtS;                  // run time
+    STRING_FILTER_SETTINGS stringFilter;  // only its text is stored
+    Point2d lastMousePtS;                 // run time
 };
 
 struct BATCH_SUBSTITUTION_SETTINGS
@@ -532,7 +596,10 @@ struct BATCH_PROCESS_SETTINGS
     int32_t iLastTabPage;
     uint8_t biPreview;
     BATCH_COMMAND_SETTINGS commands;
-    struct { int32_t iDummy; } conform;
+    struct
+    {
+        int32_t iDummy;
+    } conform;
 };
 
 // ---- dialog.draft (the drafting dialogs' own records are draftTypes.h's) ----------
@@ -566,9 +633,9 @@ struct DRAFT_CHOOSE_CELL
     int32_t iShowCellLib;
     int32_t iCellNameLocationMode;
     int32_t iViewNum;
-    char cSelectedCellA[255];        // the cell chosen last
-    int32_t iShowCellName;           // the pictures show their cells' names
-    uint8_t biCellNameOverPreview;   // the names are drawn inside the pictures' room
+    char cSelectedCellA[255];       // the cell chosen last
+    int32_t iShowCellName;          // the pictures show their cells' names
+    uint8_t biCellNameOverPreview;  // the names are drawn inside the pictures' room
     struct
     {
         int32_t iDrawingScaleMode;
@@ -591,7 +658,10 @@ struct DRAFT_DOCKING_SETTINGS
 struct DRAFT_DROPDOWN_SETTINGS
 {
     int32_t iOptionsA[8];
-    struct { int32_t iOptionsA[8][32]; } lastChoices;
+    struct
+    {
+        int32_t iOptionsA[8][32];
+    } lastChoices;
 };
 
 struct DRAFT_KTS_SETTINGS
@@ -618,15 +688,18 @@ struct DRAFT_SETTINGS
     char cActiveKeyinA[8192];
     int32_t iActiveCmdType;
     int32_t iActiveFeatureID;
-    int32_t iActiveArrayIndex;       // record of the current drafting dialog
-    int32_t iActiveMenuType;         // 0: features hidden in drafting (0x40) are left out
+    int32_t iActiveArrayIndex;  // record of the current drafting dialog
+    int32_t iActiveMenuType;    // 0: features hidden in drafting (0x40) are left out
     int32_t iActiveMenuPlacement;
     int32_t iActiveDockHeight;
     int32_t iActiveFeatureHide;
     int32_t iActiveFeatureSeparateMenu;
     int32_t biSingleClickActivate;
     uint8_t biShowSingleClickHelp;
-    struct { int32_t iAllGroupsOpen; } toggles;
+    struct
+    {
+        int32_t iAllGroupsOpen;
+    } toggles;
     DRAFT_CHOOSE_CELL chooseCell;
     DRAFT_DOCKING_SETTINGS docking;
     DRAFT_DROPDOWN_SETTINGS dropDown;
@@ -651,7 +724,7 @@ struct DRAFT_SETTINGS
 struct CHOOSE_TEXT_SETTINGS
 {
     char cTextA[255];
-    char* cPreviousUserEntriesP;     // heap, entries separated by line feeds (tlStringDynamic_addA/freeA)
+    char* cPreviousUserEntriesP;  // heap, entries separated by line feeds (tlStringDynamic_addA/freeA)
 };
 
 struct HISTO_SETTINGS
@@ -725,7 +798,10 @@ struct DICTIONARY_DIALOG_SETTINGS
     CHOOSE_TEXT_SETTINGS chooseText;
     HISTO_SETTINGS histo;
     PROMPT_SETTINGS prompts;
-    struct { int32_t iLastTabPage; } admin;
+    struct
+    {
+        int32_t iLastTabPage;
+    } admin;
 };
 
 // One custom design-file command of the report (its column in the design-file table).
@@ -734,7 +810,7 @@ struct ReportCustomCommand
     int32_t enabled;
     char name[256];
     char keyin[256];
-    int32_t columnType;              // 0 pass/fail, 1 whole number, 2 real number, else text
+    int32_t columnType;  // 0 pass/fail, 1 whole number, 2 real number, else text
     char result[256];
     char templates[256];
     char message[256];
@@ -750,37 +826,37 @@ struct DICTIONARY_SETTINGS
 {
     // ---- login ----
     char User[32];
-    char cPasswordA[32];             // typed in the login dialog; never stored
-    char cWatermarkReasonA[256];     // the reason typed in the signing dialog (57); never stored
-    char DummyPassword[32];          // one "*" per character of the password
-    char LoginKey[64];               // the remembered login key (Base64), see usersPassword.h
-    char cDatabaseNameA[256];        // the data source connected to
-    char Discipline[256];            // the discipline logged in to
-    char cStandardA[256];            // the standard
-    char cCompanyA[64];              // the company name written into dictionary headers
-    int32_t Type;                    // the kind of login (storage mode)
+    char cPasswordA[32];          // typed in the login dialog; never stored
+    char cWatermarkReasonA[256];  // the reason typed in the signing dialog (57); never stored
+    char DummyPassword[32];       // one "*" per character of the password
+    char LoginKey[64];            // the remembered login key (Base64), see usersPassword.h
+    char cDatabaseNameA[256];     // the data source connected to
+    char Discipline[256];         // the discipline logged in to
+    char cStandardA[256];         // the standard
+    char cCompanyA[64];           // the company name written into dictionary headers
+    int32_t Type;                 // the kind of login (storage mode)
     uint8_t biDatabaseLogin;
     uint8_t biDisciplineLogin;
     int32_t StorePassword;
     int32_t AutoLogin;
     int32_t AutoStart;
     int32_t WatermarkToolbox;
-    StorageMode storageMode;         // where the feature tables are stored
-    UserProfile userProfile;         // the logged-in user's copy
-    TChar sStandardsDir[256];        // the standards folder
+    StorageMode storageMode;   // where the feature tables are stored
+    UserProfile userProfile;   // the logged-in user's copy
+    TChar sStandardsDir[256];  // the standards folder
 
     // ---- modes (start-up) ----
-    uint8_t bGraphicsMode;           // messages are shown in message boxes
-    int32_t iNonGraphical;           // started with "MS_INITAPPS": messages are logged
+    uint8_t bGraphicsMode;  // messages are shown in message boxes
+    int32_t iNonGraphical;  // started with "MS_INITAPPS": messages are logged
 
     // ---- tools ----
     int32_t iDraftOnIdentify;
     int32_t iTrelvamondToolbox;
-    uint8_t UseScale;                // drawing scales in use
-    double ActiveScale;              // the effective drawing scale
+    uint8_t UseScale;    // drawing scales in use
+    double ActiveScale;  // the effective drawing scale
     uint8_t ExpandedMenu;
-    int32_t MultiScale;              // the multi-scale switch
-    char MultiScales[256];           // the multi-scale list
+    int32_t MultiScale;     // the multi-scale switch
+    char MultiScales[256];  // the multi-scale list
     int32_t DrawingScaleSource;
     int32_t MultiScaleSource;
     double ScaleFromDgn;
@@ -796,9 +872,9 @@ struct DICTIONARY_SETTINGS
     int32_t MaxFlashTimes;
     int32_t HideUnusedFeatures;
     int32_t FilterRefFiles;
-    int32_t displayToolMode;         // what the display key-in does with the matches (TOOLSDISPLAY_MODE_*)
-    uint8_t displayToolActive;       // the display tool is open
-    int32_t chooseTextMode;          // the choose-text dialog: 0 one line from the list, 1 several lines
+    int32_t displayToolMode;    // what the display key-in does with the matches (TOOLSDISPLAY_MODE_*)
+    uint8_t displayToolActive;  // the display tool is open
+    int32_t chooseTextMode;     // the choose-text dialog: 0 one line from the list, 1 several lines
     int32_t SearchRefFiles;
     uint8_t biInMultiFind;
     uint8_t OnlyOneSelection;
@@ -814,7 +890,7 @@ struct DICTIONARY_SETTINGS
     uint8_t DraftModified;
     int32_t Mailbox;
     uint8_t Compose;
-    DraftTextSettings draftText;     // the bilingual text pair of the drafting commands
+    DraftTextSettings draftText;  // the bilingual text pair of the drafting commands
     int32_t LastDialogWidth;
     int32_t LastDialogHeight;
     uint8_t SummariseLevels;
@@ -837,17 +913,17 @@ struct DICTIONARY_SETTINGS
     int32_t MultiTableDelete;
     int32_t ConfirmFeatureTables;
     // run time
-    RawItemHdr* lastToolItem;        // feature list box or tree of the last active tool dialog
-    int32_t lastToolIndex;           // its drafting dialog index (-2 the editor)
-    uint8_t bTrackChanges;           // the host's change tracking is on
+    RawItemHdr* lastToolItem;  // feature list box or tree of the last active tool dialog
+    int32_t lastToolIndex;     // its drafting dialog index (-2 the editor)
+    uint8_t bTrackChanges;     // the host's change tracking is on
 
     DICTIONARY_DIALOG_SETTINGS dialog;
 
     // ---- run time, between the dialog sections ----
     MSDialog* lastFocusedDialog;
-    char* cLoadedTablesP;                           // loaded table names, "," list (heap, tlStringDynamic)
-    void* hEditorIcon1;                             // icon resource -4902 ('Icon')
-    void* hEditorIcon2;                             // icon resource -4901
+    char* cLoadedTablesP;  // loaded table names, "," list (heap, tlStringDynamic)
+    void* hEditorIcon1;    // icon resource -4902 ('Icon')
+    void* hEditorIcon2;    // icon resource -4901
     TLLIB_LINKEDLISTNODE* tableChoiceList;
     MSDialog* toolTargetDialog;
     void* pSelectorTitleA;
@@ -855,18 +931,23 @@ struct DICTIONARY_SETTINGS
     void* pSelectorTypeMask;
     void* pSelectorOption;
     STRING_FILTER_SETTINGS selectorStringFilter;
-    TLLIB_SYMBOLOGYFEATURE* featureTableUndoCopy;   // the editor's undo copy
+    TLLIB_SYMBOLOGYFEATURE* featureTableUndoCopy;  // the editor's undo copy
     void* hDictLoadProgress;
     void* hReportProgress;
     void* modelStringList;
     char scanBorderDescription[256];
-    int32_t iJobUserKind;                           // 0 report, 1 certify, 2 signing
+    int32_t iJobUserKind;  // 0 report, 1 certify, 2 signing
     ReportCustomCommand customCommands[REPORT_CUSTOM_COMMAND_COUNT];
-    class StringList* DesignFileList;               // the report's design-file list (list box 36804)
+    class StringList* DesignFileList;  // the report's design-file list (list box 36804)
     // The report cache's row-state masks of the error list, the error
     // summary and the feature summary, in that order (not saved).
-    struct { struct BitMask* dropped; struct BitMask* conformed; struct BitMask* deleted; } reportCacheMasks[3];
-    uint8_t biSuspendTableLoad;                     // no feature-table load while design files open
+    struct
+    {
+        struct BitMask* dropped;
+        struct BitMask* conformed;
+        struct BitMask* deleted;
+    } reportCacheMasks[3];
+    uint8_t biSuspendTableLoad;  // no feature-table load while design files open
     STRING_FILTER_SETTINGS reportSelectorStringFilter;
     void* substListModel;
     uint32_t watermarkFilePos;
@@ -884,11 +965,11 @@ struct DICTIONARY_SETTINGS
 
     // ---- logs (the general log's section state and the batch error log) ----
     FILE* generalLogFile;
-    int32_t iGeneralLogNesting;      // sections opened while the log was already open
-    FILE* batchErrorLogFile;         // "Error Messages.log", open until unload
+    int32_t iGeneralLogNesting;  // sections opened while the log was already open
+    FILE* batchErrorLogFile;     // "Error Messages.log", open until unload
 
     // ---- loaded feature tables ----
-    TLLIB_SYMBOLOGYFEATURE* featureTableRoot;       // first root of the joined list
+    TLLIB_SYMBOLOGYFEATURE* featureTableRoot;  // first root of the joined list
 
     // ---- identity ----
     TChar cTaskId[64];
@@ -899,8 +980,8 @@ struct DICTIONARY_SETTINGS
     uint8_t bWin8OrLater;
     uint8_t bWin10OrLater;
     uint8_t bWin11OrLater;
-    ColorPalette* colourPalette;     // null when it could not be made
-    uint8_t colourTable[256][3];     // the active colour table at start-up (read by tlColour_tableEntry)
+    ColorPalette* colourPalette;  // null when it could not be made
+    uint8_t colourTable[256][3];  // the active colour table at start-up (read by tlColour_tableEntry)
     TChar cAppPath[256];
     TChar cAppDir[256];
     uint8_t bJobReportUser;
@@ -909,12 +990,12 @@ struct DICTIONARY_SETTINGS
 
     // ---- login data kept here ----
     uint32_t PasswordHash;
-    uint32_t ulLoginFlags;           // LOGINFLAG_*
-    uint8_t bLoggedInOnce;           // a login succeeded since the plug-in was loaded
+    uint32_t ulLoginFlags;  // LOGINFLAG_*
+    uint8_t bLoggedInOnce;  // a login succeeded since the plug-in was loaded
 
     // ---- conform run ----
-    ScanStats conformStats;          // counters of the run, cleared by conform_start
-    uint8_t conformFeaturesAdded;    // a feature was filed from the conform dialog (suggestions)
+    ScanStats conformStats;        // counters of the run, cleared by conform_start
+    uint8_t conformFeaturesAdded;  // a feature was filed from the conform dialog (suggestions)
     uint32_t errorFilePos;
     uint64_t errorElementId;
     uint64_t lastErrorElementId;
@@ -941,20 +1022,20 @@ struct DICTIONARY_SETTINGS
 
     CONFIG_SETTINGS config;
 
-    TLLIB_LINKEDLISTNODE* featureTableInfoList;     // FEATURE_TABLE_INFO members
-    TLLIB_LINKEDLISTNODE* ftmTableList;             // the tables the login can see, during one load
-    uint8_t ftmManageTables;                        // the manager was opened to manage tables
-    char ftmDialogTitle[64];                        // the manager dialog's title
-    int32_t ftmTotalFeatures;                       // features of the chosen tables
-    uint8_t vornexMode;                             // the loaded tables are all VORNEX tables (or none)
-    int32_t reviewSuggestionsNotAgain;              // "Do not ask me again." of the suggestion review
-    int32_t confirmFeatureTables;                   // a loaded set is not taken over silently
-    int32_t ftmEditMode;                            // manager: 0 browsing, 1 creating, 2 renaming, -1 rename's create step
-    TLLIB_SYMBOLOGYFEATURE* ftmNewTableTree;        // tree read from a dictionary for a table being created
-    uint8_t ftmUpdateBlocked;                       // the manager changes its own list selection
-    uint8_t ftmForceBrandedTables;                  // branded tables stay selected for users without the modify right
-    uint8_t ftmForceLockedTables;                   // locked tables likewise
-    uint8_t ftmOpenReadOnly;                        // the editor opens read-only (copied by the manager's refresh)
+    TLLIB_LINKEDLISTNODE* featureTableInfoList;  // FEATURE_TABLE_INFO members
+    TLLIB_LINKEDLISTNODE* ftmTableList;          // the tables the login can see, during one load
+    uint8_t ftmManageTables;                     // the manager was opened to manage tables
+    char ftmDialogTitle[64];                     // the manager dialog's title
+    int32_t ftmTotalFeatures;                    // features of the chosen tables
+    uint8_t vornexMode;                          // the loaded tables are all VORNEX tables (or none)
+    int32_t reviewSuggestionsNotAgain;           // "Do not ask me again." of the suggestion review
+    int32_t confirmFeatureTables;                // a loaded set is not taken over silently
+    int32_t ftmEditMode;                         // manager: 0 browsing, 1 creating, 2 renaming, -1 rename's create step
+    TLLIB_SYMBOLOGYFEATURE* ftmNewTableTree;     // tree read from a dictionary for a table being created
+    uint8_t ftmUpdateBlocked;                    // the manager changes its own list selection
+    uint8_t ftmForceBrandedTables;               // branded tables stay selected for users without the modify right
+    uint8_t ftmForceLockedTables;                // locked tables likewise
+    uint8_t ftmOpenReadOnly;                     // the editor opens read-only (copied by the manager's refresh)
 
     TChar cWorkspaceName[256];
     TChar cWorksetName[256];
@@ -974,7 +1055,7 @@ struct DICTIONARY_SETTINGS
     // The drafting chain: its first feature's id, and the pending "wait"
     // (run the post-place action) and "reset" (run the reset action) bytes.
     int32_t iDraftFirstChainId;
-    int32_t iDraftNextChainId;       // the feature the chain goes on to
+    int32_t iDraftNextChainId;  // the feature the chain goes on to
     uint8_t bDraftWait;
     uint8_t bDraftReset;
     // "Check the next added element" against the active drafting feature,

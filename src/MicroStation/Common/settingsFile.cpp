@@ -29,8 +29,8 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
-#include "tlXMLDomElement.h"
 #include "tlTCharPath.h"
+#include "tlXMLDomElement.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -17,8 +17,7 @@
 #include "tlConv.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 // ---- making a row from the member it describes -------------------------------
 
 // The kind, unit capacity and element count of a member's declared type.
@@ -31,21 +30,42 @@ struct Scalar
     static constexpr size_t capacity = sizeof(T);
     static constexpr int count = 1;
 };
-template <> struct FieldType<uint8_t> : Scalar<uint8_t, SettingKind::Flag> {};
-template <> struct FieldType<int32_t> : Scalar<int32_t, SettingKind::Int> {};
-template <> struct FieldType<uint32_t> : Scalar<uint32_t, SettingKind::Unsigned> {};
-template <> struct FieldType<int16_t> : Scalar<int16_t, SettingKind::Short> {};
-template <> struct FieldType<int64_t> : Scalar<int64_t, SettingKind::Int64> {};
-template <> struct FieldType<uint64_t> : Scalar<uint64_t, SettingKind::Int64> {};
-template <> struct FieldType<double> : Scalar<double, SettingKind::Double> {};
-template <> struct FieldType<DPoint3d> : Scalar<DPoint3d, SettingKind::Point> {};
-template <> struct FieldType<Point2d> : Scalar<Point2d, SettingKind::Point2d> {};
-template <> struct FieldType<char*> : Scalar<char*, SettingKind::TextList> {};
+template <>
+struct FieldType<uint8_t> : Scalar<uint8_t, SettingKind::Flag>
+{};
+template <>
+struct FieldType<int32_t> : Scalar<int32_t, SettingKind::Int>
+{};
+template <>
+struct FieldType<uint32_t> : Scalar<uint32_t, SettingKind::Unsigned>
+{};
+template <>
+struct FieldType<int16_t> : Scalar<int16_t, SettingKind::Short>
+{};
+template <>
+struct FieldType<int64_t> : Scalar<int64_t, SettingKind::Int64>
+{};
+template <>
+struct FieldType<uint64_t> : Scalar<uint64_t, SettingKind::Int64>
+{};
+template <>
+struct FieldType<double> : Scalar<double, SettingKind::Double>
+{};
+template <>
+struct FieldType<DPoint3d> : Scalar<DPoint3d, SettingKind::Point>
+{};
+template <>
+struct FieldType<Point2d> : Scalar<Point2d, SettingKind::Point2d>
+{};
+template <>
+struct FieldType<char*> : Scalar<char*, SettingKind::TextList>
+{};
 template <class T>
-struct FieldType<T*> : Scalar<T*, SettingKind::Pointer> {};
+struct FieldType<T*> : Scalar<T*, SettingKind::Pointer>
+{};
 template <class T>
-    requires std::is_enum_v<T> && (sizeof(T) == 4)
-struct FieldType<T> : Scalar<T, SettingKind::Int> {};
+requires std::is_enum_v<T> &&(sizeof(T) == 4) struct FieldType<T> : Scalar<T, SettingKind::Int>
+{};
 template <size_t N>
 struct FieldType<char[N]>
 {
@@ -74,8 +94,8 @@ constexpr SettingsField makeRow(const char* path, size_t offset, const char* ele
                                 uint8_t marks = 0, const char* attribute = nullptr)
 {
     using Type = FieldType<std::remove_cvref_t<T>>;
-    return SettingsField{path,    Type::kind, offset, Type::capacity, Type::count,
-                         Type::capacity, value, marks, element, attribute};
+    return SettingsField{path,           Type::kind, offset, Type::capacity, Type::count,
+                         Type::capacity, value,      marks,  element,        attribute};
 }
 
 // The same for a member of each record of an array of records.
@@ -85,7 +105,6 @@ constexpr SettingsField eachRecord(SettingsField row, int records, size_t record
     row.stride = recordSize;
     return row;
 }
-
 
 constexpr SettingDefault N(double number) { return {number, nullptr}; }
 constexpr SettingDefault T(const char* text) { return {0.0, text}; }
@@ -97,14 +116,13 @@ constexpr const char* RUNTIME = nullptr;  // element of a field the settings fil
 // The record, named in unevaluated operands only.
 #define RECORD std::declval<DICTIONARY_SETTINGS&>()
 // ROW(member, element [, default [, marks [, attribute]]])
-#define ROW(member, element, ...)                                                                              \
-    makeRow<decltype(RECORD.member)>(#member, offsetof(DICTIONARY_SETTINGS, member), element __VA_OPT__(, ) \
-                                         __VA_ARGS__)
+#define ROW(member, element, ...) \
+    makeRow<decltype(RECORD.member)>(#member, offsetof(DICTIONARY_SETTINGS, member), element __VA_OPT__(, ) __VA_ARGS__)
 // EACH(array, member, element [, default [, marks [, attribute]]]): a member of every record of the array.
-#define EACH(array, member, element, ...)                                                                      \
-    eachRecord(makeRow<decltype(RECORD.array[0].member)>(#array "[]." #member,                                 \
-                                                         offsetof(DICTIONARY_SETTINGS, array[0].member),       \
-                                                         element __VA_OPT__(, ) __VA_ARGS__),                  \
+#define EACH(array, member, element, ...)                                                                \
+    eachRecord(makeRow<decltype(RECORD.array[0].member)>(#array "[]." #member,                           \
+                                                         offsetof(DICTIONARY_SETTINGS, array[0].member), \
+                                                         element __VA_OPT__(, ) __VA_ARGS__),            \
                static_cast<int>(sizeof(RECORD.array) / sizeof(RECORD.array[0])), sizeof(RECORD.array[0]))
 
 const SettingsField kRows[] = {
@@ -996,24 +1014,21 @@ void put(void* address, V value)
 void writeDefault(const SettingsField& row, void* address)
 {
     const SettingDefault& v = row.value;
-    switch (row.kind)
-    {
+    switch (row.kind) {
     case SettingKind::Flag: put(address, static_cast<uint8_t>(v.number != 0.0)); break;
     case SettingKind::Int: put(address, static_cast<int32_t>(v.number)); break;
     case SettingKind::Unsigned: put(address, static_cast<uint32_t>(v.number)); break;
     case SettingKind::Short: put(address, static_cast<int16_t>(v.number)); break;
     case SettingKind::Int64: put(address, static_cast<int64_t>(v.number)); break;
     case SettingKind::Double: put(address, v.number); break;
-    case SettingKind::Text:
-    {
+    case SettingKind::Text: {
         char* text = static_cast<char*>(address);
         std::memset(text, 0, row.capacity);
         if (v.text)
             std::memcpy(text, v.text, std::min(std::strlen(v.text), row.capacity - 1));
         break;
     }
-    case SettingKind::WideText:
-    {
+    case SettingKind::WideText: {
         TChar* text = static_cast<TChar*>(address);
         std::memset(text, 0, row.capacity * sizeof(TChar));
         if (v.text)
@@ -1030,17 +1045,13 @@ void writeDefault(const SettingsField& row, void* address)
     }
 }
 
-bool hasDefault(const SettingsField& row)
-{
-    return row.value.number != 0.0 || (row.value.text && row.value.text[0]);
-}
+bool hasDefault(const SettingsField& row) { return row.value.number != 0.0 || (row.value.text && row.value.text[0]); }
 
 // Every row with a default (the record is zero before), or every row
 // marked to be reset after the settings file is read.
 void writeDefaults(bool resets)
 {
-    for (const SettingsField& row : kRows)
-    {
+    for (const SettingsField& row : kRows) {
         if (resets ? !(row.marks & SETTING_AFTER_READ) : !hasDefault(row))
             continue;
         for (int i = 0; i < row.count; ++i)
@@ -1054,8 +1065,7 @@ constexpr const char* kRootType = "DICTIONARY_SETTINGS";
 
 int publishedKind(SettingKind kind)
 {
-    switch (kind)
-    {
+    switch (kind) {
     case SettingKind::Flag: return PUBKIND_Char;
     case SettingKind::Int: return PUBKIND_Int32;
     case SettingKind::Unsigned: return PUBKIND_UInt32;
@@ -1093,15 +1103,13 @@ std::map<std::string, Section> collectSections()
     Section& root = sections[""];
     root.start = 0;
     root.end = sizeof(DICTIONARY_SETTINGS);
-    for (const SettingsField& row : kRows)
-    {
+    for (const SettingsField& row : kRows) {
         std::string_view path = row.path;
         size_t recordsAt = path.find("[]");
         size_t elementBytes = row.capacity * (row.kind == SettingKind::WideText ? sizeof(TChar) : 1);
         size_t dot = path.find('.');
         std::string parent;
-        while (dot != std::string_view::npos)
-        {
+        while (dot != std::string_view::npos) {
             std::string prefix(path.substr(0, dot));
             Section& s = sections[prefix];
             s.parent = parent;
@@ -1111,8 +1119,7 @@ std::map<std::string, Section> collectSections()
             size_t last = recordsAt == std::string_view::npos ? (row.count - 1) * row.stride : 0;
             s.start = std::min(s.start, row.offset);
             s.end = std::max(s.end, row.offset + last + elementBytes);
-            if (prefix.ends_with("[]"))
-            {
+            if (prefix.ends_with("[]")) {
                 s.count = row.count;
                 s.stride = row.stride;
                 s.name.resize(s.name.size() - 2);
@@ -1122,8 +1129,7 @@ std::map<std::string, Section> collectSections()
         }
     }
     // A section that holds an array of records spans all of them.
-    for (auto& [key, s] : sections)
-    {
+    for (auto& [key, s] : sections) {
         if (s.count == 0)
             continue;
         s.end = std::max(s.end, s.start + s.stride);
@@ -1163,10 +1169,7 @@ bool defineSharedTypes()
 }
 }  // namespace
 
-std::span<const SettingsField> settingsTable_rows()
-{
-    return kRows;
-}
+std::span<const SettingsField> settingsTable_rows() { return kRows; }
 
 const SettingsField* settingsTable_find(const char* path)
 {
@@ -1191,28 +1194,20 @@ const char* settingsTable_attributeName(const SettingsField& row)
     return dot ? dot + 1 : row.path;
 }
 
-void settingsTable_applyDefaults()
-{
-    writeDefaults(false);
-}
+void settingsTable_applyDefaults() { writeDefaults(false); }
 
-void settingsTable_applyResets()
-{
-    writeDefaults(true);
-}
+void settingsTable_applyResets() { writeDefaults(true); }
 
 int settingsTable_register()
 {
     bool ok = defineSharedTypes();
     std::map<std::string, Section> sections = collectSections();
-    for (const auto& [key, s] : sections)
-    {
+    for (const auto& [key, s] : sections) {
         size_t size = key.empty() ? sizeof(DICTIONARY_SETTINGS) : (s.count ? s.stride : s.end - s.start);
         ok = mdlCExpression_typeDefine(typeName(key).c_str(), size) == SUCCESS && ok;
     }
     // Sections as struct fields of their parents.
-    for (const auto& [key, s] : sections)
-    {
+    for (const auto& [key, s] : sections) {
         if (key.empty())
             continue;
         size_t offset = s.start - sections[s.parent].start;
@@ -1221,8 +1216,7 @@ int settingsTable_register()
              ok;
     }
     // The fields.
-    for (const SettingsField& row : kRows)
-    {
+    for (const SettingsField& row : kRows) {
         std::string_view path = row.path;
         size_t dot = path.rfind('.');
         std::string parent(dot == std::string_view::npos ? std::string_view() : path.substr(0, dot));
@@ -1235,8 +1229,8 @@ int settingsTable_register()
                                                                     : nullptr;
         bool text = row.kind == SettingKind::Text || row.kind == SettingKind::WideText;
         int arrayCount = (inRecord || row.count == 1) ? 0 : row.count;
-        ok = mdlCExpression_typeAddField(typeName(parent).c_str(), leaf.c_str(), kind, offset,
-                                         text ? row.capacity : 0, structType, arrayCount) == SUCCESS &&
+        ok = mdlCExpression_typeAddField(typeName(parent).c_str(), leaf.c_str(), kind, offset, text ? row.capacity : 0,
+                                         structType, arrayCount) == SUCCESS &&
              ok;
     }
     return ok ? 0 : TLLIB_ERROR;

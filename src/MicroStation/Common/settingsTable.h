@@ -29,18 +29,18 @@
 
 enum class SettingKind : uint8_t
 {
-    Flag,       // one byte, 0 or 1
-    Int,        // 32-bit signed
-    Unsigned,   // 32-bit unsigned
-    Short,      // 16-bit signed
-    Int64,      // 64-bit (signed; element ids of the conform run are unsigned)
+    Flag,      // one byte, 0 or 1
+    Int,       // 32-bit signed
+    Unsigned,  // 32-bit unsigned
+    Short,     // 16-bit signed
+    Int64,     // 64-bit (signed; element ids of the conform run are unsigned)
     Double,
-    Text,       // narrow text buffer of `capacity` bytes
-    WideText,   // UTF-16 buffer of `capacity` characters
-    Point,      // DPoint3d, stored as "%f,%f,%f"
-    Point2d,    // Point2d (two 32-bit ints), stored as "%d,%d"
-    TextList,   // char* heap text, null when empty
-    Pointer,    // a run-time handle or pointer (never stored)
+    Text,      // narrow text buffer of `capacity` bytes
+    WideText,  // UTF-16 buffer of `capacity` characters
+    Point,     // DPoint3d, stored as "%f,%f,%f"
+    Point2d,   // Point2d (two 32-bit ints), stored as "%d,%d"
+    TextList,  // char* heap text, null when empty
+    Pointer,   // a run-time handle or pointer (never stored)
 };
 
 // Marks of a row.
@@ -62,16 +62,16 @@ struct SettingDefault
 
 struct SettingsField
 {
-    const char* path;          // access path below gSettings
+    const char* path;  // access path below gSettings
     SettingKind kind;
-    size_t offset;             // in DICTIONARY_SETTINGS
-    size_t capacity;           // see above
-    int count;                 // elements (1: a single field)
-    size_t stride;             // bytes between elements
-    SettingDefault value;      // the default
-    uint8_t marks;             // SettingMark bits
-    const char* element;       // settings-file element, null: not stored
-    const char* attribute;     // attribute name when not the path's last component
+    size_t offset;          // in DICTIONARY_SETTINGS
+    size_t capacity;        // see above
+    int count;              // elements (1: a single field)
+    size_t stride;          // bytes between elements
+    SettingDefault value;   // the default
+    uint8_t marks;          // SettingMark bits
+    const char* element;    // settings-file element, null: not stored
+    const char* attribute;  // attribute name when not the path's last component
 };
 
 // Every row, in the settings file's order within each element.

@@ -67,5 +67,5 @@ struct UserProfile
 enum StorageMode : int32_t
 {
     StorageMode_Database = 0,
-    StorageMode_Native = 1,   // files in the discipline folder
+    StorageMode_Native = 1,  // files in the discipline folder
 };

@@ -163,8 +163,7 @@ bool pointInsideClip(const DPoint3d& point, const ClipVector* clip)
     bool inside = false;
     for (int i = 0, j = count - 1; i < count; j = i++) {
         const DPoint3d &a = boundary[static_cast<size_t>(i)], &b = boundary[static_cast<size_t>(j)];
-        if ((a.y > point.y) != (b.y > point.y) &&
-            point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+        if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
             inside = !inside;
     }
     return inside;
@@ -209,15 +208,13 @@ int clipBorder_findAll(ZOR_Clip_Array_Struct* clips, DgnModelRef* model, const T
         generalLog_write(true, 2, u"Search for Feature: '%s'", name.c_str());
         if (name.empty())
             break;
-        TLLIB_SYMBOLOGYFEATURE* feature =
-            feature_getByFullName(gSettings.featureTableRoot, name.c_str(), false, false);
+        TLLIB_SYMBOLOGYFEATURE* feature = feature_getByFullName(gSettings.featureTableRoot, name.c_str(), false, false);
         if (!feature) {
             setStatus(status, statusSize, u"Scan border feature not found");
             continue;
         }
         featureKnown = true;
-        ShapeSearch search{clips, feature, borderSheets, onlyBorderSheets, gSettings.config.dBorderSheetsErrorScale,
-                           0};
+        ShapeSearch search{clips, feature, borderSheets, onlyBorderSheets, gSettings.config.dBorderSheetsErrorScale, 0};
         mdlSystem_extendedAbortEnable(true);
         if (model)
             tlDgnFile_processRefModelsExt(searchReference, model, REFERENCES_ONLY, REFERENCE_DEPTH, &search);

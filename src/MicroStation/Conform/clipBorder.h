@@ -28,8 +28,7 @@ constexpr int CLIPBORDER_STATUS_SIZE = 512;
 // empty name ends the search. status (may be null) holds statusSize
 // characters.
 int clipBorder_findAll(ZOR_Clip_Array_Struct* clips, DgnModelRef* model, const TChar* plotShapeFeatures,
-                       const TChar* borderSheets, bool onlyBorderSheets, TChar* status = nullptr,
-                       int statusSize = 0);
+                       const TChar* borderSheets, bool onlyBorderSheets, TChar* status = nullptr, int statusSize = 0);
 // Releases the clips and empties the array; 0, 0x8000 for null.
 int clipBorder_freeClipArray(ZOR_Clip_Array_Struct* clips);
 // True when the range of every recorded shape lies inside the clip (both

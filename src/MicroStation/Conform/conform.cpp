@@ -34,20 +34,21 @@
 #include "conform.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdarg>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "clipBorder.h"
 #include "commandNumbers.h"
 #include "comSymb.h"
 #include "conformCallback.h"
 #include "conformDialog.h"
 #include "conformFunc.h"
-#include "conformIndex.h"
 #include "conformGlobal.h"
+#include "conformIndex.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "errorMsg.h"
@@ -70,41 +71,40 @@
 #include "mdlModelRef.h"
 #include "mdlModelRefList.h"
 #include "mdlScanCriteria.h"
+#include "mdlSelect.h"
 #include "mdlSystemRun.h"
 #include "mdlView.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "msOutput.h"
 #include "msTcb.h"
 #include "scan.h"
-#include "tlConv.h"
 #include "tlCell.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
+#include "tlElmdscr.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
 #include "tlMisc.h"
 #include "tlScan.h"
 #include "tlSelect.h"
-#include "tlSymb.h"
-#include "tlElmdscr.h"
-#include "mdlSelect.h"
-#include "clipBorder.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlView.h"
 #include "tools.h"
 #include "toolsDisplay.h"
+#include "toolsDrawingScale.h"
 #include "toolsFence.h"
 #include "toolsHide.h"
-#include "toolsDrawingScale.h"
-#include "msListModel.h"
-#include <algorithm>
 #include "usersTypes.h"
+#include <algorithm>
 
 namespace {
 
@@ -115,9 +115,8 @@ constexpr int TRACK_VALUE_LIMIT = 511;
 constexpr int TRACK_LOGIN_LIMIT = 255;
 
 // The tracking table's columns, in order.
-const TChar* const TRACK_COLUMNS[] = {u"Report_Number", u"Design_File",         u"Login",
-                                      u"Action_Date",   u"Action",              u"Original_Symbology",
-                                      u"New_Symbology", u"Feature"};
+const TChar* const TRACK_COLUMNS[] = {u"Report_Number", u"Design_File",        u"Login",         u"Action_Date",
+                                      u"Action",        u"Original_Symbology", u"New_Symbology", u"Feature"};
 
 // The run's module state beside gSettings: the element id the flash timer
 // was started for (its argument).
@@ -266,8 +265,7 @@ void showUnmatchedText(MSElementDescr* element, DgnModelRef* model, const ELEMEN
         return;
     featureDefine_featureFromSymbology(feature, symbology);
     TChar* description = nullptr;
-    featureText_getFullDescription(&description, &feature->settings, u"; ", 0, false, false, 0, false, false,
-                                   false);
+    featureText_getFullDescription(&description, &feature->settings, u"; ", 0, false, false, 0, false, false, false);
     TChar idText[64];
     tlTChar_snprintf(idText, 64, u"Element ID: %I64u", mdlElement_getID(&element->el));
     std::u16string body = description ? description : u"";
@@ -279,7 +277,7 @@ void showUnmatchedText(MSElementDescr* element, DgnModelRef* model, const ELEMEN
     std::u16string typeName = feature_getFeatureTypeName(featureType);
     TChar* text = nullptr;
     tlStringDynamic_addV(&text, u"Unmatched %s%s %s:\n%s", invisible ? u"invisible " : u"", typeName.c_str(),
-                            kindText.c_str(), body.c_str());
+                         kindText.c_str(), body.c_str());
     conformDialog_displayMLText(text);
     tlStringDynamic_free(&text);
     dlmSystem_mdlFree(feature);
@@ -488,9 +486,9 @@ int conform_findNextError(TLLIB_SYMBOLOGYFEATURE* featureRoot, DgnModelRef* mode
     std::memset(&context, 0, sizeof(context));
     const CONFIG_SETTINGS& config = gSettings.config;
     ScanCriteria* iterator = tlScan_createScanElmDSPIterator(
-        model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, config.heap.pCheckIgnoredLevels,
-        levelMask, *resumePos, scan_setLastSavedElementTypes, static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType),
-        true, conformCallback_elmDscr, &context);
+        model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, config.heap.pCheckIgnoredLevels, levelMask,
+        *resumePos, scan_setLastSavedElementTypes, static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true,
+        conformCallback_elmDscr, &context);
     if (!iterator) {
         if (levelMask)
             mdlBitMask_free(&levelMask);
@@ -505,9 +503,9 @@ int conform_findNextError(TLLIB_SYMBOLOGYFEATURE* featureRoot, DgnModelRef* mode
     if (period.bActiveDate1) {
         PERIOD_DATE date1 = period.date1, date2 = period.date2;
         comConfig_getScanPeriodRange(&context.periodStart1, &context.periodEnd1, &context.periodStart2,
-                                   &context.periodEnd2, model, period.iSegment1, period.iSegment2, period.iMode1,
-                                   period.iMode2, period.iOperator, period.iOrSelector, &date1, &date2,
-                                   period.bActiveDate2 != 0, &context.periodUntil);
+                                     &context.periodEnd2, model, period.iSegment1, period.iSegment2, period.iMode1,
+                                     period.iMode2, period.iOperator, period.iOrSelector, &date1, &date2,
+                                     period.bActiveDate2 != 0, &context.periodUntil);
     }
     context.modelElementCount = mdlModelRef_getElementCount(model);
     tlDgnFile_getGraphicElmPos(model, &context.graphicStart, &context.graphicEnd);
@@ -622,12 +620,11 @@ struct CellWalk
     va_list* arguments;
 };
 
-int cellInstanceFound(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* cell, UInt64 elementId,
-                      DgnModelRef* model, int reserved, va_list* args)
+int cellInstanceFound(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* cell, UInt64 elementId, DgnModelRef* model,
+                      int reserved, va_list* args)
 {
     CellWalk* walk = va_arg(*args, CellWalk*);
-    if (walk->counter &&
-        conformFunc_checkCellCountIsOne(elementRef_getFilePos(cell->h.elementRef), walk->counter) != 0)
+    if (walk->counter && conformFunc_checkCellCountIsOne(elementRef_getFilePos(cell->h.elementRef), walk->counter) != 0)
         return TLLIB_ERROR;
     if (!walk->callback)
         return 0;
@@ -656,7 +653,6 @@ int conform_processCells(const TChar* cellName, const TChar* library, bool allow
     if (library && library[0]) {
         settings.cellLibraryToggle = 1;
         tlConv_toNarrowN(settings.symbology.cellLibrary, sizeof(settings.symbology.cellLibrary), library);
-
     }
     if (counter)
         counter->oneAllowed = allowOne;
@@ -698,8 +694,8 @@ void conform_showMatches()
 }
 
 int conform_showUnmatched(UInt64 elementId, DgnModelRef* model, const ELEMENT_SYMBOLOGY* symbology, bool zoom,
-                          double zoomFactor, double minimumRange, int view, bool select, bool highlight,
-                          int flashTimes, int32_t* timerHandle, UInt32 headerFilePos, int keepAliveDialogId)
+                          double zoomFactor, double minimumRange, int view, bool select, bool highlight, int flashTimes,
+                          int32_t* timerHandle, UInt32 headerFilePos, int keepAliveDialogId)
 {
     MSElementDescr* element = nullptr;
     MSElementDescr* whole = readById(model, elementId, &element);
@@ -901,7 +897,8 @@ int conform_createTrackingTable(DgnModelRef* model)
     TChar quoted[600];
     tlDBWin_quoteIdentifierW(quoted, 600, table);
     TChar statement[1024];
-    tlTChar_snprintf(statement, 1024, u"CREATE TABLE %s (%s INTEGER, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT);",
+    tlTChar_snprintf(statement, 1024,
+                     u"CREATE TABLE %s (%s INTEGER, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT);",
                      quoted, TRACK_COLUMNS[0], TRACK_COLUMNS[1], TRACK_COLUMNS[2], TRACK_COLUMNS[3], TRACK_COLUMNS[4],
                      TRACK_COLUMNS[5], TRACK_COLUMNS[6], TRACK_COLUMNS[7]);
     int status = tlDB_processSQL(statement);
@@ -935,8 +932,13 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
         std::u16string value = text ? text : u"";
         return tlConv_cutAt(value, TRACK_VALUE_LIMIT);
     };
-    std::u16string values[] = {limited(design),         login, limited(tlMisc_getAsciiTime()), limited(action),
-                               limited(originalName.c_str()), limited(newSymbology), limited(feature)};
+    std::u16string values[] = {limited(design),
+                               login,
+                               limited(tlMisc_getAsciiTime()),
+                               limited(action),
+                               limited(originalName.c_str()),
+                               limited(newSymbology),
+                               limited(feature)};
     const TChar* bound[7];
     for (int i = 0; i < 7; ++i)
         bound[i] = values[i].c_str();
@@ -944,8 +946,8 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     tlDBWin_quoteIdentifierW(quoted, 600, gSettings.trackingTableName);
     TChar statement[1024];
     tlTChar_snprintf(statement, 1024, u"INSERT INTO %s (%s, %s, %s, %s, %s, %s, %s) VALUES (?, ?, ?, ?, ?, ?, ?);",
-                     quoted, TRACK_COLUMNS[1], TRACK_COLUMNS[2], TRACK_COLUMNS[3], TRACK_COLUMNS[4],
-                     TRACK_COLUMNS[5], TRACK_COLUMNS[6], TRACK_COLUMNS[7]);
+                     quoted, TRACK_COLUMNS[1], TRACK_COLUMNS[2], TRACK_COLUMNS[3], TRACK_COLUMNS[4], TRACK_COLUMNS[5],
+                     TRACK_COLUMNS[6], TRACK_COLUMNS[7]);
     int status = tlDB_processSQLParams(statement, bound, 7);
     if (status != 0) {
         TChar message[600];

@@ -67,8 +67,8 @@ void conform_showMatches();
 // highlight, the flash timer (when timerHandle is given) and the
 // "Unmatched ..." text in the conform dialog. 0.
 int conform_showUnmatched(UInt64 elementId, DgnModelRef* model, const ELEMENT_SYMBOLOGY* symbology, bool zoom,
-                          double zoomFactor, double minimumRange, int view, bool select, bool highlight,
-                          int flashTimes, int32_t* timerHandle, UInt32 headerFilePos, int keepAliveDialogId);
+                          double zoomFactor, double minimumRange, int view, bool select, bool highlight, int flashTimes,
+                          int32_t* timerHandle, UInt32 headerFilePos, int keepAliveDialogId);
 // The flash timer's tick (every 20 ticks): the element's display-path
 // highlight toggled FlashTimes times (-1: while the error's dialog is open).
 void conform_flashUnmatchedTimer(void* elementId, int timerHandle);

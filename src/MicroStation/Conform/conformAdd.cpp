@@ -11,8 +11,10 @@
 #include "feature.h"
 #include "featureDefine.h"
 #include "featureListBox.h"
+#include "featureTable.h"
 #include "featureText.h"
 #include "flatList.h"
+#include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "msDialog.h"
 #include "tlConv.h"
@@ -22,10 +24,8 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
-#include "usersTypes.h"
-#include "featureTable.h"
-#include "mainSettings.h"
 #include "toolsSuggestFeature.h"
+#include "usersTypes.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ int conformAdd_fileSuggestedFeature(const ConformAddRecord* add, TLLIB_LINKEDLIS
 {
     if (!add || !featureRoot)
         return TLLIB_ERROR;
-    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(&featureRoot, &infoList, gSettings.cDatabaseNameA,
-                                                                                   gSettings.Discipline);
+    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(
+        &featureRoot, &infoList, gSettings.cDatabaseNameA, gSettings.Discipline);
     if (!table)
         return TLLIB_ERROR;
     char user[256];

@@ -13,9 +13,9 @@ struct ConformAddRecord
 {
     char featureName[FEATURE_NAME_SIZE];
     char description[FEATURE_DESCRIPTION_SIZE];
-    char tableName[64];          // the table the feature is suggested for
+    char tableName[64];  // the table the feature is suggested for
     TChar elementDescription[1024];
-    char modelName[256];         // the model's display name
+    char modelName[256];  // the model's display name
     char loginName[32];
     char fullName[256];
     const TLLIB_SYMBOLOGYDIALOG* feature;  // the element's symbology as a feature (null: name only)

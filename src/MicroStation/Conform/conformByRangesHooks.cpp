@@ -93,7 +93,7 @@ bool is3D() { return mdlModelRef_is3D(activeModel()); }
 struct ActiveScale
 {
     double scale = 1.0;
-    Text multiScales;   // empty: none
+    Text multiScales;  // empty: none
 };
 
 ActiveScale activeScale()
@@ -117,7 +117,10 @@ int featureTypeOf(const TLLIB_SYMBOLOGYFEATURE& f)
     return type;
 }
 
-bool textLike(int type) { return type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE; }
+bool textLike(int type)
+{
+    return type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
+}
 
 // A note acts as text for a text element, as a dimension for a dimension.
 int actingType(int type)
@@ -161,7 +164,8 @@ Text comboText(RawItemHdr* combo)
 Text pickedText(RawItemHdr* combo)
 {
     TChar text[1024] = {};
-    if (combo && mdlDialog_comboBoxGetCurrentIndex(combo) >= 0 && tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS)
+    if (combo && mdlDialog_comboBoxGetCurrentIndex(combo) >= 0 &&
+        tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS)
         return text;
     return comboText(combo);
 }
@@ -170,7 +174,10 @@ Text pickedText(RawItemHdr* combo)
 // entry's text.
 void keepPickedText(int itemId, RawItemHdr* combo)
 {
-    fteHooks_keepRangePickedText(gSettings.dialog.conform.byRanges, {CONFORMBYRANGES_LEVEL, CONFORMBYRANGES_STYLE, CONFORMBYRANGES_DIMSTYLE, CONFORMBYRANGES_TEXTSTYLE, CONFORMBYRANGES_FONT}, itemId, combo);
+    fteHooks_keepRangePickedText(gSettings.dialog.conform.byRanges,
+                                 {CONFORMBYRANGES_LEVEL, CONFORMBYRANGES_STYLE, CONFORMBYRANGES_DIMSTYLE,
+                                  CONFORMBYRANGES_TEXTSTYLE, CONFORMBYRANGES_FONT},
+                                 itemId, combo);
 }
 
 // ---- filling the dialog ----
@@ -377,7 +384,7 @@ Text scaledRange(const char* range, double scale, bool workingUnits)
 struct SizeItem
 {
     bool height;
-    const TChar* name;   // "height" or "width"
+    const TChar* name;  // "height" or "width"
 };
 
 void checkTextSize(const TLLIB_SYMBOLOGYFEATURE& f, const SizeItem& item, double d)
@@ -449,8 +456,8 @@ void checkCellScale(const TLLIB_SYMBOLOGYFEATURE& f, int axis, double d)
         Text allowed = rangeOn[axis] ? scaledRange(rangeList[axis], d, false) : formatted(u"%.3lf", required);
         replaceAll(allowed, u", ", RANGE_SEPARATOR);
         TChar text[1200] = {};
-        tlTChar_snprintf(text, 1199, u"The cell %s scale '%lf' is not within the allowed range of '%s'.",
-                         LETTERS[axis], scale, allowed.c_str());
+        tlTChar_snprintf(text, 1199, u"The cell %s scale '%lf' is not within the allowed range of '%s'.", LETTERS[axis],
+                         scale, allowed.c_str());
         Text message = text;
         if (axis == 0 && !a.multiScales.empty() && r.iShowActualSize)
             message += formatted(u"\nat the current scale of %.3lf", r.dCurrentScale);
@@ -619,7 +626,8 @@ int conformByRangesHooks_getActiveFeature(TLLIB_SYMBOLOGYFEATURE* out)
         out->id = candidate->id;
         return TLLIB_SUCCESS;
     }
-    TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, gSettings.dialog.conform.ulByRangesFeatureId);
+    TLLIB_SYMBOLOGYFEATURE* feature =
+        feature_getById(gSettings.featureTableRoot, gSettings.dialog.conform.ulByRangesFeatureId);
     if (!feature)
         return TLLIB_ERROR;
     *out = *feature;
@@ -653,10 +661,11 @@ void conformByRangesHooks_initializeFeature()
         // The element scaled back by the active scale, against the feature.
         ELEMENT_SYMBOLOGY element = gSettings.errorSymbology;
         SYMBOLOGY_DIFFERENCES differences{};
-        bool ranged = gSettings.dialog.conform.scanType.iAllowRanges && gSettings.dialog.conform.scanType.iFixRangesMode == 1;
-        comSymb_match(&f.settings, &element, a.scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(activeModel()),
-                      a.multiScales.empty() ? nullptr : a.multiScales.c_str(), nullptr, ranged, &differences, false,
-                      nullptr, activeModel());
+        bool ranged =
+            gSettings.dialog.conform.scanType.iAllowRanges && gSettings.dialog.conform.scanType.iFixRangesMode == 1;
+        comSymb_match(&f.settings, &element, a.scale, comSymb_getGlobalErrorUors(),
+                      comSymb_getErrorScale(activeModel()), a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
+                      nullptr, ranged, &differences, false, nullptr, activeModel());
         takeFeatureValues(f, differences, sizeFailed, cellFailed);
         sizeFailed = sizeFailed || differences.flags[COMSYMBMATCH_FLAG(scaleLock)];
     }
@@ -672,7 +681,7 @@ void conformByRangesHooks_initializeFeature()
 }
 
 int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, const char* levelName,
-                                                  const TLLIB_SYMBOLOGYFEATURE* feature)
+                                                   const TLLIB_SYMBOLOGYFEATURE* feature)
 {
     MSDialog* dialog = dialog65();
     if (!dialog || !feature)

@@ -41,7 +41,7 @@ void conformByRangesHooks_initializeFeature();
 // (colour, style, weight when ByLevel or their range holds "ByLevel").
 // 0x8000 without the dialog or feature.
 int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, const char* levelName,
-                                                  const TLLIB_SYMBOLOGYFEATURE* feature);
+                                                   const TLLIB_SYMBOLOGYFEATURE* feature);
 // Writes the five hints "(%s)" from the feature's range lists at the scale.
 void conformByRanges_updateHintsByScale(const TLLIB_SYMBOLOGYFEATURE* feature, double scale);
 // Asks for the values of a by-ranges feature in dialog 65 (modal; the

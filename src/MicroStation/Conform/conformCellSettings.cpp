@@ -125,7 +125,6 @@ void takeFirstCell(StringList* list)
     // whole character.
     tlConv_toNarrowN(c.cCellNameA, sizeof c.cCellNameA, member(list, 0));
     tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, member(list, 0));
-
 }
 
 }  // namespace
@@ -157,9 +156,8 @@ bool conformCellSettings_rgbEqual(const unsigned char* a, const unsigned char* b
     return a && b && std::memcmp(a, b, 3) == 0;
 }
 
-bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale,
-                                           double activeScale, const TChar* multiScales, bool applyDrawingScale,
-                                           DgnModelRef* model)
+bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale, double activeScale,
+                                           const TChar* multiScales, bool applyDrawingScale, DgnModelRef* model)
 {
     if (!scale || !range || !range[0])
         return true;

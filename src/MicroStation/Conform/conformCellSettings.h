@@ -32,9 +32,8 @@ bool conformCellSettings_rgbEqual(const unsigned char* a, const unsigned char* b
 // range of '%s'." when the active scale is not 1 and the drawing scale is
 // applied, else "The cell scale '%lf' is not within the allowed range of
 // '%s'.", and *scale is reset to the default. True when the scale stays.
-bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale,
-                                           double activeScale, const TChar* multiScales, bool applyDrawingScale,
-                                           DgnModelRef* model);
+bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, double defaultScale, double activeScale,
+                                           const TChar* multiScales, bool applyDrawingScale, DgnModelRef* model);
 
 class MSDialog;
 constexpr int CONFORMCELLSETTINGS_DIALOG = 49;

@@ -81,8 +81,9 @@ void enable(MSDialog* dialog, int type, int id, bool on) { tlDialog_itemEnable(d
 double& scaleOf(int itemId)
 {
     CONFORM_CHOOSE_CELL& c = chooser();
-    return itemId == CONFORMCELLSETTINGS_SCALE_X ? c.scaleS.x : itemId == CONFORMCELLSETTINGS_SCALE_Y ? c.scaleS.y
-                                                                                                      : c.scaleS.z;
+    return itemId == CONFORMCELLSETTINGS_SCALE_X   ? c.scaleS.x
+           : itemId == CONFORMCELLSETTINGS_SCALE_Y ? c.scaleS.y
+                                                   : c.scaleS.z;
 }
 
 const char* rangeOf(int itemId)
@@ -124,10 +125,9 @@ void lockScaleAtCreate()
     CONFORM_CHOOSE_CELL& c = chooser();
     std::u16string range = tlConv_fromNarrow(c.presets.cXScaleRangeA), multi = tlConv_fromNarrow(gSettings.MultiScales);
     if (c.presets.cXScaleRangeA[0] &&
-        !comSymb_matchTwoDoublesInRangeWithMultiScale(c.scaleS.x, c.presets.defaultScaleS.x, range.c_str(),
-                                                      comSymb_getActiveScale(),
-                                                      gSettings.MultiScale ? multi.c_str() : nullptr, 0.0, 0.0,
-                                                      nullptr, false, nullptr, nullptr))
+        !comSymb_matchTwoDoublesInRangeWithMultiScale(
+            c.scaleS.x, c.presets.defaultScaleS.x, range.c_str(), comSymb_getActiveScale(),
+            gSettings.MultiScale ? multi.c_str() : nullptr, 0.0, 0.0, nullptr, false, nullptr, nullptr))
         c.scaleS.x = c.presets.defaultScaleS.x;
     else
         c.scaleS.y = c.scaleS.z = c.scaleS.x;
@@ -354,7 +354,4 @@ void conformCellSettingsHooks_frame(DialogMessage* message)
     takeSelectorArguments();
 }
 
-void conformCellSettingsHooks_giveResult()
-{
-    giveSelectorResult();
-}
+void conformCellSettingsHooks_giveResult() { giveSelectorResult(); }

@@ -7,19 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "comSymb.h"
 #include "comSymbWrite.h"
 #include "conform.h"
 #include "conformByRangesHooks.h"
 #include "conformDialog.h"
-#include "comSymb.h"
 #include "conformFind.h"
 #include "conformGlobal.h"
 #include "conformTypes.h"
-#include "featureDefine.h"
-#include "mdlSystemRun.h"
-#include "tlConv.h"
-#include "tools.h"
 #include "feature.h"
+#include "featureDefine.h"
 #include "flatList.h"
 #include "generalLog.h"
 #include "mainSettings.h"
@@ -27,15 +24,18 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlSelect.h"
+#include "mdlSystemRun.h"
 #include "mdlUndo.h"
 #include "msDialog.h"
 #include "msListModel.h"
-#include "tlDgnFile.h"
 #include "tlCell.h"
+#include "tlConv.h"
+#include "tlDgnFile.h"
 #include "tlDialog.h"
-#include "tlSymb.h"
 #include "tlMisc.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
+#include "tools.h"
 #include "toolsHide.h"
 #include "toolsSet.h"
 
@@ -249,8 +249,7 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
     return result;
 }
 
-int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
-                               UInt32* newFilePos)
+int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params, UInt32* newFilePos)
 {
     return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, newFilePos);
 }
@@ -386,18 +385,17 @@ bool headerConforms(DgnModelRef* model, UInt32 headerPos, bool* isCell)
     *isCell = mdlElement_getType(&header->el) == ELMTYPE_CellHeader;
     mdlElmdscr_freeAll(&header);
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
-    return tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology,
-                                         gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
-                                         gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-                                         comSymb_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
-                                         model) != nullptr;
+    return tlSymb_findMatchingFeatureExt(
+               gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+               gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
+               comSymb_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(), model) != nullptr;
 }
 
 // The components of the complex element at the position that match the
 // search feature, rewritten through their header. The number written; -1
 // when the header is a conforming cell (next gets the position after it).
-int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGYDIALOG* replacement,
-                     DgnModelRef* model, UInt32 headerPos, UInt32* next)
+int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGYDIALOG* replacement, DgnModelRef* model,
+                     UInt32 headerPos, UInt32* next)
 {
     bool cell = false;
     if (headerConforms(model, headerPos, &cell)) {
@@ -469,8 +467,7 @@ void showChangedCount(int count, const char* featureName)
     if (count == 1)
         tlTChar_snprintf(text, 1024, u"One feature changed to:\n '%s'\n\nPress <Next> to continue.", name.c_str());
     else
-        tlTChar_snprintf(text, 1024, u"%d features changed to: '%s'\n\nPress <Next> to continue.", count,
-                         name.c_str());
+        tlTChar_snprintf(text, 1024, u"%d features changed to: '%s'\n\nPress <Next> to continue.", count, name.c_str());
     conformDialog_displayMLText(text);
 }
 }  // namespace
@@ -534,11 +531,11 @@ int cmd_trelvamond_conform_changeall(const TChar*)
         if (retries > CHANGE_ALL_RETRIES) {
             log.line(u"WARNING: cancelling retry of element at filepos %d, ID: %I64u has been scanned %d times.\n",
                      static_cast<int>(foundPos), id, retries);
-            bool goOn = tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question,
-                                                 u"WARNING: The element with ID: %lld at file position %d could not "
-                                                 u"be corrected. Continue with 'Change All'?",
-                                                 static_cast<long long>(id), static_cast<int>(foundPos)) ==
-                        ACTIONBUTTON_YES;
+            bool goOn =
+                tlDialog_openMessageBoxV(-121, MSGBOX_ICON_Question,
+                                         u"WARNING: The element with ID: %lld at file position %d could not "
+                                         u"be corrected. Continue with 'Change All'?",
+                                         static_cast<long long>(id), static_cast<int>(foundPos)) == ACTIONBUTTON_YES;
             if (!goOn)
                 break;
             position = foundPos + 1;  // pass over it

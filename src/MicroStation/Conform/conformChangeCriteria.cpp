@@ -18,7 +18,7 @@ struct CriteriaState
 {
     std::u16string title;
     std::u16string message;
-    int page = -1;   // the page shown, to tell a real change of the page
+    int page = -1;  // the page shown, to tell a real change of the page
 };
 
 CriteriaState& state()
@@ -36,9 +36,9 @@ struct PageSet
 
 // The editor's pages by feature type.
 constexpr PageSet PAGE_SETS[] = {
-    {FEATURE_TYPE_CELL, 56011, 2},      {FEATURE_TYPE_LINEAR, 56012, 2},    {FEATURE_TYPE_SHAPE, 56012, 2},
-    {FEATURE_TYPE_TEXT, 56013, 1},      {FEATURE_TYPE_DIMENSION, 56014, 6}, {FEATURE_TYPE_NOTE, 56015, 6},
-    {FEATURE_TYPE_HATCH, 56017, 1},     {FEATURE_TYPE_SOLID, 56016, 2},
+    {FEATURE_TYPE_CELL, 56011, 2},  {FEATURE_TYPE_LINEAR, 56012, 2},    {FEATURE_TYPE_SHAPE, 56012, 2},
+    {FEATURE_TYPE_TEXT, 56013, 1},  {FEATURE_TYPE_DIMENSION, 56014, 6}, {FEATURE_TYPE_NOTE, 56015, 6},
+    {FEATURE_TYPE_HATCH, 56017, 1}, {FEATURE_TYPE_SOLID, 56016, 2},
 };
 
 DialogItem* item(MSDialog* db, int type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); }
@@ -81,8 +81,8 @@ int conformChangeCriteria_getSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const TC
     if (copy)
         std::memcpy(&symbologyDialog, settings, sizeof(symbologyDialog));
     int action = ACTIONBUTTON_CANCEL;
-    if (mdlDialog_openModal(&action, nullptr, CONFORMCHANGECRITERIA_DIALOG) != SUCCESS ||
-        action != ACTIONBUTTON_OK || !copy)
+    if (mdlDialog_openModal(&action, nullptr, CONFORMCHANGECRITERIA_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK ||
+        !copy)
         return TLLIB_ERROR;
     featureKeyin_getKeyinFromDialog(&symbologyDialog, symbologyDialog.keyin);
     std::memcpy(settings, &symbologyDialog, sizeof(symbologyDialog));
@@ -94,15 +94,9 @@ void conformChangeCriteriaHooks_dialog(DialogMessage* message)
     message->msgUnderstood = true;
     MSDialog* db = message->db;
     switch (message->messageType) {
-    case DIALOG_MESSAGE_CREATE:
-        mdlWindow_titleSet(db, state().title.c_str());
-        break;
-    case DIALOG_MESSAGE_INIT:
-        loadPages(db);
-        break;
-    case DIALOG_MESSAGE_FOCUSIN:
-        gSettings.lastFocusedDialog = db;
-        break;
+    case DIALOG_MESSAGE_CREATE: mdlWindow_titleSet(db, state().title.c_str()); break;
+    case DIALOG_MESSAGE_INIT: loadPages(db); break;
+    case DIALOG_MESSAGE_FOCUSIN: gSettings.lastFocusedDialog = db; break;
     case DIALOG_MESSAGE_DESTROY:
         if (gSettings.lastFocusedDialog == db)
             gSettings.lastFocusedDialog = nullptr;
@@ -110,9 +104,7 @@ void conformChangeCriteriaHooks_dialog(DialogMessage* message)
             gSettings.toolTargetDialog = nullptr;
         state().page = -1;
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

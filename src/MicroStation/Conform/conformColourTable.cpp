@@ -232,14 +232,12 @@ void conformColourTable_formatSummary(TChar* text, int size, int differing, int 
     if (differing == 1)
         tlTChar_snprintf(colours, 256, u"Only one colour differs between the old colour table and the new one.");
     else
-        tlTChar_snprintf(colours, 256, u"%d colours differ between the old colour table and the new one.",
-                         differing);
+        tlTChar_snprintf(colours, 256, u"%d colours differ between the old colour table and the new one.", differing);
     if (remapped == 1)
-        tlTChar_snprintf(elements, 256,
-                         u"Only one element had its colour remapped to match the new colour table.");
+        tlTChar_snprintf(elements, 256, u"Only one element had its colour remapped to match the new colour table.");
     else
-        tlTChar_snprintf(elements, 256,
-                         u"%d elements had their colour index remapped to match the new colour table.", remapped);
+        tlTChar_snprintf(elements, 256, u"%d elements had their colour index remapped to match the new colour table.",
+                         remapped);
     if (models == 1)
         tlTChar_snprintf(modelText, 256, u"Only the active model was processed in this file.");
     else
@@ -258,8 +256,7 @@ bool conformColourTable_remapComponent(MSElement* element, const uint8_t* remapT
         changed = true;
     }
     UInt32 fill = 0;
-    if (mdlElement_getFillColor(&fill, element) == SUCCESS && fill < COLOURTABLE_ENTRIES &&
-        remapTable[fill] != fill) {
+    if (mdlElement_getFillColor(&fill, element) == SUCCESS && fill < COLOURTABLE_ENTRIES && remapTable[fill] != fill) {
         mdlElement_setFillColor(element, remapTable[fill]);
         changed = true;
     }

@@ -2,14 +2,18 @@
 #include "conformCommands.h"
 
 #include <cstring>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <string>
 
+#include "comConfig.h"
+#include "comSymb.h"
 #include "conform.h"
 #include "conformDialog.h"
 #include "conformGlobal.h"
 #include "conformMatch.h"
+#include "conformTypes.h"
+#include "elementRef.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefine.h"
@@ -19,32 +23,28 @@
 #include "loginCommands.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLocate.h"
-#include "mdlState.h"
 #include "mdlSelect.h"
 #include "mdlSharedCell.h"
-#include "mdlUndo.h"
-#include "mdlCommandQueue.h"
+#include "mdlState.h"
 #include "mdlSystemRun.h"
+#include "mdlUndo.h"
+#include "msDialog.h"
 #include "msOutput.h"
-#include "comConfig.h"
-#include "comSymb.h"
-#include "conformTypes.h"
+#include "msWindow.h"
 #include "scan.h"
 #include "tlConv.h"
-#include "tlStringDynamic.h"
-#include "tools.h"
-#include "msDialog.h"
-#include "msWindow.h"
 #include "tlDgnFile.h"
-#include "elementRef.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
+#include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsHide.h"
 #include "toolsLocate.h"
@@ -72,10 +72,7 @@ void resume()
     conformDialog_updateDialog();
 }
 
-void showText(const TChar* text)
-{
-    conformDialog_displayMLText(text);
-}
+void showText(const TChar* text) { conformDialog_displayMLText(text); }
 
 // The run's "Ignore List" group after the last root of the loaded tree,
 // made again when the remembered id names no group of the tree.
@@ -95,8 +92,8 @@ TLLIB_SYMBOLOGYFEATURE* ignoreListGroup()
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof(stamp), "%c", std::localtime(&now));
     std::snprintf(body.name, IGNORE_GROUP_NAME_LIMIT + 1, "Ignore List %s", stamp);
-    TLLIB_SYMBOLOGYFEATURE* group =
-        feature_addNewExt(nullptr, &body, nullptr, 0, FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN | FEATURE_FLAG_FLAGGED);
+    TLLIB_SYMBOLOGYFEATURE* group = feature_addNewExt(
+        nullptr, &body, nullptr, 0, FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN | FEATURE_FLAG_FLAGGED);
     if (!group)
         return nullptr;
     std::snprintf(group->settings.name, IGNORE_GROUP_NAME_LIMIT + 1, "%s", body.name);
@@ -259,8 +256,8 @@ bool dropSharedCell(UInt32 filePos, DgnModelRef* model, int action)
             added = mdlElmdscr_addByModelRef(cell, model);
         mdlElmdscr_freeAll(&cell);
         MSElement instance;
-        dropped = added && mdlElmdscr_read(&cell, added, model, 0, nullptr) &&
-                  tlElm_dropComplex(&cell, added) == 0 && mdlElement_read(&instance, model, filePos) == SUCCESS &&
+        dropped = added && mdlElmdscr_read(&cell, added, model, 0, nullptr) && tlElm_dropComplex(&cell, added) == 0 &&
+                  mdlElement_read(&instance, model, filePos) == SUCCESS &&
                   mdlElement_undoableDelete(&instance, filePos, true) == SUCCESS;
         mdlElmdscr_freeAll(&cell);
     }
@@ -353,8 +350,7 @@ PeriodBounds periodBounds(DgnModelRef* model)
 
 // Walk callback of the period selections: the element is selected when its
 // last modification lies inside the period (or outside, as asked).
-int selectByPeriod(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
-                   va_list* args)
+int selectByPeriod(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32, va_list* args)
 {
     const PeriodBounds* bounds = va_arg(*args, const PeriodBounds*);
     bool wantInside = va_arg(*args, int) != 0;
@@ -565,9 +561,9 @@ int cmd_trelvamond_conform_deleteall(const TChar*)
         0);
     before.restore(deleted);
     conform_trackEvent(counted(u"Delete All (%d)", deleted).c_str(), u"", u"");
-    showText(counted(deleted == 1 ? u"%d element deleted:\n\nPress <Next> to continue" : u"%d elements deleted.",
-                     deleted)
-                 .c_str());
+    showText(
+        counted(deleted == 1 ? u"%d element deleted:\n\nPress <Next> to continue" : u"%d elements deleted.", deleted)
+            .c_str());
     conform_clearDisplay();
     endElementCommand();
     return 0;
@@ -743,7 +739,10 @@ int cmd_trelvamond_conform_zoom(const TChar*)
     return 0;
 }
 
-int cmd_trelvamond_conform_mldimrepair(const TChar*) { return toggle(dialogSettings().iAttemptMultiLineDimRepair, false); }
+int cmd_trelvamond_conform_mldimrepair(const TChar*)
+{
+    return toggle(dialogSettings().iAttemptMultiLineDimRepair, false);
+}
 int cmd_trelvamond_conform_autofixtagvalues(const TChar*) { return toggle(dialogSettings().iAutoFixTagValues, true); }
 int cmd_trelvamond_conform_prompt_cellsettings(const TChar*)
 {
@@ -757,8 +756,14 @@ int cmd_trelvamond_conform_prompt_duplicatecells(const TChar*)
 {
     return toggleByte(dialogSettings().display.biPromptDuplicateCellLibs, true);
 }
-int cmd_trelvamond_conform_prompt_dropcell(const TChar*) { return toggle(gSettings.dialog.prompts.enabled.iDropCell, true); }
-int cmd_trelvamond_dialog_displaypreview(const TChar*) { return toggleByte(dialogSettings().display.iDisplayPreview, true); }
+int cmd_trelvamond_conform_prompt_dropcell(const TChar*)
+{
+    return toggle(gSettings.dialog.prompts.enabled.iDropCell, true);
+}
+int cmd_trelvamond_dialog_displaypreview(const TChar*)
+{
+    return toggleByte(dialogSettings().display.iDisplayPreview, true);
+}
 
 int cmd_trelvamond_tools_selectinsideperiod(const TChar*)
 {

@@ -9,28 +9,27 @@
 #include <vector>
 
 #include "clipBorder.h"
-#include "conformAdd.h"
+#include "comConfig.h"
 #include "comSymb.h"
 #include "conform.h"
+#include "conformAdd.h"
 #include "conformByRangesHooks.h"
 #include "conformPreviewHooks.h"
-#include "featureListBox.h"
-#include "ftm.h"
-#include "tlConv.h"
-#include "toolsDrawingScale.h"
 #include "dialog.h"
 #include "elementRef.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureDefine.h"
 #include "featureList.h"
+#include "featureListBox.h"
 #include "featureTable.h"
 #include "featureText.h"
 #include "flatList.h"
+#include "ftm.h"
 #include "mainSettings.h"
+#include "mdlDialogMenu.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "mdlDialogMenu.h"
 #include "mdlFence.h"
 #include "mdlFile.h"
 #include "mdlModelRef.h"
@@ -38,6 +37,7 @@
 #include "msListModel.h"
 #include "msTcb.h"
 #include "msWindow.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlStringAsList.h"
@@ -45,14 +45,14 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlTime.h"
-#include "comConfig.h"
 #include "tools.h"
+#include "toolsDrawingScale.h"
 
 namespace {
 
-constexpr int PATH_FIELD = 255;      // cGroupNameA, cDescrNameA, cDifferenceA
-constexpr int PATH_HEAD = 251;       // a cut path keeps this many bytes before "..."
-constexpr int CUT_LIMIT = 250;       // descriptions and differences are cut before this byte
+constexpr int PATH_FIELD = 255;  // cGroupNameA, cDescrNameA, cDifferenceA
+constexpr int PATH_HEAD = 251;   // a cut path keeps this many bytes before "..."
+constexpr int CUT_LIMIT = 250;   // descriptions and differences are cut before this byte
 constexpr int MAX_LEVEL_MEMBERS = 5;
 constexpr int MAX_LEVEL_TEXT = 64;
 constexpr int TITLE_LIMIT = 96;
@@ -102,9 +102,15 @@ DialogItem* item(MSDialog* dialog, int type, int id) { return mdlDialog_itemGetB
 
 void enable(MSDialog* dialog, int id, bool on) { tlDialog_itemEnable(dialog, id, DITEM_PushButton, on); }
 
-void setLabel(MSDialog* dialog, int type, int id, const TChar* label) { tlDialog_itemSetLabel(dialog, type, id, label); }
+void setLabel(MSDialog* dialog, int type, int id, const TChar* label)
+{
+    tlDialog_itemSetLabel(dialog, type, id, label);
+}
 
-void setMLText(MSDialog* dialog, int id, const TChar* text) { tlDialog_itemSetValueChar(text, dialog, id, DITEM_MLText); }
+void setMLText(MSDialog* dialog, int id, const TChar* text)
+{
+    tlDialog_itemSetValueChar(text, dialog, id, DITEM_MLText);
+}
 
 bool fenceLimits() { return settings().iClipFence && mdlFence_isDefined(); }
 
@@ -117,7 +123,8 @@ std::u16string kindsText()
     const CONFORM_SCAN_TYPES& s = settings().scanType;
     const CONFIG_SETTINGS& config = gSettings.config;
     bool all = s.iLinear && s.iShape && s.iDim && s.iLeader && s.iHatch && (s.iText || !config.bCheckText) &&
-               (s.iTags || !config.bCheckTags) && (s.iCells || !config.bCheckCells) && (s.iSolid || !config.bCheck3dObjects);
+               (s.iTags || !config.bCheckTags) && (s.iCells || !config.bCheckCells) &&
+               (s.iSolid || !config.bCheck3dObjects);
     if (all)
         return u"all";
     TChar names[256] = {};
@@ -327,8 +334,7 @@ void enableByState(MSDialog* dialog, bool candidateChosen, const ErrorElement& e
     enable(dialog, CONFORMDIALOG_NEXT, pending);
     enable(dialog, CONFORMDIALOG_IGNORE, elementError || globalError);
     enable(dialog, CONFORMDIALOG_IGNORE_ALL, elementError);
-    enable(dialog, CONFORMDIALOG_CHANGE,
-           elementError ? changeable : ((globalError || passed) && candidateChosen));
+    enable(dialog, CONFORMDIALOG_CHANGE, elementError ? changeable : ((globalError || passed) && candidateChosen));
     enable(dialog, CONFORMDIALOG_CHANGE_ALL, elementError && changeable);
     enable(dialog, CONFORMDIALOG_HIDE, elementError);
     enable(dialog, CONFORMDIALOG_ZOOM, elementError);
@@ -353,8 +359,8 @@ std::u16string historyPath()
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA),
                    discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar path[1024] = {};
-    fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME,
-                       u"txt", true);
+    fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME, u"txt",
+                       true);
     return path;
 }
 
@@ -454,9 +460,8 @@ const struct
     int id;
     const TChar* label;
 } ACTION_ITEMS[] = {
-    {32690, u"Select Element"}, {32700, u"Zoom To Element"}, {32692, u"Add Feature..."},
-    {32693, u"Change All"},     {32694, u"Delete"},          {32695, u"Delete All"},
-    {32696, u"Drop"},           {32697, u"Drop All"},
+    {32690, u"Select Element"}, {32700, u"Zoom To Element"}, {32692, u"Add Feature..."}, {32693, u"Change All"},
+    {32694, u"Delete"},         {32695, u"Delete All"},      {32696, u"Drop"},           {32697, u"Drop All"},
 };
 
 // The toggles of menu 30515 and whether the settings they mirror are on.
@@ -578,9 +583,7 @@ void matchListHook(DialogItemMessage* message)
         return;
     }
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        mdlDialog_listBoxSetListModelP(list, mdlListModel_create(2), 2);
-        break;
+    case DITEM_MESSAGE_CREATE: mdlDialog_listBoxSetListModelP(list, mdlListModel_create(2), 2); break;
     case DITEM_MESSAGE_DESTROY: onMatchListDestroyed(list); break;
     case DITEM_MESSAGE_ALLCREATED: state().candidateChanged = true; break;
     case DITEM_MESSAGE_ROWBUTTON:
@@ -730,8 +733,7 @@ bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
         conform_initialise(nullptr);
         mdlDialog_itemsSynch(message->db);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -747,9 +749,7 @@ void optionsHook(DialogItemMessage* message)
         return;
     }
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        raw->enabled = settings().filter.biOn && settings().stringFilter.iFilterMode;
-        break;
+    case DITEM_MESSAGE_CREATE: raw->enabled = settings().filter.biOn && settings().stringFilter.iFilterMode; break;
     case DITEM_MESSAGE_STATECHANGED: {
         TChar text[FILTER_LIMIT + 1] = {};
         tlDialog_itemGetValueChar(text, FILTER_LIMIT + 1, message->db, CONFORMDIALOG_FILTER_TEXT, DITEM_Text);
@@ -936,10 +936,14 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity)
     {
         bool on;
         const TChar* name;
-    } kinds[] = {{s.iCells && config.bCheckCells, u"Cells"}, {s.iLinear != 0, u"Linear"},
-                 {s.iShape != 0, u"Shapes"},                 {s.iText && config.bCheckText, u"Text"},
-                 {s.iDim != 0, u"Dimensions"},               {s.iTags && config.bCheckTags, u"Tags"},
-                 {s.iHatch != 0, u"Hatches"},                {s.iLeader != 0, u"Leaders"},
+    } kinds[] = {{s.iCells && config.bCheckCells, u"Cells"},
+                 {s.iLinear != 0, u"Linear"},
+                 {s.iShape != 0, u"Shapes"},
+                 {s.iText && config.bCheckText, u"Text"},
+                 {s.iDim != 0, u"Dimensions"},
+                 {s.iTags && config.bCheckTags, u"Tags"},
+                 {s.iHatch != 0, u"Hatches"},
+                 {s.iLeader != 0, u"Leaders"},
                  {s.iSolid != 0, u"Solids"}};
     std::u16string list;
     for (const auto& kind : kinds) {
@@ -1099,7 +1103,7 @@ bool composedHelp(int itemId, std::u16string& text)
     case CONFORMITEM_MODE1:
     case CONFORMITEM_MODE2: {
         text = itemId == CONFORMITEM_MODE1 ? u"This option defines the first scanning period mode."
-                               : u"This option defines the second scanning period mode.";
+                                           : u"This option defines the second scanning period mode.";
         if (const TChar* mode = textOf(MODE_TEXTS, itemId == CONFORMITEM_MODE1 ? period.iMode1 : period.iMode2))
             text += std::u16string(u"\n") + mode;
         return true;
@@ -1215,8 +1219,8 @@ int conformDialog_describeScanPeriod(TChar* out, int capacity)
         return TLLIB_SUCCESS;
     PERIOD_DATE date1 = period.date1, date2 = period.date2;
     comConfig_getScanPeriodRange(nullptr, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel(), period.iSegment1,
-                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator,
-                                 period.iOrSelector, &date1, &date2, period.bActiveDate2 != 0, nullptr);
+                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator, period.iOrSelector,
+                                 &date1, &date2, period.bActiveDate2 != 0, nullptr);
     TChar first[PERIOD_TEXT_SIZE * 2] = {};
     conformDialog_describePeriodSegment(first, PERIOD_TEXT_SIZE * 2, period.iSegment1 != 0, period.iMode1,
                                         periodTimeText(date1).c_str());
@@ -1253,7 +1257,6 @@ void conformDialog_cutAtSeparator(char* out, const TChar* text, TChar separator)
         narrow = cut != std::string::npos ? narrow.substr(0, cut) : headOf(narrow, CUT_LIMIT);
     }
     tlConv_copyNarrowN(out, PATH_FIELD, narrow);
-
 }
 
 // ---- refresh -------------------------------------------------------------------------------------------
@@ -1376,10 +1379,10 @@ void conformDialog_resize(MSDialog* dialog, int widthPixels, int heightPixels)
     placeItem(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, optionB + 46, filterY, std::max(filterWidth, 12), 12);
     placeItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO, optionB + 46 + std::max(filterWidth, 12) + 4,
               filterY, 60, 12);
-    const int buttons[] = {CONFORMDIALOG_START,  CONFORMDIALOG_OPTIONS, CONFORMDIALOG_NEXT,
-                           CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE,
-                           CONFORMDIALOG_CHANGE_ALL, CONFORMDIALOG_ADD, CONFORMDIALOG_CERTIFY,
-                           CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM};
+    const int buttons[] = {CONFORMDIALOG_START,      CONFORMDIALOG_OPTIONS,    CONFORMDIALOG_NEXT,
+                           CONFORMDIALOG_IGNORE,     CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE,
+                           CONFORMDIALOG_CHANGE_ALL, CONFORMDIALOG_ADD,        CONFORMDIALOG_CERTIFY,
+                           CONFORMDIALOG_HIDE,       CONFORMDIALOG_ZOOM};
     int y = 6;
     for (int button : buttons) {
         placeItem(dialog, DITEM_PushButton, button, W - 84, y, 78, 14);
@@ -1452,7 +1455,8 @@ int conformDialog_selectChosenFeature(TLLIB_LINKEDLISTNODE* candidates, const TL
 {
     if (!feature || !elementSymbology || !errorSymbology)
         return TLLIB_ERROR;
-    int elementType = feature_getFeatureType(static_cast<int>(elementSymbology->elmType), elementSymbology->isOpen != 0);
+    int elementType =
+        feature_getFeatureType(static_cast<int>(elementSymbology->elmType), elementSymbology->isOpen != 0);
     int errorType = feature_getFeatureType(static_cast<int>(errorSymbology->elmType), errorSymbology->isOpen != 0);
     if (!flatList_getEntryById(candidates, feature->id) ||
         !feature_typesAreCompatible(elementType, errorType, shapesAsLinear)) {

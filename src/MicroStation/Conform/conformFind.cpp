@@ -9,16 +9,16 @@
 #include <string>
 
 #include "commandNumbers.h"
-#include "conform.h"
 #include "comSymb.h"
+#include "conform.h"
 #include "conformDialog.h"
-#include "errorMsg.h"
-#include "featureDefine.h"
-#include "featureText.h"
-#include "elementRef.h"
-#include "feature.h"
-#include "featureTable.h"
 #include "dlmSystem.h"
+#include "elementRef.h"
+#include "errorMsg.h"
+#include "feature.h"
+#include "featureDefine.h"
+#include "featureTable.h"
+#include "featureText.h"
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlClip.h"
@@ -39,9 +39,9 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
-#include "tlFile.h"
 #include "tlElm.h"
 #include "tlElmdscr.h"
+#include "tlFile.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
 #include "tlMisc.h"
@@ -53,10 +53,10 @@
 #include "tlSymb.h"
 #include "tlSystem.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #include "tools.h"
 #include "toolsFence.h"
 #include "viewRep.h"
-#include "tlTCharPath.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ constexpr int NEVER_ENTERED[] = {18, 19, 23, 24, 27, 105};
 
 struct FindState
 {
-    int depth = 0;               // recursion depth of the component walk
-    UInt32 lastHeaderPos = 0;    // the outermost element of the last callback
+    int depth = 0;             // recursion depth of the component walk
+    UInt32 lastHeaderPos = 0;  // the outermost element of the last callback
 };
 
 FindState& state()
@@ -217,7 +217,8 @@ int findInElement(ConformGetNextErrorS* c, MSElementDescr* d, MSElementDescr* to
     if (depth == 0)
         logLine(c, u"%s> Find called for element ID: %I64u at Read filepos: %d.\n", tlMisc_getAsciiTime(), id,
                 static_cast<int>(position));
-    bool again = c->findAgain || ((id != c->lastFoundId || offset != c->lastFoundOffset) && offset >= c->lastFoundOffset);
+    bool again =
+        c->findAgain || ((id != c->lastFoundId || offset != c->lastFoundOffset) && offset >= c->lastFoundOffset);
     ElementKind kind = kindOf(c, d);
     if (depth == 0 && kind.areaTests && !insideArea(c, d, position))
         return 0;
@@ -307,8 +308,7 @@ std::u16string levelFilter(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelR
 void showFoundOrEnd(const TLLIB_SYMBOLOGYFEATURE* feature, bool found)
 {
     if (!found) {
-        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, u"End of design file.", nullptr,
-                                OUTPUTMESSAGE_ALERT_None);
+        mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Info, u"End of design file.", nullptr, OUTPUTMESSAGE_ALERT_None);
         return;
     }
     TChar text[1100];
@@ -442,8 +442,8 @@ int conformFind_elmByFeature(ScanCriteria* iterator, UInt32* filePos, DgnModelRe
 }
 
 UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelRanges, DgnModelRef* model,
-                             UInt32* filePos, const ConformFindOptions* options, double tolerance,
-                             double errorScale, UInt64* lastId, UInt32* lastOffset, UInt32* foundPos)
+                             UInt32* filePos, const ConformFindOptions* options, double tolerance, double errorScale,
+                             UInt64* lastId, UInt32* lastOffset, UInt32* foundPos)
 {
     if (!feature || !model || !filePos || (feature->flags & FEATURE_FLAG_GROUP))
         return 0;
@@ -456,9 +456,9 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
     context.startPos = *filePos;
     const CONFIG_SETTINGS& config = gSettings.config;
     ScanCriteria* iterator = tlScan_createScanElmDSPIterator(
-        model, nullptr, names.empty() ? nullptr : names.c_str(),
-        config.heap.pCheckIgnoredLevels, nullptr, *filePos, scan_setByGlobalDialog,
-        static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true, conformFind_scanCallbackFunc, &context);
+        model, nullptr, names.empty() ? nullptr : names.c_str(), config.heap.pCheckIgnoredLevels, nullptr, *filePos,
+        scan_setByGlobalDialog, static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true,
+        conformFind_scanCallbackFunc, &context);
     UInt64 found = 0;
     if (iterator) {
         UInt32 position = *filePos;
@@ -484,7 +484,6 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 // ---- the driver ---------------------------------------------------------------------------
 
 namespace {
-
 
 // The error texts of report rows for elements outside the scan borders.
 constexpr const char* BORDER_ERRORS[] = {"ELEMENT OUTSIDE BORDER SHAPE", "ELEMENTS OUTSIDE BORDER SHAPE"};
@@ -562,8 +561,7 @@ void showCurrentError(DgnModelRef* model)
     CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
     conform_showUnmatched(gSettings.errorElementId, model, &gSettings.errorSymbology, conform.bZoom != 0,
                           conform.dZoomFactor, conform.dMinimumRange, conform.iWindow, conform.bSelect != 0,
-                          conform.bHighlight != 0, -1, &conform.iTimerHandle, gSettings.errorFilePos,
-                          CONFORMDIALOG_ID);
+                          conform.bHighlight != 0, -1, &conform.iTimerHandle, gSettings.errorFilePos, CONFORMDIALOG_ID);
 }
 
 // The description of the current error's symbology as the run's feature
@@ -578,8 +576,7 @@ void nameBySymbology()
         return;
     featureDefine_featureFromSymbology(feature, &gSettings.errorSymbology);
     TChar* description = nullptr;
-    featureText_getFullDescription(&description, &feature->settings, u"\n", 48, false, true, 0, false, false,
-                                   false);
+    featureText_getFullDescription(&description, &feature->settings, u"\n", 48, false, true, 0, false, false, false);
     dlmSystem_mdlFree(feature);
     constexpr size_t LIMIT = sizeof(gSettings.dialog.conform.cFullFeatureNameA) - 1;
     std::string text = tlConv_toNarrow(description);
@@ -605,7 +602,8 @@ std::u16string locateDesignFile(const TChar* named)
     tlFile_parseName(named, nullptr, nullptr, name, extension);
     if (tlConfig_getSingleExpandedPath(folder, u"$(MS_DEF)", 512) != TLLIB_SUCCESS || !folder[0])
         return {};
-    std::filesystem::path candidate = tlTCharPath_fromText(folder) /
+    std::filesystem::path candidate =
+        tlTCharPath_fromText(folder) /
         tlTCharPath_fromText(std::u16string(name) + (extension[0] ? u"." : u"") + extension);
     return std::filesystem::exists(candidate) ? tlTCharPath_toText(candidate) : std::u16string();
 }
@@ -706,11 +704,10 @@ Conforming askShowConforming(UInt32 position, const TLLIB_SYMBOLOGYFEATURE* othe
                      u"'%s'.\n\nDisplay this element?",
                      static_cast<int>(position), name.c_str());
     int chosen = 1, toggle = 0;
-    int answer = tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Show Conforming Features?", message,
-                                              u"Show matching elements that also conform",
-                                              u"Skip matching elements that also conform", nullptr, nullptr,
-                                              u"Do not show this message in the future.",
-                                              TLDIALOG_MSGBOX_ICON_QUESTION);
+    int answer = tlDialogMsgBox_radioOKCancel(
+        &chosen, &toggle, u"Show Conforming Features?", message, u"Show matching elements that also conform",
+        u"Skip matching elements that also conform", nullptr, nullptr, u"Do not show this message in the future.",
+        TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer != ACTIONBUTTON_OK)
         return Conforming::Cancel;
     gSettings.dialog.viewReport.biDontShowConformingElms = chosen == 1 ? 1 : 0;
@@ -732,10 +729,10 @@ const TLLIB_SYMBOLOGYFEATURE* otherMatch(DgnModelRef* model, UInt32 position, UI
     if (readSymbology(model, position, id, &symbology) != TLLIB_SUCCESS)
         return nullptr;
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
-    TLLIB_SYMBOLOGYFEATURE* other = tlSymb_findMatchingFeatureExt(
-        gSettings.featureTableRoot, &symbology, allowRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(),
-        model);
+    TLLIB_SYMBOLOGYFEATURE* other =
+        tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology, allowRanges, gSettings.UseScale != 0,
+                                      gSettings.ActiveScale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
+                                      gSettings.MultiScale != 0, multiScales.c_str(), model);
     return other == feature ? nullptr : other;
 }
 
@@ -778,8 +775,8 @@ void showMatchProgress(DgnModelRef* model, UInt32 position)
     tlSystem_pumpMessages();
 }
 
-UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature,
-                     DgnModelRef* model, UInt32* foundPos, UInt32* foundOffset);
+UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model,
+                     UInt32* foundPos, UInt32* foundOffset);
 
 // The next element of the feature from the start position, asking about
 // elements that also conform; the found id (0 none or cancelled) with its
@@ -796,8 +793,8 @@ UInt64 findNext(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEAT
     return found;
 }
 
-UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature,
-                     DgnModelRef* model, UInt32* foundPos, UInt32* foundOffset)
+UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model,
+                     UInt32* foundPos, UInt32* foundOffset)
 {
     ConformFindOptions options{};
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
@@ -827,8 +824,7 @@ UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOG
                 headerId = mdlElement_getID(&header->el);
                 mdlElmdscr_freeAll(&header);
             }
-            if (headerId && next > *foundPos &&
-                otherMatch(model, *foundPos, headerId, feature, options.allowRanges)) {
+            if (headerId && next > *foundPos && otherMatch(model, *foundPos, headerId, feature, options.allowRanges)) {
                 // On past the conforming element.
                 position = next;
                 lastId = 0;
@@ -840,12 +836,9 @@ UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOG
         if (!other)
             return found;
         switch (askShowConforming(*foundPos, other)) {
-        case Conforming::Show:
-            return found;
-        case Conforming::Cancel:
-            return 0;
-        case Conforming::Skip:
-            break;
+        case Conforming::Show: return found;
+        case Conforming::Cancel: return 0;
+        case Conforming::Skip: break;
         }
     }
 }

@@ -35,8 +35,7 @@ int conformFind_scanCallbackFunc(MSElementDescr* descriptor, void* context, Scan
 // The per-component test of a complex element walked as a whole (the
 // element modifier's callback, the context as argument): 0x8000 and the
 // component's id in the context when it matches, else 0.
-int conformFind_componentCallback(MSElement* component, void* context, DgnModelRef* model,
-                                  MSElementDescr* descriptor);
+int conformFind_componentCallback(MSElement* component, void* context, DgnModelRef* model, MSElementDescr* descriptor);
 // Positions the iterator at *filePos (10 when that fails) and scans with the
 // host's abort request enabled until the callback stops it: the host's code
 // (11 stopped at a match, 10 the end); *filePos gets the resume position.
@@ -49,8 +48,8 @@ int conformFind_elmByFeature(ScanCriteria* iterator, UInt32* filePos, DgnModelRe
 // *foundPos (may be null) gets the found element's outermost position. The
 // found id; 0 when none.
 UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLevelRanges, DgnModelRef* model,
-                             UInt32* filePos, const ConformFindOptions* options, double tolerance,
-                             double errorScale, UInt64* lastId, UInt32* lastOffset, UInt32* foundPos);
+                             UInt32* filePos, const ConformFindOptions* options, double tolerance, double errorScale,
+                             UInt64* lastId, UInt32* lastOffset, UInt32* foundPos);
 
 // The selected row of the report viewer as the driver reads it. The viewer
 // fills it from its selection and hands it to the driver; a search "from
@@ -58,24 +57,24 @@ UInt64 conformFind_byFeature(const TLLIB_SYMBOLOGYFEATURE* feature, bool useLeve
 struct ConformFindReportRow
 {
     const TLLIB_SYMBOLOGYFEATURE* feature;  // the row's feature; null for rows of no feature
-    TChar designFile[512];     // the design file the row names; empty: the active one
-    TChar modelName[256];      // its model; empty: the file's default model
-    UInt32 filePos;            // the element's file position; 0 unknown
-    UInt64 elementId;          // the element's id; 0 unknown
-    char errorText[256];       // the row's error text
+    TChar designFile[512];                  // the design file the row names; empty: the active one
+    TChar modelName[256];                   // its model; empty: the file's default model
+    UInt32 filePos;                         // the element's file position; 0 unknown
+    UInt64 elementId;                       // the element's id; 0 unknown
+    char errorText[256];                    // the row's error text
 };
 
 // What the driver does.
 struct ConformFindSelection
 {
-    bool interactive;          // stop the presentation, show the element, write to the message centre
-    bool testOtherFeatures;    // ask before showing elements that also match another loaded feature
-    bool useCompletionBar;     // progress in the completion bar
+    bool interactive;                       // stop the presentation, show the element, write to the message centre
+    bool testOtherFeatures;                 // ask before showing elements that also match another loaded feature
+    bool useCompletionBar;                  // progress in the completion bar
     const TLLIB_SYMBOLOGYFEATURE* feature;  // the feature sought; null: the feature list's selection
-    UInt32 startPos;           // where the search starts (0 the model's start)
-    UInt64 lastElementId;      // the element reported last and its component offset (passed over)
+    UInt32 startPos;                        // where the search starts (0 the model's start)
+    UInt64 lastElementId;                   // the element reported last and its component offset (passed over)
     UInt32 lastComponentOffset;
-    bool fromReport;           // the feature and element come from the report viewer's row
+    bool fromReport;                        // the feature and element come from the report viewer's row
     const ConformFindReportRow* reportRow;  // that row (null: no row selected)
 };
 // The driver of the find tools and the report viewer. The feature is the

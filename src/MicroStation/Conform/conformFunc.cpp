@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int PALETTE_HIDDEN = 5;    // rows of hidden features shown on request
-constexpr int PALETTE_TEMPORARY = 4; // rows of this run's temporary and flagged features
+constexpr int PALETTE_HIDDEN = 5;     // rows of hidden features shown on request
+constexpr int PALETTE_TEMPORARY = 4;  // rows of this run's temporary and flagged features
 constexpr int SCORE_TEXT_SIZE = 32;
 
 std::u16string lower(std::u16string text)
@@ -227,8 +227,7 @@ int conformFunc_copyStringToListModel(const TChar* text, int score, ListModel* l
     return row && mdlListModel_addRow(listModel, row) == SUCCESS ? 0 : TLLIB_ERROR;
 }
 
-int conformFunc_copyFormattedStringToListModel(const TChar* format, const TChar* text, int score,
-                                               ListModel* listModel)
+int conformFunc_copyFormattedStringToListModel(const TChar* format, const TChar* text, int score, ListModel* listModel)
 {
     TChar formatted[512];
     tlTChar_snprintf(formatted, 512, format ? format : u"%s", text ? text : u"");
@@ -290,8 +289,8 @@ int conformFunc_getStringMatchScores(const TChar* list, const TChar* text, const
     return count;
 }
 
-int conformFunc_getColourTableMatchScores(const TChar* list, const uint8_t (*activeTable)[3],
-                                          const TChar* separators, int* scores)
+int conformFunc_getColourTableMatchScores(const TChar* list, const uint8_t (*activeTable)[3], const TChar* separators,
+                                          int* scores)
 {
     if (!list || !scores)
         return 0;
@@ -324,14 +323,14 @@ int conformFunc_checkCellCountIsOne(UInt32 filePos, ConformCellCount* count)
     return 0;
 }
 
-int conformFunc_selectFirstElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                               UInt32, va_list* args)
+int conformFunc_selectFirstElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                               va_list* args)
 {
     return selectElement(descriptor, filePos, model, stepOf(args));
 }
 
-int conformFunc_selectNextElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                              UInt32, va_list* args)
+int conformFunc_selectNextElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                              va_list* args)
 {
     ConformElementStep* step = stepOf(args);
     if (step && filePos <= step->afterPos)
@@ -339,14 +338,14 @@ int conformFunc_selectNextElm(MSElementDescr** descriptor, UInt32 filePos, UInt6
     return selectElement(descriptor, filePos, model, step);
 }
 
-int conformFunc_deleteFirstElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                               UInt32, va_list* args)
+int conformFunc_deleteFirstElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                               va_list* args)
 {
     return deleteElement(descriptor, filePos, model, stepOf(args));
 }
 
-int conformFunc_deleteNextElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                              UInt32, va_list* args)
+int conformFunc_deleteNextElm(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                              va_list* args)
 {
     ConformElementStep* step = stepOf(args);
     if (step && filePos <= step->afterPos)

@@ -22,8 +22,8 @@ struct ConformCellMatch
     double errorUors;
     double errorScale;
     ConformScaleSettings scale;
-    ScanStats* stats;          // may be null
-    UInt64 unmatchedId;        // out: the first component that matches nothing
+    ScanStats* stats;    // may be null
+    UInt64 unmatchedId;  // out: the first component that matches nothing
 };
 // The element modifier's step over a cell's components (the block as user
 // argument): unsupported and invisible components pass (0); a match passes
@@ -53,8 +53,7 @@ int conformFunc_copyMatchesToListModel(void* entry, void* listModel);
 // left out.
 int conformFunc_copyOneStringToListModel(const TChar* text, ListModel* listModel);
 int conformFunc_copyStringToListModel(const TChar* text, int score, ListModel* listModel);
-int conformFunc_copyFormattedStringToListModel(const TChar* format, const TChar* text, int score,
-                                               ListModel* listModel);
+int conformFunc_copyFormattedStringToListModel(const TChar* format, const TChar* text, int score, ListModel* listModel);
 int conformFunc_copyRefFileToListModel(const TChar* fileName, ListModel* listModel);
 // A message row ("<No Features Are Currently Loaded>" and the like), added
 // disabled.
@@ -73,14 +72,14 @@ int conformFunc_getStringMatchScores(const TChar* list, const TChar* text, const
 int conformFunc_stringMatchScore(const TChar* member, const TChar* text, bool caseSensitive);
 // One score per listed colour table: the average colour score of its
 // entries against the active table (conformColourTable_matchFile).
-int conformFunc_getColourTableMatchScores(const TChar* list, const uint8_t (*activeTable)[3],
-                                          const TChar* separators, int* scores);
+int conformFunc_getColourTableMatchScores(const TChar* list, const uint8_t (*activeTable)[3], const TChar* separators,
+                                          int* scores);
 
 // ---- element callbacks of the key-ins -----------------------------------------------------------
 // The counting context of conformFunc_checkCellCountIsOne.
 struct ConformCellCount
 {
-    bool oneAllowed;     // stop at a third instance (the same position twice in a row counts once)
+    bool oneAllowed;  // stop at a third instance (the same position twice in a row counts once)
     int count;
     UInt32 lastPos;
 };
@@ -90,8 +89,8 @@ int conformFunc_checkCellCountIsOne(UInt32 filePos, ConformCellCount* count);
 // The state of the select and delete callbacks.
 struct ConformElementStep
 {
-    UInt32 afterPos;     // the next-element forms: the remembered position
-    UInt32 foundPos;     // out: the element selected or deleted
+    UInt32 afterPos;  // the next-element forms: the remembered position
+    UInt32 foundPos;  // out: the element selected or deleted
 };
 // scan_processAllElements callbacks: select (selection set) or delete the
 // first supported element of the walk, or the first after afterPos, and stop

@@ -39,10 +39,10 @@
 
 namespace {
 
-uint8_t* const STAGE_FLAGS[] = {&gSettings.modelNameChecked,     &gSettings.fileNameChecked,
-                                &gSettings.colourTableChecked,   &gSettings.signatureCellChecked,
-                                &gSettings.titleBlockChecked,    &gSettings.borderSheetChecked,
-                                &gSettings.scanBorderChecked,    &gSettings.outsideBorderChecked};
+uint8_t* const STAGE_FLAGS[] = {&gSettings.modelNameChecked,   &gSettings.fileNameChecked,
+                                &gSettings.colourTableChecked, &gSettings.signatureCellChecked,
+                                &gSettings.titleBlockChecked,  &gSettings.borderSheetChecked,
+                                &gSettings.scanBorderChecked,  &gSettings.outsideBorderChecked};
 
 void setStageFlags(uint8_t value)
 {
@@ -76,7 +76,17 @@ CheckFindings& findings()
     return f;
 }
 
-enum Check { MODEL_NAME, FILE_NAME, COLOUR_TABLE, SIGNATURE_CELL, TITLE_BLOCK, BORDER_SHEET, SCAN_BORDER, OUTSIDE };
+enum Check
+{
+    MODEL_NAME,
+    FILE_NAME,
+    COLOUR_TABLE,
+    SIGNATURE_CELL,
+    TITLE_BLOCK,
+    BORDER_SHEET,
+    SCAN_BORDER,
+    OUTSIDE
+};
 
 constexpr int NAME_SIZE = 512;
 constexpr int MESSAGE_SIZE = 2048;
@@ -100,7 +110,7 @@ std::u16string format(const TChar* pattern, ...)
 
 struct ModelNames
 {
-    TChar file[NAME_SIZE] = {};   // the file's name and extension (no folder)
+    TChar file[NAME_SIZE] = {};  // the file's name and extension (no folder)
     TChar model[NAME_SIZE] = {};
 };
 
@@ -134,8 +144,10 @@ struct Convention
 Convention modelConvention()
 {
     const CONFIG_SETTINGS& config = gSettings.config;
-    return {config.heap.pConventionModelName, config.heap.pConventionModelNameDescr,
-            config.heap.pConventionModelNameHelp, true,
+    return {config.heap.pConventionModelName,
+            config.heap.pConventionModelNameDescr,
+            config.heap.pConventionModelNameHelp,
+            true,
             u"The model naming convention contains an invalid regular expression:\n'%s'\n\nThis needs to be "
             u"corrected in the current configuration file by the CAD administrator.",
             u"Invalid model name: '%s'.",
@@ -145,8 +157,10 @@ Convention modelConvention()
 Convention fileConvention()
 {
     const CONFIG_SETTINGS& config = gSettings.config;
-    return {config.heap.pConventionFileName, config.heap.pConventionFileNameDescr,
-            config.heap.pConventionFileNameHelp, false,
+    return {config.heap.pConventionFileName,
+            config.heap.pConventionFileNameDescr,
+            config.heap.pConventionFileNameHelp,
+            false,
             u"The file naming convention contains an invalid regular expression:\n'%s'\n\nThis needs to be "
             u"corrected in the current configuration file by the CAD administrator.",
             u"Invalid design file name: '%s'.",
@@ -173,8 +187,8 @@ bool nameFollows(const Convention& c, const TChar* name)
         return true;
     bool matched = false;
     const TChar* member = nullptr;
-    int status = tlStringAsList_matchWithWildcards(&matched, &member, c.list, name, wildcardLevel(), nullptr,
-                                                   u" \t", nullptr, u";", u"\"", c.caseSensitive);
+    int status = tlStringAsList_matchWithWildcards(&matched, &member, c.list, name, wildcardLevel(), nullptr, u" \t",
+                                                   nullptr, u";", u"\"", c.caseSensitive);
     if (matched)
         return true;
     if (status != TLLIB_SUCCESS) {
@@ -252,9 +266,9 @@ struct CellCheck
     const TChar* libraries;
     bool allowOne;
     bool defaultModelOnly;
-    const TChar* noneFound;     // "%s": the cell list
-    const TChar* tooMany;       // "%d": the count
-    const TChar* rowNoun;       // "Signature cell" / "Title Block cell"
+    const TChar* noneFound;  // "%s": the cell list
+    const TChar* tooMany;    // "%d": the count
+    const TChar* rowNoun;    // "Signature cell" / "Title Block cell"
     const TChar* placeText;
     const TChar* requiredNoun;  // "Signature Cells" / "Title Blocks"
 };
@@ -262,27 +276,38 @@ struct CellCheck
 CellCheck signatureCheck()
 {
     const CONFIG_SETTINGS& config = gSettings.config;
-    return {&gSettings.signatureCellChecked, config.bCheckSignatureCell != 0, config.heap.pSignatureCellCells,
-            config.lists.pSignatureCellCellLibs, config.bSignatureCellAllowOne != 0,
+    return {&gSettings.signatureCellChecked,
+            config.bCheckSignatureCell != 0,
+            config.heap.pSignatureCellCells,
+            config.lists.pSignatureCellCellLibs,
+            config.bSignatureCellAllowOne != 0,
             config.bSignatureCellDefaultModel != 0,
             u"No valid Signature cell has been found in this model.\n\nAt least one Signature cell is required for "
             u"each model from these cells:\n\n%s.\n\nPlease place a Signature cell in the model before continuing.",
             u"%d Signature cells have been found in this model, but only one is allowed.\n\nPlease delete the extra "
             u"Signature cells in the model before continuing.",
-            u"Signature cell", u"Place the signature cell in the model.", u"Signature Cells"};
+            u"Signature cell",
+            u"Place the signature cell in the model.",
+            u"Signature Cells"};
 }
 
 CellCheck titleBlockCheck()
 {
     const CONFIG_SETTINGS& config = gSettings.config;
-    return {&gSettings.titleBlockChecked, config.bCheckTitleBlock != 0, config.heap.pTitleBlockCells,
-            config.lists.pTitleBlockCellLibs, config.bTitleBlockAllowOne != 0, config.bTitleBlockDefaultModel != 0,
+    return {&gSettings.titleBlockChecked,
+            config.bCheckTitleBlock != 0,
+            config.heap.pTitleBlockCells,
+            config.lists.pTitleBlockCellLibs,
+            config.bTitleBlockAllowOne != 0,
+            config.bTitleBlockDefaultModel != 0,
             u"No valid Title Block cell has been found in this model.\n\nAt least one Title Block cell is required "
             u"for each model from these cells:\n\n%s.\n\nPlease place a Title Block cell in the model before "
             u"continuing.",
             u"%d Title Block cells have been found in this model, but only one is allowed.\n\nPlease delete the "
             u"extra Title Blocks in the model before continuing.",
-            u"Title Block cell", u"Place the title block cell in the model.", u"Title Blocks"};
+            u"Title Block cell",
+            u"Place the title block cell in the model.",
+            u"Title Blocks"};
 }
 
 // A check limited to the default model passes elsewhere.
@@ -303,8 +328,7 @@ std::u16string libraryHolding(const CellCheck& check, const std::u16string& cell
     for (const std::u16string& library : conformGlobal_listMembers(check.libraries)) {
         TChar found[1024] = {};
         if (!library.empty() &&
-            comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), cell.c_str(), found, 0, true) ==
-                TLLIB_SUCCESS)
+            comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), cell.c_str(), found, 0, true) == TLLIB_SUCCESS)
             return found[0] ? std::u16string(found) : library;
     }
     return {};
@@ -372,8 +396,8 @@ bool borderSheetAttached()
 {
     double scale = 0;
     char list[256] = {};
-    int found = toolsDrawingScale_readBorderRef(&scale, list, gSettings.config.lists.pBorderSheets,
-                                                tlDgnFile_getActiveModel());
+    int found =
+        toolsDrawingScale_readBorderRef(&scale, list, gSettings.config.lists.pBorderSheets, tlDgnFile_getActiveModel());
     if (found > 0) {
         gSettings.ScaleFromRef = scale;
         // Both are 256 bytes: nothing is cut.
@@ -450,8 +474,8 @@ bool nothingOutside(const ZOR_Clip_Array_Struct& clips)
     if (!outsideConfigured(clips))
         return true;
     int outside = 0;
-    walkGraphicElements(conform_tallyInsideElements, u"Scanning for elements outside the clipping region...",
-                        &clips, &outside, nullptr);
+    walkGraphicElements(conform_tallyInsideElements, u"Scanning for elements outside the clipping region...", &clips,
+                        &outside, nullptr);
     if (outside < 1)
         return true;
     bool one = outside == 1;
@@ -535,13 +559,12 @@ int conform_checkGlobalSettings()
     bool fenceOnly = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
     if (fenceOnly)
         tools_setActiveFenceMode(gSettings.dialog.feature.iFenceMode);
-    bool passed =
-        namesFollowConventions() && stage(gSettings.colourTableChecked, colourTablePasses) &&
-        stage(gSettings.signatureCellChecked, [&] { return cellCheckPasses(signatureCheck(), fenceOnly); }) &&
-        stage(gSettings.titleBlockChecked, [&] { return cellCheckPasses(titleBlockCheck(), fenceOnly); }) &&
-        stage(gSettings.borderSheetChecked, borderSheetPasses) &&
-        stage(gSettings.scanBorderChecked, [&] { return scanBorderPasses(clips); }) &&
-        stage(gSettings.outsideBorderChecked, [&] { return nothingOutside(clips); });
+    bool passed = namesFollowConventions() && stage(gSettings.colourTableChecked, colourTablePasses) &&
+                  stage(gSettings.signatureCellChecked, [&] { return cellCheckPasses(signatureCheck(), fenceOnly); }) &&
+                  stage(gSettings.titleBlockChecked, [&] { return cellCheckPasses(titleBlockCheck(), fenceOnly); }) &&
+                  stage(gSettings.borderSheetChecked, borderSheetPasses) &&
+                  stage(gSettings.scanBorderChecked, [&] { return scanBorderPasses(clips); }) &&
+                  stage(gSettings.outsideBorderChecked, [&] { return nothingOutside(clips); });
     clipBorder_freeClipArray(&clips);
     if (passed)
         return TLLIB_SUCCESS;
@@ -559,8 +582,8 @@ bool conform_setFirstClearStageFlag()
     return true;
 }
 
-int conform_tallyInsideElements(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                                UInt32, va_list* args)
+int conform_tallyInsideElements(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                                va_list* args)
 {
     const ZOR_Clip_Array_Struct* clips = va_arg(*args, const ZOR_Clip_Array_Struct*);
     int* outside = va_arg(*args, int*);
@@ -573,8 +596,8 @@ int conform_tallyInsideElements(MSElementDescr** descriptor, UInt32 filePos, UIn
     return 0;
 }
 
-int conform_selectOutsideElements(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                                  UInt32, va_list* args)
+int conform_selectOutsideElements(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                                  va_list* args)
 {
     const ZOR_Clip_Array_Struct* clips = va_arg(*args, const ZOR_Clip_Array_Struct*);
     int* selected = va_arg(*args, int*);
@@ -584,8 +607,8 @@ int conform_selectOutsideElements(MSElementDescr** descriptor, UInt32 filePos, U
     return 0;
 }
 
-int conform_deleteOutsideElements(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool,
-                                  UInt32, va_list* args)
+int conform_deleteOutsideElements(MSElementDescr** descriptor, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32,
+                                  va_list* args)
 {
     const ZOR_Clip_Array_Struct* clips = va_arg(*args, const ZOR_Clip_Array_Struct*);
     int* deleted = va_arg(*args, int*);
@@ -608,7 +631,7 @@ struct CellRow
 {
     const TChar* format;  // "%s": the row noun
     bool remove;
-    int ordinal;          // 0 first, 1 second
+    int ordinal;  // 0 first, 1 second
 };
 constexpr CellRow CELL_ROWS[] = {{u"Select 1st %s", false, 0},
                                  {u"Select 2nd %s", false, 1},
@@ -701,23 +724,12 @@ void conformGlobal_addFixRows(ListModel* listModel)
         if (named)
             addConventionRows(fileConvention(), names.file, listModel);
         break;
-    case COLOUR_TABLE:
-        addColourTableRows(listModel);
-        break;
-    case SIGNATURE_CELL:
-        addCellRows(signatureCheck(), listModel);
-        break;
-    case TITLE_BLOCK:
-        addCellRows(titleBlockCheck(), listModel);
-        break;
-    case BORDER_SHEET:
-        addBorderSheetRows(listModel);
-        break;
-    case OUTSIDE:
-        addOutsideRows(listModel);
-        break;
-    default:
-        break;
+    case COLOUR_TABLE: addColourTableRows(listModel); break;
+    case SIGNATURE_CELL: addCellRows(signatureCheck(), listModel); break;
+    case TITLE_BLOCK: addCellRows(titleBlockCheck(), listModel); break;
+    case BORDER_SHEET: addBorderSheetRows(listModel); break;
+    case OUTSIDE: addOutsideRows(listModel); break;
+    default: break;
     }
 }
 
@@ -742,10 +754,7 @@ FixResult failed(const std::u16string& text)
 FixResult done(const std::u16string& text, bool counted) { return {true, counted, text}; }
 
 // A name that would add a key-in of its own is never pasted into one.
-bool sendableInKeyin(const std::u16string& name)
-{
-    return name.find_first_of(u";\r\n") == std::u16string::npos;
-}
+bool sendableInKeyin(const std::u16string& name) { return name.find_first_of(u";\r\n") == std::u16string::npos; }
 
 FixResult refusedInKeyin(const std::u16string& name)
 {
@@ -794,13 +803,13 @@ std::u16string newName(const Convention& c, const std::u16string& row, const TCh
 
 FixResult renameModel(const std::u16string& row, const ModelNames& names)
 {
-    std::u16string name = newName(modelConvention(), row, names.model, u"Enter the new Model Name",
-                                  u"Model Naming Convention");
+    std::u16string name =
+        newName(modelConvention(), row, names.model, u"Enter the new Model Name", u"Model Naming Convention");
     if (name.empty())
         return {};
     if (!mdlModelRef_isValidModelName(name.c_str()))
-        return failed(format(u"ERROR: Could not rename the model to:\n '%s'.\n\nThis is not a valid model name.",
-                             name.c_str()));
+        return failed(
+            format(u"ERROR: Could not rename the model to:\n '%s'.\n\nThis is not a valid model name.", name.c_str()));
     if (mdlModelRef_setModelName(tlDgnFile_getActiveModel(), name.c_str()) != SUCCESS)
         return failed(format(u"ERROR: Could not rename the model to:\n '%s'.\n\nCommand aborted.", name.c_str()));
     gSettings.modelNameChecked = 1;
@@ -815,8 +824,8 @@ bool plainFileName(const std::u16string& name)
 
 FixResult renameFile(const std::u16string& row, const ModelNames& names)
 {
-    std::u16string name = newName(fileConvention(), row, names.file, u"Enter the new Design File Name",
-                                  u"File Naming Convention");
+    std::u16string name =
+        newName(fileConvention(), row, names.file, u"Enter the new Design File Name", u"File Naming Convention");
     if (name.empty())
         return {};
     TChar path[NAME_SIZE] = {}, model[NAME_SIZE] = {};
@@ -824,10 +833,9 @@ FixResult renameFile(const std::u16string& row, const ModelNames& names)
     std::u16string folder = path;
     size_t slash = folder.find_last_of(u"/\\");
     folder = slash == std::u16string::npos ? std::u16string() : folder.substr(0, slash + 1);
-    if (!plainFileName(name) || tlDgnFile_saveAs((folder + name).c_str(), tlDgnFile_getActiveModel(), 0) !=
-                                    TLLIB_SUCCESS)
-        return failed(format(u"ERROR: Could not create design file named:\n '%s'.\n\nCommand aborted.",
-                             name.c_str()));
+    if (!plainFileName(name) ||
+        tlDgnFile_saveAs((folder + name).c_str(), tlDgnFile_getActiveModel(), 0) != TLLIB_SUCCESS)
+        return failed(format(u"ERROR: Could not create design file named:\n '%s'.\n\nCommand aborted.", name.c_str()));
     gSettings.fileNameChecked = 1;
     return done(format(u"Active design file name successfully changed to '%s'.", name.c_str()), true);
 }
@@ -944,22 +952,14 @@ FixResult applyPendingFix(const std::u16string& row)
     ModelNames names;
     bool named = readNames(&names);
     switch (pendingCheck()) {
-    case MODEL_NAME:
-        return named ? renameModel(row, names) : FixResult{};
-    case FILE_NAME:
-        return named ? renameFile(row, names) : FixResult{};
-    case COLOUR_TABLE:
-        return attachColourTable(row);
-    case SIGNATURE_CELL:
-        return cellFix(signatureCheck(), row);
-    case TITLE_BLOCK:
-        return cellFix(titleBlockCheck(), row);
-    case BORDER_SHEET:
-        return borderSheetFix(row);
-    case OUTSIDE:
-        return outsideFix(row);
-    default:
-        return {};
+    case MODEL_NAME: return named ? renameModel(row, names) : FixResult{};
+    case FILE_NAME: return named ? renameFile(row, names) : FixResult{};
+    case COLOUR_TABLE: return attachColourTable(row);
+    case SIGNATURE_CELL: return cellFix(signatureCheck(), row);
+    case TITLE_BLOCK: return cellFix(titleBlockCheck(), row);
+    case BORDER_SHEET: return borderSheetFix(row);
+    case OUTSIDE: return outsideFix(row);
+    default: return {};
     }
 }
 

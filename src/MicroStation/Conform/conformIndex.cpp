@@ -90,7 +90,7 @@ void collect(TLLIB_SYMBOLOGYFEATURE* feature, std::vector<TLLIB_SYMBOLOGYFEATURE
 
 struct PassState
 {
-    int depth = 0;  // passes in progress
+    int depth = 0;                                                                      // passes in progress
     std::vector<std::pair<const TLLIB_SYMBOLOGYFEATURE*, ConformIndexPtr>> indexes[2];  // by range switch
 };
 
@@ -111,11 +111,10 @@ ConformIndexPtr conformIndex_create(const TLLIB_SYMBOLOGYFEATURE* root, bool use
     return index;
 }
 
-TLLIB_SYMBOLOGYFEATURE* conformIndex_findMatchingFeature(const ConformIndex* index,
-                                                         const ELEMENT_SYMBOLOGY* symbology, bool applyScale,
-                                                         double scale, double tolerance, double errorScale,
-                                                         bool useMultiScale, const TChar* multiScaleList,
-                                                         DgnModelRef* model)
+TLLIB_SYMBOLOGYFEATURE* conformIndex_findMatchingFeature(const ConformIndex* index, const ELEMENT_SYMBOLOGY* symbology,
+                                                         bool applyScale, double scale, double tolerance,
+                                                         double errorScale, bool useMultiScale,
+                                                         const TChar* multiScaleList, DgnModelRef* model)
 {
     if (!index || !symbology)
         return nullptr;

@@ -63,11 +63,10 @@ ConformIndexPtr conformIndex_create(const TLLIB_SYMBOLOGYFEATURE* root, bool use
 // the answer of tlSymb_findMatchingFeatureExt over the indexed tree with
 // the index's range switch and these arguments. Null when none matches or
 // without a symbology.
-TLLIB_SYMBOLOGYFEATURE* conformIndex_findMatchingFeature(const ConformIndex* index,
-                                                         const ELEMENT_SYMBOLOGY* symbology, bool applyScale,
-                                                         double scale, double tolerance, double errorScale,
-                                                         bool useMultiScale, const TChar* multiScaleList,
-                                                         DgnModelRef* model);
+TLLIB_SYMBOLOGYFEATURE* conformIndex_findMatchingFeature(const ConformIndex* index, const ELEMENT_SYMBOLOGY* symbology,
+                                                         bool applyScale, double scale, double tolerance,
+                                                         double errorScale, bool useMultiScale,
+                                                         const TChar* multiScaleList, DgnModelRef* model);
 
 // The first feature of the tree, in its order, that matches the symbology
 // (tlSymb_findMatchingFeatureExt with these arguments): through the index

@@ -8,13 +8,13 @@
 #include "conformDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
-#include "mdlState.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlState.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlSymb.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 
 #include "tools.h"
@@ -38,7 +38,8 @@ int conformMatch_selectFeatureOfElement(TLLIB_SYMBOLOGYFEATURE* featureRoot, TLL
             gSettings.ActiveScale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
             gSettings.MultiScale != 0, multiScales.c_str(), model);
         if (!match)
-            tlDialog_openMessageBox(MSGBOX_INFO, u"This element does not match any entries in the loaded Feature Tables.",
+            tlDialog_openMessageBox(MSGBOX_INFO,
+                                    u"This element does not match any entries in the loaded Feature Tables.",
                                     MSGBOX_ICON_Information);
         else
             status = conformDialog_selectChosenFeature(candidates, match, &symbology, &gSettings.errorSymbology,
@@ -50,8 +51,8 @@ int conformMatch_selectFeatureOfElement(TLLIB_SYMBOLOGYFEATURE* featureRoot, TLL
 
 int conformMatch_acceptCallback(UInt32 filePos, DgnModelRef* model)
 {
-    int status = conformMatch_selectFeatureOfElement(gSettings.featureTableRoot, gSettings.matchCandidates, filePos,
-                                                     model);
+    int status =
+        conformMatch_selectFeatureOfElement(gSettings.featureTableRoot, gSettings.matchCandidates, filePos, model);
     // The pick may be repeated until the user ends the command.
     mdlState_restartCurrentCommand();
     return status;

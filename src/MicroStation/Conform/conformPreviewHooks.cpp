@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int LABEL_TEXT_SIZE = 1;         // master units of the label's text
+constexpr int LABEL_TEXT_SIZE = 1;  // master units of the label's text
 constexpr int TEXT_BUFFER = 2048;
 constexpr size_t BALLOON_PATH_LIMIT = 250;
 constexpr int DESCRIPTION_COLUMNS = 70;
@@ -322,9 +322,9 @@ void choosePreviewCell()
     std::u16string library = tlConv_fromNarrow(c.symbology.cellLibrary);
     bool trueScale = chosen.iTrueScale != 0, scaleLock = c.scaleLock != 0;
     DPoint3d scale{c.symbology.cellScale[0], c.symbology.cellScale[1], c.symbology.cellScale[2]};
-    if (dialog_getCellFromSelector(name, description, !c.cellNameToggle, !c.cellLibraryToggle, library.c_str(),
-                                   nullptr, &trueScale, &scaleLock, 2, &scale, false, false, false, u"", u"", u"", 0,
-                                   0, nullptr, errorModel()) == TLLIB_SUCCESS) {
+    if (dialog_getCellFromSelector(name, description, !c.cellNameToggle, !c.cellLibraryToggle, library.c_str(), nullptr,
+                                   &trueScale, &scaleLock, 2, &scale, false, false, false, u"", u"", u"", 0, 0, nullptr,
+                                   errorModel()) == TLLIB_SUCCESS) {
         tlConv_toNarrowN(chosen.cCellNameA, sizeof chosen.cCellNameA, name);
         TChar path[TLCELL_PATH_SIZE] = {};
         if (tlCell_getActiveLibrary(path) == TLLIB_SUCCESS)
@@ -437,8 +437,8 @@ void conformPreviewHooks_dialog(DialogMessage* message)
             message->msgUnderstood = true;
         break;
     case DIALOG_MESSAGE_WINDOWMOVING: {
-        auto [width, height] = atLeastMinimum(dialog, message->u.windowMoving.newWidth,
-                                              message->u.windowMoving.newHeight);
+        auto [width, height] =
+            atLeastMinimum(dialog, message->u.windowMoving.newWidth, message->u.windowMoving.newHeight);
         message->u.windowMoving.newWidth = width;
         message->u.windowMoving.newHeight = height;
         message->u.windowMoving.handled = true;
@@ -446,8 +446,8 @@ void conformPreviewHooks_dialog(DialogMessage* message)
     }
     case DIALOG_MESSAGE_RESIZE: {
         const BSIRect& content = message->u.resize.newContent;
-        auto [width, height] = atLeastMinimum(dialog, content.corner.x - content.origin.x,
-                                              content.corner.y - content.origin.y);
+        auto [width, height] =
+            atLeastMinimum(dialog, content.corner.x - content.origin.x, content.corner.y - content.origin.y);
         if (width != content.corner.x - content.origin.x || height != content.corner.y - content.origin.y)
             sizeWindow(dialog, width, height);
         conformPreviewHooks_layout(dialog, width, height);
@@ -470,8 +470,8 @@ void conformPreviewHooks_preview(DialogItemMessage* message)
         setBalloon(message);
         break;
     case DITEM_MESSAGE_BUTTON:
-        if (itemIdOf(message) == CONFORMDIALOG_REPLACEMENT_PICTURE &&
-            message->u.button.buttonTrans == BUTTONTRANS_UP && elementErrorShown())
+        if (itemIdOf(message) == CONFORMDIALOG_REPLACEMENT_PICTURE && message->u.button.buttonTrans == BUTTONTRANS_UP &&
+            elementErrorShown())
             choosePreviewCell();
         break;
     default: message->msgUnderstood = false; break;

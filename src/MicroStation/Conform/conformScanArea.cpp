@@ -155,7 +155,7 @@ void describeScanBorders(MSDialog* dialog)
 void showPeriodItems(MSDialog* dialog)
 {
     const SCAN_PERIOD_SETTINGS& period = settings().period;
-    PeriodView view{period.bAllow != 0,   period.bActiveDate1 != 0, period.bActiveDate2 != 0,
+    PeriodView view{period.bAllow != 0,    period.bActiveDate1 != 0, period.bActiveDate2 != 0,
                     period.iOperator == 0, period.iMode1 == 0,       period.iMode2 == 0};
     for (const PeriodItem& item : PERIOD_ITEMS) {
         tlDialog_itemVisible(dialog, item.id, item.type, item.visible(view));
@@ -269,8 +269,7 @@ int cmd_trelvamond_conform_levels(const TChar*)
     const char* seed = settings().cLevelDescrA;
     std::u16string wideSeed = tlConv_fromNarrow(seed);
     WString chosen;
-    if (mdlLevelChooser_pickLevels(&chosen, wideSeed.c_str(), tlDgnFile_getActiveModel(), u"Conform Levels") !=
-        SUCCESS)
+    if (mdlLevelChooser_pickLevels(&chosen, wideSeed.c_str(), tlDgnFile_getActiveModel(), u"Conform Levels") != SUCCESS)
         return 0;
     conformScanArea_setLevels(chosen.c_str());
     conform_initialise(gSettings.cLoadedTablesP);

@@ -31,14 +31,14 @@ struct ConformFindOptions
 // that fills them and are released at its end.
 struct ConformGetNextErrorS
 {
-    UInt64 foundElementId;              // where the pass stopped; 0 while none
-    MSElementDescr* headerDescriptor;   // the outermost complex element being walked
-    ClipVector* fenceClip;              // one reference, or null
-    ClipVector* referenceClip;          // one reference, or null (find)
-    ZOR_Clip_Array_Struct borderClips;  // the scan-border shapes
+    UInt64 foundElementId;                // where the pass stopped; 0 while none
+    MSElementDescr* headerDescriptor;     // the outermost complex element being walked
+    ClipVector* fenceClip;                // one reference, or null
+    ClipVector* referenceClip;            // one reference, or null (find)
+    ZOR_Clip_Array_Struct borderClips;    // the scan-border shapes
     TLLIB_SYMBOLOGYFEATURE* featureRoot;  // the loaded tree (conform) or the feature sought (find)
-    ELEMENT_SYMBOLOGY* symbology;       // where each element's symbology is read
-    bool buildCandidates;               // build and score the candidate list at a stop
+    ELEMENT_SYMBOLOGY* symbology;         // where each element's symbology is read
+    bool buildCandidates;                 // build and score the candidate list at a stop
     bool selectionOnly;
     bool invertSelection;
     double periodStart1, periodEnd1, periodStart2, periodEnd2;
@@ -47,35 +47,35 @@ struct ConformGetNextErrorS
     UInt32 graphicEnd;
     int32_t elementsVisited;
     int32_t modelElementCount;
-    int32_t lastPercent;                // the last progress shown
-    UInt64* componentMap;               // element id to component offset of the header being walked
+    int32_t lastPercent;   // the last progress shown
+    UInt64* componentMap;  // element id to component offset of the header being walked
     int32_t componentMapCount;
 
     // ---- find ----
-    UInt32 foundComponentOffset;        // offset of the found component (0: the element itself)
-    UInt32 foundHeaderFilePos;          // file position of the found element's outermost element
-    DgnModelRef* model;                 // the model of the read symbology
+    UInt32 foundComponentOffset;  // offset of the found component (0: the element itself)
+    UInt32 foundHeaderFilePos;    // file position of the found element's outermost element
+    DgnModelRef* model;           // the model of the read symbology
     ConformFindOptions options;
-    double tolerance;                   // global size tolerance in UORs
+    double tolerance;  // global size tolerance in UORs
     double errorScale;
-    bool findAgain;                     // test the element found last again
+    bool findAgain;  // test the element found last again
     bool wholeElementsOnly;
-    bool useCompletionBar;              // progress in the completion bar, not the conform dialog
-    bool byCellName;                    // pass over cells whose name does not match the feature's
-    UInt32 startPos;                    // where the pass started (what was found last lies there)
+    bool useCompletionBar;  // progress in the completion bar, not the conform dialog
+    bool byCellName;        // pass over cells whose name does not match the feature's
+    UInt32 startPos;        // where the pass started (what was found last lies there)
     UInt32 endPos;
-    UInt64 lastFoundId;                 // skip what was found last
+    UInt64 lastFoundId;  // skip what was found last
     UInt32 lastFoundOffset;
-    int32_t comparisons;                // elements compared with the feature
-    FILE* log;                          // "Conform Find Callback.log" (level 2), opened on first use
+    int32_t comparisons;  // elements compared with the feature
+    FILE* log;            // "Conform Find Callback.log" (level 2), opened on first use
 };
 
 // One candidate of the flat list: a copy of a feature, independent of the
 // tree, with its score against the current error.
 struct FlatFeatureEntry
 {
-    TLLIB_SYMBOLOGYDIALOG settings;     // the feature's settings body, copied whole
-    uint32_t flags;                     // FEATURE_FLAG_*
+    TLLIB_SYMBOLOGYDIALOG settings;  // the feature's settings body, copied whole
+    uint32_t flags;                  // FEATURE_FLAG_*
     MATCH_SCORE score;
     int32_t id;
     const TLLIB_SYMBOLOGYDIALOG* parent;  // the parent's body (the group name); null for a root

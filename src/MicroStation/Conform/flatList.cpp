@@ -3,8 +3,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "comSymb.h"
@@ -16,8 +16,8 @@
 #include "mainSettings.h"
 #include "mdlPattern.h"
 #include "tlConv.h"
-#include "tlMath.h"
 #include "tlDgnFile.h"
+#include "tlMath.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlSymb.h"
@@ -85,7 +85,8 @@ double effectiveScale() { return gSettings.UseScale ? gSettings.ActiveScale : 1.
 
 bool sizeClose(double expected, double actual)
 {
-    double tolerance = comSymb_getGlobalErrorUors() / std::max(1.0, tlDgnFile_getUorsByModelRef(tlDgnFile_getActiveModel()));
+    double tolerance =
+        comSymb_getGlobalErrorUors() / std::max(1.0, tlDgnFile_getUorsByModelRef(tlDgnFile_getActiveModel()));
     return std::fabs(expected - actual) <= std::max(tolerance, 1e-9);
 }
 
@@ -181,10 +182,9 @@ void scoreCell(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
     // switch (its "Non-proportional scale" test).
     if (s.specialFlag16 && s.cellScaleXToggle && s.cellScaleYToggle) {
         DgnModelRef* model = tlDgnFile_getActiveModel();
-        tally.add(comSymb_matchTwoDoublesInRangeWithMultiScale(e.cellScale[0], e.cellScale[1], nullptr, 1.0, nullptr,
-                                                               comSymb_getGlobalErrorUors(),
-                                                               comSymb_getErrorScale(model), nullptr, false, nullptr,
-                                                               model));
+        tally.add(comSymb_matchTwoDoublesInRangeWithMultiScale(
+            e.cellScale[0], e.cellScale[1], nullptr, 1.0, nullptr, comSymb_getGlobalErrorUors(),
+            comSymb_getErrorScale(model), nullptr, false, nullptr, model));
     }
     if (maskEntry(s, MASK_GRAPHIC_CELL))
         tally.add(s.symbology.isGraphicCell == e.isGraphicCell);
@@ -199,7 +199,8 @@ bool textPatternMatches(const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY&
     size_t start = 0;
     for (;;) {
         size_t end = patterns.find(u'`', start);
-        std::u16string pattern = patterns.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        std::u16string pattern =
+            patterns.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
         bool matched = false;
         tlStringMatch_withWildcards(&matched, pattern.c_str(), text.c_str(),
                                     static_cast<TLSTRING_WILDCARD_Level>(s.textStringRegex), caseSensitive);
@@ -286,10 +287,9 @@ std::u16string multiScaleList()
 bool withinTolerance(double element, double feature, double scale, bool distances)
 {
     std::u16string scales = scale != 1.0 ? multiScaleList() : std::u16string();
-    return comSymb_matchTwoDoublesInRangeWithMultiScale(element, feature, nullptr, scale,
-                                                        scales.empty() ? nullptr : scales.c_str(),
-                                                        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(activeModel()),
-                                                        nullptr, distances, nullptr, activeModel());
+    return comSymb_matchTwoDoublesInRangeWithMultiScale(
+        element, feature, nullptr, scale, scales.empty() ? nullptr : scales.c_str(), comSymb_getGlobalErrorUors(),
+        comSymb_getErrorScale(activeModel()), nullptr, distances, nullptr, activeModel());
 }
 
 // The scale of a custom line style, the design file and model, the
@@ -298,12 +298,12 @@ void scoreProperties(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT
 {
     const ELEMENT_SYMBOLOGY& f = s.symbology;
     if (s.lineStyleToggle && s.lineStyleScaleToggle && tlSymb_isCustomLineStyle(e.lineStyle))
-        tally.add(withinTolerance(e.lineStyleScale, f.lineStyleScale,
-                                  f.lineStyleScaleByScale ? effectiveScale() : 1.0, false));
+        tally.add(withinTolerance(e.lineStyleScale, f.lineStyleScale, f.lineStyleScaleByScale ? effectiveScale() : 1.0,
+                                  false));
     if (s.modelNameToggle) {
         std::u16string models = tlConv_fromNarrow(f.modelName), model = tlConv_fromNarrow(e.modelName);
-        tally.add(comSymb_matchStringInRangeString(models.c_str(), model.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED, false,
-                                                   nullptr));
+        tally.add(comSymb_matchStringInRangeString(models.c_str(), model.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
+                                                   false, nullptr));
     }
     if (s.userDataToggle)
         tally.add(f.userDataSignature == e.userDataSignature);
@@ -330,8 +330,8 @@ bool lookUpLibraryCell(const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBOLOGY& 
 {
     std::u16string libraries = tlConv_fromNarrow(s.symbology.cellLibrary);
     std::u16string name = tlConv_fromNarrow(s.cellNameToggle ? s.symbology.cellName : e.cellName);
-    COMSYMBMATCH_CELL_INFO info{nullptr,          &cell.namedLibraryUsed, &cell.found,     &cell.geometry,
-                                &cell.levels,     &cell.lastModified,     &cell.dataFields, &cell.components};
+    COMSYMBMATCH_CELL_INFO info{nullptr,      &cell.namedLibraryUsed, &cell.found,      &cell.geometry,
+                                &cell.levels, &cell.lastModified,     &cell.dataFields, &cell.components};
     return comSymbMatch_findCellInLibraryCached(libraries.c_str(), name.c_str(),
                                                 static_cast<TLSTRING_WILDCARD_Level>(s.cellNameRegex), &info,
                                                 s.dataFieldCountToggle != 0, false, true, true) == TLLIB_SUCCESS;
@@ -472,7 +472,7 @@ void scoreDimTerminators(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELE
         const DIM_TERMINATOR_SYMBOL& feature;
         const DIM_TERMINATOR_SYMBOL& element;
     } terminators[] = {
-        {s.arrowSymbolToggle, f.dimArrow, e.dimArrow},   {s.originSymbolToggle, f.dimOrigin, e.dimOrigin},
+        {s.arrowSymbolToggle, f.dimArrow, e.dimArrow},    {s.originSymbolToggle, f.dimOrigin, e.dimOrigin},
         {s.strokeSymbolToggle, f.dimStroke, e.dimStroke}, {s.dotSymbolToggle, f.dimDot, e.dimDot},
         {s.noteSymbolToggle, f.dimNote, e.dimNote},
     };

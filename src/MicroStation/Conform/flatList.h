@@ -39,7 +39,7 @@ int flatListFunc_matchId(void* entry, void* userData);
 // The count context of flatListFunc_countMatches.
 struct FlatListCount
 {
-    uint32_t flagMask;   // 0: any entry
+    uint32_t flagMask;  // 0: any entry
     int featureType;
     int count;
 };

@@ -40,10 +40,9 @@
 #include "tlText.h"
 #include "toolsDrawingScale.h"
 
-namespace
-{
-constexpr int KEYIN_COPY_SIZE = 8192;        // characters of the key-in text the sender works on
-constexpr int PENDING_TEXT_SIZE = 1023;      // characters of the colour addition to the pending text
+namespace {
+constexpr int KEYIN_COPY_SIZE = 8192;    // characters of the key-in text the sender works on
+constexpr int PENDING_TEXT_SIZE = 1023;  // characters of the colour addition to the pending text
 constexpr int ANNOTATION_LOCK = 520;
 constexpr int ANNOTATION_MODEL_FLAG = 38;
 constexpr int CONFORM_TO_COMMAND_NAME = 3;
@@ -64,10 +63,7 @@ bool startsWith(const Text& piece, const TChar* prefix)
     return tlStringMatch_cmpPrefixNoCase(piece.c_str(), prefix) == 0;
 }
 
-Text after(const Text& piece, const TChar* prefix)
-{
-    return piece.substr(std::char_traits<TChar>::length(prefix));
-}
+Text after(const Text& piece, const TChar* prefix) { return piece.substr(std::char_traits<TChar>::length(prefix)); }
 
 Text format(const TChar* formatText, double value)
 {
@@ -91,13 +87,13 @@ void sendKeyin(const Text& keyin, int literal = 0, int source = DRAFT_KEYIN_SOUR
 // What the sender keeps while it goes through the pieces of one key-in text.
 struct Sender
 {
-    const TLLIB_SYMBOLOGYFEATURE* feature = nullptr;   // the feature whose rules apply (may be null)
+    const TLLIB_SYMBOLOGYFEATURE* feature = nullptr;  // the feature whose rules apply (may be null)
     int lineSpaceType = 0;                            // the remembered line-spacing type
     bool drawingScaleOn = false;
     double drawingScale = 1.0;
     bool annotationOn = false;
     double annotationScale = 1.0;
-    Text pending;                                     // the text sent after the loop
+    Text pending;  // the text sent after the loop
     bool pendingStarted = false;
 };
 
@@ -117,39 +113,34 @@ bool rewriteForDrawingScale(Sender& s, const Text& piece)
 {
     static const TChar* const CELL_SCALES[] = {u"as=", u"xs=", u"ys=", u"zs=", u"ps=", u"ts="};
     for (const TChar* prefix : CELL_SCALES)
-        if (startsWith(piece, prefix))
-        {
+        if (startsWith(piece, prefix)) {
             double value = firstScaleValue(after(piece, prefix));
-            if (s.feature && comSymb_draftScaleCellByDrawingScale(
-                                 &s.feature->settings.symbology, draftSettings().chooseCell.iApplyDrawingScale != 0))
+            if (s.feature && comSymb_draftScaleCellByDrawingScale(&s.feature->settings.symbology,
+                                                                  draftSettings().chooseCell.iApplyDrawingScale != 0))
                 value *= s.drawingScale;
             sendKeyin(piece.substr(0, 3) + format(u"%lf", value));
             return true;
         }
     static const TChar* const TEXT_SIZES[][2] = {{u"tw=", u"tw=%f"}, {u"th=", u"th=%f"}, {u"tx=", u"tx=%f"}};
     for (const auto& size : TEXT_SIZES)
-        if (startsWith(piece, size[0]))
-        {
+        if (startsWith(piece, size[0])) {
             sendKeyin(format(size[1], tlTChar_atof(after(piece, size[0]).c_str()) * s.drawingScale));
             return true;
         }
-    if (startsWith(piece, u"lspace "))
-    {
+    if (startsWith(piece, u"lspace ")) {
         s.lineSpaceType = comSymbName_getLineSpaceTypeFromName(after(piece, u"lspace ").c_str());
         sendKeyin(piece);
         return true;
     }
     for (const TChar* prefix : {u"ls=", u"active line space "})
-        if (startsWith(piece, prefix))
-        {
+        if (startsWith(piece, prefix)) {
             double value = tlTChar_atof(after(piece, prefix).c_str());
             if (s.lineSpaceType != LINE_SPACING_AT_LEAST)
                 value *= s.drawingScale;
             sendKeyin(format(u"ls=%f", value));
             return true;
         }
-    if (startsWith(piece, u"linestyle scale "))
-    {
+    if (startsWith(piece, u"linestyle scale ")) {
         double value = tlTChar_atof(after(piece, u"linestyle scale ").c_str());
         if (s.feature && s.feature->settings.symbology.lineStyleScaleByScale)
             value *= s.drawingScale;
@@ -164,8 +155,7 @@ bool rewriteForDrawingScale(Sender& s, const Text& piece)
 void announceColour(const Text& piece)
 {
     for (const TChar* prefix : {u"co=", u"active color "})
-        if (startsWith(piece, prefix))
-        {
+        if (startsWith(piece, prefix)) {
             UInt32 colour = 0;
             uint8_t rgb[4] = {};
             if (tlSymb_getColourFromString(&colour, rgb, after(piece, prefix).c_str()) != TLLIB_SUCCESS)
@@ -182,12 +172,10 @@ void announceColour(const Text& piece)
 // the note feature's text settings.
 bool sendDimensionText(const Sender& s, const Text& piece)
 {
-    static const TChar* const SIZES[][3] = {
-        {u"dimension text height ", u"dimension text height %lf", u"th=%f"},
-        {u"dimension text width ", u"dimension text width %lf", u"tw=%f"}};
+    static const TChar* const SIZES[][3] = {{u"dimension text height ", u"dimension text height %lf", u"th=%f"},
+                                            {u"dimension text width ", u"dimension text width %lf", u"tw=%f"}};
     for (const auto& size : SIZES)
-        if (startsWith(piece, size[0]))
-        {
+        if (startsWith(piece, size[0])) {
             double value = tlTChar_atof(after(piece, size[0]).c_str());
             if (s.annotationOn && s.annotationScale > 1.0)
                 sendKeyin(format(size[1], value / s.annotationScale));
@@ -200,8 +188,7 @@ bool sendDimensionText(const Sender& s, const Text& piece)
     static const TChar* const NOTE_TEXTS[][2] = {{u"dimension text color ", u"textstyle color %s"},
                                                  {u"dimension text weight ", u"wt=%s"}};
     for (const auto& text : NOTE_TEXTS)
-        if (startsWith(piece, text[0]))
-        {
+        if (startsWith(piece, text[0])) {
             sendKeyin(piece);
             Text value = after(piece, text[0]);
             if (isNoteFeature(s) && !value.empty())
@@ -232,8 +219,7 @@ void startPendingText(Sender& s, const Text& piece)
 {
     s.pendingStarted = true;
     int command = s.feature->settings.textPlaceTool;
-    if (command == 0 || command == 4 || command == 7)
-    {
+    if (command == 0 || command == 4 || command == 7) {
         s.pending += piece;
         return;
     }
@@ -254,8 +240,8 @@ void addTextStyleColour(Sender& s)
     if (!body.colourToggle || comSymb_allowColourOverride(&body) || !gSettings.config.bTextForceColourOverrideMatch)
         return;
     TChar colour[256] = {};
-    tlSymb_getColourAsStringExt(colour, body.symbology.colour, body.symbology.colourRgb, false,
-                                mdlModelRef_getActive(), levelId);
+    tlSymb_getColourAsStringExt(colour, body.symbology.colour, body.symbology.colourRgb, false, mdlModelRef_getActive(),
+                                levelId);
     s.pending += formatText(u"textstyle color %s", colour);
     s.pending = tlConv_cutAt(s.pending, PENDING_TEXT_SIZE);
     s.pendingStarted = true;
@@ -267,14 +253,11 @@ void setMirror(const Text& piece, bool aboutX)
     double value = tlTChar_atof(after(piece, aboutX ? u"aax=" : u"aay=").c_str());
     UInt32& word = tcb->textFlags;
     UInt32 axis = word & TCB_TEXT_MirrorAxisMask;
-    if (tlMath_compareDoubles(value, 0.0, 0.25))
-    {
+    if (tlMath_compareDoubles(value, 0.0, 0.25)) {
         bool axisMatches = aboutX ? (axis == TCB_TEXT_MirrorAxisX || axis == TCB_TEXT_MirrorAxisY) : axis == 0;
         if ((word & TCB_TEXT_Mirror) && axisMatches)
             word &= ~TCB_TEXT_Mirror;
-    }
-    else if (tlMath_compareDoubles(value, 180.0, 0.25))
-    {
+    } else if (tlMath_compareDoubles(value, 180.0, 0.25)) {
         word |= TCB_TEXT_Mirror;
         if (aboutX)
             word |= TCB_TEXT_MirrorAxisX;
@@ -285,13 +268,11 @@ void setMirror(const Text& piece, bool aboutX)
 // Stage 4: the special pieces, first match only. True when consumed.
 bool handleSpecial(Sender& s, const Text& piece)
 {
-    if (piece.size() > 1 && piece[1] == u',')
-    {
+    if (piece.size() > 1 && piece[1] == u',') {
         sendKeyin(piece);
         return true;
     }
-    if (startsWith(piece, u"string="))
-    {
+    if (startsWith(piece, u"string=")) {
         if (!s.feature)
             return false;
         startPendingText(s, piece);
@@ -301,29 +282,24 @@ bool handleSpecial(Sender& s, const Text& piece)
         return sendQuotedStyle(piece, u"dimstyle active ");
     if (startsWith(piece, u"textstyle active "))
         return sendQuotedStyle(piece, u"textstyle active ");
-    if (startsWith(piece, u"place dialogtext") || startsWith(piece, u"wordprocessor `"))
-    {
+    if (startsWith(piece, u"place dialogtext") || startsWith(piece, u"wordprocessor `")) {
         if (s.feature)
             addTextStyleColour(s);
         return false;
     }
-    if (startsWith(piece, u"place text"))
-    {
+    if (startsWith(piece, u"place text")) {
         sendKeyin(piece, 1, DRAFT_LITERAL_KEYIN_SOURCE);
         return false;
     }
-    if (startsWith(piece, u"place note"))
-    {
+    if (startsWith(piece, u"place note")) {
         sendKeyin(u"place note");
         return true;
     }
-    if (startsWith(piece, u"aax=") || startsWith(piece, u"aay="))
-    {
+    if (startsWith(piece, u"aax=") || startsWith(piece, u"aay=")) {
         setMirror(piece, startsWith(piece, u"aax="));
         return true;
     }
-    if (startsWith(piece, u"Trelvamond draftcmd selectcell dialog"))
-    {
+    if (startsWith(piece, u"Trelvamond draftcmd selectcell dialog")) {
         if (!s.feature)
             return false;
         TChar text[128] = {};
@@ -338,8 +314,7 @@ bool handleSpecial(Sender& s, const Text& piece)
 // a blank or of digits only; every other piece goes unchanged.
 void sendLast(const Text& piece)
 {
-    if (!startsWith(piece, u"lv="))
-    {
+    if (!startsWith(piece, u"lv=")) {
         sendKeyin(piece);
         return;
     }
@@ -397,10 +372,7 @@ bool refusedInModel(const TLLIB_SYMBOLOGYFEATURE* feature)
     return true;
 }
 
-Text title(const TChar* formatText_, const TChar* name)
-{
-    return formatText(formatText_, name ? name : u"");
-}
+Text title(const TChar* formatText_, const TChar* name) { return formatText(formatText_, name ? name : u""); }
 
 bool conformHasCurrentError() { return conformDialog_get() && gSettings.errorFilePos != 0; }
 
@@ -408,26 +380,22 @@ bool conformHasCurrentError() { return conformDialog_get() && gSettings.errorFil
 // feature: reopened for a feature drafted by ranges, else closed.
 void followDraftByRanges()
 {
-    if (draftByRangesHooks_isFeatureDraftByRanges())
-    {
+    if (draftByRangesHooks_isFeatureDraftByRanges()) {
         draftByRangesHooks_close();
         tlDialog_open(DRAFT_BYRANGES_DIALOG_ID);
         draftByRangesHooks_initialiseFeature();
-    }
-    else
+    } else
         draftByRangesHooks_close();
 }
 
 int placeFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TChar* keyin, int id)
 {
-    if (feature)
-    {
+    if (feature) {
         int result = draft_callFeatureKeyin(keyin, id);
         draft_setNonKeyinSettings(&feature->settings);
         return result;
     }
-    if (id > 0)
-    {
+    if (id > 0) {
         TChar text[32] = {};
         tlTChar_snprintf(text, 31, u"%d", id);
         mdlDialog_cmdNumberQueue(false, CMD_FEATUREKEYIN, text, 0);
@@ -446,8 +414,6 @@ void copyToBody(TLLIB_SYMBOLOGYDIALOG* body, const TLLIB_SYMBOLOGYFEATURE* featu
 void draft_copyField(char* field, size_t capacity, const char* text)
 {
     tlConv_copyUTF8N(field, capacity, text ? text : "");
-
-
 }
 
 void draft_clearChain()
@@ -475,8 +441,7 @@ int draft_callFeatureKeyin(const TChar* keyin, int featureId)
         return TLLIB_ERROR;
     Text work(keyin, std::min<size_t>(std::char_traits<TChar>::length(keyin), KEYIN_COPY_SIZE));
     Sender s = makeSender(featureId);
-    for (;;)
-    {
+    for (;;) {
         size_t cut = work.find(u';');
         sendPiece(s, work.substr(0, cut));
         if (cut == Text::npos)
@@ -500,8 +465,7 @@ int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
         mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_WATCH_ON, nullptr, 0);
     if (settings->featureType != FEATURE_TYPE_HATCH)
         return TLLIB_SUCCESS;
-    if (symbology.patternKind != 3)
-    {
+    if (symbology.patternKind != 3) {
         // Hatch option bits 0, 2 and 3 go to the option word, bit 1 to the
         // pattern word.
         UInt32 bits = settings->hatchFlags;
@@ -511,18 +475,15 @@ int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
         copyBit(tcb->optionFlags, bits & 0x8, TCB_OPTION_PatternHoles);
         copyBit(tcb->patternFlags, bits & 0x2, TCB_PATTERN_Option);
     }
-    if (settings->hatchColourToggle)
-    {
+    if (settings->hatchColourToggle) {
         tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
         tlParams_setActiveUInteger(symbology.hatchColour, ACTIVE_PARAM_COLOUR);
     }
-    if (settings->hatchWeightToggle)
-    {
+    if (settings->hatchWeightToggle) {
         tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
         tlParams_setActiveUInteger(symbology.hatchWeight, ACTIVE_PARAM_WEIGHT);
     }
-    if (settings->hatchStyleToggle)
-    {
+    if (settings->hatchStyleToggle) {
         tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
         tlParams_setActiveChar(symbology.hatchStyle, ACTIVE_PARAM_STYLE_NAME);
     }
@@ -538,13 +499,11 @@ int draft_callByFeature(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SY
     Text newTitle;
     int result = TLLIB_SUCCESS;
     bool placed = false;
-    if (conformHasCurrentError())
-    {
+    if (conformHasCurrentError()) {
         TLLIB_SYMBOLOGYFEATURE* chosen = feature ? feature : feature_getById(root, id);
         if (!chosen)
             result = TLLIB_ERROR;
-        else
-        {
+        else {
             if (refusedInModel(chosen))
                 return TLLIB_ERROR;
             d.iActiveCmdType = DRAFT_CMD_CONFORM_CHANGE;
@@ -552,10 +511,8 @@ int draft_callByFeature(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SY
             result = draft_matchConformFeature(chosen);
         }
         placed = true;
-    }
-    else if (!conformDialog_get() && mdlSelect_isActive() && feature &&
-             feature->settings.featureType != FEATURE_TYPE_ELEMENT)
-    {
+    } else if (!conformDialog_get() && mdlSelect_isActive() && feature &&
+               feature->settings.featureType != FEATURE_TYPE_ELEMENT) {
         if (refusedInModel(feature))
             return TLLIB_SUCCESS;
         d.iActiveCmdType = DRAFT_CMD_CONFORM_TO;
@@ -563,8 +520,7 @@ int draft_callByFeature(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SY
         mdlState_startPrimitive(draft_dataFunc, draft_resetFunc, CONFORM_TO_COMMAND_NAME, CONFORM_TO_PROMPT);
         placed = true;
     }
-    if (!placed)
-    {
+    if (!placed) {
         if (refusedInModel(feature))
             return TLLIB_ERROR;
         d.iActiveCmdType = DRAFT_CMD_PLACE;
@@ -587,13 +543,12 @@ void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
     TLLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, d.iActiveFeatureID) : nullptr;
     if (feature)
         copyToBody(&body, feature);
-    else
-    {
+    else {
         draft_copyField(body.name, sizeof(body.name), d.cActiveFeatureNameA);
         draft_copyField(body.keyin, sizeof(body.keyin), d.cActiveKeyinA);
         Text keyin = tlConv_fromNarrow(body.keyin);
-        featureKeyin_getDialogFromKeyin(&body, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
-                                        true, nullptr, nullptr);
+        featureKeyin_getDialogFromKeyin(&body, keyin.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true, true,
+                                        nullptr, nullptr);
     }
     if (gSettings.config.bDraftByRanges && body.draftByRangesToggle)
         featureSym_getSymbologyByRanges(&body.symbology, &d.byRanges);
@@ -604,8 +559,7 @@ void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
 
 void draft_resetFunc()
 {
-    if (MSDialog* dialog = draftDialog_get(false))
-    {
+    if (MSDialog* dialog = draftDialog_get(false)) {
         mdlWindow_titleSet(dialog, DRAFTING_MENU_TITLE);
         conform_stop(false);
     }
@@ -615,8 +569,7 @@ void draft_resetFunc()
 // The drafting dialog follows every load of the feature tables: Feature
 // calls it through its loaded hook, registered when the plug-in is loaded so
 // that every load, at start-up or later, reaches it.
-namespace
-{
+namespace {
 [[maybe_unused]] const bool loadedHookRegistered = (featureTable_setLoadedHook(draft_initialise), true);
 }  // namespace
 
@@ -637,12 +590,10 @@ int draft_matchConformFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
                                              &gSettings.errorSymbology, gSettings.config.bCheckShapesAsLinear != 0);
 }
 
-TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, DRAFT_VisitFunc visit,
-                                                void* userBlock)
+TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, DRAFT_VisitFunc visit, void* userBlock)
 {
     void** saved = userBlock ? static_cast<void**>(userBlock) + 4 : nullptr;
-    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
         if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
             continue;
         void* fifth = saved ? *saved : nullptr;

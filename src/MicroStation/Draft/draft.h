@@ -64,8 +64,7 @@ int draft_matchConformFeature(const TLLIB_SYMBOLOGYFEATURE* feature);
 // feature. The fifth pointer-sized member of the user block is saved
 // before each sibling and restored after it.
 typedef int (*DRAFT_VisitFunc)(TLLIB_SYMBOLOGYFEATURE* feature, void* userBlock);
-TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, DRAFT_VisitFunc visit,
-                                                void* userBlock);
+TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, DRAFT_VisitFunc visit, void* userBlock);
 
 // Makes the feature the active drafting feature: its name (cut at a
 // character boundary to fit), key-in text and id into gSettings.dialog.draft.
@@ -76,7 +75,6 @@ void draft_clearChain();
 // Copies narrow text into a narrow settings field of the given capacity (a
 // null text as empty): the fields are of fixed size, so a longer text is cut
 // by bytes at a UTF-8 character boundary, as intended.
-
 
 void draft_copyField(char* field, size_t capacity, const char* text);
 

@@ -13,14 +13,22 @@
 #include "draftTypes.h"
 #include "feature.h"
 #include "featureKeyin.h"
+#include "fteHooks.h"
+#include "fteHooksPickers.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
+#include "mdlLevel.h"
 #include "mdlModelRef.h"
+#include "mdlTextStyleActive.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlComboBox.h"
 #include "tlConv.h"
 #include "tlDialog.h"
+#include "tlDimActive.h"
+#include "tlDimStyle.h"
 #include "tlLevel.h"
+#include "tlLineStyle.h"
 #include "tlMath.h"
 #include "tlParams.h"
 #include "tlString.h"
@@ -28,19 +36,10 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlText.h"
-#include "fteHooks.h"
-#include "fteHooksPickers.h"
-#include "mdlCommandQueue.h"
-#include "mdlLevel.h"
-#include "mdlTextStyleActive.h"
-#include "tlDimActive.h"
-#include "tlDimStyle.h"
-#include "tlLineStyle.h"
 #include "tlTextStyle.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 constexpr int HINT_LIMIT = 56;
 constexpr int ACTIVE_PARAM_FONT = 7;
 constexpr int CELL_SCALE_DECIMALS = 5;
@@ -111,8 +110,7 @@ SizeFactors sizeFactors(const TLLIB_SYMBOLOGYFEATURE* feature)
     int type = feature->settings.featureType;
     int mode = cellScaleMode(feature);
     bool scaled = isTextLike(type) ||
-                  (type == FEATURE_TYPE_CELL &&
-                   (mode == 0 || (mode == 2 && draft().chooseCell.iApplyDrawingScale)));
+                  (type == FEATURE_TYPE_CELL && (mode == 0 || (mode == 2 && draft().chooseCell.iApplyDrawingScale)));
     if (ranges().iShowActualSize)
         k = {scaled ? 1.0 / a : 1.0, c, 1.0, c, a, list};
     else
@@ -127,9 +125,9 @@ struct TextSize
 {
     double BYRANGES_SETTINGS::*value;
     double BYRANGES_SETTINGS::*other;
-    const char* name;                    // "height" or "width"
-    const TChar* single;                 // "th=%lf"
-    const TChar* dimensionSingle;        // "dimension text height %lf"
+    const char* name;              // "height" or "width"
+    const TChar* single;           // "th=%lf"
+    const TChar* dimensionSingle;  // "dimension text height %lf"
 };
 const TextSize HEIGHT{&BYRANGES_SETTINGS::dTextHeight, &BYRANGES_SETTINGS::dTextWidth, "height", u"th=%lf",
                       u"dimension text height %lf"};
@@ -150,13 +148,10 @@ TextFeatureSize featureSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& siz
     bool height = &size == &HEIGHT;
     bool dimension = s.featureType == FEATURE_TYPE_DIMENSION;
     TextFeatureSize out{};
-    if (dimension)
-    {
+    if (dimension) {
         out.value = height ? s.symbology.dimTextHeight : s.symbology.dimTextWidth;
         out.checked = height ? s.dimTextHeightToggle : s.dimTextWidthToggle;
-    }
-    else
-    {
+    } else {
         out.value = height ? s.symbology.textHeight : s.symbology.textWidth;
         out.checked = height ? s.textHeightToggle : s.textWidthToggle;
     }
@@ -185,24 +180,22 @@ Text scaledRangeText(const char* range, double e, bool workingUnits)
     return out;
 }
 
-void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const TextFeatureSize& fs,
-                    double typed, const SizeFactors& k)
+void rejectTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size, const TextFeatureSize& fs, double typed,
+                    const SizeFactors& k)
 {
     double u = uorsPerMaster();
     Text typedText = fromUors(typed * u);
     Text name = tlConv_fromNarrow(size.name);
     Text message;
     int box = MSGBOX_INFO;
-    if (fs.rangeOn)
-    {
+    if (fs.rangeOn) {
         message = u"The text " + name + u" '" + typedText + u"' is not within the allowed range of:\n " +
                   scaledRangeText(fs.range, k.e, true);
         if (k.multiScales)
             message += u"\nat allowed scales of: " + tlConv_fromNarrow(k.multiScales);
         message = tlConv_cutAt(message, 511);
         box = MSGBOX_ERROR;
-    }
-    else if (k.multiScales)
+    } else if (k.multiScales)
         message = u"The entered text " + name + u" '" + typedText + u"' does not match the required " + name +
                   u" of '" + fromUors(fs.value * u) + u"' at any of the allowed scales:\n " +
                   tlConv_fromNarrow(k.multiScales);
@@ -225,23 +218,19 @@ void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
     Text multi = k.multiScales ? tlConv_fromNarrow(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
     // Sizes are compared in UORs, as the range list is read.
-    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g,
-                                                      k.multiScales ? multi.c_str() : nullptr,
-                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-                                                      nullptr, true, nullptr, model))
-    {
+    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(
+            typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g, k.multiScales ? multi.c_str() : nullptr,
+            comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), nullptr, true, nullptr, model)) {
         rejectTextSize(f, size, fs, typed, k);
         r.*size.value = u * fs.value * k.e;
     }
     double v = r.*size.value * k.f / u;
     bool dimension = f->settings.featureType == FEATURE_TYPE_DIMENSION;
     Text keyin;
-    if (r.iScaleLock)
-    {
+    if (r.iScaleLock) {
         r.*size.other = r.*size.value;
         keyin = format2(dimension ? u"dimension text width %lf;dimension text height %lf" : u"tw=%lf;th=%lf", v, v);
-    }
-    else
+    } else
         keyin = format(dimension ? size.dimensionSingle : size.single, v);
     draft_callFeatureKeyin(keyin.c_str(), f->id);
 }
@@ -269,16 +258,14 @@ void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
     Text range = rangeOn[axis] ? tlConv_fromNarrow(rangeList[axis]) : Text();
     Text multi = k.multiScales ? tlConv_fromNarrow(k.multiScales) : Text();
     DgnModelRef* model = mdlModelRef_getActive();
-    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(*scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr,
-                                                      k.e, k.multiScales ? multi.c_str() : nullptr,
-                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-                                                      nullptr, false, nullptr, model))
-    {
+    if (!comSymb_matchTwoDoublesInRangeWithMultiScale(
+            *scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr, k.e, k.multiScales ? multi.c_str() : nullptr,
+            comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), nullptr, false, nullptr, model)) {
         Text allowed = rangeOn[axis] ? scaledRangeText(rangeList[axis], k.e, false) : format(u"%.3lf", featureScale);
         replaceAll(allowed, u", ", RANGE_SEPARATOR);
         TChar text[1200] = {};
-        tlTChar_snprintf(text, 1199, u"The cell %s scale '%lf' is not within the allowed range of '%s'.",
-                         LETTERS[axis], *scale, allowed.c_str());
+        tlTChar_snprintf(text, 1199, u"The cell %s scale '%lf' is not within the allowed range of '%s'.", LETTERS[axis],
+                         *scale, allowed.c_str());
         Text message = text;
         if (k.multiScales && r.iShowActualSize)
             message += u"\n" + format(u"at the current scale of %.3lf", r.dCurrentScale);
@@ -335,8 +322,7 @@ bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
     if (equalNoCase(tlConv_fromNarrow(levelName), s.symbology.levelName))
         return true;
     Text list = tlConv_fromNarrow(s.levelRange);
-    if (tlStringAsList_isValidNumericRange(list.c_str(), nullptr, nullptr))
-    {
+    if (tlStringAsList_isValidNumericRange(list.c_str(), nullptr, nullptr)) {
         UInt32 id = 0;
         Text name = tlConv_fromNarrow(levelName);
         if (tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), false, false) != TLLIB_SUCCESS)
@@ -352,8 +338,7 @@ bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
 bool colourStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
 {
     UInt32 colour = 0;
-    if (tlSymb_getColourFromString(&colour, nullptr, display.c_str()) == TLLIB_SUCCESS &&
-        colour == s.symbology.colour)
+    if (tlSymb_getColourFromString(&colour, nullptr, display.c_str()) == TLLIB_SUCCESS && colour == s.symbology.colour)
         return true;
     if (comSymb_isByLevel(display.c_str()) && s.symbology.colour == UInt32(-1))
         return true;
@@ -396,16 +381,14 @@ bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char
     Text display = displayText(row, 0);
     if (kind != DRAFT_PICKER_FONT && display.empty())
         return false;
-    switch (kind)
-    {
+    switch (kind) {
     case DRAFT_PICKER_LEVEL: return levelStays(s, display);
     case DRAFT_PICKER_COLOUR: return colourStays(s, display);
     case DRAFT_PICKER_WEIGHT: return weightStays(s, display);
     case DRAFT_PICKER_STYLE: return styleStays(s, display, levelName);
     case DRAFT_PICKER_TEXTSTYLE:
         return equalNoCase(display, s.symbology.textStyle) || inRange(s.textStyleRange, display, s.rangeRegex);
-    case DRAFT_PICKER_FONT:
-    {
+    case DRAFT_PICKER_FONT: {
         // The host's font list names the font in its first column (its
         // type in the second).
         Text font = display;
@@ -515,8 +498,7 @@ void draftByRangesHooks_resize(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f
     int width = 222, height = 90;
     if (isTextLike(type))
         width = height = 240;
-    else if (type == FEATURE_TYPE_CELL)
-    {
+    else if (type == FEATURE_TYPE_CELL) {
         width = 240;
         height = cellScaleMode(f) == 1 ? 156 : 204;
     }
@@ -530,8 +512,7 @@ void draftByRangesHooks_general(DialogItemMessage* m)
 {
     if (!m)
         return;
-    if (m->messageType != DITEM_MESSAGE_STATECHANGED)
-    {
+    if (m->messageType != DITEM_MESSAGE_STATECHANGED) {
         m->msgUnderstood = false;
         return;
     }
@@ -539,8 +520,7 @@ void draftByRangesHooks_general(DialogItemMessage* m)
     if (!m->u.stateChanged.changed)
         return;
     if (TLLIB_SYMBOLOGYFEATURE* f = activeFeature())
-        switch (itemIdOf(m))
-        {
+        switch (itemIdOf(m)) {
         case DRAFTITEM_BYRANGES_TEXT_HEIGHT: enterTextSize(f, HEIGHT); break;
         case DRAFTITEM_BYRANGES_TEXT_WIDTH: enterTextSize(f, WIDTH); break;
         case DRAFTITEM_BYRANGES_CELL_X: enterCellScale(f, 0); break;
@@ -551,15 +531,12 @@ void draftByRangesHooks_general(DialogItemMessage* m)
     mdlDialog_itemsSynch(m->db);
 }
 
-
-namespace
-{
+namespace {
 // One item of the dialog shown or hidden, enabled or disabled.
 void setItem(MSDialog* dialog, int itemId, bool shown, bool enabled)
 {
     for (DialogItem* item : dialog->items)
-        if (item->id == itemId)
-        {
+        if (item->id == itemId) {
             if (shown)
                 mdlDialog_itemShow(dialog, item->itemIndex);
             else
@@ -572,8 +549,7 @@ void setItem(MSDialog* dialog, int itemId, bool shown, bool enabled)
 void moveToRow(MSDialog* dialog, int itemId, int row)
 {
     for (DialogItem* item : dialog->items)
-        if (item->id == itemId)
-        {
+        if (item->id == itemId) {
             BSIRect extent{};
             if (mdlDialog_itemGetExtent(&extent, dialog, item->itemIndex) != SUCCESS)
                 return;
@@ -609,25 +585,21 @@ void arrangeItems(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f)
     setItem(dialog, DRAFTITEM_BYRANGES_TEXT_HEIGHT_HINT, textLike && s.textHeightRangeToggle, true);
     setItem(dialog, DRAFTITEM_BYRANGES_TEXT_WIDTH_HINT, textLike && s.textWidthRangeToggle, true);
     const int32_t cellRanges[3] = {s.cellScaleXRangeToggle, s.cellScaleYRangeToggle, s.cellScaleZRangeToggle};
-    for (int axis = 0; axis < 3; ++axis)
-    {
+    for (int axis = 0; axis < 3; ++axis) {
         setItem(dialog, DRAFTITEM_BYRANGES_CELL_X + axis, cell, cellRanges[axis] || lock);
         setItem(dialog, DRAFTITEM_BYRANGES_CELL_X_HINT + axis, cell && cellRanges[axis], true);
     }
     bool list = true, toggleShown = true, toggleEnabled = true;
-    if (cell)
-    {
+    if (cell) {
         if (mode == 1)
             list = toggleShown = false;
         else if (mode != 0 && !apply)
             list = toggleEnabled = false;
-    }
-    else if (!textLike)
+    } else if (!textLike)
         list = type == FEATURE_TYPE_ANY && mode != 1;
     setItem(dialog, DRAFTITEM_BYRANGES_SCALE_LIST, list, true);
     setItem(dialog, DRAFTITEM_BYRANGES_ACTUAL_SIZE, toggleShown, toggleEnabled);
-    if (cell)
-    {
+    if (cell) {
         moveToRow(dialog, DRAFTITEM_BYRANGES_ACTUAL_SIZE, 150);
         moveToRow(dialog, DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE, 174);
         moveToRow(dialog, DRAFTITEM_BYRANGES_ANNOTATION_SCALE, 174);
@@ -645,8 +617,7 @@ int draftByRangesHooks_initialiseFeature()
 {
     MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
     TLLIB_SYMBOLOGYFEATURE* f = dialog ? activeFeature() : nullptr;
-    if (!f)
-    {
+    if (!f) {
         if (dialog)
             mdlDialog_itemsSynch(dialog);
         return TLLIB_ERROR;
@@ -655,8 +626,7 @@ int draftByRangesHooks_initialiseFeature()
     const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
     const ELEMENT_SYMBOLOGY& y = s.symbology;
     int type = s.featureType;
-    if (type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_ANY)
-    {
+    if (type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_ANY) {
         int mode = cellScaleMode(f);
         if (mode == 1)
             draft().chooseCell.iApplyDrawingScale = r.iShowActualSize = 0;
@@ -678,13 +648,10 @@ int draftByRangesHooks_initialiseFeature()
     bool dimensionFont = type == FEATURE_TYPE_DIMENSION || s.dimFontToggle;
     draft_copyField(r.cTextFontNameA, sizeof(r.cTextFontNameA), dimensionFont ? y.dimFont : y.fontName);
     double u = uorsPerMaster();
-    if (type == FEATURE_TYPE_TEXT)
-    {
+    if (type == FEATURE_TYPE_TEXT) {
         r.dTextHeight = u * y.textHeight * factor;
         r.dTextWidth = u * y.textWidth * factor;
-    }
-    else if (type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE)
-    {
+    } else if (type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE) {
         r.dTextHeight = u * y.dimTextHeight * factor;
         r.dTextWidth = u * y.dimTextWidth * factor;
     }
@@ -706,8 +673,7 @@ void draftByRangesHooks_dialog(DialogMessage* m)
 {
     if (!m)
         return;
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DIALOG_MESSAGE_CREATE:
         m->msgUnderstood = true;
         draftByRangesHooks_resize(m->db, activeFeature());
@@ -719,8 +685,7 @@ void draftByRangesHooks_dialog(DialogMessage* m)
 
 // ---- the scale list and the pickers ------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr int SCALE_ICON = 39115;
 constexpr int ACTIVE_FONT_INDEX = 3;
 constexpr int ACTIVE_PARAM_COLOUR = 1;
@@ -733,7 +698,7 @@ struct Picker
 {
     int itemId;
     int kind;
-    bool activeModel;   // filled for the active model, else for the model that holds the level
+    bool activeModel;  // filled for the active model, else for the model that holds the level
 };
 const Picker PICKERS[] = {
     {DRAFTITEM_BYRANGES_LEVEL, DRAFT_PICKER_LEVEL, true},
@@ -789,7 +754,8 @@ Text comboText(RawItemHdr* combo)
 Text pickedText(RawItemHdr* combo)
 {
     TChar text[1024] = {};
-    if (combo && mdlDialog_comboBoxGetCurrentIndex(combo) >= 0 && tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS)
+    if (combo && mdlDialog_comboBoxGetCurrentIndex(combo) >= 0 &&
+        tlComboBox_getDisplayText(combo, text, 0) == TLLIB_SUCCESS)
         return text;
     return comboText(combo);
 }
@@ -816,16 +782,14 @@ void rescale(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f, int itemId, int 
     double c = r.dCurrentScale != 0.0 ? r.dCurrentScale : 1.0;
     bool cell = f->settings.featureType == FEATURE_TYPE_CELL;
     bool applyToggle = itemId == DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE && cell;
-    if (applyToggle && !draft().chooseCell.iApplyDrawingScale)
-    {
+    if (applyToggle && !draft().chooseCell.iApplyDrawingScale) {
         r.iShowActualSize = 0;
         if (DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, DRAFTITEM_BYRANGES_SCALE_LIST, 0))
             mdlDialog_itemHide(dialog, list->itemIndex, false);
         a = actualBefore ? 1.0 : c;
         if (!actualBefore)
             display = 1.0;
-    }
-    else if (!applyToggle && !r.iShowActualSize)
+    } else if (!applyToggle && !r.iShowActualSize)
         display = 1.0;
     double n = r.iShowActualSize ? c : 1.0;
     double factor = display != 0.0 ? n / display : n;
@@ -839,15 +803,12 @@ void rescale(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f, int itemId, int 
     double e = r.iShowActualSize ? 1.0 / a : c / a;
     double u = uorsPerMaster();
     int type = f->settings.featureType;
-    if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE || type == FEATURE_TYPE_DIMENSION)
-    {
+    if (type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE || type == FEATURE_TYPE_DIMENSION) {
         Text keyin = format2(type == FEATURE_TYPE_DIMENSION ? u"dimension text width %lf;dimension text height %lf"
-                                                             : u"tw=%lf;th=%lf",
+                                                            : u"tw=%lf;th=%lf",
                              e * r.dTextWidth / u, e * r.dTextHeight / u);
         draft_callFeatureKeyin(keyin.c_str(), f->id);
-    }
-    else if (cell)
-    {
+    } else if (cell) {
         TChar keyin[1024] = {};
         const double values[3] = {r.cellScalePtS.x, r.cellScalePtS.y, r.cellScalePtS.z};
         featureKeyin_getActiveCellScaleKeyin(keyin, f->settings.cellUsage, values, CELL_SCALE_DECIMALS,
@@ -921,8 +882,7 @@ void pickStyle(RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
     draft_copyField(r.cLineStyleNameA, sizeof(r.cLineStyleNameA), narrow.c_str());
     if (tlSymb_isCustomLineStyle(narrow.c_str()))
         tlParams_setActiveChar(narrow.c_str(), ACTIVE_PARAM_STYLE_NAME);
-    else
-    {
+    else {
         int number = tlLineStyle_getNumberFromName(text.c_str(), mdlModelRef_getActive(), false);
         tlParams_setActiveInteger(number, ACTIVE_PARAM_STYLE);
         if (dimension)
@@ -964,8 +924,7 @@ void pickTextStyle(const TLLIB_SYMBOLOGYFEATURE* f)
     Text name = tlConv_fromNarrow(r.cTextStyleNameA);
     if (dimension)
         tlDimStyle_setActiveTextStyle(name.c_str(), mdlModelRef_getActive(), true);
-    else
-    {
+    else {
         TextStyleOverrideFlags flags{f->settings.symbology.styleOverrides};
         tlTextStyle_setActiveByName(name.c_str(), &flags, mdlModelRef_getActive(), true);
         tlParams_setActiveChar(r.cTextStyleNameA, ACTIVE_PARAM_TEXTSTYLE);
@@ -976,8 +935,7 @@ void pickTextStyle(const TLLIB_SYMBOLOGYFEATURE* f)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
     size_t at = lower.find("textstyle active ");
     size_t next = at == std::string::npos ? std::string::npos : keyin.find(';', at);
-    if (next != std::string::npos)
-    {
+    if (next != std::string::npos) {
         size_t from = next + 1;
         if (from < keyin.size() && keyin[from] == '\n')
             ++from;
@@ -999,8 +957,7 @@ void pickFont()
 // Applies a pick, already in its field, to the host's active settings.
 void applyPick(int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
 {
-    switch (itemId)
-    {
+    switch (itemId) {
     case DRAFTITEM_BYRANGES_LEVEL: pickLevel(item, f); break;
     case DRAFTITEM_BYRANGES_COLOUR: pickColour(item, f); break;
     case DRAFTITEM_BYRANGES_STYLE: pickStyle(item, f); break;
@@ -1025,14 +982,12 @@ int draftByRanges_insertMultiscaleStringToListModel(ListModel* model, const TCha
     double value = tlTChar_atof(member);
     double active = comSymb_getActiveScale();
     mdlListCell_setValue(cell, MSValueDescr(value), false);
-    if (tlMath_compareDoubles(value, active, 0.001))
-    {
+    if (tlMath_compareDoubles(value, active, 0.001)) {
         TChar text[256] = {};
         tlTChar_snprintf(text, 255, u"%s (%s)", member, u"Active");
         mdlListCell_setDisplayText(cell, text);
         mdlListCell_setFontIndex(cell, ACTIVE_FONT_INDEX);
-    }
-    else
+    } else
         mdlListCell_setDisplayText(cell, member);
     mdlListCell_setIcon(cell, RTYPE_Icon, SCALE_ICON, nullptr);
     return TLLIB_SUCCESS;
@@ -1046,12 +1001,10 @@ ListModel* draftByRanges_buildScaleList()
     ranges().dCurrentScale = active;
     draft().dByRangesDisplayScale = active;
     ListModel* model = mdlListModel_create(1);
-    if (list && list[0])
-    {
+    if (list && list[0]) {
         std::string members = list;
         int row = 0;
-        for (size_t start = 0; start <= members.size();)
-        {
+        for (size_t start = 0; start <= members.size();) {
             size_t end = members.find(", ", start);
             std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
             Text wide = tlConv_fromNarrow(member.c_str());
@@ -1060,8 +1013,7 @@ ListModel* draftByRanges_buildScaleList()
                 break;
             start = end + 2;
         }
-    }
-    else
+    } else
         draftByRanges_insertMultiscaleStringToListModel(model, format(u"%.5lf", active).c_str(), 0, 0);
     return model;
 }
@@ -1091,8 +1043,7 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
         {DRAFTITEM_BYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
     };
     for (const ByLevel& b : byLevel)
-        if (b.rebuild)
-        {
+        if (b.rebuild) {
             status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, levelId);
             draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, f, levelName);
         }
@@ -1108,8 +1059,7 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
     int itemId = itemIdOf(m);
     RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
     TLLIB_SYMBOLOGYFEATURE* f = activeFeature();
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST)
             mdlDialog_comboBoxSetListModelP(item, draftByRanges_buildScaleList());
@@ -1117,36 +1067,30 @@ void draftByRangesHooks_comboBox(DialogItemMessage* m)
             buildPicker(dialog, *p, f);
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST)
-        {
+        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST) {
             ListModel* model = mdlDialog_comboBoxGetListModelP(item);
             mdlDialog_comboBoxSetListModelP(item, nullptr);
             if (model)
                 mdlListModel_destroy(model, true);
-        }
-        else if (pickerOf(itemId))
+        } else if (pickerOf(itemId))
             tlComboBox_setListModel(dialog, item, nullptr, pickerOf(itemId)->kind, false, 1, nullptr);
         break;
     case DITEM_MESSAGE_ALLCREATED:
-        if (itemId == DRAFTITEM_BYRANGES_LEVEL)
-        {
+        if (itemId == DRAFTITEM_BYRANGES_LEVEL) {
             draftByRangesHooks_initialiseFeature();
             draft().dByRangesDisplayScale = ranges().iShowActualSize ? ranges().dCurrentScale : 1.0;
         }
         break;
-    case DITEM_MESSAGE_STATECHANGED:
-    {
+    case DITEM_MESSAGE_STATECHANGED: {
         if (!m->u.stateChanged.changed || !f)
             break;
         int actualBefore = ranges().iShowActualSize;
         mdlDialog_itemSetState(nullptr, dialog, m->itemIndex);
         keepPickedText(itemId, item);
-        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST)
-        {
+        if (itemId == DRAFTITEM_BYRANGES_SCALE_LIST) {
             ranges().dCurrentScale = tlTChar_atof(comboText(item).c_str());
             rescale(dialog, f, itemId, actualBefore);
-        }
-        else if (itemId == DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE)
+        } else if (itemId == DRAFTITEM_BYRANGES_APPLY_DRAWING_SCALE)
             rescale(dialog, f, itemId, actualBefore);
         else if (itemId == DRAFTITEM_BYRANGES_ACTUAL_SIZE)
             showActualSize(dialog, f);

@@ -56,8 +56,7 @@ int draftByRanges_sendTextWidthCmd(double width, bool dimension);
 // cell's value; a member equal to the active scale within 0.001 shows as
 // "%s (Active)" in font 3; every row has icon 39115. TLLIB_ERROR for a
 // missing list model or cell.
-int draftByRanges_insertMultiscaleStringToListModel(struct ListModel* model, const TChar* member, int row,
-                                                    int column);
+int draftByRanges_insertMultiscaleStringToListModel(struct ListModel* model, const TChar* member, int row, int column);
 // The scale list: one row per member of the active multi-scale list, or
 // the active scale ("%.5lf") alone. The caller owns the model.
 struct ListModel* draftByRanges_buildScaleList();

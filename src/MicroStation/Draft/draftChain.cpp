@@ -1,17 +1,16 @@
 // draftChain: the drafting chain and placement key-ins.
 #include "draftChain.h"
 
-#include "SystemCallback.h"
 #include "feature.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "msOutput.h"
 #include "msTcb.h"
+#include "SystemCallback.h"
 #include "tlDialog.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr TChar NOT_FOUND_BY_NAME[] = u"WARNING: Couldn't find next feature to draft '%s'";
 constexpr TChar NOT_FOUND_BY_ID[] = u"WARNING: Couldn't find next feature to draft with ID: %d";
 // Room for the warning with the longest feature name.
@@ -24,14 +23,15 @@ constexpr UInt32 PLACEMENT_MODE_MASK = 0x7u << PLACEMENT_MODE_SHIFT;
 constexpr int PLACEMENT_MODE_MAX = 2;
 
 // Which wait a chain key-in arms.
-enum class Wait { Placed, Reset };
+enum class Wait
+{
+    Placed,
+    Reset
+};
 
 void clearIds() { gSettings.iDraftFirstChainId = gSettings.iDraftNextChainId = 0; }
 
-void setWait(Wait wait, bool on)
-{
-    (wait == Wait::Placed ? gSettings.bDraftWait : gSettings.bDraftReset) = on ? 1 : 0;
-}
+void setWait(Wait wait, bool on) { (wait == Wait::Placed ? gSettings.bDraftWait : gSettings.bDraftReset) = on ? 1 : 0; }
 
 // Arms the wait when the step succeeded, clears it otherwise; the step's status.
 int armWhen(Wait wait, int status)
@@ -51,8 +51,8 @@ void setPlacementOn(bool on)
 void setPlacementMode(int mode)
 {
     setPlacementOn(true);
-    tcb->placementFlags = (tcb->placementFlags & ~PLACEMENT_MODE_MASK) |
-                          (static_cast<UInt32>(mode) << PLACEMENT_MODE_SHIFT);
+    tcb->placementFlags =
+        (tcb->placementFlags & ~PLACEMENT_MODE_MASK) | (static_cast<UInt32>(mode) << PLACEMENT_MODE_SHIFT);
 }
 }  // namespace
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <algorithm>
 
@@ -16,31 +16,30 @@
 #include "draftChooseCellHooks.h"
 #include "fDict.h"
 #include "feature.h"
-#include "mdlImage.h"
-#include "mdlStringList.h"
-#include "tlConv.h"
-#include "tlElm.h"
-#include "tlStringList.h"
-#include "tlWindow.h"
-#include "tlStringMatch.h"
 #include "mainSettings.h"
+#include "mdlElmdscr.h"
+#include "mdlImage.h"
+#include "mdlModelRef.h"
+#include "mdlRMatrix.h"
+#include "mdlStringList.h"
+#include "mdlView.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
 #include "msDialog.h"
 #include "msWindow.h"
-#include "mdlModelRef.h"
 #include "tlCell.h"
-#include "mdlElmdscr.h"
-#include "mdlView.h"
-#include "mdlRMatrix.h"
+#include "tlConv.h"
+#include "tlElm.h"
 #include "tlString.h"
+#include "tlStringList.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
-#include "tlXMLDomElement.h"
 #include "tlTCharPath.h"
+#include "tlWindow.h"
+#include "tlXMLDomElement.h"
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
 constexpr TChar ROOT[] = u"Cell_Selector_Settings";
@@ -108,9 +107,8 @@ int draftChooseCell_getSettingsPath(TChar* path, const TChar* library, const TCh
     COMSYMBMATCH_CELL_INFO info{};
     info.cachePath = cache;
     info.found = &found;
-    int status = comSymbMatch_findCellInLibraryCached(library, cellName ? cellName : u"",
-                                                      TLSTRING_WILDCARD_Level(wildcardLevel), &info, false, false,
-                                                      true, false);
+    int status = comSymbMatch_findCellInLibraryCached(
+        library, cellName ? cellName : u"", TLSTRING_WILDCARD_Level(wildcardLevel), &info, false, false, true, false);
     if (status != TLLIB_SUCCESS)
         return status;
     if (!found || !cache[0])
@@ -237,10 +235,9 @@ std::u16string draftChooseCell_balloonText(const TChar* cellName, const TChar* d
 
 // ==== the pictures ================================================================================
 
-namespace
-{
-constexpr int NAME_FONT_HEIGHT = DIALOG_FONT_HEIGHT;   // dialog font 2
-constexpr int COLOUR_BACKGROUND = 0;                   // of the plug-in's palette, under a drawn cell
+namespace {
+constexpr int NAME_FONT_HEIGHT = DIALOG_FONT_HEIGHT;  // dialog font 2
+constexpr int COLOUR_BACKGROUND = 0;                  // of the plug-in's palette, under a drawn cell
 constexpr double GREY_GAMMA = 8.0;
 
 // The pictures in memory, one slot a row of the list they were made for
@@ -273,8 +270,8 @@ const TChar* member(StringList* list, int index)
 
 StringList* chooserList(MSDialog* dialog)
 {
-    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST, 0)
-                              : nullptr;
+    DialogItem* item =
+        dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST, 0) : nullptr;
     return item ? mdlDialog_listBoxGetStrListP(item->rawItemP) : nullptr;
 }
 
@@ -312,8 +309,9 @@ std::filesystem::path pictureFolder(const TChar* library, const TChar* cellName)
     COMSYMBMATCH_CELL_INFO info{};
     info.cachePath = cache;
     info.found = &found;
-    if (comSymbMatch_findCellInLibraryCached(library, cellName, TLSTRING_WILDCARD_Level(chooser().presets.iWildcardLevel),
-                                             &info, false, false, true, false) != TLLIB_SUCCESS ||
+    if (comSymbMatch_findCellInLibraryCached(library, cellName,
+                                             TLSTRING_WILDCARD_Level(chooser().presets.iWildcardLevel), &info, false,
+                                             false, true, false) != TLLIB_SUCCESS ||
         !found || !cache[0])
         return {};
     std::filesystem::path folder = tlTCharPath_fromText(cache);
@@ -407,8 +405,8 @@ bool drawPicture(std::vector<byte>& image, DrawingAids& aids, const TChar* libra
         const std::filesystem::path folder = pictureFolder(library, cellName);
         std::error_code ec;
         if (!folder.empty() && (std::filesystem::create_directories(folder, ec), !ec))
-            mdlImage_writeFileFromRGB(tlTCharPath_toText(pictureFile(folder, cellName)).c_str(), IMAGEFILE_PNG, captured,
-                                      &capturedSize);
+            mdlImage_writeFileFromRGB(tlTCharPath_toText(pictureFile(folder, cellName)).c_str(), IMAGEFILE_PNG,
+                                      captured, &capturedSize);
     }
     byte* scaled = nullptr;
     const bool ok = mdlImage_scaleRGB(&scaled, &size, captured, &capturedSize) == SUCCESS;
@@ -525,14 +523,13 @@ void draftChooseCell_freeAllImages()
 int draftChooseCell_scrollLimit() { return pictures().scrollLimit; }
 int draftChooseCell_scrollPage() { return pictures().page; }
 
-namespace
-{
+namespace {
 // The standard views of the four-view detail, quarter by quarter: top left,
 // top right, bottom left, bottom right.
 constexpr int DETAIL_VIEWS[] = {1, 7, 5, 4};
-constexpr int DETAIL_INSET = 2;              // pixels between a quarter's edge and its view
+constexpr int DETAIL_INSET = 2;  // pixels between a quarter's edge and its view
 constexpr double DETAIL_SMALLEST_EXTENT = 1.0;
-constexpr double DETAIL_FLAT_EXTENT = 1000.0;   // an extent below the smallest counts as this
+constexpr double DETAIL_FLAT_EXTENT = 1000.0;  // an extent below the smallest counts as this
 
 // The range's box as the rotation sees it, centred, as the origin (world)
 // and extent of a view fitted around it.
@@ -650,8 +647,8 @@ int draftChooseCell_drawMultipleCells(MSDialog* dialog, const BSIRect* rect)
             ++used;
             item->userDataP = reinterpret_cast<void*>(intptr_t(index));
             const TChar* name = member(list, 2 * index);
-            mdlDialog_rItemBalloonTextSet(item, draftChooseCell_balloonText(name, member(list, 2 * index + 1),
-                                                                            cellAllowed(name)).c_str());
+            mdlDialog_rItemBalloonTextSet(
+                item, draftChooseCell_balloonText(name, member(list, 2 * index + 1), cellAllowed(name)).c_str());
             std::vector<byte>& image = s.images[size_t(index)];
             if (image.empty() && !readPictureFile(image, library.c_str(), name))
                 drawPicture(image, aids, library.c_str(), name);
@@ -716,8 +713,8 @@ int draftChooseCell_redrawSingleCellIcon(MSDialog* dialog, RawItemHdr* item)
         return TLLIB_ERROR;
     }
     if (allowed) {
-        int status = tlElm_drawCellToWindow(nullptr, dialog, &rect, name, nullptr, nullptr, nullptr, false, false,
-                                            c.iViewNum);
+        int status =
+            tlElm_drawCellToWindow(nullptr, dialog, &rect, name, nullptr, nullptr, nullptr, false, false, c.iViewNum);
         frame(dialog, item, false);
         return status;
     }
@@ -746,7 +743,6 @@ void draftChooseCell_pictureClicked(MSDialog* dialog, RawItemHdr* item)
     draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
     if (c.presets.iAllowAnyCell)
         tlConv_toNarrowN(c.cCellDescrA, sizeof c.cCellDescrA, member(list, 2 * index + 1));
-
 }
 
 int draftChooseCell_clearPreviewCache(const TChar* library)

@@ -17,38 +17,37 @@
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlInput.h"
-#include "msOutput.h"
 #include "mdlParamsActive.h"
 #include "mdlStringList.h"
 #include "msCfgVar.h"
+#include "msOutput.h"
 #include "msWindow.h"
 #include "symbologyTypes.h"
-#include "tlConv.h"
-#include "tlElm.h"
 #include "tlCell.h"
 #include "tlComboBox.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
+#include "tlElm.h"
 #include "tlInput.h"
 #include "tlParams.h"
+#include "tlString.h"
 #include "tlStringList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #include "tlWindow.h"
 #include "toolsDrawingScale.h"
-#include "tlString.h"
-#include "tlTCharPath.h"
 
 const TChar DRAFTCHOOSECELL_DOCKED_NOTE[] =
     u"The cell library, string filter and display settings are hidden when the Trelvamond Cell Selector window is "
     u"docked. To access these settings again, right-click on the cell preview button and use the pop-up menu.";
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
 constexpr int MEMBERS_PER_ROW = 2;
-constexpr int KEYIN_SOURCE = 416;            // the chooser's key-ins come from a dialog
+constexpr int KEYIN_SOURCE = 416;  // the chooser's key-ins come from a dialog
 constexpr UInt32 CREATE_ATTRIBUTES = 0x478248;
 constexpr int DEFAULT_WIDTH = 420, DEFAULT_HEIGHT = 240;  // dialog units, taken as pixels
 constexpr int ACTIVEPARAM_SCALE = 38;
@@ -56,7 +55,7 @@ constexpr int FILTER_NAME = 1, FILTER_DESCRIPTION = 2;
 constexpr int LIST_MIN_WIDTH = 500, LIST_MIN_HEIGHT = 300;  // pixels
 constexpr int TOO_SMALL = 72;                               // dialog units
 constexpr int ROW_HEIGHT = 14;
-constexpr int TINY = 30;                                    // a window moved to 30 x 30 keeps its layout
+constexpr int TINY = 30;  // a window moved to 30 x 30 keeps its layout
 constexpr int DOCKED_NOTE_PRIORITY = OUTPUTMESSAGE_PRIORITY_Info;
 constexpr WChar CACHE_NAME[] = u"TrelvamondDraftCellSelector";
 
@@ -135,10 +134,7 @@ void place(MSDialog* dialog, int id, int x, int y, int width, int height)
 bool docked(MSDialog* dialog) { return dialog && mdlWindow_dockPositionGet(dialog) != DOCKPOS_NotDocked; }
 bool previewMode() { return chooser().iCellSelectorMode == 1; }
 
-void queue(UInt32 command)
-{
-    mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS);
-}
+void queue(UInt32 command) { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS); }
 
 // The dialog's remembered size in pixels, set when it is unset.
 void rememberDefaultSize()
@@ -352,8 +348,7 @@ void windowMoving(DialogMessage* m)
         return;
     if (docked(db) && !previewMode()) {
         c.iCellSelectorMode = 1;
-        mdlOutput_messageCenter(DOCKED_NOTE_PRIORITY, DRAFTCHOOSECELL_DOCKED_NOTE, nullptr,
-                                OUTPUTMESSAGE_ALERT_None);
+        mdlOutput_messageCenter(DOCKED_NOTE_PRIORITY, DRAFTCHOOSECELL_DOCKED_NOTE, nullptr, OUTPUTMESSAGE_ALERT_None);
     }
     if (previewMode()) {
         const int minimum = mdlDialog_toPixels(db, 36) + c.iUserCellSize;
@@ -381,8 +376,8 @@ void mouseWheel(DialogMessage* m)
         return;
     const int before = c.iScrollBarYPos;
     const int step = m->u.mouseWheel.scrollIncrement > 0 ? m->u.mouseWheel.scrollIncrement : 1;
-    c.iScrollBarYPos = std::clamp(before + (m->u.mouseWheel.wheelDelta / -120) * step, 0,
-                                  draftChooseCell_scrollLimit());
+    c.iScrollBarYPos =
+        std::clamp(before + (m->u.mouseWheel.wheelDelta / -120) * step, 0, draftChooseCell_scrollLimit());
     if (c.iScrollBarYPos != before)
         drawPictures(m->db);
 }
@@ -416,8 +411,8 @@ void listCreated(DialogItemMessage* m, RawItemHdr* list)
         tlParams_getActiveChar(active, sizeof active, ACTIVEPARAM_CELLNAME);
         copyNarrow(c.cCellNameA, sizeof c.cCellNameA, active);
     }
-    draftChooseCellHooks_getSelection(m->db, c.cCellNameA, c.cSelectedCellA, c.presets.iWildcardLevel,
-                                      c.cCellDescrA, c.presets.iAllowAnyCell != 0);
+    draftChooseCellHooks_getSelection(m->db, c.cCellNameA, c.cSelectedCellA, c.presets.iWildcardLevel, c.cCellDescrA,
+                                      c.presets.iAllowAnyCell != 0);
 }
 
 void listInit(DialogItemMessage* m, RawItemHdr* list)
@@ -469,18 +464,17 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
             draftChooseCell_libraryChanged(db);
         return true;
     case DRAFTCHOOSECELL_ITEM_PICTURESIZE:
-    case DRAFTCHOOSECELL_ITEM_SCALE:
-        displayChanged(db, true);
-        return true;
+    case DRAFTCHOOSECELL_ITEM_SCALE: displayChanged(db, true); return true;
     case DRAFTCHOOSECELL_ITEM_PREVIEWMODE:
     case DRAFTCHOOSECELL_ITEM_SHOWNAMES:
     case DRAFTCHOOSECELL_ITEM_MENUSHOWFILTER:
     case DRAFTCHOOSECELL_ITEM_MENUSHOWLIBRARY:
-    case DRAFTCHOOSECELL_ITEM_NAMESABOVE: case DRAFTCHOOSECELL_ITEM_NAMESCENTRED: case DRAFTCHOOSECELL_ITEM_NAMESBELOW:
-    case DRAFTCHOOSECELL_ITEM_NAMESINSIDE: case DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE:
-    case DRAFTCHOOSECELL_ITEM_GAPSIZE:
-        displayChanged(db, false);
-        return true;
+    case DRAFTCHOOSECELL_ITEM_NAMESABOVE:
+    case DRAFTCHOOSECELL_ITEM_NAMESCENTRED:
+    case DRAFTCHOOSECELL_ITEM_NAMESBELOW:
+    case DRAFTCHOOSECELL_ITEM_NAMESINSIDE:
+    case DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE:
+    case DRAFTCHOOSECELL_ITEM_GAPSIZE: displayChanged(db, false); return true;
     case DRAFTCHOOSECELL_ITEM_SHOWFILTER:
         queue(c.iShowFilter ? DRAFTCHOOSECELL_CMD_SHOWFILTER : DRAFTCHOOSECELL_CMD_HIDEFILTER);
         return false;
@@ -503,13 +497,16 @@ bool stateChanged(DialogItemMessage* m, RawItemHdr* i)
 void enableOwnState(MSDialog* db, RawItemHdr* i)
 {
     switch (i->id) {
-    case DRAFTCHOOSECELL_ITEM_CLEARCACHE: case DRAFTCHOOSECELL_ITEM_SHOWNAMES:
+    case DRAFTCHOOSECELL_ITEM_CLEARCACHE:
+    case DRAFTCHOOSECELL_ITEM_SHOWNAMES:
     case 37400:  // no item of the chooser's resources carries this id
-    case DRAFTCHOOSECELL_ITEM_SCALE: case DRAFTCHOOSECELL_ITEM_GAPSIZE:
-        mdlDialog_rItemEnabledStateSet(i, previewMode(), false);
-        break;
-    case DRAFTCHOOSECELL_ITEM_NAMESABOVE: case DRAFTCHOOSECELL_ITEM_NAMESCENTRED: case DRAFTCHOOSECELL_ITEM_NAMESBELOW:
-    case DRAFTCHOOSECELL_ITEM_NAMESINSIDE: case DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE:
+    case DRAFTCHOOSECELL_ITEM_SCALE:
+    case DRAFTCHOOSECELL_ITEM_GAPSIZE: mdlDialog_rItemEnabledStateSet(i, previewMode(), false); break;
+    case DRAFTCHOOSECELL_ITEM_NAMESABOVE:
+    case DRAFTCHOOSECELL_ITEM_NAMESCENTRED:
+    case DRAFTCHOOSECELL_ITEM_NAMESBELOW:
+    case DRAFTCHOOSECELL_ITEM_NAMESINSIDE:
+    case DRAFTCHOOSECELL_ITEM_NAMESOUTSIDE:
         mdlDialog_rItemEnabledStateSet(i, previewMode() && chooser().iShowCellName, false);
         break;
     default: break;
@@ -569,8 +566,8 @@ int draftChooseCell_openDialog(const TLLIB_SYMBOLOGYFEATURE* feature)
         draftChooseCell_libraryChanged(db);
     }
     if (listItem(db))
-        draftChooseCellHooks_getSelection(db, c.cCellNameA, c.cSelectedCellA, c.presets.iWildcardLevel,
-                                          c.cCellDescrA, c.presets.iAllowAnyCell != 0);
+        draftChooseCellHooks_getSelection(db, c.cCellNameA, c.cSelectedCellA, c.presets.iWildcardLevel, c.cCellDescrA,
+                                          c.presets.iAllowAnyCell != 0);
     if (feature)
         draftChooseCellHooks_startCellPlacement(feature->id);
     draftChooseCellHooks_updateDialog(db);
@@ -667,8 +664,9 @@ int draftChooseCellHooks_getSelection(MSDialog* dialog, const char* cellName, ch
     TChar matched[TLCELL_NAME_SIZE] = {};
     int model = 0;
     const Text name = tlConv_fromNarrow(cellName);
-    if (!strings || tlCell_findCellWithWildcards(matched, &model, name.c_str(), nullptr, nullptr, true, true,
-                                                 TLSTRING_WILDCARD_Level(wildcardLevel)) != TLLIB_SUCCESS ||
+    if (!strings ||
+        tlCell_findCellWithWildcards(matched, &model, name.c_str(), nullptr, nullptr, true, true,
+                                     TLSTRING_WILDCARD_Level(wildcardLevel)) != TLLIB_SUCCESS ||
         !matched[0])
         return TLLIB_SUCCESS;
     if (chosen)
@@ -910,7 +908,8 @@ void draftChooseCellHooks_dialog(DialogMessage* m)
         break;
     case DIALOG_MESSAGE_PREBUTTON:
         if (m->u.preButton.buttonNumber == BUTTON_RESET && m->u.preButton.buttonTrans == BUTTONTRANS_DOWN &&
-            (m->u.preButton.itemId == DRAFTCHOOSECELL_ITEM_LIST || m->u.preButton.itemId == DRAFTCHOOSECELL_ITEM_PICTURE))
+            (m->u.preButton.itemId == DRAFTCHOOSECELL_ITEM_LIST ||
+             m->u.preButton.itemId == DRAFTCHOOSECELL_ITEM_PICTURE))
             m->u.preButton.popupMenuId = DRAFTCHOOSECELL_POPUP_MENU;
         break;
     default: m->msgUnderstood = false; break;

@@ -21,12 +21,12 @@ struct TLLIB_SYMBOLOGYFEATURE;
 constexpr long DRAFTCHOOSECELLHOOKS_COMBOBOX = 41050;  // list box, combo boxes, texts, toggles, buttons
 constexpr long DRAFTCHOOSECELLHOOKS_GENERIC = 41051;   // pictures, preview pane, scroll bar
 constexpr long DRAFTCHOOSECELLHOOKS_DIALOG = 41071;
-constexpr long DRAFTCHOOSECELLHOOKS_ICON = 41072;      // the string-filter options
+constexpr long DRAFTCHOOSECELLHOOKS_ICON = 41072;  // the string-filter options
 constexpr long DRAFTCHOOSECELLHOOKS_SASH = 41250;
 
 // Items: draftItemIds.h (DRAFTCHOOSECELL_ITEM_*).
-constexpr long DRAFTCHOOSECELL_REMEMBERED_RSC = 12;     // string list resource of that list
-constexpr int DRAFTCHOOSECELL_POPUP_MENU = 31056;        // over the list and the pictures
+constexpr long DRAFTCHOOSECELL_REMEMBERED_RSC = 12;  // string list resource of that list
+constexpr int DRAFTCHOOSECELL_POPUP_MENU = 31056;    // over the list and the pictures
 constexpr int DRAFTCHOOSECELL_PICTURE_LIST = 56001;
 constexpr int DRAFTCHOOSECELL_SCROLLBAR_LIST = 56002;
 constexpr int DRAFTCHOOSECELL_SCRATCH_DIALOG = 95;

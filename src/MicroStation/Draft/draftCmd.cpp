@@ -10,24 +10,24 @@
 #include "draft.h"
 #include "draftDialog.h"
 #include "draftDropdown.h"
+#include "draftText.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureList.h"
 #include "featureListBox.h"
 #include "file.h"
-#include "ftm.h"
 #include "fteDialog.h"
+#include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
-#include "draftText.h"
 #include "mdlCommandQueue.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlState.h"
 #include "msDialog.h"
-#include "msOutput.h"
 #include "msListModel.h"
+#include "msOutput.h"
 #include "msWindow.h"
 #include "server.h"
 #include "tlConv.h"
@@ -39,8 +39,7 @@
 #include "toolsHide.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 constexpr int DOCK_ARGUMENT = 800;
 constexpr int NET_DOCK_SIZE = 33;
 constexpr int TOOLBOX_HEIGHT = 37;
@@ -72,10 +71,7 @@ int onCurrent(Step step)
     return current(&dialog, &r) ? step(dialog, r) : 0;
 }
 
-void resizeTo(MSDialog* dialog, int width, int height)
-{
-    draftDialog_resize(dialog, &width, &height, true);
-}
+void resizeTo(MSDialog* dialog, int width, int height) { draftDialog_resize(dialog, &width, &height, true); }
 
 int pixels(MSDialog* dialog, int units) { return mdlDialog_toPixels(dialog, units); }
 
@@ -138,8 +134,7 @@ void clearStringFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r)
 {
     r->cStringFilterA[0] = '\0';
     draft().stringFilter.cStringFilterA[0] = '\0';
-    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Text, DRAFT_STRING_FILTER_ID, 0))
-    {
+    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Text, DRAFT_STRING_FILTER_ID, 0)) {
         bool changed = false;
         mdlDialog_rItemValueSet(&changed, item->rawItemP, MSValueDescr(u""));
     }
@@ -162,12 +157,10 @@ void askSingleClick()
         u"Single-click", u"Double-click", nullptr, nullptr, nullptr, TOGGLE_ICON);
     if (answer != ACTIONBUTTON_OK)
         return;
-    if (chosen == 0)
-    {
+    if (chosen == 0) {
         d.biSingleClickActivate = 1;
         d.biShowSingleClickHelp = 1;
-    }
-    else
+    } else
         d.biSingleClickActivate = 0;
 }
 
@@ -178,8 +171,7 @@ int activateByName(const TChar* unparsed)
     TLLIB_SYMBOLOGYFEATURE* f = feature_getByFullName(gSettings.featureTableRoot, name.c_str(), true, false);
     if (!f)
         f = feature_getByFullName(gSettings.featureTableRoot, name.c_str(), false, false);
-    if (!f)
-    {
+    if (!f) {
         TChar text[1200] = {};
         tlTChar_snprintf(text, 1199, u"Feature '%s' not found in current feature tables.", unparsed);
         mdlOutput_messageCenter(MESSAGE_CENTRE_PRIORITY, text, nullptr, MESSAGE_CENTRE_ALERT);
@@ -194,23 +186,20 @@ int openMenu()
 {
     if (!loginDialog_loggedIn() && server_openConnectDialog() != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_DRAFTING))
-    {
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_DRAFTING)) {
         errorMsg_noPrivilege(u"Draft");
         return TLLIB_ERROR;
     }
     if (!file_fileClose(1))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
-    if (!dialog_findMainWindows() || !gSettings.featureTableRoot)
-    {
+    if (!dialog_findMainWindows() || !gSettings.featureTableRoot) {
         dialog_closeAllWindows(true, false);
         if (ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
     }
     draft_clearChain();
-    if (draftDialog_open(gSettings.featureTableRoot) != TLLIB_SUCCESS || !draftDialog_get(true))
-    {
+    if (draftDialog_open(gSettings.featureTableRoot) != TLLIB_SUCCESS || !draftDialog_get(true)) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"ERROR: Couldn't open Drafting Menu.", MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }
@@ -223,10 +212,7 @@ int openMenu()
     return TLLIB_SUCCESS;
 }
 
-int dropDownKeyin(const TChar* unparsed, int mode)
-{
-    return draftDropdown_setFlagByKeyin(unparsed, mode, true);
-}
+int dropDownKeyin(const TChar* unparsed, int mode) { return draftDropdown_setFlagByKeyin(unparsed, mode, true); }
 
 int dockAt(int edge)
 {
@@ -234,8 +220,7 @@ int dockAt(int edge)
         int position = mdlWindow_dockPositionGet(dialog);
         if (position == edge)
             undockToCentre(dialog);
-        else
-        {
+        else {
             if (isDockedAtEdge(dialog))
                 undockToCentre(dialog);
             mdlWindow_dock(dialog, edge, DOCK_ARGUMENT);
@@ -257,21 +242,16 @@ int draftCmd_openDraftingMenu(const TChar* unparsed)
 int draftCmd_toggleMenuBar(const TChar*)
 {
     return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
-        if (!r->iMenuBar)
-        {
+        if (!r->iMenuBar) {
             r->iMenuBar = 1;
             r->iWinHeight += pixels(dialog, 12) + 18;
-        }
-        else if (r->iListBox || r->iToolBox)
-        {
+        } else if (r->iListBox || r->iToolBox) {
             r->iMenuBar = 0;
             r->iWinHeight -= 18;
             if (!r->iToolBox)
                 refuse(u"Note: The Menu Bar will no longer be visible, but the Tools Menu can still be accessed by "
                        u"right-clicking on the List Box.");
-        }
-        else
-        {
+        } else {
             refuse(u"You can not turn the Menu Bar OFF unless either the List Box or the Tool Bar is ON.");
             return TLLIB_ERROR;
         }
@@ -285,10 +265,8 @@ int draftCmd_toggleListBox(const TChar*)
 {
     return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
         int result = 0;
-        if (r->iListBox)
-        {
-            if (r->iMenuBar || r->iToolBox)
-            {
+        if (r->iListBox) {
+            if (r->iMenuBar || r->iToolBox) {
                 r->iListBox = 0;
                 resizeTo(dialog, r->iWinWidth, pixels(dialog, draftDialog_getDialogHeight(r)));
                 queue(DRAFTCMD_FIT_WIDTH);
@@ -296,9 +274,7 @@ int draftCmd_toggleListBox(const TChar*)
             }
             refuse(u"You can not turn the List Box OFF unless either the Menu Bar or the Tool Bar is ON.");
             result = TLLIB_ERROR;
-        }
-        else if (!isDockedAtEdge(dialog))
-        {
+        } else if (!isDockedAtEdge(dialog)) {
             r->iListBox = 1;
             resizeTo(dialog, r->iWinWidth, pixels(dialog, draftDialog_getDialogHeight(r) - 41 + 60));
             queue(DRAFTCMD_FIT_WIDTH);
@@ -313,18 +289,14 @@ int draftCmd_toggleListBox(const TChar*)
 int draftCmd_toggleToolBar(const TChar*)
 {
     return onCurrent([](MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r) {
-        if (r->iToolBox)
-        {
-            if (!r->iMenuBar && !r->iListBox)
-            {
+        if (r->iToolBox) {
+            if (!r->iMenuBar && !r->iListBox) {
                 refuse(u"You can not turn the Tool Bar OFF unless either the Menu Bar or the List Box is ON.");
                 return TLLIB_ERROR;
             }
             r->iToolBox = 0;
             r->iWinHeight -= pixels(dialog, TOOLBOX_HEIGHT);
-        }
-        else if (!isDockedAtEdge(dialog))
-        {
+        } else if (!isDockedAtEdge(dialog)) {
             r->iToolBox = 1;
             r->iWinHeight += pixels(dialog, TOOLBOX_HEIGHT);
             BSIRect extent{};
@@ -361,8 +333,7 @@ int draftCmd_saveTableSettings(const TChar*)
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED | FEATURE_FLAG_TEMPORARY);
     toolsHide_unusedOff();
     Text discipline = tlConv_fromNarrow(gSettings.Discipline);
-    for (TLLIB_LINKEDLISTNODE* node = gSettings.featureTableInfoList; node; node = node->next)
-    {
+    for (TLLIB_LINKEDLISTNODE* node = gSettings.featureTableInfoList; node; node = node->next) {
         const FEATURE_TABLE_INFO* info = static_cast<const FEATURE_TABLE_INFO*>(node->member);
         if (!info || fDict_saveCacheFile(info, discipline.c_str()) == TLLIB_SUCCESS)
             continue;
@@ -388,11 +359,9 @@ int draftCmd_fitWidth(const TChar*)
         int a = pixels(dialog, draftDialog_getToolBoxWidth(r));
         int l = 0;
         DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);
-        if (r->iListBox && !r->iUseTree && list)
-        {
+        if (r->iListBox && !r->iUseTree && list) {
             ListModel* model = mdlDialog_listBoxGetListModelP(list->rawItemP);
-            for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row)
-            {
+            for (int row = 0; model && row < mdlListModel_getRowCount(model); ++row) {
                 ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
                 const WChar* text = nullptr;
                 if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text)
@@ -421,14 +390,12 @@ int draftCmd_toggleHiddenInDrafting(const TChar*)
             return 0;
         bool wasOn = (f->flags & FEATURE_FLAG_HIDDEN) != 0;
         f->flags ^= FEATURE_FLAG_HIDDEN;
-        if (f->flags & FEATURE_FLAG_GROUP)
-        {
+        if (f->flags & FEATURE_FLAG_GROUP) {
             struct Walk
             {
                 static void apply(TLLIB_SYMBOLOGYFEATURE* first, bool on)
                 {
-                    for (TLLIB_SYMBOLOGYFEATURE* m = first; m; m = m->next)
-                    {
+                    for (TLLIB_SYMBOLOGYFEATURE* m = first; m; m = m->next) {
                         m->flags = on ? (m->flags | FEATURE_FLAG_HIDDEN) : (m->flags & ~FEATURE_FLAG_HIDDEN);
                         apply(m->firstChild, on);
                     }
@@ -462,8 +429,8 @@ int draftCmd_toggleGroupTearOff(const TChar*)
         queue(DRAFTCMD_REINITIALISE);
         if (RawItemHdr* editor = fteDialog_getListBoxP())
             featureListBox_refresh(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
-                                         r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true,
-                                         false, false, true);
+                                   r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true, false,
+                                   false, true);
         return 0;
     });
 }

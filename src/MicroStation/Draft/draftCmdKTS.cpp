@@ -25,8 +25,8 @@
 #include "msOutput.h"
 #include "tlCell.h"
 #include "tlConfig.h"
-#include "tlDialog.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlElm.h"
 #include "tlLinkage.h"
 #include "tlParams.h"
@@ -67,8 +67,7 @@ PlacementState& state()
 
 int deleteKTS(UInt16, const LinkageHeader* linkage, void*)
 {
-    return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1
-                                                                                                               : 0;
+    return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1 : 0;
 }
 
 bool appendKTSId(MSElement& element, int ktsId)
@@ -105,7 +104,8 @@ std::vector<int> cellKTSIds(const KTS_DECSL_Defs& defs, const KTS_DECSL_Selectio
         ids.push_back(v->ktsId);
     bool twice = false;
     if (fileKTSControl_bracketCounts(&defs, sel.bracket))
-        if (const KTS_DECSL_Cell* v = cellVariant(defs, fileKTSControl_getPart(&defs, sel.bracket), sel.bracketColour)) {
+        if (const KTS_DECSL_Cell* v =
+                cellVariant(defs, fileKTSControl_getPart(&defs, sel.bracket), sel.bracketColour)) {
             if (v->ktsId < KTS_BRACKET_WITHOUT_ID)
                 ids.push_back(v->ktsId);
             twice = std::u16string(v->rotation) == u"P2";
@@ -392,7 +392,8 @@ void ktsDraft_buildDSLLabels(TChar pole[256], TChar bracket[256], TChar luminair
     const KTS_DECSL_Defs& defs = fileKTSControl_loadedDecSL();
     KTS_DECSL_Selection sel = fileKTSControl_getSelection();
     label(pole, fileKTSControl_getPart(&defs, sel.pole), sel.poleColour);
-    label(bracket, fileKTSControl_bracketCounts(&defs, sel.bracket) ? fileKTSControl_getPart(&defs, sel.bracket) : nullptr,
+    label(bracket,
+          fileKTSControl_bracketCounts(&defs, sel.bracket) ? fileKTSControl_getPart(&defs, sel.bracket) : nullptr,
           sel.bracketColour);
     label(luminaire, fileKTSControl_getPart(&defs, sel.luminaire), sel.luminaireColour);
 }
@@ -488,7 +489,7 @@ struct ToolSettingsButton
 {
     int itemId;
     int DRAFT_KTS_SETTINGS::*setting;
-    std::vector<KTS_DECSL_Options::Entry> KTS_DECSL_Options::*entries;   // null: the type letter
+    std::vector<KTS_DECSL_Options::Entry> KTS_DECSL_Options::*entries;  // null: the type letter
 };
 const ToolSettingsButton TOOL_SETTINGS_BUTTONS[] = {
     {KTS_ITEM_POLE, &DRAFT_KTS_SETTINGS::iPoleId, &KTS_DECSL_Options::poles},

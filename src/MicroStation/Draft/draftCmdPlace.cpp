@@ -32,8 +32,7 @@
 #include "tlStringArray.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
 constexpr int CELL_KIND_PATTERN = 1;
@@ -270,8 +269,8 @@ int draftCmd_placePredefinedTextOfFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
         Text title = tlConv_fromNarrow(f.name);
         bool caseSensitive = f.textStringCaseToggle && f.textStringCase == 1;
         int result = dialog_getTextModal(answer, list.c_str(), nullptr, text.c_str(), last.c_str(), title.c_str(),
-                                         TLSTRING_WILDCARD_Level(level), allowed, u" \t", u" \t", nullptr, u";",
-                                         u"\"", caseSensitive, nullptr, nullptr);
+                                         TLSTRING_WILDCARD_Level(level), allowed, u" \t", u" \t", nullptr, u";", u"\"",
+                                         caseSensitive, nullptr, nullptr);
         if (result != TLLIB_SUCCESS)
             return result;
         text = answer;
@@ -299,8 +298,7 @@ int draftCmd_placeTextFromKeyin(const TChar* unparsed)
 
 // ==== cells =========================================================================
 
-int draftCmd_buildCellAtPoint(MSElementDescr** out, const TChar* cellName, const DPoint3d* point, int view,
-                              bool quiet)
+int draftCmd_buildCellAtPoint(MSElementDescr** out, const TChar* cellName, const DPoint3d* point, int view, bool quiet)
 {
     if (!out)
         return TLLIB_ERROR;

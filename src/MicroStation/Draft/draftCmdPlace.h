@@ -44,8 +44,7 @@ int draftCmd_placePredefinedTextOfFeature(const TLLIB_SYMBOLOGYFEATURE* feature)
 // the host's active angle; in the active model. Unless quiet, a missing
 // cell puts "Cell '%s' could not be found." in the message centre. 0, or
 // 0x8000 (also for a null output).
-int draftCmd_buildCellAtPoint(MSElementDescr** out, const TChar* cellName, const DPoint3d* point, int view,
-                              bool quiet);
+int draftCmd_buildCellAtPoint(MSElementDescr** out, const TChar* cellName, const DPoint3d* point, int view, bool quiet);
 
 // The end-cell placement's functions.
 void draftCmd_placeEndCell(const DPoint3d* point, int view);

@@ -9,9 +9,9 @@
 #include "mdlLineStyle.h"
 #include "msTcb.h"
 #include "tlConv.h"
+#include "tlDgnFile.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
-#include "tlDgnFile.h"
 #include "tlInput.h"
 #include "tlLevel.h"
 #include "tlParams.h"
@@ -21,8 +21,7 @@
 #include "tlTextStyle.h"
 #include "toolsDrawingScale.h"
 
-namespace
-{
+namespace {
 constexpr TChar CLEAR_DIM_STYLE_KEYIN[] = u"dimstyle active style:(none)";
 constexpr TChar TEXT_COLOUR_DIALOG_CMD[] = u"textstyleset colorflag on; textstyleset colorvalue %s";
 // Longest argument the text colour's dialog command carries.
@@ -109,7 +108,13 @@ int withNote(void (*setter)(DimensionStyle*, int), int value)
 // ---- terminator symbols -----------------------------------------------------------------------
 using TerminatorSetter = int (*)(int type, const TChar* character, const UInt32* font, const TChar* cellName);
 
-enum class SymbolKind { Default, Character, Font, Cell };
+enum class SymbolKind
+{
+    Default,
+    Character,
+    Font,
+    Cell
+};
 
 constexpr int SYMBOL_TYPE_DEFAULT = 0;
 constexpr int SYMBOL_TYPE_SYMBOL = 1;
@@ -132,8 +137,7 @@ int setSymbol(TerminatorSetter setter, SymbolKind kind, const TChar* text)
         const UInt32 font = static_cast<UInt32>(whole(text));
         return setter(SYMBOL_TYPE_SYMBOL, nullptr, &font, nullptr);
     }
-    default:
-        return setter(SYMBOL_TYPE_CELL, nullptr, nullptr, text);
+    default: return setter(SYMBOL_TYPE_CELL, nullptr, nullptr, text);
     }
 }
 
@@ -273,13 +277,13 @@ int draftCmd_setDimTermUniformScale(const TChar* unparsed)
 }
 
 // ---- terminator symbols ------------------------------------------------------------------------
-#define DRAFTCMD_TERMINATOR(name, setter)                                                                      \
-    int draftCmd_set##name##Default(const TChar* unparsed)                                                     \
-    {                                                                                                          \
-        return setSymbol(setter, SymbolKind::Default, unparsed);                                               \
-    }                                                                                                          \
+#define DRAFTCMD_TERMINATOR(name, setter)                                                                              \
+    int draftCmd_set##name##Default(const TChar* unparsed)                                                             \
+    {                                                                                                                  \
+        return setSymbol(setter, SymbolKind::Default, unparsed);                                                       \
+    }                                                                                                                  \
     int draftCmd_set##name##Char(const TChar* unparsed) { return setSymbol(setter, SymbolKind::Character, unparsed); } \
-    int draftCmd_set##name##Font(const TChar* unparsed) { return setSymbol(setter, SymbolKind::Font, unparsed); }     \
+    int draftCmd_set##name##Font(const TChar* unparsed) { return setSymbol(setter, SymbolKind::Font, unparsed); }      \
     int draftCmd_set##name##Cell(const TChar* unparsed) { return setSymbol(setter, SymbolKind::Cell, unparsed); }
 
 DRAFTCMD_TERMINATOR(Arrow, tlDim_setActiveTerminatorSymbolArrow)
@@ -346,7 +350,7 @@ int draftCmd_clearTextStyle(const TChar*) { return tlTextStyle_setActiveNone(); 
 int draftCmd_clearDimStyle(const TChar*)
 {
     return mdlInput_sendSynchronizedKeyin(CLEAR_DIM_STYLE_KEYIN, 1, INPUTQ_EOQ, nullptr) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                     : TLLIB_ERROR;
+                                                                                                    : TLLIB_ERROR;
 }
 
 int draftCmd_setLineSpacing(const TChar* unparsed)

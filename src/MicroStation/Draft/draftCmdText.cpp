@@ -17,11 +17,10 @@
 #include "msDialog.h"
 #include "msOutput.h"
 #include "msTcb.h"
-#include "toolsLocate.h"
 #include "tlDialog.h"
+#include "toolsLocate.h"
 
-namespace
-{
+namespace {
 constexpr int TOOL_SETTINGS_WIDTH = 300;
 constexpr int TOOL_SETTINGS_HEIGHT = 118;
 constexpr int PROMPT_IDENTIFY = 100;
@@ -46,8 +45,7 @@ MSDialog* openToolSettings()
     dialog = mdlDialog_create(TOOLSETTINGS_DIALOG_ID, RTYPE_DialogBox, u"Place Bilingual Text", 0, TOOL_SETTINGS_WIDTH,
                               TOOL_SETTINGS_HEIGHT, 0);
     for (const DialogItemListEntry& e : entries)
-        if (!dialog ||
-            mdlDialog_itemLoad(dialog, nullptr, DRAFTCMD_BILINGUAL_ITEM_LIST, e.type, e.id, 0, 0) != SUCCESS)
+        if (!dialog || mdlDialog_itemLoad(dialog, nullptr, DRAFTCMD_BILINGUAL_ITEM_LIST, e.type, e.id, 0, 0) != SUCCESS)
             return nullptr;
     draftHooks_labelLanguageTexts(dialog);
     return dialog;

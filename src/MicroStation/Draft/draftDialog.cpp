@@ -18,8 +18,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlWindow.h"
 
-namespace
-{
+namespace {
 constexpr int DOCK_PRIORITY = 800;
 constexpr int MIN_ICON_SIZE = 28;
 
@@ -221,14 +220,12 @@ int draftDialog_open(TLLIB_SYMBOLOGYFEATURE* tree)
 
 int draftDialog_close(MSDialog* dialog, bool /*unused*/)
 {
-    if (dialog)
-    {
+    if (dialog) {
         conform_stop(false);
         return mdlDialog_close(dialog);
     }
     int result = TLLIB_SUCCESS;
-    while (MSDialog* open = draftDialog_get(true))
-    {
+    while (MSDialog* open = draftDialog_get(true)) {
         result = mdlDialog_close(open);
         if (result != SUCCESS)
             break;
@@ -239,8 +236,7 @@ int draftDialog_close(MSDialog* dialog, bool /*unused*/)
 int draftDialog_process(DRAFT_DialogFunc function, TLLIB_SYMBOLOGYFEATURE* feature, int argument, void* userData)
 {
     int result = TLLIB_ERROR;
-    for (int id = DRAFT_DIALOG_FIRST_ID; id < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT; ++id)
-    {
+    for (int id = DRAFT_DIALOG_FIRST_ID; id < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT; ++id) {
         MSDialog* dialog = mdlDialog_find(id, nullptr);
         if (!dialog || !function)
             continue;
@@ -268,8 +264,8 @@ int draftDialog_refreshListBox(MSDialog* dialog, int /*unused*/, TLLIB_SYMBOLOGY
     if (!r || !r->iListBox || !listBox)
         return TLLIB_SUCCESS;
     featureListBox_refresh(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
-                                 &r->ulFeatureFlagMask, &r->iFeatureTypes, draftDialog_getStringFilter(index),
-                                 r->iFilterMode, false, r->iShowEmptyGroups != 0, false, false);
+                           &r->ulFeatureFlagMask, &r->iFeatureTypes, draftDialog_getStringFilter(index), r->iFilterMode,
+                           false, r->iShowEmptyGroups != 0, false, false);
     return TLLIB_SUCCESS;
 }
 
@@ -279,14 +275,14 @@ int draftDialog_refreshListBoxFunc(MSDialog* dialog, int, TLLIB_SYMBOLOGYFEATURE
     return 0;
 }
 
-TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree,
-                                                            int* count)
+TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, int* count)
 {
     if (count)
         *count = 0;
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     bool useTree = r && r->iUseTree;
-    RawItemHdr* item = useTree ? itemOf(dialog, DITEM_Tree, DRAFT_TREE_ID) : itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
+    RawItemHdr* item =
+        useTree ? itemOf(dialog, DITEM_Tree, DRAFT_TREE_ID) : itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
     if (!item)
         return nullptr;
     int row = -1;
@@ -294,8 +290,7 @@ TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TL
     if (row < 0)
         return nullptr;
     int selected = 1;
-    for (int at = row; !useTree;)
-    {
+    for (int at = row; !useTree;) {
         int before = at;
         featureListBox_getNextSelectedId(item, nullptr, nullptr, &at);
         if (at == before)
@@ -324,8 +319,7 @@ int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* 
     d.iActiveFeatureSeparateMenu = 0;
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     bool group = false, hideAllowed = false, hidden = false, tornOff = false;
-    if (count == 1 && feature && r)
-    {
+    if (count == 1 && feature && r) {
         group = (feature->flags & FEATURE_FLAG_GROUP) != 0;
         hideAllowed = menuType == 1;
         hidden = hideAllowed && (feature->flags & FEATURE_FLAG_HIDDEN);
@@ -334,11 +328,10 @@ int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* 
         d.iActiveFeatureHide = (feature->flags & FEATURE_FLAG_HIDDEN) ? 1 : 0;
     }
     bool multiple = count > 1 || group;
-    const TChar* hideLabel = group ? (hidden ? u"~Show Group" : u"~Hide Group")
-                                   : (hidden ? u"~Show Feature" : u"~Hide Feature");
+    const TChar* hideLabel =
+        group ? (hidden ? u"~Show Group" : u"~Hide Group") : (hidden ? u"~Show Feature" : u"~Hide Feature");
     if (dialog)
-        for (DialogMenuBar* bar : {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)})
-        {
+        for (DialogMenuBar* bar : {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)}) {
             enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_TEAR_OFF_GROUP, group);
             enableMenuItem(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_HIDE_FEATURE, hideAllowed);
             if (DialogMenuItem* item = menuItemOf(bar, DRAFT_TOOLS_MENU_ID, DRAFTITEM_MENU_HIDE_FEATURE))
@@ -353,8 +346,7 @@ int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* 
         showItem(dialog, id, false);
     if (!r || !r->iToolBox || shortToolBox(*r))
         return TLLIB_SUCCESS;
-    if (r->iFeatureTypeFilterTools)
-    {
+    if (r->iFeatureTypeFilterTools) {
         static const int PAIRS[][3] = {{0, DRAFTITEM_CELLS, DRAFTITEM_CELLS_OFF},
                                        {1, DRAFTITEM_LINEAR, DRAFTITEM_LINEAR_OFF},
                                        {3, DRAFTITEM_TEXT, DRAFTITEM_TEXT_OFF},
@@ -362,8 +354,7 @@ int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* 
         for (const auto& pair : PAIRS)
             showItem(dialog, draftDialog_checkFeatureTypeMask(r, pair[0]) ? pair[1] : pair[2], true);
     }
-    if (r->iTearOffHideTools)
-    {
+    if (r->iTearOffHideTools) {
         int tear = tornOff ? DRAFTITEM_RETURN : DRAFTITEM_TEAR_OFF;
         showItem(dialog, tear, true);
         enableItem(dialog, tear, group);
@@ -427,8 +418,7 @@ int draftDialog_update(MSDialog* dialog)
         {MENU_APPEND, DRAFTITEM_MENU_DESCRIBE_GROUPS, r->iMenuAppendToGroup != 0, true},
     };
     DialogMenuBar* bars[] = {menuBar(dialog), popupMenu(DRAFT_POPUP_LIST_ID)};
-    for (DialogMenuBar* bar : bars)
-    {
+    for (DialogMenuBar* bar : bars) {
         bool isMenuBar = bar == bars[0];
         for (const Mark& m : MARKS)
             if (isMenuBar || !m.menuBarOnly)
@@ -463,15 +453,12 @@ void draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* r, bool queue)
     if (answer != ACTIONBUTTON_OK)
         return;
     d.docking.biPromptShowAgain = again ? 1 : 0;
-    if (chosen == 0)
-    {
+    if (chosen == 0) {
         if (queue)
             mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_DOCKABLE, nullptr, 0);
         r->iMenuBar = 1;
         r->iListBox = r->iToolBox = r->iSymbology = 0;
-    }
-    else
-    {
+    } else {
         if (!queue && !r->iNETDockable)
             mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_DOCKABLE, nullptr, 0);
         r->iMenuBar = 0;
@@ -503,8 +490,7 @@ int draftDialog_getToolBoxWidth(const DRAFT_DIALOG_SETTINGS* r)
     int width = 0;
     if (r->iShortToolBar)
         width = 126;
-    else
-    {
+    else {
         width = r->iLocateFilterTools ? 126 : 18;
         if (r->iFeatureTypeFilterTools)
             width += 90;
@@ -522,8 +508,7 @@ int draftDialog_getToolBoxWidth(const DRAFT_DIALOG_SETTINGS* r)
     return width;
 }
 
-namespace
-{
+namespace {
 // One group of the tool box: the flag that shows it, its frame (0: none)
 // and its buttons; a pair shows one of two states.
 struct ToolGroup
@@ -533,28 +518,39 @@ struct ToolGroup
     int buttons[8];
 };
 const ToolGroup TOOL_GROUPS[] = {
-    {&DRAFT_DIALOG_SETTINGS::iLocateFilterTools, 0,
+    {&DRAFT_DIALOG_SETTINGS::iLocateFilterTools,
+     0,
      {DRAFTITEM_LOCATE, DRAFTITEM_FILTER, DRAFTITEM_LOCATE_MODE, DRAFTITEM_ACTIVATE}},
-    {&DRAFT_DIALOG_SETTINGS::iFeatureTypeFilterTools, DRAFTITEM_TYPES_GROUP,
+    {&DRAFT_DIALOG_SETTINGS::iFeatureTypeFilterTools,
+     DRAFTITEM_TYPES_GROUP,
      {DRAFTITEM_CELLS, DRAFTITEM_LINEAR, DRAFTITEM_TEXT, DRAFTITEM_DIMENSIONS}},
-    {&DRAFT_DIALOG_SETTINGS::iTearOffHideTools, DRAFTITEM_GROUPS_GROUP,
+    {&DRAFT_DIALOG_SETTINGS::iTearOffHideTools,
+     DRAFTITEM_GROUPS_GROUP,
      {DRAFTITEM_TEAR_OFF, DRAFTITEM_HIDE, DRAFTITEM_FIT}},
-    {&DRAFT_DIALOG_SETTINGS::iInterfaceTools, DRAFTITEM_INTERFACE_GROUP,
+    {&DRAFT_DIALOG_SETTINGS::iInterfaceTools,
+     DRAFTITEM_INTERFACE_GROUP,
      {DRAFTITEM_LIST, DRAFTITEM_TOOLS, DRAFTITEM_MENU, DRAFTITEM_TOOLS_MENU}},
-    {&DRAFT_DIALOG_SETTINGS::iMenuSizeTools, DRAFTITEM_MENUS_GROUP,
+    {&DRAFT_DIALOG_SETTINGS::iMenuSizeTools,
+     DRAFTITEM_MENUS_GROUP,
      {DRAFTITEM_ALL, DRAFTITEM_ACROSS, DRAFTITEM_OPEN_ALL}},
-    {&DRAFT_DIALOG_SETTINGS::iStringFilterTools, DRAFTITEM_FILTER_GROUP,
+    {&DRAFT_DIALOG_SETTINGS::iStringFilterTools,
+     DRAFTITEM_FILTER_GROUP,
      {DRAFTITEM_FILTER_MODE, DRAFT_STRING_FILTER_ID, DRAFT_FILTER_HISTORY_ID, DRAFTITEM_FILTER_CLEAR}},
 };
 // The second state of each pair, shown in place of the first.
-const int PAIRS[][2] = {
-    {DRAFTITEM_FILTER, DRAFTITEM_FILTER_ON},   {DRAFTITEM_CELLS, DRAFTITEM_CELLS_OFF},
-    {DRAFTITEM_LINEAR, DRAFTITEM_LINEAR_OFF},  {DRAFTITEM_TEXT, DRAFTITEM_TEXT_OFF},
-    {DRAFTITEM_DIMENSIONS, DRAFTITEM_DIMENSIONS_OFF}, {DRAFTITEM_TEAR_OFF, DRAFTITEM_RETURN},
-    {DRAFTITEM_HIDE, DRAFTITEM_SHOW},          {DRAFTITEM_LIST, DRAFTITEM_LIST_OFF},
-    {DRAFTITEM_TOOLS, DRAFTITEM_TOOLS_OFF},    {DRAFTITEM_MENU, DRAFTITEM_MENU_OFF},
-    {DRAFTITEM_TOOLS_MENU, DRAFTITEM_TOOLS_MENU_OFF}, {DRAFTITEM_ALL, DRAFTITEM_VISIBLE},
-    {DRAFTITEM_ACROSS, DRAFTITEM_DOWN}};
+const int PAIRS[][2] = {{DRAFTITEM_FILTER, DRAFTITEM_FILTER_ON},
+                        {DRAFTITEM_CELLS, DRAFTITEM_CELLS_OFF},
+                        {DRAFTITEM_LINEAR, DRAFTITEM_LINEAR_OFF},
+                        {DRAFTITEM_TEXT, DRAFTITEM_TEXT_OFF},
+                        {DRAFTITEM_DIMENSIONS, DRAFTITEM_DIMENSIONS_OFF},
+                        {DRAFTITEM_TEAR_OFF, DRAFTITEM_RETURN},
+                        {DRAFTITEM_HIDE, DRAFTITEM_SHOW},
+                        {DRAFTITEM_LIST, DRAFTITEM_LIST_OFF},
+                        {DRAFTITEM_TOOLS, DRAFTITEM_TOOLS_OFF},
+                        {DRAFTITEM_MENU, DRAFTITEM_MENU_OFF},
+                        {DRAFTITEM_TOOLS_MENU, DRAFTITEM_TOOLS_MENU_OFF},
+                        {DRAFTITEM_ALL, DRAFTITEM_VISIBLE},
+                        {DRAFTITEM_ACROSS, DRAFTITEM_DOWN}};
 
 void placeItem(MSDialog* dialog, int id, int x, int y, int width, int height)
 {
@@ -580,14 +576,12 @@ int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
     int size = std::max(MIN_ICON_SIZE, mdlDialog_toDCoord(dialog, MIN_ICON_SIZE));
     int x = 0;
     bool shortBox = shortToolBox(r);
-    for (const ToolGroup& group : TOOL_GROUPS)
-    {
+    for (const ToolGroup& group : TOOL_GROUPS) {
         bool first = &group == &TOOL_GROUPS[0];
         bool shown = r.iToolBox && (r.*group.shown) && (first || !shortBox);
         if (group.frame)
             showItem(dialog, group.frame, shown);
-        for (int id : group.buttons)
-        {
+        for (int id : group.buttons) {
             if (!id)
                 break;
             showItem(dialog, id, shown);
@@ -599,8 +593,7 @@ int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
         int start = x;
         if (group.frame)
             x += 6;
-        for (int id : group.buttons)
-        {
+        for (int id : group.buttons) {
             if (!id)
                 break;
             placeItem(dialog, id, x, top, 18, size);
@@ -608,8 +601,7 @@ int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
                 placeItem(dialog, second, x, top, 18, size);
             x += 18;
         }
-        if (group.frame)
-        {
+        if (group.frame) {
             x += 30 - 18;
             placeItem(dialog, group.frame, start, top, x - start, size);
         }
@@ -617,8 +609,7 @@ int layOutToolBox(MSDialog* dialog, const DRAFT_DIALOG_SETTINGS& r, int top)
     bool fullSwitch = r.iToolBox && r.iLocateFilterTools && anotherToolGroup(r);
     showItem(dialog, DRAFTITEM_LONG_TOOL_BAR, fullSwitch && shortBox);
     showItem(dialog, DRAFTITEM_SHORT_TOOL_BAR, fullSwitch && !shortBox);
-    if (fullSwitch)
-    {
+    if (fullSwitch) {
         placeItem(dialog, shortBox ? DRAFTITEM_LONG_TOOL_BAR : DRAFTITEM_SHORT_TOOL_BAR, x, top, 18, size);
         x += 30;
     }
@@ -649,12 +640,10 @@ void draftDialog_resize(MSDialog* dialog, int* width, int* height, bool applySiz
     showItem(dialog, DRAFT_LISTBOX_ID, r->iListBox && !r->iUseTree);
     draftDialog_update(dialog);
     int computed = mdlDialog_toPixels(dialog, draftDialog_getDialogHeight(r));
-    if (!mdlWindow_isNETDockable(dialog) || !isDocked(dialog))
-    {
+    if (!mdlWindow_isNETDockable(dialog) || !isDocked(dialog)) {
         int w = width && *width > 0 ? *width : mdlDialog_toPixels(dialog, contentWidth);
         int h = height && *height > 0 ? std::max(*height, computed) : computed;
-        if (applySize)
-        {
+        if (applySize) {
             BSIRect extent = dialog->extent;
             extent.corner.x = extent.origin.x + w;
             extent.corner.y = extent.origin.y + h;
@@ -675,8 +664,7 @@ void draftDialog_resize(MSDialog* dialog, int* width, int* height, bool applySiz
 // drafting dialog (index its record index) and refilled, for every open
 // dialog that shows its list, with the record's filters from its first
 // feature or the loaded tables.
-namespace
-{
+namespace {
 RawItemHdr* draftListBox(MSDialog* dialog)
 {
     DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);

@@ -62,8 +62,7 @@ int draftDialog_refreshListBox(MSDialog* dialog, int unused, TLLIB_SYMBOLOGYFEAT
 // A draftDialog_process function that refreshes each dialog's list.
 int draftDialog_refreshListBoxFunc(MSDialog* dialog, int dialogId, TLLIB_SYMBOLOGYFEATURE* feature, int argument,
                                    void* userData);
-TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree,
-                                                            int* count);
+TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, int* count);
 void draftDialog_updateListBoxItems(MSDialog* dialog);
 int draftDialog_updateByFeature(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* feature, int menuType, int count);
 int draftDialog_update(MSDialog* dialog);
@@ -92,6 +91,5 @@ struct DRAFT_BUILD_CONTEXT
 };
 int draftDialog_openTree(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first,
                          DRAFT_BUILD_CONTEXT* context);
-int draftDialog_create(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first,
-                       DRAFT_BUILD_CONTEXT* context);
+int draftDialog_create(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first, DRAFT_BUILD_CONTEXT* context);
 int draftDialog_insertFeatureMenuItem(TLLIB_SYMBOLOGYFEATURE* feature, DRAFT_BUILD_CONTEXT* context, bool topLevel);

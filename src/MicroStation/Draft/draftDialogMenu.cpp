@@ -20,12 +20,11 @@
 #include "tlDialog.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int FIRST_MENU_ID = 1000;
-constexpr int LAST_MENU_ID = 1999;          // 999 menus a dialog
+constexpr int LAST_MENU_ID = 1999;  // 999 menus a dialog
 constexpr int SUBMENU_LIMIT = LAST_MENU_ID - FIRST_MENU_ID;
-constexpr int GROUP_SEPARATOR_ID = 32671;   // ends every group menu; members go before it
+constexpr int GROUP_SEPARATOR_ID = 32671;  // ends every group menu; members go before it
 constexpr int GROUP_ICON = -6802;
 constexpr int DROPDOWN_ICON = 39380;
 constexpr int TEAR_OFF_ICON = 39116;
@@ -52,8 +51,7 @@ bool isTornOffGroup(const TLLIB_SYMBOLOGYFEATURE* f) { return f && isGroup(f) &&
 // Every member below the group that is not a separator is drop-down.
 bool membersAllDropdown(const TLLIB_SYMBOLOGYFEATURE* first)
 {
-    for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-    {
+    for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
         if (f->settings.featureType != FEATURE_TYPE_SEPARATOR && !(f->flags & FEATURE_FLAG_DROPDOWN))
             return false;
         if (!membersAllDropdown(f->firstChild))
@@ -81,8 +79,7 @@ Text labelOf(const TLLIB_SYMBOLOGYFEATURE* f, const DRAFT_DIALOG_SETTINGS* r)
     Text label = tlConv_fromNarrow(f->settings.name);
     label = tlConv_cutAt(label, LABEL_LIMIT);
     bool append = r && (isGroup(f) ? r->iMenuAppendToGroup : r->iMenuAppendToFeature);
-    if (append && f->settings.description[0])
-    {
+    if (append && f->settings.description[0]) {
         Text tail = formatted(u" | %s", tlConv_fromNarrow(f->settings.description));
         tail = tlConv_cutAt(tail, DESCRIPTION_LIMIT);
         label += tail;
@@ -112,9 +109,8 @@ void addEditGroupMenu(DRAFT_BUILD_CONTEXT* c, DialogMenu* menu, const TLLIB_SYMB
     separator.separator = true;
     mdlDialog_menuInsertItemBefore(menu, 0, separator);
     Text name = tlConv_fromNarrow(group->settings.name);
-    DialogMenu* edit = mdlDialog_menuBarInsertCascade(c->menuBar, menu, 0, c->nextMenuId++,
-                                                      formatted(u"Edit Group '%s'", name).c_str(), 0, c->hookId,
-                                                      group->id);
+    DialogMenu* edit = mdlDialog_menuBarInsertCascade(
+        c->menuBar, menu, 0, c->nextMenuId++, formatted(u"Edit Group '%s'", name).c_str(), 0, c->hookId, group->id);
     if (!edit)
         return;
     struct Entry
@@ -130,8 +126,7 @@ void addEditGroupMenu(DRAFT_BUILD_CONTEXT* c, DialogMenu* menu, const TLLIB_SYMB
          DROPDOWN_ICON, (group->flags & FEATURE_FLAG_DROPDOWN) != 0},
         {formatted(u"Hide group '%s'", name), CMD_DRAFTING_HIDE, HIDE_ICON, (group->flags & FEATURE_FLAG_HIDDEN) != 0},
     };
-    for (const Entry& e : entries)
-    {
+    for (const Entry& e : entries) {
         DialogMenuItem item = menuItem(group->id, e.label, c->hookId, topLevel ? 0 : e.icon, markOf(e.marked));
         item.commandNumber = e.command;
         mdlDialog_menuInsertItemBefore(edit, 0, item);
@@ -173,8 +168,7 @@ int loadItems(MSDialog* dialog)
     if (mdlDialog_itemListGet(&entries, nullptr, DRAFT_ITEM_LIST_ID) != SUCCESS)
         return TLLIB_ERROR;
     for (size_t i = 0; i + 1 < entries.size(); ++i)
-        if (mdlDialog_itemLoad(dialog, nullptr, DRAFT_ITEM_LIST_ID, entries[i].type, entries[i].id, 0, 0) != SUCCESS)
-        {
+        if (mdlDialog_itemLoad(dialog, nullptr, DRAFT_ITEM_LIST_ID, entries[i].type, entries[i].id, 0, 0) != SUCCESS) {
             TChar text[512] = {};
             tlTChar_snprintf(text, 511,
                              u"ERROR: Couldn't load item %d (type %d, ID: %d) of the Drafting Menu.\n\nPlease ensure "
@@ -202,14 +196,12 @@ void checkWidth(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, DialogMenuBar* bar)
     if (r->iWinWidth > screenWidth)
         r->iWinWidth = screenWidth - 1;
     Text message = u"WARNING: The drafting menu is wider than the screen.";
-    if (r->iMenusAcross)
-    {
+    if (r->iMenusAcross) {
         r->iMenusAcross = 0;
         mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
         mdlDialog_cmdNumberQueue(false, DRAFTCMD_FIT_WIDTH, nullptr, 0);
         message += u"\n\nThe 'Menus Across' option has been disabled to ensure all menus are visible.";
-    }
-    else
+    } else
         message += u"\n\nUse the arrow keys to navigate menus that are not displayed.";
     tlDialog_openMessageBox(MSGBOX_ERROR, message.c_str(), MSGBOX_ICON_Warning);
 }
@@ -218,8 +210,7 @@ void checkWidth(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, DialogMenuBar* bar)
 bool finishDialog(DRAFT_BUILD_CONTEXT* c)
 {
     DRAFT_DIALOG_SETTINGS* r = contextRecord(c);
-    if (!c->menuBar || mdlDialog_menuBarGetNMenus(c->menuBar) == 0 || !r)
-    {
+    if (!c->menuBar || mdlDialog_menuBarGetNMenus(c->menuBar) == 0 || !r) {
         mdlDialog_close(c->dialog);
         return false;
     }
@@ -233,12 +224,10 @@ bool finishDialog(DRAFT_BUILD_CONTEXT* c)
 }
 }  // namespace
 
-int draftDialog_create(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first,
-                       DRAFT_BUILD_CONTEXT* context)
+int draftDialog_create(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first, DRAFT_BUILD_CONTEXT* context)
 {
     *context = DRAFT_BUILD_CONTEXT{nullptr, nullptr, 0, 0, -1, nullptr};
-    if (*nextDialogId >= DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT || *nextRecord >= DRAFT_DIALOG_COUNT)
-    {
+    if (*nextDialogId >= DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT || *nextRecord >= DRAFT_DIALOG_COUNT) {
         showMaximumDialogs();
         return TLLIB_ERROR;
     }
@@ -247,8 +236,8 @@ int draftDialog_create(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATUR
     DRAFT_DIALOG_SETTINGS& r = d.dialog[*nextRecord];
     r.firstFeature = first;
     Text title = fullName(first && first->parent ? first->parent : first);
-    MSDialog* dialog = mdlDialog_create(*nextDialogId, RTYPE_DialogBox, title.c_str(), DRAFT_HOOK_DIALOG, 180, 120,
-                                        DIALOG_ATTRIBUTES);
+    MSDialog* dialog =
+        mdlDialog_create(*nextDialogId, RTYPE_DialogBox, title.c_str(), DRAFT_HOOK_DIALOG, 180, 120, DIALOG_ATTRIBUTES);
     if (!dialog)
         return TLLIB_ERROR;
     mdlDialog_menuBarClear(mdlDialog_menuBarGetDialogP(dialog->dialogId));
@@ -280,31 +269,27 @@ int draftDialog_insertFeatureMenuItem(TLLIB_SYMBOLOGYFEATURE* f, DRAFT_BUILD_CON
         return TLLIB_ERROR;
     DRAFT_DIALOG_SETTINGS* r = contextRecord(c);
     Text label = labelOf(f, r);
-    if (!isGroup(f))
-    {
+    if (!isGroup(f)) {
         if (!c->currentMenu)
             return TLLIB_ERROR;
         DialogMenuItem item = menuItem(f->id, u"-", 0, 0, MENUMARK_None);
         if (f->settings.featureType == FEATURE_TYPE_SEPARATOR)
             item.separator = true;
-        else
-        {
-            item = menuItem(f->id, label, c->hookId, feature_getIconByType(f->flags, f->settings.featureType, false, false));
+        else {
+            item = menuItem(f->id, label, c->hookId,
+                            feature_getIconByType(f->flags, f->settings.featureType, false, false));
             item.unparsed = tlConv_fromNarrow(f->settings.keyin);
         }
         return mdlDialog_menuInsertItemBefore(c->currentMenu, GROUP_SEPARATOR_ID, item) ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
-    if (c->nextMenuId >= LAST_MENU_ID)
-    {
+    if (c->nextMenuId >= LAST_MENU_ID) {
         showSubMenuLimit();
         return TLLIB_ERROR;
     }
-    if (!topLevel && c->currentMenu && !isTornOff(f))
-    {
+    if (!topLevel && c->currentMenu && !isTornOff(f)) {
         if (f->id == 0)
             return TLLIB_SUCCESS;
-        if (isWhollyDropdown(f))
-        {
+        if (isWhollyDropdown(f)) {
             DialogMenuItem item = menuItem(f->id, label, c->hookId, DROPDOWN_ICON);
             return mdlDialog_menuInsertItemBefore(c->currentMenu, GROUP_SEPARATOR_ID, item) ? TLLIB_SUCCESS
                                                                                             : TLLIB_ERROR;
@@ -327,15 +312,13 @@ int draftDialog_insertFeatureMenuItem(TLLIB_SYMBOLOGYFEATURE* f, DRAFT_BUILD_CON
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // One sibling of a build: its item or menu, then its members (in a dialog
 // of their own for a torn-off group). The first non-zero result.
 int buildOne(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* f, DRAFT_BUILD_CONTEXT* work,
              const DRAFT_DIALOG_SETTINGS* r)
 {
-    if (!f->firstChild || !isTornOff(f))
-    {
+    if (!f->firstChild || !isTornOff(f)) {
         if (!work->currentMenu && isTornOffGroup(f->parent))
             if (int result = draftDialog_insertFeatureMenuItem(f->parent, work, true))
                 return result;
@@ -357,32 +340,27 @@ int buildOne(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* f, DRAF
 int draftDialog_openTree(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEATURE* first,
                          DRAFT_BUILD_CONTEXT* context)
 {
-    if (!first)
-    {
+    if (!first) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"The Drafting menu is empty.", MSGBOX_ICON_Information);
         return TLLIB_SUCCESS;
     }
     DRAFT_BUILD_CONTEXT work{};
-    if (!context)
-    {
+    if (!context) {
         int created = draftDialog_create(nextDialogId, nextRecord, first, &work);
         if (!work.dialog)
             return created;
-    }
-    else
+    } else
         work = *context;
     DRAFT_DIALOG_SETTINGS* r = contextRecord(&work);
     const DRAFT_BUILD_CONTEXT entry = work;
     int result = TLLIB_SUCCESS;
-    for (TLLIB_SYMBOLOGYFEATURE* f = first; f && result == TLLIB_SUCCESS; f = f->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f && result == TLLIB_SUCCESS; f = f->next) {
         work.currentMenu = entry.currentMenu;
         if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
             continue;
         result = buildOne(nextDialogId, nextRecord, f, &work, r);
     }
-    if (context)
-    {
+    if (context) {
         work.currentMenu = entry.currentMenu;
         *context = work;
         return result;

@@ -18,8 +18,7 @@
 #include "tlDialog.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int REMEMBERED_POSITIONS = 32;
 constexpr uint32_t LEFT_OUT = FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_NOT_IN_DROPDOWN | FEATURE_FLAG_HIDDEN_ALT;
 constexpr UInt32 DIALOG_ATTRIBUTES = 0x18240;
@@ -30,15 +29,15 @@ MSDialog* dropdownDialog() { return mdlDialog_find(DRAFT_DROPDOWN_DIALOG_ID, nul
 
 RawItemHdr* button(MSDialog* dialog, int level)
 {
-    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_OptionButton, DROPDOWN_FIRST_BUTTON + level, 0)
-                              : nullptr;
+    DialogItem* item =
+        dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_OptionButton, DROPDOWN_FIRST_BUTTON + level, 0) : nullptr;
     return item ? item->rawItemP : nullptr;
 }
 
 void enableDraftButton(MSDialog* dialog, bool enabled)
 {
-    if (DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, DROPDOWN_DRAFT_BUTTON, 0)
-                                  : nullptr)
+    if (DialogItem* item =
+            dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButton, DROPDOWN_DRAFT_BUTTON, 0) : nullptr)
         mdlDialog_itemSetEnabledState(dialog, item->itemIndex, enabled, false);
 }
 
@@ -96,8 +95,7 @@ int activate(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEAT
 TLLIB_SYMBOLOGYFEATURE* followChoices(TLLIB_SYMBOLOGYFEATURE* tree, int level)
 {
     TLLIB_SYMBOLOGYFEATURE* f = nullptr;
-    for (int k = level; k < DROPDOWN_LEVELS; ++k)
-    {
+    for (int k = level; k < DROPDOWN_LEVELS; ++k) {
         int id = choices().iOptionsA[k];
         if (id <= 0)
             return nullptr;
@@ -116,8 +114,7 @@ TLLIB_SYMBOLOGYFEATURE* followChoices(TLLIB_SYMBOLOGYFEATURE* tree, int level)
 void rememberPositions(MSDialog* dialog)
 {
     int before = 0;
-    for (int k = 0; k < DROPDOWN_LEVELS; ++k)
-    {
+    for (int k = 0; k < DROPDOWN_LEVELS; ++k) {
         int position = entryOfId(button(dialog, k), choices().iOptionsA[k]);
         if (position < 0)
             break;
@@ -149,13 +146,11 @@ int draftDropdown_setFlagByKeyin(const TChar* text, int mode, bool members)
     int id = text ? int(tlTChar_atof(text)) : 0;
     if (id != 0)
         result = draftDropdown_setFlag(feature_getById(gSettings.featureTableRoot, id), mode, members);
-    else if (MSDialog* dialog = draftDialog_get(false))
-    {
+    else if (MSDialog* dialog = draftDialog_get(false)) {
         DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);
         if (r && r->iListBox && item)
-            for (int row = -1;;)
-            {
+            for (int row = -1;;) {
                 int selected = featureListBox_getNextSelectedId(item->rawItemP, nullptr, nullptr, &row);
                 if (row < 0 || selected < 0)
                     break;
@@ -182,8 +177,7 @@ bool draftDropdown_closeDialog()
 TLLIB_SYMBOLOGYFEATURE* draftDropdown_getLastChild(TLLIB_SYMBOLOGYFEATURE* first, int level)
 {
     TLLIB_SYMBOLOGYFEATURE* from = first;
-    for (int k = level; k < DROPDOWN_LEVELS && from; ++k)
-    {
+    for (int k = level; k < DROPDOWN_LEVELS && from; ++k) {
         int id = choices().iOptionsA[k];
         if (id <= 0)
             return nullptr;
@@ -205,8 +199,7 @@ int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int /*level*/, 
     if (!item || !parent)
         return 0;
     int count = 0;
-    for (TLLIB_SYMBOLOGYFEATURE* m = parent->firstChild; m; m = m->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* m = parent->firstChild; m; m = m->next) {
         if (!offered(m))
             continue;
         std::u16string name = tlConv_fromNarrow(m->settings.name);
@@ -219,8 +212,7 @@ int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int /*level*/, 
     return count;
 }
 
-namespace
-{
+namespace {
 // Fills the buttons from the level on: level 0 with the group's members,
 // level k with the members of the feature chosen at level k - 1; the
 // buttons before the level keep their entries. Each button shows the entry
@@ -230,13 +222,11 @@ int fillButtons(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, int groupId, int
     int result = TLLIB_SUCCESS;
     int width = 0;
     int shown = 0;
-    for (int k = 0; k < DROPDOWN_LEVELS; ++k)
-    {
+    for (int k = 0; k < DROPDOWN_LEVELS; ++k) {
         RawItemHdr* item = button(dialog, k);
         if (!item)
             continue;
-        if (k < fromLevel)
-        {
+        if (k < fromLevel) {
             for (const OptionButtonEntry& e : item->options)
                 width = std::max(width, mdlDialog_stringWidth(dialog, e.label.c_str()) + 32);
             shown += item->visible ? 1 : 0;
@@ -248,12 +238,10 @@ int fillButtons(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, int groupId, int
                           ? draftDropdown_insertMenuItem(dialog, DROPDOWN_FIRST_BUTTON + k, k, tree, parentId, &width)
                           : 0;
         showButton(dialog, item, entries > 0);
-        if (entries > 0)
-        {
+        if (entries > 0) {
             ++shown;
             selectEntry(item, std::max(entryOfId(item, choices().iOptionsA[k]), 0));
-        }
-        else if (k == 0)
+        } else if (k == 0)
             result = TLLIB_ERROR;
     }
     mdlDialog_itemsSynch(dialog);
@@ -289,8 +277,7 @@ int draftDropdown_draft(MSDialog* draftDialog, TLLIB_SYMBOLOGYFEATURE* group, DR
     TLLIB_SYMBOLOGYFEATURE* tree = draftDialog_getTree(record);
     TLLIB_SYMBOLOGYFEATURE* chosen = draftDropdown_getLastChild(group->firstChild, 0);
     fillButtons(dialog, tree, group->id, 0);
-    if (!chosen)
-    {
+    if (!chosen) {
         mdlState_startDefaultCommand();
         enableDraftButton(dialog, false);
         return TLLIB_SUCCESS;
@@ -317,8 +304,7 @@ void draftDropdownHook_dialog(DialogMessage* m)
     if (!m)
         return;
     m->msgUnderstood = true;
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DIALOG_MESSAGE_CREATE: m->db->attributes |= DIALOG_ATTRIBUTES; break;
     case DIALOG_MESSAGE_INIT:
     case DIALOG_MESSAGE_FOCUSIN: break;
@@ -331,8 +317,7 @@ void draftDropdownHook_dialog(DialogMessage* m)
             m->u.resize.forceCompleteRedraw = true;
         break;
     case DIALOG_MESSAGE_WINDOWMOVING:
-        if (m->u.windowMoving.whichCorners != WINDOW_CORNER_All)
-        {
+        if (m->u.windowMoving.whichCorners != WINDOW_CORNER_All) {
             m->u.windowMoving.newWidth = std::max(m->u.windowMoving.newWidth, 150);
             m->u.windowMoving.newHeight = std::max(m->u.windowMoving.newHeight, 72);
             m->u.windowMoving.handled = true;
@@ -351,15 +336,13 @@ void draftDropdownHook_item(DialogItemMessage* m)
     int level = id - DROPDOWN_FIRST_BUTTON;
     bool isButton = level >= 0 && level < DROPDOWN_LEVELS;
     TLLIB_SYMBOLOGYFEATURE* tree = gSettings.featureTableRoot;
-    if (m->messageType == DITEM_MESSAGE_STATECHANGED && isButton && m->u.stateChanged.changed)
-    {
+    if (m->messageType == DITEM_MESSAGE_STATECHANGED && isButton && m->u.stateChanged.changed) {
         RawItemHdr* item = m->dialogItemP->rawItemP;
         int index = selectedIndex(item);
         if (index >= 0 && index < int(item->options.size()))
             choices().iOptionsA[level] = int(item->options[size_t(index)].value);
         TLLIB_SYMBOLOGYFEATURE* chosen = feature_getById(tree, choices().iOptionsA[level]);
-        if (!chosen)
-        {
+        if (!chosen) {
             enableDraftButton(m->db, false);
             return;
         }
@@ -369,11 +352,9 @@ void draftDropdownHook_item(DialogItemMessage* m)
             top = top->parent;
         draftDropdown_rebuildOptionItems(m->db, tree, top && top->parent ? top->parent->id : 0, id);
         TLLIB_SYMBOLOGYFEATURE* reached = followChoices(tree, level);
-        if (reached)
-        {
+        if (reached) {
             mdlDialog_itemsSynch(m->db);
-            if (reached->settings.featureType != FEATURE_TYPE_SEPARATOR)
-            {
+            if (reached->settings.featureType != FEATURE_TYPE_SEPARATOR) {
                 enableDraftButton(m->db, true);
                 activate(m->db, tree, reached);
             }

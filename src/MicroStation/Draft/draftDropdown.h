@@ -36,8 +36,8 @@ bool draftDropdown_closeDialog();
 TLLIB_SYMBOLOGYFEATURE* draftDropdown_getLastChild(TLLIB_SYMBOLOGYFEATURE* first, int level);
 // Fills one option button with the members of the feature parentId; the
 // number of entries; width (pixels, in/out) grows to the widest entry.
-int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int level, TLLIB_SYMBOLOGYFEATURE* tree,
-                                 int parentId, int* width);
+int draftDropdown_insertMenuItem(MSDialog* dialog, int buttonId, int level, TLLIB_SYMBOLOGYFEATURE* tree, int parentId,
+                                 int* width);
 // Refills the buttons for the group (changedButton 0: all of them);
 // TLLIB_ERROR when the first level has no entries.
 int draftDropdown_rebuildOptionItems(MSDialog* dialog, TLLIB_SYMBOLOGYFEATURE* tree, int groupId, int changedButton);

@@ -3,25 +3,24 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "ActiveParams.h"
 #include "commandNumbers.h"
+#include "conform.h"
 #include "draft.h"
 #include "draftByRangesHooks.h"
 #include "draftDialog.h"
 #include "draftDropdown.h"
 #include "draftText.h"
-#include "conform.h"
 #include "fDict.h"
-#include "generalLog.h"
-#include "tlConv.h"
-#include "tlDebug.h"
 #include "feature.h"
 #include "featureListBox.h"
+#include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
@@ -30,17 +29,17 @@
 #include "mdlLine.h"
 #include "mdlModelRef.h"
 #include "mdlState.h"
-#include "msOutput.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "msOutput.h"
 #include "msWindow.h"
-#include "tlTChar.h"
+#include "tlConv.h"
+#include "tlDebug.h"
 #include "tlDialog.h"
 #include "tlParams.h"
-#include "ActiveParams.h"
+#include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr UInt32 DIALOG_ATTRIBUTES = 0x278248;
 constexpr int LABEL_LIMIT = 127;
 constexpr int KEYIN_LIMIT = 4095;
@@ -117,13 +116,11 @@ void forgetDialog(MSDialog* dialog)
 {
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     bool wasCurrent = draft().currentDialogId == dialog->dialogId;
-    if (r)
-    {
+    if (r) {
         r->dialogId = 0;
         r->firstFeature = nullptr;
     }
-    if (wasCurrent)
-    {
+    if (wasCurrent) {
         draft().currentDialogId = 0;
         draft().iActiveArrayIndex = 0;
     }
@@ -151,8 +148,7 @@ void adaptToSize(DialogMessage* m)
     int dockPosition = mdlWindow_dockPositionGet(dialog);
     bool docked = dockPosition == DOCKPOS_Top || dockPosition == DOCKPOS_Bottom;
     const DRAFT_DIALOG_SETTINGS before = *r;
-    if (docked)
-    {
+    if (docked) {
         r->iMenuBar = 1;
         r->iListBox = r->iToolBox = r->iSymbology = 0;
         w = mdlDialog_toDCoord(dialog, r->iMenuBarWidth) + int(0.75 * font);
@@ -168,44 +164,35 @@ void adaptToSize(DialogMessage* m)
     int extent = 0;
     const bool extentKnown =
         docked && r->iMenuBar && mdlWindow_getCommonDockedExtent(&extent, dialog) == SUCCESS && extent > 0;
-    if (extentKnown)
-    {
+    if (extentKnown) {
         compare = mdlDialog_toDCoord(dialog, extent) - 1;
         minimum = draftDialog_getDialogHeight(r);
     }
-    if (r->iToolBox)
-    {
+    if (r->iToolBox) {
         minimum += 31;
         compare += 31;
     }
-    if (r->iListBox)
-    {
+    if (r->iListBox) {
         minimum += 41;
         compare += 1200;
     }
     DRAFT_DIALOG_SETTINGS full = *r;
     full.iShortToolBar = 0;
     int fullWidth = draftDialog_getToolBoxWidth(&full);
-    if (!r->iShortToolBar && r->iLocateFilterTools)
-    {
+    if (!r->iShortToolBar && r->iLocateFilterTools) {
         if (w < fullWidth - 48)
             r->iShortToolBar = 1;
-    }
-    else if (r->iLocateFilterTools)
+    } else if (r->iLocateFilterTools)
         r->iShortToolBar = fullWidth + 12 > w ? 1 : 0;
-    if (h < minimum)
-    {
+    if (h < minimum) {
         if (!r->iListBox && r->iToolBox && r->iMenuBar)
             r->iToolBox = 0;
         else if (r->iListBox && (r->iMenuBar || r->iToolBox))
             r->iListBox = 0;
         h = draftDialog_getDialogHeight(r);
-    }
-    else if (h > compare && r->iMenuBar && (!docked || extentKnown))
-    {
+    } else if (h > compare && r->iMenuBar && (!docked || extentKnown)) {
         int base = extentKnown ? compare : int(font * 1.5 + 7.8);
-        if (!r->iToolBox && h >= base + 31)
-        {
+        if (!r->iToolBox && h >= base + 31) {
             r->iToolBox = 1;
             base += 31;
         }
@@ -222,8 +209,7 @@ void adaptToSize(DialogMessage* m)
     draftDialog_resize(dialog, nullptr, nullptr, false);
     bool switched = before.iListBox != r->iListBox || before.iToolBox != r->iToolBox ||
                     before.iShortToolBar != r->iShortToolBar || before.iMenuBar != r->iMenuBar;
-    if (switched)
-    {
+    if (switched) {
         if (!r->iStringFilterTools || (r->iShortToolBar && r->iLocateFilterTools))
             r->cStringFilterA[0] = '\0';
         draftDialog_refreshListBox(dialog, 0, nullptr);
@@ -284,10 +270,8 @@ void activateSelected(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r)
     TLLIB_SYMBOLOGYFEATURE* f = draftDialog_getFirstSelectedFeature(dialog, gSettings.featureTableRoot, &count);
     if (!f)
         return;
-    if (feature_isDropdown(f))
-    {
-        if (anyMemberDropdown(f->firstChild))
-        {
+    if (feature_isDropdown(f)) {
+        if (anyMemberDropdown(f->firstChild)) {
             draft_setActiveFeature(f);
             draftDropdown_draft(dialog, f, r);
         }
@@ -324,11 +308,9 @@ ListModel* readHistory()
         mdlListModel_addRow(model, row);
     };
     Text file = draftHooks_historyFile();
-    if (!file.empty())
-    {
+    if (!file.empty()) {
         std::ifstream in(tlConv_toNarrow(file));
-        for (std::string line; std::getline(in, line);)
-        {
+        for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
@@ -345,8 +327,7 @@ ListModel* readHistory()
 std::vector<Text> rowsOf(ListModel* model)
 {
     std::vector<Text> rows;
-    for (int i = 0; model && i < mdlListModel_getRowCount(model); ++i)
-    {
+    for (int i = 0; model && i < mdlListModel_getRowCount(model); ++i) {
         ListCell* cell = mdlListModel_getCellAtIndexes(model, i, 0);
         const WChar* text = nullptr;
         if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
@@ -361,8 +342,7 @@ void writeHistory(ListModel* model)
     if (file.empty())
         return;
     std::ofstream out(tlConv_toNarrow(file), std::ios::binary | std::ios::trunc);
-    for (const Text& row : draftHooks_historyToKeep(rowsOf(model)))
-    {
+    for (const Text& row : draftHooks_historyToKeep(rowsOf(model))) {
         std::string line = tlConv_toNarrow(row);
         bool quote = line.find_first_of(" ,;\"") != std::string::npos;
         out << (quote ? "\"" + line + "\"" : line) << "\n";
@@ -380,8 +360,7 @@ void setFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, const Text& text)
     std::string narrow = tlConv_toNarrow(text);
     draft_copyField(r->cStringFilterA, sizeof(r->cStringFilterA), narrow.c_str());
     draft_copyField(draft().stringFilter.cStringFilterA, sizeof(draft().stringFilter.cStringFilterA), narrow.c_str());
-    if (RawItemHdr* item = filterText(dialog))
-    {
+    if (RawItemHdr* item = filterText(dialog)) {
         bool changed = false;
         mdlDialog_rItemValueSet(&changed, item, MSValueDescr(tlConv_fromNarrow(r->cStringFilterA).c_str()));
     }
@@ -390,8 +369,7 @@ void setFilter(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r, const Text& text)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 void handleDialogMessage(DialogMessage* m);
 }
 
@@ -407,8 +385,7 @@ std::u16string draftHooks_historyFile()
 std::vector<std::u16string> draftHooks_historyToKeep(const std::vector<std::u16string>& rows)
 {
     std::vector<std::u16string> kept;
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
+    for (size_t i = 0; i < rows.size(); ++i) {
         const Text& row = rows[i];
         if (row.empty() || row == u"-" || row == CLEAR_HISTORY)
             continue;
@@ -432,22 +409,18 @@ void draftHooks_dialog(DialogMessage* m)
         closeTrace();
 }
 
-namespace
-{
+namespace {
 void handleDialogMessage(DialogMessage* m)
 {
     MSDialog* dialog = m->db;
     m->msgUnderstood = true;
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DIALOG_MESSAGE_CREATE:
         dialog->attributes |= DIALOG_ATTRIBUTES;
         m->u.create.interests |= DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_WINDOWMOVING;
         break;
     case DIALOG_MESSAGE_INIT: draftDialog_makeCurrent(dialog); break;
-    case DIALOG_MESSAGE_DESTROY:
-        forgetDialog(dialog);
-        break;
+    case DIALOG_MESSAGE_DESTROY: forgetDialog(dialog); break;
     case DIALOG_MESSAGE_RESIZE:
         draftDialog_makeCurrent(dialog);
         if (m->u.resize.corners != WINDOW_CORNER_All)
@@ -462,8 +435,7 @@ void handleDialogMessage(DialogMessage* m)
         else if (DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog))
             draft().iActiveDockHeight = r->iDockHeight;
         break;
-    case DIALOG_MESSAGE_DOCKEDEXTENT:
-    {
+    case DIALOG_MESSAGE_DOCKEDEXTENT: {
         DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
         int position = m->u.dockedExtent.dockPosition;
         bool edge = position == DOCKPOS_Top || position == DOCKPOS_Bottom;
@@ -500,8 +472,7 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
 {
     if (!m)
         return;
-    if (m->messageType != DITEM_MESSAGE_BUTTON || m->u.button.buttonNumber != BUTTON_DATA)
-    {
+    if (m->messageType != DITEM_MESSAGE_BUTTON || m->u.button.buttonNumber != BUTTON_DATA) {
         m->msgUnderstood = false;
         return;
     }
@@ -516,8 +487,7 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
     if (!item)
         return;
     TLLIB_SYMBOLOGYFEATURE* tree = gSettings.featureTableRoot;
-    if (!item->unparsed.empty())
-    {
+    if (!item->unparsed.empty()) {
         draft_clearChain();
         DRAFT_SETTINGS& d = draft();
         draft_copyField(d.cActiveFeatureNameA, sizeof(d.cActiveFeatureNameA),
@@ -545,8 +515,7 @@ void draftHooks_pulldownButton(DialogItemMessage* m)
         draftDropdown_draft(dialog, group, draftDialog_getSettings(dialog));
 }
 
-namespace
-{
+namespace {
 // The balloon of a feature list or tree: the description of the feature in
 // the row under the pointer.
 void showDescription(DialogItemMessage* m)
@@ -567,10 +536,8 @@ void draftHooks_listBox(DialogItemMessage* m)
     MSDialog* dialog = m->db;
     m->msgUnderstood = true;
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
-    switch (m->messageType)
-    {
-    case DITEM_MESSAGE_CREATE:
-    {
+    switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE: {
         int index = draftDialog_getIndex(dialog);
         draft().iActiveArrayIndex = index < 0 ? 0 : index;
         if (r)
@@ -583,15 +550,13 @@ void draftHooks_listBox(DialogItemMessage* m)
     }
     case DITEM_MESSAGE_DESTROY: break;
     case DITEM_MESSAGE_BUTTON:
-    case DITEM_MESSAGE_ROWBUTTON:
-    {
+    case DITEM_MESSAGE_ROWBUTTON: {
         draftDialog_makeCurrent(dialog);
         bool released = m->u.button.buttonTrans == BUTTONTRANS_UP;
         bool doubleClick = released && m->u.button.clickCount == 2;
         bool singleClick = released && m->u.button.clickCount == 1 && m->u.button.qualifierMask == 0 &&
                            draft().biSingleClickActivate == 1;
-        if (doubleClick || singleClick)
-        {
+        if (doubleClick || singleClick) {
             activateSelected(dialog, r);
             if (singleClick)
                 mdlDialog_listBoxSelectCells(m->dialogItemP->rawItemP, 0, -1, -1, -1, false, false);
@@ -599,8 +564,7 @@ void draftHooks_listBox(DialogItemMessage* m)
         mdlDialog_itemsSynch(dialog);
         break;
     }
-    case DITEM_MESSAGE_STATECHANGED:
-    {
+    case DITEM_MESSAGE_STATECHANGED: {
         draftDialog_makeCurrent(dialog);
         int row = -1;
         int selected = featureListBox_getNextSelectedId(m->dialogItemP->rawItemP, nullptr, nullptr, &row);
@@ -625,20 +589,17 @@ void draftHooks_textHook(DialogItemMessage* m)
     RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
     m->msgUnderstood = true;
     bool history = idOf(m) == DRAFT_FILTER_HISTORY_ID;
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (history)
             mdlDialog_comboBoxSetListModelP(item, readHistory());
-        else if (r && item)
-        {
+        else if (r && item) {
             bool changed = false;
             mdlDialog_rItemValueSet(&changed, item, MSValueDescr(tlConv_fromNarrow(r->cStringFilterA).c_str()));
         }
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (history)
-        {
+        if (history) {
             ListModel* model = mdlDialog_comboBoxGetListModelP(item);
             writeHistory(model);
             mdlDialog_comboBoxSetListModelP(item, nullptr);
@@ -647,13 +608,11 @@ void draftHooks_textHook(DialogItemMessage* m)
         break;
     case DITEM_MESSAGE_FOCUSOUT:
         if (!history && r && r->cStringFilterA[0])
-            if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, DRAFT_FILTER_HISTORY_ID, 0))
-            {
+            if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, DRAFT_FILTER_HISTORY_ID, 0)) {
                 ListModel* model = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
                 Text text = tlConv_fromNarrow(r->cStringFilterA);
                 std::vector<Text> rows = rowsOf(model);
-                if (model && std::find(rows.begin(), rows.end(), text) == rows.end())
-                {
+                if (model && std::find(rows.begin(), rows.end(), text) == rows.end()) {
                     ListRow* row = mdlListRow_create(model);
                     mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), true);
                     mdlListModel_insertRow(model, row, nullptr, 0);
@@ -663,24 +622,19 @@ void draftHooks_textHook(DialogItemMessage* m)
     case DITEM_MESSAGE_STATECHANGED:
         if (!r || !item)
             break;
-        if (history)
-        {
+        if (history) {
             ListModel* model = mdlDialog_comboBoxGetListModelP(item);
             int index = mdlDialog_comboBoxGetCurrentIndex(item);
             std::vector<Text> rows = rowsOf(model);
             if (index < 0 || index >= int(rows.size()))
                 break;
-            if (rows[size_t(index)] == CLEAR_HISTORY)
-            {
+            if (rows[size_t(index)] == CLEAR_HISTORY) {
                 while (mdlListModel_getRowCount(model) > 2)
                     mdlListModel_removeRowAtIndex(model, 0, true);
                 setFilter(dialog, r, Text());
-            }
-            else if (rows[size_t(index)] != u"-")
+            } else if (rows[size_t(index)] != u"-")
                 setFilter(dialog, r, cut(rows[size_t(index)], 63));
-        }
-        else
-        {
+        } else {
             MSValueDescr value;
             mdlDialog_itemGetValue(value, VALUEFMT_WString, dialog, item->itemIndex);
             setFilter(dialog, r, value.GetWString() ? Text(value.GetWString()) : Text());
@@ -691,8 +645,7 @@ void draftHooks_textHook(DialogItemMessage* m)
     }
 }
 
-namespace
-{
+namespace {
 // The points of the two-point line placement.
 struct LineState
 {
@@ -729,8 +682,7 @@ void draftHooks_lineDataPoint(const DPoint3d* point, int view)
         return;
     s.points[s.count++] = *point;
     s.view = view;
-    if (s.count == 1)
-    {
+    if (s.count == 1) {
         mdlOutput_prompt(u"Define end point");
         return;
     }
@@ -751,8 +703,7 @@ void draftHooks_lineDynamics(const DPoint3d* point, int /*view*/, int drawMode)
     showLine(points, drawMode, false);
 }
 
-namespace
-{
+namespace {
 // The language labels of the bilingual text dialog's two texts.
 Text languageLabel(const TChar* configured, const char16_t* fallback)
 {
@@ -783,7 +734,12 @@ void previewTypedPair(MSDialog* dialog, int drawMode)
 
 void draftHooks_labelLanguageTexts(MSDialog* dialog)
 {
-    const struct { int id; const TChar* configured; const char16_t* fallback; } texts[] = {
+    const struct
+    {
+        int id;
+        const TChar* configured;
+        const char16_t* fallback;
+    } texts[] = {
         {DRAFTTEXT_FIRST_TEXT_ID, gSettings.config.sBilingualLanguage1, u"French:"},
         {DRAFTTEXT_SECOND_TEXT_ID, gSettings.config.sBilingualLanguage2, u"English:"},
     };
@@ -802,8 +758,7 @@ void draftHooks_enterTextCombo(DialogItemMessage* m)
     const int id = idOf(m);
     const bool languageText = id == DRAFTTEXT_FIRST_TEXT_ID || id == DRAFTTEXT_SECOND_TEXT_ID;
     DraftTextSettings& r = gSettings.draftText;
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DITEM_MESSAGE_STATECHANGED:
         if (!toolSettings || !m->u.stateChanged.changed)
             break;
@@ -830,8 +785,7 @@ void draftHooks_enterTextCombo(DialogItemMessage* m)
     }
 }
 
-namespace
-{
+namespace {
 constexpr int TREE_GROUP_ICON = 39356;
 constexpr int TREE_DROPDOWN_ICON = 39381;
 constexpr int TREE_OTHER_GROUP_ICON = -6801;
@@ -873,8 +827,7 @@ void draftHooks_fillTreeNode(const DRAFT_DIALOG_SETTINGS* r, TreeModel* model, T
         return;
     TLLIB_SYMBOLOGYFEATURE* feature = treeNodeFeature(node);
     TLLIB_SYMBOLOGYFEATURE* first = feature ? feature->firstChild : gSettings.featureTableRoot;
-    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
         if (r && !featureListBox_isFeatureShown(f, nullptr, false, false, &r->ulFeatureFlagMask, &r->iFeatureTypes,
                                                 r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode,
                                                 false, 0, FEATURE_LIST_MODE_DRAFTING))
@@ -903,10 +856,8 @@ void draftHooks_tree(DialogItemMessage* m)
     m->msgUnderstood = true;
     RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
-    switch (m->messageType)
-    {
-    case DITEM_MESSAGE_CREATE:
-    {
+    switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE: {
         TreeModel* model = mdlTreeModel_create(1);
         TreeNode* root = mdlTreeNode_create(model, true);
         mdlListCell_setDisplayText(mdlTreeNode_getCellAtIndex(root, 0), u"Loaded Tables");
@@ -921,8 +872,7 @@ void draftHooks_tree(DialogItemMessage* m)
         break;
     }
     case DITEM_MESSAGE_DESTROY:
-        if (TreeModel* model = mdlDialog_treeGetTreeModelP(item))
-        {
+        if (TreeModel* model = mdlDialog_treeGetTreeModelP(item)) {
             mdlDialog_treeSetTreeModelP(item, nullptr);
             mdlTreeModel_destroy(model, false);
         }

@@ -10,69 +10,65 @@
 #include <vector>
 
 #include "ActiveParams.h"
-#include "DimensionStyle.h"
-#include "tlConv.h"
-#include "tlDimActive.h"
-#include "mdlUndo.h"
-#include "tlSymb.h"
 #include "comSymb.h"
 #include "conformFind.h"
-#include "draftCmdPlace.h"
-#include "mdlInput.h"
-#include "mdlLocate.h"
-#include "mdlSelect.h"
-#include "mdlScanCriteria.h"
-#include "mdlCommandQueue.h"
-#include "msDialog.h"
-#include "tlDialog.h"
-#include "tools.h"
-#include <memory>
-#include <array>
+#include "DimensionStyle.h"
 #include "dlmSystem.h"
+#include "draftCmdPlace.h"
 #include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureSettings.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlDim.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlInput.h"
 #include "mdlLine.h"
 #include "mdlLinkage.h"
+#include "mdlLocate.h"
 #include "mdlModelRef.h"
 #include "mdlModify.h"
 #include "mdlRMatrix.h"
+#include "mdlScanCriteria.h"
+#include "mdlSelect.h"
 #include "mdlShape.h"
 #include "mdlStringList.h"
 #include "mdlSystemDgnFile.h"
 #include "mdlText.h"
+#include "mdlUndo.h"
+#include "msDialog.h"
 #include "msRotMatrix.h"
 #include "msTcb.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
+#include "tlDimActive.h"
 #include "tlParams.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlText.h"
+#include "tools.h"
 #include "toolsDrawingScale.h"
+#include <array>
+#include <memory>
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
-constexpr int JUST_LEFT = TXTJUST_LC;     // 1
-constexpr int JUST_CENTRE = TXTJUST_CC;   // 7
-constexpr int JUST_RIGHT = TXTJUST_RC;    // 13
-constexpr size_t MARKER_MAX = 63;         // characters of a line compared as a marker
+constexpr int JUST_LEFT = TXTJUST_LC;    // 1
+constexpr int JUST_CENTRE = TXTJUST_CC;  // 7
+constexpr int JUST_RIGHT = TXTJUST_RC;   // 13
+constexpr size_t MARKER_MAX = 63;        // characters of a line compared as a marker
 constexpr char LONG_MARKER[] = "TO BE TRANSLATED";
 constexpr char SHORT_MARKER[] = "TBT";
-constexpr int LONG_MARKER_LENGTH = 18;    // "[" + the words + "]"
+constexpr int LONG_MARKER_LENGTH = 18;  // "[" + the words + "]"
 constexpr int SHORT_MARKER_LENGTH = 5;
-constexpr int TEXT_UNITS = 32767;        // the most a text element holds
+constexpr int TEXT_UNITS = 32767;  // the most a text element holds
 
 // ---- small geometry ----------------------------------------------------------------
 
-RotMatrix identity()
-{
-    return RotMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-}
+RotMatrix identity() { return RotMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 
 RotMatrix aboutZ(double degrees)
 {
@@ -178,8 +174,8 @@ struct TextGeometry
 bool readText(TextGeometry* g, const MSElement* element)
 {
     std::vector<WChar> buffer(TEXT_UNITS + 1, 0);
-    if (mdlText_extract(buffer.data(), TEXT_UNITS, &g->origin, &g->rotation, &g->size, &g->params, nullptr,
-                        element) != SUCCESS)
+    if (mdlText_extract(buffer.data(), TEXT_UNITS, &g->origin, &g->rotation, &g->size, &g->params, nullptr, element) !=
+        SUCCESS)
         return false;
     g->text = Text(reinterpret_cast<const char16_t*>(buffer.data()));
     return true;
@@ -327,12 +323,12 @@ MSElementDescr* makeLine(const DPoint3d& from, const DPoint3d& to)
 
 MSElementDescr* makeBox(double lowX, double lowY, double highX, double highY, double z)
 {
-    const DPoint3d points[5] = {{lowX, lowY, z}, {highX, lowY, z}, {highX, highY, z}, {lowX, highY, z}, {lowX, lowY, z}};
+    const DPoint3d points[5] = {
+        {lowX, lowY, z}, {highX, lowY, z}, {highX, highY, z}, {lowX, highY, z}, {lowX, lowY, z}};
     std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
     MSElement* element = reinterpret_cast<MSElement*>(record.data());
     MSElementDescr* out = nullptr;
-    if (mdlShape_create(element, nullptr, points, 5, 0) != SUCCESS ||
-        mdlElmdscr_new(&out, nullptr, element) != SUCCESS)
+    if (mdlShape_create(element, nullptr, points, 5, 0) != SUCCESS || mdlElmdscr_new(&out, nullptr, element) != SUCCESS)
         return nullptr;
     applyActiveSymbology(out);
     return out;
@@ -452,8 +448,7 @@ bool draftText_isPairType(int type)
            type == ELMTYPE_Dimension;
 }
 
-namespace
-{
+namespace {
 
 // ---- reading a pair back ----------------------------------------------------------
 
@@ -499,8 +494,8 @@ void readLanguageText(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnMo
     const int just = justificationClass(g.params.just);
     Box box = textBox(d, g.rotation);
     double anchorX = just == JUST_RIGHT ? box.highX : just == JUST_CENTRE ? (box.lowX + box.highX) / 2 : box.lowX;
-    DPoint3d anchor = apply(g.rotation, DPoint3d{anchorX, (box.lowY + box.highY) / 2,
-                                                 apply(transposed(g.rotation), g.origin).z});
+    DPoint3d anchor =
+        apply(g.rotation, DPoint3d{anchorX, (box.lowY + box.highY) / 2, apply(transposed(g.rotation), g.origin).z});
     r->Angle = std::atan2(g.rotation.form3d[1][0], g.rotation.form3d[0][0]) * 180.0 / M_PI;
 
     // The language's settings, when still empty, from the element.
@@ -569,7 +564,6 @@ void readLanguageText(DraftTextSettings* r, MSElementDescr* d, UInt32 pos, DgnMo
         r->pointsSA1 = placedFrom(anchor);
     }
 }
-
 
 // ---- filling and markers -------------------------------------------------------------
 
@@ -769,15 +763,11 @@ int draftText_readAttribs(const UInt16* words, int count, DraftTextSettings* rec
     return TLLIB_ERROR;
 }
 
-bool draftText_isBilingualText(const MSElement* element)
-{
-    return element && carriesLinkage(element);
-}
+bool draftText_isBilingualText(const MSElement* element) { return element && carriesLinkage(element); }
 
 // ==== building and placing ============================================================
 
-namespace
-{
+namespace {
 // One build of a pair: the record, the sizes it is built with and what is
 // made so far. The pair is built upright from its origin in the frame of
 // its rotation and turned at the end.
@@ -787,10 +777,10 @@ struct PairBuild
     double W = 0, H = 0, S = 0;  // active text width, height, line spacing
     DPoint3d start{};            // the origin: point 2 with a dimension, else point 1
     RotMatrix rotation = identity();
-    int J = JUST_CENTRE;         // justification of both texts
-    int D = 1;                   // direction: +1 right, -1 left
-    int N1 = 0, N2 = 0;          // lines of each language
-    DPoint3d origin{};           // where the next part goes
+    int J = JUST_CENTRE;  // justification of both texts
+    int D = 1;            // direction: +1 right, -1 left
+    int N1 = 0, N2 = 0;   // lines of each language
+    DPoint3d origin{};    // where the next part goes
     double leaderEndX = 0;
     Box firstBox, boxes;
     std::vector<MSElementDescr*> members;
@@ -945,8 +935,7 @@ int draftText_buildTextElmDSP(MSElementDescr** out, DraftTextSettings* r, int vi
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // Adds each descriptor of the chain to the active model after displaying
 // it; the position of the first one added.
 UInt32 addChain(MSElementDescr* chain)
@@ -1025,8 +1014,8 @@ int draftText_deleteAll(DgnModelRef* model, UInt32 filePos, int* counter, bool b
     return TLLIB_SUCCESS;
 }
 
-bool draftText_qualifiesForBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model,
-                                         bool longWord, int wordLength)
+bool draftText_qualifiesForBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model, bool longWord,
+                                         int wordLength)
 {
     if (!record)
         return false;
@@ -1044,7 +1033,7 @@ int draftText_replaceWithBilingualText(DraftTextSettings* record, UInt32 filePos
     if (feature)
         featureSettings_setActive(feature, gSettings.UseScale, drawingScale());
     const bool switch1 = record->settings1.textJustificationToggle, switch2 = record->settings2.textJustificationToggle;
-    const int just = switch1 ? record->settings1.symbology.textJustification
+    const int just = switch1   ? record->settings1.symbology.textJustification
                      : switch2 ? record->settings2.symbology.textJustification
                                : JUST_CENTRE;
     if (gSettings.config.sBilingualKeyin1[0])
@@ -1125,8 +1114,9 @@ int draftText_addPoint(DraftTextSettings* record, const DPoint3d* point)
 {
     if (!record || !point)
         return TLLIB_SUCCESS;
-    DPoint3d& slot = record->NumPoints == 0 ? record->pointsSA1 : record->NumPoints == 1 ? record->pointsSA2
-                                                                                          : record->pointsSA3;
+    DPoint3d& slot = record->NumPoints == 0   ? record->pointsSA1
+                     : record->NumPoints == 1 ? record->pointsSA2
+                                              : record->pointsSA3;
     slot = *point;
     return TLLIB_SUCCESS;
 }
@@ -1161,8 +1151,7 @@ int draftText_placePredefinedText(DraftTextSettings* record, int view, bool useV
 
 // ==== the bilingual text dialog ========================================================
 
-namespace
-{
+namespace {
 DraftTextSettings& working() { return gSettings.draftText; }
 
 // The two language texts of the tool settings into the record; false when

@@ -25,8 +25,8 @@
 #include "commandNumbers.h"
 #include "draftItemIds.h"
 #include "draftTypes.h"
-#include "msElement.h"
 #include "mdlText.h"
+#include "msElement.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -73,8 +73,7 @@ bool draftText_isPairType(int type);
 // Reads one element of a pair (at the position) into the record: the
 // linkage's values, leader, frame, dimension points, or a language's text,
 // settings and points.
-void draftText_readElement(DraftTextSettings* record, MSElementDescr* descriptor, UInt32 filePos,
-                           DgnModelRef* model);
+void draftText_readElement(DraftTextSettings* record, MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* model);
 // Reads the pair (or the single text, line, shape or dimension) at the
 // position into the record: layout values, texts, points and each
 // language's text settings; ulFilePos and model take the position and
@@ -97,8 +96,8 @@ int draftText_replaceWithBilingualText(DraftTextSettings* record, UInt32 filePos
                                        const TLLIB_SYMBOLOGYDIALOG* feature, bool longWord, int wordLength);
 // Whether draftText_replaceWithBilingualText would replace the text at the
 // position (the same test, nothing changed): the record gets its texts.
-bool draftText_qualifiesForBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model,
-                                         bool longWord, int wordLength);
+bool draftText_qualifiesForBilingualText(DraftTextSettings* record, UInt32 filePos, DgnModelRef* model, bool longWord,
+                                         int wordLength);
 
 // ---- the linkage and the markers ----------------------------------------------------
 // The element carries the bilingual linkage (false for null).

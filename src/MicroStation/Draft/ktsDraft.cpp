@@ -9,15 +9,15 @@
 #include "fileKTSControl.h"
 #include "fileKTSControlCUID.h"
 #include "fileKTSControlSL.h"
-#include "ktsDraftReport.h"
 #include "ktsDraftHooks.h"
+#include "ktsDraftReport.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
 #include "mdlLinkage.h"
-#include "mdlModelRef.h"
 #include "mdlLocate.h"
+#include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "mdlState.h"
 #include "msDialog.h"
@@ -45,12 +45,12 @@ const int VERSION_COLUMN_WIDTHS[3] = {120, 60, 240};
 constexpr int MSG_COMMAND_REMOVEID = 10;
 constexpr int REMOVE_PROMPTS[4] = {101, 104, 102, 106};
 // The element types the removal can locate: every graphic type of the host.
-constexpr int REMOVE_LOCATE_TYPES[] = {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 18, 19, 22, 23, 24, 27, 33, 35, 36, 37, 105, 106};
+constexpr int REMOVE_LOCATE_TYPES[] = {2,  3,  4,  6,  7,  11, 12, 14, 15, 16,  17, 18,
+                                       19, 22, 23, 24, 27, 33, 35, 36, 37, 105, 106};
 
 int isKTSLinkage(UInt16, const LinkageHeader* linkage, void*)
 {
-    return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1
-                                                                                                               : 0;
+    return fileKTSControl_isKTSLinkage(reinterpret_cast<const UInt16*>(linkage), mdlLinkage_getWords(linkage)) ? 1 : 0;
 }
 
 bool carriesKTSId(MSElementDescr* descriptor) { return fileKTSControl_elementHasKTSId(&descriptor->el, nullptr); }
@@ -59,7 +59,7 @@ bool carriesKTSId(MSElementDescr* descriptor) { return fileKTSControl_elementHas
 int locateKTSElement(int, MSElementCP element, UInt32, DgnModelRef*)
 {
     return element && fileKTSControl_elementHasKTSId(const_cast<MSElement*>(element), nullptr) ? LOCATE_FILTER_Accept
-                                                                                              : LOCATE_FILTER_Reject;
+                                                                                               : LOCATE_FILTER_Reject;
 }
 
 // The remove function, the accept of mode 0 and the data point of the
@@ -223,10 +223,9 @@ MSDialog* cmd_ktsce_about(const TChar*)
             addControlFileRow(model, path);
     if (tlConfig_getString(u"KTS_CUID_FILE", path, PATH_LENGTH) == 0)
         addControlFileRow(model, path);
-    MSDialog* box = tlDialogMsgBox_listBoxModify(nullptr, nullptr, nullptr, model, u"",
-                                                 u"Dunmarra Grid URD Version Details", nullptr, nullptr, nullptr,
-                                                 nullptr, nullptr, nullptr, u"Feature Table,Version,Last Modified", 0,
-                                                 false, VERSION_COLUMN_WIDTHS, 0, 0);
+    MSDialog* box = tlDialogMsgBox_listBoxModify(
+        nullptr, nullptr, nullptr, model, u"", u"Dunmarra Grid URD Version Details", nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, u"Feature Table,Version,Last Modified", 0, false, VERSION_COLUMN_WIDTHS, 0, 0);
     mdlListModel_destroy(model, true);
     return box;
 }

@@ -51,7 +51,7 @@ struct ToolSettingsLayout
 {
     int listId;
     const TChar* title;
-    int width, height;   // dialog coordinates
+    int width, height;  // dialog coordinates
 };
 const ToolSettingsLayout TOOL_SETTINGS_LAYOUTS[] = {
     {KTS_TOOLS_STREETLIGHT, u"Place Street Light", 330, 62},
@@ -132,10 +132,7 @@ void ktsDraftHooks_urdTools(DialogItemMessage* m)
         if (item && item->id == KTS_ITEM_POLE)
             draftCmd_updateDecSLDialog();
         break;
-    case DITEM_MESSAGE_DESTROY:
-        break;
-    default:
-        m->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_DESTROY: break;
+    default: m->msgUnderstood = false; break;
     }
 }

@@ -13,15 +13,15 @@
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "fteDialog.h"
 #include "file.h"
+#include "fteDialog.h"
 #include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
 #include "mdlModelRef.h"
-#include "msDialog.h"
 #include "mdlState.h"
+#include "msDialog.h"
 #include "server.h"
 #include "tlConv.h"
 #include "tlList.h"
@@ -31,8 +31,7 @@
 #include "tools.h"
 #include "toolsDrawingScale.h"
 
-namespace
-{
+namespace {
 // Main dialogs that make the editor open read-only at once (conform and the
 // report generator).
 constexpr int MAIN_DIALOGS[] = {FTEDIALOG_ID, 30, 32};
@@ -47,10 +46,7 @@ bool anyMainDialogOpen()
     return false;
 }
 
-bool draftDialogOpen()
-{
-    return mdlDialog_find(DRAFT_DIALOG_FIRST_ID, nullptr) != nullptr;
-}
+bool draftDialogOpen() { return mdlDialog_find(DRAFT_DIALOG_FIRST_ID, nullptr) != nullptr; }
 
 // Runs the manager's load flow; false when it failed or was cancelled (the
 // drafting dialogs are then opened again).
@@ -71,8 +67,7 @@ bool openReadOnlyAtOnce(bool readOnly, bool edit)
         return false;
     if (readOnly)
         return true;
-    if (edit && !anyMainDialogOpen() && draftDialogOpen())
-    {
+    if (edit && !anyMainDialogOpen() && draftDialogOpen()) {
         dialog_closeAllWindows(true, true);
         return false;
     }
@@ -124,17 +119,14 @@ int fte_openEditorKeyin(const TChar* argument)
     bool edit = (rights & USERPRIV_MODIFY_STANDARD) != 0;
     if (!edit && !(rights & USERPRIV_VIEW_STANDARD))
         errorMsg_noPrivilege(u"View Feature Tables");
-    else
-    {
-        if (MSDialog* open = fteDialog_getDBP())
-        {
+    else {
+        if (MSDialog* open = fteDialog_getDBP()) {
             if (fteDialog_openedReadOnly() == readOnly)
                 mdlWindow_toFront(open);
             else
                 mdlDialog_close(open);
         }
-        if (!fteDialog_getDBP())
-        {
+        if (!fteDialog_getDBP()) {
             bool atOnce = openReadOnlyAtOnce(readOnly, edit);
             if (atOnce)
                 openEditor(true);
@@ -147,8 +139,7 @@ int fte_openEditorKeyin(const TChar* argument)
 }
 
 // ---- tree commands ------------------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int CLIPBOARD_COPY = 1;
 constexpr int CLIPBOARD_CUT = 2;
 
@@ -181,8 +172,7 @@ void deselectAll(RawItemHdr* list)
 // The flagged features whose parent is not flagged (the roots of the clipboard).
 void collectFlaggedTops(TLLIB_SYMBOLOGYFEATURE* first, std::vector<TLLIB_SYMBOLOGYFEATURE*>& out)
 {
-    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
         if (f->flags & FEATURE_FLAG_FLAGGED)
             out.push_back(f);
         else
@@ -197,8 +187,7 @@ int clip(int mode)
         return TLLIB_SUCCESS;
     gSettings.dialog.fte.iClipboardMode = mode;
     clearFlagged();
-    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list)) {
         if (mode == CLIPBOARD_CUT && feature->id == 0)
             break;
         feature->flags |= FEATURE_FLAG_FLAGGED;
@@ -232,18 +221,11 @@ std::vector<TLLIB_SYMBOLOGYFEATURE*> fte_selectedFeatures(RawItemHdr* list)
     return out;
 }
 
-int fte_copyRowsKeyin(const TChar*)
-{
-    return clip(CLIPBOARD_COPY);
-}
+int fte_copyRowsKeyin(const TChar*) { return clip(CLIPBOARD_COPY); }
 
-int fte_cutRowsKeyin(const TChar*)
-{
-    return clip(CLIPBOARD_CUT);
-}
+int fte_cutRowsKeyin(const TChar*) { return clip(CLIPBOARD_CUT); }
 
-namespace
-{
+namespace {
 void showMissingChains(TChar** names, int count)
 {
     TChar* text = nullptr;
@@ -269,8 +251,7 @@ void moveCutSources(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& sources, TLLIB_S
     int oldCount = 0, newCount = 0;
     if (newParent)
         featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_collectChainNames, false,
-                                           FEATURE_FLAG_FLAGGED, &oldNames, &newNames, newParent, &oldCount,
-                                           &newCount);
+                                           FEATURE_FLAG_FLAGGED, &oldNames, &newNames, newParent, &oldCount, &newCount);
     int prompt = feature_promptMultiDeleteFlag(0, false);
     feature_promptMultiDeleteFlag(0, true);
     for (TLLIB_SYMBOLOGYFEATURE* source : sources)
@@ -300,8 +281,7 @@ int fte_pasteRowsKeyin(const TChar*)
         return TLLIB_SUCCESS;
     TLLIB_SYMBOLOGYFEATURE* target = selected.front();
     bool cut = gSettings.dialog.fte.iClipboardMode == CLIPBOARD_CUT;
-    if (cut && (target->flags & FEATURE_FLAG_FLAGGED))
-    {
+    if (cut && (target->flags & FEATURE_FLAG_FLAGGED)) {
         mdlDialog_openMessageBox(MSGBOX_INFO, u"WARNING: You cannot cut and paste a selection into itself.",
                                  MSGBOX_ICON_Critical);
         clearFlagged();
@@ -310,8 +290,7 @@ int fte_pasteRowsKeyin(const TChar*)
     }
     std::vector<TLLIB_SYMBOLOGYFEATURE*> sources;
     collectFlaggedTops(gSettings.featureTableRoot, sources);
-    if (!sources.empty())
-    {
+    if (!sources.empty()) {
         TLLIB_SYMBOLOGYFEATURE* cursor = target;
         for (TLLIB_SYMBOLOGYFEATURE* source : sources)
             featureFunc_pasteFeature(source, reinterpret_cast<intptr_t>(&cursor));
@@ -328,30 +307,15 @@ int fte_pasteRowsKeyin(const TChar*)
     return TLLIB_SUCCESS;
 }
 
-int fte_moveUpKeyin(const TChar*)
-{
-    return move(FEATURE_MOVE_UP);
-}
+int fte_moveUpKeyin(const TChar*) { return move(FEATURE_MOVE_UP); }
 
-int fte_moveDownKeyin(const TChar*)
-{
-    return move(FEATURE_MOVE_DOWN);
-}
+int fte_moveDownKeyin(const TChar*) { return move(FEATURE_MOVE_DOWN); }
 
-int fte_moveTopKeyin(const TChar*)
-{
-    return move(FEATURE_MOVE_TOP);
-}
+int fte_moveTopKeyin(const TChar*) { return move(FEATURE_MOVE_TOP); }
 
-int fte_moveBottomKeyin(const TChar*)
-{
-    return move(FEATURE_MOVE_BOTTOM);
-}
+int fte_moveBottomKeyin(const TChar*) { return move(FEATURE_MOVE_BOTTOM); }
 
-int fte_noOperationKeyin(const TChar*)
-{
-    return TLLIB_SUCCESS;
-}
+int fte_noOperationKeyin(const TChar*) { return TLLIB_SUCCESS; }
 
 int fte_undoAllKeyin(const TChar*)
 {
@@ -368,8 +332,7 @@ int fte_undoAllKeyin(const TChar*)
     clearFlagged();
     if (selected)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, selected, false);
-    if (TLLIB_SYMBOLOGYFEATURE* head = gSettings.featureTableUndoCopy)
-    {
+    if (TLLIB_SYMBOLOGYFEATURE* head = gSettings.featureTableUndoCopy) {
         gSettings.featureTableUndoCopy = nullptr;
         TLLIB_SYMBOLOGYFEATURE* restored = head->firstChild;
         head->firstChild = nullptr;
@@ -380,8 +343,7 @@ int fte_undoAllKeyin(const TChar*)
         gSettings.featureTableRoot = restored;
         ftm_resetFeaturesTablePtrs(gSettings.featureTableRoot, gSettings.featureTableInfoList);
         takeUndoCopy();
-    }
-    else
+    } else
         featureTable_flush(&gSettings, false);
     featureTable_initialise();
     draft_initialise();
@@ -394,8 +356,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
     fteDialog_clearFilter();
     if (!tools_allowFeatureEdit())
         return TLLIB_SUCCESS;
-    if (gSettings.featureTableInfoList && tlList_getSize(gSettings.featureTableInfoList) > 1)
-    {
+    if (gSettings.featureTableInfoList && tlList_getSize(gSettings.featureTableInfoList) > 1) {
         mdlDialog_openMessageBox(MSGBOX_ERROR,
                                  u"The 'Delete All Rows' command is disabled when multiple tables are loaded.\n\nUse "
                                  u"'Delete Selected Rows' instead, or open each table for editing individually.",
@@ -403,10 +364,8 @@ int fte_deleteAllRowsKeyin(const TChar*)
         return TLLIB_SUCCESS;
     }
     std::u16string name = u"Untitled";
-    if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0])
-    {
+    if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0]) {
         name = tlConv_fromNarrow(gSettings.featureTableRoot->settings.name);
-
     }
     if (!file_fileClose(0))
         return TLLIB_SUCCESS;
@@ -420,8 +379,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 struct DeleteCounts
 {
     int skipped = 0;
@@ -437,11 +395,10 @@ bool askChains(TLLIB_SYMBOLOGYFEATURE* feature, int* forAll, int* choice, Delete
     TChar* name = nullptr;
     feature_buildFullPathNameExt(&name, feature, true, true);
     int skippedBefore = counts.skipped;
-    TLLIB_SYMBOLOGYFEATURE* stopped =
-        featureTable_modifyFeatureListV(featureFunc_checkChainOnDelete, gSettings.featureTableRoot,
-                                        gSettings.featureTableRoot, forAll, choice, &counts.skipped, &counts.removed,
-                                        static_cast<TChar***>(nullptr), static_cast<int*>(nullptr),
-                                        static_cast<const TChar*>(name));
+    TLLIB_SYMBOLOGYFEATURE* stopped = featureTable_modifyFeatureListV(
+        featureFunc_checkChainOnDelete, gSettings.featureTableRoot, gSettings.featureTableRoot, forAll, choice,
+        &counts.skipped, &counts.removed, static_cast<TChar***>(nullptr), static_cast<int*>(nullptr),
+        static_cast<const TChar*>(name));
     tlStringDynamic_free(&name);
     *keep = counts.skipped > skippedBefore;
     return stopped == nullptr;
@@ -472,15 +429,13 @@ int fte_deleteRowsKeyin(const TChar*)
     feature_promptMultiDeleteFlag(0, true);
     DeleteCounts counts;
     int forAll = 0, choice = FEATURE_CHAIN_KEEP_FEATURE;
-    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list)) {
         if (feature->id == 0)
             break;
         if (!feature->parent)
             continue;
         bool keep = false;
-        if (!askChains(feature, &forAll, &choice, counts, &keep))
-        {
+        if (!askChains(feature, &forAll, &choice, counts, &keep)) {
             counts.aborted = true;
             break;
         }
@@ -508,8 +463,7 @@ int fte_removeDuplicatesKeyin(const TChar*)
     bool stopped = featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_compareSymbology,
                                                   reinterpret_cast<intptr_t>(&gSettings)) != nullptr;
     if (stopped && mdlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, u"Proceed with changes made so far ?",
-                                            MSGBOX_ICON_Question) != ACTIONBUTTON_OK)
-    {
+                                            MSGBOX_ICON_Question) != ACTIONBUTTON_OK) {
         clearFlagged();
         refresh();
         return TLLIB_SUCCESS;
@@ -518,8 +472,7 @@ int fte_removeDuplicatesKeyin(const TChar*)
     collectFlaggedTops(gSettings.featureTableRoot, flagged);
     int prompt = feature_promptMultiDeleteFlag(0, false);
     feature_promptMultiDeleteFlag(0, true);
-    for (TLLIB_SYMBOLOGYFEATURE* feature : flagged)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* feature : flagged) {
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         featureFunc_delete(feature);
     }
@@ -540,11 +493,9 @@ int fte_sortKeyin(const TChar*)
     bool all = gSettings.dialog.fte.sort.iSelectedOnly == 0;
     if (all)
         featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
-    else
-    {
+    else {
         featureListBox_getSelections(gSettings.featureTableRoot, list, true, false);
-        for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list))
-        {
+        for (TLLIB_SYMBOLOGYFEATURE* feature : fte_selectedFeatures(list)) {
             featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
             all = all || !feature->parent;
         }

@@ -16,8 +16,7 @@
 #include "tools.h"
 #include "toolsFeature.h"
 
-namespace
-{
+namespace {
 // The first selected row's feature when editing is allowed (the filter
 // emptied first); null otherwise.
 TLLIB_SYMBOLOGYFEATURE* selectedForEdit()
@@ -65,13 +64,11 @@ int fte_addFeatureKeyin(const TChar*)
     if (!row)
         return TLLIB_SUCCESS;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
-    if (feature_isGroup(row))
-    {
+    if (feature_isGroup(row)) {
         added = addAt(row, nullptr, FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
         if (added)
             feature_getActiveSettings(added, true, int(added->settings.symbology.elmType));
-    }
-    else
+    } else
         added = addAt(row, &symbologyDialog, row->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
     showAdded(added);
     return TLLIB_SUCCESS;
@@ -86,8 +83,7 @@ int fte_addGroupKeyin(const TChar*)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 bool confirmTemplate(size_t count)
 {
     TChar* text = nullptr;
@@ -125,8 +121,7 @@ int fte_applyTemplateKeyin(const TChar*)
     // The template's body is copied first: the walk below may reach it.
     TLLIB_SYMBOLOGYDIALOG model = chosen->settings;
     featureListBox_getSelections(gSettings.featureTableRoot, list, true, false);
-    for (TLLIB_SYMBOLOGYFEATURE* feature : targets)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* feature : targets) {
         if (feature == chosen)
             continue;
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);

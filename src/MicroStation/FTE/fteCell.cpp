@@ -20,8 +20,7 @@
 #include "tlTChar.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 
 // The feature record's texts live in fixed-size fields: a longer text is
 // stored up to its last whole character (tlConv_toNarrowN), as the field can

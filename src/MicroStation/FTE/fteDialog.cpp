@@ -19,14 +19,14 @@
 #include "file.h"
 #include "fteDim.h"
 #include "fteEDF.h"
-#include "fteItemIds.h"
-#include "ftm.h"
 #include "fteHooks.h"
+#include "fteItemIds.h"
 #include "fteUserData.h"
-#include "mdlModelRef.h"
+#include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
+#include "mdlModelRef.h"
 #include "mdlState.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
@@ -40,8 +40,7 @@
 #include "tlTChar.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 // Interest bits the editor adds on create: resize, window moving, focus and
 // the pre-button message.
 constexpr UInt32 EDITOR_INTERESTS = DIALOG_INTEREST_FOCUS | DIALOG_INTEREST_RESIZE | DIALOG_INTEREST_ITEMFOCUS |
@@ -77,7 +76,7 @@ struct EditorState
 {
     bool readOnly = false;
     std::vector<HeldLock> locks;
-    bool abandoning = false;   // a lock prompt was cancelled: close without the close question
+    bool abandoning = false;  // a lock prompt was cancelled: close without the close question
     int showOptionsCalls = 0;
 };
 
@@ -169,15 +168,13 @@ bool lockLoadedTables()
     std::u16string user = tlConv_fromNarrow(gSettings.userProfile.fullName);
     std::u16string host = tlConv_fromNarrow(computer);
     int size = gSettings.featureTableInfoList ? tlList_getSize(gSettings.featureTableInfoList) : 0;
-    for (int i = 1; i <= size; ++i)
-    {
+    for (int i = 1; i <= size; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
         if (!info)
             continue;
         std::u16string path = dictionaryPath(*info);
         FILE* stream = tlFile_createLockFile(path.c_str(), user.c_str(), host.c_str(), true);
-        if (stream)
-        {
+        if (stream) {
             state().locks.push_back(HeldLock{info->cShortNameA, path, stream});
             continue;
         }
@@ -190,8 +187,7 @@ bool lockLoadedTables()
 
 void releaseLocks()
 {
-    for (HeldLock& lock : state().locks)
-    {
+    for (HeldLock& lock : state().locks) {
         if (tlFile_deleteLockFile(&lock.stream, lock.dictionary.c_str()) == TLLIB_SUCCESS)
             continue;
         TChar message[1024];
@@ -254,13 +250,11 @@ void onInitialise(MSDialog* dialog)
         supportVornex = false;
     RawItemHdr* list = fteDialog_getListBoxP();
     int row = -1;
-    if (list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0)
-    {
+    if (list && featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0) {
         if (featureListBox_getFeatureByRow(list, row))
             fteDialog_updateItems(dialog, true);
     }
-    if (gSettings.dialog.fte.iLastWinWidth > 0 && gSettings.dialog.fte.iLastWinHeight > 0)
-    {
+    if (gSettings.dialog.fte.iLastWinWidth > 0 && gSettings.dialog.fte.iLastWinHeight > 0) {
         BSIRect extent = dialog->extent;
         extent.corner = {extent.origin.x + gSettings.dialog.fte.iLastWinWidth,
                          extent.origin.y + gSettings.dialog.fte.iLastWinHeight};
@@ -271,8 +265,7 @@ void onInitialise(MSDialog* dialog)
     mdlDialog_itemsSynch(dialog);
     if (supportVornex)
         addVornexItem();
-    if (nativeStorage() && tools_allowFeatureEdit() && !lockLoadedTables())
-    {
+    if (nativeStorage() && tools_allowFeatureEdit() && !lockLoadedTables()) {
         // The locks of this attempt must not outlive it.
         state().abandoning = true;
         mdlDialog_close(dialog);
@@ -306,8 +299,7 @@ bool onBeforeDestroy(MSDialog* dialog)
     if (nativeStorage())
         releaseLocks();
     dialog_closeAllWindows(false, false);
-    if (gSettings.toolTargetDialog == dialog)
-    {
+    if (gSettings.toolTargetDialog == dialog) {
         gSettings.toolTargetDialog = nullptr;
         conform_stop(false);
     }
@@ -330,18 +322,15 @@ void onPreButton(DialogMessage* message)
         return;
     // Over the list: the item under the pointer, else the focused item.
     RawItemHdr* list = fteDialog_getListBoxP();
-    const bool overList = button.itemId ? button.itemId == FTEDIALOG_LISTBOX
-                                        : list && message->db->focusItemIndex == list->itemIndex;
+    const bool overList =
+        button.itemId ? button.itemId == FTEDIALOG_LISTBOX : list && message->db->focusItemIndex == list->itemIndex;
     if (list && overList)
         button.popupMenuId = FTEDIALOG_POPUP;
 }
 }  // namespace
 
 // ---- finding the editor ---------------------------------------------------------------
-MSDialog* fteDialog_getDBP()
-{
-    return mdlDialog_find(FTEDIALOG_ID, nullptr);
-}
+MSDialog* fteDialog_getDBP() { return mdlDialog_find(FTEDIALOG_ID, nullptr); }
 
 RawItemHdr* fteDialog_getListBoxP()
 {
@@ -362,10 +351,7 @@ RawItemHdr* fteDialog_getFeatureItemP()
     return fteDialog_getListBoxP();
 }
 
-bool fteDialog_isFTEDBP(MSDialog* dialog)
-{
-    return dialog && dialog == fteDialog_getDBP();
-}
+bool fteDialog_isFTEDBP(MSDialog* dialog) { return dialog && dialog == fteDialog_getDBP(); }
 
 bool fteDialog_openedReadOnly(const char* flag)
 {
@@ -381,8 +367,7 @@ void fteDialog_setOpenedReadOnly(bool readOnly)
 }
 
 // ---- items ------------------------------------------------------------------------------
-namespace
-{
+namespace {
 struct Selection
 {
     TLLIB_SYMBOLOGYFEATURE* last = nullptr;
@@ -399,8 +384,7 @@ Selection readSelection(RawItemHdr* list)
         return s;
     s.allGroups = true;
     int row = -1;
-    while (featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0)
-    {
+    while (featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0) {
         TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row);
         if (!feature)
             continue;
@@ -448,8 +432,7 @@ void updateToolRow(MSDialog* dialog, const Selection& s)
 {
     bool edit = tools_allowFeatureEdit();
     bool cut = anyFlagged(gSettings.featureTableRoot);
-    for (const ToolRule& rule : kToolRow)
-    {
+    for (const ToolRule& rule : kToolRow) {
         if (!itemById(dialog, rule.item))
             continue;
         bool enabled = edit && s.count > 0 && (!rule.needOne || s.count == 1) && (!rule.noRoot || !s.anyRoot) &&
@@ -460,8 +443,7 @@ void updateToolRow(MSDialog* dialog, const Selection& s)
                                                 u"The Feature Table Editor is currently set to Read-Only");
         else if (s.count == 0)
             tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item, u"Nothing is selected");
-        if (edit && s.count > 0)
-        {
+        if (edit && s.count > 0) {
             if (rule.needOne && s.count != 1)
                 tlDialogItem_setDisabledBalloonText(dialog, DITEM_PushButtonEx, rule.item, rule.oneText);
             if (rule.noRoot && s.anyRoot)
@@ -476,8 +458,7 @@ void updateToolRow(MSDialog* dialog, const Selection& s)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 // The settings area shows what applies to the single selected row: a
 // feature its type, options button, symbology and names; a group (not a
 // table root) its names; a separator only its type; a table root nothing.
@@ -531,8 +512,7 @@ void deriveSizesInUors()
     if (u <= 0)
         u = 1.0;
     const ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
-    switch (symbologyDialog.featureType)
-    {
+    switch (symbologyDialog.featureType) {
     case FEATURE_TYPE_TEXT:
     case FEATURE_TYPE_NOTE:
         gSettings.dialog.fte.text.dWidthUORs = u * y.textWidth;
@@ -588,8 +568,7 @@ void updateOptionDialog(MSDialog* options, const TLLIB_SYMBOLOGYFEATURE* feature
     int limit = 0;
     fteDialog_keyinPlacement(symbologyDialog.keyinOrder, keyinCount(symbologyDialog.keyin), &keyin.iPlacement,
                              &keyin.dAtLine, &limit);
-    if (RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, FTEITEM_KEYIN_AT_LINE))
-    {
+    if (RawItemHdr* spin = fteHooks_findItem(options, DITEM_SpinBox, FTEITEM_KEYIN_AT_LINE)) {
         TChar maximum[16] = {};
         tlTChar_snprintf(maximum, 15, u"%d", limit);
         mdlDialog_textSetInfo(spin, nullptr, maximum, nullptr, nullptr, -1, false);
@@ -614,20 +593,17 @@ void fteDialog_updateItems(MSDialog* dialog, bool reload)
         std::memcpy(&symbologyDialog, &s.last->settings, sizeof(symbologyDialog));
     if (reload)
         deriveSizesInUors();
-    if (s.count == 1 && reload)
-    {
+    if (s.count == 1 && reload) {
         fteHooks_loadColourPickers(editor, fteDialog_getFeatureOptions(nullptr), mdlModelRef_getActive());
         deriveDraftValues(s.last);
     }
     if (editor && s.count != 1)
         dialog_closeOptionWindows(false);
-    if (editor)
-    {
+    if (editor) {
         updateSettingsArea(editor, s);
         updateToolRow(editor, s);
     }
-    if (MSDialog* options = s.count == 1 ? fteDialog_getFeatureOptions(nullptr) : nullptr)
-    {
+    if (MSDialog* options = s.count == 1 ? fteDialog_getFeatureOptions(nullptr) : nullptr) {
         updateOptionDialog(options, s.last);
         fteDialog_updateOptionItems(options);
     }
@@ -647,8 +623,7 @@ int fteDialog_saveChanges()
     TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row);
     if (!feature)
         return TLLIB_SUCCESS;
-    if (tools_allowFeatureEdit())
-    {
+    if (tools_allowFeatureEdit()) {
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         std::memcpy(&feature->settings, &symbologyDialog, sizeof(feature->settings));
     }
@@ -657,43 +632,35 @@ int fteDialog_saveChanges()
     return TLLIB_SUCCESS;
 }
 
-int fteDialog_saveChangesKeyin(const TChar*)
-{
-    return fteDialog_saveChanges();
-}
+int fteDialog_saveChangesKeyin(const TChar*) { return fteDialog_saveChanges(); }
 
 // ---- layout -------------------------------------------------------------------------------
-namespace
-{
+namespace {
 void layFilterArea(MSDialog* dialog, int x0, int free)
 {
     const int filterItems[] = {FTEITEM_FILTER_GROUP, FTEITEM_FILTER_POPUP, FTEITEM_FILTER_TEXT, FTEITEM_FILTER,
                                FTEITEM_FILTER_CLEAR};
-    if (free < FREE_FILTER_TEXT_ONLY)
-    {
+    if (free < FREE_FILTER_TEXT_ONLY) {
         for (int id : filterItems)
             showItem(dialog, id, false);
         return;
     }
     int textX = x0 + 24;
-    placeItem(dialog, FTEITEM_FILTER_GROUP, x0, itemById(dialog, FTEITEM_FILTER_GROUP)
-                                                 ? itemById(dialog, FTEITEM_FILTER_GROUP)->extent.origin.y
-                                                 : 0,
+    placeItem(dialog, FTEITEM_FILTER_GROUP, x0,
+              itemById(dialog, FTEITEM_FILTER_GROUP) ? itemById(dialog, FTEITEM_FILTER_GROUP)->extent.origin.y : 0,
               free);
     showItem(dialog, FTEITEM_FILTER_GROUP, true);
     showItem(dialog, FTEITEM_FILTER_POPUP, true);
     showItem(dialog, FTEITEM_FILTER_TEXT, true);
     RawItemHdr* text = itemById(dialog, FTEITEM_FILTER_TEXT);
     int y = text ? text->extent.origin.y : 0;
-    if (free < FREE_FILTER_CLEAR_ICON)
-    {
+    if (free < FREE_FILTER_CLEAR_ICON) {
         showItem(dialog, FTEITEM_FILTER_CLEAR, false);
         showItem(dialog, FTEITEM_FILTER, false);
         placeItem(dialog, FTEITEM_FILTER_TEXT, textX, y, free - 60);
         return;
     }
-    if (free < FREE_FILTER_COMBO)
-    {
+    if (free < FREE_FILTER_COMBO) {
         showItem(dialog, FTEITEM_FILTER, false);
         placeItem(dialog, FTEITEM_FILTER_TEXT, textX, y, free - 42);
         placeItem(dialog, FTEITEM_FILTER_CLEAR, textX + free - 42 + 3, y);
@@ -724,8 +691,7 @@ void laySettingsArea(MSDialog* dialog, int W, int H, int ih)
                             {FTEITEM_COLOUR_TOGGLE, FTEITEM_COLOUR},
                             {FTEITEM_STYLE_TOGGLE, FTEITEM_STYLE},
                             {FTEITEM_WEIGHT_TOGGLE, FTEITEM_WEIGHT}};
-    for (size_t i = 0; i < 4; ++i)
-    {
+    for (size_t i = 0; i < 4; ++i) {
         if (i)
             y += 18;
         placeItem(dialog, pairs[i][0], 12, y);
@@ -735,8 +701,7 @@ void laySettingsArea(MSDialog* dialog, int W, int H, int ih)
     placeItem(dialog, FTEITEM_DRAFTING_GROUP, 6, y);
     y += 12;
     int x = 12;
-    for (int id : {FTEITEM_SEPARATE_MENU, FTEITEM_HIDE, FTEITEM_DROPDOWN, FTEITEM_HIDDEN_MODE})
-    {
+    for (int id : {FTEITEM_SEPARATE_MENU, FTEITEM_HIDE, FTEITEM_DROPDOWN, FTEITEM_HIDDEN_MODE}) {
         placeItem(dialog, id, x, y);
         x += itemWidth(dialog, id) + 4;
     }
@@ -756,13 +721,16 @@ int fteDialog_resize(MSDialog* dialog, int width, int height)
     int H = mdlDialog_toDCoord(dialog, height);
 
     // Tool row, left to right; each step is the gap before the next icon.
-    struct Step { int item; int gap; };
+    struct Step
+    {
+        int item;
+        int gap;
+    };
     const Step row[] = {{FTEITEM_ADD, 0},       {FTEITEM_DELETE, 6},        {FTEITEM_CUT, 12},
                         {FTEITEM_COPY, 6},      {FTEITEM_PASTE, 6},         {FTEITEM_MOVE_UP, 12},
                         {FTEITEM_MOVE_DOWN, 6}, {FTEITEM_MOVE_DOWN_ALT, 0}, {FTEITEM_OPTIONS_TOOL, 6}};
     int x = iw + 12;
-    for (size_t i = 0; i < sizeof(row) / sizeof(row[0]); ++i)
-    {
+    for (size_t i = 0; i < sizeof(row) / sizeof(row[0]); ++i) {
         if (i && row[i].gap)
             x += iw + row[i].gap;
         RawItemHdr* icon = itemById(dialog, row[i].item);
@@ -780,8 +748,7 @@ int fteDialog_resize(MSDialog* dialog, int width, int height)
 }
 
 // ---- menus ------------------------------------------------------------------------------------
-namespace
-{
+namespace {
 struct MenuInputs
 {
     bool E, S, R, G, A, one, flagged, modified, hasPrev, hasNext;
@@ -906,8 +873,7 @@ void fteDialog_popupEntryHook(DialogItemMessage* message)
 void fteHooks_dialog(DialogMessage* message)
 {
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DIALOG_MESSAGE_CREATE:
         message->u.create.interests |= EDITOR_INTERESTS;
         loadMenus();
@@ -956,10 +922,7 @@ void fteDialog_clearFilter()
     enableItem(editor, FTEITEM_FILTER_CLEAR, false);
 }
 
-int fteDialog_sortColumnByNumber(int a, int b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
+int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* s)
 {
@@ -967,22 +930,19 @@ bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* s)
         return false;
     if (s->levelRangeToggle || s->colourRangeToggle || s->weightRangeToggle || s->lineStyleRangeToggle)
         return true;
-    switch (s->featureType)
-    {
+    switch (s->featureType) {
     case FEATURE_TYPE_CELL: return s->cellScaleXRangeToggle || s->cellScaleYRangeToggle || s->cellScaleZRangeToggle;
     case FEATURE_TYPE_TEXT:
         return s->fontRangeToggle || s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle;
     case FEATURE_TYPE_DIMENSION:
     case FEATURE_TYPE_NOTE:
-        return s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle ||
-               s->dimStyleRangeToggle;
+        return s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle || s->dimStyleRangeToggle;
     default: return false;
     }
 }
 
 // ---- tag-value field names ---------------------------------------------------------------------------
-namespace
-{
+namespace {
 const TChar* const kTypeNames[] = {u"Character", u"Integer", u"Real"};
 const TChar* const kDisplayNames[] = {u"Off", u"On", u"Don't Check"};
 }  // namespace
@@ -1018,14 +978,13 @@ int fteDialog_getTagValueFieldDisplayInt(const TChar* text)
 }
 
 // ---- option dialogs ------------------------------------------------------------------------------
-namespace
-{
+namespace {
 struct OptionDialog
 {
     int featureType;
     int dialogId;
     int tabList;
-    int32_t FTE_DIALOG_SETTINGS::*lastPage;   // null: always the first page
+    int32_t FTE_DIALOG_SETTINGS::*lastPage;  // null: always the first page
 };
 
 const OptionDialog kOptionDialogs[] = {
@@ -1087,14 +1046,12 @@ int fteDialog_optionDialogOf(int featureType)
 
 MSDialog* fteDialog_getFeatureOptions(int* tabPage)
 {
-    for (int id : OPTION_LOOKUP_ORDER)
-    {
+    for (int id : OPTION_LOOKUP_ORDER) {
         MSDialog* dialog = mdlDialog_find(id, nullptr);
         if (!dialog)
             continue;
         const OptionDialog* d = optionDialogById(id);
-        if (tabPage && d)
-        {
+        if (tabPage && d) {
             DialogItem* tabs = mdlDialog_itemGetByTypeAndId(dialog, DITEM_TabPageList, d->tabList, 0);
             *tabPage = tabs ? tabs->rawItemP->value.GetLong() : 0;
         }
@@ -1108,8 +1065,7 @@ void fteDialog_showOptions()
     ++state().showOptionsCalls;
     RawItemHdr* item = fteDialog_getFeatureItemP();
     TLLIB_SYMBOLOGYFEATURE* feature = item ? featureListBox_getSelectedFeature(item, 0) : nullptr;
-    if (feature && !(feature->flags & FEATURE_FLAG_GROUP))
-    {
+    if (feature && !(feature->flags & FEATURE_FLAG_GROUP)) {
         dialog_closeOptionWindows(true);
         gSettings.dialog.feature.keyin.iKeyinTools = KEYIN_TOOLS_OPTIONS;
         int id = fteDialog_optionDialogOf(symbologyDialog.featureType);
@@ -1126,10 +1082,7 @@ int fteDialog_showOptionsKeyin(const TChar*)
     return TLLIB_SUCCESS;
 }
 
-int fteDialog_showOptionsCalls()
-{
-    return state().showOptionsCalls;
-}
+int fteDialog_showOptionsCalls() { return state().showOptionsCalls; }
 
 namespace {
 // The Tags page the option dialogs show while tags are checked.
@@ -1148,8 +1101,7 @@ void fteHooks_tabPageList(DialogItemMessage* message)
     RawItemHdr* tabs = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     const OptionDialog* d = optionDialogById(message->dialogId);
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_DESTROY:
         tabPagesInitialised() = false;
         for (int i = 0; tabs && i < mdlDialog_tabPageListGetNPages(tabs); ++i)
@@ -1159,8 +1111,7 @@ void fteHooks_tabPageList(DialogItemMessage* message)
         tabPagesInitialised() = true;
         if (tabs && d && attachedTagsChecked())
             mdlDialog_tabPageListAddPages(tabs, nullptr, FTE_TAGS_PAGES);
-        if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0)
-        {
+        if (tabs && d && d->lastPage && gSettings.dialog.fte.*(d->lastPage) > 0) {
             mdlDialog_rItemValueSet(nullptr, tabs, MSValueDescr(Int32(gSettings.dialog.fte.*(d->lastPage))));
             mdlDialog_rItemStateSet(nullptr, tabs);
         }
@@ -1192,8 +1143,7 @@ void fteDialog_tagValueSummary(char* out, const char* definitions)
     int entries = 0;
     const char* p = definitions ? definitions : "";
     for (const char* start = p; *p; ++p)
-        if (*p == ';')
-        {
+        if (*p == ';') {
             if (p > start)
                 ++entries;
             start = p + 1;
@@ -1210,8 +1160,7 @@ void fteDialog_tagValueSummary(char* out, const char* definitions)
 
 // The table functions of Feature reach the editor through these, registered
 // when the plug-in is loaded so that they find it from the first table load.
-namespace
-{
+namespace {
 const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges};
 [[maybe_unused]] const bool editorRegistered = (featureTable_setEditor(&editorForTables), true);
 }  // namespace
@@ -1220,8 +1169,7 @@ const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getList
 // found while the editor is open (index -2) and refilled with the editor's
 // string filter and feature types, torn-off groups and drop-down children
 // listed.
-namespace
-{
+namespace {
 constexpr int EDITOR_LIST_INDEX = -2;
 
 RawItemHdr* findEditorList(int* index)

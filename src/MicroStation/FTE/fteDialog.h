@@ -3,8 +3,8 @@
 // dictionaries, the window layout, the menus, storing the edited settings
 // into the selected feature and the filter above the list.
 #pragma once
-#include "tlTypes.h"
 #include "fteItemIds.h"
+#include "tlTypes.h"
 
 class MSDialog;
 struct RawItemHdr;

@@ -22,8 +22,7 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr double EQUAL_TOLERANCE = 0.001;
 constexpr int CELL_OPTIONS = 2;
 constexpr int TEXT_OPTIONS = 3;
@@ -33,9 +32,9 @@ constexpr int HATCH_OPTIONS = 10;
 constexpr int LINEAR_SHAPE_OPTIONS = 8;
 constexpr int ANY_OPTIONS = 11;
 constexpr int TEXT_STYLE_COMPONENTS = 15;
-constexpr uint8_t TEXT_PLACE_OWN_DIALOG = 2;   // the drafting text dialog that knows strings, case and origins
+constexpr uint8_t TEXT_PLACE_OWN_DIALOG = 2;  // the drafting text dialog that knows strings, case and origins
 constexpr uint8_t TEXT_PLACE_USER_COMMAND = 3;
-constexpr int CELL_PLACE_COMPOUND = 4;         // the compound-cell command chooses its own cell
+constexpr int CELL_PLACE_COMPOUND = 4;  // the compound-cell command chooses its own cell
 constexpr uint32_t CELL_PLACED_ABSOLUTE = 0x10;
 
 TLLIB_SYMBOLOGYDIALOG& s() { return symbologyDialog; }
@@ -65,13 +64,12 @@ struct RangeRule
     int32_t TLLIB_SYMBOLOGYDIALOG::*check;
     int32_t TLLIB_SYMBOLOGYDIALOG::*range;
     int list;
-    int picker;   // 0: none
+    int picker;  // 0: none
 };
 
 void applyRanges(MSDialog* dialog, const RangeRule* rules, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         const RangeRule& r = rules[i];
         bool checked = s().*(r.check) != 0;
         enable(dialog, r.toggle, checked);
@@ -120,8 +118,8 @@ void angleItems(MSDialog* dialog)
 void textStringItems(MSDialog* dialog)
 {
     bool string = s().textStringToggle != 0;
-    for (int id : {FTEITEM_TEXT_STRING_MATCH, FTEITEM_TEXT_STRING, FTEITEM_TEXT_STRING_PICK, FTEITEM_TEXT_STRING_REGEX})
-    {
+    for (int id :
+         {FTEITEM_TEXT_STRING_MATCH, FTEITEM_TEXT_STRING, FTEITEM_TEXT_STRING_PICK, FTEITEM_TEXT_STRING_REGEX}) {
         show(dialog, id, string);
         enable(dialog, id, string);
     }
@@ -142,7 +140,12 @@ void textItems(MSDialog* dialog)
 {
     bool font = comSymb_allowTextFont(&s()), size = comSymb_allowTextSize(&s());
     bool spacing = comSymb_allowTextSpacing(&s()), colour = comSymb_allowColourOverride(&s());
-    struct Follow { int item; bool shown; bool enabled; };
+    struct Follow
+    {
+        int item;
+        bool shown;
+        bool enabled;
+    };
     const Follow items[] = {
         {FTEITEM_FONT, s().fontToggle != 0, font},
         {FTEITEM_FONT_COMBO, s().fontToggle != 0, font},
@@ -154,8 +157,7 @@ void textItems(MSDialog* dialog)
         {FTEITEM_TEXT_STYLE, s().textStyleToggle != 0, true},
         {FTEITEM_TEXT_COLOUR, s().textColourToggle != 0, colour},
     };
-    for (const Follow& f : items)
-    {
+    for (const Follow& f : items) {
         show(dialog, f.item, f.shown);
         enable(dialog, f.item, f.enabled);
     }
@@ -199,13 +201,12 @@ void cellItems(MSDialog* dialog)
     angleItems(dialog);
     cellPlacementItems(dialog);
     const int32_t TLLIB_SYMBOLOGYDIALOG::*checks[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXToggle,
-                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleYToggle,
-                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleZToggle};
+                                                      &TLLIB_SYMBOLOGYDIALOG::cellScaleYToggle,
+                                                      &TLLIB_SYMBOLOGYDIALOG::cellScaleZToggle};
     const int32_t TLLIB_SYMBOLOGYDIALOG::*ranges[] = {&TLLIB_SYMBOLOGYDIALOG::cellScaleXRangeToggle,
-                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleYRangeToggle,
-                                                     &TLLIB_SYMBOLOGYDIALOG::cellScaleZRangeToggle};
-    for (int axis = 0; axis < 3; ++axis)
-    {
+                                                      &TLLIB_SYMBOLOGYDIALOG::cellScaleYRangeToggle,
+                                                      &TLLIB_SYMBOLOGYDIALOG::cellScaleZRangeToggle};
+    for (int axis = 0; axis < 3; ++axis) {
         bool checked = s().*checks[axis] != 0;
         show(dialog, FTEITEM_CELL_SCALE_X + axis, checked);
         bool ranged = s().*ranges[axis] != 0;
@@ -241,7 +242,11 @@ void hatchItems(MSDialog* dialog)
     if (RawItemHdr* spacing = fteHooks_findItem(dialog, DITEM_ToggleButton, FTEITEM_HATCH_SPACING_TOGGLE))
         mdlDialog_itemSetLabel(spacing->ownerDialog, spacing->itemIndex,
                                mode == 2 ? u"Row / Column Spacing" : u"Hatch Spacing");
-    struct Follow { int item; bool on; };
+    struct Follow
+    {
+        int item;
+        bool on;
+    };
     const Follow items[] = {
         {FTEITEM_HATCH_SPACING_1, s().hatchSpacingToggle != 0},
         {FTEITEM_HATCH_SPACING_2, s().hatchSpacingToggle != 0},
@@ -267,8 +272,7 @@ void hatchItems(MSDialog* dialog)
 // placement key-in is only typed while the type's tool byte is "none".
 bool placementToolOn()
 {
-    switch (s().featureType)
-    {
+    switch (s().featureType) {
     case FEATURE_TYPE_LINEAR: return s().linearPlaceTool != 0;
     case FEATURE_TYPE_SHAPE: return s().shapePlaceTool != 0;
     case FEATURE_TYPE_HATCH: return s().hatchPlaceTool != 0;
@@ -332,8 +336,7 @@ void userDataItems(MSDialog* dialog)
     for (int id : {FTEUSERDATA_ROW_ITEM, 36423, FTEUSERDATA_CHOSEN_WORD_ITEM, 37066})
         show(dialog, id, words);
     int firstByte = fteUserData_row() * FTEUSERDATA_WORDS * 2;
-    for (int word = 0; word < FTEUSERDATA_WORDS; ++word)
-    {
+    for (int word = 0; word < FTEUSERDATA_WORDS; ++word) {
         show(dialog, FTEUSERDATA_FIRST_WORD_ITEM + word, words);
         enable(dialog, FTEUSERDATA_FIRST_WORD_ITEM + word,
                uint32_t(firstByte + word * 2) < s().symbology.userDataLength);
@@ -352,7 +355,11 @@ void tagItems(MSDialog* dialog)
         s().tagDefinitionsToggle = s().tagValuesToggle = 0;
     enable(dialog, FTEITEM_TAGS_TOGGLE, sets);
     enable(dialog, FTEITEM_TAG_VALUES_TOGGLE, sets);
-    struct Follow { uint8_t TLLIB_SYMBOLOGYDIALOG::*check; int items[3]; };
+    struct Follow
+    {
+        uint8_t TLLIB_SYMBOLOGYDIALOG::*check;
+        int items[3];
+    };
     const Follow follows[] = {
         {&TLLIB_SYMBOLOGYDIALOG::tagCountToggle, {FTEITEM_TAG_COUNT, 0, 0}},
         {&TLLIB_SYMBOLOGYDIALOG::tagSetsToggle, {FTEITEM_TAG_SETS, FTEITEM_TAG_SETS_PICK, FTEITEM_TAGS_READ}},
@@ -389,7 +396,11 @@ void propertyItems(MSDialog* dialog)
 // mode whose text is typed) or the chained feature to draft next (mode 2,
 // picked with the chain button). The chain button shows which command
 // chains: the wait command first, else the reset command.
-enum { CHAIN_STATE_WAIT = 0, CHAIN_STATE_RESET = 1 };
+enum
+{
+    CHAIN_STATE_WAIT = 0,
+    CHAIN_STATE_RESET = 1
+};
 constexpr int32_t COMMAND_MODE_KEYIN = 1;
 constexpr int32_t COMMAND_MODE_CHAIN = 2;
 
@@ -397,8 +408,8 @@ struct CommandItems
 {
     int32_t TLLIB_SYMBOLOGYDIALOG::*on;
     int32_t TLLIB_SYMBOLOGYDIALOG::*mode;
-    std::initializer_list<int> items;   // shown with the switch
-    int text;                           // labelled and enabled by the mode
+    std::initializer_list<int> items;  // shown with the switch
+    int text;                          // labelled and enabled by the mode
 };
 
 void waitAndResetItems(MSDialog* dialog)
@@ -413,8 +424,7 @@ void waitAndResetItems(MSDialog* dialog)
          {FTEITEM_RESET_COMMAND, FTEITEM_RESET_TEXT},
          FTEITEM_RESET_TEXT},
     };
-    for (const CommandItems& c : commands)
-    {
+    for (const CommandItems& c : commands) {
         for (int id : c.items)
             show(dialog, id, s().*(c.on) != 0);
         const int32_t mode = s().*(c.mode);
@@ -455,8 +465,7 @@ void textStyleComponents()
     MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
     if (!window)
         return;
-    if (!s().textStyleToggle)
-    {
+    if (!s().textStyleToggle) {
         mdlDialog_close(window);
         return;
     }
@@ -472,8 +481,7 @@ void fteDialog_updateOptionItems(MSDialog* options)
 {
     if (!options)
         return;
-    switch (options->dialogId)
-    {
+    switch (options->dialogId) {
     case TEXT_OPTIONS:
     case NOTE_OPTIONS:
         textItems(options);
@@ -505,8 +513,7 @@ void fteDialog_fillCommandCombo(RawItemHdr* combo)
     const char16_t* const* names = types ? kWaitTypes : kCommandModes;
     const size_t count = types ? std::size(kWaitTypes) : std::size(kCommandModes);
     ListModel* model = mdlListModel_create(1);
-    for (size_t code = 0; code < count; ++code)
-    {
+    for (size_t code = 0; code < count; ++code) {
         ListRow* row = mdlListRow_create(model);
         ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
         mdlListCell_setValue(cell, MSValueDescr(static_cast<Int32>(code)), false);

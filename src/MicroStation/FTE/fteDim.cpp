@@ -9,8 +9,7 @@
 #include "msDialog.h"
 #include "tlTypes.h"
 
-namespace
-{
+namespace {
 // Two sizes count as equal within this tolerance (master units).
 constexpr double SIZE_TOLERANCE = 0.001;
 
@@ -18,8 +17,7 @@ constexpr double SIZE_TOLERANCE = 0.001;
 template <typename Visit>
 void forEachItem(MSDialog* dialog, Visit&& visit)
 {
-    for (DialogItem* item : dialog->items)
-    {
+    for (DialogItem* item : dialog->items) {
         RawItemHdr* raw = item ? item->rawItemP : nullptr;
         if (!raw)
             continue;
@@ -78,8 +76,7 @@ void keepRangeSwitches(MSDialog* dialog, TLLIB_SYMBOLOGYDIALOG& s)
     const bool note = s.featureType == FEATURE_TYPE_NOTE;
     keepRange(dialog, s,
               {&TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle, FTEITEM_DIM_STYLE_RANGE_TOGGLE, s.dimStyleToggle != 0});
-    if (dimension)
-    {
+    if (dimension) {
         const bool locked = s.scaleLock != 0;
         keepRange(
             dialog, s,
@@ -116,10 +113,7 @@ const RangeItem RANGE_ITEMS[] = {
     {DITEM_Text, FTEITEM_TEXT_HEIGHT_RANGE, &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle},
 };
 
-bool sameSize(double a, double b)
-{
-    return std::fabs(a - b) < SIZE_TOLERANCE;
-}
+bool sameSize(double a, double b) { return std::fabs(a - b) < SIZE_TOLERANCE; }
 
 int textSizeLock(const TLLIB_SYMBOLOGYDIALOG& s)
 {
@@ -231,8 +225,7 @@ constexpr int TERMINATOR_CELL = 2;
 bool showTerminators(MSDialog* dialog, const TLLIB_SYMBOLOGYDIALOG& s)
 {
     bool anyCell = false;
-    for (const Terminator& t : TERMINATORS)
-    {
+    for (const Terminator& t : TERMINATORS) {
         const bool on = s.*t.check != 0;
         const int mode = (s.symbology.*t.symbol).symbolType;
         showItems(dialog, DITEM_OptionButton, t.kindItem, on);

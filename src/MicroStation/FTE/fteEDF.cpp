@@ -8,26 +8,25 @@
 #include "fteCell.h"
 #include "fteDialog.h"
 #include "fteItemIds.h"
+#include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlState.h"
-#include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlCell.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
-#include "tlStringDynamic.h"
-#include "tlStringMatch.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 const char* const TOO_LONG =
     "There are too many definitions defined for the Enter Data Field requirements. The current upper limit for "
     "Data Fields is %d characters, and the current length used is %d.\n\nYou will need to reduce the number of "
@@ -63,8 +62,7 @@ void tellTooLong(int limit, int length)
 
 RawItemHdr* findIn(MSDialog* dialog, int type, int id)
 {
-    for (DialogItem* item : dialog->items)
-    {
+    for (DialogItem* item : dialog->items) {
         RawItemHdr* raw = item ? item->rawItemP : nullptr;
         if (!raw)
             continue;
@@ -84,13 +82,11 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
     std::vector<FTEEDF_ROW> rows;
     std::u16string list = tlConv_fromNarrow(requirements);
     int textNumber = 0;
-    for (const COMSYMB_DATAFIELD_RECORD& record : fields.records)
-    {
+    for (const COMSYMB_DATAFIELD_RECORD& record : fields.records) {
         ++textNumber;
-        size_t previousEnd = 0;   // characters of the text before the field
+        size_t previousEnd = 0;  // characters of the text before the field
         int fieldNumber = 0;
-        for (const TextEDField& field : record.fields)
-        {
+        for (const TextEDField& field : record.fields) {
             ++fieldNumber;
             char label[64] = {};
             if (record.fields.size() == 1)
@@ -99,26 +95,22 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
                 std::snprintf(label, sizeof label, "%d-%d) ", textNumber, fieldNumber);
             FTEEDF_ROW row{label, {}};
             const size_t start = field.start > 0 ? size_t(field.start) - 1 : 0;
-            if (start > 0)
-            {
+            if (start > 0) {
                 std::u16string between = start > previousEnd && previousEnd < record.text.size()
-                                              ? record.text.substr(previousEnd, start - previousEnd)
-                                              : std::u16string();
+                                             ? record.text.substr(previousEnd, start - previousEnd)
+                                             : std::u16string();
                 row.label += tlConv_toNarrow(between) + std::string(field.len, '_');
             }
             previousEnd = start + field.len;
-            if (list.empty() && !requirements)
-            {
+            if (list.empty() && !requirements) {
                 std::u16string content = start < record.text.size() ? record.text.substr(start, field.len) : u"";
                 std::string narrow = tlConv_toNarrow(content);
                 row.required = trimmed(narrow).empty() ? "*" : narrow;
-            }
-            else
-            {
+            } else {
                 TChar value[FTEEDF_LIMIT + 1] = {};
-                const bool found = !list.empty() && comSymb_getDataFieldValue(value, list.data(),
-                                                                            static_cast<int>(rows.size()) + 1,
-                                                                            FTEEDF_LIMIT) == TLLIB_SUCCESS;
+                const bool found =
+                    !list.empty() && comSymb_getDataFieldValue(value, list.data(), static_cast<int>(rows.size()) + 1,
+                                                               FTEEDF_LIMIT) == TLLIB_SUCCESS;
                 row.required = found ? tlConv_toNarrow(value) : "*";
             }
             row.required.erase(row.required.find_last_not_of(' ') + 1);
@@ -133,8 +125,7 @@ std::vector<FTEEDF_ROW> fteEDF_rowsFromFields(const COMSYMB_DATAFIELD_LIST& fiel
 std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, int* fullLength)
 {
     std::vector<std::string> entries;
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
+    for (size_t i = 0; i < rows.size(); ++i) {
         std::string required = trimmed(rows[i].required);
         if (!required.empty() && required != "*")
             entries.push_back(entry(static_cast<int>(i) + 1, required));
@@ -150,8 +141,7 @@ std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, 
     // Only whole entries are kept: a shortened entry would require another
     // text of its field.
     std::string kept;
-    for (const std::string& e : entries)
-    {
+    for (const std::string& e : entries) {
         const size_t grown = kept.size() + (kept.empty() ? 0 : 1) + e.size();
         if (grown > static_cast<size_t>(limit))
             break;
@@ -163,8 +153,7 @@ std::string fteEDF_listFromRows(const std::vector<FTEEDF_ROW>& rows, int limit, 
 ListModel* fteEDF_listModelFromRows(const std::vector<FTEEDF_ROW>& rows, const std::vector<int>& lengths)
 {
     ListModel* model = mdlListModel_create(2);
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
+    for (size_t i = 0; i < rows.size(); ++i) {
         ListRow* row = mdlListRow_create(model);
         mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), tlConv_fromNarrow(rows[i].label).c_str(), true);
         ListCell* required = mdlListRow_getCellAtIndex(row, 1);
@@ -193,14 +182,12 @@ int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit)
     // The box hands back its own copy of the model it showed (the one given
     // is freed), so it gets a copy and the caller keeps the model.
     ListModel* shown = mdlListModel_copy(model);
-    int answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, u",", u"\"", &shown, nullptr, prompt,
-                                                      u"Enter-Data-Field Requirements", nullptr,
-                                                      u"Data Field #,Match String", nullptr, 471638800u, false,
-                                                      widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(
+        nullptr, u",", u"\"", &shown, nullptr, prompt, u"Enter-Data-Field Requirements", nullptr,
+        u"Data Field #,Match String", nullptr, 471638800u, false, widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
     tlStringDynamic_free(&prompt);
     std::vector<FTEEDF_ROW> rows;
-    for (int i = 0; answer == ACTIONBUTTON_OK && i < mdlListModel_getRowCount(shown); ++i)
-    {
+    for (int i = 0; answer == ACTIONBUTTON_OK && i < mdlListModel_getRowCount(shown); ++i) {
         const WChar* text = nullptr;
         mdlListCell_getStringValue(mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(shown, i), 1), &text);
         rows.push_back({"", tlConv_toNarrow(text)});
@@ -238,8 +225,7 @@ void fteEDF_updateLabel()
 }
 
 // ---- from a cell ----
-namespace
-{
+namespace {
 const TChar* const NO_CELL = u"A cell must be selected before you can define the required Data Fields.";
 const TChar* const NO_DEFINITION =
     u"A definition for cell '%s' could not be found.\n\nMake sure the cell exists in the appropriate library, and "
@@ -300,18 +286,15 @@ bool pickedCellFits(const TChar* name)
 {
     const ELEMENT_SYMBOLOGY& edited = symbologyDialog.symbology;
     const std::u16string featureCell = tlConv_fromNarrow(edited.cellName);
-    if (symbologyDialog.cellNameToggle && tlTChar_strcmpi(featureCell.c_str(), name) != 0)
-    {
+    if (symbologyDialog.cellNameToggle && tlTChar_strcmpi(featureCell.c_str(), name) != 0) {
         tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, OTHER_NAME, featureCell.c_str(), name);
         pickAgain();
         return false;
     }
-    if (symbologyDialog.cellLibraryToggle)
-    {
+    if (symbologyDialog.cellLibraryToggle) {
         const std::u16string library = tlConv_fromNarrow(edited.cellLibrary);
         if (tlCell_attachLibrary(nullptr, library.c_str(), nullptr, false, false) != TLLIB_SUCCESS ||
-            !tlCell_existsInLibrary(name))
-        {
+            !tlCell_existsInLibrary(name)) {
             tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, NOT_IN_LIBRARY, name, library.c_str());
             pickAgain();
             return false;
@@ -328,8 +311,8 @@ int fteEDF_setListModelFromCellAndString(ListModel* model, MSElementDescr* cell,
     COMSYMB_DATAFIELD_LIST* fields = nullptr;
     comSymb_getDataFieldList(cell, cell->h.modelRef ? cell->h.modelRef : mdlModelRef_getActive(), &fields);
     std::vector<int> lengths;
-    const std::vector<FTEEDF_ROW> rows = fields ? fteEDF_rowsFromFields(*fields, requirements, &lengths)
-                                                : std::vector<FTEEDF_ROW>();
+    const std::vector<FTEEDF_ROW> rows =
+        fields ? fteEDF_rowsFromFields(*fields, requirements, &lengths) : std::vector<FTEEDF_ROW>();
     comSymb_freeDataFieldList(&fields);
     if (rows.empty())
         return TLLIB_ERROR;
@@ -349,8 +332,7 @@ void fteEDF_editDataFields(TLLIB_SYMBOLOGYDIALOG* settings, const char* requirem
         tlCell_attachLibrary(nullptr, tlConv_fromNarrow(settings->symbology.cellLibrary).c_str(), nullptr, false,
                              false) == TLLIB_SUCCESS;
     const std::u16string name = cellOfFeature(settings, !libraryAttached);
-    if (name.empty())
-    {
+    if (name.empty()) {
         tlDialog_openMessageBox(MSGBOX_INFO, NO_CELL, MSGBOX_ICON_Warning);
         return;
     }
@@ -359,8 +341,7 @@ void fteEDF_editDataFields(TLLIB_SYMBOLOGYDIALOG* settings, const char* requirem
     MSElementDescr* cell = nullptr;
     if (tlCell_getElmDscrExt(&cell, name.c_str(), nullptr, nullptr, nullptr, 0, 0, false, false,
                              mdlModelRef_getActive(), true) != TLLIB_SUCCESS ||
-        !cell)
-    {
+        !cell) {
         tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, NO_DEFINITION, name.c_str());
         return;
     }
@@ -374,8 +355,7 @@ void fteEDF_readDataFieldsFromCell(UInt32 filePos, DgnModelRef* model)
     if (!mdlElmdscr_read(&cell, filePos, model, 0, nullptr) || !cell)
         return;
     TChar name[TLCELL_NAME_SIZE] = {};
-    if (tlCell_extractName(name, &cell->el) == SUCCESS && pickedCellFits(name) && symbologyDialog.dataFieldsToggle)
-    {
+    if (tlCell_extractName(name, &cell->el) == SUCCESS && pickedCellFits(name) && symbologyDialog.dataFieldsToggle) {
         mdlState_startDefaultCommand();
         if (editInBox(cell, nullptr, symbologyDialog.symbology.cellDataFields))
             fteDialog_saveChanges();

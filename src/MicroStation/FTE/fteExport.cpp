@@ -5,12 +5,12 @@
 #include "fteDialog.h"
 #include "ftm.h"
 #include "ftmHtml.h"
-#include "tlConv.h"
-#include "tlTChar.h"
 #include "mainSettings.h"
 #include "msDialog.h"
+#include "tlConv.h"
 #include "tlDialogMsgBox.h"
 #include "tlList.h"
+#include "tlTChar.h"
 
 #include <string>
 
@@ -25,8 +25,7 @@ int fte_exportAllToDatabaseKeyin(const TChar*)
     return ftm_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, false);
 }
 
-namespace
-{
+namespace {
 constexpr int HTML_OPTIONS_DIALOG = 114;
 constexpr int MERGE_CSS_KEEP = 0;
 constexpr int MERGE_CSS_MERGE = 1;
@@ -36,13 +35,11 @@ std::u16string loadedTableNames()
 {
     std::u16string names;
     int count = gSettings.featureTableInfoList ? tlList_getSize(gSettings.featureTableInfoList) : 0;
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, i));
         if (!info)
             continue;
         names += (names.empty() ? u"" : u",") + tlConv_fromNarrow(info->cShortNameA);
-
     }
     return names;
 }

@@ -14,8 +14,7 @@
 #include "tlScan.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 // The find pass's context, which the scan's callback fills; it lives while
 // fte_findAndSelectByListBox runs its scan.
 struct FindState
@@ -59,8 +58,7 @@ int fte_findAndSelectOneFeature(const TLLIB_SYMBOLOGYFEATURE* feature, ScanCrite
     // The scan may stand where the previous feature's walk ended.
     UInt32 position = 0;
     mdlScanCriteria_setStartFilePos(scan, position);
-    for (;;)
-    {
+    for (;;) {
         context.foundElementId = 0;
         context.startPos = position;
         if (conformFind_elmByFeature(scan, &position, model) != ELEMENTS_RETURNED)
@@ -99,15 +97,15 @@ int fte_findAndSelectByListBox(RawItemHdr* listBox, bool select)
         return TLLIB_ERROR;
     FindState& s = state();
     s.context = ConformGetNextErrorS{};
-    s.scan = tlScan_createScanElmDSPIterator(model, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                                             TLSTRING_WILDCARD_LEVEL_NONE, true, conformFind_scanCallbackFunc,
-                                             &s.context);
+    s.scan =
+        tlScan_createScanElmDSPIterator(model, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                                        TLSTRING_WILDCARD_LEVEL_NONE, true, conformFind_scanCallbackFunc, &s.context);
     if (!s.scan)
         return TLLIB_ERROR;
     scan_setAllElementsExceptRaster(s.scan);
     int status = TLLIB_SUCCESS;
-    for (int row = -1; status == TLLIB_SUCCESS && featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) >= 0;)
-    {
+    for (int row = -1;
+         status == TLLIB_SUCCESS && featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) >= 0;) {
         TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row);
         if (!feature)
             continue;

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "commandNumbers.h"
 #include "comSymb.h"
-#include "DimensionStyle.h"
 #include "comSymbRead.h"
+#include "DimensionStyle.h"
+#include "dlmSystem.h"
 #include "draftDialog.h"
 #include "fDict.h"
 #include "feature.h"
@@ -23,16 +24,15 @@
 #include "fteItemIds.h"
 #include "fteOptsHook.h"
 #include "fteSet.h"
-#include "dlmSystem.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlDataObject.h"
-#include "mdlInput.h"
-#include "mdlCommandQueue.h"
 #include "mdlDimStyle.h"
+#include "mdlInput.h"
 #include "mdlLevelAccess.h"
-#include "mdlModelRef.h"
 #include "mdlLevelIterator.h"
+#include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "mdlTextFontList.h"
 #include "mdlTextStyle.h"
@@ -41,28 +41,27 @@
 #include "tlComboBox.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlLevel.h"
 #include "tlListModel.h"
 #include "tlStringFixed.h"
-#include "tools.h"
-#include "tlLevel.h"
 #include "tlSymb.h"
-#include "tlText.h"
 #include "tlTChar.h"
 #include "tlTCharPath.h"
+#include "tlText.h"
+#include "tools.h"
 #if TRELVAMOND_V8I
 #include "v8iStubs.h"
 #endif
 
 // ---- the editor's feature list -----------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int BALLOON_PATH_LIMIT = 255;
 
 void rebuildEditorList(RawItemHdr* list)
 {
     const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
-    featureListBox_refresh(list, gSettings.featureTableRoot, 2, nullptr, &filter.iFeatureTypes,
-                                 filter.cStringFilterA, filter.iFilterMode, true, false, true, true);
+    featureListBox_refresh(list, gSettings.featureTableRoot, 2, nullptr, &filter.iFeatureTypes, filter.cStringFilterA,
+                           filter.iFilterMode, true, false, true, true);
 }
 
 void createList(RawItemHdr* list)
@@ -70,8 +69,8 @@ void createList(RawItemHdr* list)
     if (!gSettings.featureTableRoot)
         featureTable_initList(&gSettings, u"Untitled");
     const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
-    featureListBox_update(gSettings.featureTableRoot, list, 2, nullptr, &filter.iFeatureTypes,
-                          filter.cStringFilterA, filter.iFilterMode, true, false, true, true);
+    featureListBox_update(gSettings.featureTableRoot, list, 2, nullptr, &filter.iFeatureTypes, filter.cStringFilterA,
+                          filter.iFilterMode, true, false, true, true);
     mdlDialog_listBoxSelectCells(list, 0, 0, -1, -1, true, true);
 }
 
@@ -80,13 +79,11 @@ void doubleClick(DialogItemMessage* message, RawItemHdr* list)
     TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getSelectedFeature(list, 0);
     if (!feature)
         return;
-    if (feature->flags & FEATURE_FLAG_GROUP)
-    {
+    if (feature->flags & FEATURE_FLAG_GROUP) {
         feature->flags ^= FEATURE_FLAG_FOLDER_OPEN;
         rebuildEditorList(list);
         draftDialog_process(draftDialog_refreshListBoxFunc, nullptr, 0, nullptr);
-    }
-    else
+    } else
         mdlDialog_cmdNumberQueue(true, CMD_FTE_OPTIONS, nullptr, CMDQUEUE_ALL_TASKS);
     mdlDialog_itemsSynch(message->db);
 }
@@ -98,10 +95,8 @@ void selectionChanged(DialogItemMessage* message, RawItemHdr* list)
     for (int row = -1; featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
         ++count;
     DgnModelRef* model = mdlModelRef_getActive();
-    if (count == 1 && model && symbologyDialog.levelToggle)
-    {
-        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getSelectedFeature(list, 0))
-        {
+    if (count == 1 && model && symbologyDialog.levelToggle) {
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getSelectedFeature(list, 0)) {
             LevelId level = 0;
             std::u16string name = tlConv_fromNarrow(feature->settings.symbology.levelName);
             bool found = mdlLevel_getIdFromName(&level, model, name.c_str()) == SUCCESS;
@@ -116,11 +111,14 @@ void selectionChanged(DialogItemMessage* message, RawItemHdr* list)
 // of the host's queue; false for any other key.
 bool clipboardKey(int keyCode)
 {
-    struct Key { int code; UInt64 command; };
+    struct Key
+    {
+        int code;
+        UInt64 command;
+    };
     const Key keys[] = {{3, CMD_FTE_COPY}, {22, CMD_FTE_PASTE}, {24, CMD_FTE_CUT}};
     for (const Key& key : keys)
-        if (keyCode % 32 == key.code)
-        {
+        if (keyCode % 32 == key.code) {
             mdlDialog_cmdNumberQueue(true, key.command, nullptr, CMDQUEUE_ALL_TASKS);
             return true;
         }
@@ -143,17 +141,14 @@ constexpr UInt32 DRAG_EFFECTS = DROPEFFECT_Copy | DROPEFFECT_Move | DROPEFFECT_S
 // in this list of this process; a drop reads nothing from it but its format.
 struct DragRecord
 {
-    ListSelectRange* ranges;   // the list box's selection ranges
+    ListSelectRange* ranges;  // the list box's selection ranges
     int32_t rangeCount;
     int32_t dialogId;
     int32_t itemId;
 };
 static_assert(sizeof(DragRecord) == 24, "the drag record is 24 bytes");
 
-UInt32 dragFormat()
-{
-    return static_cast<UInt32>(gSettings.iFteClipboardFormat);
-}
+UInt32 dragFormat() { return static_cast<UInt32>(gSettings.iFteClipboardFormat); }
 
 void freeDragRecord(DragRecord* record)
 {
@@ -178,8 +173,7 @@ void dragStart(DialogItemMessage* message, RawItemHdr* list)
     record->dialogId = message->dialogId;
     record->itemId = list->id;
     DataObject* data = mdlDataObject_create();
-    if (mdlDataObject_setData(data, dragFormat(), &record, sizeof(record)) != SUCCESS)
-    {
+    if (mdlDataObject_setData(data, dragFormat(), &record, sizeof(record)) != SUCCESS) {
         mdlDataObject_destroy(&data);
         freeDragRecord(record);
         return;
@@ -191,8 +185,7 @@ void dragStart(DialogItemMessage* message, RawItemHdr* list)
 void dragEnd(DialogItemMessage* message)
 {
     DataObject* data = message->u.drag.dataObject;
-    if (auto** held = static_cast<DragRecord**>(mdlDataObject_getDataCopy(data, dragFormat(), nullptr)))
-    {
+    if (auto** held = static_cast<DragRecord**>(mdlDataObject_getDataCopy(data, dragFormat(), nullptr))) {
         freeDragRecord(*held);
         dlmSystem_mdlFree(held);
     }
@@ -237,8 +230,7 @@ std::u16string fteHooks_listRowBalloon(const TLLIB_SYMBOLOGYFEATURE* feature, in
     feature_buildFullPathNameN(path, feature, true, false, BALLOON_PATH_LIMIT);
     std::u16string text = std::u16string(u"Full Path: ") + path;
     const char* description = feature->settings.description;
-    if (mode == 3 && description[0] && std::strcmp(description, feature->settings.name) != 0)
-    {
+    if (mode == 3 && description[0] && std::strcmp(description, feature->settings.name) != 0) {
         text += u"\nDescription: " + tlConv_fromNarrow(description);
     }
     return text;
@@ -248,12 +240,10 @@ void fteHooks_listBox(DialogItemMessage* message)
 {
     RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_CREATE: createList(list); break;
     case DITEM_MESSAGE_DESTROY:
-        if (ListModel* model = mdlDialog_listBoxGetListModelP(list))
-        {
+        if (ListModel* model = mdlDialog_listBoxGetListModelP(list)) {
             mdlDialog_listBoxSetListModelP(list, nullptr, 0);
             mdlListModel_destroy(model, true);
         }
@@ -286,31 +276,26 @@ void fteHooks_text(DialogItemMessage* message)
     RawItemHdr* text = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     char* filter = gSettings.dialog.fte.stringFilter.cStringFilterA;
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_FOCUSIN: fteOptsHook_showFocusHelp(dialog, DITEM_Text, text->id); break;
     case DITEM_MESSAGE_FOCUSOUT:
-        if (filter[0])
-        {
+        if (filter[0]) {
             DialogItem* combo = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, FTEITEM_FILTER, 0);
             StringList* history = combo ? mdlDialog_comboBoxGetStrListP(combo->rawItemP) : nullptr;
-            if (combo && !history)
-            {
+            if (combo && !history) {
                 history = mdlStringList_create(0, 1);
                 mdlDialog_comboBoxSetStrListP(combo->rawItemP, history);
             }
             std::u16string wide = tlConv_fromNarrow(filter);
             int found = -1;
-            if (history && mdlStringList_search(&found, history, wide.c_str(), nullptr, 0, nullptr) != SUCCESS)
-            {
+            if (history && mdlStringList_search(&found, history, wide.c_str(), nullptr, 0, nullptr) != SUCCESS) {
                 int at = 0;
                 mdlStringList_insertMember(&at, history, 0, 1);
                 mdlStringList_setMember(history, 0, wide.c_str(), nullptr);
             }
         }
         break;
-    case DITEM_MESSAGE_STATECHANGED:
-    {
+    case DITEM_MESSAGE_STATECHANGED: {
         (void)text;
         rebuildEditorList(fteDialog_getListBoxP());
         if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(dialog, DITEM_PushButtonEx, FTEITEM_FILTER_CLEAR, 0))
@@ -321,13 +306,10 @@ void fteHooks_text(DialogItemMessage* message)
     }
 }
 
-namespace
-{
-}  // namespace
+namespace {}  // namespace
 
 // ---- the filter history -----------------------------------------------------------------------------
-namespace
-{
+namespace {
 const TChar* const HISTORY_SEPARATOR = u"-";
 const TChar* const HISTORY_CLEAR = u"Clear History";
 constexpr int HISTORY_EXTRA_ROWS = 2;
@@ -335,11 +317,9 @@ constexpr int HISTORY_EXTRA_ROWS = 2;
 void readHistory(StringList* rows)
 {
     TChar path[512] = {};
-    if (fteHooks_filterHistoryPath(path) == TLLIB_SUCCESS)
-    {
+    if (fteHooks_filterHistoryPath(path) == TLLIB_SUCCESS) {
         std::ifstream in{tlTCharPath_fromText(path)};
-        for (std::string line; std::getline(in, line);)
-        {
+        for (std::string line; std::getline(in, line);) {
             if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
                 line = line.substr(1, line.size() - 2);
             if (line.empty())
@@ -349,8 +329,7 @@ void readHistory(StringList* rows)
             mdlStringList_setMember(rows, at, tlConv_fromNarrow(line.c_str()).c_str(), nullptr);
         }
     }
-    for (const TChar* extra : {HISTORY_SEPARATOR, HISTORY_CLEAR})
-    {
+    for (const TChar* extra : {HISTORY_SEPARATOR, HISTORY_CLEAR}) {
         int at = 0;
         mdlStringList_insertMember(&at, rows, -1, 1);
         mdlStringList_setMember(rows, at, extra, nullptr);
@@ -364,8 +343,7 @@ void writeHistory(StringList* rows)
     if (!path[0])
         return;
     std::ofstream out{tlTCharPath_fromText(path), std::ios::trunc};
-    for (int i = 0; i < mdlStringList_size(rows); ++i)
-    {
+    for (int i = 0; i < mdlStringList_size(rows); ++i) {
         const WChar* text = nullptr;
         mdlStringList_getMember(&text, nullptr, rows, i);
         if (!text || tlTChar_strcmp(text, HISTORY_SEPARATOR) == 0 || tlTChar_strcmp(text, HISTORY_CLEAR) == 0)
@@ -378,14 +356,12 @@ void historyChosen(DialogItemMessage* message, RawItemHdr* combo, StringList* ro
 {
     char* filter = gSettings.dialog.fte.stringFilter.cStringFilterA;
     std::u16string chosen = tlConv_fromNarrow(filter);
-    if (chosen == HISTORY_CLEAR || tlTChar_strcmp(combo->shownText.c_str(), HISTORY_CLEAR) == 0)
-    {
+    if (chosen == HISTORY_CLEAR || tlTChar_strcmp(combo->shownText.c_str(), HISTORY_CLEAR) == 0) {
         int keep = mdlStringList_size(rows);
         if (keep > HISTORY_EXTRA_ROWS)
             mdlStringList_deleteMember(rows, 0, keep - HISTORY_EXTRA_ROWS);
         filter[0] = 0;
-    }
-    else
+    } else
         // The filter field holds 64 bytes: a longer entry is cut at its last
         // whole character.
         tlConv_toNarrowN(filter, sizeof gSettings.dialog.fte.stringFilter.cStringFilterA, combo->shownText.c_str());
@@ -407,21 +383,18 @@ int fteHooks_filterHistoryPath(TChar* out)
                               u"FTE_StringFilter_History", u"txt", true);
 }
 
-namespace
-{
+namespace {
 void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
 {
     StringList* rows = mdlDialog_comboBoxGetStrListP(combo);
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         rows = mdlStringList_create(0, 1);
         readHistory(rows);
         mdlDialog_comboBoxSetStrListP(combo, rows);
         break;
     case DITEM_MESSAGE_DESTROY:
-        if (rows)
-        {
+        if (rows) {
             writeHistory(rows);
             mdlDialog_comboBoxSetStrListP(combo, nullptr);
             mdlStringList_destroy(rows);
@@ -452,15 +425,15 @@ struct ComboPicker
 };
 
 const ComboPicker kComboPickers[] = {
-    {FTEITEM_LEVEL, TLCOMBOBOX_KIND_LevelNames, 1}, {FTEITEM_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
-    {FTEITEM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, 1},    {FTEITEM_EXTENSION_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
-    {FTEITEM_TERMINATOR_COLOUR, TLCOMBOBOX_KIND_Colours, 1},    {FTEITEM_DIM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
-    {FTEITEM_HATCH_COLOUR, TLCOMBOBOX_KIND_Colours, 1},    {FTEITEM_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},
-    {FTEITEM_EXTENSION_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},    {FTEITEM_TERMINATOR_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},
+    {FTEITEM_LEVEL, TLCOMBOBOX_KIND_LevelNames, 1},           {FTEITEM_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
+    {FTEITEM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, 1},        {FTEITEM_EXTENSION_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
+    {FTEITEM_TERMINATOR_COLOUR, TLCOMBOBOX_KIND_Colours, 1},  {FTEITEM_DIM_TEXT_COLOUR, TLCOMBOBOX_KIND_Colours, 1},
+    {FTEITEM_HATCH_COLOUR, TLCOMBOBOX_KIND_Colours, 1},       {FTEITEM_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},
+    {FTEITEM_EXTENSION_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},   {FTEITEM_TERMINATOR_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},
     {FTEITEM_DIM_TEXT_WEIGHT, TLCOMBOBOX_KIND_Weights, 1},    {FTEITEM_STYLE, TLCOMBOBOX_KIND_LineStyles, 1},
     {FTEITEM_EXTENSION_STYLE, TLCOMBOBOX_KIND_LineStyles, 1}, {FTEITEM_TERMINATOR_STYLE, TLCOMBOBOX_KIND_LineStyles, 1},
-    {FTEITEM_FILL_COLOUR, TLCOMBOBOX_KIND_Fills, 1},      {FTEITEM_TEXT_STYLE, TLCOMBOBOX_KIND_TextStyles, 1},
-    {FTEITEM_FONT_COMBO, TLCOMBOBOX_KIND_FontNames, 2},  {FTEITEM_DIM_FONT, TLCOMBOBOX_KIND_FontNames, 2},
+    {FTEITEM_FILL_COLOUR, TLCOMBOBOX_KIND_Fills, 1},          {FTEITEM_TEXT_STYLE, TLCOMBOBOX_KIND_TextStyles, 1},
+    {FTEITEM_FONT_COMBO, TLCOMBOBOX_KIND_FontNames, 2},       {FTEITEM_DIM_FONT, TLCOMBOBOX_KIND_FontNames, 2},
     {FTEITEM_DIM_STYLE, TLCOMBOBOX_KIND_DimStyles, 1},
 };
 
@@ -525,7 +498,6 @@ void createTextFavourites(RawItemHdr* combo)
         // The favourite keeps 254 bytes: a longer text is cut at its last whole
         // character.
         tlConv_toNarrowN(symbologyDialog.textFavourite, 255, first);
-
 }
 
 void createModels(RawItemHdr* combo)
@@ -548,8 +520,7 @@ void createFillTypes(RawItemHdr* combo)
 {
     ListModel* model = mdlListModel_create(1);
     const char16_t* const names[] = {u"None", u"Filled"};
-    for (Int32 value = 0; value < 2; ++value)
-    {
+    for (Int32 value = 0; value < 2; ++value) {
         ListRow* row = mdlListRow_create(model);
         ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
         mdlListCell_setValue(cell, MSValueDescr(value), false);
@@ -569,8 +540,7 @@ void synchroniseFillType(RawItemHdr* combo)
 
 void freeListModel(RawItemHdr* combo)
 {
-    if (ListModel* model = mdlDialog_comboBoxGetListModelP(combo))
-    {
+    if (ListModel* model = mdlDialog_comboBoxGetListModelP(combo)) {
         mdlDialog_comboBoxSetListModelP(combo, nullptr);
         mdlListModel_destroy(model, true);
     }
@@ -589,8 +559,7 @@ void synchronisePicker(DialogItemMessage* message, RawItemHdr* combo, const Comb
                                  {FTEITEM_EXTENSION_STYLE, y.dimExtLineStyle},
                                  {FTEITEM_TERMINATOR_STYLE, y.dimTermStyle}};
     for (const StyleField& style : styles)
-        if (style.item == p.item)
-        {
+        if (style.item == p.item) {
             fteHooks_synchLineStyleByLevel(combo, style.style, y.levelName, model);
             return;
         }
@@ -624,8 +593,8 @@ void fontChosen(RawItemHdr* combo)
     TChar name[TLCOMBOBOX_TEXT_SIZE] = {};
     DgnModelRef* model = mdlModelRef_getActive();
     int number = 0;
-    if (!chosenText(combo, name) || tlText_getFontNumFromNameAndModel(&number, name, -1, model, false, false) !=
-                                         TLLIB_SUCCESS)
+    if (!chosenText(combo, name) ||
+        tlText_getFontNumFromNameAndModel(&number, name, -1, model, false, false) != TLLIB_SUCCESS)
         return;
     ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
     // The symbology's names are fixed-size fields: a longer one is cut at its
@@ -651,8 +620,7 @@ void textStyleChosen(RawItemHdr* combo)
     if (!style)
         return;
     double uors = activeUors();
-    if (const WChar* font = mdlTextStyle_getProperty(style, "font"); font && font[0])
-    {
+    if (const WChar* font = mdlTextStyle_getProperty(style, "font"); font && font[0]) {
         int number = tlTChar_atoi(font);
         tlText_getFontNameFromNumA(y.fontName, number, model);
         y.fontType = tlText_getFontTypeFromNum(UInt32(number), model);
@@ -677,10 +645,8 @@ void dimStyleChosen(RawItemHdr* combo)
     TChar name[TLCOMBOBOX_TEXT_SIZE] = {};
     ELEMENT_SYMBOLOGY& y = symbologyDialog.symbology;
     DgnModelRef* model = mdlModelRef_getActive();
-    std::unique_ptr<DimensionStyle> style =
-        chosenText(combo, name) ? DimensionStyle::GetByName(name, model) : nullptr;
-    if (!style)
-    {
+    std::unique_ptr<DimensionStyle> style = chosenText(combo, name) ? DimensionStyle::GetByName(name, model) : nullptr;
+    if (!style) {
         std::strcpy(y.dimStyle, "Style (none)");
         return;
     }
@@ -690,15 +656,18 @@ void dimStyleChosen(RawItemHdr* combo)
 
 void pickerChanged(RawItemHdr* combo)
 {
-    struct Chosen { int item; void (*take)(RawItemHdr*); };
+    struct Chosen
+    {
+        int item;
+        void (*take)(RawItemHdr*);
+    };
     const Chosen chosen[] = {
         {FTEITEM_FONT_COMBO, fontChosen}, {FTEITEM_TEXT_STYLE, textStyleChosen}, {FTEITEM_DIM_STYLE, dimStyleChosen}};
     for (const Chosen& c : chosen)
         if (c.item == combo->id)
             return c.take(combo);
     for (const ColourField& field : kColourFields)
-        if (field.item == combo->id)
-        {
+        if (field.item == combo->id) {
             LevelId level = 0;
             UInt32 colour = 0;
             bool found = featureLevel(&level);
@@ -707,11 +676,9 @@ void pickerChanged(RawItemHdr* combo)
                 symbologyDialog.symbology.*(field.colour) = colour;
             return;
         }
-    if (combo->id == FTEITEM_LEVEL)
-    {
+    if (combo->id == FTEITEM_LEVEL) {
         comSymb_setLevelNameFromDisplayName(combo, symbologyDialog.symbology.levelName,
                                             tlConv_toNarrow(combo->shownText.c_str()).c_str());
-
     }
 }
 }  // namespace
@@ -719,9 +686,8 @@ void pickerChanged(RawItemHdr* combo)
 void fteHooks_storeChange(MSDialog* dialog)
 {
     if (dialog && dialog->dialogId == SYMBOLOGY_SETTER)
-        return;   // the symbology setter refreshes its own items
-    if (MSDialog* draftOptions = mdlDialog_find(DRAFT_OPTIONS, nullptr))
-    {
+        return;  // the symbology setter refreshes its own items
+    if (MSDialog* draftOptions = mdlDialog_find(DRAFT_OPTIONS, nullptr)) {
         fteDialog_updateItems(draftOptions, false);
         return;
     }
@@ -732,8 +698,7 @@ void fteHooks_releaseComboLists(MSDialog* container)
 {
     if (!container)
         return;
-    for (DialogItem* item : container->items)
-    {
+    for (DialogItem* item : container->items) {
         RawItemHdr* combo = item ? item->rawItemP : nullptr;
         if (!combo || combo->itemType != DITEM_ComboBox || combo->hookId != FTEHOOKS_COMBOBOX)
             continue;
@@ -747,20 +712,18 @@ void fteHooks_releaseComboLists(MSDialog* container)
 
 void fteHooks_comboBox(DialogItemMessage* message)
 {
-    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+    if (fteSet_itemHook(message))  // the symbology setter keeps its own values
         return;
     RawItemHdr* combo = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
-    if (!combo)
-    {
+    if (!combo) {
         message->msgUnderstood = false;
         return;
     }
     if (combo->id == FTEITEM_FILTER)
         return filterCombo(message, combo);
     const ComboPicker* picker = pickerOf(combo->id);
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (picker)
             createPicker(message, combo, *picker);
@@ -805,7 +768,7 @@ void fteHooks_comboBox(DialogItemMessage* message)
             break;
         pickerChanged(combo);
         fteHooks_storeChange(message->db);
-        if (fteDialog_isCommandCombo(combo->id))   // the wait and reset commands' hints
+        if (fteDialog_isCommandCombo(combo->id))  // the wait and reset commands' hints
             fteOptsHook_showFocusHelp(message->db, DITEM_ComboBox, combo->id);
         break;
     case DITEM_MESSAGE_REEVALUATE:

@@ -28,27 +28,26 @@
 #include "mainSettings.h"
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
-#include "mdlSelect.h"
 #include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "mdlTextStyleActive.h"
 #include "msDialog.h"
 #include "msListModel.h"
-#include "mdlTextStyleActive.h"
 #include "tlConfig.h"
 #include "tlConv.h"
-#include "tlDialog.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlDialogMsgBoxItemIds.h"
 #include "tlLevel.h"
 #include "tlParams.h"
-#include "tlStringFixed.h"
-#include "tlText.h"
-#include "tlTChar.h"
-#include "tools.h"
 #include "tlString.h"
+#include "tlStringFixed.h"
+#include "tlTChar.h"
+#include "tlText.h"
+#include "tools.h"
 
-namespace
-{
+namespace {
 constexpr int DIMENSION_OPTIONS = 48;
 constexpr int DRAFT_OPTIONS = 96;
 constexpr int SYMBOLOGY_SETTER = 55;
@@ -143,9 +142,9 @@ struct PickedFeature
 PickedFeature pickedFeature(int dialogId)
 {
     PickedFeature picked;
-    if (dialogId == DRAFT_BY_RANGES)
-    {
-        const TLLIB_SYMBOLOGYFEATURE* f = feature_getById(gSettings.featureTableRoot, gSettings.dialog.draft.iActiveFeatureID);
+    if (dialogId == DRAFT_BY_RANGES) {
+        const TLLIB_SYMBOLOGYFEATURE* f =
+            feature_getById(gSettings.featureTableRoot, gSettings.dialog.draft.iActiveFeatureID);
         picked.found = f != nullptr;
         picked.scaleLock = f && f->settings.scaleLock;
         return picked;
@@ -167,7 +166,8 @@ struct RangesLock
 
 RangesLock rangesLock(int dialogId)
 {
-    BYRANGES_SETTINGS& r = dialogId == CONFORM_BY_RANGES ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
+    BYRANGES_SETTINGS& r =
+        dialogId == CONFORM_BY_RANGES ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
     return {r.iScaleLock, r.dTextHeight, r.dTextWidth,
             dialogId == CONFORM_BY_RANGES ? CONFORMBYRANGES_TEXT_WIDTH : 36613};
 }
@@ -181,8 +181,8 @@ bool chooserAxisAllowed()
 // The id of the item that has the dialog's focus; 0 for none.
 int focusedItem(MSDialog* dialog)
 {
-    DialogItem* item = dialog && dialog->focusItemIndex >= 0 ? mdlDialog_itemGetByIndex(dialog, dialog->focusItemIndex)
-                                                               : nullptr;
+    DialogItem* item =
+        dialog && dialog->focusItemIndex >= 0 ? mdlDialog_itemGetByIndex(dialog, dialog->focusItemIndex) : nullptr;
     return item && item->rawItemP ? item->rawItemP->id : 0;
 }
 
@@ -236,11 +236,9 @@ void flipChooserLock(MSDialog* dialog)
 bool lockState(int item, int dialogId, bool* usable)
 {
     bool use = true, locked = false;
-    switch (item)
-    {
+    switch (item) {
     case FTEITEM_SIZE_LOCK:
-        if (rangesDialog(dialogId))
-        {
+        if (rangesDialog(dialogId)) {
             locked = rangesLock(dialogId).lock != 0;
             use = pickedFeature(dialogId).found;
             break;
@@ -259,7 +257,10 @@ bool lockState(int item, int dialogId, bool* usable)
         locked = state().spacingLock;
         use = symbologyDialog.hatchSpacingToggle != 0;
         break;
-    case FTEITEM_HATCH_ANGLE_PICTURE: locked = state().angleLock; use = symbologyDialog.hatchAngleToggle != 0; break;
+    case FTEITEM_HATCH_ANGLE_PICTURE:
+        locked = state().angleLock;
+        use = symbologyDialog.hatchAngleToggle != 0;
+        break;
     default: break;
     }
     if (usable)
@@ -306,8 +307,7 @@ void createLock(RawItemHdr* item, int dialogId)
 
 void copyTextSize(int dialogId)
 {
-    if (dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS)
-    {
+    if (dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS) {
         if (state().dimSizeField == FTEITEM_DIM_TEXT_WIDTH)
             y().dimTextHeight = y().dimTextWidth;
         else
@@ -324,10 +324,8 @@ void copyTextSize(int dialogId)
 void flipLock(int item, int dialogId)
 {
     ItemsState& s = state();
-    switch (item)
-    {
-    case FTEITEM_SIZE_LOCK:
-    {
+    switch (item) {
+    case FTEITEM_SIZE_LOCK: {
         int& lock = gSettings.dialog.feature.iTextSizeLock;
         lock = lock ? 0 : 1;
         if (lock)
@@ -335,8 +333,7 @@ void flipLock(int item, int dialogId)
         break;
     }
     case FTEITEM_CELL_SCALE_LOCK:
-    case FTEITEM_CELL_CHOOSER_LOCK:
-    {
+    case FTEITEM_CELL_CHOOSER_LOCK: {
         int& lock = gSettings.dialog.feature.iCellScaleLock;
         lock = lock ? 0 : 1;
         double scale = y().cellScale[s.cellScaleField - FTEITEM_CELL_SCALE_X];
@@ -367,8 +364,7 @@ void flipLock(int item, int dialogId)
 // the feature's: nothing is stored into the feature.
 void rangesLockReleased(DialogItemMessage* message, RawItemHdr* item)
 {
-    if (!pickedFeature(message->dialogId).scaleLock)
-    {
+    if (!pickedFeature(message->dialogId).scaleLock) {
         if (item->id == FTEITEM_CELL_CHOOSER_LOCK)
             flipChooserLock(message->db);
         else
@@ -383,8 +379,7 @@ void lockReleased(DialogItemMessage* message, RawItemHdr* item)
     if (rangesDialog(message->dialogId) || message->dialogId == CELL_CHOOSER)
         return rangesLockReleased(message, item);
     // The feature's proportions hold every lock.
-    if (!symbologyDialog.scaleLock)
-    {
+    if (!symbologyDialog.scaleLock) {
         flipLock(item->id, message->dialogId);
         refreshUors();
         mdlDialog_itemsSynch(message->db);
@@ -398,8 +393,7 @@ void focusIn(DialogItemMessage* message, int item)
 {
     ItemsState& s = state();
     // The word chosen last shows in its own field.
-    if (item >= FTEUSERDATA_FIRST_WORD_ITEM && item < FTEUSERDATA_FIRST_WORD_ITEM + FTEUSERDATA_WORDS)
-    {
+    if (item >= FTEUSERDATA_FIRST_WORD_ITEM && item < FTEUSERDATA_FIRST_WORD_ITEM + FTEUSERDATA_WORDS) {
         fteUserData_setColumn(item - FTEUSERDATA_FIRST_WORD_ITEM);
         fteUserData_show(message->db);
     }
@@ -423,8 +417,7 @@ bool inDoubleRange(double value, const char* range)
     std::u16string text = tlConv_fromNarrow(range);
     const TChar* p = text.c_str();
     double low = 0, high = 0;
-    while (int used = tlStringFixed_listReadDoubleRange(p, &low, &high, false, nullptr))
-    {
+    while (int used = tlStringFixed_listReadDoubleRange(p, &low, &high, false, nullptr)) {
         if (value >= low && value <= high)
             return true;
         p += used;
@@ -484,7 +477,13 @@ void levelRange(DialogItemMessage*)
 // names; text style, font and dimension style lists names and numbers of any size.
 void alphaNumericRange(DialogItemMessage* m)
 {
-    struct Bounds { int item; char* list; int low; int high; };
+    struct Bounds
+    {
+        int item;
+        char* list;
+        int low;
+        int high;
+    };
     const Bounds bounds[] = {
         {FTEITEM_COLOUR_RANGE, symbologyDialog.colourRange, 0, 256},
         {FTEITEM_WEIGHT_RANGE, symbologyDialog.weightRange, 0, 31},
@@ -505,17 +504,14 @@ void textSizeInUors(DialogItemMessage* m)
     double u = uorsPerMaster();
     int item = m->dialogItemP->rawItemP->id;
     bool lock = gSettings.dialog.feature.iTextSizeLock == 1;
-    if (item == FTEITEM_TEXT_WIDTH || item == FTEITEM_TEXT_HEIGHT)
-    {
+    if (item == FTEITEM_TEXT_WIDTH || item == FTEITEM_TEXT_HEIGHT) {
         y().textWidth = gSettings.dialog.fte.text.dWidthUORs / u;
         y().textHeight = gSettings.dialog.fte.text.dHeightUORs / u;
         if (lock && item == FTEITEM_TEXT_WIDTH)
             y().textHeight = y().textWidth;
         else if (lock)
             y().textWidth = y().textHeight;
-    }
-    else
-    {
+    } else {
         y().dimTextWidth = gSettings.dialog.fte.dim.text.dWidthUORs / u;
         y().dimTextHeight = gSettings.dialog.fte.dim.text.dHeightUORs / u;
         if (lock && item == FTEITEM_DIM_TEXT_WIDTH)
@@ -675,7 +671,8 @@ void cellSelectorChecked(DialogItemMessage*)
 void designModelChecked(DialogItemMessage*)
 {
     TChar name[512] = {};
-    if (!y().modelName[0] && tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
+    if (!y().modelName[0] &&
+        tlDgnFile_getDisplayName(name, std::size(name), mdlModelRef_getActive(), false, false) == TLLIB_SUCCESS)
         tlConv_toNarrowN(y().modelName, sizeof y().modelName, name);
 }
 
@@ -684,8 +681,7 @@ void scaleLockChanged(DialogItemMessage*)
 {
     if (!symbologyDialog.scaleLock)
         return;
-    switch (symbologyDialog.featureType)
-    {
+    switch (symbologyDialog.featureType) {
     case FEATURE_TYPE_TEXT:
         y().textWidth = y().textHeight;
         gSettings.dialog.feature.iTextSizeLock = 1;
@@ -723,11 +719,12 @@ void waitSwitches(DialogItemMessage* m)
 void placementChanged(DialogItemMessage* m)
 {
     auto& keyin = gSettings.dialog.feature.keyin;
-    switch (keyin.iPlacement)
-    {
-    case 0: symbologyDialog.keyinOrder = 0; keyin.dAtLine = 0; break;
-    case 2:
-    {
+    switch (keyin.iPlacement) {
+    case 0:
+        symbologyDialog.keyinOrder = 0;
+        keyin.dAtLine = 0;
+        break;
+    case 2: {
         int count = 0;
         for (const char* p = symbologyDialog.keyin; *p; ++p)
             count += *p == ';';
@@ -744,10 +741,7 @@ void placementChanged(DialogItemMessage* m)
     }
 }
 
-void atLineChanged(DialogItemMessage*)
-{
-    symbologyDialog.keyinOrder = int32_t(gSettings.dialog.feature.keyin.dAtLine);
-}
+void atLineChanged(DialogItemMessage*) { symbologyDialog.keyinOrder = int32_t(gSettings.dialog.feature.keyin.dAtLine); }
 
 void relativePlacement(DialogItemMessage*)
 {
@@ -796,29 +790,21 @@ void userDataTextChanged(DialogItemMessage* m)
         fteUserData_takeHex(typed.c_str());
 }
 
-void userDataHexChanged(DialogItemMessage* m)
-{
-    fteUserData_takeHex(itemText(m->dialogItemP->rawItemP).c_str());
-}
+void userDataHexChanged(DialogItemMessage* m) { fteUserData_takeHex(itemText(m->dialogItemP->rawItemP).c_str()); }
 
 void userDataWordChanged(DialogItemMessage* m)
 {
     RawItemHdr* item = m->dialogItemP->rawItemP;
-    int column = item->id == FTEUSERDATA_CHOSEN_WORD_ITEM ? fteUserData_column() : item->id - FTEUSERDATA_FIRST_WORD_ITEM;
+    int column =
+        item->id == FTEUSERDATA_CHOSEN_WORD_ITEM ? fteUserData_column() : item->id - FTEUSERDATA_FIRST_WORD_ITEM;
     MSValueDescr value;
     if (mdlDialog_itemGetValue(value, VALUEFMT_WString, item->ownerDialog, item->itemIndex) == SUCCESS)
         fteUserData_takeWord(column, value.GetWString());
 }
 
-void userDataRowChanged(DialogItemMessage* m)
-{
-    fteUserData_setRow(itemNumber(m->dialogItemP->rawItemP));
-}
+void userDataRowChanged(DialogItemMessage* m) { fteUserData_setRow(itemNumber(m->dialogItemP->rawItemP)); }
 
-void userDataLengthChanged(DialogItemMessage* m)
-{
-    fteUserData_takeLength(itemNumber(m->dialogItemP->rawItemP));
-}
+void userDataLengthChanged(DialogItemMessage* m) { fteUserData_takeLength(itemNumber(m->dialogItemP->rawItemP)); }
 
 // The editor's drafting switches go to the selected features' flags.
 void hiddenChanged(DialogItemMessage* m)
@@ -848,8 +834,7 @@ void dropdownChanged(DialogItemMessage* m)
     bool on = m->dialogItemP->rawItemP->value.GetLong() != 0;
     int count = 0;
     for (int row = -1; featureListBox_getNextSelectedId(list, nullptr, nullptr, &row) >= 0;)
-        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row))
-        {
+        if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row)) {
             featureTable_setDropdown(feature, on, false);
             featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
             ++count;
@@ -910,12 +895,17 @@ void keyinTextChanged(DialogItemMessage* m)
 constexpr int TAG_TYPE_COLUMN = 2;
 constexpr size_t CELL_TEXT_LIMIT = 127;
 
-enum class CellEditor { None, Text, Type, Display };
+enum class CellEditor
+{
+    None,
+    Text,
+    Type,
+    Display
+};
 
 CellEditor cellEditorOf(int item)
 {
-    switch (item)
-    {
+    switch (item) {
     case FTEITEM_LIST_DATA_FIELD_EDITOR:
     case FTEITEM_LIST_TAG_VALUE_EDITOR:
     case FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR: return CellEditor::Text;
@@ -934,10 +924,7 @@ char* cellEditorField(int item)
                                                   : gSettings.dialog.fte.tags.cSetMatchValueA;
 }
 
-RawItemHdr* editedList(MSDialog* dialog)
-{
-    return fteHooks_findItem(dialog, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST);
-}
+RawItemHdr* editedList(MSDialog* dialog) { return fteHooks_findItem(dialog, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST); }
 
 // The required value a compared row carries (none without a comparison).
 // The box lists a copy of its caller's rows, in their order, and the
@@ -965,14 +952,10 @@ void takeEditedCell(DialogItemMessage* m, RawItemHdr* item)
         return;
     const WChar* text = nullptr;
     mdlListCell_getDisplayText(cell, &text);
-    switch (cellEditorOf(item->id))
-    {
+    switch (cellEditorOf(item->id)) {
     case CellEditor::Type: gSettings.dialog.fte.tags.iFormatType = fteDialog_getTagValueFieldTypeInt(text); break;
-    case CellEditor::Display:
-        gSettings.dialog.fte.tags.iDisplayed = fteDialog_getTagValueFieldDisplayInt(text);
-        break;
-    default:
-    {
+    case CellEditor::Display: gSettings.dialog.fte.tags.iDisplayed = fteDialog_getTagValueFieldDisplayInt(text); break;
+    default: {
         char* field = cellEditorField(item->id);
         std::memset(field, 0, CELL_TEXT_LIMIT + 1);
         // The cell's field holds CELL_TEXT_LIMIT bytes: a longer text is cut at
@@ -1010,10 +993,11 @@ void normaliseTagValue(RawItemHdr* list, char* value)
     tlString_copyNA(copy, value, int(CELL_TEXT_LIMIT));
     // The cell holds CELL_TEXT_LIMIT characters: a longer normalised list is
     // cut to it, as typing into the cell would be.
-    if (type == INTEGER && numbersOnly(copy, false) && tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS &&
-        copy[0])
+    if (type == INTEGER && numbersOnly(copy, false) &&
+        tlStringFixed_listFormatNumericRangeA(copy, 0, 0) == TLLIB_SUCCESS && copy[0])
         tlString_copyNA(value, copy, int(CELL_TEXT_LIMIT));
-    else if (type == REAL && numbersOnly(copy, true) && tlStringFixed_listFormatDoubleRangeA(copy, false) == TLLIB_SUCCESS)
+    else if (type == REAL && numbersOnly(copy, true) &&
+             tlStringFixed_listFormatDoubleRangeA(copy, false) == TLLIB_SUCCESS)
         tlString_copyNA(value, copy, int(CELL_TEXT_LIMIT));
 }
 
@@ -1024,14 +1008,10 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     if (!cell)
         return;
     TChar text[CELL_TEXT_LIMIT + 1] = {};
-    switch (cellEditorOf(item->id))
-    {
+    switch (cellEditorOf(item->id)) {
     case CellEditor::Type: fteDialog_getTagValueFieldTypeName(text, gSettings.dialog.fte.tags.iFormatType); break;
-    case CellEditor::Display:
-        fteDialog_getTagValueFieldDisplayName(text, gSettings.dialog.fte.tags.iDisplayed);
-        break;
-    default:
-    {
+    case CellEditor::Display: fteDialog_getTagValueFieldDisplayName(text, gSettings.dialog.fte.tags.iDisplayed); break;
+    default: {
         char* field = cellEditorField(item->id);
         if (item->id != FTEITEM_LIST_DATA_FIELD_EDITOR)
             normaliseTagValue(list, field);
@@ -1044,8 +1024,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
     mdlDialog_listBoxNRowsChanged(list);
     mdlDialog_itemSynch(item->ownerDialog, item->itemIndex);
     // A value editor in a box of its own ends that box.
-    if (item->id == FTEITEM_LIST_TAG_VALUE_EDITOR && m->dialogId != TLDIALOG_MSGBOX_LISTSELECT)
-    {
+    if (item->id == FTEITEM_LIST_TAG_VALUE_EDITOR && m->dialogId != TLDIALOG_MSGBOX_LISTSELECT) {
         mdlDialog_lastActionTypeSet(m->db, ACTIONBUTTON_OK);
         mdlDialog_closeCommandQueue(m->db);
     }
@@ -1054,7 +1033,7 @@ void cellEdited(DialogItemMessage* m, RawItemHdr* item)
 struct ItemRule
 {
     int first;
-    int last;   // the rule serves the items first to last
+    int last;  // the rule serves the items first to last
     void (*changed)(DialogItemMessage*);
 };
 
@@ -1109,8 +1088,7 @@ const ItemRule kStateRules[] = {
 
 void stateChanged(DialogItemMessage* message, RawItemHdr* item)
 {
-    if (isCellEditor(item->id))
-    {
+    if (isCellEditor(item->id)) {
         cellEdited(message, item);
         return;
     }
@@ -1149,17 +1127,15 @@ void stateChanged(DialogItemMessage* message, RawItemHdr* item)
 
 void fteHooks_items(DialogItemMessage* message)
 {
-    if (fteSet_itemHook(message))   // the symbology setter keeps its own values
+    if (fteSet_itemHook(message))  // the symbology setter keeps its own values
         return;
     RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
-    if (!item)
-    {
+    if (!item) {
         message->msgUnderstood = false;
         return;
     }
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (isLock(item->id))
             createLock(item, message->dialogId);
@@ -1173,8 +1149,7 @@ void fteHooks_items(DialogItemMessage* message)
             drawLock(item, message->dialogId);
         break;
     case DITEM_MESSAGE_FOCUSIN:
-        if (isCellEditor(item->id))
-        {
+        if (isCellEditor(item->id)) {
             takeEditedCell(message, item);
             break;
         }
@@ -1209,15 +1184,13 @@ void fteHooks_textStyleAdvanced(DialogItemMessage* message)
 void fteHooks_stateChanged(DialogItemMessage* message)
 {
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_CREATE: break;
     case DITEM_MESSAGE_FOCUSIN:
         if (RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr)
             fteOptsHook_showFocusHelp(message->db, item->itemType, item->id);
         break;
-    case DITEM_MESSAGE_STATECHANGED:
-    {
+    case DITEM_MESSAGE_STATECHANGED: {
         if (!message->u.stateChanged.changed)
             break;
         DgnModelRef* model = mdlModelRef_getActive();
@@ -1237,8 +1210,7 @@ void fteHooks_selectButton(DialogItemMessage* message)
 {
     RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
-    if (!item || message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP)
-    {
+    if (!item || message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != BUTTONTRANS_UP) {
         message->msgUnderstood = false;
         return;
     }

@@ -14,19 +14,16 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "tlComboBox.h"
-#include "tlLevel.h"
 #include "tlConv.h"
+#include "tlLevel.h"
 #include "tlTChar.h"
 
-
-namespace
-{
+namespace {
 RawItemHdr* findIn(MSDialog* dialog, int itemType, int itemId)
 {
     if (!dialog)
         return nullptr;
-    for (DialogItem* item : dialog->items)
-    {
+    for (DialogItem* item : dialog->items) {
         RawItemHdr* raw = item ? item->rawItemP : nullptr;
         if (!raw)
             continue;
@@ -50,10 +47,7 @@ struct Picker
 };
 
 bool colourByLevel(UInt32 colour) { return colour == UInt32(-1); }
-bool styleByLevel(const char* style)
-{
-    return comSymb_isByLevel(tlConv_fromNarrow(style).c_str());
-}
+bool styleByLevel(const char* style) { return comSymb_isByLevel(tlConv_fromNarrow(style).c_str()); }
 
 const ELEMENT_SYMBOLOGY& y() { return symbologyDialog.symbology; }
 
@@ -87,8 +81,7 @@ const Picker kOptionPickers[] = {
 template <size_t N>
 void followLevel(MSDialog* dialog, const Picker (&pickers)[N], DgnModelRef* model, UInt32 levelId, bool rebuild)
 {
-    for (const Picker& picker : pickers)
-    {
+    for (const Picker& picker : pickers) {
         RawItemHdr* combo = findIn(dialog, DITEM_ComboBox, picker.item);
         if (!combo)
             continue;
@@ -100,10 +93,7 @@ void followLevel(MSDialog* dialog, const Picker (&pickers)[N], DgnModelRef* mode
 }
 }  // namespace
 
-RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId)
-{
-    return findIn(dialog, itemType, itemId);
-}
+RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId) { return findIn(dialog, itemType, itemId); }
 
 int fteHooks_buildV8SymbologyPickers(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
                                      bool /*special*/, int columns, const UInt32* levelId)
@@ -120,8 +110,7 @@ int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool reb
     MSDialog* options = fteDialog_getFeatureOptions(nullptr);
     if (!editor && !options)
         return TLLIB_ERROR;
-    if (editor)
-    {
+    if (editor) {
         if (rebuild)
             fteHooks_buildV8SymbologyPickers(editor, FTEITEM_LEVEL, nullptr, mdlModelRef_getActive(),
                                              TLCOMBOBOX_KIND_LevelNames, true, 1, &levelId);
@@ -139,13 +128,11 @@ int fteHooks_synchLineStyleByLevel(RawItemHdr* rawItem, char* lineStyle, const c
         return TLLIB_ERROR;
     std::u16string level = tlConv_fromNarrow(levelName);
     LevelId id = 0;
-    if (mdlLevel_getIdFromName(&id, model, level.c_str()) == SUCCESS)
-    {
+    if (mdlLevel_getIdFromName(&id, model, level.c_str()) == SUCCESS) {
         mdlLevelList_synchronizeStyleListModel(list, rawItem->ownerDialog, model, id);
         mdlDialog_itemDraw(rawItem->ownerDialog, rawItem->itemIndex);
     }
-    if (styleByLevel(lineStyle))
-    {
+    if (styleByLevel(lineStyle)) {
         mdlDialog_comboBoxSetCurrentIndex(rawItem, 0);
         tlLevel_getStyleByLevelName(lineStyle, u"ByLevel", level.c_str(), 64, model);
     }
@@ -153,8 +140,7 @@ int fteHooks_synchLineStyleByLevel(RawItemHdr* rawItem, char* lineStyle, const c
 }
 
 // ---- loading the colour pickers ------------------------------------------------------------------
-namespace
-{
+namespace {
 struct ColourPicker
 {
     int item;
@@ -199,10 +185,7 @@ bool loadColour(RawItemHdr* combo, UInt32 colour, DgnModelRef* model)
     return true;
 }
 
-bool plainColour(UInt32 colour)
-{
-    return colour <= 255 || colour == UInt32(-1) || colour == UInt32(-2);
-}
+bool plainColour(UInt32 colour) { return colour <= 255 || colour == UInt32(-1) || colour == UInt32(-2); }
 }  // namespace
 
 void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef* model)
@@ -210,8 +193,7 @@ void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef
     std::u16string level = tlConv_fromNarrow(symbologyDialog.symbology.levelName);
     LevelId levelId = 0;
     bool levelFound = model && mdlLevel_getIdFromName(&levelId, model, level.c_str()) == SUCCESS;
-    for (const ColourPicker& p : kColourPickers)
-    {
+    for (const ColourPicker& p : kColourPickers) {
         MSDialog* dialog = p.inEditor ? editor : options;
         RawItemHdr* combo = findIn(dialog, DITEM_ComboBox, p.item);
         if (!combo || !checked(p))
@@ -250,7 +232,8 @@ void fteHooks_keepRangePickedText(BYRANGES_SETTINGS& settings, const FteHooksRan
         {ids.font, settings.cTextFontNameA, sizeof settings.cTextFontNameA},
     };
     TChar text[1024] = {};
-    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 || tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
+    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 ||
+        tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
         return;
     for (const Field& f : fields)
         if (f.itemId == itemId)

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "msDialog.h"
-#include "msResource.h"
 #include "msListModel.h"
+#include "msResource.h"
 #include "msValueDescr.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlDialogMsgBoxItemIds.h"
-#include "tlListCell.h"
 #include "tlItemType.h"
+#include "tlListCell.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #if TRELVAMOND_V8I
@@ -20,13 +20,12 @@
 #include "v8iStubs.h"
 #endif
 
-namespace
-{
+namespace {
 constexpr int ICON_LIBRARY = 39511;
 constexpr int ICON_ITEMTYPE = 39500;
 constexpr int INDENT_ITEMTYPE = 32;
 constexpr int INDENT_PROPERTY = 64;
-constexpr UInt32 ICON_TYPE = 0x49636F6E;   // 'Icon'
+constexpr UInt32 ICON_TYPE = 0x49636F6E;  // 'Icon'
 constexpr UInt32 LIST_ATTRIBUTES = 471638800;
 constexpr int COLUMN_WIDTHS[FTEITEMTYPE_COLUMNS] = {180, 30, 30, 120, 60};
 constexpr int COLUMN_REQUIRED = 1;
@@ -177,9 +176,12 @@ struct EditorItem
     int id;
 };
 constexpr EditorItem EDITOR_ITEMS[] = {
-    {DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED}, {DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX},
-    {DITEM_Generic, FTEITEMTYPE_EDITOR_VALUE},         {DITEM_Text, FTEITEMTYPE_VALUE_FIELD},
-    {DITEM_MLText, FTEITEMTYPE_VALUE_TEXT},            {DITEM_PushButton, FTEITEMTYPE_VALUE_APPLY},
+    {DITEM_OptionButton, FTEITEMTYPE_EDITOR_REQUIRED},
+    {DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX},
+    {DITEM_Generic, FTEITEMTYPE_EDITOR_VALUE},
+    {DITEM_Text, FTEITEMTYPE_VALUE_FIELD},
+    {DITEM_MLText, FTEITEMTYPE_VALUE_TEXT},
+    {DITEM_PushButton, FTEITEMTYPE_VALUE_APPLY},
 };
 
 // The open cell editor: the list, its model, the edited row and the id of
@@ -260,8 +262,8 @@ void editorOpened(MSDialog* dialog, int editorId)
         return;
     const int level = cellInteger(edited.model, edited.row, COLUMN_REGEX);
     if (editorId == FTEITEMTYPE_EDITOR_REQUIRED) {
-        tlDialog_itemSetValueInt(cellInteger(edited.model, edited.row, COLUMN_REQUIRED) == 1 ? 1 : 0, dialog,
-                                 editorId, DITEM_OptionButton);
+        tlDialog_itemSetValueInt(cellInteger(edited.model, edited.row, COLUMN_REQUIRED) == 1 ? 1 : 0, dialog, editorId,
+                                 DITEM_OptionButton);
     } else if (editorId == FTEITEMTYPE_EDITOR_REGEX) {
         tlDialog_itemSetValueInt(level, dialog, editorId, DITEM_OptionButton);
     } else if (editorId == FTEITEMTYPE_EDITOR_VALUE) {
@@ -314,8 +316,7 @@ void editorChanged(MSDialog* dialog, int itemId)
     case FTEITEMTYPE_VALUE_APPLY:
         if (edited.editorId == FTEITEMTYPE_EDITOR_VALUE) {
             stored = setValue(edited.model, edited.row, itemText(dialog, DITEM_MLText, FTEITEMTYPE_VALUE_TEXT));
-            setRegexLevel(edited.model, edited.row,
-                          itemInteger(dialog, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX));
+            setRegexLevel(edited.model, edited.row, itemInteger(dialog, DITEM_OptionButton, FTEITEMTYPE_EDITOR_REGEX));
         }
         break;
     default: return;
@@ -446,8 +447,7 @@ void fteHooks_itemTypeProperties(DialogItemMessage* message, void* userValue)
                 editorChanged(dialog, item->id);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -21,7 +21,7 @@ struct MSDialog;
 // A node's flag: its rows below are shown.
 constexpr UInt32 FTEITEMTYPE_NODE_OPENED = 0x10;
 constexpr int FTEITEMTYPE_COLUMNS = 5;
-constexpr int FTEITEMTYPE_NAME_SIZE = 128;   // type names: 127 characters
+constexpr int FTEITEMTYPE_NAME_SIZE = 128;  // type names: 127 characters
 
 // The name of a property type ("Array" for any array) into out (size
 // units) and its icon id.

@@ -14,8 +14,7 @@
 #include "tlDialog.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 // The features of the selected rows in row order, up to the first table
@@ -27,8 +26,7 @@ std::vector<TLLIB_SYMBOLOGYFEATURE*> walkSelection(RawItemHdr* list)
     for (int row = -1, column = -1; mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == SUCCESS && found;)
         rows.push_back(row);
     std::vector<TLLIB_SYMBOLOGYFEATURE*> features;
-    for (int row : rows)
-    {
+    for (int row : rows) {
         TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(list, row);
         if (!feature || feature->id < 1)
             break;
@@ -122,8 +120,7 @@ int fte_mergeSelectedFeatures(TLLIB_SYMBOLOGYFEATURE* featureTableRoot, TLLIB_LI
     if (!tools_allowFeatureEdit() || !list)
         return TLLIB_ERROR;
     int selectedRows = selectedRowCount(list);
-    if (selectedRows < 2)
-    {
+    if (selectedRows < 2) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"At least two rows need to be selected in the list-box.",
                                 MSGBOX_ICON_Information);
         return TLLIB_ERROR;
@@ -131,22 +128,18 @@ int fte_mergeSelectedFeatures(TLLIB_SYMBOLOGYFEATURE* featureTableRoot, TLLIB_LI
 
     TLLIB_SYMBOLOGYFEATURE* target = nullptr;
     Outcome outcome;
-    for (TLLIB_SYMBOLOGYFEATURE* feature : walkSelection(list))
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* feature : walkSelection(list)) {
         if (feature->flags & FEATURE_FLAG_GROUP)
             continue;
-        if (!target)
-        {
+        if (!target) {
             target = feature;
-            if (showMessages && !askToMerge(selectedRows, target))
-            {
+            if (showMessages && !askToMerge(selectedRows, target)) {
                 featureListBox_selectRowByFeature(featureTableRoot, target, false, true, true, true);
                 return TLLIB_ERROR;
             }
             continue;
         }
-        if (!mergeOne(featureTableRoot, featureTableInfoList, target, feature))
-        {
+        if (!mergeOne(featureTableRoot, featureTableInfoList, target, feature)) {
             outcome.skippedNames += (outcome.skipped ? u", " : u"") + fullName(feature);
             ++outcome.skipped;
             continue;
@@ -156,8 +149,7 @@ int fte_mergeSelectedFeatures(TLLIB_SYMBOLOGYFEATURE* featureTableRoot, TLLIB_LI
 
     featureTable_addListIds(featureTableRoot);
     featureListBox_refreshAll();
-    if (target)
-    {
+    if (target) {
         featureListBox_selectRowByFeature(featureTableRoot, target, false, true, true, true);
         fteDialog_updateItems(fteDialog_getDBP(), true);
     }

@@ -8,15 +8,14 @@
 #include "dialog.h"
 #include "fteDialog.h"
 #include "fteItemIds.h"
-#include "mdlStringList.h"
-#include "tlTChar.h"
 #include "mainSettings.h"
+#include "mdlStringList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
+#include "tlTChar.h"
 #include "toolsFilterHooks.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 // One explanation of an option's value.
@@ -90,10 +89,11 @@ const Hint CELL_PLACE_METHOD[] = {
     {3, CELL_PLACE_LEAD u"'Line Terminator' starts the place terminator command."},
     {4, CELL_PLACE_LEAD u"'Triforma Compound Cell' starts the standard Triforma command to place compound cells. This "
                         u"option will do nothing if Triforma is not loaded."},
-    {5, CELL_PLACE_LEAD u"'KTS Cell with Type' places a normal cell with the option to automatically place a piece of "
-                        u"text specifying the type (A-Z) for use as a footnote. This is usually only useful for placing "
-                        u"street light cells that refer back to a legend for use in the KTS Tools use by Dunmarra "
-                        u"Grid."},
+    {5,
+     CELL_PLACE_LEAD u"'KTS Cell with Type' places a normal cell with the option to automatically place a piece of "
+                     u"text specifying the type (A-Z) for use as a footnote. This is usually only useful for placing "
+                     u"street light cells that refer back to a legend for use in the KTS Tools use by Dunmarra "
+                     u"Grid."},
 };
 #undef CELL_PLACE_LEAD
 
@@ -179,8 +179,7 @@ bool loadHelpTable()
     StringList* list = mdlStringList_loadResource(nullptr, FTEOPTSHOOK_HELP_TABLE);
     if (!list)
         return false;
-    for (int i = 0; i < mdlStringList_size(list); ++i)
-    {
+    for (int i = 0; i < mdlStringList_size(list); ++i) {
         const WChar* text = nullptr;
         Int64* info = nullptr;
         if (mdlStringList_getMember(&text, &info, list, i) == SUCCESS && text && info)
@@ -208,10 +207,21 @@ int tableType(int itemType)
 }
 
 // The item kinds the table documents.
-const int KNOWN_TYPES[] = {FTEOPTSHOOK_ITEM_IconCmd, FTEOPTSHOOK_ITEM_ButtonGroup, FTEOPTSHOOK_ITEM_ColourPicker,
-                           FTEOPTSHOOK_ITEM_LevelPicker, DITEM_ComboBox, DITEM_Text, DITEM_Generic, DITEM_ListBox,
-                           DITEM_MLText, DITEM_OptionButton, DITEM_PushButton, DITEM_RadioButton, DITEM_SpinBox,
-                           DITEM_ToggleButton, FTEOPTSHOOK_ITEM_TabPage};
+const int KNOWN_TYPES[] = {FTEOPTSHOOK_ITEM_IconCmd,
+                           FTEOPTSHOOK_ITEM_ButtonGroup,
+                           FTEOPTSHOOK_ITEM_ColourPicker,
+                           FTEOPTSHOOK_ITEM_LevelPicker,
+                           DITEM_ComboBox,
+                           DITEM_Text,
+                           DITEM_Generic,
+                           DITEM_ListBox,
+                           DITEM_MLText,
+                           DITEM_OptionButton,
+                           DITEM_PushButton,
+                           DITEM_RadioButton,
+                           DITEM_SpinBox,
+                           DITEM_ToggleButton,
+                           FTEOPTSHOOK_ITEM_TabPage};
 
 bool knownType(int type)
 {
@@ -256,8 +266,7 @@ struct TerminatorRow
 const TerminatorRow TERMINATOR_ROWS[] = {
     {DITEM_OptionButton, FTEITEM_ARROW_TYPE, 1, u"Defines the type of %s terminator for the current feature"},
     {DITEM_ToggleButton, 35385, 1, u"If ON, then the current feature must match the defined dimension %s terminator"},
-    {DITEM_Text, FTEITEM_ARROW_CHAR, 3,
-     u"Defines the symbol character for the %s terminator for the current feature"},
+    {DITEM_Text, FTEITEM_ARROW_CHAR, 3, u"Defines the symbol character for the %s terminator for the current feature"},
     {DITEM_Text, FTEITEM_ARROW_FONT, 3,
      u"Defines the symbol character font for the %s terminator for the current feature"},
     {DITEM_Text, FTEITEM_ARROW_CELL, 3,
@@ -266,8 +275,7 @@ const TerminatorRow TERMINATOR_ROWS[] = {
 
 bool terminatorText(int type, int id, U16& out)
 {
-    for (const TerminatorRow& row : TERMINATOR_ROWS)
-    {
+    for (const TerminatorRow& row : TERMINATOR_ROWS) {
         int offset = id - row.first;
         if (row.type != type || offset < 0 || offset % row.stride || offset / row.stride >= 5)
             continue;
@@ -319,14 +327,12 @@ int shownValue(MSDialog* dialog, int type, int id)
 
 bool valueKey(MSDialog* dialog, int type, int id, int& value)
 {
-    if (type == DITEM_OptionButton && id == FTEITEM_CELL_TAG_REQUIREMENT)
-    {
+    if (type == DITEM_OptionButton && id == FTEITEM_CELL_TAG_REQUIREMENT) {
         value = shownValue(dialog, type, id);
         return true;
     }
     for (const ValueRow& row : VALUE_ROWS)
-        if (row.type == type && row.id == id)
-        {
+        if (row.type == type && row.id == id) {
             value = row.value();
             return true;
         }
@@ -336,8 +342,7 @@ bool valueKey(MSDialog* dialog, int type, int id, int& value)
 // The options whose text is their value's hint.
 bool showOptionHint(MSDialog* dialog, int type, int id)
 {
-    if (type == DITEM_ComboBox && id >= FTEITEM_WAIT_COMMAND && id <= FTEITEM_RESET_COMMAND)
-    {
+    if (type == DITEM_ComboBox && id >= FTEITEM_WAIT_COMMAND && id <= FTEITEM_RESET_COMMAND) {
         TChar* text = nullptr;
         if (id == FTEITEM_WAIT_COMMAND)
             fteOptsHook_setWaitCommandComboHint(&text, symbologyDialog.postPlaceMode);
@@ -353,8 +358,7 @@ bool showOptionHint(MSDialog* dialog, int type, int id)
     if (type != DITEM_OptionButton)
         return false;
     const bool cell = symbologyDialog.featureType == FEATURE_TYPE_CELL;
-    switch (id)
-    {
+    switch (id) {
     case FTEITEM_CELL_CHOICE: fteOptsHook_displayCellChoiceHint(dialog); return true;
     case FTEITEM_TEXT_PLACEMENT:
         fteOptsHook_displayTextPlaceMethodHint(dialog, symbologyDialog.textPlaceTool);
@@ -412,38 +416,33 @@ int fteOptsHook_showFocusHelp(MSDialog* dialog, int itemType, int itemId)
     if (auto* tabPage = dynamic_cast<MSTabPage*>(dialog))
         dialog = tabPage->dialog;
     const int type = tableType(itemType);
-    if (!knownType(type))
-    {
+    if (!knownType(type)) {
         showMarked(dialog, u"*** Unimplemented item %d of type %d (%s) ***", itemType, itemId);
         return 0;
     }
-    if (inRanges(NOT_IMPLEMENTED, type, itemId))
-    {
+    if (inRanges(NOT_IMPLEMENTED, type, itemId)) {
         dialog_displayMLText(dialog, FTEOPTSHOOK_HELP_ITEM, u"*** Not Implemented Yet ***");
         return 0;
     }
     if (inRanges(SILENT, type, itemId) || showOptionHint(dialog, type, itemId))
         return 0;
     U16 built;
-    if (terminatorText(type, itemId, built))
-    {
+    if (terminatorText(type, itemId, built)) {
         dialog_displayMLText(dialog, FTEOPTSHOOK_HELP_ITEM, built.c_str());
         return 0;
     }
     loadHelpTable();
     int value = 0;
     const bool byValue = valueKey(page, type, itemId, value);
-    if (!tableHasId(type, itemId))
-    {
+    if (!tableHasId(type, itemId)) {
         if (type == DITEM_ToggleButton)
             showMarked(dialog, u"*** Undocumented item %d of type %d (%s) ***", itemType, itemId);
         return 0;
     }
     const TChar* text = tableText(type, itemId, byValue ? value : 0);
     if (byValue && !tableText(type, itemId, value))
-        text = nullptr;   // a value outside the listed ones shows nothing
-    if (text)
-    {
+        text = nullptr;  // a value outside the listed ones shows nothing
+    if (text) {
         // The filter buttons explain themselves in the editor, whatever
         // dialog holds them.
         bool filter =
@@ -481,8 +480,7 @@ void fteOptsHook_setRegExHint(MSDialog* dialog, const TChar* lead, int wildcardL
     TChar* hints = nullptr;
     if (tlStringMatch_buildWildcardHints(&hints, static_cast<TLSTRING_WILDCARD_Level>(wildcardLevel)) ==
             TLLIB_SUCCESS &&
-        hints)
-    {
+        hints) {
         TChar* text = nullptr;
         if (lead)
             tlStringDynamic_add(&text, lead);

@@ -7,10 +7,9 @@
 #pragma once
 #include <functional>
 
+#include "fteItemIds.h"
 #include "msDialog.h"
 #include "tlTypes.h"
-#include "fteItemIds.h"
-
 
 // The string list of resources/fteHelp.rsc that holds the help texts by item
 // type, item id and (for the value-dependent items) value.

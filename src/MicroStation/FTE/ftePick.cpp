@@ -9,16 +9,16 @@
 #include "conformCellSettings.h"
 #include "dialog.h"
 #include "errorMsg.h"
-#include "featureTable.h"
 #include "feature.h"
 #include "featureListBox.h"
+#include "featureTable.h"
 #include "fteDialog.h"
 #include "fteHooksPickers.h"
 #include "fteItemType.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
-#include "mdlLevelAccess.h"
 #include "mdlFileDialog.h"
+#include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "mdlTextFontList.h"
 #include "msDialog.h"
@@ -38,8 +38,7 @@
 #include "toolsLocate.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 
 // The feature record's texts live in fixed-size fields: a longer text is
 // stored up to its last whole character (tlConv_toNarrowN), as the field can
@@ -134,10 +133,9 @@ void chooseInto(char* field, ListModel* model, const Selection& box)
 {
     TChar* selection = nullptr;
     tlStringDynamic_add(&selection, tlConv_fromNarrow(field).c_str());
-    const int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, nullptr,
-                                                            box.title, nullptr, box.columnTitles, nullptr,
-                                                            CHOOSE_ATTRIBUTES, false, box.widths, box.keyColumn,
-                                                            TLDIALOG_MSGBOX_ICON_QUESTION);
+    const int answer = tlDialogMsgBox_listBoxSelectOKCancel(
+        &selection, u",", u"\"", &model, nullptr, nullptr, box.title, nullptr, box.columnTitles, nullptr,
+        CHOOSE_ATTRIBUTES, false, box.widths, box.keyColumn, TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer == ACTIONBUTTON_OK) {
         tlConv_toNarrowN(field, 256,
                          ftePick_cutToWholeMembers(selection ? selection : u"", u',', FTEPICK_LIST_LIMIT).c_str());
@@ -221,8 +219,8 @@ bool askText(TChar* entry, const WChar* preset)
 {
     // The field has a fixed size: a longer text is cut at a whole character.
     (void)tlConv_copyN(entry, ROW_ENTRY_SIZE, preset ? preset : u"");
-    return tlDialogMsgBox_textOKCancel(entry, nullptr, u"Allowed String Patterns", nullptr, u"String", nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, 0) == ACTIONBUTTON_OK;
+    return tlDialogMsgBox_textOKCancel(entry, nullptr, u"Allowed String Patterns", nullptr, u"String", nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, 0) == ACTIONBUTTON_OK;
 }
 
 void setRowText(ListModel* model, int row, const TChar* text)
@@ -410,8 +408,7 @@ int fte_itemTypePropertiesKeyin(const TChar*)
     TChar* requirements = nullptr;
     tlStringDynamic_add(&requirements, tlConv_fromNarrow(edited().itemProperties).c_str());
     if (fteItemType_editRequirements(&requirements, mdlModelRef_getActive()) == ACTIONBUTTON_OK) {
-        tlConv_toNarrowN(edited().itemProperties, sizeof edited().itemProperties,
-                         requirements ? requirements : u"");
+        tlConv_toNarrowN(edited().itemProperties, sizeof edited().itemProperties, requirements ? requirements : u"");
         featureTable_commitChange(gSettings.featureTableRoot);
     }
     tlStringDynamic_free(&requirements);

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "InputCallback.h"
 #include "draft.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
 #include "fteDialog.h"
+#include "InputCallback.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlModelRef.h"
@@ -22,8 +22,7 @@
 
 #include "tools.h"
 
-namespace
-{
+namespace {
 // The recorder's last action (iKeyinTools).
 enum RecorderAction : int32_t
 {
@@ -218,24 +217,19 @@ int fte_keyinRecordMonitorFunction(const InputMonitorElement* input)
     if (!input)
         return 0;
     switch (input->type) {
-    case INPUTTYPE_Keyin:
-        fte_processUserString(input->keyin.c_str());
-        break;
+    case INPUTTYPE_Keyin: fte_processUserString(input->keyin.c_str()); break;
     case INPUTTYPE_DataPoint: {
         TChar text[FTERECORD_POINT_SIZE];
         fte_keyinRecordPointText(text, input->point, input->view, recorder().bGetCoords != 0);
         fte_processUserString(text);
         break;
     }
-    case INPUTTYPE_Reset:
-        fte_processUserString(u"RESET");
-        break;
+    case INPUTTYPE_Reset: fte_processUserString(u"RESET"); break;
     case INPUTTYPE_Command:
         if (std::u16string keyin; recordableCommand(*input, &keyin))
             fte_processUserString(keyin.c_str());
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "fDict.h"
 #include "feature.h"
 #include "featureTable.h"
-#include "ftm.h"
 #include "fteDialog.h"
+#include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
@@ -24,8 +24,7 @@
 #include "tools.h"
 #include "usersFunc.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 // The file dialog's open mode and the settings id it remembers the folder
@@ -64,8 +63,7 @@ FEATURE_TABLE_INFO* member(TLLIB_LINKEDLISTNODE* list, int index)
 // user gave up.
 bool saveWithRetry(const FEATURE_TABLE_INFO& record, const U16& file)
 {
-    while (fDict_saveDictionary(&record, file.c_str(), gSettings.cCompanyA, FDICT_FORMAT) != TLLIB_SUCCESS)
-    {
+    while (fDict_saveDictionary(&record, file.c_str(), gSettings.cCompanyA, FDICT_FORMAT) != TLLIB_SUCCESS) {
         int answer = errorMsg_logMessageV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
             u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you "
@@ -87,11 +85,9 @@ TLLIB_SYMBOLOGYFEATURE* joinedTables(const char* name)
 {
     TLLIB_SYMBOLOGYFEATURE* joined = featureTable_createList(tlConv_fromNarrow(name).c_str());
     for (TLLIB_SYMBOLOGYFEATURE* table = gSettings.featureTableRoot; joined && table; table = table->next)
-        for (TLLIB_SYMBOLOGYFEATURE* top = table->firstChild; joined && top; top = top->next)
-        {
+        for (TLLIB_SYMBOLOGYFEATURE* top = table->firstChild; joined && top; top = top->next) {
             TLLIB_SYMBOLOGYFEATURE* copy = feature_copyChain(top);
-            if (!copy)
-            {
+            if (!copy) {
                 featureTable_destroyList(&joined);
                 break;
             }
@@ -138,21 +134,19 @@ int fte_fileSaveActive(TLLIB_LINKEDLISTNODE* featureTableInfoList, const TChar* 
     int tables = tlList_getSize(featureTableInfoList);
     FEATURE_TABLE_INFO* first = member(featureTableInfoList, 1);
     U16 target = path && path[0] ? U16(path)
-                 : first          ? dictionaryFile(dictionaryFolder(), tlConv_fromNarrow(first->cShortNameA))
-                                  : U16();
+                 : first         ? dictionaryFile(dictionaryFolder(), tlConv_fromNarrow(first->cShortNameA))
+                                 : U16();
     U16 folder, base;
     splitPath(target, folder, base);
 
-    if (mergeAll && first)
-    {
+    if (mergeAll && first) {
         // One file under the first table's header holding every table's features.
         FEATURE_TABLE_INFO record = *first;
         record.root = gSettings.featureTableRoot ? joinedTables(first->cShortNameA) : nullptr;
         saveTable(first, record, target);
         featureTable_destroyList(&record.root);
     }
-    for (int i = 1; !mergeAll && i <= tables; ++i)
-    {
+    for (int i = 1; !mergeAll && i <= tables; ++i) {
         FEATURE_TABLE_INFO* info = member(featureTableInfoList, i);
         if (!info)
             continue;
@@ -174,8 +168,7 @@ int fte_exportDictionariesKeyin(const TChar*)
     U16 folder = dictionaryFolder();
     int tables = tlList_getSize(gSettings.featureTableInfoList);
     TChar chosen[MAXFILELENGTH] = {};
-    if (tables <= 0)
-    {
+    if (tables <= 0) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"No feature tables are currently loaded", MSGBOX_ICON_Warning);
         return TLLIB_SUCCESS;
     }
@@ -190,7 +183,7 @@ int fte_exportDictionariesKeyin(const TChar*)
         return TLLIB_SUCCESS;
     U16 path = chosen;
     if (tables > 1 && path.back() != u'/' && path.back() != u'\\')
-        path += u'/';   // a folder: each table is named after itself in it
+        path += u'/';  // a folder: each table is named after itself in it
     return fte_fileSaveActive(gSettings.featureTableInfoList, path.c_str(), false);
 }
 
@@ -209,8 +202,7 @@ int fte_exportSelectionKeyin(const TChar*)
     U16 folder, base;
     splitPath(chosen, folder, base);
     TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(base.c_str());
-    if (tree && featureTable_createFromSelections(tree, 0, fteDialog_getListBoxP()) == TLLIB_SUCCESS)
-    {
+    if (tree && featureTable_createFromSelections(tree, 0, fteDialog_getListBoxP()) == TLLIB_SUCCESS) {
         FEATURE_TABLE_INFO header = *first;
         header.root = tree;
         saveWithRetry(header, chosen);

@@ -22,8 +22,7 @@
 
 #include "tlTypes.h"
 
-namespace
-{
+namespace {
 // The setter's copy of its caller's record, published to its items.
 struct SetterState
 {
@@ -46,15 +45,15 @@ enum class Value
     Colour,
     Weight,
     Style,
-    Bound,   // bound to the hidden choices by its access string
+    Bound,  // bound to the hidden choices by its access string
 };
 
 struct SetterItem
 {
     int type;
     int id;
-    int differs;   // the flag that paints the item
-    int changed;   // the flag the user's change sets
+    int differs;  // the flag that paints the item
+    int changed;  // the flag the user's change sets
     Value value;
 };
 
@@ -74,10 +73,7 @@ const SetterItem ITEMS[] = {
 };
 
 // The value switch that a changed check switch forces to be copied with it.
-int valueOfCheck(int check)
-{
-    return check + FTESET_LEVEL - FTESET_LEVEL_CHECK;
-}
+int valueOfCheck(int check) { return check + FTESET_LEVEL - FTESET_LEVEL_CHECK; }
 
 const SetterItem* setterItem(int id)
 {
@@ -105,8 +101,7 @@ void showItem(MSDialog* dialog, RawItemHdr* item, bool shown)
 
 int32_t* checkField(TLLIB_SYMBOLOGYDIALOG& settings, Value value)
 {
-    switch (value)
-    {
+    switch (value) {
     case Value::LevelCheck: return &settings.levelToggle;
     case Value::ColourCheck: return &settings.colourToggle;
     case Value::WeightCheck: return &settings.weightToggle;
@@ -120,8 +115,7 @@ std::u16string shownText(RawItemHdr* combo, const TLLIB_SYMBOLOGYDIALOG& setting
 {
     const ELEMENT_SYMBOLOGY& s = settings.symbology;
     char text[1024] = {};
-    switch (value)
-    {
+    switch (value) {
     case Value::Level: comSymb_setDisplayNameFromLevelName(combo, text, s.levelName); break;
     case Value::Colour: std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(s.colour)); break;
     case Value::Weight: std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(s.weight)); break;
@@ -136,8 +130,7 @@ void showValue(MSDialog* dialog, RawItemHdr* item, const TLLIB_SYMBOLOGYDIALOG& 
     if (value == Value::Bound)
         return;
     TLLIB_SYMBOLOGYDIALOG& shown = const_cast<TLLIB_SYMBOLOGYDIALOG&>(settings);
-    if (int32_t* check = checkField(shown, value))
-    {
+    if (int32_t* check = checkField(shown, value)) {
         mdlDialog_itemSetValue(dialog, item->itemIndex, MSValueDescr(static_cast<Int32>(*check ? 1 : 0)));
         return;
     }
@@ -148,8 +141,7 @@ void showValue(MSDialog* dialog, RawItemHdr* item, const TLLIB_SYMBOLOGYDIALOG& 
 void takeValue(MSDialog* dialog, RawItemHdr* item, Value value)
 {
     ELEMENT_SYMBOLOGY& s = symbologyDialog.symbology;
-    if (int32_t* check = checkField(symbologyDialog, value))
-    {
+    if (int32_t* check = checkField(symbologyDialog, value)) {
         MSValueDescr v;
         if (mdlDialog_itemGetValue(v, VALUEFMT_Int32, dialog, item->itemIndex) == SUCCESS)
             *check = v.GetLong() ? 1 : 0;
@@ -160,15 +152,13 @@ void takeValue(MSDialog* dialog, RawItemHdr* item, Value value)
         return;
     std::string typed = tlConv_toNarrow(v.GetWString());
     const char* text = typed.c_str();
-    switch (value)
-    {
+    switch (value) {
     case Value::Level: comSymb_setLevelNameFromDisplayName(item, s.levelName, text); break;
     case Value::Colour: s.colour = static_cast<uint32_t>(std::atoi(text)); break;
     case Value::Weight: s.weight = static_cast<uint32_t>(std::atoi(text)); break;
     case Value::Style:
         std::memset(s.lineStyle, 0, sizeof s.lineStyle);
         std::memcpy(s.lineStyle, text, std::min(std::strlen(text), sizeof s.lineStyle - 1));
-
 
         break;
     default: break;
@@ -185,8 +175,7 @@ bool isGroupOrSeparator(const TLLIB_SYMBOLOGYFEATURE* feature)
 template <typename Visit>
 void forSelected(TLLIB_SYMBOLOGYFEATURE* list, Visit&& visit)
 {
-    for (TLLIB_SYMBOLOGYFEATURE* f = list; f; f = f->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* f = list; f; f = f->next) {
         if (f->flags & FEATURE_FLAG_SELECTED)
             visit(f);
         forSelected(f->firstChild, visit);
@@ -237,8 +226,7 @@ void applyTo(TLLIB_SYMBOLOGYFEATURE* feature, const FTESET_SWITCHES& record)
     TLLIB_SYMBOLOGYDIALOG& f = feature->settings;
     const TLLIB_SYMBOLOGYDIALOG& shown = symbologyDialog;
     bool copy[12] = {};
-    for (int check = FTESET_LEVEL_CHECK; check <= FTESET_STYLE_CHECK; ++check)
-    {
+    for (int check = FTESET_LEVEL_CHECK; check <= FTESET_STYLE_CHECK; ++check) {
         copy[valueOfCheck(check)] = changed[valueOfCheck(check)] || changed[check];
         if (!changed[check])
             continue;
@@ -247,8 +235,7 @@ void applyTo(TLLIB_SYMBOLOGYFEATURE* feature, const FTESET_SWITCHES& record)
     }
     if (copy[FTESET_LEVEL])
         std::memcpy(f.symbology.levelName, shown.symbology.levelName, sizeof f.symbology.levelName);
-    if (copy[FTESET_COLOUR])
-    {
+    if (copy[FTESET_COLOUR]) {
         f.symbology.colour = shown.symbology.colour;
         std::memcpy(f.symbology.colourRgb, shown.symbology.colourRgb, sizeof f.symbology.colourRgb);
     }
@@ -257,8 +244,7 @@ void applyTo(TLLIB_SYMBOLOGYFEATURE* feature, const FTESET_SWITCHES& record)
     if (copy[FTESET_STYLE])
         std::memcpy(f.symbology.lineStyle, shown.symbology.lineStyle, sizeof f.symbology.lineStyle);
     featureKeyin_getKeyinFromDialog(&f, f.keyin);
-    if (feature->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY)
-    {
+    if (feature->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY) {
         TChar name[FEATURE_NAME_SIZE] = {};
         if (featureSym_getDefaultName(&f, name, true, FEATURE_NAME_SIZE - 1) == TLLIB_SUCCESS)
             // The feature's name is a fixed-size field: a longer name is cut at
@@ -286,15 +272,9 @@ void refreshEditor(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox)
 }
 }  // namespace
 
-MSDialog* fteSet_getDialog()
-{
-    return mdlDialog_find(FTESET_DIALOG_ID, nullptr);
-}
+MSDialog* fteSet_getDialog() { return mdlDialog_find(FTESET_DIALOG_ID, nullptr); }
 
-bool fteSet_isDialog(MSDialog* dialog)
-{
-    return dialog && dialog == fteSet_getDialog();
-}
+bool fteSet_isDialog(MSDialog* dialog) { return dialog && dialog == fteSet_getDialog(); }
 
 int fteSet_getSymbology(TLLIB_SYMBOLOGYDIALOG* settings, FTESET_SWITCHES* switches)
 {
@@ -316,12 +296,10 @@ int fteSet_multiSetSymbology(TLLIB_SYMBOLOGYFEATURE* first, const FTESET_SWITCHE
     if (!first || !switches || !listBox || featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) < 0)
         return TLLIB_ERROR;
     featureListBox_getSelections(first, listBox, true, false);
-    if (TLLIB_SYMBOLOGYFEATURE* shown = firstPlainSelected(first))
-    {
+    if (TLLIB_SYMBOLOGYFEATURE* shown = firstPlainSelected(first)) {
         std::memcpy(&symbologyDialog, &shown->settings, sizeof symbologyDialog);
         MSDialog* editor = fteDialog_getDBP();
-        if (RawItemHdr* level = editor ? findItem(editor, DITEM_ComboBox, FTEITEM_LEVEL) : nullptr)
-        {
+        if (RawItemHdr* level = editor ? findItem(editor, DITEM_ComboBox, FTEITEM_LEVEL) : nullptr) {
             char display[1024] = {};
             comSymb_setDisplayNameFromLevelName(level, display, symbologyDialog.symbology.levelName);
             mdlDialog_itemSetValue(editor, level->itemIndex, MSValueDescr(tlConv_fromNarrow(display).c_str()));
@@ -346,8 +324,7 @@ int fteSet_updateItems(MSDialog* dialog, const TLLIB_SYMBOLOGYDIALOG* settings, 
     if (!dialog || !settings || !switches)
         return TLLIB_ERROR;
     const uint8_t* show = switches->show;
-    for (const SetterItem& entry : ITEMS)
-    {
+    for (const SetterItem& entry : ITEMS) {
         RawItemHdr* item = findItem(dialog, entry.type, entry.id);
         if (!item)
             continue;
@@ -359,8 +336,7 @@ int fteSet_updateItems(MSDialog* dialog, const TLLIB_SYMBOLOGYDIALOG* settings, 
     const int values[] = {FTEITEM_LEVEL, FTEITEM_COLOUR, FTEITEM_WEIGHT, FTEITEM_STYLE};
     const int32_t on[] = {settings->levelToggle, settings->colourToggle, settings->weightToggle,
                           settings->lineStyleToggle};
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         showItem(dialog, findItem(dialog, DITEM_ToggleButton, checks[i]), show[i] != 0);
         showItem(dialog, findItem(dialog, DITEM_ComboBox, values[i]), show[i] && on[i]);
     }
@@ -378,8 +354,7 @@ int fteSet_updateItems(MSDialog* dialog, const TLLIB_SYMBOLOGYDIALOG* settings, 
 void fteSet_dialogHook(DialogMessage* message)
 {
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DIALOG_MESSAGE_INIT: fteSet_updateItems(message->db, &symbologyDialog, &state().record); break;
     case DIALOG_MESSAGE_DESTROY: break;
     default: message->msgUnderstood = false; break;

@@ -22,8 +22,7 @@
 #include "tlTChar.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 // List attributes of the selection boxes: the choosing lists and the edit list.
 constexpr UInt32 CHOOSE_ATTRIBUTES = 1876748;
 constexpr UInt32 EDIT_ATTRIBUTES = 471638800;
@@ -32,18 +31,12 @@ constexpr int PAIR_COLUMN_WIDTHS[] = {120, 120};
 constexpr int EDIT_COLUMN_WIDTHS[] = {102, 120, 72, 180, 84};
 constexpr int EDIT_COLUMNS = 5;
 constexpr int WHOLE_ROWS = -1;
-constexpr int SET_MEMBER_LIMIT = 32;      // characters of a set name read from the list
+constexpr int SET_MEMBER_LIMIT = 32;  // characters of a set name read from the list
 constexpr int HOST_SET_NAME_LIMIT = 31;
 
-ELEMENT_SYMBOLOGY& edited()
-{
-    return symbologyDialog.symbology;
-}
+ELEMENT_SYMBOLOGY& edited() { return symbologyDialog.symbology; }
 
-void warn(int box, const TChar* text)
-{
-    mdlDialog_openMessageBox(box, text, MSGBOX_ICON_Warning);
-}
+void warn(int box, const TChar* text) { mdlDialog_openMessageBox(box, text, MSGBOX_ICON_Warning); }
 
 // Shortens a list to limit characters at its separator ("..." marking the
 // cut) and stores it, narrow, into the field.
@@ -58,7 +51,6 @@ void storeShortened(char* field, size_t size, const TChar* text, TChar separator
     // last whole character, when its narrow form is still too long.
     std::memset(field, 0, size);
     tlConv_toNarrowN(field, size, shortened.data());
-
 }
 
 // The names of a set list, each read up to 32 characters and cut to the
@@ -67,10 +59,9 @@ std::vector<std::u16string> setNames(const TChar* list)
 {
     std::vector<std::u16string> out;
     TChar name[SET_MEMBER_LIMIT + 1];
-    for (const TChar* p = list; int n = tlStringToken_getTTokenExtN(name, p, u" ", u" ", nullptr, u",", nullptr,
-                                                                      u"\"", SET_MEMBER_LIMIT);
-         p += n)
-    {
+    for (const TChar* p = list;
+         int n = tlStringToken_getTTokenExtN(name, p, u" ", u" ", nullptr, u",", nullptr, u"\"", SET_MEMBER_LIMIT);
+         p += n) {
         name[HOST_SET_NAME_LIMIT] = 0;
         out.push_back(name);
     }
@@ -84,11 +75,10 @@ void chooseInto(char* field, size_t size, ListModel* model, const TChar* title, 
 {
     TChar* selection = nullptr;
     tlStringDynamic_add(&selection, preselected.c_str());
-    int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, nullptr, title,
-                                                      nullptr, columnTitles, nullptr, CHOOSE_ATTRIBUTES, false,
-                                                      widths, keyColumn, TLDIALOG_MSGBOX_ICON_QUESTION);
-    if (answer == ACTIONBUTTON_OK)
-    {
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, nullptr, title, nullptr,
+                                                      columnTitles, nullptr, CHOOSE_ATTRIBUTES, false, widths,
+                                                      keyColumn, TLDIALOG_MSGBOX_ICON_QUESTION);
+    if (answer == ACTIONBUTTON_OK) {
         storeShortened(field, size, selection, u',', FTETAGS_LIST_LIMIT);
         fteDialog_saveChanges();
     }
@@ -102,36 +92,31 @@ int fte_selectTagSetsKeyin(const TChar*)
         return TLLIB_SUCCESS;
     ListModel* model = mdlListModel_create(1);
     if (tlListModel_getTagSets(model, mdlModelRef_getActive(), 0) != TLLIB_SUCCESS ||
-        mdlListModel_getRowCount(model) < 1)
-    {
+        mdlListModel_getRowCount(model) < 1) {
         warn(MSGBOX_INFO, u"WARNING: No tag sets have been defined or imported into the current model.");
         mdlListModel_destroy(model, true);
         return TLLIB_SUCCESS;
     }
-    chooseInto(edited().tagSets, sizeof edited().tagSets, model, u"Select Tag Sets", u"Tag Sets", SET_COLUMN_WIDTHS,
-               0, tlConv_fromNarrow(edited().tagSets));
+    chooseInto(edited().tagSets, sizeof edited().tagSets, model, u"Select Tag Sets", u"Tag Sets", SET_COLUMN_WIDTHS, 0,
+               tlConv_fromNarrow(edited().tagSets));
     mdlListModel_destroy(model, true);
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // One row (set, tag) per definition of every listed set; the sets the
 // model does not define go to missing, one per line.
 void addPairRows(ListModel* model, const std::vector<std::u16string>& sets, DgnModelRef* modelRef,
                  std::u16string& missing)
 {
-    for (const std::u16string& set : sets)
-    {
+    for (const std::u16string& set : sets) {
         DgnTagDefinition* defs = nullptr;
         int count = 0;
-        if (mdlTag_getSetDef(&defs, &count, set.c_str(), modelRef) != SUCCESS)
-        {
+        if (mdlTag_getSetDef(&defs, &count, set.c_str(), modelRef) != SUCCESS) {
             missing += set + u"\n";
             continue;
         }
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             ListRow* row = mdlListRow_create(model);
             mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), set.c_str(), true);
             mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), defs[i].name, true);
@@ -146,16 +131,14 @@ int fte_selectAllowedTagsKeyin(const TChar*)
 {
     if (!tools_allowFeatureEdit())
         return TLLIB_SUCCESS;
-    if (!symbologyDialog.tagSetsToggle || !edited().tagSets[0])
-    {
+    if (!symbologyDialog.tagSetsToggle || !edited().tagSets[0]) {
         warn(MSGBOX_INFO, u"WARNING: No allowed tag sets have been defined.");
         return TLLIB_SUCCESS;
     }
     ListModel* model = mdlListModel_create(2);
     std::u16string missing;
     addPairRows(model, setNames(tlConv_fromNarrow(edited().tagSets).c_str()), mdlModelRef_getActive(), missing);
-    if (!missing.empty())
-    {
+    if (!missing.empty()) {
         TChar* text = nullptr;
         tlStringDynamic_addV(&text,
                              u"WARNING: Couldn't find one or more Tag Set definitions.\n\nTag sets must be loaded or "
@@ -164,11 +147,9 @@ int fte_selectAllowedTagsKeyin(const TChar*)
                              missing.c_str());
         warn(MSGBOX_WARNING, text);
         tlStringDynamic_free(&text);
-    }
-    else if (mdlListModel_getRowCount(model) < 1)
+    } else if (mdlListModel_getRowCount(model) < 1)
         warn(MSGBOX_INFO, u"WARNING: No tag definitions have been defined in the currently chosen tag sets.");
-    else
-    {
+    else {
         TChar* titles = nullptr;
         tlStringDynamic_addV(&titles, u"%s, %s", u"Tag Set", u"Tag");
         std::u16string preselected =
@@ -181,8 +162,7 @@ int fte_selectAllowedTagsKeyin(const TChar*)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // The edit box's prompt: how to fill the rows, with the hints of the
 // wildcard level; none when the level has no hints.
 std::u16string editPrompt(TLSTRING_WILDCARD_Level level)
@@ -190,8 +170,7 @@ std::u16string editPrompt(TLSTRING_WILDCARD_Level level)
     TChar* hints = nullptr;
     tlStringMatch_buildWildcardHints(&hints, level);
     std::u16string prompt;
-    if (hints && hints[0])
-    {
+    if (hints && hints[0]) {
         TChar* text = nullptr;
         tlStringDynamic_addV(
             &text,
@@ -212,10 +191,8 @@ std::u16string editPrompt(TLSTRING_WILDCARD_Level level)
 void storeTagValues(ListModel* model)
 {
     TChar* text = nullptr;
-    if (tagValues_formatDefinition(model, &text) == TLLIB_SUCCESS && text)
-    {
-        if (tlTChar_strlen(text) > FTETAGS_VALUES_LIMIT)
-        {
+    if (tagValues_formatDefinition(model, &text) == TLLIB_SUCCESS && text) {
+        if (tlTChar_strlen(text) > FTETAGS_VALUES_LIMIT) {
             TChar* message = nullptr;
             tlStringDynamic_addV(
                 &message,
@@ -249,12 +226,10 @@ int fte_editTagValuesKeyin(const TChar*)
                               nullptr, nullptr, nullptr, mdlModelRef_getActive(), level);
     std::u16string prompt = editPrompt(level);
     TChar* titles = nullptr;
-    tlStringDynamic_addV(&titles, u"%s, %s, %s, %s, %s", u"Tag Set", u"Tag", u"Type", u"Match Tag Value",
-                         u"Display");
-    int answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, u"`", u"\"", &model, nullptr,
-                                                      prompt.empty() ? nullptr : prompt.c_str(), u"Edit Tag Values",
-                                                      nullptr, titles, nullptr, EDIT_ATTRIBUTES, false,
-                                                      EDIT_COLUMN_WIDTHS, WHOLE_ROWS, TLDIALOG_MSGBOX_ICON_QUESTION);
+    tlStringDynamic_addV(&titles, u"%s, %s, %s, %s, %s", u"Tag Set", u"Tag", u"Type", u"Match Tag Value", u"Display");
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(
+        nullptr, u"`", u"\"", &model, nullptr, prompt.empty() ? nullptr : prompt.c_str(), u"Edit Tag Values", nullptr,
+        titles, nullptr, EDIT_ATTRIBUTES, false, EDIT_COLUMN_WIDTHS, WHOLE_ROWS, TLDIALOG_MSGBOX_ICON_QUESTION);
     tlStringDynamic_free(&titles);
     if (answer == ACTIONBUTTON_OK)
         storeTagValues(model);

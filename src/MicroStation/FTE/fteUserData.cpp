@@ -14,8 +14,7 @@
 #include "tlConv.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int WORD_BYTES = 2;
 constexpr int ROW_BYTES = FTEUSERDATA_WORDS * WORD_BYTES;
 
@@ -49,8 +48,7 @@ std::string hexText()
 {
     const char* digits = "0123456789ABCDEF";
     std::string out;
-    for (int i = 0; i < length(); ++i)
-    {
+    for (int i = 0; i < length(); ++i) {
         out += digits[y().userData[i] >> 4];
         out += digits[y().userData[i] & 0xF];
     }
@@ -129,8 +127,7 @@ void fteUserData_show(MSDialog* dialog)
         showText(dialog, DITEM_MLText, FTEUSERDATA_TEXT_ITEM,
                  entryType() == FTEUSERDATA_ENTRY_TEXT ? tlConv_fromNarrow(printableText().c_str()) : hex);
     showText(dialog, DITEM_Text, FTEUSERDATA_HEX_ITEM, hex);
-    if (wordEntry())
-    {
+    if (wordEntry()) {
         for (int column = 0; column < FTEUSERDATA_WORDS; ++column)
             showText(dialog, DITEM_Text, FTEUSERDATA_FIRST_WORD_ITEM + column,
                      fteUserData_wordText(state().row * FTEUSERDATA_WORDS + column));
@@ -151,8 +148,7 @@ bool fteUserData_takeHex(const char* text)
     unsigned char bytes[FTEUSERDATA_LIMIT] = {};
     int count = 0;
     const char* p = text ? text : "";
-    while (count < FTEUSERDATA_LIMIT)
-    {
+    while (count < FTEUSERDATA_LIMIT) {
         while (*p == ' ' || *p == '\t')
             ++p;
         if (!std::isxdigit(static_cast<unsigned char>(*p)))

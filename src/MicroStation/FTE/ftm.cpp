@@ -15,47 +15,46 @@
 
 #include "fileDict.h"
 #include "ftmIO.h"
-#include "mainSettings.h"
 #include "loginDialog.h"
+#include "mainSettings.h"
 #include "tlConv.h"
 #include "tlList.h"
 
-#include "tlStringAsList.h"
-#include "tlStringMatch.h"
-#include "tlTChar.h"
+#include "branding.h"
 #include "conform.h"
-#include "draft.h"
-#include "draftDialog.h"
-#include "feature.h"
-#include "featureList.h"
-#include "ftmDialog.h"
-#include "reportDialog.h"
-#include "errorMsg.h"
-#include "msDialog.h"
-#include "tlConfig.h"
-#include "tlString.h"
-#include "tlStringDynamic.h"
-#include "toolsHide.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
+#include "draft.h"
+#include "draftDialog.h"
+#include "errorMsg.h"
 #include "fDict.h"
+#include "feature.h"
+#include "featureList.h"
 #include "featureTableInfo.h"
-#include "usersTypes.h"
-#include "server.h"
-#include "tlDialog.h"
-#include "branding.h"
-#include "tlDialogMsgBox.h"
-#include "toolsSuggestFeature.h"
+#include "ftmDialog.h"
 #include "mdlFile.h"
+#include "msDialog.h"
+#include "reportDialog.h"
+#include "server.h"
+#include "tlConfig.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 #include "tlMisc.h"
+#include "tlString.h"
+#include "tlStringAsList.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
+#include "tlTChar.h"
+#include "toolsHide.h"
+#include "toolsSuggestFeature.h"
+#include "usersTypes.h"
 
 TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
     if (!infoList || !name)
         return nullptr;
     int size = tlList_getSize(infoList);
-    for (int i = 1; i <= size; ++i)
-    {
+    for (int i = 1; i <= size; ++i) {
         TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(infoList, i);
         if (node && ftm_compareTableNames(static_cast<const FEATURE_TABLE_INFO*>(node->member), name))
             return node;
@@ -100,8 +99,7 @@ TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* l
 void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNODE* infoList)
 {
     int count = infoList ? tlList_getSize(infoList) : 0;
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
@@ -116,8 +114,8 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
     return ftmIO_exportAllTables(infoList, root, onlyModified, askVersion);
 }
 
-int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
-                    const char* database, const char* discipline)
+int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard, const char* database,
+                    const char* discipline)
 {
     (void)standard;
     if (gSettings.storageMode == StorageMode_Database) {
@@ -128,8 +126,7 @@ int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, cons
     return fileDict_exportTable(info, root, gSettings.User, discipline);
 }
 
-namespace
-{
+namespace {
 
 bool configOn(const TChar* name)
 {
@@ -163,7 +160,12 @@ std::vector<FEATURE_TABLE_INFO*> carriedMembers(bool includeLockedTables)
 }
 
 // 0 all tables VORNEX (or none loaded), 1 none VORNEX, 2 a mix.
-enum class VornexSet { All, None, Mix };
+enum class VornexSet
+{
+    All,
+    None,
+    Mix
+};
 
 VornexSet vornexSet(const std::vector<FEATURE_TABLE_INFO*>& members)
 {
@@ -192,8 +194,8 @@ bool everyRootDescribed()
 
 // Loads or keeps each carried member; the new information list receives
 // their records in order. The loader's status of the first failure.
-int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLISTNODE* infoList,
-                bool showMessages, bool loaderOption)
+int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLISTNODE* infoList, bool showMessages,
+                bool loaderOption)
 {
     bool orderByDescription = configOn(u"_TRELVAMOND_DRAFT_MENUS_ORDERBYDESCRIPTION");
     int sortMode = FEATURE_SORT_NAME;
@@ -217,9 +219,8 @@ int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLIS
                 featureTable_destroyChain(&gSettings.featureTableRoot, loaded->root);
             if (loaded)
                 loaded->root = nullptr;
-            status = featureTable_importTable(info, &gSettings.featureTableRoot, sourceText.c_str(),
-                                              discipline.c_str(), gSettings.storageMode, showMessages ? 1 : 0,
-                                              loaderOption ? 1 : 0);
+            status = featureTable_importTable(info, &gSettings.featureTableRoot, sourceText.c_str(), discipline.c_str(),
+                                              gSettings.storageMode, showMessages ? 1 : 0, loaderOption ? 1 : 0);
             if (status != TLLIB_SUCCESS)
                 continue;
             carried = info;
@@ -281,17 +282,16 @@ void reinitialise()
 
 }  // namespace
 
-int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
-                             const char* database, const char* fileDsnFolders, const char* discipline,
-                             const char* disallowed)
+int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables, const char* database,
+                             const char* fileDsnFolders, const char* discipline, const char* disallowed)
 {
     if (gSettings.storageMode == StorageMode_Native)
         return fileDict_readFeatureTableList(list, count, lockedTables, discipline, disallowed);
     return server_readFeatureTableList(list, count, lockedTables, database, fileDsnFolders, disallowed);
 }
 
-int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
-                          int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand)
+int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages, int loaderOption,
+                          int offerSuggestionReview, int includeLockedTables, int skipAutoBrand)
 {
     bool supportVornex = configOn(u"_TRELVAMOND_SUPPORT_VORNEX");
     if (!title)
@@ -464,8 +464,8 @@ int ftm_buildSelectedTablesString(TLLIB_LINKEDLISTNODE* list, TChar** names, TCh
     return status;
 }
 
-int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database,
-                      const TChar* discipline, bool showMessages)
+int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database, const TChar* discipline,
+                      bool showMessages)
 {
     if (!loginDialog_loggedIn())
         return TLLIB_ERROR;
@@ -565,8 +565,7 @@ int ftm_getCurrentDictVersions(TChar* out, int size)
 
 // ---- creating, renaming and re-reading tables -------------------------------------------------
 
-namespace
-{
+namespace {
 
 // The part of "<date> by <user>." before " by " and the user behind it (up
 // to a "." or tab).

@@ -39,14 +39,13 @@ int ftm_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* 
 // Writes one table to its store:
 // native storage its dictionary (fileDict_exportTable), database storage
 // the database table (server_exportTable with the user's full name).
-int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
-                    const char* database, const char* discipline);
+int ftm_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard, const char* database,
+                    const char* discipline);
 // Lists the tables of the login's store (native: the discipline folder's
 // dictionaries; database storage: the database's "Table_" tables), marking the
 // locked ones and leaving out the disallowed ones.
-int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
-                             const char* database, const char* fileDsnFolders, const char* discipline,
-                             const char* disallowed);
+int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables, const char* database,
+                             const char* fileDsnFolders, const char* discipline, const char* disallowed);
 // Chooses the tables (automatically or in the manager dialog, titled
 // `title`, null for "Feature Table Manager: Select Tables") and loads them
 // into featureTableRoot and featureTableInfoList: an unchanged loaded table
@@ -57,8 +56,8 @@ int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char*
 // before anything changes. 0; 0x8000 when nothing was chosen or for the
 // mix; the loader's status when a table failed (tables loaded before it
 // and loaded ones after it stay).
-int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages,
-                          int loaderOption, int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
+int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages, int loaderOption,
+                          int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
 
 // Writes the loaded "Suggested_Features" table to the store of the login
 // (its loaded record's minor version raised by one, or a new record), its
@@ -94,8 +93,8 @@ int ftm_buildSelectedTablesString(TLLIB_LINKEDLISTNODE* list, TChar** names, TCh
 // brand privilege ("Brand New File" reported when showing messages); with
 // nothing selected warns "WARNING: No tables were selected for branding.".
 // 0 or 0x8000.
-int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database,
-                      const TChar* discipline, bool showMessages);
+int ftm_brandSelected(TLLIB_LINKEDLISTNODE* list, const TChar* standard, const TChar* database, const TChar* discipline,
+                      bool showMessages);
 // Deletes every branding record of the design file; needs a login and the
 // modify-branding privilege ("Modify Branding" reported). Its status.
 int ftm_unbrandAll();
@@ -149,4 +148,3 @@ int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* jo
 // Reads gSettings.ftmTableList again from the active store. 0 or the
 // reader's status; 0x8000 when there is no list.
 int ftm_rereadTableList();
-

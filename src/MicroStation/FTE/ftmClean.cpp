@@ -18,8 +18,7 @@
 #include "users.h"
 #include "usersFunc.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int MESSAGE_CENTRE_PRIORITY = 15;
@@ -90,8 +89,7 @@ U16 newList(const Cleaner& cleaner, const U16& old)
     U16 out;
     for (const NewMember& member : cleaner.members)
         for (const TChar* oldMember : member.oldMembers)
-            if (tlStringAsList_isMember(old.c_str(), oldMember, member.dashSplits ? u",-" : u",", u" ", true))
-            {
+            if (tlStringAsList_isMember(old.c_str(), oldMember, member.dashSplits ? u",-" : u",", u" ", true)) {
                 out += member.text;
                 break;
             }
@@ -102,15 +100,14 @@ U16 newList(const Cleaner& cleaner, const U16& old)
 // opened.
 int readOldValues(const Cleaner& cleaner, const U16& table, std::vector<U16>& values)
 {
-    U16 select = u"SELECT Match_Types FROM " + table + u" WHERE Type = " + number(cleaner.type) + u" AND " +
-                 cleaner.condition;
+    U16 select =
+        u"SELECT Match_Types FROM " + table + u" WHERE Type = " + number(cleaner.type) + u" AND " + cleaner.condition;
     UInt16 cursor = 0;
     if (int status = tlDB_openCursorWithID(&cursor, select.c_str()); status != TLLIB_SUCCESS)
         return status;
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
-    while (tlDB_fetchRowByID(&row, cursor) == 0)
-    {
+    while (tlDB_fetchRowByID(&row, cursor) == 0) {
         U16 value = row.numColumns > 0 && row.value[0] ? U16(row.value[0]) : U16();
         bool seen = false;
         for (const U16& v : values)
@@ -137,10 +134,9 @@ int clean(const Cleaner& cleaner, const TChar* tableName)
     std::vector<U16> oldValues;
     if (int status = readOldValues(cleaner, table, oldValues); status != TLLIB_SUCCESS)
         return status;
-    for (const U16& old : oldValues)
-    {
-        U16 update = u"UPDATE " + table + u" SET Match_Types = " + literal(newList(cleaner, old)) +
-                     u" WHERE Type = " + number(cleaner.type) + u" AND Match_Types = " + literal(old);
+    for (const U16& old : oldValues) {
+        U16 update = u"UPDATE " + table + u" SET Match_Types = " + literal(newList(cleaner, old)) + u" WHERE Type = " +
+                     number(cleaner.type) + u" AND Match_Types = " + literal(old);
         tlDB_processSQL(update.c_str());
     }
     return TLLIB_SUCCESS;
@@ -159,15 +155,13 @@ int ftm_cleanMatchTypesKeyin(const TChar*)
     if (!users_checkPrivilege(USERPRIV_MODIFY_STANDARD, u"Modify standard"))
         return TLLIB_ERROR;
     TLLIB_LINKEDLISTNODE* tables = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
-    std::string folders = gSettings.config.lists.pFileDsnDir ? tlConv_toNarrow(gSettings.config.lists.pFileDsnDir)
-                                                              : std::string();
+    std::string folders =
+        gSettings.config.lists.pFileDsnDir ? tlConv_toNarrow(gSettings.config.lists.pFileDsnDir) : std::string();
     int count = 0;
     int status = ftm_readFeatureTableList(tables, &count, nullptr, gSettings.cDatabaseNameA, folders.c_str(),
                                           gSettings.Discipline, nullptr);
-    if (status == TLLIB_SUCCESS)
-    {
-        for (int i = 1; i <= tlList_getSize(tables); ++i)
-        {
+    if (status == TLLIB_SUCCESS) {
+        for (int i = 1; i <= tlList_getSize(tables); ++i) {
             auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(tables, i));
             if (!info)
                 continue;
@@ -175,7 +169,7 @@ int ftm_cleanMatchTypesKeyin(const TChar*)
             for (int (*cleaner)(const TChar*) : {ftm_CleanType_Cells, ftm_CleanType_Lines, ftm_CleanType_Shapes,
                                                  ftm_CleanType_Texts, ftm_CleanType_Dimensions})
                 if (cleaner(name.c_str()) != TLLIB_SUCCESS)
-                    break;   // the table cannot be read: on to the next
+                    break;  // the table cannot be read: on to the next
         }
         const TChar* done = u"Trelvamond: Cleaned 'Match_Types' for all tables in the current database.";
         mdlOutput_messageCenter(MESSAGE_CENTRE_PRIORITY, done, done, 0);

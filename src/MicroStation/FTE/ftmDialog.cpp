@@ -8,27 +8,26 @@
 #include <vector>
 
 #include "dgnData.h"
-#include "fDict.h"
-#include "fteDialog.h"
-#include "mdlDialogMenu.h"
-#include "mdlStringList.h"
-#include "server.h"
-#include "tlConv.h"
-#include "tlStringMatch.h"
 #include "errorMsg.h"
+#include "fDict.h"
 #include "featureTypes.h"
+#include "fteDialog.h"
 #include "ftm.h"
 #include "mainSettings.h"
+#include "mdlDialogMenu.h"
+#include "mdlStringList.h"
 #include "msDialog.h"
+#include "server.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlList.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 bool configOn(const TChar* name)
 {
@@ -210,8 +209,7 @@ bool autoChoiceApplies(const Branding& branding, bool manageTables, bool allowAu
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // The manager's Cancel of browsing.
 constexpr int ITEM_CANCEL = -4;
@@ -274,7 +272,6 @@ Int64 rowIcon(RawItemHdr* list, int row)
         mdlStringList_getInfoFieldInt64(&icon, strings, row, 2);
     return icon;
 }
-
 
 void selectRow(RawItemHdr* list, int row, bool selected)
 {
@@ -357,7 +354,8 @@ void brandingLines(const Branding& branding, int kind, const std::string& discip
     FTM_DIALOG_SETTINGS& ftm = gSettings.dialog.ftm;
     bool native = gSettings.storageMode == StorageMode_Native;
     std::string activeDiscipline = gSettings.Discipline, activeSource = gSettings.cDatabaseNameA;
-    std::string first = native ? "Active discipline: '" + activeDiscipline + "'" : "Active Database '" + activeSource + "'";
+    std::string first =
+        native ? "Active discipline: '" + activeDiscipline + "'" : "Active Database '" + activeSource + "'";
     std::string second;
     if (branding.branded && kind == 1) {
         if (discipline == activeDiscipline || (database != discipline && database == activeDiscipline)) {

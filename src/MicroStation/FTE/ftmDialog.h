@@ -19,8 +19,7 @@ constexpr int FTMDIALOG_NOT_CHOSEN = 4;
 // FTMDIALOG_CHOSEN when tables were chosen, FTMDIALOG_NOT_CHOSEN otherwise
 // (also when the dialog cannot be opened). `shown` (optional) is set when
 // the dialog was shown.
-int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, bool skipAutoBrand,
-                   uint8_t* shown);
+int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, bool skipAutoBrand, uint8_t* shown);
 
 #include <string>
 

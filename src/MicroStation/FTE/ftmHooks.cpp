@@ -11,8 +11,7 @@
 #include "tlConv.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int MENUS[] = {30563, 30571, 30572};
 
 void loadMenus()
@@ -23,19 +22,13 @@ void loadMenus()
         mdlDialog_menuBarLoadMenu(bar, nullptr, id);
 }
 
-void setTitle(MSDialog* dialog)
-{
-    mdlWindow_titleSet(dialog, tlConv_fromNarrow(gSettings.ftmDialogTitle).c_str());
-
-}
+void setTitle(MSDialog* dialog) { mdlWindow_titleSet(dialog, tlConv_fromNarrow(gSettings.ftmDialogTitle).c_str()); }
 }  // namespace
 
 void ftmHooks_generic(DialogMessage* message)
 {
     switch (message->messageType) {
-    case DIALOG_MESSAGE_CREATE:
-        loadMenus();
-        break;
+    case DIALOG_MESSAGE_CREATE: loadMenus(); break;
     case DIALOG_MESSAGE_INIT:
         setTitle(message->db);
         ftmDialog_updateDialog(message->db, false);
@@ -44,9 +37,7 @@ void ftmHooks_generic(DialogMessage* message)
         if (!ftmDialog_isUpdateBlocked())
             ftmDialog_updateDialog(message->db, false);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -54,9 +45,7 @@ void ftmHooks_listBox(DialogItemMessage* message)
 {
     RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        ftmDialog_fillListBox(list);
-        break;
+    case DITEM_MESSAGE_CREATE: ftmDialog_fillListBox(list); break;
     case DITEM_MESSAGE_DESTROY:
         if (StringList* rows = list ? mdlDialog_listBoxGetStrListP(list) : nullptr) {
             mdlDialog_listBoxSetStrListP(list, nullptr, 1);
@@ -76,8 +65,6 @@ void ftmHooks_listBox(DialogItemMessage* message)
         if (!ftmDialog_isUpdateBlocked())
             ftmDialog_updateDialog(message->db, false);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }

@@ -29,16 +29,15 @@
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
-#include "usersFunc.h"
 #include "tlTCharPath.h"
+#include "usersFunc.h"
 
 // Table name, description, user, list, sort code, full name, type, level,
 // colour, line style, weight, font, text size, cell name and the match
 // types: what the exporter lays out as its page columns.
 const int32_t FTMHTML_CSV_COLUMNS[FTMHTML_CSV_COLUMN_COUNT] = {2, 4, 5, 33, 6, 7, 9, 12, 14, 15, 8, 20, 27, 18, 42};
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int HTML_OPTIONS_DIALOG = 114;
@@ -47,7 +46,6 @@ const TChar* const EXPORTER_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_EXEFILE";
 const TChar* const OUTPUT_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_OUTDIR";
 const TChar* const NAME_SEPARATORS = u";,";
 const TChar* const QUOTE = u"\"";
-
 
 U16 config(const TChar* name)
 {
@@ -67,8 +65,7 @@ std::vector<U16> splitNames(const TChar* names)
 {
     std::vector<U16> out;
     int count = tlStringAsList_countMembers(names, NAME_SEPARATORS, QUOTE, u" ", u" ");
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         std::vector<TChar> member(tlTChar_strlen(names) + 1, 0);
         if (tlStringAsList_getEntryToken(member.data(), names, NAME_SEPARATORS, QUOTE, i) != TLLIB_SUCCESS)
             continue;
@@ -175,8 +172,8 @@ void writeHeader(FILE* job)
     tlFile_writeString(u",", job, true);
     tlFile_writeString(u";", job, true);
     tlFile_writeString(u"\"", job, true);
-    tlFile_writeString(tlStringDynamic_format(u"%d.%02d.%02d, %d.%02d.%02d", app.major, app.minor, app.release, host.major,
-                              host.minor, host.release)
+    tlFile_writeString(tlStringDynamic_format(u"%d.%02d.%02d, %d.%02d.%02d", app.major, app.minor, app.release,
+                                              host.major, host.minor, host.release)
                            .c_str(),
                        job, true);
 }
@@ -219,8 +216,7 @@ bool optionsAccepted()
 U16 listedNames(bool selectedOnly)
 {
     U16 names;
-    for (int i = 1; i <= tlList_getSize(gSettings.ftmTableList); ++i)
-    {
+    for (int i = 1; i <= tlList_getSize(gSettings.ftmTableList); ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.ftmTableList, i));
         if (!info || (selectedOnly && !info->biSelected))
             continue;
@@ -246,10 +242,9 @@ int exportOneFileEach(bool selectedOnly)
     int status = tlDialog_requestSingleDir(folder, config(OUTPUT_VARIABLE).c_str(), u"HTML Export Directory", 0);
     if (status != TLLIB_SUCCESS || !folder[0])
         return status != TLLIB_SUCCESS ? status : TLLIB_ERROR;
-    for (const U16& name : splitNames(names.c_str()))
-    {
-        status = ftm_exportHTMLReport(name.c_str(), false, false, folder,
-                                      gSettings.dialog.exportDialog.iHTMLMergeCSS != 0);
+    for (const U16& name : splitNames(names.c_str())) {
+        status =
+            ftm_exportHTMLReport(name.c_str(), false, false, folder, gSettings.dialog.exportDialog.iHTMLMergeCSS != 0);
         if (status != TLLIB_SUCCESS)
             return status;
     }
@@ -269,8 +264,7 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
     if (status != TLLIB_SUCCESS)
         return status;
     FILE* job = tlFile_fopen(jobFile, u"w");
-    if (!job)
-    {
+    if (!job) {
         tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Warning, u"ERROR: Couldn't open %s file:\n '%s'",
                                  u"HTML Output", jobFile);
         return TLLIB_ERROR;
@@ -282,8 +276,7 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
     writeHeader(job);
     bool anyTable = false;
     bool lastFailed = false;
-    for (const U16& name : splitNames(names))
-    {
+    for (const U16& name : splitNames(names)) {
         const FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
         if (!info)
             continue;
@@ -303,8 +296,7 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
     return tlMisc_runExecutable(quotedProgram.c_str(), arguments.c_str(), true);
 }
 
-int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, const TChar* outputFolder,
-                         bool mergeCss)
+int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, const TChar* outputFolder, bool mergeCss)
 {
     if (!names || !names[0])
         return TLLIB_ERROR;
@@ -318,8 +310,7 @@ int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, co
     U16 jobFile = joinPath(jobs, base + u".txt");
     U16 html = joinPath(folder, base + u".html");
     bool folderMade = !folder.empty() && tlFile_ensurePathExists(folder.c_str(), true) == TLLIB_SUCCESS;
-    if (askOutput || !folderMade)
-    {
+    if (askOutput || !folderMade) {
         int status = askForHtmlFile(html);
         if (status != TLLIB_SUCCESS)
             return status;
@@ -327,8 +318,7 @@ int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, co
     std::error_code ignored;
     std::filesystem::remove(tlTCharPath_fromText(html), ignored);
     int status = ftm_writeHtmlExportJob(program.c_str(), jobFile.c_str(), html.c_str(), names, base.c_str(), mergeCss);
-    if (status == TLLIB_SUCCESS && openResult)
-    {
+    if (status == TLLIB_SUCCESS && openResult) {
         tlFile_waitForCreation(html.c_str(), WAIT_FOR_PAGE_TICKS);
         showInExplorer(u"\"" + html + u"\"");
     }

@@ -17,8 +17,7 @@ extern const int32_t FTMHTML_CSV_COLUMNS[FTMHTML_CSV_COLUMN_COUNT];
 // 0; 0x8000 when the exporter is missing ("ERROR: The HTML Exporting tool is
 // not installed ...", box -119) or the job failed; a cancelled file
 // request's status.
-int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, const TChar* outputFolder,
-                         bool mergeCss);
+int ftm_exportHTMLReport(const TChar* names, bool askOutput, bool openResult, const TChar* outputFolder, bool mergeCss);
 // Loads the named tables, writes the job file (separator, list separator,
 // quote, versions, one line per loaded table with its CSV file, the image
 // and output lines, "css=embed" when merging) and the CSV files, then runs

@@ -21,7 +21,6 @@
 #include "fileDict.h"
 #include "ftm.h"
 #include "ftmDialog.h"
-#include "reportDialog.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -30,6 +29,7 @@
 #include "mdlFileDialog.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "reportDialog.h"
 #include "server.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -46,8 +46,7 @@
 #include "usersFunc.h"
 #include "watermarkBranding.h"
 
-namespace
-{
+namespace {
 
 constexpr const char* CACHE_NOT_FOUND = "[Cache file not found]";
 
@@ -76,7 +75,6 @@ std::vector<FEATURE_TABLE_INFO*> members(bool selectedOnly)
     }
     return out;
 }
-
 
 std::string rowName(RawItemHdr* list, int row)
 {
@@ -305,10 +303,9 @@ bool confirmDelete(const std::vector<FEATURE_TABLE_INFO*>& chosen)
     if (chosen.size() == 1 || gSettings.MultiTableDelete)
         return true;
     int notAgain = gSettings.MultiTableDelete;
-    int answer = tlDialogMsgBox_promptOKCancel(&notAgain, u"Trelvamond",
-                                               u"Are you sure you want to delete all selected feature tables?",
-                                               u"Do not show me again.", nullptr, nullptr,
-                                               TLDIALOG_MSGBOX_ICON_WARNING);
+    int answer = tlDialogMsgBox_promptOKCancel(
+        &notAgain, u"Trelvamond", u"Are you sure you want to delete all selected feature tables?",
+        u"Do not show me again.", nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
     gSettings.MultiTableDelete = notAgain;
     return answer == ACTIONBUTTON_OK;
 }
@@ -346,7 +343,8 @@ std::string nativeImportName(const std::string& name)
     int highest = -1;
     if (mdlFile_resolveSystemPath(path, folder) == SUCCESS) {
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), ignored)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), ignored)) {
             std::string stem = entry.path().stem().string();
             if (entry.path().extension() != ".dict" || stem.size() <= name.size() + 1 ||
                 tlStringMatch_cmpNoCaseNA(stem.c_str(), (name + "_").c_str(), int(name.size() + 1)) != 0)
@@ -448,8 +446,8 @@ int exportDictionaries(const std::vector<FEATURE_TABLE_INFO*>& tables, const TCh
         FEATURE_TABLE_INFO copy = *table;
         copy.root = nullptr;
         TLLIB_SYMBOLOGYFEATURE* tree = nullptr;
-        int status = featureTable_importTable(&copy, &tree, database.c_str(), discipline.c_str(),
-                                              gSettings.storageMode, 0, 0);
+        int status =
+            featureTable_importTable(&copy, &tree, database.c_str(), discipline.c_str(), gSettings.storageMode, 0, 0);
         if (status != TLLIB_SUCCESS) {
             featureTable_destroyList(&tree);
             return status;
@@ -636,15 +634,9 @@ int ftm_importDictionariesKeyin(const TChar*)
     return TLLIB_SUCCESS;
 }
 
-int ftm_exportSelectedDictionariesKeyin(const TChar* argument)
-{
-    return exportDictionaries(members(true), argument);
-}
+int ftm_exportSelectedDictionariesKeyin(const TChar* argument) { return exportDictionaries(members(true), argument); }
 
-int ftm_exportAllDictionariesKeyin(const TChar* argument)
-{
-    return exportDictionaries(members(false), argument);
-}
+int ftm_exportAllDictionariesKeyin(const TChar* argument) { return exportDictionaries(members(false), argument); }
 
 int ftm_deleteCacheKeyin(const TChar*)
 {

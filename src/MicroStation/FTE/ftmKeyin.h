@@ -67,4 +67,3 @@ int ftm_toggleMultiDeleteKeyin(const TChar* argument);
 // names kept.
 int ftm_orderByNameKeyin(const TChar* argument);
 int ftm_orderByDescriptionKeyin(const TChar* argument);
-

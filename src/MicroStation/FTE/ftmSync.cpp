@@ -24,8 +24,7 @@
 #include "usersFunc.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 U16 fileDsnFolders() { return gSettings.config.lists.pFileDsnDir ? U16(gSettings.config.lists.pFileDsnDir) : U16(); }
@@ -63,7 +62,7 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
     TChar destinationPath[256] = {};
     if (tlDB_findFileDSN(sourcePath, source, folders.c_str()) != TLLIB_SUCCESS ||
         tlDB_findFileDSN(destinationPath, destination, folders.c_str()) != TLLIB_SUCCESS)
-        return TLLIB_SUCCESS;   // nothing to copy between
+        return TLLIB_SUCCESS;  // nothing to copy between
 
     char attached[256] = {};
     tlDB_getActiveDatabaseA(attached);
@@ -78,16 +77,13 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
     else
         tlDialog_openMessageBox(MSGBOX_INFO, message, MSGBOX_ICON_Information);
 
-    if (attached[0])
-    {
+    if (attached[0]) {
         std::string folderList = tlConv_toNarrow(folders.c_str());
         tlDB_attachDatabaseA(attached, sizeof attached, folderList.c_str());
     }
-    if (tables && tables[0])
-    {
+    if (tables && tables[0]) {
         U16 standard = tlConv_fromNarrow(gSettings.cStandardA);
-        tlStringAsList_processMembers(fileDict_deleteCacheByTableList, tables, u",;", standard.c_str(), destination,
-                                      0);
+        tlStringAsList_processMembers(fileDict_deleteCacheByTableList, tables, u",;", standard.c_str(), destination, 0);
     }
     return status;
 }
@@ -96,16 +92,14 @@ void ftmHooks_syncComboBox(DialogItemMessage* message)
 {
     RawItemHdr* item = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     message->msgUnderstood = true;
-    switch (message->messageType)
-    {
+    switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (item)
             mdlDialog_comboBoxSetStrListP(item, fileImport_listFileDSNs());
         break;
     case DITEM_MESSAGE_DESTROY:
         if (item)
-            if (StringList* list = mdlDialog_comboBoxGetStrListP(item))
-            {
+            if (StringList* list = mdlDialog_comboBoxGetStrListP(item)) {
                 mdlDialog_comboBoxSetStrListP(item, nullptr);
                 mdlStringList_destroy(list);
             }
@@ -123,12 +117,12 @@ int ftm_synchroniseKeyin(const TChar*)
     if (!dialogAccepted())
         return TLLIB_ERROR;
     const FTM_SYNC_SETTINGS& sync = gSettings.dialog.ftm.sync;
-    if (tlStringMatch_cmpNoCaseA(sync.cSourceDatabaseA, sync.cDestDatabaseA) == 0)
-    {
-        tlDialog_openMessageBox(MSGBOX_INFO,
-                                u"WARNING: The source and destination databases are the same.\nYou cannot synchronise a "
-                                u"database with itself.",
-                                MSGBOX_ICON_Warning);
+    if (tlStringMatch_cmpNoCaseA(sync.cSourceDatabaseA, sync.cDestDatabaseA) == 0) {
+        tlDialog_openMessageBox(
+            MSGBOX_INFO,
+            u"WARNING: The source and destination databases are the same.\nYou cannot synchronise a "
+            u"database with itself.",
+            MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }
     U16 source = tlConv_fromNarrow(sync.cSourceDatabaseA);

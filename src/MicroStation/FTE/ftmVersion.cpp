@@ -21,11 +21,10 @@
 #include "tlDialog.h"
 #include "tlMisc.h"
 #include "tlTChar.h"
-#include "tlXMLDomElement.h"
 #include "tlTCharPath.h"
+#include "tlXMLDomElement.h"
 
-namespace
-{
+namespace {
 struct RowValues
 {
     int number;
@@ -69,16 +68,16 @@ bool addRow(CXmlDom* dom, CXmlNode* root, const RowValues& row)
     if (mdlXMLDom_createElement(&element, dom, u"Row") != SUCCESS)
         return false;
     Int32 number = row.number;
-    bool ok = tlXMLDomElement_addAttribute(element, XMLDATATYPE_Int32, "Report_Number", &number) == SUCCESS &&
-              tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "User_Name", row.userName.c_str()) ==
-                  SUCCESS &&
-              tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "Action_Date", row.actionDate.c_str()) ==
-                  SUCCESS &&
-              tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "Installed_Version",
-                                           FTMVERSION_INSTALLED) == SUCCESS &&
-              tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "MS_Version", row.hostVersion.c_str()) ==
-                  SUCCESS &&
-              mdlXMLDomElement_appendChild(root, element) == SUCCESS;
+    bool ok =
+        tlXMLDomElement_addAttribute(element, XMLDATATYPE_Int32, "Report_Number", &number) == SUCCESS &&
+        tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "User_Name", row.userName.c_str()) == SUCCESS &&
+        tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "Action_Date", row.actionDate.c_str()) ==
+            SUCCESS &&
+        tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "Installed_Version", FTMVERSION_INSTALLED) ==
+            SUCCESS &&
+        tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, "MS_Version", row.hostVersion.c_str()) ==
+            SUCCESS &&
+        mdlXMLDomElement_appendChild(root, element) == SUCCESS;
     mdlXMLDomNode_free(element);
     return ok;
 }
@@ -131,7 +130,14 @@ void readLastRow(CXmlNode* root, int& number, std::string& installed)
     mdlXMLDomNodeList_free(rows);
 }
 
-enum class Change { None, Upgrade, Revision, NewerMajor, NewerMinor };
+enum class Change
+{
+    None,
+    Upgrade,
+    Revision,
+    NewerMajor,
+    NewerMinor
+};
 
 Change compare(const std::string& last)
 {
@@ -282,7 +288,6 @@ void readLastDatabaseRow(const TChar* table, int& number, std::string& installed
         TChar version[256] = {};
         tlDBUtils_getSqlColumnString(&row, u"Installed_Version", version);
         installed = tlConv_toNarrow(version);
-
     }
     tlDB_freeSQLDADescriptor(&row);
     tlDB_closeCursorByID(cursor);

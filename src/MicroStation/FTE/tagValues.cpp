@@ -9,6 +9,7 @@
 #include "comSymbMatch.h"
 #include "dialog.h"
 #include "dlmSystem.h"
+#include "fteDialog.h"
 #include "fteItemIds.h"
 #include "mainSettings.h"
 #include "mdlTag.h"
@@ -19,16 +20,14 @@
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
-#include "fteDialog.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 // Indexed by TLMATH_LOGIC_Operator.
 const TChar* const kOperators[] = {u"<", u"<=", u"=", u">=", u">"};
 constexpr int OPERATOR_COUNT = 5;
-constexpr int COUNT_LIMIT = 31;   // characters of the count read
-constexpr int TAG_MEMBER_LIMIT = 32;   // characters of a set or tag member read
+constexpr int COUNT_LIMIT = 31;       // characters of the count read
+constexpr int TAG_MEMBER_LIMIT = 32;  // characters of a set or tag member read
 constexpr int HOST_SET_NAME_LIMIT = 31;
 
 // Reads the next member of a tag-definition list into out (TAG_MEMBER_LIMIT
@@ -66,8 +65,7 @@ int tagValues_formatComparison(TChar* out, int op, double value)
 
 int tagValues_parseComparison(int* op, double* value, const TChar* text)
 {
-    if (!text || !text[0])
-    {
+    if (!text || !text[0]) {
         if (op)
             *op = 0;
         if (value)
@@ -99,8 +97,7 @@ int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* l
     TChar setMember[TAG_MEMBER_LIMIT + 1];
     TChar tagMember[TAG_MEMBER_LIMIT + 1];
     const TChar* p = list;
-    for (int index = 0;; ++index)
-    {
+    for (int index = 0;; ++index) {
         int n = readTagMember(setMember, p);
         if (n == 0)
             return -1;
@@ -123,8 +120,7 @@ int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setLi
         return tagValues_findSetTagIndex(set, tag, tagList);
     int index = 0;
     TChar setName[TAG_MEMBER_LIMIT + 1];
-    for (const TChar* p = setList; int n = readTagMember(setName, p); p += n)
-    {
+    for (const TChar* p = setList; int n = readTagMember(setName, p); p += n) {
         setName[HOST_SET_NAME_LIMIT] = 0;
         DgnTagDefinition* defs = nullptr;
         int count = 0;
@@ -143,8 +139,7 @@ int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setLi
 }
 
 // ---- the tag-value edit list ------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int EDIT_COLUMNS = 5;   // set, tag, type, value, display
 constexpr int VALUE_LIMIT = 511;  // characters of an entry, and of a written value
 constexpr int COLUMN_TYPE = 2;
@@ -178,8 +173,7 @@ Entry readEntry(const std::u16string& text)
     std::u16string* fields[] = {&entry.type, &entry.value, &entry.display};
     std::vector<TChar> field(text.size() + 1);
     const TChar* p = text.c_str();
-    for (std::u16string* out : fields)
-    {
+    for (std::u16string* out : fields) {
         field[0] = 0;
         int n = tlStringToken_getTTokenExtN(field.data(), p, nullptr, nullptr, nullptr, u"`", nullptr, u"\"", 0);
         if (n == 0)
@@ -237,14 +231,14 @@ bool valueMeets(int kind, const std::u16string& required, const std::u16string& 
 {
     bool matched = false;
     if (kind == KIND_CHARACTER)
-        return tlStringMatch_withWildcards(&matched, required.c_str(), actual.c_str(), level, true) ==
-                   TLLIB_SUCCESS &&
+        return tlStringMatch_withWildcards(&matched, required.c_str(), actual.c_str(), level, true) == TLLIB_SUCCESS &&
                matched;
     if (kind == KIND_INTEGER)
         return tlStringAsList_matchStringInAlphaNumericRange(required.c_str(), actual.c_str(), level, u" ", u" ",
                                                              nullptr, u",", u"\"", nullptr, nullptr, nullptr, true);
     std::string number = tlConv_toNarrow(actual);
-    return comSymb_matchOneDoubleInRange(std::strtod(number.c_str(), nullptr), required.c_str(), 0.0, 0.0, model, nullptr,
+    return comSymb_matchOneDoubleInRange(std::strtod(number.c_str(), nullptr), required.c_str(), 0.0, 0.0, model,
+                                         nullptr,
 
                                          false);
 }
@@ -266,7 +260,7 @@ struct Comparison
     int* mismatched;
     bool autoFix;
     const int* palette;
-    bool referencePassed;   // any reference text was given: the display edits through its own item
+    bool referencePassed;  // any reference text was given: the display edits through its own item
 
     void markFixed(ListCell* cell) const
     {
@@ -283,10 +277,7 @@ struct Comparison
     }
 };
 
-void setText(ListCell* cell, const std::u16string& text)
-{
-    mdlListCell_setStringValue(cell, text.c_str(), true);
-}
+void setText(ListCell* cell, const std::u16string& text) { mdlListCell_setStringValue(cell, text.c_str(), true); }
 
 std::u16string kindName(int kind)
 {
@@ -306,7 +297,7 @@ std::u16string displayName(TChar code)
 struct TagLists
 {
     const TChar* sets;
-    const TChar* tags;   // pairs, or null for every tag of the sets
+    const TChar* tags;  // pairs, or null for every tag of the sets
 };
 
 bool explicitPairs(const TChar* tags)
@@ -328,17 +319,13 @@ void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& 
 
     int kind = leadingNumber(entry ? entry->type : std::u16string(), kindOfDefinition(definition));
     int shown = kind;
-    if (reference)
-    {
+    if (reference) {
         int wanted = leadingNumber(reference->type, kindOfDefinition(definition));
-        if (wanted != kind)
-        {
-            if (compare.autoFix)
-            {
+        if (wanted != kind) {
+            if (compare.autoFix) {
                 shown = wanted;
                 compare.markFixed(typeCell);
-            }
-            else
+            } else
                 compare.markMismatch(typeCell);
         }
         // The value is judged by the required type.
@@ -350,17 +337,13 @@ void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& 
     std::u16string value = entry && entry->fields > 1 ? entry->value : std::u16string(definition.defaultValue);
     mdlListCell_setEditor(valueCell, DITEM_Text,
                           reference ? FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR : FTEITEM_LIST_TAG_VALUE_EDITOR);
-    if (reference)
-    {
+    if (reference) {
         mdlListRow_setAppData(row, tlTChar_strdup(reference->value.c_str()));
-        if (!reference->value.empty() && !valueMeets(kind, reference->value, value, model, level))
-        {
-            if (compare.autoFix && isSingleValue(kind, reference->value, level))
-            {
+        if (!reference->value.empty() && !valueMeets(kind, reference->value, value, model, level)) {
+            if (compare.autoFix && isSingleValue(kind, reference->value, level)) {
                 value = reference->value;
                 compare.markFixed(valueCell);
-            }
-            else
+            } else
                 compare.markMismatch(valueCell);
         }
     }
@@ -370,15 +353,11 @@ void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& 
     mdlListCell_setEditor(displayCell, DITEM_OptionButton,
                           compare.referencePassed ? FTEITEM_LIST_TAG_DISPLAY_COMPARED_EDITOR
                                                   : FTEITEM_LIST_TAG_DISPLAY_EDITOR);
-    if (reference && !reference->display.empty() && reference->display[0] != u'2' &&
-        reference->display[0] != display)
-    {
-        if (compare.autoFix)
-        {
+    if (reference && !reference->display.empty() && reference->display[0] != u'2' && reference->display[0] != display) {
+        if (compare.autoFix) {
             display = reference->display[0] == u'0' ? u'0' : u'1';
             compare.markFixed(displayCell);
-        }
-        else
+        } else
             compare.markMismatch(displayCell);
     }
     setText(displayCell, displayName(display));
@@ -402,9 +381,8 @@ bool referenceEntry(Entry& out, const std::u16string& set, const TChar* tag, con
 }  // namespace
 
 int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar* tagList, const TChar* definitions,
-                              const TChar* referenceSets, const TChar* referenceTags,
-                              const TChar* referenceDefinitions, int* fixed, int* mismatched, DgnModelRef* model,
-                              TLSTRING_WILDCARD_Level level)
+                              const TChar* referenceSets, const TChar* referenceTags, const TChar* referenceDefinitions,
+                              int* fixed, int* mismatched, DgnModelRef* model, TLSTRING_WILDCARD_Level level)
 {
     if (!list || mdlListModel_getColumnCount(list) < EDIT_COLUMNS)
         return TLLIB_ERROR;
@@ -417,13 +395,11 @@ int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar
     const TChar* p = pairs ? tagList : setList;
     TChar setName[TAG_MEMBER_LIMIT + 1];
     TChar tagName[TAG_MEMBER_LIMIT + 1] = {};
-    for (int n; p && (n = readTagMember(setName, p)) != 0;)
-    {
+    for (int n; p && (n = readTagMember(setName, p)) != 0;) {
         p += n;
-        if (pairs)
-        {
+        if (pairs) {
             if ((n = readTagMember(tagName, p)) == 0)
-                break;   // a last set without its tag
+                break;  // a last set without its tag
             p += n;
         }
         setName[HOST_SET_NAME_LIMIT] = 0;
@@ -432,8 +408,7 @@ int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar
         if (mdlTag_getSetDef(&defs, &count, setName, model) != SUCCESS)
             continue;
         std::u16string set = setName;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             if (pairs && tlTChar_strcmp(defs[i].name, tagName) != 0)
                 continue;
             Entry required;
@@ -441,8 +416,8 @@ int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar
                 compared && referenceEntry(required, set, defs[i].name, reference, referenceDefinitions, model);
             Entry entry;
             bool hasEntry = nextEntry(entries, entry);
-            addRow(list, set, defs[i], hasEntry ? &entry : nullptr, hasReference ? &required : nullptr, compare,
-                   model, level);
+            addRow(list, set, defs[i], hasEntry ? &entry : nullptr, hasReference ? &required : nullptr, compare, model,
+                   level);
         }
         mdlTag_freeSetDef(&defs);
     }
@@ -462,12 +437,10 @@ int tagValues_formatDefinition(ListModel* list, TChar** out)
     if (!out || rows <= 0)
         return TLLIB_ERROR;
     int status = TLLIB_SUCCESS;
-    for (int row = 0; row < rows; ++row)
-    {
+    for (int row = 0; row < rows; ++row) {
         const TChar* cells[EDIT_COLUMNS] = {};
         for (int column = COLUMN_TYPE; column < EDIT_COLUMNS; ++column)
-            if (mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(list, row, column), &cells[column]) !=
-                SUCCESS)
+            if (mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(list, row, column), &cells[column]) != SUCCESS)
                 cells[column] = nullptr;
         int type = cells[COLUMN_TYPE] ? fteDialog_getTagValueFieldTypeInt(cells[COLUMN_TYPE]) : 0;
         int display = cells[COLUMN_DISPLAY] ? fteDialog_getTagValueFieldDisplayInt(cells[COLUMN_DISPLAY]) : 0;

@@ -71,9 +71,8 @@ class ListRow;
 // creator installs as its row-destroy function. The counters may be null.
 // 0; 0x8000 for a null list or one of fewer than five columns.
 int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar* tagList, const TChar* definitions,
-                              const TChar* referenceSets, const TChar* referenceTags,
-                              const TChar* referenceDefinitions, int* fixed, int* mismatched, DgnModelRef* model,
-                              TLSTRING_WILDCARD_Level level);
+                              const TChar* referenceSets, const TChar* referenceTags, const TChar* referenceDefinitions,
+                              int* fixed, int* mismatched, DgnModelRef* model, TLSTRING_WILDCARD_Level level);
 // Row-destroy function of the edit list: frees the row's application data.
 void tagValues_freeRowData(ListRow* row);
 // The definition text of the edit list's rows appended to *out: per row

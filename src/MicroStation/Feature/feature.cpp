@@ -11,8 +11,8 @@
 
 #include "comSymb.h"
 #include "comSymbWrite.h"
-#include "errorMsg.h"
 #include "dlmSystem.h"
+#include "errorMsg.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
 #include "featureKeyin.h"
@@ -40,22 +40,21 @@
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
 #include "tlElm.h"
-#include "tlMisc.h"
-#include "tlSelect.h"
-#include "tlSymb.h"
-#include "toolsSet.h"
 #include "tlLevel.h"
+#include "tlMisc.h"
 #include "tlParams.h"
+#include "tlSelect.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlTextNode.h"
 #include "tlTextStyle.h"
+#include "toolsSet.h"
 
-namespace
-{
+namespace {
 struct FeatureState
 {
     // Whether deleting a non-empty group asks first (feature_promptMultiDeleteFlag).
@@ -71,15 +70,9 @@ FeatureState& state()
 constexpr UInt16 ATTRIBUTE_ID_NOTE = 22062;
 constexpr UInt16 ATTRIBUTE_ID_DWG_HATCH = 22232;
 
-bool closedShapesAsLinear()
-{
-    return gSettings.config.bCheckShapesAsLinear != 0;
-}
+bool closedShapesAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
-bool patternChecking()
-{
-    return gSettings.config.bCheckPatterns != 0;
-}
+bool patternChecking() { return gSettings.config.bCheckPatterns != 0; }
 
 // True when record is node or lies below it.
 bool isWithin(const TLLIB_SYMBOLOGYFEATURE* record, const TLLIB_SYMBOLOGYFEATURE* node)
@@ -107,8 +100,7 @@ void appendChild(TLLIB_SYMBOLOGYFEATURE* parent, TLLIB_SYMBOLOGYFEATURE* child)
 {
     child->parent = parent;
     child->next = nullptr;
-    if (!parent->firstChild)
-    {
+    if (!parent->firstChild) {
         parent->firstChild = child;
         child->prev = nullptr;
         return;
@@ -138,8 +130,7 @@ TLLIB_SYMBOLOGYFEATURE* newRootNamedLike(const TLLIB_SYMBOLOGYFEATURE* record)
 
 void numberFrom(TLLIB_SYMBOLOGYFEATURE* first, int& counter)
 {
-    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         e->id = ++counter;
         if (e->parent)
             e->parentId = e->parent->id;
@@ -156,10 +147,7 @@ std::vector<const TLLIB_SYMBOLOGYFEATURE*> pathComponents(const TLLIB_SYMBOLOGYF
     return chain;
 }
 
-bool nameIs(const char* name, const char* wanted)
-{
-    return tlStringMatch_cmpNoCaseA(name, wanted) == 0;
-}
+bool nameIs(const char* name, const char* wanted) { return tlStringMatch_cmpNoCaseA(name, wanted) == 0; }
 
 // True when the element carries an associative pattern (the host keeps it
 // as a pattern linkage of the region's header).
@@ -188,17 +176,11 @@ TLLIB_SYMBOLOGYFEATURE* feature_allocRecord()
     return static_cast<TLLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
 }
 
-void feature_freeRecord(TLLIB_SYMBOLOGYFEATURE* record)
-{
-    dlmSystem_mdlFree(record);
-}
+void feature_freeRecord(TLLIB_SYMBOLOGYFEATURE* record) { dlmSystem_mdlFree(record); }
 
 // ---- single records ------------------------------------------------------------------
 
-bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record)
-{
-    return record && (record->flags & FEATURE_FLAG_GROUP);
-}
+bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record) { return record && (record->flags & FEATURE_FLAG_GROUP); }
 
 bool feature_isDropdown(const TLLIB_SYMBOLOGYFEATURE* record)
 {
@@ -245,26 +227,21 @@ TLLIB_SYMBOLOGYFEATURE* feature_addNewExt(TLLIB_SYMBOLOGYFEATURE* list, const TL
 
     int pasteFlags = 1;
     bool renumber = true;
-    if (mode == FEATURE_ADD_MODE_UNDER)
-    {
-        if (feature_isGroup(anchor) && anchor->firstChild)
-        {
+    if (mode == FEATURE_ADD_MODE_UNDER) {
+        if (feature_isGroup(anchor) && anchor->firstChild) {
             TLLIB_SYMBOLOGYFEATURE* last = feature_getLastChild(list);
             record->id = (last ? last->id : 0) + 1;
-        }
-        else
+        } else
             record->id = anchor->id + 1;
         pasteFlags = 12;
         renumber = false;
     }
     feature_pasteChainByFeature(list, record, anchor, pasteFlags, renumber);
 
-    if (!record->settings.name[0] || (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY))
-    {
+    if (!record->settings.name[0] || (record->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY)) {
         if (feature_isGroup(record))
             tlString_copyNA(record->settings.name, "Untitled Group", FEATURE_NAME_SIZE - 1);
-        else
-        {
+        else {
             char name[1024] = {};
             featureDefaults_getNameA(record, name, true);
             tlString_copyNA(record->settings.name, name, FEATURE_NAME_SIZE - 1);
@@ -274,16 +251,15 @@ TLLIB_SYMBOLOGYFEATURE* feature_addNewExt(TLLIB_SYMBOLOGYFEATURE* list, const TL
     return record;
 }
 
-TLLIB_SYMBOLOGYFEATURE* feature_addNew(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
-                                       int parentId, uint32_t flags)
+TLLIB_SYMBOLOGYFEATURE* feature_addNew(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body, int parentId,
+                                       uint32_t flags)
 {
     if (!list)
         return nullptr;
     return feature_addNewExt(list, body, feature_getById(list, parentId), FEATURE_ADD_MODE_UNDER, flags);
 }
 
-TLLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(TLLIB_SYMBOLOGYFEATURE* list,
-                                                   const TLLIB_SYMBOLOGYDIALOG* body,
+TLLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
                                                    TLLIB_SYMBOLOGYFEATURE* anchor, uint32_t flags)
 {
     return feature_addNewExt(list, body, anchor, FEATURE_ADD_MODE_UNDER, flags);
@@ -300,22 +276,17 @@ int feature_pasteChainByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEA
     chain->prev = nullptr;
     bool before = (pasteFlags & FEATURE_PASTE_BEFORE) != 0;
 
-    if (!anchor)
-    {
+    if (!anchor) {
         TLLIB_SYMBOLOGYFEATURE* tail = feature_getLastSibling(list);
         tail->next = chain;
         chain->prev = tail;
-    }
-    else if (!feature_isGroup(anchor) || (pasteFlags & FEATURE_PASTE_AS_SIBLING))
-    {
+    } else if (!feature_isGroup(anchor) || (pasteFlags & FEATURE_PASTE_AS_SIBLING)) {
         TLLIB_SYMBOLOGYFEATURE* parent = anchor->parent;
-        for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next)
-        {
+        for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next) {
             e->parent = parent;
             e->parentId = anchor->parentId;
         }
-        if (before)
-        {
+        if (before) {
             chain->prev = anchor->prev;
             if (anchor->prev)
                 anchor->prev->next = chain;
@@ -323,33 +294,25 @@ int feature_pasteChainByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEA
                 parent->firstChild = chain;
             last->next = anchor;
             anchor->prev = last;
-        }
-        else
-        {
+        } else {
             last->next = anchor->next;
             if (anchor->next)
                 anchor->next->prev = last;
             anchor->next = chain;
             chain->prev = anchor;
         }
-    }
-    else
-    {
-        for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next)
-        {
+    } else {
+        for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next) {
             e->parent = anchor;
             e->parentId = anchor->id;
         }
         if (!anchor->firstChild)
             anchor->firstChild = chain;
-        else if (before)
-        {
+        else if (before) {
             last->next = anchor->firstChild;
             anchor->firstChild->prev = last;
             anchor->firstChild = chain;
-        }
-        else
-        {
+        } else {
             TLLIB_SYMBOLOGYFEATURE* tail = feature_getLastSibling(anchor->firstChild);
             tail->next = chain;
             chain->prev = tail;
@@ -360,8 +323,8 @@ int feature_pasteChainByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEA
     return TLLIB_SUCCESS;
 }
 
-int feature_pasteChainById(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain, int anchorId,
-                           int pasteFlags, bool renumber)
+int feature_pasteChainById(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain, int anchorId, int pasteFlags,
+                           bool renumber)
 {
     if (!list || !chain)
         return TLLIB_SUCCESS;
@@ -384,8 +347,8 @@ int feature_detachFeature(TLLIB_SYMBOLOGYFEATURE* record)
     return TLLIB_SUCCESS;
 }
 
-int feature_moveFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* record,
-                        TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags)
+int feature_moveFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* record, TLLIB_SYMBOLOGYFEATURE* anchor,
+                        int pasteFlags)
 {
     if (!list || !record || !anchor || record == anchor)
         return TLLIB_ERROR;
@@ -408,8 +371,7 @@ int feature_deleteById(TLLIB_SYMBOLOGYFEATURE* list, int id)
 
 int feature_promptMultiDeleteFlag(int value, bool set)
 {
-    if (set)
-    {
+    if (set) {
         state().multiDelete = value;
         return 0;
     }
@@ -425,8 +387,7 @@ TLLIB_SYMBOLOGYFEATURE* feature_copyChain(const TLLIB_SYMBOLOGYFEATURE* record)
     TLLIB_SYMBOLOGYFEATURE* root = newRootNamedLike(record);
     if (!root)
         return nullptr;
-    if (!copySubtree(root, record))
-    {
+    if (!copySubtree(root, record)) {
         featureTable_destroyList(&root);
         return nullptr;
     }
@@ -443,8 +404,7 @@ TLLIB_SYMBOLOGYFEATURE* feature_copyChainWithSiblings(TLLIB_SYMBOLOGYFEATURE* fi
     if (!root)
         return nullptr;
     for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-        if (!copySubtree(root, e))
-        {
+        if (!copySubtree(root, e)) {
             featureTable_destroyList(&root);
             return nullptr;
         }
@@ -461,22 +421,18 @@ TLLIB_SYMBOLOGYFEATURE* feature_getById(TLLIB_SYMBOLOGYFEATURE* list, int id)
     return featureTable_modifyFeatureList(list, featureFunc_matchFeatureId, reinterpret_cast<intptr_t>(&id));
 }
 
-TLLIB_SYMBOLOGYFEATURE* feature_getByFullName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
-                                              bool withRoot, bool escaped)
+TLLIB_SYMBOLOGYFEATURE* feature_getByFullName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName, bool withRoot,
+                                              bool escaped)
 {
     TChar section[1200] = {};
     tlTChar_snprintf(section, 1199, u"Get Feature '%s' by name", fullName ? fullName : u"");
     generalLog_begin(section, 2);
     TLLIB_SYMBOLOGYFEATURE* found = nullptr;
-    if (!list || !fullName)
-    {
+    if (!list || !fullName) {
         generalLog_write(true, 2, u"Error: Feature list %p, name %p at %d", static_cast<void*>(list),
                          static_cast<const void*>(fullName), __LINE__);
-    }
-    else
-    {
-        found = featureTable_modifyFeatureListV(featureFunc_matchFullName, list, fullName, int(withRoot),
-                                                int(escaped));
+    } else {
+        found = featureTable_modifyFeatureListV(featureFunc_matchFullName, list, fullName, int(withRoot), int(escaped));
         if (found)
             generalLog_write(true, 2, u"Get feature '%s' by full name completed with %p", fullName,
                              static_cast<void*>(found));
@@ -543,14 +499,13 @@ int feature_appendPathName(TChar** string, const char* name, bool escaped)
     if (!name[0])
         return TLLIB_SUCCESS;
     std::u16string component;
-    for (TChar c : tlConv_fromNarrow(name))
-    {
+    for (TChar c : tlConv_fromNarrow(name)) {
         component.push_back(c);
         if (escaped && c == u'.')
             component.push_back(u'.');
     }
-    generalLog_write(true, 2, u"Adding: '%s' to string at %p/%p (%s)", component.c_str(),
-                     static_cast<void*>(string), static_cast<void*>(*string), *string ? *string : u"");
+    generalLog_write(true, 2, u"Adding: '%s' to string at %p/%p (%s)", component.c_str(), static_cast<void*>(string),
+                     static_cast<void*>(*string), *string ? *string : u"");
     int status = TLLIB_SUCCESS;
     if (*string && (*string)[0])
         status = tlStringDynamic_add(string, u".");
@@ -566,8 +521,7 @@ int feature_appendPathNameA(char** string, const char* name, bool escaped)
     if (!name[0])
         return TLLIB_SUCCESS;
     std::string component;
-    for (const char* p = name; *p && component.size() < 511; ++p)
-    {
+    for (const char* p = name; *p && component.size() < 511; ++p) {
         component.push_back(*p);
         if (escaped && *p == '.')
             component.push_back('.');
@@ -580,8 +534,7 @@ int feature_appendPathNameA(char** string, const char* name, bool escaped)
     return status;
 }
 
-int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
-                                 bool escaped)
+int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped)
 {
     if (!string || !record)
         return TLLIB_ERROR;
@@ -596,8 +549,7 @@ int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* r
     return status;
 }
 
-int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
-                                  bool escaped)
+int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped)
 {
     if (!string || !record)
         return TLLIB_ERROR;
@@ -608,8 +560,7 @@ int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* r
             status = feature_appendPathNameA(&local, component->settings.name, escaped);
     if (status == TLLIB_SUCCESS && local && local[0])
         status = tlStringDynamic_addA(string, local);
-    else if (status == TLLIB_SUCCESS && !*string)
-    {
+    else if (status == TLLIB_SUCCESS && !*string) {
         *string = static_cast<char*>(dlmSystem_mdlCalloc(1, 1));
         if (!*string)
             status = TLLIB_ERROR;
@@ -626,8 +577,7 @@ int feature_buildFullPathNameN(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* reco
     buffer[0] = 0;
     TChar* text = nullptr;
     int status = feature_buildFullPathNameExt(&text, record, withRoot, escaped);
-    if (status == TLLIB_SUCCESS && text)
-    {
+    if (status == TLLIB_SUCCESS && text) {
         if (int(tlTChar_strlen(text)) > maximum)
             tlStringTruncate_atRightSeparator(text, u'.', maximum);
         tlTChar_copyN(buffer, text, maximum);
@@ -636,16 +586,15 @@ int feature_buildFullPathNameN(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* reco
     return status;
 }
 
-int feature_buildFullPathNameAN(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
-                                bool escaped, int maximum)
+int feature_buildFullPathNameAN(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped,
+                                int maximum)
 {
     if (!buffer || !record || maximum < 0)
         return TLLIB_ERROR;
     buffer[0] = 0;
     char* text = nullptr;
     int status = feature_buildFullPathNameAExt(&text, record, withRoot, escaped);
-    if (status == TLLIB_SUCCESS && text)
-    {
+    if (status == TLLIB_SUCCESS && text) {
         if (int(std::strlen(text)) > maximum)
             tlStringTruncate_atRightSeparatorA(text, '.', maximum);
         tlString_copyNA(buffer, text, maximum);
@@ -670,12 +619,10 @@ int feature_splitNameAndPath(TChar* name, TChar* path, const TChar* fullName, bo
         return TLLIB_ERROR;
     size_t length = tlTChar_strlen(fullName);
     long separator = -1;
-    for (size_t i = 0; i < length; ++i)
-    {
+    for (size_t i = 0; i < length; ++i) {
         if (fullName[i] != u'.')
             continue;
-        if (escaped && i + 1 < length && fullName[i + 1] == u'.')
-        {
+        if (escaped && i + 1 < length && fullName[i + 1] == u'.') {
             ++i;
             continue;
         }
@@ -685,22 +632,18 @@ int feature_splitNameAndPath(TChar* name, TChar* path, const TChar* fullName, bo
         if (!out)
             return;
         size_t n = 0;
-        for (size_t i = from; i < to; ++i)
-        {
+        for (size_t i = from; i < to; ++i) {
             out[n++] = fullName[i];
             if (escaped && fullName[i] == u'.' && i + 1 < to && fullName[i + 1] == u'.')
                 ++i;
         }
         out[n] = 0;
     };
-    if (separator < 0)
-    {
+    if (separator < 0) {
         copyPart(name, 0, length);
         if (path)
             path[0] = 0;
-    }
-    else
-    {
+    } else {
         // Copy the name first: the path may be written over the full name.
         std::u16string whole(fullName);
         fullName = whole.c_str();
@@ -718,8 +661,7 @@ int feature_buildNameAndPath(TChar** string, const TChar* name, const TChar* pat
     if (!text.empty() && text.back() != u'.')
         text.push_back(u'.');
     std::u16string component;
-    for (const TChar* p = name; *p; ++p)
-    {
+    for (const TChar* p = name; *p; ++p) {
         component.push_back(*p);
         if (escaped && *p == u'.')
             component.push_back(u'.');
@@ -727,8 +669,7 @@ int feature_buildNameAndPath(TChar** string, const TChar* name, const TChar* pat
     if (escaped)
         component = tlConv_cutAt(component, 254);
     text += component;
-    if (!escaped)
-    {
+    if (!escaped) {
         size_t at;
         while ((at = text.find(u"..")) != std::u16string::npos)
             text.erase(at, 2);
@@ -742,13 +683,11 @@ int feature_cutLastNameComponent(TChar* out, const TChar* fullName)
         return TLLIB_ERROR;
     if (out != fullName)
         tlTChar_strcpy(out, fullName);
-    for (;;)
-    {
+    for (;;) {
         TChar* dot = tlTChar_strrchr(out, u'.');
         if (!dot || dot == out)
             return TLLIB_ERROR;
-        if (dot[-1] == u'.')
-        {
+        if (dot[-1] == u'.') {
             dot[-1] = 0;
             continue;
         }
@@ -761,33 +700,32 @@ int feature_cutLastNameComponent(TChar* out, const TChar* fullName)
 
 int feature_getFeatureType(int elementType, bool open)
 {
-    switch (elementType)
-    {
-        case ELMTYPE_LibraryCell:
-        case ELMTYPE_CellHeader:
-        case ELMTYPE_SharedCellDef:
-        case ELMTYPE_SharedCell: return FEATURE_TYPE_CELL;
-        case ELMTYPE_Line:
-        case ELMTYPE_LineString:
-        case ELMTYPE_Curve:
-        case ELMTYPE_ComplexChain:
-        case ELMTYPE_Conic:
-        case ELMTYPE_Arc: return FEATURE_TYPE_LINEAR;
-        case ELMTYPE_Shape:
-        case ELMTYPE_ComplexShape:
-        case ELMTYPE_Ellipse: return closedShapesAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case ELMTYPE_BsplineCurve: return (open || closedShapesAsLinear()) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case ELMTYPE_TextNode:
-        case ELMTYPE_Text:
-        case ELMTYPE_Tag: return FEATURE_TYPE_TEXT;
-        case ELMTYPE_Dimension: return FEATURE_TYPE_DIMENSION;
-        case ELMTYPE_Surface:
-        case ELMTYPE_Solid:
-        case ELMTYPE_Cone:
-        case ELMTYPE_BsplineSurface:
-        case ELMTYPE_Object3d:
-        case ELMTYPE_Object3dOther: return FEATURE_TYPE_SOLID;
-        default: return FEATURE_TYPE_ELEMENT;
+    switch (elementType) {
+    case ELMTYPE_LibraryCell:
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: return FEATURE_TYPE_CELL;
+    case ELMTYPE_Line:
+    case ELMTYPE_LineString:
+    case ELMTYPE_Curve:
+    case ELMTYPE_ComplexChain:
+    case ELMTYPE_Conic:
+    case ELMTYPE_Arc: return FEATURE_TYPE_LINEAR;
+    case ELMTYPE_Shape:
+    case ELMTYPE_ComplexShape:
+    case ELMTYPE_Ellipse: return closedShapesAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+    case ELMTYPE_BsplineCurve: return (open || closedShapesAsLinear()) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+    case ELMTYPE_TextNode:
+    case ELMTYPE_Text:
+    case ELMTYPE_Tag: return FEATURE_TYPE_TEXT;
+    case ELMTYPE_Dimension: return FEATURE_TYPE_DIMENSION;
+    case ELMTYPE_Surface:
+    case ELMTYPE_Solid:
+    case ELMTYPE_Cone:
+    case ELMTYPE_BsplineSurface:
+    case ELMTYPE_Object3d:
+    case ELMTYPE_Object3dOther: return FEATURE_TYPE_SOLID;
+    default: return FEATURE_TYPE_ELEMENT;
     }
 }
 
@@ -799,8 +737,7 @@ int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId,
     int type = mdlElement_getType(element);
     bool closed = type == ELMTYPE_BsplineCurve && (element->bspline.curveFlags & BSPLINEFLAG_Closed);
     int start = feature_getFeatureType(type, type == ELMTYPE_BsplineCurve && !closed);
-    if (type == ELMTYPE_CellHeader)
-    {
+    if (type == ELMTYPE_CellHeader) {
         WChar wide[512] = {};
         std::string cellName;
         if (mdlCell_extractName(wide, 512, element) == 0)
@@ -815,9 +752,7 @@ int feature_getFeatureTypeByElm(MSElementDescr* descriptor, ElementId elementId,
             return start;
         if (nameIs(name, "DWG Hatch"))
             return mdlLinkage_find(element, ATTRIBUTE_ID_DWG_HATCH, nullptr) ? int(FEATURE_TYPE_HATCH) : start;
-    }
-    else
-    {
+    } else {
         bool closedArea = type == ELMTYPE_Shape || type == ELMTYPE_ComplexShape || type == ELMTYPE_Ellipse ||
                           (type == ELMTYPE_BsplineCurve && closed);
         if (!closedArea || !patternChecking())
@@ -832,19 +767,15 @@ int feature_getFeatureTypeBySym(const ELEMENT_SYMBOLOGY* symbology)
         return FEATURE_TYPE_ELEMENT;
     UInt32 type = symbology->elmType;
     int value = feature_getFeatureType(int(type), symbology->isOpen != 0);
-    if (type == ELMTYPE_CellHeader)
-    {
+    if (type == ELMTYPE_CellHeader) {
         const char* name = symbology->cellName;
-        if (name[0])
-        {
-            if ((symbology->cellFlags & CELL_FLAG_3D) || nameIs(name, "Smart Solid") ||
-                nameIs(name, "Smart Surface"))
+        if (name[0]) {
+            if ((symbology->cellFlags & CELL_FLAG_3D) || nameIs(name, "Smart Solid") || nameIs(name, "Smart Surface"))
                 value = FEATURE_TYPE_SOLID;
             if (patternChecking() && (nameIs(name, "DWG Hatch") || (symbology->cellFlags & CELL_FLAG_ASSOC_REGION)) &&
                 hasAttributeId(symbology, ATTRIBUTE_ID_DWG_HATCH))
                 value = FEATURE_TYPE_HATCH;
-        }
-        else if ((symbology->cellFlags & CELL_FLAG_NOTE) || hasAttributeId(symbology, ATTRIBUTE_ID_NOTE))
+        } else if ((symbology->cellFlags & CELL_FLAG_NOTE) || hasAttributeId(symbology, ATTRIBUTE_ID_NOTE))
             value = FEATURE_TYPE_NOTE;
     }
     if (type != ELMTYPE_CellHeader && type != ELMTYPE_Shape && type != ELMTYPE_ComplexShape &&
@@ -878,8 +809,7 @@ int feature_getFeatureTypeByName(TLLIB_SYMBOLOGYDIALOG* body, const TChar* phras
     };
     for (const Rule& rule : rules)
         for (const TChar* word : rule.words)
-            if (tlStringMatch_findTStringI(phrase, word))
-            {
+            if (tlStringMatch_findTStringI(phrase, word)) {
                 body->featureType = rule.type;
                 return TLLIB_SUCCESS;
             }
@@ -891,18 +821,17 @@ const TChar* feature_getFeatureTypeName(int featureType)
 {
     static TChar name[32];
     const TChar* text = u"Unknown";
-    switch (featureType)
-    {
-        case FEATURE_TYPE_CELL: text = u"Cell"; break;
-        case FEATURE_TYPE_LINEAR: text = u"Linear"; break;
-        case FEATURE_TYPE_SHAPE: text = u"Shape"; break;
-        case FEATURE_TYPE_TEXT: text = u"Text"; break;
-        case FEATURE_TYPE_DIMENSION: text = u"Dimension"; break;
-        case FEATURE_TYPE_NOTE: text = u"Note"; break;
-        case FEATURE_TYPE_HATCH: text = u"Hatch"; break;
-        case FEATURE_TYPE_SOLID: text = u"3D Object"; break;
-        case FEATURE_TYPE_ANY: text = u"Any Element"; break;
-        default: break;
+    switch (featureType) {
+    case FEATURE_TYPE_CELL: text = u"Cell"; break;
+    case FEATURE_TYPE_LINEAR: text = u"Linear"; break;
+    case FEATURE_TYPE_SHAPE: text = u"Shape"; break;
+    case FEATURE_TYPE_TEXT: text = u"Text"; break;
+    case FEATURE_TYPE_DIMENSION: text = u"Dimension"; break;
+    case FEATURE_TYPE_NOTE: text = u"Note"; break;
+    case FEATURE_TYPE_HATCH: text = u"Hatch"; break;
+    case FEATURE_TYPE_SOLID: text = u"3D Object"; break;
+    case FEATURE_TYPE_ANY: text = u"Any Element"; break;
+    default: break;
     }
     tlTChar_copyN(name, text, 31);
     return name;
@@ -910,8 +839,7 @@ const TChar* feature_getFeatureTypeName(int featureType)
 
 int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool noParent)
 {
-    if (flags & FEATURE_FLAG_GROUP)
-    {
+    if (flags & FEATURE_FLAG_GROUP) {
         bool open = (flags & FEATURE_FLAG_FOLDER_OPEN) != 0;
         if (flags & FEATURE_FLAG_DROPDOWN)
             return open ? 39380 : 39381;
@@ -919,19 +847,18 @@ int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool noP
             return open ? 39355 : 39356;
         return open ? -6802 : -6801;
     }
-    switch (featureType)
-    {
-        case FEATURE_TYPE_CELL: return 38800;
-        case FEATURE_TYPE_LINEAR: return 38801;
-        case FEATURE_TYPE_SHAPE: return filled ? 38803 : 38804;
-        case FEATURE_TYPE_TEXT: return 38802;
-        case FEATURE_TYPE_ELEMENT: return 38840;
-        case FEATURE_TYPE_DIMENSION: return 39350;
-        case FEATURE_TYPE_NOTE: return 39351;
-        case FEATURE_TYPE_HATCH: return 39352;
-        case FEATURE_TYPE_SOLID: return 39353;
-        case FEATURE_TYPE_ANY: return 39354;
-        default: return 0;
+    switch (featureType) {
+    case FEATURE_TYPE_CELL: return 38800;
+    case FEATURE_TYPE_LINEAR: return 38801;
+    case FEATURE_TYPE_SHAPE: return filled ? 38803 : 38804;
+    case FEATURE_TYPE_TEXT: return 38802;
+    case FEATURE_TYPE_ELEMENT: return 38840;
+    case FEATURE_TYPE_DIMENSION: return 39350;
+    case FEATURE_TYPE_NOTE: return 39351;
+    case FEATURE_TYPE_HATCH: return 39352;
+    case FEATURE_TYPE_SOLID: return 39353;
+    case FEATURE_TYPE_ANY: return 39354;
+    default: return 0;
     }
 }
 
@@ -983,8 +910,7 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
 
 // ---- features and design-file elements ------------------------------------------------------
 
-namespace
-{
+namespace {
 
 void showResultLine(const TChar* text, bool failed)
 {
@@ -1041,8 +967,7 @@ int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos
     if (!settings || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
         return TLLIB_ERROR;
     MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : nullptr;
-    if (!target)
-    {
+    if (!target) {
         target = descriptor;
         componentId = 0;
     }
@@ -1051,13 +976,11 @@ int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos
     tlSymb_readFromElement(target, &target->el, filePos, model, &symbology);
     int elementType = feature_getFeatureTypeByElm(target, mdlElement_getID(&target->el), model);
     int result = TLLIB_ERROR;
-    if (feature_typesAreCompatible(settings->featureType, elementType, closedShapesAsLinear()))
-    {
+    if (feature_typesAreCompatible(settings->featureType, elementType, closedShapesAsLinear())) {
         bool rewriteFailed = false;
-        if (toolsSet_setElementByFeature(settings, &symbology, gSettings.UseScale != 0,
-                                         comSymb_getActiveScale(), model, filePos, componentId, continuing,
-                                         gSettings.bTrackChanges != 0, &rewriteFailed, option, message, lastOfChange,
-                                         nullptr))
+        if (toolsSet_setElementByFeature(settings, &symbology, gSettings.UseScale != 0, comSymb_getActiveScale(), model,
+                                         filePos, componentId, continuing, gSettings.bTrackChanges != 0, &rewriteFailed,
+                                         option, message, lastOfChange, nullptr))
             result = TLLIB_SUCCESS;
         else if (rewriteFailed)
             result = 1;
@@ -1075,8 +998,7 @@ int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
         return TLLIB_ERROR;
     mdlSystem_extendedAbortEnable(true);
     int processed = 0, failed = 0;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (tlMisc_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
             break;
         DgnModelRef* model = models[i];
@@ -1091,8 +1013,7 @@ int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
         bool continuing = processed > 0;
         ++processed;
         if (feature_writeToElement(settings, positions[i], 0, model, continuing, continuing, false, nullptr) !=
-            TLLIB_SUCCESS)
-        {
+            TLLIB_SUCCESS) {
             ++failed;
             continue;
         }
@@ -1124,8 +1045,7 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
     return false;
 }
 
-namespace
-{
+namespace {
 constexpr double PREVIEW_TEXT_SIZE = 2.5;       // master units
 constexpr double PREVIEW_DIMENSION_UNIT = 3.5;  // master units, without the feature's text height
 constexpr int PREVIEW_SHORT_NAME = 7;           // names below this length take one line of the not-found text
@@ -1133,8 +1053,7 @@ constexpr int PREVIEW_SHORT_NAME = 7;           // names below this length take 
 // Gives the built element the feature's settings through the symbology
 // writer. A preview lives in memory only: the writer neither asks nor adds
 // a level, a text style or anything else to the design file.
-MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                  DgnModelRef* model)
+MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
 {
     if (!descriptor)
         return nullptr;
@@ -1144,16 +1063,15 @@ MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOL
     ToolsSetDescrOptions options;
     options.symbology = &symbology;
     options.reuseAnswers = true;
-    toolsSet_setElmdscrByFeature(&descriptor, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale(),
-                                 false, nullptr, options);
+    toolsSet_setElmdscrByFeature(&descriptor, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale(), false,
+                                 nullptr, options);
     return descriptor;
 }
 
 // A found cell is already the feature's cell: it takes the feature's values
 // without the writer's cell replacement, which would put a shared-cell
 // definition into the design file for a picture.
-MSElementDescr* takeCellFeatureValues(MSElementDescr* cell, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                      DgnModelRef* model)
+MSElementDescr* takeCellFeatureValues(MSElementDescr* cell, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
 {
     toolsSet_applyFeatureValues(&cell, 0, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale());
     return cell;
@@ -1171,8 +1089,7 @@ MSElementDescr* textNodeOf(const TChar* text, DgnModelRef* model)
     DPoint3d origin{0.0, 0.0, 0.0};
     MSElementDescr* node = nullptr;
     if (tlTextNode_buildFromBuffer(&node, nullptr, text, nullptr, &origin, nullptr, &size, &params, nullptr) !=
-        SUCCESS)
-    {
+        SUCCESS) {
         mdlElmdscr_freeAll(&node);
         return nullptr;
     }
@@ -1192,13 +1109,11 @@ bool findPreviewCell(TChar* found, const TLLIB_SYMBOLOGYDIALOG* settings, const 
     auto level = TLSTRING_WILDCARD_Level(settings->cellNameRegex);
     TChar file[TLDGNFILE_FILENAME_SIZE * 4] = {};
     DgnFileP designFile = nullptr;
-    if (settings->cellLibraryToggle)
-    {
+    if (settings->cellLibraryToggle) {
         std::u16string name = tlConv_fromNarrow(s.cellLibrary);
         if (tlCell_attachLibrary(nullptr, name.c_str(), nullptr, false, false) != TLLIB_SUCCESS)
             return false;
-    }
-    else if (designAndModel && tlDgnFile_splitFileNameModelName(designAndModel, file, nullptr) == TLLIB_SUCCESS)
+    } else if (designAndModel && tlDgnFile_splitFileNameModelName(designAndModel, file, nullptr) == TLLIB_SUCCESS)
         designFile = tlCell_getLibraryObject(file);
     DgnFileP library = nullptr;
     if (tlCell_findCellWithWildcards(found, nullptr, pattern.c_str(), &library, designFile, false, true, level) !=
@@ -1215,8 +1130,7 @@ MSElementDescr* cellNotFoundText(const char* cellName, DgnModelRef* model)
     std::u16string name = tlConv_fromNarrow(cellName);
     TChar text[FEATURE_MESSAGE_SIZE] = {};
     if (name.size() < size_t(PREVIEW_SHORT_NAME))
-        tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s '%s'%c%s", u"Cell", name.c_str(), u'\n',
-                         u"not found");
+        tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s '%s'%c%s", u"Cell", name.c_str(), u'\n', u"not found");
     else
         tlTChar_snprintf(text, FEATURE_MESSAGE_SIZE - 1, u"%s%c'%s'%c%s", u"Cell", u'\n', name.c_str(), u'\n',
                          u"not found");
@@ -1235,10 +1149,9 @@ MSElementDescr* cellPreview(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* 
     MSElementDescr* cell = nullptr;
     MSElementDescr* tags = nullptr;
     if (findPreviewCell(found, settings, designAndModel) &&
-        tlCell_getElmDscrWithTags(&cell, &tags, found, nullptr, nullptr, nullptr, 0, 0, false, false, model,
-                                  false) == TLLIB_SUCCESS &&
-        cell)
-    {
+        tlCell_getElmDscrWithTags(&cell, &tags, found, nullptr, nullptr, nullptr, 0, 0, false, false, model, false) ==
+            TLLIB_SUCCESS &&
+        cell) {
         if (tags)
             tlElm_addElmDescrToElmDescr(&cell, tags);
         return takeCellFeatureValues(cell, settings, model);
@@ -1254,13 +1167,10 @@ MSElementDescr* linePreview(DgnModelRef* model)
     mdlElement_init(&element, ELMTYPE_Line, tlDgnFile_is3D(model));
     UInt32 level = LEVEL_DEFAULT_LEVEL_ID;
     mdlElement_setProperties(&element, &level, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (tlDgnFile_is3D(model))
-    {
+    if (tlDgnFile_is3D(model)) {
         element.line3d.start = DPoint3d{0.0, 0.0, 0.0};
         element.line3d.end = DPoint3d{1000.0, 500.0, 0.0};
-    }
-    else
-    {
+    } else {
         element.line2d.start = DPoint2d{0.0, 0.0};
         element.line2d.end = DPoint2d{1000.0, 500.0};
     }
@@ -1278,8 +1188,7 @@ MSElementDescr* rectanglePreview(const TLLIB_SYMBOLOGYDIALOG* settings)
     if (mdlShape_create(&element, nullptr, corners, 5, settings->symbology.isFilled) != SUCCESS ||
         mdlElmdscr_new(&shape, nullptr, &element) != SUCCESS)
         return nullptr;
-    if (settings->symbology.isFilled)
-    {
+    if (settings->symbology.isFilled) {
         int fill = 1;
         tlElm_setSymbology(&shape, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &fill);
     }
@@ -1308,8 +1217,7 @@ MSElementDescr* dimensionPreview(DimensionType type, double rise, const TLLIB_SY
 // The text of a text or note preview.
 std::u16string previewText(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* text)
 {
-    if (text)
-    {
+    if (text) {
         return tlConv_cutAt(text, 511);
     }
     if (std::strlen(settings->symbology.textString) >= size_t(PREVIEW_SHORT_NAME))
@@ -1320,8 +1228,7 @@ std::u16string previewText(const TLLIB_SYMBOLOGYDIALOG* settings, const TChar* t
     tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: '%s'", u"Feature Name",
                      tlConv_fromNarrow(settings->name).c_str());
     std::u16string result = line;
-    if (settings->description[0] != '0')
-    {
+    if (settings->description[0] != '0') {
         tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%s: %s", u"Description",
                          tlConv_fromNarrow(settings->description).c_str());
         result += u"\n";
@@ -1364,19 +1271,18 @@ MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, c
     if (!record || !model)
         return nullptr;
     const TLLIB_SYMBOLOGYDIALOG* settings = &record->settings;
-    switch (settings->featureType)
-    {
-        case FEATURE_TYPE_CELL: return cellPreview(settings, designAndModel, model);
-        case FEATURE_TYPE_LINEAR:
-        case FEATURE_TYPE_ANY: return takeFeatureValues(linePreview(model), settings, model);
-        case FEATURE_TYPE_SHAPE:
-        case FEATURE_TYPE_HATCH: return takeFeatureValues(rectanglePreview(settings), settings, model);
-        case FEATURE_TYPE_DIMENSION:
-            return takeFeatureValues(dimensionPreview(DIMTYPE_Linear, 0.0, settings, model), settings, model);
-        case FEATURE_TYPE_NOTE: return notePreview(settings, text, model);
-        case FEATURE_TYPE_TEXT: return textPreview(settings, text, model);
-        case FEATURE_TYPE_SOLID: return takeFeatureValues(conePreview(model), settings, model);
-        default: return nullptr;
+    switch (settings->featureType) {
+    case FEATURE_TYPE_CELL: return cellPreview(settings, designAndModel, model);
+    case FEATURE_TYPE_LINEAR:
+    case FEATURE_TYPE_ANY: return takeFeatureValues(linePreview(model), settings, model);
+    case FEATURE_TYPE_SHAPE:
+    case FEATURE_TYPE_HATCH: return takeFeatureValues(rectanglePreview(settings), settings, model);
+    case FEATURE_TYPE_DIMENSION:
+        return takeFeatureValues(dimensionPreview(DIMTYPE_Linear, 0.0, settings, model), settings, model);
+    case FEATURE_TYPE_NOTE: return notePreview(settings, text, model);
+    case FEATURE_TYPE_TEXT: return textPreview(settings, text, model);
+    case FEATURE_TYPE_SOLID: return takeFeatureValues(conePreview(model), settings, model);
+    default: return nullptr;
     }
 }
 
@@ -1400,10 +1306,10 @@ bool feature_canMatchElements(const TLLIB_SYMBOLOGYFEATURE* record)
     return type != FEATURE_TYPE_ELEMENT && type != FEATURE_TYPE_SEPARATOR;
 }
 
-bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
-                              bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
-                              bool multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences,
-                              MATCH_SCORE* score, DgnModelRef* model)
+bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology, bool useRanges,
+                              bool applyScale, double scale, double tolerance, double errorScale, bool multiScaleOn,
+                              const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences, MATCH_SCORE* score,
+                              DgnModelRef* model)
 {
     if (!symbology || !feature_canMatchElements(record))
         return false;
@@ -1433,20 +1339,19 @@ bool feature_isGfxCell(const ELEMENT_SYMBOLOGY* element)
 {
     if (!element)
         return false;
-    switch (element->elmType)
-    {
-        case ELMTYPE_LibraryCell:
-        case ELMTYPE_CellHeader:
-        case ELMTYPE_SharedCellDef:
-        case ELMTYPE_SharedCell: return element->isGraphicCell == 1;
-        default: return false;
+    switch (element->elmType) {
+    case ELMTYPE_LibraryCell:
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: return element->isGraphicCell == 1;
+    default: return false;
     }
 }
 
 bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
-                                     bool useRanges, bool applyScale, double scale, double tolerance,
-                                     double errorScale, bool multiScaleOn, const TChar* multiScaleList,
-                                     TChar** mismatch, int stopAtFirst, DgnModelRef* model)
+                                     bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
+                                     bool multiScaleOn, const TChar* multiScaleList, TChar** mismatch, int stopAtFirst,
+                                     DgnModelRef* model)
 {
     if (!symbology || !feature_canMatchElements(record))
         return false;
@@ -1456,8 +1361,7 @@ bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const
 }
 
 // ---- default options ----------------------------------------------------------------------------
-namespace
-{
+namespace {
 // The host's active parameters read here.
 constexpr int PARAM_TEXT_HEIGHT = 10;
 constexpr int PARAM_TEXT_WIDTH = 11;
@@ -1544,21 +1448,16 @@ void setFour(TLLIB_SYMBOLOGYDIALOG* body)
     body->levelToggle = 1;
 }
 
-double drawingScale()
-{
-    return gSettings.UseScale && gSettings.ActiveScale > 0.0 ? gSettings.ActiveScale : 1.0;
-}
+double drawingScale() { return gSettings.UseScale && gSettings.ActiveScale > 0.0 ? gSettings.ActiveScale : 1.0; }
 
 void cellDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool takeActive)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (reset)
-    {
+    if (reset) {
         body->cellNameToggle = s->cellName[0] ? 1 : 0;
         body->cellTypeToggle = 1;
         body->levelToggle = 1;
-        if (valueToggles)
-        {
+        if (valueToggles) {
             if (s->cellScale[0] > 0.0)
                 body->cellScaleXToggle = 1;
             if (s->cellScale[1] > 0.0)
@@ -1567,8 +1466,7 @@ void cellDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
                 body->cellScaleZToggle = 1;
             if (s->cellScale[0] > 0.0 && std::fabs(s->cellScale[0] - s->cellScale[1]) < 0.0001)
                 body->scaleLock = 1;
-            if (gSettings.UseScale)
-            {
+            if (gSettings.UseScale) {
                 s->cellDraftScaleMode = 2;
                 s->cellCheckScaleMode = 2;
             }
@@ -1583,11 +1481,9 @@ void cellDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
 void linearDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bool defaulted, uint8_t* tool,
                     uint8_t toolValue)
 {
-    if (reset)
-    {
+    if (reset) {
         setFour(body);
-        if (valueToggles)
-        {
+        if (valueToggles) {
             body->fillToggle = 1;
             body->fillColourToggle = 1;
         }
@@ -1606,11 +1502,9 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
 
             body->textStyleToggle = 1;
     }
-    if (reset)
-    {
+    if (reset) {
         setFour(body);
-        if (valueToggles)
-        {
+        if (valueToggles) {
             body->fontToggle = 1;
             if (s->textWidth != 0.0)
                 body->textWidthToggle = 1;
@@ -1626,18 +1520,15 @@ void textDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, bo
                 body->textColourToggle = 1;
         }
     }
-    if (takeActive || (s->textWidth == 0.0 && s->textHeight == 0.0))
-    {
+    if (takeActive || (s->textWidth == 0.0 && s->textHeight == 0.0)) {
         s->textWidth = activeTextSize(PARAM_TEXT_WIDTH);
         s->textHeight = activeTextSize(PARAM_TEXT_HEIGHT);
-        if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
-        {
+        if (gSettings.UseScale && gSettings.ActiveScale > 0.0) {
             s->textWidth /= gSettings.ActiveScale;
             s->textHeight /= gSettings.ActiveScale;
         }
     }
-    if (takeActive)
-    {
+    if (takeActive) {
         s->lineSpacingType = 3;
         if (gSettings.UseScale && gSettings.ActiveScale > 0.0)
             s->lineSpacing /= gSettings.ActiveScale;
@@ -1662,11 +1553,9 @@ void dimensionDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool rese
         tlString_copyNA(s->dimExtLineStyle, "0", int(sizeof(s->dimExtLineStyle)) - 1);
     if (takeActive)
         s->dimTextJustification = 2;
-    if (reset)
-    {
+    if (reset) {
         setFour(body);
-        if (valueToggles)
-        {
+        if (valueToggles) {
             const int32_t on = 1;
             byte* base = reinterpret_cast<byte*>(body);
             for (size_t at = offsetof(TLLIB_SYMBOLOGYDIALOG, stackOffsetToggle);
@@ -1674,12 +1563,10 @@ void dimensionDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool rese
                 std::memcpy(base + at, &on, sizeof(on));
         }
     }
-    if (takeActive || s->dimTextWidth == 0.0 || s->dimTextHeight == 0.0)
-    {
+    if (takeActive || s->dimTextWidth == 0.0 || s->dimTextHeight == 0.0) {
         double width = 0.0;
         double height = 0.0;
-        if (activeDimTextSize(&width, &height))
-        {
+        if (activeDimTextSize(&width, &height)) {
             s->dimTextWidth = width;
             s->dimTextHeight = height;
         }
@@ -1716,9 +1603,12 @@ void hatchKindDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles)
         uint8_t TLLIB_SYMBOLOGYDIALOG::*toggle;
     };
     const Toggle toggles[] = {
-        {kind.spacing, &TLLIB_SYMBOLOGYDIALOG::hatchSpacingToggle}, {kind.angle, &TLLIB_SYMBOLOGYDIALOG::hatchAngleToggle},
-        {kind.colour, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle},   {kind.weight, &TLLIB_SYMBOLOGYDIALOG::hatchWeightToggle},
-        {kind.cell, &TLLIB_SYMBOLOGYDIALOG::patternCellToggle},     {kind.scale, &TLLIB_SYMBOLOGYDIALOG::patternScaleToggle},
+        {kind.spacing, &TLLIB_SYMBOLOGYDIALOG::hatchSpacingToggle},
+        {kind.angle, &TLLIB_SYMBOLOGYDIALOG::hatchAngleToggle},
+        {kind.colour, &TLLIB_SYMBOLOGYDIALOG::hatchColourToggle},
+        {kind.weight, &TLLIB_SYMBOLOGYDIALOG::hatchWeightToggle},
+        {kind.cell, &TLLIB_SYMBOLOGYDIALOG::patternCellToggle},
+        {kind.scale, &TLLIB_SYMBOLOGYDIALOG::patternScaleToggle},
     };
     for (const Toggle& t : toggles)
         if (t.on)
@@ -1732,8 +1622,7 @@ void activePatternValues(TLLIB_SYMBOLOGYDIALOG* body, const ActivePattern& activ
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     double* spacings[] = {&s->patternSpacing1, &s->patternSpacing2};
     double* angles[] = {&s->patternAngle1, &s->patternAngle2};
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         if (takeActive || *spacings[i] == 0.0)
             *spacings[i] = active.spacing[i];
         if (takeActive || *angles[i] == 0.0)
@@ -1753,8 +1642,7 @@ void hatchDefaults(TLLIB_SYMBOLOGYDIALOG* body, bool valueToggles, bool reset, b
     activePatternValues(body, activePattern(s->patternKind), takeActive);
     // The pattern cell: the active one when taking the active settings or
     // when the feature has none.
-    if (takeActive || !s->patternCell[0])
-    {
+    if (takeActive || !s->patternCell[0]) {
         // The pattern cell is a fixed-size field: a longer name is cut at its
         // last whole character.
         tlConv_copyNarrowN(s->patternCell, sizeof(s->patternCell), activePatternCell());
@@ -1797,13 +1685,11 @@ bool fillEmptyValues(TLLIB_SYMBOLOGYDIALOG* body)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     bool defaulted = false;
-    if (s->elmType == 0)
-    {
+    if (s->elmType == 0) {
         s->elmType = UInt32(featureDefaults_getElmTypeFromFeatureType(body->featureType));
         defaulted = true;
     }
-    if (!s->levelName[0])
-    {
+    if (!s->levelName[0]) {
         char level[1024] = {};
         tlLevel_getNameFromLevelCodeA(level, 0, tlDgnFile_getActiveModel(), false, false);
         tlString_copyNA(s->levelName, level, int(sizeof(s->levelName)) - 1);
@@ -1827,12 +1713,10 @@ bool fillEmptyValues(TLLIB_SYMBOLOGYDIALOG* body)
 void defaultDimensionScale(TLLIB_SYMBOLOGYDIALOG* body)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (s->dimScale == 0.0)
-    {
+    if (s->dimScale == 0.0) {
         s->dimScale = 1.0;
         body->dimScaleToggle = 0;
-    }
-    else
+    } else
         body->dimScaleToggle = 1;
 }
 
@@ -1845,8 +1729,8 @@ void attributeAndStyleToggles(TLLIB_SYMBOLOGYDIALOG* body)
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     if (body->featureType == FEATURE_TYPE_ELEMENT || body->featureType == FEATURE_TYPE_SEPARATOR)
         return;
-    if (gSettings.config.bCheckUserAttributes && s->userDataSignature != 0 && comSymb_isAttribUserDefined(s->userDataSignature))
-    {
+    if (gSettings.config.bCheckUserAttributes && s->userDataSignature != 0 &&
+        comSymb_isAttribUserDefined(s->userDataSignature)) {
         body->userDataToggle = 1;
         s->thirdPartyType = int32_t(s->userDataSignature);
         if (s->userDataLength >= 1 && s->userDataLength <= 255 && s->thirdPartyType != 20343)
@@ -1858,10 +1742,7 @@ void attributeAndStyleToggles(TLLIB_SYMBOLOGYDIALOG* body)
 
 // ---- the defaults of each feature type
 
-uint8_t linearTool(const DefaultOptions& o)
-{
-    return o.closedAsLinear ? 14 : 9;
-}
+uint8_t linearTool(const DefaultOptions& o) { return o.closedAsLinear ? 14 : 9; }
 constexpr uint8_t kShapeTool = 6;
 constexpr uint8_t kDimensionTool = 8;
 constexpr uint8_t kNoteTool = 1;
@@ -1946,8 +1827,7 @@ constexpr TypeDefaults kTypeDefaults[] = {
 // Element and separator features have none.
 void applyTypeDefaults(TLLIB_SYMBOLOGYDIALOG* body, const DefaultOptions& o, bool typeWord)
 {
-    for (const TypeDefaults& t : kTypeDefaults)
-    {
+    for (const TypeDefaults& t : kTypeDefaults) {
         if (t.type != body->featureType)
             continue;
         t.apply(body, o);
@@ -1974,8 +1854,7 @@ void nameFromSymbology(TLLIB_SYMBOLOGYFEATURE* record)
 void defaultScales(TLLIB_SYMBOLOGYFEATURE* record, bool takeActive, bool levelWasEmpty)
 {
     ELEMENT_SYMBOLOGY* s = &record->settings.symbology;
-    if (takeActive)
-    {
+    if (takeActive) {
         feature_getActiveSettings(record, levelWasEmpty, int(s->elmType));
         s->lineStyleScale = 1.0;
         s->cellScale[0] = s->cellScale[1] = s->cellScale[2] = 1.0;
@@ -1988,8 +1867,8 @@ void defaultScales(TLLIB_SYMBOLOGYFEATURE* record, bool takeActive, bool levelWa
 }
 }  // namespace
 
-int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
-                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
+int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord, bool resetToggles,
+                              bool rebuildKeyins, bool takeActiveSettings, bool elementMask)
 {
     if (!record)
         return TLLIB_ERROR;

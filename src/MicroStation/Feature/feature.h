@@ -68,8 +68,8 @@ bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record);
 // name when it is named from its symbology). takeActiveSettings reads the
 // host's active settings into it; elementMask marks its type's element
 // types. 0; 0x8000 for a null record.
-int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord,
-                              bool resetToggles, bool rebuildKeyins, bool takeActiveSettings, bool elementMask);
+int feature_setDefaultOptions(TLLIB_SYMBOLOGYFEATURE* record, bool valueToggles, bool typeWord, bool resetToggles,
+                              bool rebuildKeyins, bool takeActiveSettings, bool elementMask);
 // Reads the host's active settings into the feature (featureSettings.cpp):
 // with readSymbology the level, colour, weight and line style too (those of
 // the active dimension style for elementType 33), then class, graphic
@@ -96,25 +96,24 @@ int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body);
 TLLIB_SYMBOLOGYFEATURE* feature_addNewExt(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
                                           TLLIB_SYMBOLOGYFEATURE* anchor, int mode, uint32_t flags);
 // feature_addNewExt in mode 12 under the entry with that id; null for a null list.
-TLLIB_SYMBOLOGYFEATURE* feature_addNew(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
-                                       int parentId, uint32_t flags);
-TLLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(TLLIB_SYMBOLOGYFEATURE* list,
-                                                   const TLLIB_SYMBOLOGYDIALOG* body,
+TLLIB_SYMBOLOGYFEATURE* feature_addNew(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body, int parentId,
+                                       uint32_t flags);
+TLLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYDIALOG* body,
                                                    TLLIB_SYMBOLOGYFEATURE* anchor, uint32_t flags);
 // Links a detached chain at the anchor (paste flags above; without anchor
 // after the list's last top-level record). 0; 0x8000 for a null list; a
 // null chain does nothing.
 int feature_pasteChainByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain,
                                 TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags, bool renumber);
-int feature_pasteChainById(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain, int anchorId,
-                           int pasteFlags, bool renumber);
+int feature_pasteChainById(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* chain, int anchorId, int pasteFlags,
+                           bool renumber);
 // Unlinks the record from its siblings and parent; it keeps its subtree.
 int feature_detachFeature(TLLIB_SYMBOLOGYFEATURE* record);
 // Detaches the record and pastes it at the anchor, renumbering. 0x8000 when
 // an argument is null, record and anchor are the same, or the anchor lies
 // inside the record's own subtree (the tree is then unchanged).
-int feature_moveFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* record,
-                        TLLIB_SYMBOLOGYFEATURE* anchor, int pasteFlags);
+int feature_moveFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLOGYFEATURE* record, TLLIB_SYMBOLOGYFEATURE* anchor,
+                        int pasteFlags);
 
 // ---- removing ------------------------------------------------------------------------
 // featureFunc_delete of the entry with the id; 0x8000 when there is none.
@@ -138,8 +137,8 @@ TLLIB_SYMBOLOGYFEATURE* feature_getById(TLLIB_SYMBOLOGYFEATURE* list, int id);
 // The first entry in pre-order whose full name is the given one: the last
 // component compared exactly, the whole name without regard to case.
 // Logged in the general log's section "Get Feature '%s' by name" (level 2).
-TLLIB_SYMBOLOGYFEATURE* feature_getByFullName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
-                                              bool withRoot, bool escaped);
+TLLIB_SYMBOLOGYFEATURE* feature_getByFullName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName, bool withRoot,
+                                              bool escaped);
 // The first entry whose full name equals the given one without regard to
 // case and whose settings match the symbology.
 TLLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(TLLIB_SYMBOLOGYFEATURE* list, const TChar* fullName,
@@ -159,16 +158,14 @@ int feature_appendPathName(TChar** string, const char* name, bool escaped);
 int feature_appendPathNameA(char** string, const char* name, bool escaped);
 // Appends the record's full name to a dynamic string; 0, or 0x8000 for a
 // null argument.
-int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
-                                 bool escaped);
-int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
-                                  bool escaped);
+int feature_buildFullPathNameExt(TChar** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped);
+int feature_buildFullPathNameAExt(char** string, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped);
 // The full name into a buffer of maximum + 1 units, cut at a "." boundary
 // with "..." marking the cut.
 int feature_buildFullPathNameN(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped,
                                int maximum);
-int feature_buildFullPathNameAN(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot,
-                                bool escaped, int maximum);
+int feature_buildFullPathNameAN(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped,
+                                int maximum);
 // The N forms with 1023.
 int feature_buildFullPathName(TChar* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped);
 int feature_buildFullPathNameA(char* buffer, const TLLIB_SYMBOLOGYFEATURE* record, bool withRoot, bool escaped);
@@ -259,10 +256,10 @@ void feature_setMLText(MSDialog* dialog, const TChar* text);
 // Whether the record can match an element at all: not a group, an other
 // element or a separator feature.
 bool feature_canMatchElements(const TLLIB_SYMBOLOGYFEATURE* record);
-bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
-                              bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
-                              bool multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences,
-                              MATCH_SCORE* score, DgnModelRef* model);
+bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology, bool useRanges,
+                              bool applyScale, double scale, double tolerance, double errorScale, bool multiScaleOn,
+                              const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES* differences, MATCH_SCORE* score,
+                              DgnModelRef* model);
 // Visitor form: the block holds (const ELEMENT_SYMBOLOGY*, bool useRanges,
 // bool applyScale, double scale, double tolerance, double errorScale, bool
 // multiScaleOn, const TChar* multiScaleList, SYMBOLOGY_DIFFERENCES*,
@@ -273,6 +270,6 @@ int feature_matchBySymbologyVAList(TLLIB_SYMBOLOGYFEATURE* record, va_list args)
 // flag is 1. False for null.
 bool feature_isGfxCell(const ELEMENT_SYMBOLOGY* element);
 bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMENT_SYMBOLOGY* symbology,
-                                     bool useRanges, bool applyScale, double scale, double tolerance,
-                                     double errorScale, bool multiScaleOn, const TChar* multiScaleList,
-                                     TChar** mismatch, int stopAtFirst, DgnModelRef* model);
+                                     bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
+                                     bool multiScaleOn, const TChar* multiScaleList, TChar** mismatch, int stopAtFirst,
+                                     DgnModelRef* model);

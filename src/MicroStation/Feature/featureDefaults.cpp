@@ -22,8 +22,7 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 void mark(TLLIB_SYMBOLOGYDIALOG* body, std::initializer_list<int> types)
 {
     for (int t : types)
@@ -36,67 +35,64 @@ int featureDefaults_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body, int featureType,
     if (!body)
         return TLLIB_ERROR;
     body->featureType = featureType;
-    switch (featureType)
-    {
-        case FEATURE_TYPE_CELL: mark(body, {2, 34, 35}); break;
-        case FEATURE_TYPE_LINEAR:
-            mark(body, {3, 4, 11, 12, 16, 27});
-            if (closedAsLinear)
-                mark(body, {6, 14, 15});
-            break;
-        case FEATURE_TYPE_SHAPE: mark(body, {6, 14, 15, 27}); break;
-        case FEATURE_TYPE_TEXT: mark(body, {7, 17, 37}); break;
-        case FEATURE_TYPE_DIMENSION: mark(body, {33}); break;
-        case FEATURE_TYPE_NOTE: mark(body, {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 27, 33}); break;
-        case FEATURE_TYPE_HATCH: mark(body, {2, 3, 4, 6, 11, 12, 14, 15, 16, 27}); break;
-        case FEATURE_TYPE_SOLID: mark(body, {2, 18, 19, 23, 24, 105}); break;
-        case FEATURE_TYPE_ANY:
-            mark(body, {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 18, 19, 23, 24, 27, 33, 34, 35, 37, 105});
-            break;
-        default: break;
+    switch (featureType) {
+    case FEATURE_TYPE_CELL: mark(body, {2, 34, 35}); break;
+    case FEATURE_TYPE_LINEAR:
+        mark(body, {3, 4, 11, 12, 16, 27});
+        if (closedAsLinear)
+            mark(body, {6, 14, 15});
+        break;
+    case FEATURE_TYPE_SHAPE: mark(body, {6, 14, 15, 27}); break;
+    case FEATURE_TYPE_TEXT: mark(body, {7, 17, 37}); break;
+    case FEATURE_TYPE_DIMENSION: mark(body, {33}); break;
+    case FEATURE_TYPE_NOTE: mark(body, {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 27, 33}); break;
+    case FEATURE_TYPE_HATCH: mark(body, {2, 3, 4, 6, 11, 12, 14, 15, 16, 27}); break;
+    case FEATURE_TYPE_SOLID: mark(body, {2, 18, 19, 23, 24, 105}); break;
+    case FEATURE_TYPE_ANY:
+        mark(body, {2, 3, 4, 6, 7, 11, 12, 14, 15, 16, 17, 18, 19, 23, 24, 27, 33, 34, 35, 37, 105});
+        break;
+    default: break;
     }
     return TLLIB_SUCCESS;
 }
 
 int featureDefaults_getElmTypeFromFeatureType(int featureType)
 {
-    switch (featureType)
-    {
-        case FEATURE_TYPE_CELL:
-        case FEATURE_TYPE_NOTE:
-        case FEATURE_TYPE_HATCH: return 2;
-        case FEATURE_TYPE_LINEAR:
-        case FEATURE_TYPE_ANY: return 4;
-        case FEATURE_TYPE_SHAPE: return 6;
-        case FEATURE_TYPE_TEXT: return 17;
-        case FEATURE_TYPE_DIMENSION: return 33;
-        case FEATURE_TYPE_SOLID: return 19;
-        default: return 0;
+    switch (featureType) {
+    case FEATURE_TYPE_CELL:
+    case FEATURE_TYPE_NOTE:
+    case FEATURE_TYPE_HATCH: return 2;
+    case FEATURE_TYPE_LINEAR:
+    case FEATURE_TYPE_ANY: return 4;
+    case FEATURE_TYPE_SHAPE: return 6;
+    case FEATURE_TYPE_TEXT: return 17;
+    case FEATURE_TYPE_DIMENSION: return 33;
+    case FEATURE_TYPE_SOLID: return 19;
+    default: return 0;
     }
 }
 
 int featureDefaults_getFeatureTypeFromElmType(int elementType, bool open, bool closedAsLinear)
 {
-    switch (elementType)
-    {
-        case ELMTYPE_LibraryCell:
-        case ELMTYPE_CellHeader:
-        case ELMTYPE_SharedCellDef:
-        case ELMTYPE_SharedCell: return FEATURE_TYPE_CELL;
-        case ELMTYPE_Shape:
-        case ELMTYPE_ComplexShape:
-        case ELMTYPE_Ellipse: return closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case ELMTYPE_TextNode:
-        case ELMTYPE_Text:
-        case ELMTYPE_Tag: return FEATURE_TYPE_TEXT;
-        case ELMTYPE_Surface:
-        case ELMTYPE_Solid:
-        case ELMTYPE_Cone:
-        case ELMTYPE_BsplineSurface:
-        case ELMTYPE_Object3d: return FEATURE_TYPE_SOLID;
-        case ELMTYPE_BsplineCurve: return (open || closedAsLinear) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-        case ELMTYPE_Dimension: return FEATURE_TYPE_DIMENSION;
-        default: return FEATURE_TYPE_ANY;
+    switch (elementType) {
+    case ELMTYPE_LibraryCell:
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: return FEATURE_TYPE_CELL;
+    case ELMTYPE_Shape:
+    case ELMTYPE_ComplexShape:
+    case ELMTYPE_Ellipse: return closedAsLinear ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+    case ELMTYPE_TextNode:
+    case ELMTYPE_Text:
+    case ELMTYPE_Tag: return FEATURE_TYPE_TEXT;
+    case ELMTYPE_Surface:
+    case ELMTYPE_Solid:
+    case ELMTYPE_Cone:
+    case ELMTYPE_BsplineSurface:
+    case ELMTYPE_Object3d: return FEATURE_TYPE_SOLID;
+    case ELMTYPE_BsplineCurve: return (open || closedAsLinear) ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
+    case ELMTYPE_Dimension: return FEATURE_TYPE_DIMENSION;
+    default: return FEATURE_TYPE_ANY;
     }
 }
 
@@ -104,8 +100,7 @@ int featureDefaults_getName(const TLLIB_SYMBOLOGYFEATURE* record, TChar* out, bo
 {
     if (!record || !out)
         return TLLIB_ERROR;
-    if (feature_isGroup(record))
-    {
+    if (feature_isGroup(record)) {
         tlString_copyN(out, u"New Group", FEATURE_NAME_SIZE - 1);
         return TLLIB_SUCCESS;
     }
@@ -132,14 +127,10 @@ int featureDefaults_getNameA(const TLLIB_SYMBOLOGYFEATURE* record, char* out, bo
     return status;
 }
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
-bool isBlank(TChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(TChar c) { return c == u' ' || c == u'\t'; }
 
 Text trim(const Text& text)
 {
@@ -170,8 +161,7 @@ public:
     size_t find(const char16_t* key) const
     {
         size_t n = std::char_traits<char16_t>::length(key);
-        for (size_t at = 0; at + n <= text_.size(); ++at)
-        {
+        for (size_t at = 0; at + n <= text_.size(); ++at) {
             if (!isBlank(key[0]) && at > 0 && !isBlank(text_[at - 1]))
                 continue;
             if (startsWithI(std::u16string_view(text_).substr(at), key))
@@ -194,8 +184,7 @@ public:
 
     Text tokenAt(size_t at) const
     {
-        if (at < text_.size() && text_[at] == u'\'')
-        {
+        if (at < text_.size() && text_[at] == u'\'') {
             size_t end = text_.find(u'\'', at + 1);
             if (end == Text::npos)
                 end = text_.size();
@@ -257,33 +246,26 @@ int32_t thirdPartyType(const Text& word)
 void readCell(TLLIB_SYMBOLOGYDIALOG* body, const Text& phrase, const Values& values, bool hasValues)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
-    if (hasValues && !startsWithI(phrase, u"Unnamed"))
-    {
+    if (hasValues && !startsWithI(phrase, u"Unnamed")) {
         bool quoted = false;
         Text name = values.first(&quoted);
-        if (!name.empty() && (quoted || name.find(u'=') == Text::npos))
-        {
+        if (!name.empty() && (quoted || name.find(u'=') == Text::npos)) {
             tlConv_toNarrowN(s->cellName, sizeof(s->cellName), name.c_str());
             body->cellNameToggle = 1;
         }
     }
-    if (startsWithI(phrase, u"Point "))
-    {
+    if (startsWithI(phrase, u"Point ")) {
         body->cellTypeToggle = 1;
         s->isGraphicCell = 0;
-    }
-    else if (startsWithI(phrase, u"Gfx ") || startsWithI(phrase, u"Graphic ") || startsWithI(phrase, u"Graphic Cell"))
-    {
+    } else if (startsWithI(phrase, u"Gfx ") || startsWithI(phrase, u"Graphic ") ||
+               startsWithI(phrase, u"Graphic Cell")) {
         body->cellTypeToggle = 1;
         s->isGraphicCell = 1;
     }
-    if (startsWithI(phrase, u"Shared Cell Definition"))
-    {
+    if (startsWithI(phrase, u"Shared Cell Definition")) {
         s->elmType = ELMTYPE_SharedCellDef;
         s->cellFlags |= CELL_FLAG_SHARED;
-    }
-    else if (startsWithI(phrase, u"Shared Cell"))
-    {
+    } else if (startsWithI(phrase, u"Shared Cell")) {
         s->elmType = ELMTYPE_SharedCell;
         s->cellFlags |= CELL_FLAG_SHARED;
     }
@@ -293,53 +275,42 @@ void readFillAndPattern(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     Text value;
-    if (values.has(u" NoFill"))
-    {
+    if (values.has(u" NoFill")) {
         body->fillToggle = 1;
         s->isFilled = 0;
-    }
-    else if (values.has(u" Filled"))
-    {
+    } else if (values.has(u" Filled")) {
         body->fillToggle = 1;
         s->isFilled = 1;
-    }
-    else if (values.token(u"Fill=", &value))
-    {
+    } else if (values.token(u"Fill=", &value)) {
         body->fillToggle = 1;
         body->fillColourToggle = 1;
         s->isFilled = 1;
         tlSymb_getColourFromString(&s->fillColour, nullptr, value.c_str());
     }
-    if (values.token(u" ap=", &value))
-    {
+    if (values.token(u" ap=", &value)) {
         tlConv_toNarrowN(s->patternCell, sizeof(s->patternCell), value.c_str());
-        if (!value.empty())
-        {
+        if (!value.empty()) {
             body->patternCellToggle = 1;
             body->hatchFlags |= 32;
         }
     }
-    if (values.token(u" pd=", &value))
-    {
+    if (values.token(u" pd=", &value)) {
         body->hatchSpacingToggle = 1;
         body->hatchFlags |= 1;
         if (s->patternKind == 3)
             s->patternKind = 2;
-        if (pair(value, &s->patternSpacing1, &s->patternSpacing2))
-        {
+        if (pair(value, &s->patternSpacing1, &s->patternSpacing2)) {
             body->hatchFlags |= 4;
             if (s->patternKind != 2)
                 s->patternKind = 1;
         }
     }
-    if (values.token(u" pa=", &value))
-    {
+    if (values.token(u" pa=", &value)) {
         body->hatchAngleToggle = 1;
         body->hatchFlags |= 2;
         if (s->patternKind == 3)
             s->patternKind = 2;
-        if (pair(value, &s->patternAngle1, &s->patternAngle2))
-        {
+        if (pair(value, &s->patternAngle1, &s->patternAngle2)) {
             s->patternKind = 1;
             body->hatchFlags |= 8;
         }
@@ -367,13 +338,10 @@ void readFont(TLLIB_SYMBOLOGYDIALOG* body, const Values& values, bool dimension)
         return;
     char font[256] = {};
     comSymb_getFontFromString(nullptr, font, value.c_str(), tlDgnFile_getActiveModel());
-    if (dimension)
-    {
+    if (dimension) {
         tlString_copyNA(s->dimFont, font, int(sizeof(s->dimFont)) - 1);
         body->dimFontToggle = 1;
-    }
-    else
-    {
+    } else {
         tlString_copyNA(s->fontName, font, int(sizeof(s->fontName)) - 1);
         body->fontToggle = 1;
     }
@@ -389,21 +357,18 @@ void readTextSize(TLLIB_SYMBOLOGYDIALOG* body, const Values& values, bool dimens
     int32_t* widthToggle = dimension ? &body->dimTextWidthToggle : &body->textWidthToggle;
     int32_t* heightToggle = dimension ? &body->dimTextHeightToggle : &body->textHeightToggle;
     Text value;
-    if (values.token(u"tx=", &value))
-    {
+    if (values.token(u"tx=", &value)) {
         *width = *height = number(value);
         *widthToggle = 1;
         *heightToggle = 1;
         body->scaleLock = 1;
         return;
     }
-    if (values.token(u"tw=", &value))
-    {
+    if (values.token(u"tw=", &value)) {
         *width = number(value);
         *widthToggle = 1;
     }
-    if (values.token(u"th=", &value))
-    {
+    if (values.token(u"th=", &value)) {
         *height = number(value);
         *heightToggle = 1;
     }
@@ -414,19 +379,16 @@ void readSpacingAndSlant(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     Text value;
-    if (values.token(u"ls=", &value))
-    {
+    if (values.token(u"ls=", &value)) {
         body->lineSpacingToggle = 1;
         s->lineSpacingType = 0;
         s->lineSpacing = number(value);
     }
-    if (values.token(u"lst=", &value))
-    {
+    if (values.token(u"lst=", &value)) {
         body->lineSpacingToggle = 1;
         s->lineSpacingType = UInt32(int(number(value)));
     }
-    if (values.token(u"slant=", &value))
-    {
+    if (values.token(u"slant=", &value)) {
         body->slantToggle = 1;
         s->textSlant = number(value);
     }
@@ -449,21 +411,33 @@ struct PlacementKey
     uint32_t otherWord;
 };
 const PlacementKey kPlacementKeys[] = {
-    {u" o=", &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle, &ELEMENT_SYMBOLOGY::dimTextHorizontal, true,
-     {{u"il", 0}, {u"ab", 1}}, 2},
-    {u" loc=", &TLLIB_SYMBOLOGYDIALOG::textLocationToggle, &ELEMENT_SYMBOLOGY::dimTextLocation, false,
-     {{u"il", 0}, {u"ab", 1}, {u"ou", 2}}, 3},
-    {u" j=", &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle, &ELEMENT_SYMBOLOGY::dimTextJustification, false,
-     {{u"l", 1}, {u"c", 2}, {u"cl", 2}, {u"cr", 4}}, 3},
+    {u" o=",
+     &TLLIB_SYMBOLOGYDIALOG::textOrientationToggle,
+     &ELEMENT_SYMBOLOGY::dimTextHorizontal,
+     true,
+     {{u"il", 0}, {u"ab", 1}},
+     2},
+    {u" loc=",
+     &TLLIB_SYMBOLOGYDIALOG::textLocationToggle,
+     &ELEMENT_SYMBOLOGY::dimTextLocation,
+     false,
+     {{u"il", 0}, {u"ab", 1}, {u"ou", 2}},
+     3},
+    {u" j=",
+     &TLLIB_SYMBOLOGYDIALOG::dimJustificationToggle,
+     &ELEMENT_SYMBOLOGY::dimTextJustification,
+     false,
+     {{u"l", 1}, {u"c", 2}, {u"cl", 2}, {u"cr", 4}},
+     3},
 };
 
 uint32_t placementValue(const PlacementKey& key, const Text& value)
 {
-    for (const PlacementWord& w : key.words)
-    {
+    for (const PlacementWord& w : key.words) {
         if (!w.word)
             break;
-        bool same = key.ignoreCase ? startsWithI(value, w.word) && value.size() == Text(w.word).size() : value == w.word;
+        bool same =
+            key.ignoreCase ? startsWithI(value, w.word) && value.size() == Text(w.word).size() : value == w.word;
         if (same)
             return w.value;
     }
@@ -473,8 +447,7 @@ uint32_t placementValue(const PlacementKey& key, const Text& value)
 void readPlacementWords(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
 {
     Text value;
-    for (const PlacementKey& key : kPlacementKeys)
-    {
+    for (const PlacementKey& key : kPlacementKeys) {
         if (!values.token(key.key, &value))
             continue;
         body->*key.toggle = 1;
@@ -487,13 +460,11 @@ void readDimensionTextSymbology(TLLIB_SYMBOLOGYDIALOG* body, const Values& value
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     Text value;
-    if (values.token(u"txco=", &value))
-    {
+    if (values.token(u"txco=", &value)) {
         body->dimTextColourToggle = 1;
         tlSymb_getColourFromString(&s->dimTextColour, nullptr, value.c_str());
     }
-    if (values.token(u"txwt=", &value))
-    {
+    if (values.token(u"txwt=", &value)) {
         body->dimTextWeightToggle = 1;
         tlSymb_getWeightFromString(&s->dimTextWeight, value.c_str());
     }
@@ -517,24 +488,20 @@ void readCommon(TLLIB_SYMBOLOGYDIALOG* body, const Values& values)
 {
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     Text value;
-    if (values.token(u"lv=", &value))
-    {
+    if (values.token(u"lv=", &value)) {
         body->levelToggle = 1;
         // A level list from the defaults keeps at most 511 bytes, as always.
         tlConv_toNarrowN(s->levelName, 512, value.c_str());
     }
-    if (values.token(u"co=", &value))
-    {
+    if (values.token(u"co=", &value)) {
         body->colourToggle = 1;
         tlSymb_getColourFromString(&s->colour, s->colourRgb, value.c_str());
     }
-    if (values.token(u"wt=", &value))
-    {
+    if (values.token(u"wt=", &value)) {
         body->weightToggle = 1;
         tlSymb_getWeightFromString(&s->weight, value.c_str());
     }
-    if (values.token(u"lc=", &value))
-    {
+    if (values.token(u"lc=", &value)) {
         body->lineStyleToggle = 1;
         if (!value.empty())
             tlSymb_getStyleAsStringA(s->lineStyle, value.c_str());
@@ -548,8 +515,7 @@ bool anyToggleSet(const TLLIB_SYMBOLOGYDIALOG* body)
     const byte* base = reinterpret_cast<const byte*>(body);
     const size_t maskStart = offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask);
     const size_t maskEnd = maskStart + sizeof(body->elmTypeMask);
-    for (size_t at = FEATURE_TOGGLE_BLOCK_OFFSET; at < FEATURE_TOGGLE_BLOCK_OFFSET + FEATURE_TOGGLE_BLOCK_SIZE; ++at)
-    {
+    for (size_t at = FEATURE_TOGGLE_BLOCK_OFFSET; at < FEATURE_TOGGLE_BLOCK_OFFSET + FEATURE_TOGGLE_BLOCK_SIZE; ++at) {
         if (at >= maskStart && at < maskEnd)
             continue;
         if (base[at])
@@ -566,8 +532,7 @@ int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name,
     TLLIB_SYMBOLOGYDIALOG* body = &record->settings;
     ELEMENT_SYMBOLOGY* s = &body->symbology;
     const bool closedAsLinear = gSettings.config.bCheckShapesAsLinear != 0;
-    if (clear)
-    {
+    if (clear) {
         std::memset(static_cast<void*>(record), 0, sizeof(*record));
         if (setType)
             body->featureType = FEATURE_TYPE_LINEAR;
@@ -579,12 +544,10 @@ int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name,
     const bool hasValues = colon != Text::npos;
     Text phrase;
     Text valueText;
-    if (hasValues)
-    {
+    if (hasValues) {
         phrase = trim(text.substr(0, colon));
         valueText = trim(text.substr(colon + 1));
-        if (setType)
-        {
+        if (setType) {
             Text word = phrase.substr(0, phrase.find(u' '));
             if (!word.empty())
                 s->thirdPartyType = thirdPartyType(word);
@@ -595,21 +558,19 @@ int featureDefaults_getByName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* name,
     // last whole character.
     tlConv_toNarrowN(body->name, FEATURE_NAME_SIZE, name);
 
-
     const Values values(valueText);
-    switch (body->featureType)
-    {
-        case FEATURE_TYPE_CELL: readCell(body, phrase, values, hasValues); break;
-        case FEATURE_TYPE_LINEAR:
-            if (closedAsLinear)
-                readFillAndPattern(body, values);
-            break;
-        case FEATURE_TYPE_SHAPE:
-        case FEATURE_TYPE_HATCH: readFillAndPattern(body, values); break;
-        case FEATURE_TYPE_TEXT:
-        case FEATURE_TYPE_DIMENSION:
-        case FEATURE_TYPE_NOTE: readText(body, values); break;
-        default: break;
+    switch (body->featureType) {
+    case FEATURE_TYPE_CELL: readCell(body, phrase, values, hasValues); break;
+    case FEATURE_TYPE_LINEAR:
+        if (closedAsLinear)
+            readFillAndPattern(body, values);
+        break;
+    case FEATURE_TYPE_SHAPE:
+    case FEATURE_TYPE_HATCH: readFillAndPattern(body, values); break;
+    case FEATURE_TYPE_TEXT:
+    case FEATURE_TYPE_DIMENSION:
+    case FEATURE_TYPE_NOTE: readText(body, values); break;
+    default: break;
     }
     readCommon(body, values);
 

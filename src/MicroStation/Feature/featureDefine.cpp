@@ -42,8 +42,7 @@ int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const EL
     std::memcpy(&feature->settings.symbology, source.get(), sizeof(feature->settings.symbology));
     feature_setDefaultOptions(feature, true, false, true, true, false, true);
     char name[FEATURE_NAME_SIZE + 1] = {0};
-    if (featureDefaults_getNameA(feature, name, true) == 0)
-    {
+    if (featureDefaults_getNameA(feature, name, true) == 0) {
         std::memset(feature->settings.name, 0, sizeof(feature->settings.name));
         // A default name longer than the record's 254 characters is cut (intended).
         tlString_copyNA(feature->settings.name, name, int(sizeof(feature->settings.name)) - 1);
@@ -70,10 +69,8 @@ int featureDefine_dialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* 
     settings->featureType = featureType;
     settings->symbology.elmType = static_cast<uint32_t>(featureDefaults_getElmTypeFromFeatureType(featureType));
     int result = featureKeyin_getDialogFromKeyin(settings, keyin, closedAsLinear, true, false, nullptr, nullptr);
-    for (int i = 0; i < FEATURE_ELMTYPE_COUNT; ++i)
-    {
-        if (settings->elmTypeMask[i])
-        {
+    for (int i = 0; i < FEATURE_ELMTYPE_COUNT; ++i) {
+        if (settings->elmTypeMask[i]) {
             featureDefaults_setElmTypeMask(settings, featureType, gSettings.config.bCheckShapesAsLinear != 0);
             break;
         }

@@ -13,8 +13,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 // An action text (narrow, at most 253 characters) as wide text.
 void queueDraft(const TChar* fullName)
 {
@@ -23,47 +22,36 @@ void queueDraft(const TChar* fullName)
 
 int runAction(TLLIB_SYMBOLOGYFEATURE* list, int chainId, int mode, const char* text, size_t textSize)
 {
-    switch (mode)
-    {
-    case 0:
-        mdlState_startDefaultCommand();
-        break;
+    switch (mode) {
+    case 0: mdlState_startDefaultCommand(); break;
     case 1:
         tlInput_sendKeyinExtended(tlConv_fromNarrowField(text, textSize).c_str(), 0, -1, mdlSystem_getCurrTaskID(),
                                   FEATUREDRAFT_KEYIN_SOURCE);
         break;
-    case 2:
-        queueDraft(tlConv_fromNarrowField(text, textSize).c_str());
-        break;
-    case 3:
-    {
+    case 2: queueDraft(tlConv_fromNarrowField(text, textSize).c_str()); break;
+    case 3: {
         if (chainId == 0)
             break;
         TLLIB_SYMBOLOGYFEATURE* first = feature_getById(list, chainId);
-        if (first)
-        {
+        if (first) {
             TChar* fullName = nullptr;
             feature_buildFullPathNameExt(&fullName, first, true, true);
             queueDraft(fullName ? fullName : u"");
             tlStringDynamic_free(&fullName);
-        }
-        else
-        {
+        } else {
             TChar message[128] = {0};
             tlTChar_sprintf(message, u"ERROR: Can't restart feature chain: %d.", chainId);
             mdlOutput_error(message);
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return TLLIB_ERROR;
 }
 }  // namespace
 
-int featureDraft_runPostPlaceAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* list,
-                                    int chainId)
+int featureDraft_runPostPlaceAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* list, int chainId)
 {
     if (!feature || !list || !feature->settings.postPlaceToggle)
         return TLLIB_ERROR;
@@ -80,14 +68,13 @@ int featureDraft_runResetAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYM
 }
 
 TLLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(TLLIB_SYMBOLOGYFEATURE* list,
-                                                           TLLIB_SYMBOLOGYFEATURE* feature)
+                                                            TLLIB_SYMBOLOGYFEATURE* feature)
 {
     if (!list)
         return feature;
     std::unordered_set<const TLLIB_SYMBOLOGYFEATURE*> visited;
     TLLIB_SYMBOLOGYFEATURE* current = feature;
-    while (current && current->settings.postPlaceToggle && current->settings.postPlaceMode == 2)
-    {
+    while (current && current->settings.postPlaceToggle && current->settings.postPlaceMode == 2) {
         visited.insert(current);
         std::u16string name =
             tlConv_fromNarrowField(current->settings.postPlaceText, sizeof(current->settings.postPlaceText));

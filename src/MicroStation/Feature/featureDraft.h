@@ -15,8 +15,7 @@ constexpr int FEATUREDRAFT_KEYIN_SOURCE = 403;
 // chainId in the list; nothing for id 0; "ERROR: Can't restart feature
 // chain: %d." when it is gone). Nothing for a null feature or list.
 // Always 0x8000.
-int featureDraft_runPostPlaceAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* list,
-                                    int chainId);
+int featureDraft_runPostPlaceAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* list, int chainId);
 // The same with resetToggle, resetMode and resetText.
 int featureDraft_runResetAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYMBOLOGYFEATURE* list, int chainId);
 // The last feature of the post-place chain that starts at the feature: the
@@ -25,4 +24,4 @@ int featureDraft_runResetAction(const TLLIB_SYMBOLOGYFEATURE* feature, TLLIB_SYM
 // not found, or before a feature it has already passed. The feature itself
 // for a null list.
 TLLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(TLLIB_SYMBOLOGYFEATURE* list,
-                                                           TLLIB_SYMBOLOGYFEATURE* feature);
+                                                            TLLIB_SYMBOLOGYFEATURE* feature);

@@ -23,8 +23,7 @@
 #include "tlTChar.h"
 #include "tlText.h"
 
-namespace
-{
+namespace {
 
 std::u16string fullName(const TLLIB_SYMBOLOGYFEATURE* entry, bool withRoot, bool escaped)
 {
@@ -38,8 +37,7 @@ std::u16string fullName(const TLLIB_SYMBOLOGYFEATURE* entry, bool withRoot, bool
 std::u16string escapedName(const char* name)
 {
     std::u16string result;
-    for (TChar c : tlConv_fromNarrow(name))
-    {
+    for (TChar c : tlConv_fromNarrow(name)) {
         result.push_back(c);
         if (c == u'.')
             result.push_back(u'.');
@@ -62,13 +60,10 @@ char* chainText(TLLIB_SYMBOLOGYFEATURE* entry)
 void clearChain(TLLIB_SYMBOLOGYFEATURE* entry)
 {
     TLLIB_SYMBOLOGYDIALOG& s = entry->settings;
-    if (s.postPlaceToggle && s.postPlaceMode == 2)
-    {
+    if (s.postPlaceToggle && s.postPlaceMode == 2) {
         s.postPlaceText[0] = 0;
         s.postPlaceToggle = 0;
-    }
-    else if (s.resetToggle && s.resetMode == 2)
-    {
+    } else if (s.resetToggle && s.resetMode == 2) {
         s.resetText[0] = 0;
         s.resetToggle = 0;
     }
@@ -80,8 +75,7 @@ bool containsLine(const TChar* lines, const std::u16string& line, bool ignoreCas
         return false;
     std::u16string all(lines);
     size_t start = 0;
-    while (start < all.size())
-    {
+    while (start < all.size()) {
         size_t end = all.find(u'\n', start);
         std::u16string member = all.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
         if (ignoreCase ? tlStringMatch_cmpNoCase(member.c_str(), line.c_str()) == 0 : member == line)
@@ -125,8 +119,7 @@ bool isWithin(const TLLIB_SYMBOLOGYFEATURE* record, const TLLIB_SYMBOLOGYFEATURE
 std::u16string relativePath(const TLLIB_SYMBOLOGYFEATURE* top, const TLLIB_SYMBOLOGYFEATURE* last)
 {
     std::u16string result;
-    for (const TLLIB_SYMBOLOGYFEATURE* p = last; p && isWithin(p, top); p = p->parent)
-    {
+    for (const TLLIB_SYMBOLOGYFEATURE* p = last; p && isWithin(p, top); p = p->parent) {
         result.insert(0, escapedName(p->settings.name));
         result.insert(0, u".");
         if (p == top)
@@ -135,21 +128,18 @@ std::u16string relativePath(const TLLIB_SYMBOLOGYFEATURE* top, const TLLIB_SYMBO
     return result;
 }
 
-int collectPaths(TLLIB_SYMBOLOGYFEATURE* entry, const TLLIB_SYMBOLOGYFEATURE* top, TChar*** oldNames,
-                 TChar*** newNames, const TLLIB_SYMBOLOGYFEATURE* target, int* oldCount, int* newCount)
+int collectPaths(TLLIB_SYMBOLOGYFEATURE* entry, const TLLIB_SYMBOLOGYFEATURE* top, TChar*** oldNames, TChar*** newNames,
+                 const TLLIB_SYMBOLOGYFEATURE* target, int* oldCount, int* newCount)
 {
     std::u16string oldName;
     std::u16string newName = fullName(target, true, true);
-    if (feature_isGroup(entry))
-    {
+    if (feature_isGroup(entry)) {
         for (TLLIB_SYMBOLOGYFEATURE* child = entry->firstChild; child; child = child->next)
             if (collectPaths(child, top, oldNames, newNames, target, oldCount, newCount) != 0)
                 return TLLIB_ERROR;
         oldName = fullName(entry, true, true);
         newName += relativePath(top, entry);
-    }
-    else
-    {
+    } else {
         oldName = fullName(entry, true, true);
         std::vector<TChar> path(oldName.size() + 1, 0);
         if (feature_cutLastNameComponent(path.data(), oldName.c_str()) != TLLIB_SUCCESS)
@@ -245,8 +235,7 @@ int featureFunc_setAllParentFoldersOpen(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t 
     return 0;
 }
 
-bool featureFunc_isFeatureHiddenByUser(const TLLIB_SYMBOLOGYFEATURE* entry, const UserProfile* user,
-                                       bool showHidden)
+bool featureFunc_isFeatureHiddenByUser(const TLLIB_SYMBOLOGYFEATURE* entry, const UserProfile* user, bool showHidden)
 {
     if (!entry || !user)
         return false;
@@ -424,8 +413,7 @@ int featureFunc_delete(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
 {
     if (!entry)
         return 0;
-    if (feature_isGroup(entry) && entry->firstChild && feature_promptMultiDeleteFlag(0, false) == 1)
-    {
+    if (feature_isGroup(entry) && entry->firstChild && feature_promptMultiDeleteFlag(0, false) == 1) {
         std::u16string name = tlConv_fromNarrow(entry->settings.name);
         TChar* text = nullptr;
         tlStringDynamic_addV(&text,
@@ -433,9 +421,9 @@ int featureFunc_delete(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
                              u"sub-groups within this group?",
                              name.c_str());
         int toggle = 0;
-        int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Trelvamond Delete Operation", text,
-                                                   u"Do not show me again.", nullptr, nullptr,
-                                                   TLDIALOG_MSGBOX_ICON_WARNING);
+        int answer =
+            tlDialogMsgBox_promptOKCancel(&toggle, u"Trelvamond Delete Operation", text, u"Do not show me again.",
+                                          nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
         tlStringDynamic_free(&text);
         if (answer != ACTIONBUTTON_OK)
             return TLLIB_ERROR;
@@ -457,39 +445,34 @@ int featureFunc_moveFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t direction)
     TLLIB_SYMBOLOGYFEATURE* parent = entry->parent;
     TLLIB_SYMBOLOGYFEATURE* anchor = nullptr;
     int pasteFlags = 0;
-    switch (*code)
-    {
-        case FEATURE_MOVE_TOP:
-            if (parent)
-            {
-                anchor = parent->firstChild;
-                pasteFlags = FEATURE_PASTE_BEFORE | FEATURE_PASTE_AS_SIBLING;
-            }
-            break;
-        case FEATURE_MOVE_UP:
-            if (entry->prev && parent)
-            {
-                anchor = entry->prev;
-                pasteFlags = FEATURE_PASTE_BEFORE | FEATURE_PASTE_AS_SIBLING;
-            }
-            break;
-        case FEATURE_MOVE_DOWN:
-            if (entry->next && parent)
-            {
-                anchor = entry->next;
-                while (anchor && (anchor->flags & FEATURE_FLAG_SELECTED))
-                    anchor = anchor->next;
-                pasteFlags = FEATURE_PASTE_AS_SIBLING;
-            }
-            break;
-        case FEATURE_MOVE_BOTTOM:
-            if (entry->next && parent)
-            {
-                anchor = feature_getLastSibling(entry);
-                pasteFlags = FEATURE_PASTE_AS_SIBLING;
-            }
-            break;
-        default: break;
+    switch (*code) {
+    case FEATURE_MOVE_TOP:
+        if (parent) {
+            anchor = parent->firstChild;
+            pasteFlags = FEATURE_PASTE_BEFORE | FEATURE_PASTE_AS_SIBLING;
+        }
+        break;
+    case FEATURE_MOVE_UP:
+        if (entry->prev && parent) {
+            anchor = entry->prev;
+            pasteFlags = FEATURE_PASTE_BEFORE | FEATURE_PASTE_AS_SIBLING;
+        }
+        break;
+    case FEATURE_MOVE_DOWN:
+        if (entry->next && parent) {
+            anchor = entry->next;
+            while (anchor && (anchor->flags & FEATURE_FLAG_SELECTED))
+                anchor = anchor->next;
+            pasteFlags = FEATURE_PASTE_AS_SIBLING;
+        }
+        break;
+    case FEATURE_MOVE_BOTTOM:
+        if (entry->next && parent) {
+            anchor = feature_getLastSibling(entry);
+            pasteFlags = FEATURE_PASTE_AS_SIBLING;
+        }
+        break;
+    default: break;
     }
     if (!anchor || anchor == entry)
         return 0;
@@ -512,8 +495,7 @@ int featureFunc_pasteFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t cursorAddre
         featureTable_modifyFeatureList(entry->firstChild, featureFunc_clearFlag, FEATURE_FLAG_FLAGGED);
 
     TLLIB_SYMBOLOGYFEATURE* root = feature_copyChain(entry);
-    if (!root || !root->firstChild)
-    {
+    if (!root || !root->firstChild) {
         featureTable_destroyList(&root);
         return TLLIB_ERROR;
     }
@@ -525,8 +507,7 @@ int featureFunc_pasteFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t cursorAddre
     int status;
     if ((*cursor)->firstChild)
         status = feature_pasteChainByFeature(joined, copy, *cursor, (*cursor)->firstChild->next ? 12 : 9, false);
-    else
-    {
+    else {
         status = feature_pasteChainByFeature(joined, copy, *cursor, 12, false);
         *cursor = copy;
     }
@@ -571,27 +552,24 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 
     std::u16string name = original;
     std::u16string tail;  // the components cut off so far, escaped, each after a "."
-    for (;;)
-    {
+    for (;;) {
         std::vector<TChar> last(name.size() + 1, 0), path(name.size() + 1, 0);
         feature_splitNameAndPath(last.data(), path.data(), name.c_str(), true);
         int index = -1;
         if (path[0] && tlStringArray_findString(&index, path.data(), oldNames, oldCount, true) && index >= 0 &&
-            index < newCount)
-        {
+            index < newCount) {
             TChar* candidate = nullptr;
             feature_buildNameAndPath(&candidate, last.data(), newNames[index], true);
             if (candidate)
                 tlStringDynamic_add(&candidate, tail.c_str());
-            if (candidate && feature_getByFullName(list, candidate, true, true))
-            {
-                if (!forAll || !*forAll)
-                {
+            if (candidate && feature_getByFullName(list, candidate, true, true)) {
+                if (!forAll || !*forAll) {
                     std::u16string chaining = fullName(entry, true, true);
                     TChar* text = nullptr;
                     tlStringDynamic_addV(
                         &text,
-                        u"The chained feature:\n '%s'\nis now located at:\n '%s'\n\nDo you wish to automatically update "
+                        u"The chained feature:\n '%s'\nis now located at:\n '%s'\n\nDo you wish to automatically "
+                        u"update "
                         u"feature:\n '%s'\n with the new location?\n\nNote: If the location is not automatically "
                         u"remapped now, then you will need to manually update it feature from the 'Drafting "
                         u"Settings' tab of the Feature Options dialog.",
@@ -601,8 +579,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
                                                                u"Do this for all currently loaded features", u"Yes",
                                                                u"No", TLDIALOG_MSGBOX_ICON_INFORMATION);
                     tlStringDynamic_free(&text);
-                    if (answer != ACTIONBUTTON_OK)
-                    {
+                    if (answer != ACTIONBUTTON_OK) {
                         tlStringDynamic_free(&candidate);
                         return TLLIB_ERROR;
                     }
@@ -622,8 +599,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
             tlStringDynamic_free(&candidate);
         }
         std::vector<TChar> shorter(name.size() + 1, 0);
-        if (feature_cutLastNameComponent(shorter.data(), name.c_str()) != TLLIB_SUCCESS)
-        {
+        if (feature_cutLastNameComponent(shorter.data(), name.c_str()) != TLLIB_SUCCESS) {
             if (unresolved && unresolvedCount)
                 tlStringArray_addString(fullName(entry, true, true).c_str(), unresolved, unresolvedCount);
             return 0;
@@ -651,8 +627,7 @@ int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
         return 0;
     if (chaining && chainingCount)
         tlStringArray_addString(fullName(entry, true, true).c_str(), chaining, chainingCount);
-    if (!*forAll)
-    {
+    if (!*forAll) {
         std::u16string name = tlConv_fromNarrow(entry->settings.name);
         TChar* text = nullptr;
         tlStringDynamic_addV(&text,
@@ -668,19 +643,18 @@ int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
         if (answer != ACTIONBUTTON_OK)
             return 0;
     }
-    switch (*choice)
-    {
-        case FEATURE_CHAIN_KEEP_FEATURE:
-            if (kept)
-                ++*kept;
-            return 0;
-        case FEATURE_CHAIN_REMOVE_CHAIN:
-            if (removed)
-                ++*removed;
-            clearChain(entry);
-            return 0;
-        case FEATURE_CHAIN_ABORT: return TLLIB_ERROR;
-        default: return 0;
+    switch (*choice) {
+    case FEATURE_CHAIN_KEEP_FEATURE:
+        if (kept)
+            ++*kept;
+        return 0;
+    case FEATURE_CHAIN_REMOVE_CHAIN:
+        if (removed)
+            ++*removed;
+        clearChain(entry);
+        return 0;
+    case FEATURE_CHAIN_ABORT: return TLLIB_ERROR;
+    default: return 0;
     }
 }
 
@@ -706,15 +680,13 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
     std::u16string entryName = fullName(entry, true, true);
     std::u16string comparedName = fullName(compared, true, true);
     bool sameName = tlStringMatch_cmpNoCase(entryName.c_str(), comparedName.c_str()) == 0;
-    bool eitherElement = entry->settings.featureType == FEATURE_TYPE_ELEMENT ||
-                         compared->settings.featureType == FEATURE_TYPE_ELEMENT;
+    bool eitherElement =
+        entry->settings.featureType == FEATURE_TYPE_ELEMENT || compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
     if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
                                  comSymb_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
-                                 tlDgnFile_getActiveModel()))
-    {
-        if (sameName)
-        {
+                                 tlDgnFile_getActiveModel())) {
+        if (sameName) {
             entry->flags |= FEATURE_FLAG_FLAGGED;
             return 0;
         }
@@ -724,13 +696,10 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
             MSGBOX_YESNOCANCEL, MSGBOX_ICON_Question,
             u"Feature:\n'%s'\nmatches the symbology of feature:\n'%s'.\n\nDo you wish to remove feature:\n '%s' ?",
             entryName.c_str(), comparedName.c_str(), entryName.c_str());
-    }
-    else
-    {
+    } else {
         if (!sameName)
             return 0;
-        if (eitherElement)
-        {
+        if (eitherElement) {
             entry->flags |= FEATURE_FLAG_FLAGGED;
             return 0;
         }
@@ -792,7 +761,4 @@ int featureFunc_checkUDLMapped(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     return 0;
 }
 
-int featureFunc_debugFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
-{
-    return 0;
-}
+int featureFunc_debugFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused) { return 0; }

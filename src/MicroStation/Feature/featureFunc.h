@@ -44,8 +44,7 @@ int featureFunc_setNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t on);
 int featureFunc_setAllParentFoldersOpen(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t on);
 // Not a walk visitor: true when the entry carries FEATURE_FLAG_HIDDEN_BY_USER,
 // showHidden is off and the user lacks USERPRIV_MODIFY_STANDARD.
-bool featureFunc_isFeatureHiddenByUser(const TLLIB_SYMBOLOGYFEATURE* entry, const UserProfile* user,
-                                       bool showHidden);
+bool featureFunc_isFeatureHiddenByUser(const TLLIB_SYMBOLOGYFEATURE* entry, const UserProfile* user, bool showHidden);
 
 // ---- numbering and counting ----
 // User value: address of an int counter.

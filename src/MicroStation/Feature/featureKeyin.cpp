@@ -3,9 +3,9 @@
 
 #include "hostStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -28,18 +28,14 @@
 #include "tlTChar.h"
 #include "tlText.h"
 
-namespace
-{
+namespace {
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 using Symbology = ELEMENT_SYMBOLOGY;
 
 constexpr int BUF = FEATUREKEYIN_BUFFER_SIZE;
 
 // ---- comparisons (ASCII words, case ignored) -----------------------------------------
-size_t len(const TChar* t)
-{
-    return tlTChar_strlen(t);
-}
+size_t len(const TChar* t) { return tlTChar_strlen(t); }
 
 // Key-in words compare without regard to the case of ASCII letters.
 bool pre(const TChar* k, const TChar* w)
@@ -117,10 +113,7 @@ int put(TChar* out, const TChar* format, ...)
     return TLLIB_SUCCESS;
 }
 
-bool closedShapesLinear()
-{
-    return gSettings.config.bCheckShapesAsLinear != 0;
-}
+bool closedShapesLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 // ---- tables ----------------------------------------------------------------------------
 struct Word
@@ -129,60 +122,88 @@ struct Word
     const TChar* word;
 };
 
-const Word kLinearClosed[] = {{1, u"place arc"},      {2, u"place block"},     {3, u"place bspline curve points"},
-                              {4, u"place circle"},   {5, u"place composite"}, {6, u"place curve"},
-                              {7, u"place ellipse"},  {8, u"place line"},      {9, u"place lstring"},
-                              {10, u"place parabola"}, {11, u"place point"},   {12, u"place polygon"},
-                              {13, u"place shape"},   {14, u"place smartline"}, {15, u"place spiral"},
+const Word kLinearClosed[] = {{1, u"place arc"},         {2, u"place block"},      {3, u"place bspline curve points"},
+                              {4, u"place circle"},      {5, u"place composite"},  {6, u"place curve"},
+                              {7, u"place ellipse"},     {8, u"place line"},       {9, u"place lstring"},
+                              {10, u"place parabola"},   {11, u"place point"},     {12, u"place polygon"},
+                              {13, u"place shape"},      {14, u"place smartline"}, {15, u"place spiral"},
                               {16, u"place Line2Points"}};
-const Word kLinearOpen[] = {{1, u"place arc"},       {2, u"place bspline curve points"}, {3, u"place composite"},
-                            {4, u"place curve"},     {5, u"place line"},                 {6, u"place lstring"},
-                            {7, u"place parabola"},  {8, u"place point"},                {9, u"place smartline"},
-                            {10, u"place spiral"},   {11, u"place Line2Points"}};
-const TChar* const kShape[] = {u"place block",   u"place bspline curve points", u"place circle",
-                               u"place ellipse", u"place polygon",              u"place shape"};
-const TChar* const kSolid[] = {u"place cone",     u"place cylinder",
-                               u"place dome",     u"place ellipticalconesolid",
-                               u"place ellipticalconesurface", u"place ellipsoid",
-                               u"place mesh",     u"place polyhedron",
-                               u"place pyramid",  u"place slab icon",
-                               u"place sphere",   u"place surface",
-                               u"place torus",    u"place wedge",
+const Word kLinearOpen[] = {{1, u"place arc"},         {2, u"place bspline curve points"},
+                            {3, u"place composite"},   {4, u"place curve"},
+                            {5, u"place line"},        {6, u"place lstring"},
+                            {7, u"place parabola"},    {8, u"place point"},
+                            {9, u"place smartline"},   {10, u"place spiral"},
+                            {11, u"place Line2Points"}};
+const TChar* const kShape[] = {
+    u"place block", u"place bspline curve points", u"place circle", u"place ellipse", u"place polygon", u"place shape"};
+const TChar* const kSolid[] = {u"place cone",
+                               u"place cylinder",
+                               u"place dome",
+                               u"place ellipticalconesolid",
+                               u"place ellipticalconesurface",
+                               u"place ellipsoid",
+                               u"place mesh",
+                               u"place polyhedron",
+                               u"place pyramid",
+                               u"place slab icon",
+                               u"place sphere",
+                               u"place surface",
+                               u"place torus",
+                               u"place wedge",
                                u"terrainmodel import landxml"};
-const TChar* const kHatch[] = {
-    u"hatch icon",        u"hatch element",        u"hatch flood",        u"hatch union",
-    u"hatch intersection", u"hatch difference",    u"hatch points",       u"hatch fence",
-    u"crosshatch icon",   u"crosshatch element",   u"crosshatch flood",   u"crosshatch union",
-    u"crosshatch intersection", u"crosshatch difference", u"crosshatch points", u"crosshatch fence",
-    u"pattern area icon", u"pattern area element", u"pattern area flood", u"pattern area union",
-    u"pattern area intersection", u"pattern area difference", u"pattern area points", u"pattern area fence",
-    u"pattern line icon", u"pattern line element", u"pattern line scale", u"pattern line single",
-    u"pattern line multiple"};
+const TChar* const kHatch[] = {u"hatch icon",
+                               u"hatch element",
+                               u"hatch flood",
+                               u"hatch union",
+                               u"hatch intersection",
+                               u"hatch difference",
+                               u"hatch points",
+                               u"hatch fence",
+                               u"crosshatch icon",
+                               u"crosshatch element",
+                               u"crosshatch flood",
+                               u"crosshatch union",
+                               u"crosshatch intersection",
+                               u"crosshatch difference",
+                               u"crosshatch points",
+                               u"crosshatch fence",
+                               u"pattern area icon",
+                               u"pattern area element",
+                               u"pattern area flood",
+                               u"pattern area union",
+                               u"pattern area intersection",
+                               u"pattern area difference",
+                               u"pattern area points",
+                               u"pattern area fence",
+                               u"pattern line icon",
+                               u"pattern line element",
+                               u"pattern line scale",
+                               u"pattern line single",
+                               u"pattern line multiple"};
 struct DimWord
 {
     const TChar* emitted;
     const TChar* also1;
     const TChar* also2;
 };
-const DimWord kDim[] = {
-    {u"dimcreate element diameter", u"dimension diameter", nullptr},
-    {u"dimcreate element diameterextended", u"dimension diameter extended", nullptr},
-    {u"dimcreate element diameterparallel", u"dimension diameter parallel", nullptr},
-    {u"dimcreate element labelline", u"label line", nullptr},
-    {u"dimcreate element perpendicular", u"dimension diameter perpendicular", nullptr},
-    {u"dimcreate element radius", u"dimension radius", nullptr},
-    {u"dimcreate element radiusextended", u"dimension radius extended", nullptr},
-    {u"dimcreate element size", u"dimension element", u"dimension size"},
-    {u"dimcreate linear single", u"dimension linear", nullptr},
-    {u"dimcreate linear size", u"dimension location single", nullptr},
-    {u"dimcreate linear stacked", u"dimension location stacked", nullptr},
-    {u"dimcreate angular arclocation", u"dimension arc location", nullptr},
-    {u"dimcreate angular arcsize", u"dimension arc size", nullptr},
-    {u"dimcreate angular lines", u"dimension angle lines", nullptr},
-    {u"dimcreate angular location", u"dimension angle location", nullptr},
-    {u"dimcreate angular size", u"dimension angle size", nullptr},
-    {u"dimcreate ordinate", u"dimension ordinate", nullptr},
-    {u"dimcreate center mark", u"dimension center mark", nullptr}};
+const DimWord kDim[] = {{u"dimcreate element diameter", u"dimension diameter", nullptr},
+                        {u"dimcreate element diameterextended", u"dimension diameter extended", nullptr},
+                        {u"dimcreate element diameterparallel", u"dimension diameter parallel", nullptr},
+                        {u"dimcreate element labelline", u"label line", nullptr},
+                        {u"dimcreate element perpendicular", u"dimension diameter perpendicular", nullptr},
+                        {u"dimcreate element radius", u"dimension radius", nullptr},
+                        {u"dimcreate element radiusextended", u"dimension radius extended", nullptr},
+                        {u"dimcreate element size", u"dimension element", u"dimension size"},
+                        {u"dimcreate linear single", u"dimension linear", nullptr},
+                        {u"dimcreate linear size", u"dimension location single", nullptr},
+                        {u"dimcreate linear stacked", u"dimension location stacked", nullptr},
+                        {u"dimcreate angular arclocation", u"dimension arc location", nullptr},
+                        {u"dimcreate angular arcsize", u"dimension arc size", nullptr},
+                        {u"dimcreate angular lines", u"dimension angle lines", nullptr},
+                        {u"dimcreate angular location", u"dimension angle location", nullptr},
+                        {u"dimcreate angular size", u"dimension angle size", nullptr},
+                        {u"dimcreate ordinate", u"dimension ordinate", nullptr},
+                        {u"dimcreate center mark", u"dimension center mark", nullptr}};
 
 // The terminator symbols of a dimension: key-in word, toggle, symbol.
 struct SymbolWord
@@ -205,13 +226,11 @@ struct ToolByte
     uint8_t Settings::*tool;
     uint8_t none;
 };
-const ToolByte kToolBytes[] = {{FEATURE_TYPE_LINEAR, &Settings::linearPlaceTool, 0},
-                               {FEATURE_TYPE_SHAPE, &Settings::shapePlaceTool, 0},
-                               {FEATURE_TYPE_TEXT, &Settings::textPlaceTool, 3},
-                               {FEATURE_TYPE_NOTE, &Settings::notePlaceTool, 0},
-                               {FEATURE_TYPE_SOLID, &Settings::solidPlaceTool, 0},
-                               {FEATURE_TYPE_HATCH, &Settings::hatchPlaceTool, 0},
-                               {FEATURE_TYPE_DIMENSION, &Settings::dimensionPlaceTool, 0}};
+const ToolByte kToolBytes[] = {
+    {FEATURE_TYPE_LINEAR, &Settings::linearPlaceTool, 0},      {FEATURE_TYPE_SHAPE, &Settings::shapePlaceTool, 0},
+    {FEATURE_TYPE_TEXT, &Settings::textPlaceTool, 3},          {FEATURE_TYPE_NOTE, &Settings::notePlaceTool, 0},
+    {FEATURE_TYPE_SOLID, &Settings::solidPlaceTool, 0},        {FEATURE_TYPE_HATCH, &Settings::hatchPlaceTool, 0},
+    {FEATURE_TYPE_DIMENSION, &Settings::dimensionPlaceTool, 0}};
 
 // The tool byte of a feature type; null for a type without placement tools.
 const ToolByte* toolByteOf(int featureType)
@@ -232,14 +251,11 @@ int parseAction(const TChar* keyin, const TChar* prefix, bool orReset, int32_t* 
     bool isOrReset = orReset && consumePrefix(p, u"OrReset");
     int newMode = 0;
     TChar value[512] = {};
-    if (!consumePrefix(p, u"Cmd "))
-    {
+    if (!consumePrefix(p, u"Cmd ")) {
         if (!eq(p, u"Restart"))
             return TLLIB_ERROR;
         newMode = 3;
-    }
-    else
-    {
+    } else {
         while (*p == u' ' || *p == u'\t')
             ++p;
         int limit = textLimit > 0 && textLimit < 511 ? textLimit : 253;
@@ -250,19 +266,15 @@ int parseAction(const TChar* keyin, const TChar* prefix, bool orReset, int32_t* 
         while (n > 0 && (value[n - 1] == u' ' || value[n - 1] == u'\t'))
             value[--n] = 0;
         const TChar* featureName = value;
-        if (pre(value, u"choose element"))
-        {
+        if (pre(value, u"choose element")) {
             newMode = 0;
             tlTChar_strcpy(value, u"choose element");
-        }
-        else if (consumePrefix(featureName, u"Trelvamond Draft "))
-        {
+        } else if (consumePrefix(featureName, u"Trelvamond Draft ")) {
             newMode = 2;
             TChar rest[512];
             tlTChar_strcpy(rest, featureName);
             tlTChar_strcpy(value, rest);
-        }
-        else
+        } else
             newMode = 1;
     }
     *mode = newMode;
@@ -283,16 +295,15 @@ int emitAction(TChar* out, int outSize, int mode, char* text, const TChar* word)
     if (mode == 0 && text)
         std::strcpy(text, "choose element");
     const std::u16string wide = tlConv_fromNarrow(text);
-    switch (mode)
-    {
-        case 0: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd choose element;\n", word); break;
-        case 1: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd %s;\n", word, wide.c_str()); break;
-        case 2:
-            tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd Trelvamond Draft %s;\n", word,
-                             wide.c_str());
-            break;
-        case 3: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sRestart;\n", word); break;
-        default: return TLLIB_ERROR;
+    switch (mode) {
+    case 0: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd choose element;\n", word); break;
+    case 1: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd %s;\n", word, wide.c_str()); break;
+    case 2:
+        tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sCmd Trelvamond Draft %s;\n", word,
+                         wide.c_str());
+        break;
+    case 3: tlTChar_snprintf(out, size_t(outSize - 1), u"Trelvamond DraftCmd %sRestart;\n", word); break;
+    default: return TLLIB_ERROR;
     }
     return TLLIB_SUCCESS;
 }
@@ -307,9 +318,9 @@ int featureKeyin_getLinearToolDialogFromKeyin(uint8_t* code, const TChar* keyin)
     bool closed = closedShapesLinear();
     // Test order: the open words first, then (closed shapes linear) the
     // closed ones.
-    static const TChar* const order[] = {u"place arc",   u"place bspline",  u"place composite", u"place curve",
-                                         u"place lstring", u"place line",   u"place Line2Points", u"place parabola",
-                                         u"place spiral", u"place smartline", u"place point"};
+    static const TChar* const order[] = {u"place arc",     u"place bspline",   u"place composite",   u"place curve",
+                                         u"place lstring", u"place line",      u"place Line2Points", u"place parabola",
+                                         u"place spiral",  u"place smartline", u"place point"};
     static const TChar* const closedOrder[] = {u"place block", u"place circle", u"place ellipse", u"place polygon",
                                                u"place shape"};
     const TChar* word = nullptr;
@@ -326,13 +337,11 @@ int featureKeyin_getLinearToolDialogFromKeyin(uint8_t* code, const TChar* keyin)
         return TLLIB_ERROR;
     if (eq(word, u"place bspline"))
         word = u"place bspline curve points";
-    if (closed)
-    {
+    if (closed) {
         for (const Word& w : kLinearClosed)
             if (eq(word, w.word))
                 *code = uint8_t(w.code);
-    }
-    else
+    } else
         for (const Word& w : kLinearOpen)
             if (eq(word, w.word))
                 *code = uint8_t(w.code);
@@ -344,13 +353,11 @@ int featureKeyin_getLinearToolKeyinFromDialog(TChar* out, int code)
     if (!out)
         return TLLIB_ERROR;
     out[0] = 0;
-    if (closedShapesLinear())
-    {
+    if (closedShapesLinear()) {
         for (const Word& w : kLinearClosed)
             if (w.code == code)
                 return put(out, u"%s;\n", w.word);
-    }
-    else
+    } else
         for (const Word& w : kLinearOpen)
             if (w.code == code)
                 return put(out, u"%s;\n", w.word);
@@ -361,14 +368,12 @@ int featureKeyin_getShapeToolDialogFromKeyin(uint8_t* code, const TChar* keyin)
 {
     if (!code || !keyin)
         return TLLIB_ERROR;
-    if (eq(keyin, u"place bspline"))
-    {
+    if (eq(keyin, u"place bspline")) {
         *code = 2;
         return TLLIB_SUCCESS;
     }
     for (int i = 0; i < 6; ++i)
-        if (eq(keyin, kShape[i]))
-        {
+        if (eq(keyin, kShape[i])) {
             *code = uint8_t(i + 1);
             return TLLIB_SUCCESS;
         }
@@ -389,14 +394,12 @@ int featureKeyin_getSolidToolDialogFromKeyin(uint8_t* code, const TChar* keyin)
 {
     if (!code || !keyin)
         return TLLIB_ERROR;
-    if (eq(keyin, u"place slab"))
-    {
+    if (eq(keyin, u"place slab")) {
         *code = 10;
         return TLLIB_SUCCESS;
     }
     for (int i = 0; i < 15; ++i)
-        if (eq(keyin, kSolid[i]))
-        {
+        if (eq(keyin, kSolid[i])) {
             *code = uint8_t(i + 1);
             return TLLIB_SUCCESS;
         }
@@ -448,8 +451,7 @@ int featureKeyin_getDimToolDialogFromKeyin(uint8_t* code, const TChar* keyin)
     if (!code || !keyin)
         return TLLIB_ERROR;
     for (int i = 0; i < 18; ++i)
-        if (eq(keyin, kDim[i].emitted) || eq(keyin, kDim[i].also1) || (kDim[i].also2 && eq(keyin, kDim[i].also2)))
-        {
+        if (eq(keyin, kDim[i].emitted) || eq(keyin, kDim[i].also1) || (kDim[i].also2 && eq(keyin, kDim[i].also2))) {
             *code = uint8_t(i + 1);
             return TLLIB_SUCCESS;
         }
@@ -494,16 +496,15 @@ int featureKeyin_getTextToolKeyinFromDialog(TChar* out, int code)
     if (!out)
         return TLLIB_ERROR;
     out[0] = 0;
-    switch (code)
-    {
-        case 0: return put(out, u"place dialogtext icon;\n");
-        case 1: return put(out, u"place text;\n");
-        case 2: return put(out, u"trelvamond draftcmd placetext;\n");
-        case 4: return put(out, u"place bilingualtext;\n");
-        case 5: return put(out, u"place note;\n");
-        case 6: return put(out, u"place node icon;\n");
-        case 7: return put(out, u"texteditor place;\n");
-        default: return TLLIB_ERROR;
+    switch (code) {
+    case 0: return put(out, u"place dialogtext icon;\n");
+    case 1: return put(out, u"place text;\n");
+    case 2: return put(out, u"trelvamond draftcmd placetext;\n");
+    case 4: return put(out, u"place bilingualtext;\n");
+    case 5: return put(out, u"place note;\n");
+    case 6: return put(out, u"place node icon;\n");
+    case 7: return put(out, u"texteditor place;\n");
+    default: return TLLIB_ERROR;
     }
 }
 
@@ -567,8 +568,7 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
     takeWord(p, property, 63, u";");
     takeWord(p, value, 511, u";");
     ELEMENT_SYMBOLOGY& s = settings->symbology;
-    if (eq(symbolWord, u"UniformScale"))
-    {
+    if (eq(symbolWord, u"UniformScale")) {
         s.dimTermCellScale = eq(property, u"on") ? 1 : 0;
         return TLLIB_SUCCESS;
     }
@@ -582,8 +582,7 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
     DIM_TERMINATOR_SYMBOL* symbol = &(s.*known->symbol);
     if (eq(property, u"default"))
         symbol->symbolType = 0;
-    else if (tlTChar_strcmp(property, u"char") == 0 || tlTChar_strcmp(property, u"TLTChar") == 0)
-    {
+    else if (tlTChar_strcmp(property, u"char") == 0 || tlTChar_strcmp(property, u"TLTChar") == 0) {
         symbol->symbolType = 1;
         // The symbol keeps one character in at most 3 bytes.
         char narrow[8] = {};
@@ -592,14 +591,10 @@ int featureKeyin_getDimSymbolDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, co
         char* chars = reinterpret_cast<char*>(&symbol->symbolChar);
         std::memset(chars, 0, 4);
         std::memcpy(chars, narrow, 3);
-    }
-    else if (tlTChar_strcmp(property, u"font") == 0)
-    {
+    } else if (tlTChar_strcmp(property, u"font") == 0) {
         symbol->symbolType = 1;
         symbol->symbolFont = UInt32(tlTChar_atoi(value));
-    }
-    else if (tlTChar_strcmp(property, u"cell") == 0)
-    {
+    } else if (tlTChar_strcmp(property, u"cell") == 0) {
         symbol->symbolType = 2;
         // The terminator's cell field holds 512 bytes: a longer name is cut at
         // its last whole character.
@@ -615,21 +610,18 @@ int featureKeyin_getDimSymbolKeyinFromDialog(TChar* out, const TChar* symbolWord
     out[0] = 0;
     if (!symbolWord || !symbol)
         return TLLIB_ERROR;
-    switch (symbol->symbolType)
-    {
-        case 0: return put(out, u"dimension symbol %s default;\n", symbolWord);
-        case 1:
-        {
-            char chars[5] = {};
-            std::memcpy(chars, &symbol->symbolChar, 4);
-            return put(out, u"dimension symbol %s char %s;\ndimension symbol %s font %d;\n", symbolWord,
-                       tlConv_fromNarrow(chars).c_str(), symbolWord, int(symbol->symbolFont));
-        }
-        case 2:
-        {
-            return put(out, u"dimension symbol %s cell %s;\n", symbolWord, tlConv_fromNarrow(symbol->symbolCell).c_str());
-        }
-        default: return TLLIB_SUCCESS;
+    switch (symbol->symbolType) {
+    case 0: return put(out, u"dimension symbol %s default;\n", symbolWord);
+    case 1: {
+        char chars[5] = {};
+        std::memcpy(chars, &symbol->symbolChar, 4);
+        return put(out, u"dimension symbol %s char %s;\ndimension symbol %s font %d;\n", symbolWord,
+                   tlConv_fromNarrow(chars).c_str(), symbolWord, int(symbol->symbolFont));
+    }
+    case 2: {
+        return put(out, u"dimension symbol %s cell %s;\n", symbolWord, tlConv_fromNarrow(symbol->symbolCell).c_str());
+    }
+    default: return TLLIB_SUCCESS;
     }
 }
 
@@ -664,15 +656,14 @@ int featureKeyin_getActiveCellKeyin(TChar* out, int cellUsage, int placementMode
     if (!out || !cellName)
         return TLLIB_ERROR;
     out[0] = 0;
-    switch (cellUsage)
-    {
-        case 0:
-        case 5: return put(out, placementMode == 2 ? u"ar=%s" : u"ac=%s", cellName);
-        case 1: return put(out, u"ap=%s", cellName);
-        case 2: return put(out, u"pt=%s", cellName);
-        case 3: return put(out, u"lt=%s", cellName);
-        case 4: return put(out, u"tfset active ccell %s", cellName);
-        default: return TLLIB_SUCCESS;
+    switch (cellUsage) {
+    case 0:
+    case 5: return put(out, placementMode == 2 ? u"ar=%s" : u"ac=%s", cellName);
+    case 1: return put(out, u"ap=%s", cellName);
+    case 2: return put(out, u"pt=%s", cellName);
+    case 3: return put(out, u"lt=%s", cellName);
+    case 4: return put(out, u"tfset active ccell %s", cellName);
+    default: return TLLIB_SUCCESS;
     }
 }
 
@@ -685,8 +676,7 @@ int featureKeyin_getActiveCellScaleKeyin(TChar* out, int cellUsage, const double
     if (!scale)
         return TLLIB_ERROR;
     double x = factor * scale[0], y = factor * scale[1], z = factor * scale[2];
-    if (cellUsage == 0 || cellUsage == 2 || cellUsage == 4 || cellUsage == 5)
-    {
+    if (cellUsage == 0 || cellUsage == 2 || cellUsage == 4 || cellUsage == 5) {
         if (xOn && yOn && zOn && scale[0] == scale[1] && scale[1] == scale[2])
             return put(out, u"as=%.*lf;\n", decimals, x);
         if (xOn)
@@ -697,8 +687,7 @@ int featureKeyin_getActiveCellScaleKeyin(TChar* out, int cellUsage, const double
             tlTChar_catSizedV(out, 511, 0, u"zs=%.*lf;\n", decimals, z);
         return TLLIB_SUCCESS;
     }
-    if (cellUsage == 1 || cellUsage == 3)
-    {
+    if (cellUsage == 1 || cellUsage == 3) {
         double v = xOn ? x : yOn ? y : z;
         return put(out, cellUsage == 1 ? u"ps=%.*lf;\n" : u"ts=%.*lf;\n", decimals, v);
     }
@@ -710,16 +699,15 @@ int featureKeyin_getChooseCellKeyin(TChar* out, int chooseCellMode, bool fromFil
     if (!out)
         return TLLIB_ERROR;
     out[0] = 0;
-    switch (chooseCellMode)
-    {
-        case 1:
-            if (fromFile && fileName && fileName[0])
-                return put(out, u"mdl keyin cellsel cellsel file open %s", fileName);
-            return put(out, u"cellsel clear;mdl load cellsel");
-        case 2: return put(out, u"Trelvamond draftcmd selectcell dialog");
-        case 3: return put(out, u"show library");
-        case 4: return put(out, u"tfdialog compound cell");
-        default: return TLLIB_ERROR;
+    switch (chooseCellMode) {
+    case 1:
+        if (fromFile && fileName && fileName[0])
+            return put(out, u"mdl keyin cellsel cellsel file open %s", fileName);
+        return put(out, u"cellsel clear;mdl load cellsel");
+    case 2: return put(out, u"Trelvamond draftcmd selectcell dialog");
+    case 3: return put(out, u"show library");
+    case 4: return put(out, u"tfdialog compound cell");
+    default: return TLLIB_ERROR;
     }
 }
 
@@ -728,22 +716,21 @@ int featureKeyin_getPlaceCellKeyin(TChar* out, int cellUsage, int placementMode,
     if (!out)
         return TLLIB_SUCCESS;
     out[0] = 0;
-    switch (cellUsage)
-    {
-        case 0:
-            if (placementMode == 0 || rotated)
-                return put(out, interactive ? u"place cell interactive" : u"place cell icon");
-            if (placementMode == 1)
-                return put(out, interactive ? u"place cell interactive absolute" : u"place cell absolute");
-            if (placementMode == 2)
-                return put(out, interactive ? u"place cell interactive relative" : u"place cell relative");
+    switch (cellUsage) {
+    case 0:
+        if (placementMode == 0 || rotated)
             return put(out, interactive ? u"place cell interactive" : u"place cell icon");
-        case 1: return put(out, u"pattern area");
-        case 2: return put(out, u"place point");
-        case 3: return put(out, u"place terminator");
-        case 4: return put(out, u"tfplace compound cell");
-        case 5: return put(out, u"kts place cellwithtype");
-        default: return TLLIB_SUCCESS;
+        if (placementMode == 1)
+            return put(out, interactive ? u"place cell interactive absolute" : u"place cell absolute");
+        if (placementMode == 2)
+            return put(out, interactive ? u"place cell interactive relative" : u"place cell relative");
+        return put(out, interactive ? u"place cell interactive" : u"place cell icon");
+    case 1: return put(out, u"pattern area");
+    case 2: return put(out, u"place point");
+    case 3: return put(out, u"place terminator");
+    case 4: return put(out, u"tfplace compound cell");
+    case 5: return put(out, u"kts place cellwithtype");
+    default: return TLLIB_SUCCESS;
     }
 }
 
@@ -752,35 +739,33 @@ int featureKeyin_getPlaceKeyinFromElementType(TChar* out, int elementType)
     if (!out)
         return TLLIB_ERROR;
     const TChar* word = nullptr;
-    switch (elementType)
-    {
-        case ELMTYPE_LibraryCell:
-        case ELMTYPE_CellHeader:
-        case ELMTYPE_SharedCellDef:
-        case ELMTYPE_SharedCell: word = u"place cell icon"; break;
-        case ELMTYPE_Line: word = u"place line"; break;
-        case ELMTYPE_LineString:
-        case ELMTYPE_ComplexChain:
-        case ELMTYPE_PointString: word = u"place smartline"; break;
-        case ELMTYPE_Shape:
-        case ELMTYPE_ComplexShape: word = u"place shape"; break;
-        case ELMTYPE_TextNode:
-        case ELMTYPE_Text: word = u"place dialogtext"; break;
-        case ELMTYPE_Curve:
-        case ELMTYPE_BsplineCurve: word = u"place curve icon"; break;
-        case ELMTYPE_Ellipse: word = u"place ellipse icon"; break;
-        case ELMTYPE_Arc: word = u"place arc icon"; break;
-        case ELMTYPE_Surface:
-        case ELMTYPE_BsplineSurface: word = u"place surface"; break;
-        case ELMTYPE_Solid: word = u"place slab icon"; break;
-        case ELMTYPE_Cone: word = u"place cone icon"; break;
-        case ELMTYPE_Dimension: word = u"dimcreate linear size"; break;
-        case ELMTYPE_MultiLine: word = u"place mline"; break;
-        case ELMTYPE_Tag: word = u"attach tags"; break;
-        default: break;
+    switch (elementType) {
+    case ELMTYPE_LibraryCell:
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: word = u"place cell icon"; break;
+    case ELMTYPE_Line: word = u"place line"; break;
+    case ELMTYPE_LineString:
+    case ELMTYPE_ComplexChain:
+    case ELMTYPE_PointString: word = u"place smartline"; break;
+    case ELMTYPE_Shape:
+    case ELMTYPE_ComplexShape: word = u"place shape"; break;
+    case ELMTYPE_TextNode:
+    case ELMTYPE_Text: word = u"place dialogtext"; break;
+    case ELMTYPE_Curve:
+    case ELMTYPE_BsplineCurve: word = u"place curve icon"; break;
+    case ELMTYPE_Ellipse: word = u"place ellipse icon"; break;
+    case ELMTYPE_Arc: word = u"place arc icon"; break;
+    case ELMTYPE_Surface:
+    case ELMTYPE_BsplineSurface: word = u"place surface"; break;
+    case ELMTYPE_Solid: word = u"place slab icon"; break;
+    case ELMTYPE_Cone: word = u"place cone icon"; break;
+    case ELMTYPE_Dimension: word = u"dimcreate linear size"; break;
+    case ELMTYPE_MultiLine: word = u"place mline"; break;
+    case ELMTYPE_Tag: word = u"attach tags"; break;
+    default: break;
     }
-    if (!word)
-    {
+    if (!word) {
         tlTChar_strcpy(out, u"place smartline");
         return TLLIB_ERROR;
     }
@@ -790,8 +775,7 @@ int featureKeyin_getPlaceKeyinFromElementType(TChar* out, int elementType)
 
 // ---- key-in text from settings -------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr int WORK_SIZE = 16384;  // working text: every generated key-in fits before the final cut
 
 // The next key-in of a text from pos: ";" ends it outside double quotes,
@@ -807,13 +791,11 @@ int nextKeyin(const TChar* text, int pos, TChar* out, int limit, bool skipBlanks
             ++pos;
     int n = 0;
     bool quoted = false;
-    for (; text[pos]; ++pos)
-    {
+    for (; text[pos]; ++pos) {
         TChar c = text[pos];
         if (c == u'"')
             quoted = !quoted;
-        else if (c == u';' && !quoted)
-        {
+        else if (c == u';' && !quoted) {
             ++pos;
             break;
         }
@@ -830,8 +812,7 @@ int nextKeyin(const TChar* text, int pos, TChar* out, int limit, bool skipBlanks
 TChar* unquoted(TChar* k)
 {
     size_t n = len(k);
-    if (n >= 2 && k[0] == u'"' && k[n - 1] == u'"')
-    {
+    if (n >= 2 && k[0] == u'"' && k[n - 1] == u'"') {
         k[n - 1] = 0;
         return k + 1;
     }
@@ -899,10 +880,7 @@ const TChar* styleText(TChar* out, const char* style)
     return out;
 }
 
-int placementMode(const ELEMENT_SYMBOLOGY& s)
-{
-    return int((s.cellFlags >> 4) & 3);
-}
+int placementMode(const ELEMENT_SYMBOLOGY& s) { return int((s.cellFlags >> 4) & 3); }
 
 bool toolIsNone(const TLLIB_SYMBOLOGYDIALOG* s)
 {
@@ -914,64 +892,135 @@ bool toolIsNone(const TLLIB_SYMBOLOGYDIALOG* s)
 // old text).
 bool generated(const TChar* k, int type, bool closed)
 {
-    if (anyPre(k, {u"co=", u"lc=", u"lv=", u"wt=", u"active color", u"active weight ", u"active level",
-                   u"active style", u"active class", u"active graphicgroup", u"linestyle scale", u"dimension weight",
+    if (anyPre(k, {u"co=", u"lc=", u"lv=", u"wt=", u"active color", u"active weight ", u"active level", u"active style",
+                   u"active class", u"active graphicgroup", u"linestyle scale", u"dimension weight",
                    u"Trelvamond DraftCmd PostPlace", u"Trelvamond DraftCmd OnReset"}))
         return true;
     uint8_t a = 0, b = 0;
-    switch (type)
-    {
-        case FEATURE_TYPE_CELL:
-            return anyPre(k, {u"aa=", u"aax=", u"aay=", u"ac=", u"ar=", u"ap=", u"lt=", u"pt=", u"as=", u"xs=", u"ys=",
-                              u"zs=", u"pa=", u"ps=", u"ts=", u"rc=", u"active cell", u"active scale",
-                              u"active xscale", u"active yscale", u"active zscale", u"active pattern angle",
-                              u"active pattern scale", u"attach library ", u"mdl keyin cellsel cellsel file open ",
-                              u"cellsel file open ", u"tfset active ccell ", u"tfset active celllib ",
-                              u"lock useannotationscale ", u"place cell interactive",
-                              u"Trelvamond draftcmd placecell", u"Trelvamond draftcmd selectcell"}) ||
-                   anyEq(k, {u"place cell icon", u"place cell relative", u"place cell absolute",
-                             u"kts place cellwithtype", u"mdl keyin cellsel dialog cellsel", u"cellsel clear",
-                             u"mdl load cellsel", u"mdl unload cellsel", u"pattern area", u"place point",
-                             u"place terminator", u"show library", u"tfdialog compound cell",
-                             u"tfplace compound cell", u"orvalith draftcmd selectcell"});
-        case FEATURE_TYPE_LINEAR: return closed && pre(k, u"active fill");
-        case FEATURE_TYPE_SHAPE: return pre(k, u"active fill");
-        case FEATURE_TYPE_SOLID: return featureKeyin_getSolidToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS;
-        case FEATURE_TYPE_HATCH:
-            return featureKeyin_getHatchToolDialogFromKeyin(&a, &b, k) == TLLIB_SUCCESS ||
-                   anyPre(k, {u"active fill", u"ap=", u"active pattern cell ", u"pa=", u"active pattern angle ", u"pd=",
-                              u"active pattern delta ", u"ps=", u"active pattern scale "});
-        default: break;
+    switch (type) {
+    case FEATURE_TYPE_CELL:
+        return anyPre(k, {u"aa=",
+                          u"aax=",
+                          u"aay=",
+                          u"ac=",
+                          u"ar=",
+                          u"ap=",
+                          u"lt=",
+                          u"pt=",
+                          u"as=",
+                          u"xs=",
+                          u"ys=",
+                          u"zs=",
+                          u"pa=",
+                          u"ps=",
+                          u"ts=",
+                          u"rc=",
+                          u"active cell",
+                          u"active scale",
+                          u"active xscale",
+                          u"active yscale",
+                          u"active zscale",
+                          u"active pattern angle",
+                          u"active pattern scale",
+                          u"attach library ",
+                          u"mdl keyin cellsel cellsel file open ",
+                          u"cellsel file open ",
+                          u"tfset active ccell ",
+                          u"tfset active celllib ",
+                          u"lock useannotationscale ",
+                          u"place cell interactive",
+                          u"Trelvamond draftcmd placecell",
+                          u"Trelvamond draftcmd selectcell"}) ||
+               anyEq(k, {u"place cell icon", u"place cell relative", u"place cell absolute", u"kts place cellwithtype",
+                         u"mdl keyin cellsel dialog cellsel", u"cellsel clear", u"mdl load cellsel",
+                         u"mdl unload cellsel", u"pattern area", u"place point", u"place terminator", u"show library",
+                         u"tfdialog compound cell", u"tfplace compound cell", u"orvalith draftcmd selectcell"});
+    case FEATURE_TYPE_LINEAR: return closed && pre(k, u"active fill");
+    case FEATURE_TYPE_SHAPE: return pre(k, u"active fill");
+    case FEATURE_TYPE_SOLID: return featureKeyin_getSolidToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS;
+    case FEATURE_TYPE_HATCH:
+        return featureKeyin_getHatchToolDialogFromKeyin(&a, &b, k) == TLLIB_SUCCESS ||
+               anyPre(k, {u"active fill", u"ap=", u"active pattern cell ", u"pa=", u"active pattern angle ", u"pd=",
+                          u"active pattern delta ", u"ps=", u"active pattern scale "});
+    default: break;
     }
     bool textWords = type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE;
     bool dimWords = type == FEATURE_TYPE_DIMENSION || type == FEATURE_TYPE_NOTE;
-    if (textWords &&
-        (anyPre(k, {u"aa=", u"aax=", u"aay=", u"ft=", u"ls=", u"th=", u"tw=", u"tx=", u"active angle",
-                    u"active font", u"active line space", u"active txsize", u"active txwidth", u"active txheight",
-                    u"textstyle color", u"textstyle nostyle", u"textstyle active", u"lock useannotationscale ",
-                    u"lspace", u"slant=", u"Trelvamond draftcmd string ", u"Trelvamond draftcmd placetext",
-                    u"texteditor addfavorite "}) ||
-         featureKeyin_getTextToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS))
+    if (textWords && (anyPre(k, {u"aa=",
+                                 u"aax=",
+                                 u"aay=",
+                                 u"ft=",
+                                 u"ls=",
+                                 u"th=",
+                                 u"tw=",
+                                 u"tx=",
+                                 u"active angle",
+                                 u"active font",
+                                 u"active line space",
+                                 u"active txsize",
+                                 u"active txwidth",
+                                 u"active txheight",
+                                 u"textstyle color",
+                                 u"textstyle nostyle",
+                                 u"textstyle active",
+                                 u"lock useannotationscale ",
+                                 u"lspace",
+                                 u"slant=",
+                                 u"Trelvamond draftcmd string ",
+                                 u"Trelvamond draftcmd placetext",
+                                 u"texteditor addfavorite "}) ||
+                      featureKeyin_getTextToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS))
         return true;
-    if (dimWords &&
-        (anyPre(k, {u"ld=", u"ls=", u"dimstyle active", u"dimension setlevel", u"dimstyle nostyle",
-                    u"dimension annoscale", u"dimension font", u"dimension color", u"dimension level",
-                    u"dimension style", u"dimension weight", u"dimension stackoffset", u"dimension text color",
-                    u"dimension text weight", u"dimension text font", u"dimension extension color",
-                    u"dimension extension weight", u"dimension extension style", u"dimension extension offset",
-                    u"dimension extension extent", u"dimension symbol arrow", u"dimension symbol stroke",
-                    u"dimension symbol origin", u"dimension symbol dot", u"dimension symbol note",
-                    u"dimension symbol UniformScale", u"dimension terminator orientterm",
-                    u"dimension terminator orienthead", u"dimension terminator width",
-                    u"dimension terminator height", u"dimension terminator minleader", u"dimension terminator color",
-                    u"dimension terminator weight", u"dimension terminator style", u"dimension text location",
-                    u"dimension text orient", u"dimension text just", u"dimension justification",
-                    u"dimension text capsule", u"dimstyleset notes frame ", u"dimension text textstyle",
-                    u"dimension text box", u"dimension text width", u"dimension text height",
-                    u"dimension text margin", u"lock useannotationscale ", u"dimension text verticalmargin"}) ||
-         anyEq(k, {u"dimension extension off", u"dimension extension on"}) ||
-         featureKeyin_getDimToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS ||
-         featureKeyin_getNoteToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS))
+    if (dimWords && (anyPre(k, {u"ld=",
+                                u"ls=",
+                                u"dimstyle active",
+                                u"dimension setlevel",
+                                u"dimstyle nostyle",
+                                u"dimension annoscale",
+                                u"dimension font",
+                                u"dimension color",
+                                u"dimension level",
+                                u"dimension style",
+                                u"dimension weight",
+                                u"dimension stackoffset",
+                                u"dimension text color",
+                                u"dimension text weight",
+                                u"dimension text font",
+                                u"dimension extension color",
+                                u"dimension extension weight",
+                                u"dimension extension style",
+                                u"dimension extension offset",
+                                u"dimension extension extent",
+                                u"dimension symbol arrow",
+                                u"dimension symbol stroke",
+                                u"dimension symbol origin",
+                                u"dimension symbol dot",
+                                u"dimension symbol note",
+                                u"dimension symbol UniformScale",
+                                u"dimension terminator orientterm",
+                                u"dimension terminator orienthead",
+                                u"dimension terminator width",
+                                u"dimension terminator height",
+                                u"dimension terminator minleader",
+                                u"dimension terminator color",
+                                u"dimension terminator weight",
+                                u"dimension terminator style",
+                                u"dimension text location",
+                                u"dimension text orient",
+                                u"dimension text just",
+                                u"dimension justification",
+                                u"dimension text capsule",
+                                u"dimstyleset notes frame ",
+                                u"dimension text textstyle",
+                                u"dimension text box",
+                                u"dimension text width",
+                                u"dimension text height",
+                                u"dimension text margin",
+                                u"lock useannotationscale ",
+                                u"dimension text verticalmargin"}) ||
+                     anyEq(k, {u"dimension extension off", u"dimension extension on"}) ||
+                     featureKeyin_getDimToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS ||
+                     featureKeyin_getNoteToolDialogFromKeyin(&a, k) == TLLIB_SUCCESS))
         return true;
     return false;
 }
@@ -1003,24 +1052,21 @@ void commonKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
     int type = s->featureType;
     if (s->levelToggle && y.levelName[0] && !g.refused(y.levelName, u"level name"))
         g.addf(u"lv=%s;\n", tlConv_fromNarrow(y.levelName).c_str());
-    if (s->colourToggle)
-    {
+    if (s->colourToggle) {
         UInt32 levelId = 0;
         if (y.levelName[0])
             tlLevel_getIdFromName(&levelId, tlConv_fromNarrow(y.levelName).c_str(), model, true, true);
         tlSymb_getColourAsStringExt(v, y.colour, y.colourRgb, false, model, levelId);
         g.addf(y.colour >= 0xFFFFFFFEu || y.colour <= 255 ? u"co=%s;\n" : u"active color %s;\n", v);
     }
-    if (s->lineStyleToggle)
-    {
+    if (s->lineStyleToggle) {
         TChar cell[2 * BUF];
         tlStringToken_formatCSV(cell, styleText(v, y.lineStyle), u";", nullptr, nullptr, false, 2 * BUF - 1);
         g.addf(u"lc=%s;\n", cell);
     }
     if (s->weightToggle)
         g.addf(u"wt=%s;\n", weightText(v, y.weight));
-    if (s->classToggle)
-    {
+    if (s->classToggle) {
         tlSymb_getClassAsString(v, y.elmClass);
         g.addf(u"active class %s;\n", v);
     }
@@ -1028,17 +1074,15 @@ void commonKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
         g.addf(u"active graphicgroup %d;\n", y.graphicGroup);
     if (s->lineStyleScaleToggle)
         g.addf(u"linestyle scale %lf;\n", y.lineStyleScale);
-    if (s->postPlaceToggle &&
-        featureKeyin_getPostPlaceKeyinFromDialog(v, BUF, s->postPlaceMode, s->postPlaceText, s->postPlaceOnReset != 0) ==
-            TLLIB_SUCCESS)
+    if (s->postPlaceToggle && featureKeyin_getPostPlaceKeyinFromDialog(v, BUF, s->postPlaceMode, s->postPlaceText,
+                                                                       s->postPlaceOnReset != 0) == TLLIB_SUCCESS)
         g.add(v);
     if (s->resetToggle && featureKeyin_getResetKeyinFromDialog(v, BUF, s->resetMode, s->resetText) == TLLIB_SUCCESS)
         g.add(v);
     bool annotation = type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_TEXT || type == FEATURE_TYPE_NOTE;
     if ((annotation || type == FEATURE_TYPE_DIMENSION) && s->annotationScaleLockToggle)
         g.add(y.hasAnnotationScale == 1 ? u"lock useannotationscale on;\n" : u"lock useannotationscale off;\n");
-    if (annotation)
-    {
+    if (annotation) {
         if (s->rotationXToggle)
             g.addf(u"aax=%.*lf;\n", 2, y.angleX);
         if (s->rotationYToggle)
@@ -1052,8 +1096,7 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
 {
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
-    if (s->textStyleToggle)
-    {
+    if (s->textStyleToggle) {
         if (comSymb_textStyleIsNoneA(y.textStyle))
             g.add(u"textstyle nostyle;\n");
         else if (!g.refused(y.textStyle, u"text style"))
@@ -1061,22 +1104,18 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     }
     if (s->fontToggle && comSymb_allowTextFont(s) && y.fontName[0] && !g.refused(y.fontName, u"font"))
         g.addf(u"ft=%s;\n", tlConv_fromNarrow(y.fontName).c_str());
-    if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s))
-    {
+    if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s)) {
         if (s->textWidthToggle && s->textHeightToggle && y.textWidth == y.textHeight)
             g.addf(u"tx=%.*lf;\n", P, y.textHeight);
-        else
-        {
+        else {
             if (s->textWidthToggle)
                 g.addf(u"tw=%.*lf;\n", P, y.textWidth);
             if (s->textHeightToggle)
                 g.addf(u"th=%.*lf;\n", P, y.textHeight);
         }
     }
-    if (s->lineSpacingToggle)
-    {
-        if (comSymb_allowTextSpacingType(s))
-        {
+    if (s->lineSpacingToggle) {
+        if (comSymb_allowTextSpacingType(s)) {
             comSymbName_getLineSpaceNameFromType(v, int(y.lineSpacingType));
             g.addf(u"lspace %s;\n", v);
         }
@@ -1085,8 +1124,7 @@ void textKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     }
     if (s->slantToggle && comSymb_allowTextSlant(s))
         g.addf(u"slant=%.1lf;\n", y.textSlant);
-    if (s->textColourToggle && comSymb_allowColourOverride(s))
-    {
+    if (s->textColourToggle && comSymb_allowColourOverride(s)) {
         UInt32 colour = y.noteColourDiffers ? y.textColour : y.colour;
         tlSymb_getColourAsStringExt(v, colour, colour == y.colour ? y.colourRgb : nullptr, false,
                                     mdlModelRef_getActive(), 0);
@@ -1100,15 +1138,13 @@ void dimStyleKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
 {
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
-    if (s->dimStyleToggle)
-    {
+    if (s->dimStyleToggle) {
         if (comSymb_dimStyleIsNone(y.dimStyle))
             g.add(u"dimstyle nostyle;\n");
         else if (!g.refused(y.dimStyle, u"dimension style"))
             g.addf(u"dimstyle active %s;\n", tlConv_fromNarrow(y.dimStyle).c_str());
     }
-    if (s->annotationScaleOverrideToggle)
-    {
+    if (s->annotationScaleOverrideToggle) {
         if (y.dimUseStyleAnnotationScale)
             g.addf(u"dimension annoscale %.*lf;\n", P, y.dimAnnotationScale);
         else
@@ -1116,8 +1152,7 @@ void dimStyleKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     }
     if (s->stackOffsetToggle)
         g.addf(u"dimension stackoffset %s;\n", size(v, y.dimStackOffset, P));
-    if (s->colourToggle)
-    {
+    if (s->colourToggle) {
         tlSymb_getColourAsStringExt(v, y.colour, y.colourRgb, false, mdlModelRef_getActive(), 0);
         g.addf(u"dimension color %s;\n", v);
     }
@@ -1176,13 +1211,11 @@ void symbolKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
     bool cellSymbol = false;
-    for (const SymbolWord& w : kSymbols)
-    {
+    for (const SymbolWord& w : kSymbols) {
         const DIM_TERMINATOR_SYMBOL& symbol = y.*w.symbol;
         if (!(s->*w.toggle))
             continue;
-        if (symbol.symbolType == 2)
-        {
+        if (symbol.symbolType == 2) {
             cellSymbol = true;
             if (g.refused(symbol.symbolCell, u"cell name"))
                 continue;
@@ -1191,8 +1224,7 @@ void symbolKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s)
         g.add(v);
     }
     if (cellSymbol)
-        g.add(y.dimTermCellScale ? u"dimension symbol UniformScale on;\n"
-                                                      : u"dimension symbol UniformScale off;\n");
+        g.add(y.dimTermCellScale ? u"dimension symbol UniformScale on;\n" : u"dimension symbol UniformScale off;\n");
 }
 
 // Text placement, justification, frames, margins and the dimension text's
@@ -1205,13 +1237,11 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
         g.addf(u"dimension text orient %d;\n", int(y.dimTextHorizontal));
     if (s->textLocationToggle)
         g.addf(u"dimension text location %d;\n", int(y.dimTextLocation));
-    if (s->dimJustificationToggle)
-    {
+    if (s->dimJustificationToggle) {
         featureKeyin_getDimTextJustKeyinFromDialog(v, BUF, int(y.dimTextJustification));
         g.add(v);
     }
-    if (s->textFrameToggle)
-    {
+    if (s->textFrameToggle) {
         if (y.dimTextFrame == 0)
             g.add(u"dimension text capsule off;\ndimension text box off;\n");
         else if (y.dimTextFrame == 1)
@@ -1219,8 +1249,7 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
         else
             g.add(u"dimension text capsule on;\ndimension text box off;\n");
     }
-    if (s->notesTextFrameToggle)
-    {
+    if (s->notesTextFrameToggle) {
         comSymb_getMLTextFrameNameFromNum(v, int(y.dimNoteFrame));
         g.addf(u"dimstyleset notes frame %s;\n", v);
     }
@@ -1228,22 +1257,20 @@ void dimTextKeyins(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P, int L)
         g.addf(u"dimension text margin %s;\n", size(v, y.dimTextMarginH, L));
     if (s->lowerMarginToggle)
         g.addf(u"dimension text verticalmargin %s;\n", size(v, y.dimTextMarginV, L));
-    if (s->textStyleToggle)
-    {
+    if (s->textStyleToggle) {
         if (comSymb_textStyleIsNoneA(y.textStyle))
             g.add(u"dimension text textstyle Style (none);\n");
         else if (!g.refused(y.textStyle, u"text style"))
             g.addf(u"dimension text textstyle %s;\n", tlConv_fromNarrow(y.textStyle).c_str());
     }
-    if (comSymb_allowTextSize(s) || s->featureType == FEATURE_TYPE_DIMENSION)
-    {
+    if (comSymb_allowTextSize(s) || s->featureType == FEATURE_TYPE_DIMENSION) {
         if (s->dimTextWidthToggle)
             g.addf(u"dimension text width %s;\n", size(v, y.dimTextWidth, P));
         if (s->dimTextHeightToggle)
             g.addf(u"dimension text height %s;\n", size(v, y.dimTextHeight, P));
     }
-    if (s->dimFontToggle && (comSymb_allowTextFont(s) || s->featureType == FEATURE_TYPE_DIMENSION) &&
-        y.dimFont[0] && !g.refused(y.dimFont, u"font"))
+    if (s->dimFontToggle && (comSymb_allowTextFont(s) || s->featureType == FEATURE_TYPE_DIMENSION) && y.dimFont[0] &&
+        !g.refused(y.dimFont, u"font"))
         g.addf(u"dimension text font %s;\n", tlConv_fromNarrow(y.dimFont).c_str());
     if (s->dimTextColourToggle)
         g.addf(u"dimension text color %s;\n", colourText(v, y.dimTextColour));
@@ -1268,23 +1295,24 @@ void cellBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, int P)
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
     if (s->cellLibraryToggle && !g.refused(y.cellLibrary, u"cell library"))
-        g.addf(s->cellUsage == 4 ? u"tfset active celllib %s;\n" : u"rc=%s;\n", tlConv_fromNarrow(y.cellLibrary).c_str());
-    if (s->cellNameToggle && !g.refused(y.cellName, u"cell name"))
-    {
-        if (featureKeyin_getActiveCellKeyin(v, s->cellUsage, placementMode(y), tlConv_fromNarrow(y.cellName).c_str()) == TLLIB_SUCCESS && v[0])
+        g.addf(s->cellUsage == 4 ? u"tfset active celllib %s;\n" : u"rc=%s;\n",
+               tlConv_fromNarrow(y.cellLibrary).c_str());
+    if (s->cellNameToggle && !g.refused(y.cellName, u"cell name")) {
+        if (featureKeyin_getActiveCellKeyin(v, s->cellUsage, placementMode(y), tlConv_fromNarrow(y.cellName).c_str()) ==
+                TLLIB_SUCCESS &&
+            v[0])
             g.addf(u"%s;\n", v);
         g.addf(u"Trelvamond draftcmd SelectCell Regex %d;\n", s->cellNameRegex);
     }
-    if (s->cellScaleXToggle || s->cellScaleYToggle || s->cellScaleZToggle)
-    {
+    if (s->cellScaleXToggle || s->cellScaleYToggle || s->cellScaleZToggle) {
         featureKeyin_getActiveCellScaleKeyin(v, s->cellUsage, y.cellScale, P, s->cellScaleXToggle != 0,
                                              s->cellScaleYToggle != 0, s->cellScaleZToggle != 0, 1.0);
         g.add(v);
     }
     if (!(s->chooseCellMode == 1 && s->chooseCellFromFile && s->cellSelectorFile[0] &&
           g.refused(s->cellSelectorFile, u"cell selector file")) &&
-        featureKeyin_getChooseCellKeyin(v, s->chooseCellMode, s->chooseCellFromFile != 0, tlConv_fromNarrow(s->cellSelectorFile).c_str()) ==
-            TLLIB_SUCCESS)
+        featureKeyin_getChooseCellKeyin(v, s->chooseCellMode, s->chooseCellFromFile != 0,
+                                        tlConv_fromNarrow(s->cellSelectorFile).c_str()) == TLLIB_SUCCESS)
         g.addf(u"%s;\n", v);
     if (s->placeCellInteractiveToggle)
         g.addf(u"Trelvamond DraftCmd PlaceCell Interactive %d;\n", int(s->placeCellInteractive));
@@ -1300,23 +1328,19 @@ void shapeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user)
 {
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
-    if (s->fillToggle)
-    {
+    if (s->fillToggle) {
         g.addf(u"active fill %s;\n", y.isFilled ? u"on" : u"off");
         if (s->fillColourToggle && y.isFilled)
             g.addf(u"active fillcolor %s;\n", colourText(v, y.fillColour));
     }
-    if (s->featureType == FEATURE_TYPE_HATCH)
-    {
-        if (s->hatchSpacingToggle)
-        {
+    if (s->featureType == FEATURE_TYPE_HATCH) {
+        if (s->hatchSpacingToggle) {
             if (y.patternKind != 0)
                 g.addf(u"pd=%.5lf,%.5lf;\n", y.patternSpacing1, y.patternSpacing2);
             else
                 g.addf(u"pd=%.5lf;\n", y.patternSpacing1);
         }
-        if (s->hatchAngleToggle)
-        {
+        if (s->hatchAngleToggle) {
             if (y.patternKind == 1)
                 g.addf(u"pa=%.5lf,%.5lf;\n", y.patternAngle1, y.patternAngle2);
             else
@@ -1328,20 +1352,14 @@ void shapeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user)
             g.addf(u"ps=%.5lf;\n", y.patternScale);
         int r = featureKeyin_getHatchToolKeyinFromDialog(v, s->hatchPlaceTool);
         placeTool(g, s, user, r, v);
-    }
-    else if (s->featureType == FEATURE_TYPE_SHAPE)
-    {
+    } else if (s->featureType == FEATURE_TYPE_SHAPE) {
         int r = featureKeyin_getShapeToolKeyinFromDialog(v, s->shapePlaceTool);
         placeTool(g, s, user, r, v);
-    }
-    else if (s->linearPlaceTool == 0 && !s->placeKeyin[0])
-    {
+    } else if (s->linearPlaceTool == 0 && !s->placeKeyin[0]) {
         featureKeyin_getPlaceKeyinFromElementType(v, int(y.elmType));
         g.addf(u"%s;\n", v);
         user[0] = 0;
-    }
-    else
-    {
+    } else {
         int r = featureKeyin_getLinearToolKeyinFromDialog(v, s->linearPlaceTool);
         placeTool(g, s, user, r, v);
     }
@@ -1351,12 +1369,10 @@ void textBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
 {
     ELEMENT_SYMBOLOGY& y = s->symbology;
     TChar v[BUF];
-    if (s->textStringToggle)
-    {
+    if (s->textStringToggle) {
         g.addf(u"Trelvamond draftcmd string regex %d;\n", s->textStringRegex);
         if (s->textStringCaseToggle)
-            for (char* c = y.textString; *c; ++c)
-            {
+            for (char* c = y.textString; *c; ++c) {
                 if (s->textStringCase == 2 && *c >= 'a' && *c <= 'z')
                     *c = char(*c - 32);
                 else if (s->textStringCase == 3 && *c >= 'A' && *c <= 'Z')
@@ -1377,8 +1393,7 @@ void textBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
         g.addf(u"Trelvamond draftcmd string offset %.*lf %.*lf;\n", P, s->textStringOffsetX, P, s->textStringOffsetY);
     if (s->normalisedAngleToggle)
         g.add(u"active angle FlipText;\n");
-    if (s->textPlaceTool != 3)
-    {
+    if (s->textPlaceTool != 3) {
         int r = featureKeyin_getTextToolKeyinFromDialog(v, s->textPlaceTool);
         placeTool(g, s, user, r, v);
     }
@@ -1402,8 +1417,7 @@ void cutAtSemicolon(TChar* text, int limit)
     int i = limit - 1;
     while (i >= 0 && text[i] != u';')
         --i;
-    if (i < 0)
-    {
+    if (i < 0) {
         text[0] = 0;
         return;
     }
@@ -1420,8 +1434,7 @@ int insertUser(TChar* text, int cap, const TChar* user, int position)
     std::u16string members;
     TChar k[WORK_SIZE];
     for (int pos = 0; (pos = nextKeyin(user, pos, k, WORK_SIZE - 1, true)) >= 0;)
-        if (k[0])
-        {
+        if (k[0]) {
             members += k;
             members += u";\n";
         }
@@ -1431,17 +1444,14 @@ int insertUser(TChar* text, int cap, const TChar* user, int position)
     size_t at = generatedText.size();
     if (position == 0)
         at = 0;
-    else if (position > 0)
-    {
+    else if (position > 0) {
         // Before the generated key-in with index position.
         int index = 0;
         bool quoted = false;
-        for (size_t i = 0; i < generatedText.size(); ++i)
-        {
+        for (size_t i = 0; i < generatedText.size(); ++i) {
             if (generatedText[i] == u'"')
                 quoted = !quoted;
-            else if (generatedText[i] == u';' && !quoted && ++index == position)
-            {
+            else if (generatedText[i] == u';' && !quoted && ++index == position) {
                 size_t j = i + 1;
                 if (j < generatedText.size() && generatedText[j] == u'\n')
                     ++j;
@@ -1483,8 +1493,7 @@ int featureKeyin_getTextKeyinsFromDialog(TChar* out, TLLIB_SYMBOLOGYDIALOG* sett
     return g.status;
 }
 
-namespace
-{
+namespace {
 // The user's own key-ins of the old text (narrow, FEATURE_KEYIN_SIZE bytes)
 // into user, each ended by ";" and a newline: the key-ins that the rebuild
 // writes itself are dropped. old (WORK_SIZE units) holds the old text wide.
@@ -1494,14 +1503,12 @@ void userKeyinsOfOldText(TChar* user, TChar* old, const char* keyin, int type, b
     tlConv_copyN(old, FEATUREKEYIN_TEXT_LIMIT + 1, tlConv_fromNarrowField(keyin, FEATURE_KEYIN_SIZE - 1));
     Gen users(user, WORK_SIZE);
     TChar k[WORK_SIZE];
-    for (int pos = 0; (pos = nextKeyin(old, pos, k, WORK_SIZE - 1, false)) >= 0;)
-    {
+    for (int pos = 0; (pos = nextKeyin(old, pos, k, WORK_SIZE - 1, false)) >= 0;) {
         if (!k[0])
             continue;
         TChar copy[WORK_SIZE];
         tlTChar_strcpy(copy, k);
-        if (!generated(unquoted(copy), type, closed))
-        {
+        if (!generated(unquoted(copy), type, closed)) {
             users.add(k);
             users.add(u";\n");
         }
@@ -1513,38 +1520,36 @@ void userKeyinsOfOldText(TChar* user, TChar* old, const char* keyin, int type, b
 void typeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
 {
     TChar v[BUF];
-    switch (s->featureType)
-    {
-        case FEATURE_TYPE_CELL: cellBlock(g, s, P); break;
-        case FEATURE_TYPE_LINEAR:
-        case FEATURE_TYPE_SHAPE:
-        case FEATURE_TYPE_HATCH: shapeBlock(g, s, user); break;
-        case FEATURE_TYPE_TEXT:
-            textKeyins(g, s, P);
-            textBlock(g, s, user, P);
-            break;
-        case FEATURE_TYPE_NOTE:
-            textKeyins(g, s, P);
-            dimKeyins(g, s, P);
-            placeTool(g, s, user, featureKeyin_getNoteToolKeyinFromDialog(v, s->notePlaceTool), v);
-            break;
-        case FEATURE_TYPE_SOLID:
-            placeTool(g, s, user, featureKeyin_getSolidToolKeyinFromDialog(v, s->solidPlaceTool), v);
-            break;
-        case FEATURE_TYPE_ELEMENT:
-            if (!user[0])
-                g.add(u"choose element;\n");
-            break;
-        case FEATURE_TYPE_DIMENSION:
-            dimKeyins(g, s, P);
-            featureKeyin_getDimToolKeyinFromDialog(v, s->dimensionPlaceTool);
-            if (v[0])
-            {
-                tlTChar_strcat(v, u";\n");
-                placeTool(g, s, user, TLLIB_SUCCESS, v);
-            }
-            break;
-        default: break;  // separators and any-element features: the common key-ins only
+    switch (s->featureType) {
+    case FEATURE_TYPE_CELL: cellBlock(g, s, P); break;
+    case FEATURE_TYPE_LINEAR:
+    case FEATURE_TYPE_SHAPE:
+    case FEATURE_TYPE_HATCH: shapeBlock(g, s, user); break;
+    case FEATURE_TYPE_TEXT:
+        textKeyins(g, s, P);
+        textBlock(g, s, user, P);
+        break;
+    case FEATURE_TYPE_NOTE:
+        textKeyins(g, s, P);
+        dimKeyins(g, s, P);
+        placeTool(g, s, user, featureKeyin_getNoteToolKeyinFromDialog(v, s->notePlaceTool), v);
+        break;
+    case FEATURE_TYPE_SOLID:
+        placeTool(g, s, user, featureKeyin_getSolidToolKeyinFromDialog(v, s->solidPlaceTool), v);
+        break;
+    case FEATURE_TYPE_ELEMENT:
+        if (!user[0])
+            g.add(u"choose element;\n");
+        break;
+    case FEATURE_TYPE_DIMENSION:
+        dimKeyins(g, s, P);
+        featureKeyin_getDimToolKeyinFromDialog(v, s->dimensionPlaceTool);
+        if (v[0]) {
+            tlTChar_strcat(v, u";\n");
+            placeTool(g, s, user, TLLIB_SUCCESS, v);
+        }
+        break;
+    default: break;  // separators and any-element features: the common key-ins only
     }
 }
 
@@ -1554,16 +1559,14 @@ void typeBlock(Gen& g, TLLIB_SYMBOLOGYDIALOG* s, TChar* user, int P)
 void storeNarrow(char* keyin, const TChar* text)
 {
     char narrow[FEATURE_KEYIN_SIZE];
-    if (tlConv_toNarrowN(narrow, sizeof narrow, text) != TLLIB_SUCCESS)
-    {
+    if (tlConv_toNarrowN(narrow, sizeof narrow, text) != TLLIB_SUCCESS) {
         char* last = std::strrchr(narrow, ';');
         if (last)
             last[1] = 0;
         else
             narrow[0] = 0;
         size_t m = std::strlen(narrow);
-        if (m + 1 < size_t(FEATURE_KEYIN_SIZE) && m > 0)
-        {
+        if (m + 1 < size_t(FEATURE_KEYIN_SIZE) && m > 0) {
             narrow[m] = '\n';
             narrow[m + 1] = 0;
         }
@@ -1579,9 +1582,9 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
     TChar* work = static_cast<TChar*>(dlmSystem_mdlMalloc(sizeof(TChar) * 3 * WORK_SIZE));
     if (!work)
         return TLLIB_ERROR;
-    TChar* text = work;                   // the new text
-    TChar* old = work + WORK_SIZE;        // the old text, wide
-    TChar* user = work + 2 * WORK_SIZE;   // the user's key-ins
+    TChar* text = work;                  // the new text
+    TChar* old = work + WORK_SIZE;       // the old text, wide
+    TChar* user = work + 2 * WORK_SIZE;  // the user's key-ins
     TLLIB_SYMBOLOGYDIALOG* s = settings;
 
     old[0] = 0;
@@ -1589,8 +1592,7 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
     userKeyinsOfOldText(user, old, keyin, s->featureType, closedShapesLinear());
     // A placement key-in stored for a feature without a standard tool
     // stands for the user's key-ins.
-    if (s->placeKeyin[0] && toolIsNone(s))
-    {
+    if (s->placeKeyin[0] && toolIsNone(s)) {
         // The user's buffer holds 1024 units, more than the field has bytes.
         tlConv_copyN(user, 1024, tlConv_fromNarrowField(s->placeKeyin, sizeof(s->placeKeyin) - 1));
     }
@@ -1611,11 +1613,10 @@ int featureKeyin_getKeyinFromDialog(TLLIB_SYMBOLOGYDIALOG* settings, char* keyin
 
 // ---- settings from key-in text ---------------------------------------------------------------
 
-namespace
-{
-constexpr int KEYIN_READ_LIMIT = 511;     // characters of one key-in that are read
-constexpr int NO_FEATURE_TYPE = -1;       // a key-in that implies no feature type
-constexpr size_t STYLE_NAME_SIZE = 64;    // a line-style name read: at most 63 characters
+namespace {
+constexpr int KEYIN_READ_LIMIT = 511;   // characters of one key-in that are read
+constexpr int NO_FEATURE_TYPE = -1;     // a key-in that implies no feature type
+constexpr size_t STYLE_NAME_SIZE = 64;  // a line-style name read: at most 63 characters
 
 void setPlacementMode(Symbology& y, int mode)
 {
@@ -1628,16 +1629,13 @@ void csvValue(TChar* out, const TChar* value, int limit)
 {
     while (*value == u' ')
         ++value;
-    if (*value != u'"')
-    {
+    if (*value != u'"') {
         tlTChar_copyN(out, value, limit);
         return;
     }
     int n = 0;
-    for (const TChar* p = value + 1; *p && n < limit; ++p)
-    {
-        if (*p == u'"')
-        {
+    for (const TChar* p = value + 1; *p && n < limit; ++p) {
+        if (*p == u'"') {
             if (p[1] != u'"')
                 break;
             ++p;
@@ -1695,10 +1693,10 @@ struct Reader
     bool inferType;
     const TChar* replaceChars;
     const TChar* replacements;
-    std::u16string others;      // the key-ins that no setting stands for, joined by ";"
-    bool toolRead = false;      // a placement tool of the feature's own type was read
-    const TChar* raw = nullptr; // the key-in being read, as written
-    const TChar* k = nullptr;   // the same without the double quotes that enclose it whole
+    std::u16string others;       // the key-ins that no setting stands for, joined by ";"
+    bool toolRead = false;       // a placement tool of the feature's own type was read
+    const TChar* raw = nullptr;  // the key-in being read, as written
+    const TChar* k = nullptr;    // the same without the double quotes that enclose it whole
 
     // With type inference the key-in makes the feature one of this type.
     void infer(int type)
@@ -1741,15 +1739,15 @@ enum class Match : uint8_t
 // What a simple rule reads, and the type of its field.
 enum class Value : uint8_t
 {
-    Step,        // none: the rule's step reads the key-in
-    Number,      // a number (the caller's characters replaced): double, or one axis of three
-    Integer,     // an integer: uint32_t or int32_t of the symbology, int32_t of the settings
-    Colour,      // a colour without its RGB value: uint32_t
-    ColourRgb,   // a colour and its RGB value (the symbology's colourRgb): uint32_t
-    Weight,      // a line weight: uint32_t
-    Level,       // a level name (the name in the active model): the level-name field
-    Class,       // an element class: int32_t
-    StyleName,   // a line-style name without blanks around it: a 128-byte name field
+    Step,       // none: the rule's step reads the key-in
+    Number,     // a number (the caller's characters replaced): double, or one axis of three
+    Integer,    // an integer: uint32_t or int32_t of the symbology, int32_t of the settings
+    Colour,     // a colour without its RGB value: uint32_t
+    ColourRgb,  // a colour and its RGB value (the symbology's colourRgb): uint32_t
+    Weight,     // a line weight: uint32_t
+    Level,      // a level name (the name in the active model): the level-name field
+    Class,      // an element class: int32_t
+    StyleName,  // a line-style name without blanks around it: a 128-byte name field
 };
 
 // One value of three (X, Y, Z or the angles about them).
@@ -1767,11 +1765,11 @@ using Step = bool (*)(Reader& r, const TChar* value);
 
 struct Rule
 {
-    const TChar* words[4];                  // the key-in words (unused ones null)
-    int32_t Settings::*toggle = nullptr;    // null: the value has no toggle
+    const TChar* words[4];                // the key-in words (unused ones null)
+    int32_t Settings::*toggle = nullptr;  // null: the value has no toggle
     Value kind = Value::Step;
     Field field = {};
-    int infer = NO_FEATURE_TYPE;            // the feature type the key-in implies
+    int infer = NO_FEATURE_TYPE;  // the feature type the key-in implies
     Step step = nullptr;
     Match match = Match::Prefix;
 };
@@ -1797,10 +1795,7 @@ constexpr Rule readIfContains(std::initializer_list<const TChar*> words, Step st
     return read(words, step, Match::Contains);
 }
 
-constexpr Rule readAlways(Step step)
-{
-    return read({}, step, Match::Any);
-}
+constexpr Rule readAlways(Step step) { return read({}, step, Match::Any); }
 
 // ---- simple values --------------------------------------------------------------------------
 
@@ -1815,9 +1810,9 @@ double& numberField(Reader& r, const Field& field)
 void storeInteger(Reader& r, const Field& field, int value)
 {
     if (const auto* code = std::get_if<uint32_t Symbology::*>(&field))
-        r.y.**code = UInt32(value);
+        r.y.** code = UInt32(value);
     else if (const auto* signedCode = std::get_if<int32_t Symbology::*>(&field))
-        r.y.**signedCode = value;
+        r.y.** signedCode = value;
     else
         r.s->*std::get<int32_t Settings::*>(field) = value;
 }
@@ -1826,21 +1821,16 @@ void storeValue(Reader& r, const Rule& rule, const TChar* v)
 {
     Symbology& y = r.y;
     const Field& f = rule.field;
-    switch (rule.kind)
-    {
-        case Value::Step: break;
-        case Value::Number: numberField(r, f) = r.number(v); break;
-        case Value::Integer: storeInteger(r, f, tlTChar_atoi(v)); break;
-        case Value::Colour: tlSymb_getColourFromString(&(y.*std::get<uint32_t Symbology::*>(f)), nullptr, v); break;
-        case Value::ColourRgb:
-            tlSymb_getColourFromString(&(y.*std::get<uint32_t Symbology::*>(f)), y.colourRgb, v);
-            break;
-        case Value::Weight: tlSymb_getWeightFromString(&(y.*std::get<uint32_t Symbology::*>(f)), v); break;
-        case Value::Level: tlSymb_getLevelAsString(y.*std::get<char (Symbology::*)[1024]>(f), v); break;
-        case Value::Class: tlSymb_getClassFromString(&(y.*std::get<int32_t Symbology::*>(f)), v); break;
-        case Value::StyleName:
-            narrowTrimmed(y.*std::get<char (Symbology::*)[128]>(f), STYLE_NAME_SIZE, v);
-            break;
+    switch (rule.kind) {
+    case Value::Step: break;
+    case Value::Number: numberField(r, f) = r.number(v); break;
+    case Value::Integer: storeInteger(r, f, tlTChar_atoi(v)); break;
+    case Value::Colour: tlSymb_getColourFromString(&(y.*std::get<uint32_t Symbology::*>(f)), nullptr, v); break;
+    case Value::ColourRgb: tlSymb_getColourFromString(&(y.*std::get<uint32_t Symbology::*>(f)), y.colourRgb, v); break;
+    case Value::Weight: tlSymb_getWeightFromString(&(y.*std::get<uint32_t Symbology::*>(f)), v); break;
+    case Value::Level: tlSymb_getLevelAsString(y.*std::get<char(Symbology::*)[1024]>(f), v); break;
+    case Value::Class: tlSymb_getClassFromString(&(y.*std::get<int32_t Symbology::*>(f)), v); break;
+    case Value::StyleName: narrowTrimmed(y.*std::get<char(Symbology::*)[128]>(f), STYLE_NAME_SIZE, v); break;
     }
 }
 
@@ -1854,11 +1844,10 @@ bool readLineStyle(Reader& r, const TChar* v)
     std::memset(r.y.lineStyle, 0, sizeof(r.y.lineStyle));
     tlSymb_getStyleAsStringA(r.y.lineStyle, cell);
     // A by-level style names the level's own style in its by-level form.
-    if (comSymb_isByLevel(tlConv_fromNarrow(r.y.lineStyle).c_str()))
-    {
+    if (comSymb_isByLevel(tlConv_fromNarrow(r.y.lineStyle).c_str())) {
         char byLevel[64] = {};
-        if (tlLevel_getStyleByLevelName(byLevel, u"ByLevel", tlConv_fromNarrow(r.y.levelName).c_str(), 64, r.model) == TLLIB_SUCCESS)
-        {
+        if (tlLevel_getStyleByLevelName(byLevel, u"ByLevel", tlConv_fromNarrow(r.y.levelName).c_str(), 64, r.model) ==
+            TLLIB_SUCCESS) {
             std::memset(r.y.lineStyle, 0, sizeof(r.y.lineStyle));
             std::strcpy(r.y.lineStyle, byLevel);
         }
@@ -1969,8 +1958,7 @@ bool readStringCase(Reader& r, const TChar* v)
 {
     r.infer(FEATURE_TYPE_TEXT);
     int textCase = tlTChar_atoi(v);
-    if (textCase >= 0 && textCase <= 4)
-    {
+    if (textCase >= 0 && textCase <= 4) {
         r.s->textStringCaseToggle = 1;
         r.s->textStringCase = textCase;
     }
@@ -2033,8 +2021,7 @@ bool readActiveAngle(Reader& r, const TChar* v)
 {
     if (eq(v, u"fliptext"))
         r.s->normalisedAngleToggle = 1;
-    else
-    {
+    else {
         r.s->angleToggle = 1;
         r.y.angleZ = r.number(v);
     }
@@ -2052,8 +2039,7 @@ bool readDimStyle(Reader& r, const TChar* v)
     r.infer(FEATURE_TYPE_DIMENSION);
     if (eq(v, u"none"))
         storeNoStyle(r.y.dimStyle);
-    else
-    {
+    else {
         r.s->dimStyleToggle = 1;
         narrowTrimmed(r.y.dimStyle, v);
     }
@@ -2074,8 +2060,7 @@ bool readAnnotationScaleOverride(Reader& r, const TChar* v)
     r.s->annotationScaleOverrideToggle = 1;
     if (eq(v, u"off"))
         r.y.dimUseStyleAnnotationScale = 0;
-    else
-    {
+    else {
         r.y.dimUseStyleAnnotationScale = 1;
         r.y.dimAnnotationScale = r.number(v);
     }
@@ -2123,8 +2108,7 @@ bool readTextOrientation(Reader& r, const TChar* v)
 {
     r.s->textOrientationToggle = 1;
     r.y.dimTextHorizontal = UInt32(tlTChar_atoi(v));
-    if (r.y.dimTextHorizontal == 1)
-    {
+    if (r.y.dimTextHorizontal == 1) {
         r.y.dimTextHorizontal = 0;
         r.s->textLocationToggle = 1;
         r.y.dimTextLocation = 1;
@@ -2149,22 +2133,15 @@ bool readFrame(Reader& r, const TChar* v, UInt32 frame)
     return true;
 }
 
-bool readCapsule(Reader& r, const TChar* v)
-{
-    return readFrame(r, v, 2);
-}
+bool readCapsule(Reader& r, const TChar* v) { return readFrame(r, v, 2); }
 
-bool readBox(Reader& r, const TChar* v)
-{
-    return readFrame(r, v, 1);
-}
+bool readBox(Reader& r, const TChar* v) { return readFrame(r, v, 1); }
 
 // A note frame by name; an unknown name changes nothing.
 bool readNotesFrame(Reader& r, const TChar* v)
 {
     int frame = 0;
-    if (comSymb_getMLTextFrameNumFromName(&frame, v) == TLLIB_SUCCESS)
-    {
+    if (comSymb_getMLTextFrameNumFromName(&frame, v) == TLLIB_SUCCESS) {
         r.s->notesTextFrameToggle = 1;
         r.y.dimNoteFrame = UInt32(frame);
     }
@@ -2190,10 +2167,8 @@ bool placementTool(Reader& r, int type, uint8_t Settings::*tool, uint8_t code)
 {
     r.infer(type);
     bool linearOrShape = type == FEATURE_TYPE_LINEAR || type == FEATURE_TYPE_SHAPE;
-    bool own = r.typeIs(type) ||
-               (linearOrShape && (r.typeIs(FEATURE_TYPE_LINEAR) || r.typeIs(FEATURE_TYPE_SHAPE)));
-    if (!own)
-    {
+    bool own = r.typeIs(type) || (linearOrShape && (r.typeIs(FEATURE_TYPE_LINEAR) || r.typeIs(FEATURE_TYPE_SHAPE)));
+    if (!own) {
         r.toOthers();
         return false;
     }
@@ -2283,8 +2258,7 @@ bool readActiveCell(Reader& r, const TChar* v)
 {
     r.infer(FEATURE_TYPE_CELL);
     narrowTrimmed(r.y.cellName, v);
-    if (!r.typeIs(FEATURE_TYPE_CELL))
-    {
+    if (!r.typeIs(FEATURE_TYPE_CELL)) {
         r.toOthers();
         return true;
     }
@@ -2305,20 +2279,11 @@ bool readCellOfUsage(Reader& r, const TChar* v, int usage)
     return true;
 }
 
-bool readPointCell(Reader& r, const TChar* v)
-{
-    return readCellOfUsage(r, v, 2);
-}
+bool readPointCell(Reader& r, const TChar* v) { return readCellOfUsage(r, v, 2); }
 
-bool readTerminatorCell(Reader& r, const TChar* v)
-{
-    return readCellOfUsage(r, v, 3);
-}
+bool readTerminatorCell(Reader& r, const TChar* v) { return readCellOfUsage(r, v, 3); }
 
-bool readCompoundCell(Reader& r, const TChar* v)
-{
-    return readCellOfUsage(r, v, 4);
-}
+bool readCompoundCell(Reader& r, const TChar* v) { return readCellOfUsage(r, v, 4); }
 
 // "OFF", "ON", or the interactive mode (which switches it on).
 bool readPlaceCellInteractive(Reader& r, const TChar* v)
@@ -2327,8 +2292,7 @@ bool readPlaceCellInteractive(Reader& r, const TChar* v)
         r.s->placeCellInteractiveToggle = 0;
     else if (eq(v, u"ON"))
         r.s->placeCellInteractiveToggle = 1;
-    else
-    {
+    else {
         r.s->placeCellInteractiveToggle = 1;
         r.s->placeCellInteractive = uint8_t(tlTChar_atoi(v));
     }
@@ -2428,12 +2392,10 @@ bool readPatternCell(Reader& r, const TChar* v)
     r.infer(FEATURE_TYPE_HATCH);
     if (r.typeIs(FEATURE_TYPE_CELL))
         cellOfUsage(r, v, 1);
-    else if (r.typeIs(FEATURE_TYPE_HATCH))
-    {
+    else if (r.typeIs(FEATURE_TYPE_HATCH)) {
         r.s->patternCellToggle = 1;
         narrowTrimmed(r.y.patternCell, v);
-    }
-    else
+    } else
         r.toOthers();
     return true;
 }
@@ -2443,19 +2405,15 @@ bool readPatternCell(Reader& r, const TChar* v)
 bool readPatternAngle(Reader& r, const TChar* v)
 {
     r.infer(FEATURE_TYPE_HATCH);
-    if (r.typeIs(FEATURE_TYPE_CELL))
-    {
+    if (r.typeIs(FEATURE_TYPE_CELL)) {
         r.s->angleToggle = 1;
         r.y.angleZ = r.number(v);
         r.s->cellUsage = 1;
-    }
-    else if (r.typeIs(FEATURE_TYPE_HATCH))
-    {
+    } else if (r.typeIs(FEATURE_TYPE_HATCH)) {
         r.s->hatchAngleToggle = 1;
         r.y.patternAngle1 = r.number(v);
         secondOfPair(r, v, r.y.patternAngle2);
-    }
-    else
+    } else
         r.toOthers();
     return true;
 }
@@ -2463,8 +2421,7 @@ bool readPatternAngle(Reader& r, const TChar* v)
 bool readPatternDelta(Reader& r, const TChar* v)
 {
     r.infer(FEATURE_TYPE_HATCH);
-    if (!r.typeIs(FEATURE_TYPE_HATCH))
-    {
+    if (!r.typeIs(FEATURE_TYPE_HATCH)) {
         r.toOthers();
         return true;
     }
@@ -2477,8 +2434,7 @@ bool readPatternDelta(Reader& r, const TChar* v)
 bool readPatternScale(Reader& r, const TChar* v)
 {
     r.infer(FEATURE_TYPE_HATCH);
-    if (!r.typeIs(FEATURE_TYPE_HATCH))
-    {
+    if (!r.typeIs(FEATURE_TYPE_HATCH)) {
         r.toOthers();
         return true;
     }
@@ -2627,26 +2583,22 @@ constexpr Rule kRules[] = {
 // Every simple rule's field has the type its value needs.
 constexpr bool fieldsFitValues()
 {
-    for (const Rule& rule : kRules)
-    {
+    for (const Rule& rule : kRules) {
         const Field& f = rule.field;
         bool fits = false;
-        switch (rule.kind)
-        {
-            case Value::Step: fits = rule.step && std::holds_alternative<std::monostate>(f); break;
-            case Value::Number:
-                fits = std::holds_alternative<double Y::*>(f) || std::holds_alternative<Axis>(f);
-                break;
-            case Value::Integer:
-                fits = std::holds_alternative<uint32_t Y::*>(f) || std::holds_alternative<int32_t Y::*>(f) ||
-                       std::holds_alternative<int32_t S::*>(f);
-                break;
-            case Value::Colour:
-            case Value::ColourRgb:
-            case Value::Weight: fits = std::holds_alternative<uint32_t Y::*>(f); break;
-            case Value::Level: fits = std::holds_alternative<char (Y::*)[1024]>(f); break;
-            case Value::Class: fits = std::holds_alternative<int32_t Y::*>(f); break;
-            case Value::StyleName: fits = std::holds_alternative<char (Y::*)[128]>(f); break;
+        switch (rule.kind) {
+        case Value::Step: fits = rule.step && std::holds_alternative<std::monostate>(f); break;
+        case Value::Number: fits = std::holds_alternative<double Y::*>(f) || std::holds_alternative<Axis>(f); break;
+        case Value::Integer:
+            fits = std::holds_alternative<uint32_t Y::*>(f) || std::holds_alternative<int32_t Y::*>(f) ||
+                   std::holds_alternative<int32_t S::*>(f);
+            break;
+        case Value::Colour:
+        case Value::ColourRgb:
+        case Value::Weight: fits = std::holds_alternative<uint32_t Y::*>(f); break;
+        case Value::Level: fits = std::holds_alternative<char(Y::*)[1024]>(f); break;
+        case Value::Class: fits = std::holds_alternative<int32_t Y::*>(f); break;
+        case Value::StyleName: fits = std::holds_alternative<char(Y::*)[128]>(f); break;
         }
         if (!fits || (rule.kind != Value::Step && (rule.step || rule.match != Match::Prefix)))
             return false;
@@ -2661,16 +2613,14 @@ bool matches(const Rule& rule, const TChar* k, const TChar** value)
     *value = k;
     if (rule.match == Match::Any)
         return true;
-    for (const TChar* word : rule.words)
-    {
+    for (const TChar* word : rule.words) {
         if (!word)
             break;
         const TChar* rest = k;
         bool hit = rule.match == Match::Prefix  ? consumePrefix(rest, word)
                    : rule.match == Match::Equal ? eq(k, word)
                                                 : contains(k, word);
-        if (hit)
-        {
+        if (hit) {
             *value = rest;
             return true;
         }
@@ -2713,20 +2663,25 @@ struct TypeWords
     const TChar* words[16];
 };
 const TypeWords kTypeWords[] = {
-    {FEATURE_TYPE_LINEAR, false,
+    {FEATURE_TYPE_LINEAR,
+     false,
      {u"place arc", u"place bspline", u"place composite", u"place curve", u"place lstring", u"place line",
       u"place Line2Points", u"place parabola", u"place spiral", u"place smartline", u"place point"}},
     {FEATURE_TYPE_SHAPE, true, {u"place block", u"place circle", u"place ellipse", u"place polygon", u"place shape"}},
-    {FEATURE_TYPE_CELL, false,
+    {FEATURE_TYPE_CELL,
+     false,
      {u"place cell", u"place point", u"pattern area", u"pattern line", u"show library", u"place terminator"}},
-    {FEATURE_TYPE_TEXT, false,
+    {FEATURE_TYPE_TEXT,
+     false,
      {u"place node", u"place text", u"place tags", u"place dialogtext", u"wordprocessor place"}},
-    {FEATURE_TYPE_DIMENSION, false,
+    {FEATURE_TYPE_DIMENSION,
+     false,
      {u"dimension element", u"dimension size", u"dimension ordinate", u"dimension angle", u"dimension radial",
       u"dimension centre", u"dimension diameter", u"dimension radius"}},
     {FEATURE_TYPE_HATCH, false, {u"place hatch"}},
     {FEATURE_TYPE_NOTE, false, {u"place note"}},
-    {FEATURE_TYPE_SOLID, false,
+    {FEATURE_TYPE_SOLID,
+     false,
      {u"place slab", u"place cone", u"place cylinder", u"place dome", u"place ellipticalconesolid",
       u"place ellipticalconesurface", u"place ellipsoid", u"place mesh", u"place polyhedron", u"place pyramid",
       u"place sphere", u"place surface", u"place torus", u"place wedge", u"terrainmodel import landxml"}},
@@ -2739,8 +2694,7 @@ void inferTypeFromText(Reader& r, const TChar* text)
 {
     for (const TypeWords& t : kTypeWords)
         for (const TChar* word : t.words)
-            if (word && contains(text, word))
-            {
+            if (word && contains(text, word)) {
                 r.s->featureType = t.linearWhenClosedCount && r.closedAsLinear ? FEATURE_TYPE_LINEAR : t.featureType;
                 return;
             }
@@ -2757,8 +2711,7 @@ void storePlacementKeyins(Reader& r)
     if (r.others.empty() || r.toolRead)
         return;
     std::u16string place = r.others;
-    if (const ToolByte* t = toolByteOf(r.s->featureType))
-    {
+    if (const ToolByte* t = toolByteOf(r.s->featureType)) {
         r.s->*t->tool = t->none;
         size_t nl = place.find(u'\n');
         if (nl != std::u16string::npos)
@@ -2770,18 +2723,16 @@ void storePlacementKeyins(Reader& r)
     // character.
     std::memset(r.s->placeKeyin, 0, sizeof(r.s->placeKeyin));
     tlConv_toNarrowN(r.s->placeKeyin, 512, place.c_str());
-
 }
 }  // namespace
 
 int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin, bool closedAsLinear,
-                                    bool setMask, bool inferType, const TChar* replaceChars,
-                                    const TChar* replacements)
+                                    bool setMask, bool inferType, const TChar* replaceChars, const TChar* replacements)
 {
     if (!settings || !keyin)
         return TLLIB_ERROR;
-    Reader r{settings, settings->symbology, mdlModelRef_getActive(), closedAsLinear, inferType, replaceChars,
-             replacements};
+    Reader r{settings,     settings->symbology, mdlModelRef_getActive(), closedAsLinear, inferType,
+             replaceChars, replacements};
     std::u16string textCopy(keyin, std::min(len(keyin), size_t(FEATUREKEYIN_TEXT_LIMIT)));
     const TChar* text = textCopy.c_str();
 
@@ -2793,8 +2744,7 @@ int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar
     settings->chooseCellMode = 0;
 
     TChar raw[BUF];
-    for (int pos = 0; (pos = nextKeyin(text, pos, raw, KEYIN_READ_LIMIT, true)) >= 0;)
-    {
+    for (int pos = 0; (pos = nextKeyin(text, pos, raw, KEYIN_READ_LIMIT, true)) >= 0;) {
         if (!raw[0])
             continue;
         TChar copy[BUF];

@@ -124,5 +124,4 @@ int featureKeyin_insertUserKeyins(TChar* text, const TChar* userKeyins, int posi
 // may be null). TLLIB_SUCCESS; TLLIB_ERROR when the settings or the text is
 // null.
 int featureKeyin_getDialogFromKeyin(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* keyin, bool closedAsLinear,
-                                    bool setMask, bool inferType, const TChar* replaceChars,
-                                    const TChar* replacements);
+                                    bool setMask, bool inferType, const TChar* replaceChars, const TChar* replacements);

@@ -4,8 +4,7 @@
 #include "featureFunc.h"
 #include "featureTable.h"
 
-namespace
-{
+namespace {
 int deleteUnlessHead(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t head)
 {
     if (entry == reinterpret_cast<TLLIB_SYMBOLOGYFEATURE*>(head))

@@ -13,19 +13,18 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConv.h"
 #include "tlListBox.h"
 #include "tlListCell.h"
 #include "tlListModel.h"
 #include "tlListObject.h"
 #include "tlString.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 #include "tlTreeCell.h"
 #include "tlTreeNode.h"
 #include "tlValueDescr.h"
 
-namespace
-{
+namespace {
 constexpr int ADDRESS_FIELD = 0;
 constexpr TChar SEPARATOR_TEXT[] = u"-";
 // The icons of a drop-down group (open, closed) and of the plain group
@@ -41,15 +40,9 @@ constexpr int COLOUR_TABLE_ROOT = 1;
 constexpr int COLOUR_TORN_OFF = 14;
 constexpr uint32_t ALL_FLAGS = 0xFFFFFFFFu;
 
-bool isListBox(const RawItemHdr* item)
-{
-    return item && item->itemType == DITEM_ListBox;
-}
+bool isListBox(const RawItemHdr* item) { return item && item->itemType == DITEM_ListBox; }
 
-bool isTree(const RawItemHdr* item)
-{
-    return item && item->itemType == DITEM_Tree;
-}
+bool isTree(const RawItemHdr* item) { return item && item->itemType == DITEM_Tree; }
 
 bool isSeparator(const TLLIB_SYMBOLOGYFEATURE* record)
 {
@@ -89,8 +82,7 @@ void addRecordRow(ListModel* model, TLLIB_SYMBOLOGYFEATURE* record, int depth, i
         return;
     ListCell* cell = mdlListModel_getCellAtIndexes(model, row, 0);
     tlListCell_setInfoField(cell, ADDRESS_FIELD, reinterpret_cast<Int64>(record));
-    if (isSeparator(record))
-    {
+    if (isSeparator(record)) {
         tlListModel_setDisplayStringByIndex(model, SEPARATOR_TEXT, row, 0);
         return;
     }
@@ -108,8 +100,7 @@ void addRecordRow(ListModel* model, TLLIB_SYMBOLOGYFEATURE* record, int depth, i
 bool dropdownChildrenListed(TLLIB_SYMBOLOGYFEATURE* group, bool listDropdownChildren, int* icon)
 {
     int flagged = 0, total = 0;
-    featureTable_modifyFeatureListV(featureFunc_countFlag, group->firstChild, &flagged, &total,
-                                    FEATURE_FLAG_DROPDOWN);
+    featureTable_modifyFeatureListV(featureFunc_countFlag, group->firstChild, &flagged, &total, FEATURE_FLAG_DROPDOWN);
     if (flagged == total)
         return listDropdownChildren;
     if (*icon == DROPDOWN_OPEN_ICON)
@@ -131,8 +122,7 @@ bool isShown(const TLLIB_SYMBOLOGYFEATURE* record, const FEATURE_LIST_FILTERS& f
 
 void selectSubtree(TLLIB_SYMBOLOGYFEATURE* first)
 {
-    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         e->flags |= FEATURE_FLAG_SELECTED;
         selectSubtree(e->firstChild);
     }
@@ -165,14 +155,12 @@ int describeSelection(ListCell* cell, TLLIB_SYMBOLOGYFEATURE* feature, bool tree
     int id = -1;
     if (feature)
         id = feature->id;
-    else if (treeNode)
-    {
+    else if (treeNode) {
         Int64 stored = -1;
         if (tlTreeCell_getInfoField(cell, FEATURE_LIST_TREE_ID_FIELD, &stored) == TLLIB_SUCCESS)
             id = static_cast<int>(stored);
     }
-    if (name)
-    {
+    if (name) {
         name[0] = 0;
         const TChar* text = nullptr;
         int status = treeNode ? tlTreeCell_getDisplayText(cell, &text) : tlListCell_getDisplayText(cell, &text);
@@ -183,8 +171,7 @@ int describeSelection(ListCell* cell, TLLIB_SYMBOLOGYFEATURE* feature, bool tree
         else if (status == TLLIB_SUCCESS && text)
             tlString_copyN(name, text, FEATURE_NAME_SIZE - 1);
     }
-    if (rowDescription)
-    {
+    if (rowDescription) {
         UInt32 iconType = 0;
         int icon = 0;
         mdlListCell_getIcon(cell, &iconType, &icon);
@@ -219,10 +206,8 @@ int nextSelectedListRowId(RawItemHdr* listBox, TChar* name, FEATURE_LISTBOX_ROW*
 bool openAncestors(TLLIB_SYMBOLOGYFEATURE* record)
 {
     bool opened = false;
-    for (TLLIB_SYMBOLOGYFEATURE* p = record->parent; p; p = p->parent)
-    {
-        if (feature_isGroup(p) && !(p->flags & FEATURE_FLAG_FOLDER_OPEN))
-        {
+    for (TLLIB_SYMBOLOGYFEATURE* p = record->parent; p; p = p->parent) {
+        if (feature_isGroup(p) && !(p->flags & FEATURE_FLAG_FOLDER_OPEN)) {
             p->flags |= FEATURE_FLAG_FOLDER_OPEN;
             opened = true;
         }
@@ -233,10 +218,9 @@ bool openAncestors(TLLIB_SYMBOLOGYFEATURE* record)
 // Refills the editor's list box (index -2) or a drafting dialog's.
 void refillForSelection(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int index)
 {
-    if (index < 0)
-    {
-        featureListBox_update(list, listBox, FEATURE_LIST_MODE_EDITOR, nullptr, nullptr, nullptr, 0, true, false,
-                              false, true);
+    if (index < 0) {
+        featureListBox_update(list, listBox, FEATURE_LIST_MODE_EDITOR, nullptr, nullptr, nullptr, 0, true, false, false,
+                              true);
         return;
     }
     bool keepGroups = gSettings.dialog.draft.dialog[index].iShowEmptyGroups != 0;
@@ -293,8 +277,7 @@ void collectMoveOrder(TLLIB_SYMBOLOGYFEATURE* first, bool lastFirst, std::vector
         siblings.push_back(e);
     if (lastFirst)
         std::reverse(siblings.begin(), siblings.end());
-    for (TLLIB_SYMBOLOGYFEATURE* e : siblings)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* e : siblings) {
         collectMoveOrder(e->firstChild, lastFirst, order);
         if (e->flags & FEATURE_FLAG_SELECTED)
             order.push_back(e);
@@ -316,8 +299,8 @@ int featureListBox_update(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int
     if (renumber)
         featureTable_addListIds(list);
     int rowCounter = list->id;
-    FEATURE_LIST_FILTERS filters{mode,         flagMask,   typeMask,  filterText, filterFields,
-                                 showTornOff, keepGroups, listDropdownChildren};
+    FEATURE_LIST_FILTERS filters{mode,         flagMask,    typeMask,   filterText,
+                                 filterFields, showTornOff, keepGroups, listDropdownChildren};
     featureListBox_addRows(model, list, &rowCounter, 0, filters);
     ListModel* old = tlListObject_getFromListBox(listBox);
     tlListObject_setForListBox(listBox, model, 1);
@@ -333,8 +316,7 @@ void featureListBox_addRows(ListModel* model, TLLIB_SYMBOLOGYFEATURE* first, int
     if (!model)
         return;
     bool flattenGroups = filterActive(filters) && !filters.keepGroups;
-    for (TLLIB_SYMBOLOGYFEATURE* record = first; record; record = record->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* record = first; record; record = record->next) {
         if (!isShown(record, filters))
             continue;
         if (rowCounter)
@@ -355,26 +337,24 @@ void featureListBox_addRows(ListModel* model, TLLIB_SYMBOLOGYFEATURE* first, int
 
 bool featureListBox_isFeatureShown(const TLLIB_SYMBOLOGYFEATURE* record, const UserProfile* user, bool showHidden,
                                    bool /*listDropdownChildren*/, const uint32_t* flagMask, const int32_t* typeMask,
-                                   const char* filterText, int filterFields, bool showTornOff, int /*unused*/,
-                                   int mode)
+                                   const char* filterText, int filterFields, bool showTornOff, int /*unused*/, int mode)
 {
     if (!record)
         return false;
-    switch (mode)
-    {
-        case FEATURE_LIST_MODE_DRAFTING:
-            if (draft_isFeatureHidden(record, draft_getHideDraftHidden()))
-                return false;
-            break;
-        case FEATURE_LIST_MODE_EDITOR:
-            if (featureFunc_isFeatureHiddenByUser(record, user, showHidden))
-                return false;
-            break;
-        case FEATURE_LIST_MODE_USER:
-            if (record->flags & FEATURE_FLAG_HIDDEN_BY_USER)
-                return false;
-            break;
-        default: break;
+    switch (mode) {
+    case FEATURE_LIST_MODE_DRAFTING:
+        if (draft_isFeatureHidden(record, draft_getHideDraftHidden()))
+            return false;
+        break;
+    case FEATURE_LIST_MODE_EDITOR:
+        if (featureFunc_isFeatureHiddenByUser(record, user, showHidden))
+            return false;
+        break;
+    case FEATURE_LIST_MODE_USER:
+        if (record->flags & FEATURE_FLAG_HIDDEN_BY_USER)
+            return false;
+        break;
+    default: break;
     }
     if (record->flags & FEATURE_FLAG_NOT_FOUND)
         return false;
@@ -383,8 +363,7 @@ bool featureListBox_isFeatureShown(const TLLIB_SYMBOLOGYFEATURE* record, const U
     if (flagMask && *flagMask != ALL_FLAGS && !(record->flags & *flagMask))
         return false;
     bool group = feature_isGroup(record);
-    if (typeMask && *typeMask != 0 && !group)
-    {
+    if (typeMask && *typeMask != 0 && !group) {
         int type = record->settings.featureType;
         if (type < 0 || type >= 32 || !(static_cast<uint32_t>(*typeMask) & (1u << type)))
             return false;
@@ -417,8 +396,7 @@ int featureListBox_clearSelections(TLLIB_SYMBOLOGYFEATURE* list)
     return TLLIB_SUCCESS;
 }
 
-int featureListBox_getSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, bool clearFirst,
-                                 bool withChildren)
+int featureListBox_getSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, bool clearFirst, bool withChildren)
 {
     if (!list || !listBox)
         return TLLIB_ERROR;
@@ -426,8 +404,7 @@ int featureListBox_getSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listB
         featureListBox_clearSelections(list);
     bool found = true;
     int row = -1, column = -1;
-    while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, listBox) == SUCCESS && found)
-    {
+    while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, listBox) == SUCCESS && found) {
         TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row);
         if (!feature)
             continue;
@@ -446,8 +423,7 @@ int featureListBox_setSelections(TLLIB_SYMBOLOGYFEATURE* /*list*/, RawItemHdr* l
         tlListBox_selectNone(listBox);
     bool selected = false;
     int rows = tlListBox_getNumRows(listBox);
-    for (int row = 0; row < rows; ++row)
-    {
+    for (int row = 0; row < rows; ++row) {
         TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row);
         if (feature && (feature->flags & FEATURE_FLAG_SELECTED) &&
             mdlDialog_listBoxSelectCells(listBox, row, row, -1, -1, true, true) == SUCCESS)
@@ -485,8 +461,7 @@ int featureListBox_getSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_
 {
     int selected = -1;
     int id = -1;
-    if (isListBox(item))
-    {
+    if (isListBox(item)) {
         if (tlListBox_getDisplay(nullptr, nullptr, &selected, item) != TLLIB_SUCCESS || selected < 0)
             return -1;
         ListCell* cell = rowCell(item, selected);
@@ -494,15 +469,12 @@ int featureListBox_getSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_
         id = describeSelection(cell, feature, false, name, rowDescription);
         if (!feature)
             id = -1;
-    }
-    else if (isTree(item))
-    {
+    } else if (isTree(item)) {
         TreeNode* node = nextSelectedNode(item, &selected);
         if (!node)
             return -1;
         id = describeSelection(mdlTreeNode_getCellAtIndex(node, 0), nodeFeature(node), true, name, rowDescription);
-    }
-    else
+    } else
         return -1;
     if (row)
         *row = selected;
@@ -572,8 +544,7 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
 
 // ---- the feature list boxes of the open dialogs ----
 
-namespace
-{
+namespace {
 const FeatureListBox_Owner* editorOwner = nullptr;
 const FeatureListBox_Owner* draftingOwner = nullptr;
 
@@ -589,15 +560,9 @@ std::vector<int> selectedRows(RawItemHdr* listBox)
 }
 }  // namespace
 
-void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner)
-{
-    editorOwner = owner;
-}
+void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner) { editorOwner = owner; }
 
-void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner)
-{
-    draftingOwner = owner;
-}
+void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner) { draftingOwner = owner; }
 
 RawItemHdr* featureListBox_getEditorOrDraftListBox(int* index)
 {

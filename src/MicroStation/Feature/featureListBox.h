@@ -24,34 +24,34 @@ struct RawItemHdr;
 struct UserProfile;
 
 // Modes of the hidden rule of featureListBox_isFeatureShown.
-constexpr int FEATURE_LIST_MODE_DRAFTING = 1;   // hidden for drafting (draft_isFeatureHidden)
-constexpr int FEATURE_LIST_MODE_EDITOR = 2;     // hidden from this user (featureFunc_isFeatureHiddenByUser)
-constexpr int FEATURE_LIST_MODE_USER = 3;       // carries FEATURE_FLAG_HIDDEN_BY_USER
-constexpr int FEATURE_LIST_INDENT = 32;         // pixels per level of depth
-constexpr int FEATURE_LIST_TREE_ID_FIELD = 5;   // info field of a tree node's id
+constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (draft_isFeatureHidden)
+constexpr int FEATURE_LIST_MODE_EDITOR = 2;    // hidden from this user (featureFunc_isFeatureHiddenByUser)
+constexpr int FEATURE_LIST_MODE_USER = 3;      // carries FEATURE_FLAG_HIDDEN_BY_USER
+constexpr int FEATURE_LIST_INDENT = 32;        // pixels per level of depth
+constexpr int FEATURE_LIST_TREE_ID_FIELD = 5;  // info field of a tree node's id
 
 // What a row shows beyond its id (featureListBox_getSelectedId).
 struct FEATURE_LISTBOX_ROW
 {
-    int32_t reserved;    // 0
-    int32_t iconId;      // the icon of cell 0 (0: none)
-    int32_t depth;       // pixel indent / FEATURE_LIST_INDENT
-    uint32_t flags;      // the feature's flags (0 without a feature)
-    int32_t id;          // the feature's id (the node's id without a feature)
+    int32_t reserved;  // 0
+    int32_t iconId;    // the icon of cell 0 (0: none)
+    int32_t depth;     // pixel indent / FEATURE_LIST_INDENT
+    uint32_t flags;    // the feature's flags (0 without a feature)
+    int32_t id;        // the feature's id (the node's id without a feature)
 };
 
 // The filters and switches of featureListBox_update, as featureListBox_addRows
 // takes them.
 struct FEATURE_LIST_FILTERS
 {
-    int mode;                    // FEATURE_LIST_MODE_*; other values: no hidden rule
-    const uint32_t* flagMask;    // null or -1: every record; 0: none
-    const int32_t* typeMask;     // null or 0: every type; else bit n for type n
-    const char* filterText;      // narrow; null or empty: no text filter
-    int filterFields;            // FEATURE_FILTER_* bits; 0: no text filter
-    bool showTornOff;            // list groups carrying FEATURE_FLAG_EXPANDED
-    bool keepGroups;             // groups keep their rows while a filter is active
-    bool listDropdownChildren;   // list the children of all-drop-down groups
+    int mode;                   // FEATURE_LIST_MODE_*; other values: no hidden rule
+    const uint32_t* flagMask;   // null or -1: every record; 0: none
+    const int32_t* typeMask;    // null or 0: every type; else bit n for type n
+    const char* filterText;     // narrow; null or empty: no text filter
+    int filterFields;           // FEATURE_FILTER_* bits; 0: no text filter
+    bool showTornOff;           // list groups carrying FEATURE_FLAG_EXPANDED
+    bool keepGroups;            // groups keep their rows while a filter is active
+    bool listDropdownChildren;  // list the children of all-drop-down groups
 };
 
 // ---- filling ----------------------------------------------------------------------------
@@ -95,8 +95,7 @@ int featureListBox_clearSelections(TLLIB_SYMBOLOGYFEATURE* list);
 // With clearFirst clears the bit everywhere; then sets it on the feature of
 // every selected row and, with children, on every descendant of a selected
 // group. 0x8000 for a null argument.
-int featureListBox_getSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, bool clearFirst,
-                                 bool withChildren);
+int featureListBox_getSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, bool clearFirst, bool withChildren);
 // With clearFirst deselects every row; then selects each row whose feature
 // carries FEATURE_FLAG_SELECTED. 0 when a row was selected, else 0x8000.
 int featureListBox_setSelections(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, bool clearFirst);

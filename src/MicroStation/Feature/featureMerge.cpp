@@ -21,6 +21,7 @@
 #include "featureKeyin.h"
 #include "mainSettings.h"
 #include "tagValues.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -32,7 +33,6 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlSymb.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 
 namespace {
@@ -694,10 +694,8 @@ const MergeRule kRules[] = {
      differBeyond<&Symbology::dimTermHeight, &SIZE_TOLERANCE>},
     {"minimum leader", clearWhenDifferent, &Body::minimumLeaderToggle,
      differBeyond<&Symbology::dimMinLeader, &SIZE_TOLERANCE>},
-    {"terminator colour", clearWhenDifferent, &Body::terminatorColourToggle,
-     valuesDiffer<&Symbology::dimTermColour>},
-    {"terminator weight", clearWhenDifferent, &Body::terminatorWeightToggle,
-     valuesDiffer<&Symbology::dimTermWeight>},
+    {"terminator colour", clearWhenDifferent, &Body::terminatorColourToggle, valuesDiffer<&Symbology::dimTermColour>},
+    {"terminator weight", clearWhenDifferent, &Body::terminatorWeightToggle, valuesDiffer<&Symbology::dimTermWeight>},
     {"terminator style", clearWhenDifferent, &Body::terminatorStyleToggle, stylesDiffer<&Symbology::dimTermStyle>},
     {"arrow symbol", clearWhenDifferent, &Body::arrowSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimArrow>},
     {"stroke symbol", clearWhenDifferent, &Body::strokeSymbolToggle, terminatorSymbolsDiffer<&Symbology::dimStroke>},
@@ -710,7 +708,8 @@ const MergeRule kRules[] = {
      valuesDiffer<&Symbology::dimTextJustification>},
     {"dimension text frame", clearWhenDifferent, &Body::textFrameToggle, valuesDiffer<&Symbology::dimTextFrame>},
     {"notes text frame", clearWhenDifferent, &Body::notesTextFrameToggle, valuesDiffer<&Symbology::dimNoteFrame>},
-    {"dimension text location", clearWhenDifferent, &Body::textLocationToggle, valuesDiffer<&Symbology::dimTextLocation>},
+    {"dimension text location", clearWhenDifferent, &Body::textLocationToggle,
+     valuesDiffer<&Symbology::dimTextLocation>},
     {"dimension text colour", clearWhenDifferent, &Body::dimTextColourToggle, valuesDiffer<&Symbology::dimTextColour>},
     {"dimension text weight", clearWhenDifferent, &Body::dimTextWeightToggle, valuesDiffer<&Symbology::dimTextWeight>},
     {"dimension text left margin", clearWhenDifferent, &Body::leftMarginToggle,

@@ -190,7 +190,8 @@ void warnCellNotSet(const char* cellName)
     std::u16string name = tlConv_fromNarrow(cellName);
     TChar text[2 * TLCELL_NAME_SIZE] = {};
     tlTChar_snprintf(text, 2 * TLCELL_NAME_SIZE - 1,
-                     u"WARNING: Couldn't set the active cell to:\n '%s'.\n\nThis cell could not be found.", name.c_str());
+                     u"WARNING: Couldn't set the active cell to:\n '%s'.\n\nThis cell could not be found.",
+                     name.c_str());
     errorMsg_logMessage(text, -97, MSGBOX_ICON_Warning, ACTIONBUTTON_OK);
 }
 
@@ -322,10 +323,10 @@ struct TerminatorSymbol
 const TerminatorSymbol TERMINATOR_SYMBOLS[] = {
     {&TLLIB_SYMBOLOGYDIALOG::arrowSymbolToggle, &ELEMENT_SYMBOLOGY::dimArrow, tlDim_setActiveTerminatorSymbolArrow,
      tlDim_getActiveTerminatorSymbolArrow},
-    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::dimOrigin,
-     tlDim_setActiveTerminatorSymbolOrigin, tlDim_getActiveTerminatorSymbolOrigin},
-    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::dimStroke,
-     tlDim_setActiveTerminatorSymbolStroke, tlDim_getActiveTerminatorSymbolStroke},
+    {&TLLIB_SYMBOLOGYDIALOG::originSymbolToggle, &ELEMENT_SYMBOLOGY::dimOrigin, tlDim_setActiveTerminatorSymbolOrigin,
+     tlDim_getActiveTerminatorSymbolOrigin},
+    {&TLLIB_SYMBOLOGYDIALOG::strokeSymbolToggle, &ELEMENT_SYMBOLOGY::dimStroke, tlDim_setActiveTerminatorSymbolStroke,
+     tlDim_getActiveTerminatorSymbolStroke},
     {&TLLIB_SYMBOLOGYDIALOG::dotSymbolToggle, &ELEMENT_SYMBOLOGY::dimDot, tlDim_setActiveTerminatorSymbolDot,
      tlDim_getActiveTerminatorSymbolDot},
     {&TLLIB_SYMBOLOGYDIALOG::noteSymbolToggle, &ELEMENT_SYMBOLOGY::dimNote, tlDim_setActiveTerminatorSymbolNote,
@@ -743,8 +744,7 @@ int feature_getActiveSettings(TLLIB_SYMBOLOGYFEATURE* record, bool readSymbology
     return status;
 }
 
-namespace
-{
+namespace {
 // The element type a feature places: its own type when its mask admits it,
 // else the first type of its mask (0 when the mask is empty).
 UInt32 placedElementType(const TLLIB_SYMBOLOGYDIALOG& settings)
@@ -775,8 +775,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     const int elementType = element ? mdlElement_getType(&element->el) : 0;
     if (element)
         temp.symbology.elmType = UInt32(elementType);
-    else
-    {
+    else {
         // Without an element the active settings stand for an element of a
         // type the feature places, so that the element-type test passes.
         temp.featureType = feature->settings.featureType;

@@ -15,8 +15,7 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int NAME_BUFFER = 1024;
 
 class NameBuilder
@@ -95,14 +94,12 @@ void cellWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16
         name.add(u"%s", label.c_str());
     else
         name.add(u"%s %s", u"Any", label.c_str());
-    if (s->cellLibraryToggle)
-    {
+    if (s->cellLibraryToggle) {
         TChar library[260] = {0};
         tlFile_parseName(tlConv_fromNarrow(sym.cellLibrary).c_str(), nullptr, nullptr, library, nullptr);
         name.add(u" in lib='%s'", library);
     }
-    if (words)
-    {
+    if (words) {
         addLevel(name, s);
         addColour(name, s);
         addStyle(name, s);
@@ -116,8 +113,7 @@ void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string
     name.add(u"%s:", label.c_str());
     addLevel(name, s);
     addColour(name, s);
-    if (s->textStyleToggle)
-    {
+    if (s->textStyleToggle) {
         if (comSymb_textStyleIsNoneA(sym.textStyle))
             name.add(u" style=none");
         else
@@ -125,12 +121,10 @@ void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string
     }
     if (s->fontToggle && comSymb_allowTextFont(s))
         name.add(u" ft=%s", tlConv_fromNarrow(sym.fontName).c_str());
-    if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s))
-    {
+    if ((s->textWidthToggle || s->textHeightToggle) && comSymb_allowTextSize(s)) {
         if (s->textWidthToggle && s->textHeightToggle && sym.textWidth == sym.textHeight)
             name.add(u" tx=%.3f", sym.textHeight);
-        else
-        {
+        else {
             if (s->textWidthToggle)
                 name.add(u" tw=%.3f", sym.textWidth);
             if (s->textHeightToggle)
@@ -140,8 +134,7 @@ void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string
     if (!words)
         return;
     addWeight(name, s);
-    if (s->lineSpacingToggle && sym.lineSpacing > 0.0)
-    {
+    if (s->lineSpacingToggle && sym.lineSpacing > 0.0) {
         if (comSymb_allowTextSpacing(s))
             name.add(u" ls=%.3f", sym.lineSpacing);
         if (comSymb_allowTextSpacingType(s))
@@ -159,8 +152,7 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     addColour(name, s);
     addStyle(name, s);
     addWeight(name, s);
-    if (s->dimStyleToggle)
-    {
+    if (s->dimStyleToggle) {
         if (comSymb_isDimStyleDefined(s))
             name.add(u" dimstyle='%s'", tlConv_fromNarrow(sym.dimStyle).c_str());
         else
@@ -172,8 +164,7 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     if (s->dimTextWidthToggle && s->dimTextHeightToggle &&
         tlMath_compareDoublesAsMaster(sym.dimTextWidth, sym.dimTextHeight, tolerance, nullptr))
         name.add(u" tx=%.3f", sym.dimTextHeight);
-    else
-    {
+    else {
         if (s->dimTextWidthToggle)
             name.add(u" tw=%.3f", sym.dimTextWidth);
         if (s->dimTextHeightToggle)
@@ -183,20 +174,16 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
         return;
     if (s->textOrientationToggle)
         name.add(sym.dimTextHorizontal == 0 ? u" o=il" : sym.dimTextHorizontal == 1 ? u" o=ab" : u" o=hz");
-    if (s->textLocationToggle)
-    {
-        switch (sym.dimTextLocation)
-        {
+    if (s->textLocationToggle) {
+        switch (sym.dimTextLocation) {
         case 0: name.add(u" loc=il"); break;
         case 1: name.add(u" loc=ab"); break;
         case 2: name.add(u" loc=ou"); break;
         default: name.add(u" loc=tl"); break;
         }
     }
-    if (s->dimJustificationToggle)
-    {
-        switch (sym.dimTextJustification)
-        {
+    if (s->dimJustificationToggle) {
+        switch (sym.dimTextJustification) {
         case 1: name.add(u" j=l"); break;
         case 2: name.add(u" j=cl"); break;
         case 4: name.add(u" j=cr"); break;
@@ -215,14 +202,13 @@ void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
     const char* label = sym.patternKind == 0   ? "Hatch"
                         : sym.patternKind == 1 ? "Cross Hatch"
                         : sym.patternKind == 2 ? "Area Pattern"
-                                             : "Linear Pattern";
+                                               : "Linear Pattern";
     std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
     std::strncpy(sym.elmTypeName, label, sizeof(sym.elmTypeName) - 1);
     name.add(u"%s:", tlConv_fromNarrow(label).c_str());
     addLevel(name, s);
     addColour(name, s);
-    switch (sym.patternKind)
-    {
+    switch (sym.patternKind) {
     case 0:
         if (s->hatchSpacingToggle)
             name.add(u" pd=%.2lf", sym.patternSpacing1);
@@ -241,8 +227,7 @@ void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
         if (s->hatchAngleToggle)
             name.add(u" pa=%.0lf", sym.patternAngle1);
         break;
-    default:
-        break;
+    default: break;
     }
     if (sym.patternKind != 0 && sym.patternKind != 1 && s->patternCellToggle)
         name.add(u" ap='%s'", tlConv_fromNarrow(sym.patternCell).c_str());
@@ -260,8 +245,7 @@ void elementWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::
         name.add(u" class=%s", classText(sym.elmClass).c_str());
     bool closed = s->featureType == FEATURE_TYPE_SHAPE ||
                   (s->featureType == FEATURE_TYPE_LINEAR && gSettings.config.bCheckShapesAsLinear && !sym.isOpen);
-    if (closed && words && s->fillToggle)
-    {
+    if (closed && words && s->fillToggle) {
         if (!sym.isFilled)
             name.add(u" NoFill");
         else if (s->fillColourToggle)
@@ -277,13 +261,10 @@ int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool 
     if (!settings || !out)
         return TLLIB_ERROR;
     ELEMENT_SYMBOLOGY& sym = settings->symbology;
-    if (!sym.elmTypeName[0])
-    {
+    if (!sym.elmTypeName[0]) {
         // The type names are short: each fits the field.
         std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
-        tlConv_toNarrowN(
-sym.elmTypeName, sizeof(sym.elmTypeName), feature_getFeatureTypeName(settings->featureType));
-
+        tlConv_toNarrowN(sym.elmTypeName, sizeof(sym.elmTypeName), feature_getFeatureTypeName(settings->featureType));
     }
     std::u16string label = tlConv_fromNarrow(sym.elmTypeName);
 
@@ -293,8 +274,7 @@ sym.elmTypeName, sizeof(sym.elmTypeName), feature_getFeatureTypeName(settings->f
     if (owner[0])
         name.add(u"%s ", owner);
 
-    switch (settings->featureType)
-    {
+    switch (settings->featureType) {
     case FEATURE_TYPE_CELL: cellWords(name, settings, label, withSymbologyWords); break;
     case FEATURE_TYPE_TEXT: textWords(name, settings, label, withSymbologyWords); break;
     case FEATURE_TYPE_ELEMENT: name.add(u"Command"); break;
@@ -340,10 +320,12 @@ int featureSym_getSymbologyByRanges(ELEMENT_SYMBOLOGY* symbology, const BYRANGES
     };
     copyText(symbology->levelName, sizeof(symbology->levelName), ranges->cLevelNameA, sizeof(ranges->cLevelNameA));
     symbology->colour = static_cast<uint32_t>(ranges->iColour);
-    copyText(symbology->lineStyle, sizeof(symbology->lineStyle), ranges->cLineStyleNameA, sizeof(ranges->cLineStyleNameA));
+    copyText(symbology->lineStyle, sizeof(symbology->lineStyle), ranges->cLineStyleNameA,
+             sizeof(ranges->cLineStyleNameA));
     symbology->weight = static_cast<uint32_t>(ranges->iWeight);
     copyText(symbology->dimStyle, sizeof(symbology->dimStyle), ranges->cDimStyleNameA, sizeof(ranges->cDimStyleNameA));
-    copyText(symbology->textStyle, sizeof(symbology->textStyle), ranges->cTextStyleNameA, sizeof(ranges->cTextStyleNameA));
+    copyText(symbology->textStyle, sizeof(symbology->textStyle), ranges->cTextStyleNameA,
+             sizeof(ranges->cTextStyleNameA));
     copyText(symbology->fontName, sizeof(symbology->fontName), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
     copyText(symbology->dimFont, sizeof(symbology->dimFont), ranges->cTextFontNameA, sizeof(ranges->cTextFontNameA));
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "disciplines.h"
 #include "dialog.h"
+#include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "fDict.h"
@@ -43,13 +43,11 @@
 #include "tlTChar.h"
 #include "tlText.h"
 
-namespace
-{
+namespace {
 void freeSubtree(TLLIB_SYMBOLOGYFEATURE* record)
 {
     TLLIB_SYMBOLOGYFEATURE* child = record->firstChild;
-    while (child)
-    {
+    while (child) {
         TLLIB_SYMBOLOGYFEATURE* next = child->next;
         freeSubtree(child);
         child = next;
@@ -61,8 +59,7 @@ void freeSubtree(TLLIB_SYMBOLOGYFEATURE* record)
 template <typename Visit>
 TLLIB_SYMBOLOGYFEATURE* walk(TLLIB_SYMBOLOGYFEATURE* entry, Visit& visit)
 {
-    for (; entry; entry = entry->next)
-    {
+    for (; entry; entry = entry->next) {
         if (visit(entry))
             return entry;
         if (entry->firstChild)
@@ -77,19 +74,15 @@ TLLIB_SYMBOLOGYFEATURE* walk(TLLIB_SYMBOLOGYFEATURE* entry, Visit& visit)
 template <typename Visit>
 TLLIB_SYMBOLOGYFEATURE* walkByFlag(TLLIB_SYMBOLOGYFEATURE* entry, Visit& visit, bool childrenFirst, uint32_t mask)
 {
-    while (entry)
-    {
+    while (entry) {
         TLLIB_SYMBOLOGYFEATURE* next = entry->next;
-        if (childrenFirst)
-        {
+        if (childrenFirst) {
             if (entry->firstChild)
                 if (TLLIB_SYMBOLOGYFEATURE* hit = walkByFlag(entry->firstChild, visit, childrenFirst, mask))
                     return hit;
             if ((entry->flags & mask) && visit(entry))
                 return entry;
-        }
-        else
-        {
+        } else {
             if ((entry->flags & mask) && visit(entry))
                 return entry;
             if (entry->firstChild)
@@ -115,11 +108,10 @@ std::vector<std::u16string> splitNames(const TChar* names)
     std::vector<std::u16string> result;
     std::u16string all(names);
     size_t start = 0;
-    for (;;)
-    {
+    for (;;) {
         size_t comma = all.find(u',', start);
-        std::u16string member = trimBlanks(all.substr(start, comma == std::u16string::npos ? std::u16string::npos
-                                                                                         : comma - start));
+        std::u16string member =
+            trimBlanks(all.substr(start, comma == std::u16string::npos ? std::u16string::npos : comma - start));
         if (!member.empty())
             result.push_back(member);
         if (comma == std::u16string::npos)
@@ -140,10 +132,7 @@ void getDisciplineFolder(TChar* folder)
     tlFile_appendPaths(folder, gSettings.sStandardsDir, standard.c_str(), false, 256);
 }
 
-bool isSelected(const TLLIB_SYMBOLOGYFEATURE* record)
-{
-    return record && (record->flags & FEATURE_FLAG_SELECTED);
-}
+bool isSelected(const TLLIB_SYMBOLOGYFEATURE* record) { return record && (record->flags & FEATURE_FLAG_SELECTED); }
 
 void swapWithNext(TLLIB_SYMBOLOGYFEATURE* a)
 {
@@ -166,16 +155,13 @@ void swapWithNext(TLLIB_SYMBOLOGYFEATURE* a)
 void gnomeSort(TLLIB_SYMBOLOGYFEATURE* first, int key, bool all)
 {
     TLLIB_SYMBOLOGYFEATURE* current = feature_getFirstSibling(first);
-    while (current && current->next)
-    {
+    while (current && current->next) {
         TLLIB_SYMBOLOGYFEATURE* next = current->next;
         bool compared = all || (isSelected(current) && isSelected(next));
-        if (compared && featureTable_compareForSort(current, next, key))
-        {
+        if (compared && featureTable_compareForSort(current, next, key)) {
             swapWithNext(current);
             current = next->prev ? next->prev : next;
-        }
-        else
+        } else
             current = next;
     }
 }
@@ -183,8 +169,7 @@ void gnomeSort(TLLIB_SYMBOLOGYFEATURE* first, int key, bool all)
 void sortChildren(TLLIB_SYMBOLOGYFEATURE* chain, int key, bool all)
 {
     for (TLLIB_SYMBOLOGYFEATURE* e = chain; e; e = e->next)
-        if (e->firstChild)
-        {
+        if (e->firstChild) {
             bool childAll = all || isSelected(e);
             sortChildren(e->firstChild, key, childAll);
             gnomeSort(e->firstChild, key, childAll);
@@ -193,17 +178,13 @@ void sortChildren(TLLIB_SYMBOLOGYFEATURE* chain, int key, bool all)
 
 void setSubtreeFlags(TLLIB_SYMBOLOGYFEATURE* first, uint32_t set, uint32_t clear)
 {
-    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         e->flags = (e->flags & ~clear) | set;
         setSubtreeFlags(e->firstChild, set, clear);
     }
 }
 
-bool beginsWithDigit(const char* text)
-{
-    return text[0] >= '0' && text[0] <= '9';
-}
+bool beginsWithDigit(const char* text) { return text[0] >= '0' && text[0] <= '9'; }
 
 // The first level of a level list.
 std::string firstLevel(const char* levels)
@@ -234,8 +215,7 @@ bool isBackupOf(const TChar* fileName, const std::u16string& tableName, long* nu
     if (tlStringMatch_cmpNoCaseN(text.c_str(), tableName.c_str(), tableName.size()) != 0)
         return false;
     long value = 0;
-    for (size_t i = tableName.size() + 1; i < text.size(); ++i)
-    {
+    for (size_t i = tableName.size() + 1; i < text.size(); ++i) {
         if (text[i] < u'0' || text[i] > u'9')
             return false;
         value = value * 10 + (text[i] - u'0');
@@ -252,10 +232,7 @@ int collectMissing(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFuncV visitor, TCh
     return count;
 }
 
-std::u16string rootName(TLLIB_SYMBOLOGYFEATURE* list)
-{
-    return tlConv_fromNarrow(list ? list->settings.name : "");
-}
+std::u16string rootName(TLLIB_SYMBOLOGYFEATURE* list) { return tlConv_fromNarrow(list ? list->settings.name : ""); }
 
 // The number of the host's active font (active parameter 7); 0 when the
 // host has none.
@@ -293,12 +270,10 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_createList(const TChar* tableName)
     TLLIB_SYMBOLOGYFEATURE* root = feature_allocRecord();
     if (!root)
         return nullptr;
-    if (tableName)
-    {
+    if (tableName) {
         // The name field holds FEATURE_NAME_SIZE bytes: a longer name is cut at
         // its last whole character.
         tlConv_toNarrowN(root->settings.name, FEATURE_NAME_SIZE, tableName);
-
     }
     root->flags = FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN;
     root->id = 0;
@@ -311,8 +286,7 @@ int featureTable_destroyList(TLLIB_SYMBOLOGYFEATURE** list)
     if (!list)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYFEATURE* entry = *list;
-    while (entry)
-    {
+    while (entry) {
         TLLIB_SYMBOLOGYFEATURE* next = entry->next;
         freeSubtree(entry);
         entry = next;
@@ -348,10 +322,7 @@ int featureTable_getListSize(TLLIB_SYMBOLOGYFEATURE* list)
     return count - 1;
 }
 
-bool featureTable_isEmpty(const TLLIB_SYMBOLOGYFEATURE* list)
-{
-    return !list || (!list->firstChild && !list->next);
-}
+bool featureTable_isEmpty(const TLLIB_SYMBOLOGYFEATURE* list) { return !list || (!list->firstChild && !list->next); }
 
 bool featureTable_containsFeature(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMBOLOGYFEATURE* record)
 {
@@ -384,8 +355,8 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* l
     return walk(list, visit);
 }
 
-TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FEATURE_VisitFuncV visitor,
-                                                             TLLIB_SYMBOLOGYFEATURE* list, va_list args)
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list,
+                                                             va_list args)
 {
     if (!list || !visitor)
         return nullptr;
@@ -399,8 +370,7 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FEATURE_VisitFuncV 
     return walk(list, visit);
 }
 
-TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list,
-                                                        ...)
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list, ...)
 {
     va_list args;
     va_start(args, list);
@@ -451,48 +421,33 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 
 // ---- loading the joined list --------------------------------------------------------------
 
-namespace
-{
+namespace {
 FeatureTable_LoadedHook loadedHook = nullptr;
 const FeatureTable_Editor* editorHooks = nullptr;
 
-MSDialog* editorDialog()
-{
-    return editorHooks ? editorHooks->getDialog() : nullptr;
-}
+MSDialog* editorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
 
-RawItemHdr* editorListBox()
-{
-    return editorHooks ? editorHooks->getListBox() : nullptr;
-}
+RawItemHdr* editorListBox() { return editorHooks ? editorHooks->getListBox() : nullptr; }
 }  // namespace
 
-void featureTable_setLoadedHook(FeatureTable_LoadedHook hook)
-{
-    loadedHook = hook;
-}
+void featureTable_setLoadedHook(FeatureTable_LoadedHook hook) { loadedHook = hook; }
 
-void featureTable_setEditor(const FeatureTable_Editor* editor)
-{
-    editorHooks = editor;
-}
+void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = editor; }
 
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
-                                     const TChar* tableNames, const TChar* source, const TChar* userKey,
-                                     int readOption, bool reset)
+                                     const TChar* tableNames, const TChar* source, const TChar* userKey, int readOption,
+                                     bool reset)
 {
     if (!list || !infoList || !tableNames)
         return TLLIB_ERROR;
     std::vector<std::u16string> names = splitNames(tableNames);
     if (names.empty())
         return TLLIB_ERROR;
-    if (reset)
-    {
+    if (reset) {
         tlList_destroy(infoList);
         featureTable_destroyList(list);
     }
-    if (!*infoList)
-    {
+    if (!*infoList) {
         *infoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
         featureTable_destroyList(list);
         if (!*infoList)
@@ -500,10 +455,8 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
     }
 
     int status = TLLIB_SUCCESS;
-    for (const std::u16string& name : names)
-    {
-        if (FEATURE_TABLE_INFO* listed = ftm_findTableByName(*infoList, name.c_str()))
-        {
+    for (const std::u16string& name : names) {
+        if (FEATURE_TABLE_INFO* listed = ftm_findTableByName(*infoList, name.c_str())) {
             listed->biSelected = 1;
             continue;
         }
@@ -513,13 +466,10 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
         tlConv_toNarrowN(info.cShortNameA, sizeof(info.cShortNameA), name.c_str());
         char additional[256] = {};
         int storage = gSettings.storageMode;
-        if (storage == StorageMode_Native)
-        {
+        if (storage == StorageMode_Native) {
             fileDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline);
             tlString_copyNA(additional, info.cIsVORNEXA, 255);
-        }
-        else
-        {
+        } else {
             std::string database = tlConv_toNarrow(source);
 #if TRELVAMOND_V8I
             v8iGlue_getSingleTableInfo(info.cShortNameA, database.c_str(), info.cDescrA, info.cVersionA, info.cCreatedA,
@@ -531,21 +481,18 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
                                        additional);
 #endif
         }
-        if (tlStringMatch_cmpNoCaseA(additional, "VORNEX=True") == 0 || tlStringMatch_cmpNoCaseA(additional, "TRUE") == 0)
-        {
+        if (tlStringMatch_cmpNoCaseA(additional, "VORNEX=True") == 0 ||
+            tlStringMatch_cmpNoCaseA(additional, "TRUE") == 0) {
             tlString_copyNA(info.cIsVORNEXA, "VORNEX=True", sizeof(info.cIsVORNEXA) - 1);
             info.iIsVORNEX = 1;
-        }
-        else
-        {
+        } else {
             tlString_copyNA(info.cIsVORNEXA, "VORNEX=False", sizeof(info.cIsVORNEXA) - 1);
             info.iIsVORNEX = 0;
         }
         status = featureTable_importTable(&info, list, source, userKey, storage, readOption, 0);
         if (status != TLLIB_SUCCESS)
             break;
-        if (tlList_insertAfterMemberIndex(*infoList, -1, 1, &info) != TLLIB_SUCCESS)
-        {
+        if (tlList_insertAfterMemberIndex(*infoList, -1, 1, &info) != TLLIB_SUCCESS) {
             featureTable_destroyChain(list, info.root);
             status = TLLIB_ERROR;
             break;
@@ -570,20 +517,16 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
         return TLLIB_ERROR;
 
     int status = TLLIB_SUCCESS;
-    if (storage == StorageMode_Native)
-    {
+    if (storage == StorageMode_Native) {
         TChar folder[256] = {};
         getDisciplineFolder(folder);
         TChar path[512] = {};
         tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
-        if (!tlFile_exists(path))
-        {
+        if (!tlFile_exists(path)) {
             errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Critical, 1,
                                  u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
             status = TLLIB_ERROR;
-        }
-        else
-        {
+        } else {
             char modified[128] = {};
             fDict_getFileInfo(path, nullptr, nullptr, modified, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                               nullptr, nullptr, nullptr);
@@ -592,8 +535,7 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
             std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
             std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
             if (fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(),
-                                   u"DICT", false) == TLLIB_SUCCESS)
-            {
+                                   u"DICT", false) == TLLIB_SUCCESS) {
                 char cacheCreated[128] = {};
                 char cacheModified[128] = {};
                 std::string database = tlConv_toNarrow(source);
@@ -603,8 +545,7 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
                     fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
                     loaded = true;
             }
-            if (!loaded)
-            {
+            if (!loaded) {
                 // A declined or partly read dictionary gets no cache copy.
                 bool declinedOrPartial = false;
                 status = fDict_loadDictionaryEx(root, 0, path, 0, 0, 0, &declinedOrPartial);
@@ -612,33 +553,27 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
                     fDict_saveCacheFile(info, source);
             }
         }
-    }
-    else
-    {
+    } else {
         // The database store reads the login's discipline, its cache copy
         // allowed.
         std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-        status = server_importFeatureTable(info, source, discipline.c_str(), true, root, readOption1 != 0,
-                                           readOption2 != 0);
+        status =
+            server_importFeatureTable(info, source, discipline.c_str(), true, root, readOption1 != 0, readOption2 != 0);
     }
 
-    if (status != TLLIB_SUCCESS)
-    {
+    if (status != TLLIB_SUCCESS) {
         featureTable_destroyList(&root);
         info->root = nullptr;
         return status;
     }
 
-    if (*list)
-    {
+    if (*list) {
         if (info->cDescrA[0])
             tlString_copyNA(root->settings.description, info->cDescrA, FEATURE_DESCRIPTION_SIZE - 1);
-        return feature_pasteChainByFeature(*list, root, feature_getLastSibling(*list), FEATURE_PASTE_AS_SIBLING,
-                                           true);
+        return feature_pasteChainByFeature(*list, root, feature_getLastSibling(*list), FEATURE_PASTE_AS_SIBLING, true);
     }
     TLLIB_SYMBOLOGYFEATURE* joined = featureTable_createList(name.c_str());
-    if (!joined)
-    {
+    if (!joined) {
         featureTable_destroyList(&root);
         info->root = nullptr;
         return TLLIB_ERROR;
@@ -664,8 +599,7 @@ int featureTable_initList(DICTIONARY_SETTINGS* settings, const TChar* tableName)
         return TLLIB_ERROR;
     settings->featureTableRoot = root;
     auto* first = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(settings->featureTableInfoList, 1));
-    if (!first)
-    {
+    if (!first) {
         tlList_destroy(&settings->featureTableInfoList);
         return TLLIB_SUCCESS;
     }
@@ -708,9 +642,8 @@ void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size)
 {
     if (!out || !names || size <= 0)
         return;
-    const size_t limit = static_cast<size_t>(size);   // and the terminator
-    if (!tlTChar_strchr(names, u','))
-    {
+    const size_t limit = static_cast<size_t>(size);  // and the terminator
+    if (!tlTChar_strchr(names, u',')) {
         // A title: a name too long for it is cut, as the window would.
         tlTChar_snprintf(out, limit, u"Feature Table: '%s'", names);
         return;
@@ -729,8 +662,7 @@ int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)
     featureKeyin_getKeyinFromDialog(&symbologyDialog, symbologyDialog.keyin);
     int id = featureListBox_getSelectedId(editorListBox(), nullptr, nullptr, nullptr);
     TLLIB_SYMBOLOGYFEATURE* selected = id >= 0 ? feature_getById(list, id) : nullptr;
-    if (selected && (selected->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY) && !feature_isGroup(selected))
-    {
+    if (selected && (selected->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY) && !feature_isGroup(selected)) {
         std::vector<TLLIB_SYMBOLOGYFEATURE> work(1);
         std::memset(&work[0], 0, sizeof(work[0]));
         std::memcpy(&work[0].settings, &symbologyDialog, sizeof(symbologyDialog));
@@ -771,14 +703,12 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(TLLIB_SYMBOLOGYFEATURE* 
     if (item->itemType != DITEM_ListBox)
         return nullptr;
     int id = featureListBox_getSelectedId(item, nullptr, nullptr, nullptr);
-    if (id < 0)
-    {
+    if (id < 0) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"No feature selected.", MSGBOX_ICON_Warning);
         return nullptr;
     }
     TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(list, id);
-    if (feature_isGroup(feature))
-    {
+    if (feature_isGroup(feature)) {
         tlDialog_openMessageBox(MSGBOX_INFO,
                                 u"The currently selected feature is a group. Groups can not be used with the Find "
                                 u"Tool, since they do not correlate with actual design file elements.",
@@ -793,10 +723,7 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_getSuggestionTable(TLLIB_SYMBOLOGYFEATURE* 
     return featureTable_findByTableName(list, u"Suggested_Features", false);
 }
 
-int featureTable_debugFeatureList(TLLIB_SYMBOLOGYFEATURE* list, int value)
-{
-    return TLLIB_SUCCESS;
-}
+int featureTable_debugFeatureList(TLLIB_SYMBOLOGYFEATURE* list, int value) { return TLLIB_SUCCESS; }
 
 // ---- table-level flags ----------------------------------------------------------------------
 
@@ -834,8 +761,7 @@ int featureTable_setModifiedByTable(FEATURE_TABLE_INFO* info, bool value)
     return TLLIB_SUCCESS;
 }
 
-int featureTable_setModifiedByFeature(TLLIB_LINKEDLISTNODE* infoList, const TLLIB_SYMBOLOGYFEATURE* record,
-                                      bool value)
+int featureTable_setModifiedByFeature(TLLIB_LINKEDLISTNODE* infoList, const TLLIB_SYMBOLOGYFEATURE* record, bool value)
 {
     if (!infoList || !record)
         return TLLIB_ERROR;
@@ -843,8 +769,7 @@ int featureTable_setModifiedByFeature(TLLIB_LINKEDLISTNODE* infoList, const TLLI
     while (top->parent)
         top = top->parent;
     int size = tlList_getSize(infoList);
-    for (int i = 1; i <= size; ++i)
-    {
+    for (int i = 1; i <= size; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (info && std::strcmp(info->cShortNameA, top->settings.name) == 0)
             return featureTable_setModifiedByTable(info, value);
@@ -857,8 +782,7 @@ int featureTable_setModifiedAllTables(TLLIB_LINKEDLISTNODE* infoList, bool value
     int size = tlList_getSize(infoList);
     bool any = false;
     for (int i = 1; i <= size; ++i)
-        if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i)))
-        {
+        if (auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i))) {
             info->biModified = value ? 1 : 0;
             any = true;
         }
@@ -883,26 +807,22 @@ bool featureTable_compareForSort(const TLLIB_SYMBOLOGYFEATURE* a, const TLLIB_SY
         return false;
     if (a->settings.featureType == FEATURE_TYPE_SEPARATOR || b->settings.featureType == FEATURE_TYPE_SEPARATOR)
         return false;
-    switch (key)
-    {
-        case FEATURE_SORT_NAME:
-            if (beginsWithDigit(a->settings.name) && beginsWithDigit(b->settings.name))
-                return std::strtod(a->settings.name, nullptr) > std::strtod(b->settings.name, nullptr);
-            return tlStringMatch_cmpNoCaseA(a->settings.name, b->settings.name) > 0;
-        case FEATURE_SORT_TYPE:
-            return a->settings.featureType > b->settings.featureType;
-        case FEATURE_SORT_LEVEL:
-        {
-            std::string levelA = firstLevel(a->settings.symbology.levelName);
-            std::string levelB = firstLevel(b->settings.symbology.levelName);
-            if (isAllDigits(levelA) && isAllDigits(levelB))
-                return std::atol(levelA.c_str()) > std::atol(levelB.c_str());
-            return std::strcmp(levelA.c_str(), levelB.c_str()) > 0;
-        }
-        case FEATURE_SORT_DESCRIPTION:
-            return tlStringMatch_cmpNoCaseA(a->settings.description, b->settings.description) > 0;
-        default:
-            return false;
+    switch (key) {
+    case FEATURE_SORT_NAME:
+        if (beginsWithDigit(a->settings.name) && beginsWithDigit(b->settings.name))
+            return std::strtod(a->settings.name, nullptr) > std::strtod(b->settings.name, nullptr);
+        return tlStringMatch_cmpNoCaseA(a->settings.name, b->settings.name) > 0;
+    case FEATURE_SORT_TYPE: return a->settings.featureType > b->settings.featureType;
+    case FEATURE_SORT_LEVEL: {
+        std::string levelA = firstLevel(a->settings.symbology.levelName);
+        std::string levelB = firstLevel(b->settings.symbology.levelName);
+        if (isAllDigits(levelA) && isAllDigits(levelB))
+            return std::atol(levelA.c_str()) > std::atol(levelB.c_str());
+        return std::strcmp(levelA.c_str(), levelB.c_str()) > 0;
+    }
+    case FEATURE_SORT_DESCRIPTION:
+        return tlStringMatch_cmpNoCaseA(a->settings.description, b->settings.description) > 0;
+    default: return false;
     }
 }
 
@@ -949,8 +869,7 @@ int featureTable_backup(const TChar* tableName, bool move, bool reportMissing)
     getDisciplineFolder(folder);
     TChar backupFolder[512] = {};
     tlFile_appendPaths(backupFolder, folder, u"Backup", false, 511);
-    if (tlFile_ensurePathExists(backupFolder, true) != 0)
-    {
+    if (tlFile_ensurePathExists(backupFolder, true) != 0) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1,
                              u"ERROR: %s directory cannot be created.\n\nCheck the write permissions for the "
                              u"directory:\n '%s'",
@@ -963,8 +882,7 @@ int featureTable_backup(const TChar* tableName, bool move, bool reportMissing)
     std::u16string table(tableName);
     std::u16string backupName = table;
     int maximum = gSettings.config.iTableBackupMax;
-    if (maximum > 0)
-    {
+    if (maximum > 0) {
         TChar spec[768] = {};
         std::u16string pattern = table + u"_*";
         tlFile_buildName(spec, nullptr, backupFolder, pattern.c_str(), u"dict");
@@ -973,29 +891,25 @@ int featureTable_backup(const TChar* tableName, bool move, bool reportMissing)
         tlFile_findFiles(&records, &count, spec, 0);
         std::vector<findfileinfo*> backups;
         long highest = 0;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             long number = 0;
-            if (isBackupOf(records[i].name, table, &number))
-            {
+            if (isBackupOf(records[i].name, table, &number)) {
                 backups.push_back(&records[i]);
                 if (number > highest)
                     highest = number;
             }
         }
-        if (int(backups.size()) >= maximum)
-        {
+        if (int(backups.size()) >= maximum) {
             // Reuse the oldest backup: at most the maximum number is kept.
             findfileinfo* oldest = backups[0];
             for (findfileinfo* candidate : backups)
-                if (candidate->date < oldest->date || (candidate->date == oldest->date && candidate->time < oldest->time))
+                if (candidate->date < oldest->date ||
+                    (candidate->date == oldest->date && candidate->time < oldest->time))
                     oldest = candidate;
             TChar name[256] = {};
             tlFile_parseName(oldest->name, nullptr, nullptr, name, nullptr);
             backupName = name;
-        }
-        else
-        {
+        } else {
             TChar number[32] = {};
             tlTChar_sprintf(number, u"_%ld", highest + 1);
             backupName = table + number;
@@ -1006,8 +920,7 @@ int featureTable_backup(const TChar* tableName, bool move, bool reportMissing)
 
     TChar source[512] = {};
     tlFile_buildName(source, nullptr, folder, table.c_str(), u"dict");
-    if (!tlFile_exists(source))
-    {
+    if (!tlFile_exists(source)) {
         if (reportMissing)
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1, u"ERROR: Couldn't find %s:\n '%s'",
                                  u"original Dictionary File for backup", source);
@@ -1027,8 +940,7 @@ int featureTable_checkLevelMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show, bool
         return 0;
     TChar* names = nullptr;
     int count = collectMissing(list, featureFunc_checkLevelName, &names);
-    if (count > 0 && show && gSettings.bGraphicsMode)
-    {
+    if (count > 0 && show && gSettings.bGraphicsMode) {
         TChar* text = nullptr;
         tlStringDynamic_addV(&text, u"There are %d levels in this Feature Table that are not defined in this model.",
                              count);
@@ -1038,26 +950,25 @@ int featureTable_checkLevelMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show, bool
         tlStringDynamic_add(&text, names);
         if (!create)
             tlDialog_openMessageBox(MSGBOX_WARNING, text, MSGBOX_ICON_Warning);
-        else if (tlDialog_openMessageBox(MSGBOX_INPUT_OKCANCEL, text, MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
-        {
+        else if (tlDialog_openMessageBox(MSGBOX_INPUT_OKCANCEL, text, MSGBOX_ICON_Question) == ACTIONBUTTON_OK) {
             DgnModelRef* model = tlDgnFile_getActiveModel();
             std::u16string all(names);
             size_t start = 0;
-            while (start < all.size())
-            {
+            while (start < all.size()) {
                 size_t end = all.find(u'\n', start);
-                std::u16string level = all.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+                std::u16string level =
+                    all.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
                 start = end == std::u16string::npos ? all.size() : end + 1;
                 if (level.empty())
                     continue;
                 UInt32 id = 0;
                 int error = tlLevel_createLevel(&id, level.c_str(), model);
-                if (error != 0)
-                {
-                    tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Critical,
-                                             u"ERROR: Couldn't create level '%s' (Error %d). Please check that the model "
-                                             u"and level table is not READ-ONLY.",
-                                             level.c_str(), error);
+                if (error != 0) {
+                    tlDialog_openMessageBoxV(
+                        MSGBOX_INFO, MSGBOX_ICON_Critical,
+                        u"ERROR: Couldn't create level '%s' (Error %d). Please check that the model "
+                        u"and level table is not READ-ONLY.",
+                        level.c_str(), error);
                     break;
                 }
             }
@@ -1074,8 +985,7 @@ int featureTable_checkLineStyleMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show)
         return 0;
     TChar* names = nullptr;
     int count = collectMissing(list, featureFunc_checkUDLMapped, &names);
-    if (count > 0 && show && gSettings.bGraphicsMode)
-    {
+    if (count > 0 && show && gSettings.bGraphicsMode) {
         TChar brief[512] = {};
         std::u16string table = rootName(list);
         tlTChar_snprintf(brief, 511, u"WARNING: %d linestyle definitions are missing from table '%s'", count,
@@ -1098,12 +1008,10 @@ int featureTable_checkFontMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show)
         return 0;
     TChar* names = nullptr;
     int count = collectMissing(list, featureFunc_checkFontMapped, &names);
-    if (count > 0 && show && gSettings.bGraphicsMode)
-    {
+    if (count > 0 && show && gSettings.bGraphicsMode) {
         TChar brief[512] = {};
         std::u16string table = rootName(list);
-        tlTChar_snprintf(brief, 511, u"WARNING: %d font definitions are missing from table '%s'", count,
-                         table.c_str());
+        tlTChar_snprintf(brief, 511, u"WARNING: %d font definitions are missing from table '%s'", count, table.c_str());
         TChar* detail = nullptr;
         tlStringDynamic_add(&detail, u"The following required fonts are not installed on your system:\n\n");
         tlStringDynamic_add(&detail, names);
@@ -1120,9 +1028,8 @@ int featureTable_checkFontMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show)
     return count;
 }
 
-int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool levels, bool unused1,
-                                          bool lineStyles, bool fonts, bool unused2, bool unused3, bool show,
-                                          bool showLevels)
+int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool levels, bool unused1, bool lineStyles,
+                                          bool fonts, bool unused2, bool unused3, bool show, bool showLevels)
 {
     if (!list)
         return TLLIB_SUCCESS;

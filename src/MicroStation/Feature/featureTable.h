@@ -66,10 +66,9 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(TLLIB_SYMBOLOGYFEATURE* rec
 // null. The visitor must not free or unlink the entry it is given.
 TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFunc visitor,
                                                        intptr_t userValue);
-TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list,
-                                                        ...);
-TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FEATURE_VisitFuncV visitor,
-                                                             TLLIB_SYMBOLOGYFEATURE* list, va_list args);
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list, ...);
+TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FEATURE_VisitFuncV visitor, TLLIB_SYMBOLOGYFEATURE* list,
+                                                             va_list args);
 // The walk over the entries that share a bit with the mask; with
 // childrenFirst each subtree is walked before its entry (the visitor may
 // then free the entry).
@@ -89,8 +88,8 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 // that fails and returns its error; 0x8000 for null addresses or a list
 // without names; otherwise 0.
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
-                                     const TChar* tableNames, const TChar* source, const TChar* userKey,
-                                     int readOption, bool reset);
+                                     const TChar* tableNames, const TChar* source, const TChar* userKey, int readOption,
+                                     bool reset);
 // Loads one table into a new root and links it into the joined list.
 int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** list, const TChar* source,
                              const TChar* userKey, int storage, int readOption1, int readOption2);
@@ -150,8 +149,7 @@ int featureTable_setDropdown(TLLIB_SYMBOLOGYFEATURE* record, bool on, bool recur
 int featureTable_setHidden(TLLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool recurse);
 int featureTable_setModifiedByTable(FEATURE_TABLE_INFO* info, bool value);
 // biModified of the table named like the record's top parent.
-int featureTable_setModifiedByFeature(TLLIB_LINKEDLISTNODE* infoList, const TLLIB_SYMBOLOGYFEATURE* record,
-                                      bool value);
+int featureTable_setModifiedByFeature(TLLIB_LINKEDLISTNODE* infoList, const TLLIB_SYMBOLOGYFEATURE* record, bool value);
 // 0 when a member was set, 0x8000 otherwise.
 int featureTable_setModifiedAllTables(TLLIB_LINKEDLISTNODE* infoList, bool value);
 bool featureTable_areAnyModified(TLLIB_LINKEDLISTNODE* infoList);
@@ -173,9 +171,8 @@ int featureTable_getChecksum(byte digest[20], const FEATURE_TABLE_INFO* info);
 int featureTable_backup(const TChar* tableName, bool move, bool reportMissing);
 // The level, line-style and font checks as chosen. 0 when nothing checked
 // is missing (levels created on the offer count as found), else 0x8000.
-int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool levels, bool unused1,
-                                          bool lineStyles, bool fonts, bool unused2, bool unused3, bool show,
-                                          bool showLevels);
+int featureTable_checkFeatureTableMapping(TLLIB_SYMBOLOGYFEATURE* list, bool levels, bool unused1, bool lineStyles,
+                                          bool fonts, bool unused2, bool unused3, bool show, bool showLevels);
 // The number of levels used by the list that the active model lacks.
 int featureTable_checkLevelMapping(TLLIB_SYMBOLOGYFEATURE* list, bool show, bool create);
 // The number of custom line styles the active model cannot resolve.

@@ -3,10 +3,10 @@
 #include "featureTableInfo.h"
 
 #include "featureTable.h"
+#include "tlConv.h"
 #include "tlMisc.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 
 TChar* featureTableInfo_buildNamesFromList(TLLIB_LINKEDLISTNODE* infoList)
@@ -16,8 +16,7 @@ TChar* featureTableInfo_buildNamesFromList(TLLIB_LINKEDLISTNODE* infoList)
     TChar* names = nullptr;
     tlStringDynamic_add(&names, u"");
     int size = tlList_getSize(infoList);
-    for (int i = 1; i <= size; ++i)
-    {
+    for (int i = 1; i <= size; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
@@ -36,8 +35,7 @@ int featureTableInfo_buildTableStringsFromList(TLLIB_LINKEDLISTNODE* infoList, c
     bool all = !wanted || !wanted[0] || tlTChar_strcmp(wanted, u"*") == 0;
     int result = TLLIB_ERROR;
     int size = tlList_getSize(infoList);
-    for (int i = 1; i <= size; ++i)
-    {
+    for (int i = 1; i <= size; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info)
             continue;
@@ -60,8 +58,7 @@ int featureTableInfo_getStrings(TChar** names, TChar** versions, TChar** modifie
         tlStringDynamic_listAppendV(versions, u"%S", info->cVersionA);
     if (modified)
         tlStringDynamic_listAppendV(modified, u"%S", info->cModifiedA);
-    if (checksums)
-    {
+    if (checksums) {
         byte digest[20] = {};
         featureTable_getChecksum(digest, info);
         TChar hex[41] = {};

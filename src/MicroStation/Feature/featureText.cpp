@@ -21,8 +21,7 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 using Symbology = ELEMENT_SYMBOLOGY;
 using U16 = std::u16string;
@@ -204,15 +203,13 @@ private:
 // ---- header and cell name ----------------------------------------------------------------
 void Description::header(int kind)
 {
-    if (kind == 1)
-    {
+    if (kind == 1) {
         U16 name = tlConv_fromNarrowField(y.elmTypeName, sizeof(y.elmTypeName));
         if (!name.empty())
             direct(u"Element type: %s (%d)", name.c_str(), int(y.elmType));
         else
             direct(u"Element type: %d", int(y.elmType));
-    }
-    else if (kind == 2)
+    } else if (kind == 2)
         direct(u"Feature Type: %s", feature_getFeatureTypeName(s.featureType));
     if (kind == 1 || kind == 2)
         direct(m_multi ? u"\n" : u" ");
@@ -224,20 +221,16 @@ void Description::cellName(int header)
     bool orphan = (y.cellFlags & CELL_FLAG_ORPHAN) != 0;
     if (s.cellNameToggle && y.cellName[0])
         direct(u"%s: '%s'", u"Name", W(y.cellName));
-    else if (!typeName.empty())
-    {
+    else if (!typeName.empty()) {
         if (orphan)
             direct(u"%s", typeName.c_str());
-        else
-        {
+        else {
             direct(u"%s %s", u"Any", typeName.c_str());
             m_anyKindWritten = header == 0;
         }
-    }
-    else
+    } else
         direct(orphan ? u"Orphan Cell" : u"Any Cell");
-    if (s.cellLibraryToggle)
-    {
+    if (s.cellLibraryToggle) {
         TChar name[256] = {};
         tlFile_parseName(W(y.cellLibrary), nullptr, nullptr, name, nullptr);
         if (m_brief)
@@ -250,8 +243,7 @@ void Description::cellName(int header)
 // ---- items of every feature type -------------------------------------------------------------
 void Description::common()
 {
-    if (s.levelToggle)
-    {
+    if (s.levelToggle) {
         if (rangeShown(s.levelRangeToggle))
             item(u"%s: '%s' (%s)", u"Level", W(y.levelName), W(s.levelRange));
         else
@@ -259,23 +251,20 @@ void Description::common()
         if (m_multi)
             direct(u"\n");
     }
-    if (s.colourToggle)
-    {
+    if (s.colourToggle) {
         if (rangeShown(s.colourRangeToggle))
             item(u"%s: %s (%s)", u"colour", colourText(y.colour).c_str(), W(s.colourRange));
         else
             item(u"%s: %s", u"colour", colourText(y.colour).c_str());
     }
-    if (s.lineStyleToggle)
-    {
+    if (s.lineStyleToggle) {
         Number style = styleText(y.lineStyle, sizeof(y.lineStyle), true);
         if (rangeShown(s.lineStyleRangeToggle))
             item(u"%s: %s (%s)", u"Style", style.c_str(), W(s.lineStyleRange));
         else
             item(u"%s: %s", u"Style", style.c_str());
     }
-    if (s.weightToggle)
-    {
+    if (s.weightToggle) {
         if (rangeShown(s.weightRangeToggle))
             item(u"%s: %s (%s)", u"Weight", weightText(y.weight).c_str(), W(s.weightRange));
         else
@@ -284,21 +273,18 @@ void Description::common()
     groupBreak();
     if (s.modelNameToggle)
         item(u"%s: %s", u"Model Name", W(y.modelName));
-    if (s.classToggle)
-    {
+    if (s.classToggle) {
         TChar name[NUMBER_SIZE] = {};
         tlSymb_getClassAsString(name, y.elmClass);
         item(u"%s: %s", u"Class", name);
     }
-    if (s.sizeLimitToggle)
-    {
+    if (s.sizeLimitToggle) {
         if (s.sizeLimitIsMemory)
             item(u"%s: %.0lfKB", u"Memory size", y.elementSizeKb);
         else
             item(u"%s: %.0lf", u"Component Count", y.componentCount);
     }
-    if (s.lineStyleScaleToggle)
-    {
+    if (s.lineStyleScaleToggle) {
         double scale = y.lineStyleScale;
         int decimals = scale < 1 ? 5 : int(std::max(0.0, m_p - std::log10(scale > 0 ? scale : 1.0)));
         item(u"%s: %.*lf", u"Line Style Scale", decimals, scale);
@@ -309,13 +295,12 @@ void Description::common()
         item(u"%s: %s", u"Tags", W(y.tagDefinitions));
     if (s.tagSymbologyToggle && (y.tagFeature[0] || y.tagSymbology[0]))
         item(u"%s: %s", u"Tag Symbology", y.tagFeature[0] ? W(y.tagFeature) : W(y.tagSymbology));
-    if (s.userDataToggle)
-    {
-        item(u"%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataSignature), int(y.userDataSignature));
+    if (s.userDataToggle) {
+        item(u"%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataSignature),
+             int(y.userDataSignature));
         if (s.userDataContentToggle && y.userDataMatchMode == 0)
             item(u"%s: %d bytes", u"Data Length", int(y.userDataLength));
-        if (s.userDataContentToggle)
-        {
+        if (s.userDataContentToggle) {
             size_t length = std::min<size_t>(y.userDataLength, DATA_FIELD_SIZE);
             TChar hex[2 * DATA_FIELD_SIZE + 8] = {};
             tlMisc_writeHexString(hex, y.userData, length);
@@ -331,8 +316,8 @@ void Description::common()
 // ---- cells ---------------------------------------------------------------------------------------
 const TChar* const kAxisLabels[] = {u"Cell Scale (X)", u"Cell Scale (Y)", u"Cell Scale (Z)"};
 
-void Description::cellScaleAxis(const TChar* label, int axis, int32_t rangeToggle, const char* range,
-                                size_t rangeSize, bool withScaled)
+void Description::cellScaleAxis(const TChar* label, int axis, int32_t rangeToggle, const char* range, size_t rangeSize,
+                                bool withScaled)
 {
     double value = y.cellScale[axis];
     if (rangeShown(rangeToggle))
@@ -347,33 +332,25 @@ void Description::cellScaleAxis(const TChar* label, int axis, int32_t rangeToggl
 void Description::cellScale2D()
 {
     const double* v = y.cellScale;
-    if (!m_ranges)
-    {
+    if (!m_ranges) {
         int figures = v[0] >= 2 && v[1] >= 2 ? 3 : m_p + 2;
         m_smallScaleShown = m_smallScaleShown || figures != 3;
-        item(u"%s: %s x %s (%s)", u"Cell Scale", significant(v[0], figures).c_str(),
-             significant(v[1], figures).c_str(), m_sizeLabel);
-        if (m_scaled)
-        {
+        item(u"%s: %s x %s (%s)", u"Cell Scale", significant(v[0], figures).c_str(), significant(v[1], figures).c_str(),
+             m_sizeLabel);
+        if (m_scaled) {
             groupBreak();
             double x = v[0] * m_factor, yv = v[1] * m_factor;
             int scaledFigures = x >= 2 && yv >= 2 ? 3 : m_p + 2;
             item(u"%s: %s x %s (%s)", u"Cell Scale", significant(x, scaledFigures).c_str(),
                  significant(yv, scaledFigures).c_str(), m_scaledLabel);
         }
-    }
-    else if (s.cellScaleXRangeToggle && s.cellScaleYRangeToggle)
-    {
+    } else if (s.cellScaleXRangeToggle && s.cellScaleYRangeToggle) {
         int figures = v[0] >= 2 && v[1] >= 2 ? 3 : m_p + 2;
         item(u"%s: %s (%s) x %s (%s) -%s", u"Cell Scale", significant(v[0], figures).c_str(), W(s.cellScaleXRange),
              significant(v[1], figures).c_str(), W(s.cellScaleYRange), m_sizeLabel);
-    }
-    else
-    {
-        cellScaleAxis(kAxisLabels[0], 0, s.cellScaleXRangeToggle, s.cellScaleXRange, sizeof(s.cellScaleXRange),
-                      false);
-        cellScaleAxis(kAxisLabels[1], 1, s.cellScaleYRangeToggle, s.cellScaleYRange, sizeof(s.cellScaleYRange),
-                      false);
+    } else {
+        cellScaleAxis(kAxisLabels[0], 0, s.cellScaleXRangeToggle, s.cellScaleXRange, sizeof(s.cellScaleXRange), false);
+        cellScaleAxis(kAxisLabels[1], 1, s.cellScaleYRangeToggle, s.cellScaleYRange, sizeof(s.cellScaleYRange), false);
     }
 }
 
@@ -388,17 +365,12 @@ void Description::cellScale3D()
         item(u"%s: %s (%s) x %s (%s) x %s (%s) -%s", u"Cell Scale", significant(v[0], figures).c_str(),
              W(s.cellScaleXRange), significant(v[1], figures).c_str(), W(s.cellScaleYRange),
              significant(v[2], figures).c_str(), W(s.cellScaleZRange), m_sizeLabel);
-    else
-    {
-        cellScaleAxis(kAxisLabels[0], 0, s.cellScaleXRangeToggle, s.cellScaleXRange, sizeof(s.cellScaleXRange),
-                      false);
-        cellScaleAxis(kAxisLabels[1], 1, s.cellScaleYRangeToggle, s.cellScaleYRange, sizeof(s.cellScaleYRange),
-                      false);
-        cellScaleAxis(kAxisLabels[2], 2, s.cellScaleZRangeToggle, s.cellScaleZRange, sizeof(s.cellScaleZRange),
-                      false);
+    else {
+        cellScaleAxis(kAxisLabels[0], 0, s.cellScaleXRangeToggle, s.cellScaleXRange, sizeof(s.cellScaleXRange), false);
+        cellScaleAxis(kAxisLabels[1], 1, s.cellScaleYRangeToggle, s.cellScaleYRange, sizeof(s.cellScaleYRange), false);
+        cellScaleAxis(kAxisLabels[2], 2, s.cellScaleZRangeToggle, s.cellScaleZRange, sizeof(s.cellScaleZRange), false);
     }
-    if (m_scaled)
-    {
+    if (m_scaled) {
         groupBreak();
         double x = v[0] * m_factor, yv = v[1] * m_factor, z = v[2] * m_factor;
         int scaledFigures = x >= 2 && yv >= 2 && z >= 2 ? 3 : m_p + 2;
@@ -415,8 +387,7 @@ void Description::cell(int header)
         cellScale2D();
     else if (is3D && x && yOn && z)
         cellScale3D();
-    else
-    {
+    else {
         if (x)
             cellScaleAxis(kAxisLabels[0], 0, s.cellScaleXRangeToggle, s.cellScaleXRange, sizeof(s.cellScaleXRange),
                           true);
@@ -430,8 +401,7 @@ void Description::cell(int header)
 
     if (s.rotationXToggle && s.rotationYToggle && s.angleToggle)
         item(u"%s: %.0lf°, %.0lf°, %.0lf°", u"Rotation", y.angleX, y.angleY, y.angleZ);
-    else
-    {
+    else {
         if (s.rotationXToggle)
             item(u"%s: %.0lf°", u"X-Axis Rotation", std::floor(y.angleX));
         if (s.rotationYToggle)
@@ -448,7 +418,8 @@ void Description::cell(int header)
     if (s.dataFieldsToggle)
         item(u"%s: '%s'", u"Data Fields", W(y.cellDataFields));
     if (s.cellChecksumToggle)
-        item(u"%s: %08X %s", u"Library Checksum", y.cellGeometryChecksum, s.ignoreItemTypes ? u"(Ignore Item Types)" : u"");
+        item(u"%s: %08X %s", u"Library Checksum", y.cellGeometryChecksum,
+             s.ignoreItemTypes ? u"(Ignore Item Types)" : u"");
     if (s.levelChecksumToggle)
         item(u"%s: %08X", u"Level Checksum", y.cellLevelChecksum);
     if (y.cellComponentCount > 0)
@@ -481,23 +452,20 @@ void Description::sizePair(const TChar* label, double width, double height, bool
 
 void Description::textSize(double width, double height, bool widthToggle, bool heightToggle, bool dimension)
 {
-    if (widthToggle && heightToggle)
-    {
+    if (widthToggle && heightToggle) {
         Number w = masterText(width), h = masterText(height);
         bool same = dimension && tlTChar_strcmp(w.c_str(), h.c_str()) == 0;
         sizePair(same ? u"Text Scale" : u"Text Size", width, height, same);
         if (!m_scaled)
             return;
         Number sw = masterText(width * m_factor), sh = masterText(height * m_factor);
-        if (dimension)
-        {
+        if (dimension) {
             groupBreak();
             if (tlTChar_strcmp(sw.c_str(), sh.c_str()) != 0)
                 item(u"%s: %s x %s (%s)", u"Text Size", sw.c_str(), sh.c_str(), m_scaledLabel);
             else
                 item(u"%s: %s (%s)", u"Text Scale", sw.c_str(), m_scaledLabel);
-        }
-        else
+        } else
             item(u"%s: %s x %s (%s)", u"Text Size", sw.c_str(), sh.c_str(), m_scaledLabel);
         return;
     }
@@ -521,8 +489,7 @@ const TChar* const kLineSpacingWords[] = {u"Exact", u"Automatic", u"From Line To
 void Description::text()
 {
     bool isText = s.featureType == FEATURE_TYPE_TEXT;
-    if (s.textStyleToggle)
-    {
+    if (s.textStyleToggle) {
         bool none = comSymb_textStyleIsNoneA(y.textStyle);
         if (rangeShown(s.textStyleRangeToggle))
             item(u"%s: %s (%s)", u"Text Style", none ? u"none" : W(y.textStyle), W(s.textStyleRange));
@@ -531,8 +498,7 @@ void Description::text()
         else
             item(u"%s: '%s'", u"Text Style", W(y.textStyle));
     }
-    if (s.fontToggle && isText && comSymb_allowTextFont(&s))
-    {
+    if (s.fontToggle && isText && comSymb_allowTextFont(&s)) {
         if (rangeShown(s.fontRangeToggle))
             item(u"%s: %s (%s)", u"font", W(y.fontName), W(s.fontRange));
         else
@@ -552,14 +518,12 @@ void Description::text()
         item(u"%s: %.0f", u"slant", y.textSlant);
     if (isText && s.textColourToggle)
         item(u"%s: %s", u"Text Colour", colourText(y.textColour).c_str());
-    if (s.lineSpacingToggle && y.lineSpacing > 0)
-    {
+    if (s.lineSpacingToggle && y.lineSpacing > 0) {
         double spacing = y.lineSpacing;
         int decimals = spacing < 2 ? int(std::max(0.0, m_p - std::log10(spacing))) + 2 : 2;
         if (comSymb_allowTextSpacing(&s))
             item(u"%s: %.*lf", u"Line Spacing", decimals, spacing);
-        if (comSymb_allowTextSpacingType(&s))
-        {
+        if (comSymb_allowTextSpacingType(&s)) {
             part(u"%s: ", u"Type");
             if (y.lineSpacingType < 4)
                 direct(u"%s", kLineSpacingWords[y.lineSpacingType]);
@@ -571,14 +535,11 @@ void Description::text()
 void Description::extensionItems()
 {
     bool compound = s.extensionColourToggle && s.extensionWeightToggle && s.extensionStyleToggle;
-    if (compound)
-    {
+    if (compound) {
         item(u"%s: %s", u"extension line colour", colourText(y.dimExtLineColour).c_str());
         part(u"%s: %s", u"Style", W(y.dimExtLineStyle));
         part(u"%s: %s", u"Weight", weightText(y.dimExtLineWeight).c_str());
-    }
-    else
-    {
+    } else {
         if (s.extensionColourToggle)
             item(u"%s: %s", u"extension line colour", colourText(y.dimExtLineColour).c_str());
         if (s.extensionStyleToggle)
@@ -587,21 +548,19 @@ void Description::extensionItems()
             item(u"%s: %s", u"extension line weight", weightText(y.dimExtLineWeight).c_str());
     }
     groupBreak();
-    if (s.extensionOffsetToggle && s.extensionExtensionToggle)
-    {
+    if (s.extensionOffsetToggle && s.extensionExtensionToggle) {
         item(u"%s: %s", u"extension line offset", dimNumber(y.dimExtLineOffset).c_str());
         part(u"%s: %s", u"Extension", dimNumber(y.dimExtLineExtend).c_str());
-    }
-    else if (s.extensionOffsetToggle)
+    } else if (s.extensionOffsetToggle)
         item(u"%s: %s", u"extension line offset", dimNumber(y.dimExtLineOffset).c_str());
     else if (s.extensionExtensionToggle)
         item(u"%s: %s", u"Extension Line Extension", dimNumber(y.dimExtLineExtend).c_str());
     groupBreak();
 }
 
-const TChar* const kTerminatorFitWords[] = {u"Terminator Moves First", u"Terminator Reversed", u"Terminator Inside",
-                                            u"Terminator Outside",     u"Text Inside",         u"Text Moves First",
-                                            u"Both Move",              u"Smallest Moves"};
+const TChar* const kTerminatorFitWords[] = {
+    u"Terminator Moves First", u"Terminator Reversed", u"Terminator Inside", u"Terminator Outside", u"Text Inside",
+    u"Text Moves First",       u"Both Move",           u"Smallest Moves"};
 
 void Description::terminatorItems()
 {
@@ -610,8 +569,7 @@ void Description::terminatorItems()
     if (s.arrowHeadToggle)
         word(u"Arrow Head", y.dimArrowhead == 0 ? u"Open" : y.dimArrowhead == 1 ? u"Closed" : u"filled");
     if (s.terminatorWidthToggle && s.terminatorHeightToggle)
-        item(u"%s: %s x %s", u"Terminator Size", dimNumber(y.dimTermWidth).c_str(),
-             dimNumber(y.dimTermHeight).c_str());
+        item(u"%s: %s x %s", u"Terminator Size", dimNumber(y.dimTermWidth).c_str(), dimNumber(y.dimTermHeight).c_str());
     else if (s.terminatorWidthToggle)
         item(u"%s: %s", u"Terminator Width", dimNumber(y.dimTermWidth).c_str());
     else if (s.terminatorHeightToggle)
@@ -620,14 +578,11 @@ void Description::terminatorItems()
     if (s.minimumLeaderToggle)
         item(u"%s: %s", u"Minimum Leader", dimNumber(y.dimMinLeader).c_str());
     bool compound = s.terminatorColourToggle && s.terminatorWeightToggle && s.terminatorStyleToggle;
-    if (compound)
-    {
+    if (compound) {
         item(u"%s: %s", u"Terminator Colour", colourText(y.dimTermColour).c_str());
         part(u"%s: %s", u"Style", W(y.dimTermStyle));
         part(u"%s: %s", u"Weight", weightText(y.dimTermWeight).c_str());
-    }
-    else
-    {
+    } else {
         if (s.terminatorColourToggle)
             item(u"%s: %s", u"Terminator Colour", colourText(y.dimTermColour).c_str());
         if (s.terminatorStyleToggle)
@@ -653,8 +608,7 @@ void Description::terminatorSymbols()
         {&Settings::dotSymbolToggle, &Symbology::dimDot, u"Terminator Symbol Dot"},
         {&Settings::noteSymbolToggle, &Symbology::dimNote, u"Terminator Symbol Note"},
     };
-    for (const Symbol& entry : kSymbols)
-    {
+    for (const Symbol& entry : kSymbols) {
         if (!(s.*entry.toggle))
             continue;
         const DIM_TERMINATOR_SYMBOL& symbol = y.*entry.symbol;
@@ -675,8 +629,7 @@ void Description::dimensionTextItems()
     bool note = s.featureType == FEATURE_TYPE_NOTE;
     if (s.textFrameToggle)
         word(u"Text Frame", y.dimTextFrame == 0 ? u"none" : y.dimTextFrame == 1 ? u"Box" : u"Capsule");
-    if (s.notesTextFrameToggle)
-    {
+    if (s.notesTextFrameToggle) {
         TChar name[NUMBER_SIZE] = {};
         comSymb_getMLTextFrameNameFromNum(name, int(y.dimNoteFrame));
         item(u"%s: %s", u"Notes Text Frame", name);
@@ -685,8 +638,7 @@ void Description::dimensionTextItems()
         item(u"%s: %s", u"Left Margin", dimNumber(y.dimTextMarginH).c_str());
     if (s.lowerMarginToggle)
         item(u"%s: %s", u"Lower Margin", dimNumber(y.dimTextMarginV).c_str());
-    if (s.dimFontToggle)
-    {
+    if (s.dimFontToggle) {
         if (rangeShown(s.fontRangeToggle))
             item(u"%s: %s (%s)", u"font", W(y.dimFont), W(s.fontRange));
         else
@@ -699,12 +651,12 @@ void Description::dimensionTextItems()
     if (s.textStyleToggle && !note)
         word(u"Text Style", comSymb_textStyleIsNoneA(y.textStyle) ? u"none" : W(y.textStyle));
     if (s.textOrientationToggle)
-        word(u"Text Orientation",
-             y.dimTextHorizontal == 0 ? u"In Line" : y.dimTextHorizontal == 1 ? u"Above" : u"Horizontal");
+        word(u"Text Orientation", y.dimTextHorizontal == 0   ? u"In Line"
+                                  : y.dimTextHorizontal == 1 ? u"Above"
+                                                             : u"Horizontal");
     if (s.textLocationToggle)
         word(u"Text Location", kTextLocationWords[std::min<uint32_t>(y.dimTextLocation, 3)]);
-    if (s.dimJustificationToggle)
-    {
+    if (s.dimJustificationToggle) {
         uint32_t j = y.dimTextJustification;
         word(u"Justification", j == 1 ? u"Left" : j == 2 ? u"Centre > Left" : j == 4 ? u"Centre > Right" : u"Right");
     }
@@ -713,8 +665,7 @@ void Description::dimensionTextItems()
 void Description::dimension()
 {
     bool note = s.featureType == FEATURE_TYPE_NOTE;
-    if (s.dimStyleToggle)
-    {
+    if (s.dimStyleToggle) {
         bool named = comSymb_isDimStyleDefined(&s);
         const TChar* fallback = u"none";
         if (rangeShown(s.dimStyleRangeToggle))
@@ -730,15 +681,13 @@ void Description::dimension()
         return;
     if (!note && y.dimScale > 0)
         item(u"%s: %s", u"Dimension Scale", dimNumber(y.dimScale).c_str());
-    if (s.annotationScaleOverrideToggle)
-    {
+    if (s.annotationScaleOverrideToggle) {
         if (y.dimUseStyleAnnotationScale)
             item(u"%s: %s", u"Annotation scale override", dimNumber(y.dimAnnotationScale).c_str());
         else
             item(u"%s: %s", u"Annotation scale override", u"Off");
     }
-    if (s.stackOffsetToggle)
-    {
+    if (s.stackOffsetToggle) {
         TChar offset[NUMBER_SIZE] = {};
         tlString_fromUors(offset, y.dimStackOffset, false, 1);
         item(u"%s: %s", u"Stack Offset", offset);
@@ -770,39 +719,38 @@ void Description::hatch()
         return;
     const double spacing[2] = {y.patternSpacing1, y.patternSpacing2};
     const double angle[2] = {y.patternAngle1, y.patternAngle2};
-    switch (y.patternKind)
-    {
-        case 0:
-            item(u"%s: %s", u"Hatching Type", u"Hatch");
-            if (s.hatchSpacingToggle)
-                item(u"%s: %.3lf", u"Hatch Spacing", spacing[0]);
-            if (s.hatchAngleToggle)
-                item(u"%s: %.3lf", u"Hatch Angle", angle[0]);
-            break;
-        case 1:
-            item(u"%s: %s", u"Hatching Type", u"Cross Hatch");
-            if (s.hatchSpacingToggle)
-                item(u"%s: %.3lf, %.3lf", u"Hatch Spacing", spacing[0], spacing[1]);
-            if (s.hatchAngleToggle)
-                item(u"%s: %.3lf, %.3lf", u"Hatch Angle", angle[0], angle[1]);
-            break;
-        case 2:
-            item(u"%s: %s", u"Hatching Type", u"Area Pattern");
-            if (s.patternCellToggle)
-                item(u"%s: '%s'", u"Pattern Cell", W(y.patternCell));
-            if (s.hatchSpacingToggle)
-                item(u"%s: %.3lf, %.3lf", u"Pattern Spacing", spacing[0], spacing[1]);
-            if (s.hatchAngleToggle)
-                item(u"%s: %.3lf°", u"Pattern Angle", angle[0]);
-            if (s.patternScaleToggle)
-                item(u"%s: %.3lf", u"Pattern Scale", y.patternScale);
-            break;
-        case 3:
-            item(u"%s: %s", u"Hatching Type", u"Linear Pattern");
-            if (s.patternCellToggle)
-                item(u"%s: '%s'", u"Pattern Cell", W(y.patternCell));
-            break;
-        default: break;
+    switch (y.patternKind) {
+    case 0:
+        item(u"%s: %s", u"Hatching Type", u"Hatch");
+        if (s.hatchSpacingToggle)
+            item(u"%s: %.3lf", u"Hatch Spacing", spacing[0]);
+        if (s.hatchAngleToggle)
+            item(u"%s: %.3lf", u"Hatch Angle", angle[0]);
+        break;
+    case 1:
+        item(u"%s: %s", u"Hatching Type", u"Cross Hatch");
+        if (s.hatchSpacingToggle)
+            item(u"%s: %.3lf, %.3lf", u"Hatch Spacing", spacing[0], spacing[1]);
+        if (s.hatchAngleToggle)
+            item(u"%s: %.3lf, %.3lf", u"Hatch Angle", angle[0], angle[1]);
+        break;
+    case 2:
+        item(u"%s: %s", u"Hatching Type", u"Area Pattern");
+        if (s.patternCellToggle)
+            item(u"%s: '%s'", u"Pattern Cell", W(y.patternCell));
+        if (s.hatchSpacingToggle)
+            item(u"%s: %.3lf, %.3lf", u"Pattern Spacing", spacing[0], spacing[1]);
+        if (s.hatchAngleToggle)
+            item(u"%s: %.3lf°", u"Pattern Angle", angle[0]);
+        if (s.patternScaleToggle)
+            item(u"%s: %.3lf", u"Pattern Scale", y.patternScale);
+        break;
+    case 3:
+        item(u"%s: %s", u"Hatching Type", u"Linear Pattern");
+        if (s.patternCellToggle)
+            item(u"%s: '%s'", u"Pattern Cell", W(y.patternCell));
+        break;
+    default: break;
     }
     if (s.hatchColourToggle)
         item(u"%s: %s", u"Hatch Colour", colourText(y.hatchColour).c_str());
@@ -850,13 +798,12 @@ public:
 
 private:
     static constexpr const TChar* kEtc = u"[etc]";
-    static constexpr size_t kRoom = 7;   // ", [etc]"
+    static constexpr size_t kRoom = 7;  // ", [etc]"
 
     void accept(TChar* trial)
     {
         size_t length = trial ? tlTChar_strlen(trial) : 0;
-        if (length + kRoom > size_t(FEATURETEXT_SHORT_SIZE - 1))
-        {
+        if (length + kRoom > size_t(FEATURETEXT_SHORT_SIZE - 1)) {
             m_full = true;
             tlStringDynamic_free(&trial);
             return;
@@ -873,8 +820,7 @@ void summaryCell(Summary& out, const Symbology& y, const Settings& s)
 {
     if (y.cellName[0])
         out.item(u"Cell Name: '%s'", W(y.cellName));
-    if (y.cellLibrary[0])
-    {
+    if (y.cellLibrary[0]) {
         TChar name[256] = {};
         tlFile_parseName(W(y.cellLibrary), nullptr, nullptr, name, nullptr);
         out.item(u"Cell Lib: '%s'", name);
@@ -894,8 +840,7 @@ void summaryCell(Summary& out, const Symbology& y, const Settings& s)
 
 void summaryText(Summary& out, const Symbology& y, const Settings& s)
 {
-    if (s.textStyleToggle)
-    {
+    if (s.textStyleToggle) {
         if (comSymb_textStyleIsNoneA(y.textStyle))
             out.item(u"Text Style: none");
         else
@@ -915,7 +860,8 @@ void summaryText(Summary& out, const Symbology& y, const Settings& s)
 
 void summaryUserData(Summary& out, const Symbology& y, const Settings& s)
 {
-    out.item(u"\n%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataSignature), int(y.userDataSignature));
+    out.item(u"\n%s %s (%d)", u"Attribute:", comSymb_getUserDataNameFromType(y.userDataSignature),
+             int(y.userDataSignature));
     if (!s.userDataContentToggle)
         return;
     size_t length = std::min<size_t>(y.userDataLength, DATA_FIELD_SIZE);
@@ -928,16 +874,15 @@ void summaryUserData(Summary& out, const Symbology& y, const Settings& s)
 }  // namespace
 
 int featureText_getFullDescription(TChar** descriptionText, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                   const TChar* separator, int nameLineLength, bool brief, bool multiLine,
-                                   int header, bool actualSize, bool beforeScaling, bool showRanges)
+                                   const TChar* separator, int nameLineLength, bool brief, bool multiLine, int header,
+                                   bool actualSize, bool beforeScaling, bool showRanges)
 {
     if (!settings || !descriptionText)
         return TLLIB_ERROR;
     Description text(descriptionText, *settings, separator, brief, multiLine, showRanges, actualSize, beforeScaling);
     int type = settings->featureType;
     text.header(header);
-    if (type == FEATURE_TYPE_CELL)
-    {
+    if (type == FEATURE_TYPE_CELL) {
         text.cellName(header);
         if (nameLineLength != 0 && *descriptionText && int(tlTChar_strlen(*descriptionText)) < nameLineLength)
             tlStringDynamic_add(descriptionText, u"\n");
@@ -964,8 +909,7 @@ int featureText_getSymbologyDescription(TChar* out, const TLLIB_SYMBOLOGYFEATURE
     const Settings& s = feature->settings;
     const Symbology& y = s.symbology;
     Summary summary;
-    if (withElementType)
-    {
+    if (withElementType) {
         U16 name = tlConv_fromNarrowField(y.elmTypeName, sizeof(y.elmTypeName));
         if (!name.empty())
             summary.item(u"Element type: %s (%d)", name.c_str(), int(y.elmType));
@@ -985,16 +929,13 @@ int featureText_getSymbologyDescription(TChar* out, const TLLIB_SYMBOLOGYFEATURE
     if (s.weightToggle)
         summary.item(u"Weight: %s", weightText(y.weight).c_str());
     summary.lineFeed();
-    if (s.featureType == FEATURE_TYPE_LINEAR || s.featureType == FEATURE_TYPE_SHAPE)
-    {
-        if (s.classToggle)
-        {
+    if (s.featureType == FEATURE_TYPE_LINEAR || s.featureType == FEATURE_TYPE_SHAPE) {
+        if (s.classToggle) {
             TChar name[NUMBER_SIZE] = {};
             tlSymb_getClassAsString(name, y.elmClass);
             summary.item(u"Class: %s", name);
         }
-        if (s.fillToggle)
-        {
+        if (s.fillToggle) {
             if (!y.isFilled)
                 summary.item(u"Fill: none");
             else if (s.fillColourToggle)
@@ -1007,8 +948,7 @@ int featureText_getSymbologyDescription(TChar* out, const TLLIB_SYMBOLOGYFEATURE
         summaryText(summary, y, s);
     if (s.modelNameToggle)
         summary.item(u"%s: %s", u"Model Name", W(y.modelName));
-    if (s.sizeLimitToggle)
-    {
+    if (s.sizeLimitToggle) {
         if (s.sizeLimitIsMemory)
             summary.item(u"Memory size: %.0lfKB", y.elementSizeKb);
         else

@@ -29,8 +29,8 @@ constexpr int FEATURETEXT_SHORT_SIZE = 512;
 // 0x8000 for null settings (nothing appended); otherwise 0 when the
 // description holds text afterwards, 0x8000 when it is still null.
 int featureText_getFullDescription(TChar** descriptionText, const TLLIB_SYMBOLOGYDIALOG* settings,
-                                   const TChar* separator, int nameLineLength, bool brief, bool multiLine,
-                                   int header, bool actualSize, bool beforeScaling, bool showRanges);
+                                   const TChar* separator, int nameLineLength, bool brief, bool multiLine, int header,
+                                   bool actualSize, bool beforeScaling, bool showRanges);
 
 // The short summary of the feature into out (FEATURETEXT_SHORT_SIZE units;
 // cleared first). Items are joined by ", "; an item that would not fit ends

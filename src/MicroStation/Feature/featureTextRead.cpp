@@ -13,15 +13,14 @@
 #include "feature.h"
 #include "featureDefaults.h"
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "tlString.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlSymb.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 using Symbology = ELEMENT_SYMBOLOGY;
 using U16 = std::u16string;
@@ -31,10 +30,7 @@ constexpr int VALUE_LIMIT = 511;
 constexpr int SEPARATOR_LIMIT = 9;
 
 // ---- small text helpers -------------------------------------------------------------------
-bool sameNoCase(const U16& a, const TChar* b)
-{
-    return tlStringMatch_cmpNoCase(a.c_str(), b) == 0;
-}
+bool sameNoCase(const U16& a, const TChar* b) { return tlStringMatch_cmpNoCase(a.c_str(), b) == 0; }
 
 bool beginsNoCase(const U16& text, const TChar* prefix)
 {
@@ -42,10 +38,7 @@ bool beginsNoCase(const U16& text, const TChar* prefix)
     return text.size() >= n && tlStringMatch_cmpNoCaseN(text.c_str(), prefix, n) == 0;
 }
 
-bool contains(const U16& text, const TChar* part)
-{
-    return text.find(part) != U16::npos;
-}
+bool contains(const U16& text, const TChar* part) { return text.find(part) != U16::npos; }
 
 U16 trim(const U16& text)
 {
@@ -88,15 +81,9 @@ void store(char (&field)[N], const U16& text, size_t limit)
     tlConv_toNarrowN(field, capacity, text.c_str());
 }
 
-double number(const U16& text)
-{
-    return tlTChar_atof(trim(text).c_str());
-}
+double number(const U16& text) { return tlTChar_atof(trim(text).c_str()); }
 
-int integer(const U16& text)
-{
-    return tlTChar_atoi(trim(text).c_str());
-}
+int integer(const U16& text) { return tlTChar_atoi(trim(text).c_str()); }
 
 double masterDistance(const U16& text)
 {
@@ -111,15 +98,12 @@ std::vector<U16> parts(const U16& value, const TChar* terminators, const TChar* 
 {
     std::vector<U16> out;
     U16 current;
-    for (TChar c : value)
-    {
-        if (tlTChar_strchr(stops, c))
-        {
+    for (TChar c : value) {
+        if (tlTChar_strchr(stops, c)) {
             out.push_back(current);
             return out;
         }
-        if (tlTChar_strchr(terminators, c))
-        {
+        if (tlTChar_strchr(terminators, c)) {
             out.push_back(current);
             current.clear();
             continue;
@@ -163,17 +147,14 @@ void readStyle(char (&field)[N], const U16& text)
     (void)tlConv_copyNarrowN(field, N, name);
 }
 
-uint32_t hexadecimal(const U16& text)
-{
-    return uint32_t(tlTChar_strtoul(trim(text).c_str(), nullptr, 16));
-}
+uint32_t hexadecimal(const U16& text) { return uint32_t(tlTChar_strtoul(trim(text).c_str(), nullptr, 16)); }
 
 // ---- the reader's state ---------------------------------------------------------------------
 struct Reader
 {
     Settings& s;
     Symbology& y;
-    U16 inner;          // the separator of the parts of compound items
+    U16 inner;  // the separator of the parts of compound items
     bool cellContext;
 
     void cellFeature()
@@ -219,7 +200,7 @@ void Reader::anyKind(const U16& rest, bool setsKindToggle)
     struct Kind
     {
         const TChar* words;
-        int graphic;        // -1: unchanged
+        int graphic;  // -1: unchanged
         uint32_t flags;
         bool kindToggle;
     };
@@ -233,8 +214,7 @@ void Reader::anyKind(const U16& rest, bool setsKindToggle)
         {u"Smart Solid", -1, CELL_FLAG_3D, false},
         {u"note annotation", -1, CELL_FLAG_NOTE, false},
     };
-    for (const Kind& kind : kKinds)
-    {
+    for (const Kind& kind : kKinds) {
         if (!sameNoCase(rest, kind.words))
             continue;
         if (kind.graphic >= 0)
@@ -250,17 +230,13 @@ void Reader::anyKind(const U16& rest, bool setsKindToggle)
 
 void Reader::valueless(const U16& label)
 {
-    if (sameNoCase(label, u"No Fill"))
-    {
+    if (sameNoCase(label, u"No Fill")) {
         s.fillToggle = 1;
         y.isFilled = 0;
-    }
-    else if (sameNoCase(label, u"Filled"))
-    {
+    } else if (sameNoCase(label, u"Filled")) {
         s.fillToggle = 1;
         y.isFilled = 1;
-    }
-    else if (beginsNoCase(label, u"Any"))
+    } else if (beginsNoCase(label, u"Any"))
         anyKind(trim(label.substr(3)), true);
 }
 
@@ -294,16 +270,13 @@ void Reader::elementType(const U16& value)
     bool digits = !v.empty() && v.find_first_not_of(u"0123456789") == U16::npos;
     if (digits)
         setElmType(integer(v));
-    else if (open != U16::npos)
-    {
+    else if (open != U16::npos) {
         U16 name = v.substr(0, open);
         if (!name.empty() && name.back() == u' ')
             name.pop_back();
         store(y.elmTypeName, name, 63);
         y.elmType = uint32_t(integer(v.substr(open + 1)));
-    }
-    else
-    {
+    } else {
         int type = 0;
         if (comSymb_readElmTypeFromName(&type, tlConv_toNarrow(v).c_str()) == TLLIB_SUCCESS)
 
@@ -313,8 +286,7 @@ void Reader::elementType(const U16& value)
     elementTypeMask();
     // The single-line writer puts the cell-name part straight behind the
     // header: "Cell (2) Name: 'DOOR' ...".
-    if (close != U16::npos && v.compare(close + 1, 5, u" Name") == 0)
-    {
+    if (close != U16::npos && v.compare(close + 1, 5, u" Name") == 0) {
         U16 label, nameValue;
         if (labelled(v.substr(close + 2), &label, &nameValue))
             labelledItem(label, nameValue);
@@ -330,18 +302,14 @@ void Reader::compoundSymbology(const U16& value, int32_t* colourToggle, UInt32* 
         return;
     *colourToggle = 1;
     readColour(colour, nullptr, pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i)
-    {
+    for (size_t i = 1; i < pieces.size(); ++i) {
         U16 label, v;
         if (!labelled(pieces[i], &label, &v))
             continue;
-        if (sameNoCase(label, u"Weight"))
-        {
+        if (sameNoCase(label, u"Weight")) {
             *weightToggle = 1;
             readWeight(weight, v);
-        }
-        else if (sameNoCase(label, u"Style"))
-        {
+        } else if (sameNoCase(label, u"Style")) {
             *styleToggle = 1;
             readStyle(style, v);
         }
@@ -355,8 +323,7 @@ void Reader::lineSpacing(const U16& value)
     const TChar* p = value.c_str();
     TChar token[VALUE_LIMIT + 1];
     while (int n = tlStringToken_getTTokenExtN(token, p, u" ", u" ", nullptr, inner.c_str(), nullptr, u"\"'",
-                                               VALUE_LIMIT))
-    {
+                                               VALUE_LIMIT)) {
         pieces.emplace_back(token);
         p += n;
     }
@@ -398,8 +365,7 @@ struct Word
 bool readWord(const U16& value, const std::vector<Word>& words, uint32_t* field)
 {
     for (const Word& w : words)
-        if (sameNoCase(trim(value), w.word))
-        {
+        if (sameNoCase(trim(value), w.word)) {
             *field = w.code;
             return true;
         }
@@ -407,25 +373,20 @@ bool readWord(const U16& value, const std::vector<Word>& words, uint32_t* field)
 }
 
 const std::vector<Word> kTerminatorFit = {
-    {u"Terminator Moves First", 0}, {u"Automatic", 0},   {u"Terminator Reversed", 1}, {u"Terminator Inside", 2},
-    {u"Terminator Outside", 3},     {u"Text Inside", 4}, {u"Text Moves First", 5},    {u"Both Move", 6},
-    {u"Smallest Moves", 7}};
+    {u"Terminator Moves First", 0}, {u"Automatic", 0},          {u"Terminator Reversed", 1},
+    {u"Terminator Inside", 2},      {u"Terminator Outside", 3}, {u"Text Inside", 4},
+    {u"Text Moves First", 5},       {u"Both Move", 6},          {u"Smallest Moves", 7}};
 const std::vector<Word> kTextFrame = {{u"none", 0}, {u"Box", 1}, {u"Capsule", 2}};
 const std::vector<Word> kOrientation = {{u"In Line", 0}, {u"Above", 1}, {u"Horizontal", 2}};
 const std::vector<Word> kLocation = {{u"In Line", 0}, {u"Above", 1}, {u"Outside", 2}, {u"Top Left", 3}};
-const std::vector<Word> kJustification = {
-    {u"Left", 1}, {u"Right", 3}, {u"Centre > Left", 2}, {u"Centre > Right", 4}};
+const std::vector<Word> kJustification = {{u"Left", 1}, {u"Right", 3}, {u"Centre > Left", 2}, {u"Centre > Right", 4}};
 const std::vector<Word> kCellKinds = {{u"Point Cell", 0}, {u"Graphic Cell", 1}};
 const std::vector<Word> kArrowHeads = {{u"Open", 0}, {u"Closed", 1}};
 const std::vector<Word> kEnabled = {{u"enabled", 1}, {u"disabled", 0}};
-const std::vector<Word> kHatchKind = {
-    {u"Hatch", 0}, {u"Cross Hatch", 1}, {u"Area Pattern", 2}, {u"Linear Pattern", 3}};
+const std::vector<Word> kHatchKind = {{u"Hatch", 0}, {u"Cross Hatch", 1}, {u"Area Pattern", 2}, {u"Linear Pattern", 3}};
 
 // The distance before "x", "(" and the like, in master units.
-double firstDistance(const U16& value)
-{
-    return masterDistance(parts(value, u"x", u",;(\n")[0]);
-}
+double firstDistance(const U16& value) { return masterDistance(parts(value, u"x", u",;(\n")[0]); }
 
 // Two numbers: the value's own and the one after its first ",".
 void pairOfNumbers(const U16& value, double* first, double* second)
@@ -441,7 +402,7 @@ using ItemReader = void (*)(Reader&, const U16& label, const U16& value);
 struct LabelRule
 {
     const TChar* label;
-    bool prefix;          // the label begins with this text
+    bool prefix;  // the label begins with this text
     ItemReader read;
 };
 
@@ -853,8 +814,7 @@ void Reader::cellScales(const U16& value)
 {
     int32_t* toggles[] = {&s.cellScaleXToggle, &s.cellScaleYToggle, &s.cellScaleZToggle};
     std::vector<U16> pieces = parts(value, u"x", u",;(\n");
-    for (size_t i = 0; i < pieces.size() && i < 3; ++i)
-    {
+    for (size_t i = 0; i < pieces.size() && i < 3; ++i) {
         *toggles[i] = 1;
         y.cellScale[i] = number(pieces[i]);
     }
@@ -873,8 +833,7 @@ void Reader::rotations(const U16& value)
     int32_t* toggles[] = {&s.rotationXToggle, &s.rotationYToggle, &s.angleToggle};
     double* angles[] = {&y.angleX, &y.angleY, &y.angleZ};
     std::vector<U16> pieces = parts(value, u"°", u"");
-    for (size_t i = 0; i < pieces.size() && i < 3; ++i)
-    {
+    for (size_t i = 0; i < pieces.size() && i < 3; ++i) {
         U16 n = trim(pieces[i]);
         while (!n.empty() && (n[0] == u',' || n[0] == u' '))
             n.erase(0, 1);
@@ -891,8 +850,7 @@ void Reader::extensionOffset(const U16& value)
     on(s.extensionOffsetToggle);
     y.dimExtLineOffset = number(pieces.empty() ? U16() : pieces[0]);
     U16 label, extension;
-    if (pieces.size() > 1 && labelled(pieces[1], &label, &extension) && beginsNoCase(label, u"Extension"))
-    {
+    if (pieces.size() > 1 && labelled(pieces[1], &label, &extension) && beginsNoCase(label, u"Extension")) {
         on(s.extensionExtensionToggle);
         y.dimExtLineExtend = number(extension);
     }
@@ -903,8 +861,7 @@ void Reader::terminatorSize(const U16& value)
     std::vector<U16> pieces = parts(value, u"x", u"");
     on(s.terminatorWidthToggle);
     y.dimTermWidth = number(pieces.empty() ? U16() : pieces[0]);
-    if (pieces.size() > 1)
-    {
+    if (pieces.size() > 1) {
         on(s.terminatorHeightToggle);
         y.dimTermHeight = number(pieces[1]);
     }
@@ -927,8 +884,7 @@ void Reader::hatchAngles(const U16& value)
 void Reader::labelledItem(const U16& label, const U16& value)
 {
     for (const LabelRule& rule : kLabelRules)
-        if (rule.prefix ? beginsNoCase(label, rule.label) : sameNoCase(label, rule.label))
-        {
+        if (rule.prefix ? beginsNoCase(label, rule.label) : sameNoCase(label, rule.label)) {
             rule.read(*this, label, value);
             return;
         }
@@ -940,8 +896,7 @@ int featureText_readTerminatorSymbol(DIM_TERMINATOR_SYMBOL* symbol, const TChar*
     if (!symbol || !text)
         return TLLIB_ERROR;
     U16 t = trim(text);
-    if (sameNoCase(t, u"Default"))
-    {
+    if (sameNoCase(t, u"Default")) {
         symbol->symbolType = 0;
         return TLLIB_SUCCESS;
     }
@@ -951,8 +906,7 @@ int featureText_readTerminatorSymbol(DIM_TERMINATOR_SYMBOL* symbol, const TChar*
     U16 rest = trim(t.substr(isSymbol ? 6 : 4));
     if (rest.empty())
         return TLLIB_ERROR;
-    if (!isSymbol)
-    {
+    if (!isSymbol) {
         U16 name = rest[0] == u'\'' ? unquoted(rest) : rest.substr(0, rest.find(u' '));
         if (name.empty())
             return TLLIB_ERROR;
@@ -971,8 +925,7 @@ int featureText_readTerminatorSymbol(DIM_TERMINATOR_SYMBOL* symbol, const TChar*
 }
 
 int featureText_getFeatureByFullDescription(TLLIB_SYMBOLOGYDIALOG* settings, const TChar* descriptionText,
-                                            const TChar* separator, int /*unused*/, bool cellContext,
-                                            bool clearFirst)
+                                            const TChar* separator, int /*unused*/, bool cellContext, bool clearFirst)
 {
     if (!settings)
         return TLLIB_ERROR;
@@ -987,11 +940,10 @@ int featureText_getFeatureByFullDescription(TLLIB_SYMBOLOGYDIALOG* settings, con
     TChar label[LABEL_LIMIT + 1];
     TChar value[VALUE_LIMIT + 1];
     const TChar* p = descriptionText;
-    while (int n = tlStringToken_getTTokenExtN(label, p, u" \t", u" \t", nullptr, u":", u";\n", nullptr, LABEL_LIMIT))
-    {
+    while (int n = tlStringToken_getTTokenExtN(label, p, u" \t", u" \t", nullptr, u":", u";\n", nullptr, LABEL_LIMIT)) {
         p += n;
-        n = tlStringToken_getTTokenExtN(value, p, u" \t", u" \t", nullptr, valueTerminators.c_str(), nullptr,
-                                        nullptr, VALUE_LIMIT);
+        n = tlStringToken_getTTokenExtN(value, p, u" \t", u" \t", nullptr, valueTerminators.c_str(), nullptr, nullptr,
+                                        VALUE_LIMIT);
         p += n;
         if (!label[0])
             continue;

@@ -6,21 +6,30 @@
 
 #include "featureTypes.h"
 
-namespace
-{
+namespace {
 // The entries after the 111 element types, in the record's order; the
 // reserved entry 128 has no field.
-constexpr int32_t TLLIB_SYMBOLOGYDIALOG::* NAMED_ENTRIES[] = {
-    &TLLIB_SYMBOLOGYDIALOG::lineSpacingToggle,     &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle,     &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle,  &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle, &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle,       &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::rotationXToggle,       &TLLIB_SYMBOLOGYDIALOG::rotationYToggle,
-    &TLLIB_SYMBOLOGYDIALOG::angleToggle,           &TLLIB_SYMBOLOGYDIALOG::cellTypeToggle,
-    &TLLIB_SYMBOLOGYDIALOG::cellLibraryToggle,     &TLLIB_SYMBOLOGYDIALOG::levelChecksumToggle,
-    &TLLIB_SYMBOLOGYDIALOG::draftByRangesToggle,   nullptr,
-    &TLLIB_SYMBOLOGYDIALOG::annotationScaleLockToggle, &TLLIB_SYMBOLOGYDIALOG::annotationScaleToggle,
+constexpr int32_t TLLIB_SYMBOLOGYDIALOG::*NAMED_ENTRIES[] = {
+    &TLLIB_SYMBOLOGYDIALOG::lineSpacingToggle,
+    &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::weightRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::lineStyleRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::textHeightRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::dimStyleRangeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::rotationXToggle,
+    &TLLIB_SYMBOLOGYDIALOG::rotationYToggle,
+    &TLLIB_SYMBOLOGYDIALOG::angleToggle,
+    &TLLIB_SYMBOLOGYDIALOG::cellTypeToggle,
+    &TLLIB_SYMBOLOGYDIALOG::cellLibraryToggle,
+    &TLLIB_SYMBOLOGYDIALOG::levelChecksumToggle,
+    &TLLIB_SYMBOLOGYDIALOG::draftByRangesToggle,
+    nullptr,
+    &TLLIB_SYMBOLOGYDIALOG::annotationScaleLockToggle,
+    &TLLIB_SYMBOLOGYDIALOG::annotationScaleToggle,
 };
 static_assert(FEATURE_ELMTYPE_COUNT + std::size(NAMED_ENTRIES) == FEATURE_TYPE_MASK_ENTRIES);
 // Each named entry sits where the mask's entry of that number would be.
@@ -32,7 +41,7 @@ static_assert(entryOffset(126) == offsetof(TLLIB_SYMBOLOGYDIALOG, levelChecksumT
 static_assert(entryOffset(127) == offsetof(TLLIB_SYMBOLOGYDIALOG, draftByRangesToggle));
 static_assert(entryOffset(129) == offsetof(TLLIB_SYMBOLOGYDIALOG, annotationScaleLockToggle));
 static_assert(entryOffset(130) == offsetof(TLLIB_SYMBOLOGYDIALOG, annotationScaleToggle));
-} // namespace
+}  // namespace
 
 bool featureTypeMask_isEmpty(const int32_t* elmTypeMask)
 {

@@ -21,8 +21,7 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int LINE_LIMIT = 512;
@@ -83,8 +82,7 @@ bool addItem(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SYMBOLOGYFEATURE* group, const 
     std::string label = unquoted(line.substr(0, comma), LABEL_LIMIT);
     std::string rest = line.substr(comma + 1);
     std::string command = unquoted(rest.substr(0, rest.find(';')), COMMAND_LIMIT);
-    if (command.empty())
-    {
+    if (command.empty()) {
         std::vector<TChar> message(static_cast<size_t>(tlTChar_strlen(path)) + 160);
         tlTChar_sprintf(message.data(),
                         u"WARNING: Missing command found at line %d in file:\n '%s'\n\nThis line will be ignored.",
@@ -111,15 +109,13 @@ int fBarmenu_readMdfFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
     if (!tree || !path || !*path)
         return TLLIB_ERROR;
     TLTextFile file{};
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
-    {
+    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS) {
         tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find BarMenu MDF file:\n '%s'", path);
         return TLLIB_ERROR;
     }
     TLLIB_SYMBOLOGYFEATURE* group = tree;
     char buffer[LINE_LIMIT + 1];
-    for (int number = 1; tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS; ++number)
-    {
+    for (int number = 1; tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS; ++number) {
         std::string line = trim(buffer);
         bool changed = true;
         if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '@' || line == "{" ||
@@ -127,18 +123,15 @@ int fBarmenu_readMdfFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
             changed = false;
         else if (line == "}")
             group = enclosingGroup(group, tree);
-        else if (line[0] == '-')
-        {
+        else if (line[0] == '-') {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof body);
             body.featureType = FEATURE_TYPE_SEPARATOR;
             std::strcpy(body.name, " ");
             addEntry(tree, group, body, 0);
-        }
-        else if (line.find(',') != std::string::npos)
+        } else if (line.find(',') != std::string::npos)
             changed = addItem(tree, group, line, number, path);
-        else
-        {
+        else {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof body);
             copyName(body.name, NAME_LIMIT + 1, line);
@@ -164,8 +157,7 @@ int fBarmenu_readIntoTables(DICTIONARY_SETTINGS* settings, const TChar* path)
     if (status == TLLIB_SUCCESS)
         fileImport_pasteEntries(settings->featureTableRoot, temporary, selected);
     featureTable_destroyList(&temporary);
-    if (status == TLLIB_SUCCESS)
-    {
+    if (status == TLLIB_SUCCESS) {
         featureTable_checkFeatureTableMapping(settings->featureTableRoot, true, false, true, true, false, false, true,
                                               true);
         featureTable_initialise();
@@ -178,8 +170,8 @@ int fBarmenu_importFile(const TChar* argument)
     if (!fileImport_mayImport())
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (fileImport_chooseFile(path, argument, u"Import Barmenu Definition File", u"*.mdf,Barmenu Definition File [*.mdf]",
-                              u"*.mdf", nullptr) != TLLIB_SUCCESS)
+    if (fileImport_chooseFile(path, argument, u"Import Barmenu Definition File",
+                              u"*.mdf,Barmenu Definition File [*.mdf]", u"*.mdf", nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     fileImport_setLastImportFile(path);
     // The row the entries go to, taken before the read refreshes the editor's list.

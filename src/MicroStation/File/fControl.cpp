@@ -26,8 +26,7 @@
 #include "tlText.h"
 #include "tlTextFile.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 
@@ -58,10 +57,7 @@ void copyName(char* field, size_t capacity, const std::string& text)
     field[n] = 0;
 }
 
-bool closedAsLinear()
-{
-    return gSettings.config.bCheckShapesAsLinear != 0;
-}
+bool closedAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 // ---- the fields of a feature line -----------------------------------------------------------
 // A field as its value: "u=<n>" stands for n.
@@ -73,10 +69,7 @@ std::string fieldValue(const std::string& field)
 }
 
 // A field that sets nothing: empty, or "any".
-bool setsNothing(const std::string& field)
-{
-    return field.empty() || field.find_first_of("*+") != std::string::npos;
-}
+bool setsNothing(const std::string& field) { return field.empty() || field.find_first_of("*+") != std::string::npos; }
 
 void setLevel(Settings& s, const std::string& v)
 {
@@ -159,11 +152,10 @@ void setAngle(Settings& s, const std::string& v)
 // The fields' rules in field order (null: not used; the element type has
 // its own step).
 using FieldRule = void (*)(Settings&, const std::string&);
-const FieldRule kFieldRules[FIELD_COUNT] = {nullptr,        setLevel,      setColour,        setWeight,
-                                            setLineStyle,   setCell,       setCellScale,     setFont,
-                                            setTextHeight,  setTextWidth,  nullptr,          setCommand,
-                                            nullptr,        setLineSpacing, setJustification, setAngle,
-                                            nullptr};
+const FieldRule kFieldRules[FIELD_COUNT] = {nullptr,  setLevel,     setColour, setWeight,      setLineStyle,
+                                            setCell,  setCellScale, setFont,   setTextHeight,  setTextWidth,
+                                            nullptr,  setCommand,   nullptr,   setLineSpacing, setJustification,
+                                            setAngle, nullptr};
 constexpr int NAME_FIELD = 0;
 constexpr int ELEMENT_TYPE_FIELD = 10;
 
@@ -171,8 +163,7 @@ constexpr int ELEMENT_TYPE_FIELD = 10;
 // character.
 const char* dialogTextPlacement(char mode)
 {
-    switch (mode)
-    {
+    switch (mode) {
     case 'A': return " above";
     case 'B': return " below";
     case 'E': return " on element";
@@ -196,37 +187,32 @@ void setElementType(TLLIB_SYMBOLOGYFEATURE& record, std::string field)
     int n = std::atoi(field.c_str());
     auto mode = [&field](size_t at) { return at < field.size() ? field[at] : '\0'; };
     std::string placement;
-    if (n == 2 || n == 35)
-    {
+    if (n == 2 || n == 35) {
         s.featureType = FEATURE_TYPE_CELL;
         if (field.rfind("2P", 0) == 0 || field.rfind("35P", 0) == 0)
             placement = "place cell relative";
-    }
-    else if (n == 6 || n == 14 || n == 15)
+    } else if (n == 6 || n == 14 || n == 15)
         s.featureType = closedAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE;
-    else if (n == 7 || n == 17 || n == 37)
-    {
+    else if (n == 7 || n == 17 || n == 37) {
         s.featureType = FEATURE_TYPE_TEXT;
-        if (field.rfind("17", 0) == 0)
-        {
+        if (field.rfind("17", 0) == 0) {
             placement = std::string("place dialogtext") + dialogTextPlacement(mode(2));
             // The field's own placement stands in for the standard text tool.
             s.textPlaceTool = 3;
         }
-    }
-    else if (n == 33)
-    {
+    } else if (n == 33) {
         s.featureType = FEATURE_TYPE_DIMENSION;
         if (field.rfind("33", 0) == 0)
-            placement = mode(2) == 'T' ? "place note" : field.compare(2, 2, "LL") == 0 ? "label line" : "dimension element";
+            placement = mode(2) == 'T'                   ? "place note"
+                        : field.compare(2, 2, "LL") == 0 ? "label line"
+                                                         : "dimension element";
     }
     feature_setDefaultOptions(&record, false, false, false, false, false, true);
     copyName(s.keyin, sizeof s.keyin, placement.empty() ? std::string() : placement + ";\n");
     featureKeyin_getKeyinFromDialog(&s, s.keyin);
     if (!keepMask)
         std::memset(s.elmTypeMask, 0, sizeof s.elmTypeMask);
-    if (n > 0)
-    {
+    if (n > 0) {
         s.symbology.elmType = static_cast<uint32_t>(n);
         feature_setElmTypeMask(&s);
     }
@@ -251,18 +237,14 @@ void addGroup(ControlReader& r, const std::string& rest)
     featureTable_addListIds(r.tree);
 }
 
-void closeGroup(ControlReader& r)
-{
-    r.group = r.group && r.group->parent ? r.group->parent : r.tree;
-}
+void closeGroup(ControlReader& r) { r.group = r.group && r.group->parent ? r.group->parent : r.tree; }
 
 void addFeature(ControlReader& r, const std::string& line)
 {
     size_t colon = line.find(':');
     std::vector<std::string> fields;
     std::string part = line.substr(0, colon);
-    for (size_t start = 0;;)
-    {
+    for (size_t start = 0;;) {
         size_t comma = part.find(',', start);
         fields.push_back(trim(part.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos)
@@ -274,26 +256,21 @@ void addFeature(ControlReader& r, const std::string& line)
         return;
     Settings& s = record->settings;
     s.featureType = FEATURE_TYPE_LINEAR;
-    for (size_t i = 0; i < fields.size() && i < FIELD_COUNT; ++i)
-    {
+    for (size_t i = 0; i < fields.size() && i < FIELD_COUNT; ++i) {
         std::string v = fieldValue(fields[i]);
         if (i == NAME_FIELD)
             copyName(s.name, NAME_LIMIT + 1, v);
-        else if (i == ELEMENT_TYPE_FIELD)
-        {
+        else if (i == ELEMENT_TYPE_FIELD) {
             if (!v.empty())
                 setElementType(*record, v);
-        }
-        else if (kFieldRules[i] && !setsNothing(fields[i]))
+        } else if (kFieldRules[i] && !setsNothing(fields[i]))
             kFieldRules[i](s, v);
     }
     uint32_t flags = 0;
-    if (colon != std::string::npos)
-    {
+    if (colon != std::string::npos) {
         std::string rest = line.substr(colon + 1);
         std::string comment = trim(rest.substr(0, rest.find_first_of(":|")));
-        if (!comment.empty())
-        {
+        if (!comment.empty()) {
             if (comment[0] == '*' || comment[0] == '-')
                 flags |= FEATURE_FLAG_HIDDEN;
             copyName(s.name, NAME_LIMIT + 1, comment);
@@ -308,8 +285,7 @@ void readLine(ControlReader& r, std::string line)
 {
     if (line.empty())
         return;
-    if (line[0] == ':')
-    {
+    if (line[0] == ':') {
         if (line.size() < 2 || std::strchr("{}()", line[1]) == nullptr)
             return;
         line.erase(0, 1);
@@ -319,31 +295,26 @@ void readLine(ControlReader& r, std::string line)
         addGroup(r, line.substr(1));
     else if (first == '}' || first == ')')
         closeGroup(r);
-    else if (first == '+')
-    {
-        if (startsWithNoCase(line, "+MENU_NAME"))
-        {
+    else if (first == '+') {
+        if (startsWithNoCase(line, "+MENU_NAME")) {
             size_t equals = line.find('=');
             std::string name = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-            name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t' || c == '"'; }),
-                       name.end());
+            name.erase(
+                std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t' || c == '"'; }),
+                name.end());
             copyName(r.tree->settings.name, NAME_LIMIT + 1, name);
-        }
-        else if (startsWithNoCase(line, "+START_"))
+        } else if (startsWithNoCase(line, "+START_"))
             r.skipping = true;
         else if (startsWithNoCase(line, "+END_"))
             r.skipping = false;
-    }
-    else if (first == '-')
-    {
+    } else if (first == '-') {
         TLLIB_SYMBOLOGYDIALOG body;
         std::memset(&body, 0, sizeof body);
         body.featureType = FEATURE_TYPE_SEPARATOR;
         std::strcpy(body.name, " ");
         feature_addNewUnderFeature(r.tree, &body, r.group, 0);
         featureTable_addListIds(r.tree);
-    }
-    else if (!r.skipping)
+    } else if (!r.skipping)
         addFeature(r, line);
 }
 }  // namespace
@@ -355,8 +326,7 @@ int fControl_readLines(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
         return TLLIB_ERROR;
     ControlReader r{tree, tree};
     char buffer[LINE_LIMIT + 1];
-    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS)
-    {
+    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS) {
         std::string line = trim(buffer);
         readLine(r, trim(line.substr(0, line.find_first_of(";|"))));
     }
@@ -371,8 +341,7 @@ int fControl_readControlFile(DICTIONARY_SETTINGS* settings, const TChar* path)
     int selected = fileImport_selectedId();
     TLTextFile probe{};
     bool opens = tlTextFile_open(&probe, path, TLTEXTFILE_OPEN_READ) == TLLIB_SUCCESS;
-    if (opens)
-    {
+    if (opens) {
         tlTextFile_close(&probe);
         fileImport_setModifiedBySelection(selected);
     }

@@ -21,8 +21,7 @@
 
 #include "tlText.h"
 
-namespace
-{
+namespace {
 struct Section
 {
     int32_t offset;
@@ -52,16 +51,14 @@ bool readSections(const std::vector<unsigned char>& bytes, Section sections[3])
         return false;
     std::memcpy(sections, bytes.data(), FDCT_HEADER_SIZE);
     int64_t total = 0;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         if (sections[i].count < 0)
             return false;
         total += sections[i].count;
     }
     if (static_cast<int64_t>(bytes.size()) != FDCT_HEADER_SIZE + FDCT_RECORD_SIZE * total)
         return false;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         int64_t end = static_cast<int64_t>(sections[i].offset) + int64_t{FDCT_RECORD_SIZE} * sections[i].count;
         if (sections[i].count > 0 &&
             (sections[i].offset < FDCT_HEADER_SIZE || end > static_cast<int64_t>(bytes.size())))
@@ -99,16 +96,13 @@ void fDCT_featureFromRecord(TLLIB_SYMBOLOGYDIALOG* s, const FDCT_RECORD* r)
     std::snprintf(y.lineStyle, sizeof y.lineStyle, "%d", r->lineStyle);
     y.isFilled = r->filled ? 1 : 0;
     y.fillColour = r->filled ? static_cast<uint32_t>(r->fillColour) : static_cast<uint32_t>(-1);
-    if (s->featureType == FEATURE_TYPE_TEXT)
-    {
+    if (s->featureType == FEATURE_TYPE_TEXT) {
         s->fontToggle = s->textWidthToggle = s->textHeightToggle = 1;
         tlText_getFontNameFromNumA(y.fontName, r->font, model);
         y.textJustification = r->justification;
         y.textHeight = r->textHeight;
         y.textWidth = r->textWidth;
-    }
-    else if (s->featureType == FEATURE_TYPE_CELL)
-    {
+    } else if (s->featureType == FEATURE_TYPE_CELL) {
         s->cellNameRegex = 0;
         s->cellNameToggle = 1;
         copyName(y.cellName, sizeof y.cellName, r->cellName);
@@ -121,15 +115,13 @@ int fDCT_readOldDictionary(DICTIONARY_SETTINGS* settings, const TChar* path)
     if (!settings || !path)
         return TLLIB_ERROR;
     std::vector<unsigned char> bytes;
-    if (!readBytes(path, bytes))
-    {
+    if (!readBytes(path, bytes)) {
         tlDialog_openMessageBoxV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Critical, u"ERROR: Couldn't open file:\n'%s'",
                                  path);
         return TLLIB_ERROR;
     }
     Section sections[3] = {};
-    if (!readSections(bytes, sections))
-    {
+    if (!readSections(bytes, sections)) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"ERROR:\nThis file is not a valid Orvalith Dictionary.",
                                 MSGBOX_ICON_Critical);
         return TLLIB_ERROR;
@@ -142,8 +134,7 @@ int fDCT_readOldDictionary(DICTIONARY_SETTINGS* settings, const TChar* path)
     featureTable_setModifiedByFeature(settings->featureTableInfoList, anchor ? anchor : settings->featureTableRoot,
                                       true);
     for (const Section& section : sections)
-        for (int i = 0; i < section.count; ++i)
-        {
+        for (int i = 0; i < section.count; ++i) {
             FDCT_RECORD record;
             std::memcpy(&record, bytes.data() + section.offset + static_cast<size_t>(i) * FDCT_RECORD_SIZE,
                         sizeof record);

@@ -29,26 +29,25 @@
 #include "mdlWorkDgn.h"
 #include "msDialog.h"
 #include "msListModel.h"
-#include "tlConv.h"
-#include "tlStringDynamic.h"
 #include "tlCell.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
 #include "tlLevel.h"
 #include "tlMisc.h"
+#include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlWorkDgn.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int DGNLIB_OPTIONS_DIALOG = 115;
-constexpr UInt32 FIRST_POSITION = 1;   // element positions count from 1 in a model
+constexpr UInt32 FIRST_POSITION = 1;  // element positions count from 1 in a model
 
 // The run's answers that hold beyond one key-in.
 struct DesignState
@@ -108,8 +107,7 @@ TLLIB_SYMBOLOGYFEATURE* addBelow(DICTIONARY_SETTINGS* settings, int parentId, TL
 void redrawEditor(int row)
 {
     featureTable_initialise();
-    if (RawItemHdr* listBox = fteDialog_getListBoxP(); listBox && row >= 0)
-    {
+    if (RawItemHdr* listBox = fteDialog_getListBoxP(); listBox && row >= 0) {
         mdlDialog_listBoxSelectCells(listBox, row, row, 0, 0, true, false);
         mdlDialog_listBoxSetTopRowRedraw(listBox, row, true);
     }
@@ -144,10 +142,7 @@ void afterImport(int status, int selected)
 }
 }  // namespace
 
-void fDesign_resetQuestions()
-{
-    state() = DesignState{};
-}
+void fDesign_resetQuestions() { state() = DesignState{}; }
 
 // ---- design files --------------------------------------------------------------------------------
 int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, const TChar* path)
@@ -156,8 +151,7 @@ int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, const TChar* path)
         return TLLIB_SUCCESS;
     DgnModelRef* model = nullptr;
     int format = 0;
-    if (tlWorkDgn_openFile(&model, &format, nullptr, nullptr, path, nullptr, true) != TLLIB_SUCCESS || !model)
-    {
+    if (tlWorkDgn_openFile(&model, &format, nullptr, nullptr, path, nullptr, true) != TLLIB_SUCCESS || !model) {
         tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning,
                                  u"ERROR: '%s' is not a valid MicroStation design file.", path);
         return TLLIB_ERROR;
@@ -165,8 +159,7 @@ int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, const TChar* path)
     int selected = fileImport_selectedId();
     int row = selectedRow();
     UInt32 next = 0;
-    for (UInt32 position = FIRST_POSITION;; position = next)
-    {
+    for (UInt32 position = FIRST_POSITION;; position = next) {
         MSElementDescr* descriptor = nullptr;
         if (tlWorkDgn_read(&descriptor, position, nullptr, model, &next) <= 0 || !descriptor)
             break;
@@ -174,8 +167,7 @@ int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, const TChar* path)
         std::memset(&symbology, 0, sizeof symbology);
         if (tlSymb_elmIsSupported(&descriptor->el, false, position, model, false) &&
             tlSymb_readFromElement(descriptor, &descriptor->el, position, model, &symbology) == TLLIB_SUCCESS &&
-            !findMatchingFeature(settings->featureTableRoot, &symbology, model))
-        {
+            !findMatchingFeature(settings->featureTableRoot, &symbology, model)) {
             unscale(&symbology);
             FeatureRecordPtr record(feature_allocRecord());
             featureDefine_featureFromSymbology(record.get(), &symbology);
@@ -202,8 +194,7 @@ int fDesign_importDesignFile(const TChar* argument)
     bool found = argument && *argument &&
                  (tlFile_find(path, argument, nullptr, nullptr) == TLLIB_SUCCESS ||
                   tlFile_find(path, inFolder.c_str(), nullptr, nullptr) == TLLIB_SUCCESS);
-    if (!found)
-    {
+    if (!found) {
         FileOpenParams params;
         std::memset(&params, 0, sizeof params);
         params.openMode = FILEOPEN_MODE_OPEN;
@@ -215,8 +206,7 @@ int fDesign_importDesignFile(const TChar* argument)
         U16(u"*.dgn").copy(params.defaultName, 5);
         U16(u"*.dgn").copy(params.defaultFilter, 5);
         U16(folder).copy(params.defaultDir, std::min<size_t>(tlTChar_strlen(folder), MAXFILELENGTH - 1));
-        if (tlDialog_requestSingleFileExt(path, &params) != TLLIB_SUCCESS || !path[0])
-        {
+        if (tlDialog_requestSingleFileExt(path, &params) != TLLIB_SUCCESS || !path[0]) {
             conformDialog_updateDialog();
             featureTable_initialise();
             return TLLIB_ERROR;
@@ -230,8 +220,7 @@ int fDesign_importDesignFile(const TChar* argument)
 }
 
 // ---- cell libraries ------------------------------------------------------------------------------
-namespace
-{
+namespace {
 struct CellModelArgs
 {
     DICTIONARY_SETTINGS* settings;
@@ -260,26 +249,22 @@ int addCellModel(ModelIndexItem* item, DgnFile*, void* userArg)
     std::string name = tlConv_cutNarrowAt(tlConv_toNarrow(mdlModelItem_getName(item)), 254);
     std::string description = tlConv_toNarrow(mdlModelItem_getDescription(item));
     copyText(y.cellName, sizeof y.cellName, name);
-    if (!name.empty())
-    {
+    if (!name.empty()) {
         s.cellNameToggle = 1;
         s.cellNameRegex = 0;
     }
     copyText(s.description, sizeof s.description, description);
-    if (a.matchLibrary)
-    {
+    if (a.matchLibrary) {
         s.cellLibraryToggle = 1;
         copyText(y.cellLibrary, sizeof y.cellLibrary, a.library);
     }
     if (a.matchDefinition)
         s.cellChecksumToggle = s.ignoreItemTypes = 1;
     feature_setDefaultOptions(record.get(), false, false, false, true, false, true);
-    if (a.naming == FDESIGN_NAME_DEFAULT)
-    {
+    if (a.naming == FDESIGN_NAME_DEFAULT) {
         featureDefaults_getNameA(record.get(), s.name, false);
         a.flags |= FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
-    }
-    else if (a.naming == FDESIGN_NAME_CELL_DESCRIPTION && !description.empty())
+    } else if (a.naming == FDESIGN_NAME_CELL_DESCRIPTION && !description.empty())
         copyText(s.name, sizeof s.name, name + ": " + description);
     else
         copyText(s.name, sizeof s.name, name);
@@ -294,21 +279,18 @@ int readOldLibrary(DICTIONARY_SETTINGS* settings, DgnModelRef* model, int parent
 {
     int count = 0;
     UInt32 next = 0;
-    for (UInt32 position = FIRST_POSITION;; position = next)
-    {
+    for (UInt32 position = FIRST_POSITION;; position = next) {
         MSElementDescr* descriptor = nullptr;
         if (tlWorkDgn_read(&descriptor, position, nullptr, model, &next) <= 0 || !descriptor)
             break;
         ELEMENT_SYMBOLOGY symbology;
         std::memset(&symbology, 0, sizeof symbology);
         if (descriptor->el.ehdr.type == ELMTYPE_LibraryCell &&
-            tlSymb_readFromElement(descriptor, &descriptor->el, position, model, &symbology) == TLLIB_SUCCESS)
-        {
+            tlSymb_readFromElement(descriptor, &descriptor->el, position, model, &symbology) == TLLIB_SUCCESS) {
             symbology.elmType = ELMTYPE_CellHeader;
             FeatureRecordPtr record(feature_allocRecord());
             featureDefine_featureFromSymbology(record.get(), &symbology);
-            if (matchLibrary)
-            {
+            if (matchLibrary) {
                 record->settings.cellLibraryToggle = 1;
                 copyText(record->settings.symbology.cellLibrary, sizeof record->settings.symbology.cellLibrary,
                          library);
@@ -342,10 +324,10 @@ int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, const TChar* path, in
         return TLLIB_ERROR;
     DgnModelRef* model = nullptr;
     int format = 0;
-    if (tlWorkDgn_openFile(&model, &format, nullptr, nullptr, path, nullptr, true) != TLLIB_SUCCESS || !model)
-    {
-        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"This file is not a valid %s cell library:\n\n '%s'",
-                                 tlMisc_getMSFormatString(false), path);
+    if (tlWorkDgn_openFile(&model, &format, nullptr, nullptr, path, nullptr, true) != TLLIB_SUCCESS || !model) {
+        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning,
+                                 u"This file is not a valid %s cell library:\n\n '%s'", tlMisc_getMSFormatString(false),
+                                 path);
         return TLLIB_ERROR;
     }
     int status = format == 2 || format == 3
@@ -357,8 +339,7 @@ int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, const TChar* path, in
     return status;
 }
 
-namespace
-{
+namespace {
 // The library's name as the feature keeps it: relative to $(MS_CELL), or,
 // outside that search path, the shortened or the full path as the user
 // chooses. False when the list is to stop; an empty name skips the library.
@@ -367,8 +348,7 @@ bool libraryNameForFeature(const TChar* path, std::string* name)
     *name = libraryAttachName(path);
     std::string full = tlConv_toNarrow(path);
     bool outside = name->empty() || *name == full;
-    if (!outside || state().skipShortNameQuestion)
-    {
+    if (!outside || state().skipShortNameQuestion) {
         if (outside)
             *name = tlConv_toNarrow(fileName(path)) + std::filesystem::path(full).extension().string();
         return true;
@@ -414,8 +394,7 @@ bool addLibraryFeature(const TChar* path, int parentId, bool matchLibrary, int n
     copyText(s.symbology.cellLibrary, sizeof s.symbology.cellLibrary, library);
     if (naming == FDESIGN_NAME_CELL)
         copyText(s.name, sizeof s.name, tlConv_toNarrow(fileName(path)));
-    else
-    {
+    else {
         featureDefaults_getNameA(record.get(), s.name, false);
         flags = FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
     }
@@ -446,8 +425,7 @@ void setParam(WChar* field, size_t capacity, const U16& text)
 std::vector<U16> members(StringList* list)
 {
     std::vector<U16> out;
-    for (int i = 0; list && i < mdlStringList_size(list); ++i)
-    {
+    for (int i = 0; list && i < mdlStringList_size(list); ++i) {
         const WChar* text = nullptr;
         if (mdlStringList_getMember(&text, nullptr, list, i) == SUCCESS && text)
             out.emplace_back(text);
@@ -468,8 +446,7 @@ std::vector<U16> chooseFiles(const U16& title, const U16& listTitle, const U16& 
     int action = 0;
     StringList* files = nullptr;
     std::vector<U16> chosen;
-    if (mdlDialog_fileOpenMultiple(&action, &files, &params, listTitle.c_str()) == SUCCESS &&
-        action == ACTIONBUTTON_OK)
+    if (mdlDialog_fileOpenMultiple(&action, &files, &params, listTitle.c_str()) == SUCCESS && action == ACTIONBUTTON_OK)
         chosen = members(files);
     if (files)
         mdlStringList_destroy(files);
@@ -485,14 +462,13 @@ int fDesign_importCellLibraries(const TChar* argument)
     int row = selectedRow();
     TChar path[TLDIALOG_PATH_LENGTH] = {};
     if (argument && *argument && tlFile_find(path, argument, nullptr, nullptr) == TLLIB_SUCCESS &&
-        fDesign_readCellLibrary(&gSettings, path, selected, row, false, FDESIGN_NAME_DEFAULT, false) == TLLIB_SUCCESS)
-    {
+        fDesign_readCellLibrary(&gSettings, path, selected, row, false, FDESIGN_NAME_DEFAULT, false) == TLLIB_SUCCESS) {
         fileImport_setLastImportFile(path);
         afterImport(TLLIB_SUCCESS, selected);
         return TLLIB_SUCCESS;
     }
-    std::vector<U16> libraries = chooseFiles(u"Import MicroStation Cell Library", u"Cell Libraries", u"*.cel",
-                                             cellLibraryFolder());
+    std::vector<U16> libraries =
+        chooseFiles(u"Import MicroStation Cell Library", u"Cell Libraries", u"*.cel", cellLibraryFolder());
     if (libraries.empty())
         return TLLIB_ERROR;
     int perLibrary = 1, matchLibrary = 1;
@@ -504,13 +480,14 @@ int fDesign_importCellLibraries(const TChar* argument)
         return TLLIB_ERROR;
     int naming = 0, matchDefinition = 0;
     bool byLibrary = perLibrary == 1;
-    int namingAnswer = byLibrary
-        ? tlDialogMsgBox_radioOKCancel(&naming, &matchDefinition, u"Feature Naming Options",
+    int namingAnswer = byLibrary ? tlDialogMsgBox_radioOKCancel(
+                                       &naming, &matchDefinition, u"Feature Naming Options",
                                        u"Feature names for each cell library can use the default naming convention, "
                                        u"or just the cell library name. Please choose your preferred naming method:",
                                        u"Default Naming Convention", u"Cell Library Name Only", nullptr, nullptr,
                                        u"Match on Cell Library Definition", 0)
-        : tlDialogMsgBox_radioOKCancel(&naming, &matchDefinition, u"Feature Naming Options",
+                                 : tlDialogMsgBox_radioOKCancel(
+                                       &naming, &matchDefinition, u"Feature Naming Options",
                                        u"Feature names for each cell can use the default naming convention, the cell "
                                        u"name, or a combination of the cell name and description. Please choose your "
                                        u"preferred naming method:",
@@ -519,17 +496,14 @@ int fDesign_importCellLibraries(const TChar* argument)
     if (namingAnswer != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
     int status = TLLIB_ERROR;
-    for (const U16& library : libraries)
-    {
+    for (const U16& library : libraries) {
         fileImport_setLastImportFile(library.c_str());
-        if (byLibrary)
-        {
+        if (byLibrary) {
             if (!addLibraryFeature(library.c_str(), selected, matchLibrary != 0, naming, matchDefinition != 0))
                 break;
             status = TLLIB_SUCCESS;
-        }
-        else if (fDesign_readCellLibrary(&gSettings, library.c_str(), selected, row, matchLibrary != 0, naming,
-                                         matchDefinition != 0) == TLLIB_SUCCESS)
+        } else if (fDesign_readCellLibrary(&gSettings, library.c_str(), selected, row, matchLibrary != 0, naming,
+                                           matchDefinition != 0) == TLLIB_SUCCESS)
             status = TLLIB_SUCCESS;
     }
     afterImport(status, selected);
@@ -537,8 +511,7 @@ int fDesign_importCellLibraries(const TChar* argument)
 }
 
 // ---- DGN libraries ------------------------------------------------------------------------------------
-namespace
-{
+namespace {
 // One level's settings into the record (cleared first); false when its name
 // cannot be read.
 bool readLevel(TLLIB_SYMBOLOGYFEATURE* record, LevelId id, DgnModelRef* model, const IMPORT_DIALOG_SETTINGS& options,
@@ -560,26 +533,23 @@ bool readLevel(TLLIB_SYMBOLOGYFEATURE* record, LevelId id, DgnModelRef* model, c
     if (options.dgnlib.iDefaultFeatureName)
         copyText(s.name, sizeof s.name, tlConv_toNarrow(name));
     tlLevel_getDescriptionFromId(description, id, model, false, false);
-    bool describedName = options.dgnlib.iDefaultFeatureName == 2 && description[0] &&
-                         tlTChar_strcmp(description, name) != 0;
+    bool describedName =
+        options.dgnlib.iDefaultFeatureName == 2 && description[0] && tlTChar_strcmp(description, name) != 0;
     if (describedName)
         copyText(s.name, sizeof s.name, tlConv_toNarrow(description));
     else if (description[0] && tlTChar_strcmp(description, name) != 0)
         copyText(s.description, sizeof s.description, tlConv_toNarrow(description));
-    if (options.dgnlib.biByLevelColour)
-    {
+    if (options.dgnlib.biByLevelColour) {
         s.symbology.colour = static_cast<uint32_t>(-1);
         s.colourToggle = 1;
     }
-    if (options.dgnlib.biByLevelStyle)
-    {
+    if (options.dgnlib.biByLevelStyle) {
         TChar style[128] = {};
         tlSymb_getStyleAsStringExt(style, u"ByLevel", true, model, id);
         copyText(s.symbology.lineStyle, sizeof s.symbology.lineStyle, tlConv_toNarrow(style));
         s.lineStyleToggle = 1;
     }
-    if (options.dgnlib.biByLevelWeight)
-    {
+    if (options.dgnlib.biByLevelWeight) {
         s.symbology.weight = static_cast<uint32_t>(-1);
         s.weightToggle = 1;
     }
@@ -610,8 +580,7 @@ int fDesign_readDgnLibraryLevels(const TChar*, const TChar* path, int, va_list a
     mdlLevelIterator_create(&iterator, model);
     FeatureRecordPtr record(feature_allocRecord());
     for (LevelId id = mdlLevelIterator_getFirst(iterator); group && id != LEVEL_NULL_ID;
-         id = mdlLevelIterator_getNext(iterator))
-    {
+         id = mdlLevelIterator_getNext(iterator)) {
         uint32_t flags = 0;
         if (!readLevel(record.get(), id, model, *options, &flags) ||
             findMatchingFeature(settings->featureTableRoot, &record->settings.symbology, model))
@@ -635,8 +604,7 @@ int fDesign_readDgnLibraryLevelsV(const TChar* ignored, const TChar* path, int m
     return status;
 }
 
-namespace
-{
+namespace {
 // The members of MS_DGNLIBLIST that exist.
 std::vector<U16> activeDgnLibraries()
 {
@@ -645,8 +613,7 @@ std::vector<U16> activeDgnLibraries()
     if (tlConfig_getString(u"MS_DGNLIBLIST", value, 4095) != 0)
         return out;
     U16 list(value);
-    for (size_t start = 0; start <= list.size();)
-    {
+    for (size_t start = 0; start <= list.size();) {
         size_t end = list.find_first_of(u";", start);
         U16 member = list.substr(start, end == U16::npos ? U16::npos : end - start);
         std::error_code error;
@@ -666,16 +633,14 @@ std::vector<U16> chooseDgnLibraries(const TChar* argument)
     if (argument && *argument && tlFile_find(path, argument, nullptr, nullptr) == TLLIB_SUCCESS)
         return {path};
     int how = 0;
-    if (tlDialogMsgBox_radioOKCancel(&how, nullptr, u"Import DGNLIB File Options",
-                                     u"Select how you wish to define the DGNLIB files to import",
-                                     u"Browse for one DGNLIB file", u"Select multiple DGNLIB files",
-                                     u"Select one or more of the active DGNLIB files", nullptr, nullptr,
-                                     0) != ACTIONBUTTON_OK)
+    if (tlDialogMsgBox_radioOKCancel(
+            &how, nullptr, u"Import DGNLIB File Options", u"Select how you wish to define the DGNLIB files to import",
+            u"Browse for one DGNLIB file", u"Select multiple DGNLIB files",
+            u"Select one or more of the active DGNLIB files", nullptr, nullptr, 0) != ACTIONBUTTON_OK)
         return {};
     std::vector<U16> active = activeDgnLibraries();
     U16 folder;
-    if (!active.empty())
-    {
+    if (!active.empty()) {
         TChar parent[1024] = {};
         tlFile_getParentDir(parent, active.front().c_str(), true);
         folder = parent;
@@ -683,12 +648,10 @@ std::vector<U16> chooseDgnLibraries(const TChar* argument)
     const U16 filter = u"*.dgnlib,MicroStation DGN Library File [*.dgnlib],*.dgn,MicroStation Design File [*.dgn],";
     if (how == 1)
         return chooseFiles(u"Import DGNLIB Files", u"DGNLIB Files", filter, folder);
-    if (how == 2)
-    {
+    if (how == 2) {
         TChar* selection = nullptr;
         ListModel* model = mdlListModel_create(1);
-        for (const U16& member : active)
-        {
+        for (const U16& member : active) {
             ListRow* row = mdlListRow_create(model);
             mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), member.c_str(), true);
             mdlListModel_addRow(model, row);
@@ -699,11 +662,9 @@ std::vector<U16> chooseDgnLibraries(const TChar* argument)
                                                  u"can be selected by holding <SHIFT> or <CTRL>.",
                                                  u"Select DGNLIB Files", nullptr, u"Full Path", nullptr, 0, false,
                                                  nullptr, 0, 0) == ACTIONBUTTON_OK &&
-            selection)
-        {
+            selection) {
             U16 text(selection);
-            for (size_t start = 0; start <= text.size();)
-            {
+            for (size_t start = 0; start <= text.size();) {
                 size_t end = text.find(u';', start);
                 U16 member = text.substr(start, end == U16::npos ? U16::npos : end - start);
                 member.erase(std::remove(member.begin(), member.end(), u'"'), member.end());
@@ -745,11 +706,10 @@ int fDesign_importDgnLibraries(const TChar* argument)
         return TLLIB_ERROR;
     int selected = fileImport_selectedId();
     int status = TLLIB_SUCCESS;
-    for (size_t i = 0; i < libraries.size() && status == TLLIB_SUCCESS; ++i)
-    {
+    for (size_t i = 0; i < libraries.size() && status == TLLIB_SUCCESS; ++i) {
         fileImport_setLastImportFile(libraries[i].c_str());
-        status = fDesign_readDgnLibraryLevelsV(nullptr, libraries[i].c_str(), static_cast<int>(i), &gSettings,
-                                               selected, &gSettings.dialog.importDialog);
+        status = fDesign_readDgnLibraryLevelsV(nullptr, libraries[i].c_str(), static_cast<int>(i), &gSettings, selected,
+                                               &gSettings.dialog.importDialog);
     }
     if (status == TLLIB_SUCCESS)
         featureListBox_clearSelections(gSettings.featureTableRoot);

@@ -10,8 +10,8 @@
 #pragma once
 #include <cstdarg>
 
-#include "fileCSVTypes.h"
 #include "featureTypes.h"
+#include "fileCSVTypes.h"
 #include "tlTypes.h"
 
 struct DICTIONARY_SETTINGS;

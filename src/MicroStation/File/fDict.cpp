@@ -18,17 +18,17 @@
 
 #include "conform.h"
 #include "conformDialog.h"
+#include "disciplines.h"
+#include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "disciplines.h"
-#include "dlmSystem.h"
 #include "fileDict.h"
+#include "fteDialog.h"
 #include "ftm.h"
 #include "ftmIO.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConfig.h"
@@ -43,8 +43,7 @@
 
 const char* const fDict_productBanner = "Trelvamond : Version 8.01.77 MicroStation   (English)";
 
-namespace
-{
+namespace {
 // The writer's state: one dictionary is written at a time, on the host's
 // thread.
 struct WriterState
@@ -76,8 +75,7 @@ bool readLine(FILE* file, std::string& line, size_t limit, std::string* raw = nu
         raw->clear();
     int c;
     bool any = false;
-    while ((c = std::fgetc(file)) != EOF)
-    {
+    while ((c = std::fgetc(file)) != EOF) {
         any = true;
         if (raw)
             raw->push_back(char(c));
@@ -97,7 +95,7 @@ struct Header
 {
     std::string line1;
     int format = 0;
-    std::vector<std::string> lines;   // header text lines
+    std::vector<std::string> lines;  // header text lines
     int checksum = 0;
     int32_t columnsOrRecordSize = 0;
     int32_t rowCount = 0;
@@ -128,8 +126,7 @@ bool readHeader(FILE* file, Header& header)
         return false;
     int count = std::atoi(header.line1.c_str() + semicolon + 1);
     std::string line;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (!readLine(file, line, 0))
             return false;
         if (i + 1 < count)
@@ -137,8 +134,7 @@ bool readHeader(FILE* file, Header& header)
         else
             header.checksum = std::atoi(line.c_str());
     }
-    if (header.format >= 2 && header.format <= 4)
-    {
+    if (header.format >= 2 && header.format <= 4) {
         unsigned char raw[8];
         if (std::fread(raw, 1, 8, file) != 8)
             return false;
@@ -148,24 +144,22 @@ bool readHeader(FILE* file, Header& header)
             return false;
     }
     size_t at = size_t(header.columnsOrRecordSize > 0 ? header.columnsOrRecordSize : 0) + 4;
-    if (header.lines.size() > at)
-    {
+    if (header.lines.size() > at) {
         int major = -1, minor = -1;
         fDict_splitDictVersion(header.lines[at].c_str(), &major, &minor);
         if (major >= 0 && minor >= 0)
             header.version = header.lines[at];
-        if (header.lines.size() > at + 1)
-        {
+        if (header.lines.size() > at + 1) {
             std::string flags = header.lines[at + 1];
             size_t start = 0;
-            for (int item = 0; item < 3 && start <= flags.size(); ++item)
-            {
+            for (int item = 0; item < 3 && start <= flags.size(); ++item) {
                 size_t end = flags.find(';', start);
                 std::string text = flags.substr(start, end == std::string::npos ? std::string::npos : end - start);
                 if (strncasecmp(text.c_str(), "codepage=", 9) == 0)
                     header.codepage = text.substr(9, 64);
                 else if (strncasecmp(text.c_str(), "decimal=", 8) == 0)
-                    header.decimal = tlConv_cutNarrowAt(std::string_view(text).substr(8), 64);  // fixed field: whole characters
+                    header.decimal =
+                        tlConv_cutNarrowAt(std::string_view(text).substr(8), 64);  // fixed field: whole characters
                 else if (item == 0)
                     header.vornex = isVornexTrue(text.substr(0, 13)) ? text.substr(0, 13) : "VORNEX=False";
                 if (end == std::string::npos)
@@ -196,8 +190,7 @@ bool productVersion(const std::string& line1, int version[3])
     if (!at)
         return false;
     at += 8;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         while (*at == ' ' || *at == '.')
             ++at;
         if (*at < '0' || *at > '9')
@@ -226,8 +219,7 @@ std::string ctypeLocaleName()
 
 int countRows(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t counter)
 {
-    if (!(entry->flags & FEATURE_FLAG_FLAGGED) && entry->settings.featureType >= 0 &&
-        entry->settings.featureType <= 10)
+    if (!(entry->flags & FEATURE_FLAG_FLAGGED) && entry->settings.featureType >= 0 && entry->settings.featureType <= 10)
         ++*reinterpret_cast<int*>(counter);
     return 0;
 }
@@ -263,8 +255,7 @@ int fDict_writeColumn(const char* text, char** collect)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // Lines 1 to 21 through fDict_writeColumn, then their CRC-32 as line 22;
 // the running checksum starts from it.
 void writeHeader(FILE* file, const FEATURE_TABLE_INFO* info, const char* company, int format)
@@ -343,8 +334,7 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
     ftmIO_resetRowCount(rows);
     if (info->root && info->root->firstChild)
         ftmIO_exportFeatureList(info->root, nullptr);
-    if (!finishFile(file) || ftmIO_getRowCount() != rows)
-    {
+    if (!finishFile(file) || ftmIO_getRowCount() != rows) {
         std::remove(tlConv_toNarrow(temporary).c_str());
         return TLLIB_ERROR;
     }
@@ -369,8 +359,7 @@ int fDict_readDictHeader(FILE* file, char* line1, int* format, int* columns, int
         *columns = header.columnsOrRecordSize;
     if (rows)
         *rows = header.rowCount;
-    if (headerText)
-    {
+    if (headerText) {
         std::string text;
         for (const std::string& line : header.lines)
             text += line + "\n";
@@ -387,9 +376,9 @@ int fDict_readDictHeader(FILE* file, char* line1, int* format, int* columns, int
     return TLLIB_SUCCESS;
 }
 
-int fDict_getFileInfo(const TChar* path, char* description, char* created, char* modified, char* line1,
-                      int* format, int* headerLines, int* rowCount, char* version, char* vornexFlag,
-                      char* codepage, char* decimal, int* headerChecksum)
+int fDict_getFileInfo(const TChar* path, char* description, char* created, char* modified, char* line1, int* format,
+                      int* headerLines, int* rowCount, char* version, char* vornexFlag, char* codepage, char* decimal,
+                      int* headerChecksum)
 {
     copyOut(vornexFlag, "VORNEX=False", 64);
     FilePtr file(path ? tlFile_fopen(path, u"rb") : nullptr);
@@ -433,8 +422,7 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
     if (fDict_getFileInfo(path, description, created, modified, nullptr, nullptr, nullptr, &rows, version, vornex,
                           codepage, decimal, nullptr) != TLLIB_SUCCESS)
         return TLLIB_SUCCESS;
-    if (!skipTexts)
-    {
+    if (!skipTexts) {
         copyOut(selected.cDescrA, description, 256);
         copyOut(selected.cCreatedA, created, 128);
         copyOut(selected.cModifiedA, modified, 128);
@@ -448,14 +436,13 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
     return TLLIB_SUCCESS;
 }
 
-int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
-                         int minMinor, int minBuild)
+int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor, int minMinor,
+                         int minBuild)
 {
     return fDict_loadDictionaryEx(target, pasteId, path, minMajor, minMinor, minBuild, nullptr);
 }
 
-namespace
-{
+namespace {
 // Restores the process locale on every way out of a load.
 struct LocaleGuard
 {
@@ -489,8 +476,8 @@ struct LoadContext
 {
     const TChar* path = nullptr;
     bool trailerRequired = false;
-    std::u16string modified;   // the modification text, quoted by the trailer messages
-    UInt32 runningCrc = 0;     // from the header checksum, continued over every row line
+    std::u16string modified;  // the modification text, quoted by the trailer messages
+    UInt32 runningCrc = 0;    // from the header checksum, continued over every row line
     // Both separators when the file's differs from the process's, else null.
     const TChar* storeDecimal = nullptr;
     const TChar* processDecimal = nullptr;
@@ -571,8 +558,7 @@ bool isOlderRecordSize(int32_t size)
 // one (announced as converted). False (reported) otherwise.
 bool checkFormat(const Header& header, const TChar* path)
 {
-    if (header.format < 2 || header.format > 4)
-    {
+    if (header.format < 2 || header.format > 4) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"ERROR: File:\n '%s'\nwas created with Trelvamond version %d. This version of "
                              u"Trelvamond only supports up to version %d files.",
@@ -581,8 +567,7 @@ bool checkFormat(const Header& header, const TChar* path)
     }
     if (header.format == 4 || header.columnsOrRecordSize == int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)))
         return true;
-    if (!isOlderRecordSize(header.columnsOrRecordSize))
-    {
+    if (!isOlderRecordSize(header.columnsOrRecordSize)) {
         reportUnknownFormat(header);
         return false;
     }
@@ -595,16 +580,15 @@ bool checkFormat(const Header& header, const TChar* path)
 
 // Adds a row's record to the tree: under the feature of its parent id, or
 // after the previous feature when that shares the parent and is no group.
-TLLIB_SYMBOLOGYFEATURE* addRowRecord(TLLIB_SYMBOLOGYFEATURE* tree, const TLLIB_SYMBOLOGYFEATURE* record,
-                                     int parentId, TLLIB_SYMBOLOGYFEATURE* previous)
+TLLIB_SYMBOLOGYFEATURE* addRowRecord(TLLIB_SYMBOLOGYFEATURE* tree, const TLLIB_SYMBOLOGYFEATURE* record, int parentId,
+                                     TLLIB_SYMBOLOGYFEATURE* previous)
 {
     TLLIB_SYMBOLOGYFEATURE* added;
     if (!previous || parentId != previous->parentId || (previous->flags & FEATURE_FLAG_GROUP))
         added = feature_addNew(tree, &record->settings, parentId, record->flags);
     else
         added = feature_addNewUnderFeature(tree, &record->settings, previous, record->flags);
-    if (added)
-    {
+    if (added) {
         added->id = record->id;
         added->parentId = parentId;
     }
@@ -624,8 +608,7 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
         names.push_back(size_t(i) + 4 < header.lines.size() ? tlConv_fromNarrow(header.lines[size_t(i) + 4]) : u"");
     std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
     MS_sqlda row{};
-    if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS)
-    {
+    if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS) {
         errorMsg_criticalError(u"Out of memory");
         return false;
     }
@@ -634,13 +617,10 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
     // Every row takes at least one line: rows promised without columns are
     // data the file does not hold.
     bool corrupt = !record || (header.rowCount > 0 && columns <= 0);
-    for (int r = 0; r < header.rowCount && !corrupt; ++r)
-    {
-        for (int c = 0; c < columns; ++c)
-        {
+    for (int r = 0; r < header.rowCount && !corrupt; ++r) {
+        for (int c = 0; c < columns; ++c) {
             std::string line, raw;
-            if (!readLine(file, line, 0, &raw) || raw.empty() || raw.back() != '\n')
-            {
+            if (!readLine(file, line, 0, &raw) || raw.empty() || raw.back() != '\n') {
                 corrupt = true;
                 break;
             }
@@ -674,20 +654,16 @@ void checkTrailer(FILE* file, const LoadContext& load, LoadOutcome& outcome)
     if (!load.trailerRequired)
         return;
     int answer = ACTIONBUTTON_OK;
-    if (!present)
-    {
+    if (!present) {
         answer = errorMsg_logMessageV(MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Critical, 1,
                                       u"WARNING: The dictionary file:\n\n'%s'\n\nhas not been certified since it "
                                       u"was exported:\n\n%s.\n\nand may have been manually altered since this "
                                       u"time.\n\n%s",
                                       load.path, load.modified.c_str(), QUESTION);
         outcome.partial = true;
-    }
-    else
-    {
+    } else {
         unsigned long stored = std::strtoul(trailer.c_str(), nullptr, 16);
-        if (stored != 0 && UInt32(stored) != load.runningCrc)
-        {
+        if (stored != 0 && UInt32(stored) != load.runningCrc) {
             answer = errorMsg_logMessageV(MSGBOX_INPUT_OKCANCEL, MSGBOX_ICON_Critical, 1,
                                           u"WARNING: The dictionary file:\n\n'%s'\n\nhas been tampered with since "
                                           u"it was last properly exported:\n\n%s\n\n%s",
@@ -706,15 +682,54 @@ void checkTrailer(FILE* file, const LoadContext& load, LoadOutcome& outcome)
 bool textFieldsEnd(const TLLIB_SYMBOLOGYDIALOG& s)
 {
     const ELEMENT_SYMBOLOGY& y = s.symbology;
-    const std::span<const char> fields[] = {
-        s.name, s.description, s.keyin, s.placeKeyin, s.levelRange, s.colourRange, s.weightRange,
-        s.lineStyleRange, s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange, s.fontRange, s.textWidthRange,
-        s.textHeightRange, s.textStyleRange, s.dimStyleRange, s.cellSelectorFile, s.textFavourite, s.postPlaceText,
-        s.resetText, y.levelName, y.lineStyle, y.elmTypeName, y.cellName, y.cellLibrary, y.cellDataFields, y.fontName,
-        y.textStyle, y.textString, y.dimStyle, y.dimExtLineStyle, y.dimTermStyle,
-        y.dimArrow.symbolCell, y.dimStroke.symbolCell, y.dimOrigin.symbolCell, y.dimDot.symbolCell,
-        y.dimNote.symbolCell, y.dimFont, y.patternCell, y.hatchStyle, y.modelName, y.tagSets,
-        y.tagDefinitions, y.tagMacro, y.tagFeature, y.tagValues, y.tagSymbology, y.itemProperties};
+    const std::span<const char> fields[] = {s.name,
+                                            s.description,
+                                            s.keyin,
+                                            s.placeKeyin,
+                                            s.levelRange,
+                                            s.colourRange,
+                                            s.weightRange,
+                                            s.lineStyleRange,
+                                            s.cellScaleXRange,
+                                            s.cellScaleYRange,
+                                            s.cellScaleZRange,
+                                            s.fontRange,
+                                            s.textWidthRange,
+                                            s.textHeightRange,
+                                            s.textStyleRange,
+                                            s.dimStyleRange,
+                                            s.cellSelectorFile,
+                                            s.textFavourite,
+                                            s.postPlaceText,
+                                            s.resetText,
+                                            y.levelName,
+                                            y.lineStyle,
+                                            y.elmTypeName,
+                                            y.cellName,
+                                            y.cellLibrary,
+                                            y.cellDataFields,
+                                            y.fontName,
+                                            y.textStyle,
+                                            y.textString,
+                                            y.dimStyle,
+                                            y.dimExtLineStyle,
+                                            y.dimTermStyle,
+                                            y.dimArrow.symbolCell,
+                                            y.dimStroke.symbolCell,
+                                            y.dimOrigin.symbolCell,
+                                            y.dimDot.symbolCell,
+                                            y.dimNote.symbolCell,
+                                            y.dimFont,
+                                            y.patternCell,
+                                            y.hatchStyle,
+                                            y.modelName,
+                                            y.tagSets,
+                                            y.tagDefinitions,
+                                            y.tagMacro,
+                                            y.tagFeature,
+                                            y.tagValues,
+                                            y.tagSymbology,
+                                            y.itemProperties};
     for (std::span<const char> field : fields)
         if (!std::memchr(field.data(), 0, field.size()))
             return false;
@@ -732,11 +747,9 @@ bool readRawRecords(FILE* file, const Header& header, const TChar* path, TLLIB_S
 {
     FeatureRecordPtr stored(feature_allocRecord());
     const size_t recordSize = size_t(header.columnsOrRecordSize);
-    for (int i = 0; stored && i < header.rowCount; ++i)
-    {
+    for (int i = 0; stored && i < header.rowCount; ++i) {
         std::memset(stored.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
-        if (std::fread(stored.get(), 1, recordSize, file) != recordSize)
-        {
+        if (std::fread(stored.get(), 1, recordSize, file) != recordSize) {
             outcome.partial = true;
             int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, 1,
                                               u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data "
@@ -746,8 +759,7 @@ bool readRawRecords(FILE* file, const Header& header, const TChar* path, TLLIB_S
                 outcome.keep = false;
             return true;
         }
-        if (!textFieldsEnd(stored->settings))
-        {
+        if (!textFieldsEnd(stored->settings)) {
             reportUnknownFormat(header);
             return false;
         }
@@ -765,15 +777,13 @@ TreePtr readDictionary(const TChar* path, const int minimum[3], const TChar* pro
                        LoadOutcome& outcome)
 {
     FilePtr file(tlFile_fopen(path, u"rb"));
-    if (!file)
-    {
+    if (!file) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1, u"ERROR: Couldn't find Feature Dictionary:\n '%s'",
                              path);
         return nullptr;
     }
     Header header;
-    if (!readHeader(file.get(), header))
-    {
+    if (!readHeader(file.get(), header)) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"ERROR: File:\n '%s'\nis not a valid Trelvamond dictionary file.", path);
         return nullptr;
@@ -782,8 +792,7 @@ TreePtr readDictionary(const TChar* path, const int minimum[3], const TChar* pro
     LoadContext load;
     load.path = path;
     std::u16string storeDecimal = tlConv_fromNarrow(header.decimal);
-    if (!storeDecimal.empty() && processDecimal[0] && storeDecimal[0] != processDecimal[0])
-    {
+    if (!storeDecimal.empty() && processDecimal[0] && storeDecimal[0] != processDecimal[0]) {
         load.storeDecimal = storeDecimal.c_str();
         load.processDecimal = processDecimal;
     }
@@ -794,13 +803,11 @@ TreePtr readDictionary(const TChar* path, const int minimum[3], const TChar* pro
     TreePtr tree(featureTable_createList(tableName.c_str()));
     if (!tree)
         return nullptr;
-    if (header.format == 4)
-    {
+    if (header.format == 4) {
         if (!readLineRows(file.get(), header, load, tree.get()))
             return nullptr;
         checkTrailer(file.get(), load, outcome);
-    }
-    else if (!readRawRecords(file.get(), header, path, tree.get(), outcome))
+    } else if (!readRawRecords(file.get(), header, path, tree.get(), outcome))
         return nullptr;
     return tree;
 }
@@ -818,8 +825,8 @@ int pasteTree(TLLIB_SYMBOLOGYFEATURE* target, TreePtr tree, int pasteId)
 }
 }  // namespace
 
-int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
-                           int minMinor, int minBuild, bool* declinedOrPartial)
+int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor, int minMinor,
+                           int minBuild, bool* declinedOrPartial)
 {
     if (declinedOrPartial)
         *declinedOrPartial = false;
@@ -841,8 +848,8 @@ int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TC
 }
 
 // ---- the cache ------------------------------------------------------------------------------------
-int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline,
-                       int storage, const TChar* tableName, const TChar* extension, bool createFolders)
+int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                       const TChar* tableName, const TChar* extension, bool createFolders)
 {
     (void)standard;
     if (!out)
@@ -872,8 +879,7 @@ int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database,
     tlFile_appendPaths(sourceFolder, folder, source, false, 511);
     if (createFolders)
         tlFile_ensurePathExists(sourceFolder, true);
-    if (!tableName)
-    {
+    if (!tableName) {
         tlString_copyN(out, sourceFolder, 511);
         struct stat folderInfo;
         return ::stat(tlConv_toNarrow(sourceFolder).c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode)
@@ -885,8 +891,7 @@ int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database,
     return tlFile_exists(out) ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-namespace
-{
+namespace {
 const TChar* currentDiscipline(std::u16string& holder)
 {
     holder = tlConv_fromNarrow(gSettings.Discipline);
@@ -915,8 +920,7 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     std::u16string name = tlConv_fromNarrow(info->cShortNameA);
     if (!copy.root && gSettings.featureTableRoot)
         copy.root = featureTable_findByTableName(gSettings.featureTableRoot, name.c_str(), false);
-    if (!copy.root)
-    {
+    if (!copy.root) {
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1, u"%s", u"WARNING: No feature table data to save.");
         return TLLIB_ERROR;
     }
@@ -950,8 +954,7 @@ int fDict_allocSqlData(MS_sqlda* row, int n)
     row->scale = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
     row->precision = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
     row->nullable = static_cast<Int16*>(dlmSystem_mdlCalloc(size_t(n), sizeof(Int16)));
-    if (!row->name || !row->value || !row->type || !row->length || !row->scale || !row->precision || !row->nullable)
-    {
+    if (!row->name || !row->value || !row->type || !row->length || !row->scale || !row->precision || !row->nullable) {
         fDict_freeSqlData(row, false);
         return TLLIB_ERROR;
     }
@@ -964,7 +967,7 @@ int fDict_setSqlString(MS_sqlda* row, const TChar* name, const TChar* value, int
         return TLLIB_ERROR;
     row->name[i] = const_cast<WChar*>(name);
     row->value[i] = const_cast<WChar*>(value);
-    row->type[i] = 1;   // set
+    row->type[i] = 1;  // set
     size_t length = 0;
     while (value && value[length])
         ++length;
@@ -997,8 +1000,7 @@ int fDict_freeSqlData(MS_sqlda* row, bool freeStrings)
     if (!row)
         return TLLIB_ERROR;
     if (freeStrings)
-        for (int i = 0; i < row->numColumns; ++i)
-        {
+        for (int i = 0; i < row->numColumns; ++i) {
             if (row->name)
                 std::free(row->name[i]);
             if (row->value)
@@ -1037,8 +1039,7 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
         if (*p < '0' || *p > '9')
             return;
         long value = 0;
-        while (*p >= '0' && *p <= '9')
-        {
+        while (*p >= '0' && *p <= '9') {
             if (value < 1000000)
                 value = value * 10 + (*p - '0');
             ++p;
@@ -1049,8 +1050,7 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
     number(p, *major);
     const char* dot = std::strchr(text, '.');
     const char* newline = std::strchr(text, '\n');
-    if (dot && (!newline || dot < newline))
-    {
+    if (dot && (!newline || dot < newline)) {
         p = dot + 1;
         number(p, *minor);
     }
@@ -1058,17 +1058,13 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
 }
 
 // ---- the manager's name list ----------------------------------------------------------------
-namespace
-{
+namespace {
 int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
 {
     return fileDict_compareTableDescriptions(a, b);
 }
 
-int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*)
-{
-    return fileDict_compareTableNames(a, b);
-}
+int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*) { return fileDict_compareTableNames(a, b); }
 }  // namespace
 
 int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
@@ -1085,8 +1081,7 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     int found = 0;
     tlFile_findFiles(&records, &found, spec, 0);
     int status = TLLIB_SUCCESS;
-    for (int i = 0; i < found && status == TLLIB_SUCCESS; ++i)
-    {
+    for (int i = 0; i < found && status == TLLIB_SUCCESS; ++i) {
         TChar name[256] = {};
         tlFile_parseName(records[i].name, nullptr, nullptr, name, nullptr);
         std::string nameA = tlConv_toNarrow(name);
@@ -1113,12 +1108,10 @@ int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path
     (void)tlConv_copyN(settings->sLastImportFile, 256, path);
     int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
     int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
-    if (status == TLLIB_SUCCESS)
-    {
+    if (status == TLLIB_SUCCESS) {
         featureTable_initialise();
         conform_initialise(nullptr);
-    }
-    else if (RawItemHdr* listBox = fteDialog_getListBoxP())
+    } else if (RawItemHdr* listBox = fteDialog_getListBoxP())
         mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);
     return status;
 }

@@ -50,9 +50,9 @@ int fDict_readDictHeader(FILE* file, char* line1, int* format, int* columns, int
 // (64), codepage (64), decimal separator (8), header checksum. 0 when the
 // header was read and one of the first three texts was asked for; 0x8000
 // otherwise.
-int fDict_getFileInfo(const TChar* path, char* description, char* created, char* modified, char* line1,
-                      int* format, int* headerLines, int* rowCount, char* version, char* vornexFlag,
-                      char* codepage, char* decimal, int* headerChecksum);
+int fDict_getFileInfo(const TChar* path, char* description, char* created, char* modified, char* line1, int* format,
+                      int* headerLines, int* rowCount, char* version, char* vornexFlag, char* codepage, char* decimal,
+                      int* headerChecksum);
 // The header of <table>.dict, found along _TRELVAMOND_DICT_DIR (the name as
 // it stands when that is not set), into the manager's selected table
 // information of the settings: its name, unless skipTexts the description,
@@ -68,8 +68,8 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
 // promised without columns are a corrupt file; a raw record (formats 2 and
 // 3) of another size, or one with a text that does not end inside its
 // field, is an unknown file format.
-int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
-                         int minMinor, int minBuild);
+int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor, int minMinor,
+                         int minBuild);
 // The dictionary import: stores the path as the last imported file and
 // appends the dictionary to the loaded tables at the feature selected in the
 // editor (fDict_loadDictionary; id 0 when none), then refreshes the editor
@@ -79,8 +79,8 @@ int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path
 // The same, telling through declinedOrPartial (may be null) that the result
 // 0 stands for a declined or partial load, after which no cache copy should
 // be written.
-int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor,
-                           int minMinor, int minBuild, bool* declinedOrPartial);
+int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor, int minMinor,
+                           int minBuild, bool* declinedOrPartial);
 
 // ---- the cache -----------------------------------------------------------------------------
 // Builds the cache path (out holds 512 units):
@@ -91,8 +91,8 @@ int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TC
 // name the folder. 0 when the file (folder) exists; the folders are created
 // when asked. The standard name is not used. 0x8000 also for a table name
 // that is not a plain file name.
-int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline,
-                       int storage, const TChar* tableName, const TChar* extension, bool createFolders);
+int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                       const TChar* tableName, const TChar* extension, bool createFolders);
 // Loads a table's cache copy (minimum product version 8.1.36); 0x8000 when
 // there is none.
 int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, const TChar* tableName);

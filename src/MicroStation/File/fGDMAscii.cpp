@@ -19,8 +19,7 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
-namespace
-{
+namespace {
 constexpr int OPTIONS_DIALOG = 113;
 
 // The column names of a format file and their field codes.
@@ -29,10 +28,10 @@ struct ColumnName
     const char* prefix;
     int32_t code;
 };
-const ColumnName kColumnNames[] = {
-    {"cascade_code", 34}, {"description", 2},   {"type", 18},         {"from_color", 5},
-    {"from_weight", 6},   {"from_level", 4},    {"from_style", 7},    {"from_font", 12},
-    {"from_cellname", 15}, {"from_textheight", 11}, {"from_textwidth", 10}, {"text_just", 13}};
+const ColumnName kColumnNames[] = {{"cascade_code", 34},    {"description", 2},     {"type", 18},
+                                   {"from_color", 5},       {"from_weight", 6},     {"from_level", 4},
+                                   {"from_style", 7},       {"from_font", 12},      {"from_cellname", 15},
+                                   {"from_textheight", 11}, {"from_textwidth", 10}, {"text_just", 13}};
 
 bool startsWithNoCase(const std::string& text, const char* prefix)
 {
@@ -59,18 +58,15 @@ int fGDMAscii_readFormatFile(const TChar* path, int32_t* codes, char* separator)
         return 0;
     int count = 0;
     char buffer[512];
-    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS)
-    {
+    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS) {
         std::string line = trim(buffer);
-        if (startsWithNoCase(line, "separator="))
-        {
+        if (startsWithNoCase(line, "separator=")) {
             std::strncpy(separator, line.c_str() + 10, 255);
             separator[255] = 0;
             continue;
         }
         for (const ColumnName& column : kColumnNames)
-            if (count < CSV_MAX_COLUMNS && startsWithNoCase(line, column.prefix))
-            {
+            if (count < CSV_MAX_COLUMNS && startsWithNoCase(line, column.prefix)) {
                 codes[count++] = column.code;
                 break;
             }
@@ -90,8 +86,7 @@ int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, const TChar* path)
     fileImport_takeFormatFileFromWhereClause(&csv);
     int count = 0;
     char separator[256] = {};
-    if (csv.iHaveSisterFile && csv.cFormatFileA[0])
-    {
+    if (csv.iHaveSisterFile && csv.cFormatFileA[0]) {
         std::u16string format = tlConv_fromNarrow(csv.cFormatFileA);
         count = fGDMAscii_readFormatFile(format.c_str(), csv.iFieldTypesA, separator);
     }
@@ -108,8 +103,8 @@ int fGDMAscii_pickFormatFile(const TChar*)
     if (!dialog)
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (tlDialog_requestSingleFile(path, u"*.hdr", u"*.hdr, GDM Format File [*.hdr]", u"GDM External Format File", true, 0) !=
-            TLLIB_SUCCESS ||
+    if (tlDialog_requestSingleFile(path, u"*.hdr", u"*.hdr, GDM Format File [*.hdr]", u"GDM External Format File", true,
+                                   0) != TLLIB_SUCCESS ||
         !path[0])
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
@@ -123,5 +118,7 @@ int fGDMAscii_pickFormatFile(const TChar*)
 
 int fGDMAscii_importFile(const TChar* argument)
 {
-    return fileImport_importTextFileKeyin(argument, u"Import GDM Ascii Rules File", u"*.txt,GDM ASCII Rules File [*.txt]", u"*.txt", u"RESYMBOL_TXTDIR", fGDMAscii_readGDMAsciiFile);
+    return fileImport_importTextFileKeyin(argument, u"Import GDM Ascii Rules File",
+                                          u"*.txt,GDM ASCII Rules File [*.txt]", u"*.txt", u"RESYMBOL_TXTDIR",
+                                          fGDMAscii_readGDMAsciiFile);
 }

@@ -28,8 +28,7 @@
 #include "tlTCharPath.h"
 #include "tlTextFile.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 
@@ -61,10 +60,7 @@ void copyText(char* field, size_t capacity, const std::string& text)
     field[n] = 0;
 }
 
-bool closedAsLinear()
-{
-    return gSettings.config.bCheckShapesAsLinear != 0;
-}
+bool closedAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 // ---- the item being read ---------------------------------------------------------------------
 struct Item
@@ -78,18 +74,15 @@ struct Item
 struct GeopakReader
 {
     TLLIB_SYMBOLOGYFEATURE* tree = nullptr;
-    TLLIB_SYMBOLOGYFEATURE* current = nullptr;   // the group new items go into
+    TLLIB_SYMBOLOGYFEATURE* current = nullptr;  // the group new items go into
     TLLIB_SYMBOLOGYFEATURE* lastGroup = nullptr;
-    bool linear = true;                          // undetermined items become linear features
+    bool linear = true;  // undetermined items become linear features
     bool matchAttributes = true;
     int previousLevel = 0;
     Item item;
 };
 
-void setRangeToggle(int32_t& toggle, const std::string& value)
-{
-    toggle = !value.empty() && value[0] == '1' ? 1 : 0;
-}
+void setRangeToggle(int32_t& toggle, const std::string& value) { toggle = !value.empty() && value[0] == '1' ? 1 : 0; }
 
 void setPlacement(Settings& s, const std::string& value)
 {
@@ -98,11 +91,10 @@ void setPlacement(Settings& s, const std::string& value)
         if (c != ' ' && c != '\t')
             v.push_back(c);
     std::string parts[4];
-    for (int i = 0, start = 0; i < 4; ++i)
-    {
+    for (int i = 0, start = 0; i < 4; ++i) {
         size_t comma = v.find(',', static_cast<size_t>(start));
-        parts[i] = v.substr(static_cast<size_t>(start), comma == std::string::npos ? std::string::npos
-                                                                                    : comma - static_cast<size_t>(start));
+        parts[i] = v.substr(static_cast<size_t>(start),
+                            comma == std::string::npos ? std::string::npos : comma - static_cast<size_t>(start));
         if (comma == std::string::npos)
             break;
         start = static_cast<int>(comma) + 1;
@@ -111,7 +103,8 @@ void setPlacement(Settings& s, const std::string& value)
     if (!parts[0].empty())
         s.levelToggle = 1;
     U16 colour = tlConv_fromNarrow(parts[1]), style = tlConv_fromNarrow(parts[2]), weight = tlConv_fromNarrow(parts[3]);
-    if (!parts[1].empty() && tlSymb_getColourFromString(&s.symbology.colour, s.symbology.colourRgb, colour.c_str()) == 0)
+    if (!parts[1].empty() &&
+        tlSymb_getColourFromString(&s.symbology.colour, s.symbology.colourRgb, colour.c_str()) == 0)
         s.colourToggle = 1;
     if (!parts[2].empty() && tlSymb_getStyleAsStringA(s.symbology.lineStyle, style.c_str()) == 0)
         s.lineStyleToggle = 1;
@@ -134,14 +127,12 @@ void setAttribute(Settings& s, const std::string& value)
     U16 wide = tlConv_fromNarrow(value);
     uint32_t bytes = std::min(static_cast<uint32_t>(wide.size() * 2), limit & ~1u);
     std::memset(y.userData, 0, sizeof y.userData);
-    for (uint32_t i = 0; i < bytes / 2; ++i)
-    {
+    for (uint32_t i = 0; i < bytes / 2; ++i) {
         y.userData[2 * i] = static_cast<uint8_t>(wide[i] & 0xFF);
         y.userData[2 * i + 1] = static_cast<uint8_t>(wide[i] >> 8);
     }
     y.userDataLength = bytes;
-    if (linear)
-    {
+    if (linear) {
         y.userDataMatchMode = 0;
         y.userDataLength = std::max(y.userDataLength, LINEAR_MINIMUM);
     }
@@ -152,81 +143,62 @@ void setKey(GeopakReader& r, const std::string& key, const std::string& value)
     Settings& s = r.item.s;
     ELEMENT_SYMBOLOGY& y = s.symbology;
     std::string k = lower(key);
-    if (k == "description")
-    {
+    if (k == "description") {
         std::string text = trim(value, " \t\"");
         if (!text.empty())
             copyText(s.name, 255, std::string(s.name) + " - " + text);
-    }
-    else if (k == "level")
-    {
+    } else if (k == "level") {
         s.levelToggle = 1;
         copyText(y.levelName, 512, value);
-    }
-    else if (k == "uselevelnamemask")
+    } else if (k == "uselevelnamemask")
         setRangeToggle(s.levelRangeToggle, value);
     else if (k == "levelnamemask")
         copyText(s.levelRange, sizeof s.levelRange, value);
-    else if (k == "color")
-    {
+    else if (k == "color") {
         s.colourToggle = 1;
         y.colour = static_cast<uint32_t>(std::strtol(value.c_str(), nullptr, 10));
-    }
-    else if (k == "usecolormask")
+    } else if (k == "usecolormask")
         setRangeToggle(s.colourRangeToggle, value);
     else if (k == "colormask")
         copyText(s.colourRange, sizeof s.colourRange, value);
-    else if (k == "weight")
-    {
+    else if (k == "weight") {
         s.weightToggle = 1;
         y.weight = static_cast<uint32_t>(std::strtol(value.c_str(), nullptr, 10));
-    }
-    else if (k == "useweightmask")
+    } else if (k == "useweightmask")
         setRangeToggle(s.weightRangeToggle, value);
     else if (k == "weightmask")
         copyText(s.weightRange, sizeof s.weightRange, value);
-    else if (k == "style")
-    {
+    else if (k == "style") {
         s.lineStyleToggle = 1;
         std::string style = value;
-        if (!style.empty() && style[0] == '"')
-        {
+        if (!style.empty() && style[0] == '"') {
             style.erase(0, 1);
             style = style.substr(0, style.find_first_of("\";"));
         }
         copyText(y.lineStyle, sizeof y.lineStyle, style);
-    }
-    else if (k == "usestylemask")
+    } else if (k == "usestylemask")
         setRangeToggle(s.lineStyleRangeToggle, value);
     else if (k == "stylemask")
         copyText(s.lineStyleRange, sizeof s.lineStyleRange, value);
     else if (k == "placement")
         setPlacement(s, value);
-    else if (k == "class")
-    {
+    else if (k == "class") {
         if (lower(value) == "primary")
             y.elmClass = 0;
-    }
-    else if (k == "useattribute")
-    {
-        if (std::atoi(value.c_str()) != 0 && r.matchAttributes)
-        {
+    } else if (k == "useattribute") {
+        if (std::atoi(value.c_str()) != 0 && r.matchAttributes) {
             s.userDataToggle = 1;
             y.userDataSignature = FGEOPAK_LINKAGE_ID;
             s.userDataType = comSymb_getUserDataTypeFromSig(FGEOPAK_LINKAGE_ID);
         }
-    }
-    else if (k == "attribute")
+    } else if (k == "attribute")
         setAttribute(s, value);
     else if (k == "design")
         copyText(s.keyin, sizeof s.keyin, value);
-    else if (k == "cell")
-    {
+    else if (k == "cell") {
         s.cellNameToggle = 1;
         copyText(y.cellName, sizeof y.cellName, value);
-    }
-    else if (k == "creationscale")
-    {
+    } else if (k == "creationscale") {
         s.cellScaleXToggle = s.cellScaleYToggle = s.cellScaleZToggle = 1;
         double scale = std::atof(value.c_str());
         y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = scale;
@@ -245,8 +217,7 @@ void finishItem(GeopakReader& r)
     U16 keyin = tlConv_fromNarrow(s.keyin);
     if (!keyin.empty())
         featureKeyin_getDialogFromKeyin(&s, keyin.c_str(), closedAsLinear(), true, true, nullptr, nullptr);
-    if (r.linear && s.featureType == FEATURE_TYPE_ELEMENT)
-    {
+    if (r.linear && s.featureType == FEATURE_TYPE_ELEMENT) {
         s.featureType = FEATURE_TYPE_LINEAR;
         featureDefaults_setElmTypeMask(&s, FEATURE_TYPE_LINEAR, closedAsLinear());
         s.symbology.elmType = static_cast<uint32_t>(featureDefaults_getElmTypeFromFeatureType(FEATURE_TYPE_LINEAR));
@@ -314,8 +285,7 @@ void fGeopak_setAttributeData(TLLIB_SYMBOLOGYDIALOG* s)
     if (!s || !s->userDataToggle || !s->userDataContentToggle)
         return;
     ELEMENT_SYMBOLOGY& y = s->symbology;
-    if (s->featureType != FEATURE_TYPE_LINEAR)
-    {
+    if (s->featureType != FEATURE_TYPE_LINEAR) {
         y.userDataMatchMode = 1;
         return;
     }
@@ -353,8 +323,7 @@ int fGeopak_readFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool linea
     if (!tree || !path || !*path)
         return TLLIB_ERROR;
     TLTextFile file{};
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
-    {
+    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS) {
         tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find Geopak D&C Mgr file:\n '%s'", path);
         return TLLIB_ERROR;
     }
@@ -372,20 +341,17 @@ int fGeopak_readFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool linea
     mdlSystem_extendedAbortEnable(true);
     int shown = 0;
     char buffer[LINE_LIMIT + 1];
-    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS)
-    {
+    while (tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS) {
         std::string line = trim(buffer);
         if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
             startItem(r, line);
-        else if (!line.empty() && r.item.pending)
-        {
+        else if (!line.empty() && r.item.pending) {
             size_t equals = line.find('=');
             if (equals != std::string::npos)
                 setKey(r, trim(line.substr(0, equals)), trim(line.substr(equals + 1)));
         }
         int percent = static_cast<int>(tlTextFile_getPosition(&file) * 100 / size);
-        if (percent > shown)
-        {
+        if (percent > shown) {
             shown = percent;
             tlDialog_statusUpdateCompletionBar(u"Importing GeoPAK file", percent);
         }
@@ -413,5 +379,7 @@ int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, const TChar* path)
 
 int fGeopak_importFile(const TChar* argument)
 {
-    return fileImport_importTextFileKeyin(argument, u"Import Geopak D&C Mgr Text File", u"*.txt,Geopak D&C Mgr Text Files [*.txt]", u"*.txt", nullptr, fGeopak_readTextFile);
+    return fileImport_importTextFileKeyin(argument, u"Import Geopak D&C Mgr Text File",
+                                          u"*.txt,Geopak D&C Mgr Text Files [*.txt]", u"*.txt", nullptr,
+                                          fGeopak_readTextFile);
 }

@@ -21,8 +21,7 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int LINE_LIMIT = 512;
@@ -48,8 +47,7 @@ void copyText(char* field, size_t capacity, const std::string& text)
 std::vector<std::string> fields(const std::string& line)
 {
     std::vector<std::string> out;
-    for (size_t start = 0;;)
-    {
+    for (size_t start = 0;;) {
         size_t bar = line.find('|', start);
         out.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos)
@@ -58,8 +56,7 @@ std::vector<std::string> fields(const std::string& line)
     }
 }
 
-TLLIB_SYMBOLOGYFEATURE* addGroup(TLLIB_SYMBOLOGYFEATURE* table, TLLIB_SYMBOLOGYFEATURE* under,
-                                 const std::string& name)
+TLLIB_SYMBOLOGYFEATURE* addGroup(TLLIB_SYMBOLOGYFEATURE* table, TLLIB_SYMBOLOGYFEATURE* under, const std::string& name)
 {
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof body);
@@ -76,8 +73,7 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
     if (!tree || !path || !*path)
         return TLLIB_ERROR;
     TLTextFile file{};
-    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
-    {
+    if (tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS) {
         tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find Site Menu file:\n '%s'", path);
         return TLLIB_ERROR;
     }
@@ -88,8 +84,7 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
     TLLIB_SYMBOLOGYFEATURE* fileGroup = addGroup(table, table, tlConv_toNarrow(name));
     TLLIB_SYMBOLOGYFEATURE* current = fileGroup;
     char buffer[LINE_LIMIT + 1];
-    while (fileGroup && tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS)
-    {
+    while (fileGroup && tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == TLLIB_SUCCESS) {
         std::string line = trim(buffer);
         if (line.empty() || line[0] == '@')
             continue;
@@ -99,9 +94,9 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
         std::string flag = tlConv_cutNarrowAt(trim(f[2]), FLAG_LIMIT);
         std::string title = tlConv_cutNarrowAt(trim(f[3]), TITLE_LIMIT);
         std::string keyins = tlConv_cutNarrowAt(trim(f[4]), KEYIN_LIMIT);
-        std::transform(keyins.begin(), keyins.end(), keyins.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-        if (keyins.empty() && flag.empty())
-        {
+        std::transform(keyins.begin(), keyins.end(), keyins.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        if (keyins.empty() && flag.empty()) {
             if (!title.empty())
                 current = addGroup(table, fileGroup, title);
             continue;
@@ -116,8 +111,8 @@ int fSiteMenu_readItems(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path)
         copyText(body.keyin, sizeof body.keyin, keyins);
         U16 wide = tlConv_fromNarrow(keyins);
         if (!wide.empty())
-            featureKeyin_getDialogFromKeyin(&body, wide.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
-                                            true, nullptr, nullptr);
+            featureKeyin_getDialogFromKeyin(&body, wide.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true, true,
+                                            nullptr, nullptr);
         featureKeyin_getKeyinFromDialog(&body, body.keyin);
         feature_addNewUnderFeature(table, &body, current ? current : fileGroup, 0);
         featureTable_addListIds(table);
@@ -140,5 +135,6 @@ int fSiteMenu_readTextFile(DICTIONARY_SETTINGS* settings, const TChar* path)
 
 int fSiteMenu_importFile(const TChar* argument)
 {
-    return fileImport_importTextFileKeyin(argument, u"Import SiteMenu File", u"*.lst,SiteMenu Files [*.lst]", u"*.lst", nullptr, fSiteMenu_readTextFile);
+    return fileImport_importTextFileKeyin(argument, u"Import SiteMenu File", u"*.lst,SiteMenu Files [*.lst]", u"*.lst",
+                                          nullptr, fSiteMenu_readTextFile);
 }

@@ -15,27 +15,27 @@
 #include "fControl.h"
 #include "fDCT.h"
 #include "fDesign.h"
-#include "fGDMAscii.h"
-#include "fGeopak.h"
-#include "fSiteMenu.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureList.h"
 #include "featureListBox.h"
 #include "featureTable.h"
+#include "fGDMAscii.h"
+#include "fGeopak.h"
 #include "fileCSV.h"
 #include "fileImport.h"
-#include "fileKTSControl.h"
 #include "fileJCheck.h"
-#include "ftm.h"
+#include "fileKTSControl.h"
+#include "fSiteMenu.h"
 #include "fteDialog.h"
+#include "ftm.h"
+#include "hostStrings.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
 #include "msDialog.h"
 #include "tlConfig.h"
-#include "hostStrings.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"
@@ -45,8 +45,7 @@
 #include "tools.h"
 #include "toolsHide.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int LOGGED_SAVE_TRIES = 3;
@@ -58,10 +57,7 @@ void setParam(WChar* field, size_t capacity, const U16& text)
     field[n] = 0;
 }
 
-bool messagesShown()
-{
-    return !gSettings.iNonGraphical && gSettings.bGraphicsMode == 1;
-}
+bool messagesShown() { return !gSettings.iNonGraphical && gSettings.bGraphicsMode == 1; }
 
 // The folder of _TRELVAMOND_DICT_DIR, with its separator ("" when unset).
 U16 dictionaryFolder()
@@ -80,17 +76,13 @@ FEATURE_TABLE_INFO* infoAt(TLLIB_LINKEDLISTNODE* list, int index)
     return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, index));
 }
 
-int infoCount(TLLIB_LINKEDLISTNODE* list)
-{
-    return list ? tlList_getSize(list) : 0;
-}
+int infoCount(TLLIB_LINKEDLISTNODE* list) { return list ? tlList_getSize(list) : 0; }
 
 // The names of the modified tables joined by a line feed and a blank.
 U16 modifiedTableNames(TLLIB_LINKEDLISTNODE* list)
 {
     U16 names;
-    for (int i = 1; i <= infoCount(list); ++i)
-    {
+    for (int i = 1; i <= infoCount(list); ++i) {
         FEATURE_TABLE_INFO* info = infoAt(list, i);
         if (!info || !info->biModified)
             continue;
@@ -101,10 +93,7 @@ U16 modifiedTableNames(TLLIB_LINKEDLISTNODE* list)
     return names;
 }
 
-void freeUndoCopy()
-{
-    featureTable_destroyList(&gSettings.featureTableUndoCopy);
-}
+void freeUndoCopy() { featureTable_destroyList(&gSettings.featureTableUndoCopy); }
 
 void reinitialise()
 {
@@ -140,10 +129,7 @@ void discardWithoutEditRight()
     reinitialise();
 }
 
-bool mayEdit()
-{
-    return loginDialog_loggedIn() && tools_allowFeatureEdit();
-}
+bool mayEdit() { return loginDialog_loggedIn() && tools_allowFeatureEdit(); }
 
 // The argument when it names a file along the dictionary folders, else the
 // file dialog's choice. The dialog's status when it was cancelled.
@@ -172,7 +158,6 @@ bool hasExtension(const TChar* path, const char* upper)
     std::u16string text(extension);
     text.erase(std::remove(text.begin(), text.end(), u'.'), text.end());
     return hostStrings_equalAsciiNoCase(text, tlConv_fromNarrow(upper));
-
 }
 
 // The import functions of the other formats, under their command numbers.
@@ -205,20 +190,24 @@ const FILE_KEYIN kKeyins[] = {
 };
 }  // namespace
 
-namespace
-{
+namespace {
 // The words of the further imports and the byte below 0x030F080E.
 struct OtherImport
 {
     const char16_t* word;
     uint64_t command;
 };
-const OtherImport kOtherImports[] = {
-    {u"CONTROL", FILE_CMD_IMPORT_CONTROL}, {u"GDMFORMAT", FILE_CMD_PICK_GDM_FORMAT}, {u"GDM", FILE_CMD_IMPORT_GDM},
-    {u"GEOPAK", FILE_CMD_IMPORT_GEOPAK},   {u"JCHECK", FILE_CMD_IMPORT_JCHECK},      {u"SITEMENU", FILE_CMD_IMPORT_SITEMENU},
-    {u"STEEL", FILE_CMD_IMPORT_STEEL},     {u"KTSLONG", FILE_CMD_IMPORT_KTS_LONG},
-    {u"KTSSHORT", FILE_CMD_IMPORT_KTS_SHORT}, {u"KTSSHORTALT", FILE_CMD_IMPORT_KTS_SHORT_ALT},
-    {u"KTSCELLWITHTYPE", FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE}};
+const OtherImport kOtherImports[] = {{u"CONTROL", FILE_CMD_IMPORT_CONTROL},
+                                     {u"GDMFORMAT", FILE_CMD_PICK_GDM_FORMAT},
+                                     {u"GDM", FILE_CMD_IMPORT_GDM},
+                                     {u"GEOPAK", FILE_CMD_IMPORT_GEOPAK},
+                                     {u"JCHECK", FILE_CMD_IMPORT_JCHECK},
+                                     {u"SITEMENU", FILE_CMD_IMPORT_SITEMENU},
+                                     {u"STEEL", FILE_CMD_IMPORT_STEEL},
+                                     {u"KTSLONG", FILE_CMD_IMPORT_KTS_LONG},
+                                     {u"KTSSHORT", FILE_CMD_IMPORT_KTS_SHORT},
+                                     {u"KTSSHORTALT", FILE_CMD_IMPORT_KTS_SHORT_ALT},
+                                     {u"KTSCELLWITHTYPE", FILE_CMD_IMPORT_KTS_CELL_WITH_TYPE}};
 }  // namespace
 
 int file_importOtherKeyin(const TChar* argument)
@@ -258,43 +247,34 @@ bool file_fileClose(int reloadMode)
     bool result = true;
     TLLIB_LINKEDLISTNODE* list = gSettings.featureTableInfoList;
     bool modified = gSettings.featureTableRoot && featureTable_areAnyModified(list);
-    if (modified && !tools_allowFeatureEdit())
-    {
+    if (modified && !tools_allowFeatureEdit()) {
         discardWithoutEditRight();
         freeUndoCopy();
         return true;
     }
-    if (modified)
-    {
+    if (modified) {
         U16 names = modifiedTableNames(list);
         int answer = tlDialog_openMessageBoxV(MSGBOX_YESNOCANCEL, MSGBOX_ICON_Question,
                                               u"Export changes to the Feature Tables:\n %s", names.c_str());
-        if (answer == ACTIONBUTTON_YES)
-        {
+        if (answer == ACTIONBUTTON_YES) {
             featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_setFlagged, 0);
             toolsHide_unusedOff();
             result = ftm_exportAllTables(list, gSettings.featureTableRoot, true, true) == TLLIB_SUCCESS;
-        }
-        else if (answer == ACTIONBUTTON_NO)
-        {
+        } else if (answer == ACTIONBUTTON_NO) {
             featureTable_setModifiedAllTables(list, false);
             if (gSettings.featureTableUndoCopy)
                 restoreUndoCopy();
             else
                 featureTable_flush(&gSettings, reloadMode != 0);
             reinitialise();
-        }
-        else
+        } else
             result = false;
     }
     freeUndoCopy();
     return result;
 }
 
-int file_closeKeyin(const TChar*)
-{
-    return file_fileClose(1) ? TLLIB_SUCCESS : TLLIB_ERROR;
-}
+int file_closeKeyin(const TChar*) { return file_fileClose(1) ? TLLIB_SUCCESS : TLLIB_ERROR; }
 
 int file_exploreKeyin(const TChar* argument)
 {
@@ -316,8 +296,7 @@ int file_importDictionaryKeyin(const TChar* argument)
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};
     int status = chooseDictionary(path, argument);
-    if (status != TLLIB_SUCCESS)
-    {
+    if (status != TLLIB_SUCCESS) {
         conformDialog_updateDialog();
         featureTable_initialise();
         return status;
@@ -328,12 +307,11 @@ int file_importDictionaryKeyin(const TChar* argument)
     int result = hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path)
                                            : fDict_readFeatureDictionary(&gSettings, path, 0);
     conform_initialise(nullptr);
-    if (result == TLLIB_SUCCESS)
-    {
+    if (result == TLLIB_SUCCESS) {
         int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
         TLLIB_SYMBOLOGYFEATURE* anchor = selected > 0 ? feature_getById(gSettings.featureTableRoot, selected) : nullptr;
-        featureTable_setModifiedByFeature(gSettings.featureTableInfoList,
-                                          anchor ? anchor : gSettings.featureTableRoot, true);
+        featureTable_setModifiedByFeature(gSettings.featureTableInfoList, anchor ? anchor : gSettings.featureTableRoot,
+                                          true);
     }
     featureListBox_refreshAll();
     return result;
@@ -353,14 +331,12 @@ int cmd_trelvamond_file_save(const TChar* argument)
     if (!table.root)
         table.root =
             ftm_findFeatureListByTableName(gSettings.featureTableRoot, tlConv_fromNarrow(table.cShortNameA).c_str());
-    if (!table.root || path.empty())
-    {
+    if (!table.root || path.empty()) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"Couldn't save dictionary file: the current feature table is empty.",
                                 MSGBOX_ICON_Warning);
         return TLLIB_SUCCESS;
     }
-    for (int tries = 1; fDict_saveDictionary(&table, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS; ++tries)
-    {
+    for (int tries = 1; fDict_saveDictionary(&table, path.c_str(), gSettings.cCompanyA, 4) != TLLIB_SUCCESS; ++tries) {
         int answer = errorMsg_logMessageV(
             MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, 1,
             u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and "

@@ -22,21 +22,53 @@
 #include "tlTChar.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 // Column names of the field codes 0 to 42; code 1 has none.
-const TChar* const kFieldNames[FILECSV_FIELD_LAST + 1] = {
-    u"",                 nullptr,            u"Feature Name",     u"Description",      u"Level",
-    u"Colour",           u"Weight",          u"Line Style",       u"Text Style",       u"Text Scale",
-    u"Text Width",       u"Text Height",     u"Text Font",        u"Text Justification", u"Line Spacing",
-    u"Cell Name",        u"Cell Scale",      u"Cell Library",     u"Feature Type",     u"Graphic Group",
-    u"Dimension Style",  u"Fill Colour",     u"Element Type",     u"Feature Flags",    u"Feature ID",
-    u"Parent ID",        u"List Hierarchy",  u"Key-in",           u"Tag Sets",         u"Tag Definitions",
-    u"Tag Values",       u"Tag Count",       u"Tag Feature",      u"Colour (RGB)",     u"GDM Cascade #",
-    u"Level Range",      u"Colour Range",    u"Weight Range",     u"Line Style Range", u"Text Style Range",
-    u"Dimension Style Range", u"Font Style Range", u"Line Style Scale"};
+const TChar* const kFieldNames[FILECSV_FIELD_LAST + 1] = {u"",
+                                                          nullptr,
+                                                          u"Feature Name",
+                                                          u"Description",
+                                                          u"Level",
+                                                          u"Colour",
+                                                          u"Weight",
+                                                          u"Line Style",
+                                                          u"Text Style",
+                                                          u"Text Scale",
+                                                          u"Text Width",
+                                                          u"Text Height",
+                                                          u"Text Font",
+                                                          u"Text Justification",
+                                                          u"Line Spacing",
+                                                          u"Cell Name",
+                                                          u"Cell Scale",
+                                                          u"Cell Library",
+                                                          u"Feature Type",
+                                                          u"Graphic Group",
+                                                          u"Dimension Style",
+                                                          u"Fill Colour",
+                                                          u"Element Type",
+                                                          u"Feature Flags",
+                                                          u"Feature ID",
+                                                          u"Parent ID",
+                                                          u"List Hierarchy",
+                                                          u"Key-in",
+                                                          u"Tag Sets",
+                                                          u"Tag Definitions",
+                                                          u"Tag Values",
+                                                          u"Tag Count",
+                                                          u"Tag Feature",
+                                                          u"Colour (RGB)",
+                                                          u"GDM Cascade #",
+                                                          u"Level Range",
+                                                          u"Colour Range",
+                                                          u"Weight Range",
+                                                          u"Line Style Range",
+                                                          u"Text Style Range",
+                                                          u"Dimension Style Range",
+                                                          u"Font Style Range",
+                                                          u"Line Style Scale"};
 
 // A setting token and the text it stands for.
 struct Token
@@ -44,8 +76,8 @@ struct Token
     const char* setting;
     const char* text;
 };
-const Token kSeparators[] = {{"{Comma}", ","},     {"{Space}", " "}, {"{Semi-colon}", ";"},
-                             {"{Colon}", ":"},     {"{Tab}", "\t"},  {"{Fixed Width}", ""}};
+const Token kSeparators[] = {{"{Comma}", ","}, {"{Space}", " "}, {"{Semi-colon}", ";"},
+                             {"{Colon}", ":"}, {"{Tab}", "\t"},  {"{Fixed Width}", ""}};
 const Token kQualifiers[] = {{"{none}", ""}};
 const Token kCommentSymbols[] = {{"{Colon}", ":"}, {"{Semi-colon}", ";"}, {"{none}", ""}};
 
@@ -55,8 +87,7 @@ int fromSetting(char* out, const char* setting, const Token* tokens, size_t coun
     if (!out || !setting)
         return TLLIB_ERROR;
     for (size_t i = 0; i < count; ++i)
-        if (std::strcmp(setting, tokens[i].setting) == 0)
-        {
+        if (std::strcmp(setting, tokens[i].setting) == 0) {
             std::strcpy(out, tokens[i].text);
             return TLLIB_SUCCESS;
         }
@@ -70,8 +101,7 @@ int toSetting(char* setting, const char* text, const Token* tokens, size_t count
     if (!setting || !text)
         return TLLIB_ERROR;
     for (size_t i = 0; i < count; ++i)
-        if (std::strcmp(text, tokens[i].text) == 0)
-        {
+        if (std::strcmp(text, tokens[i].text) == 0) {
             std::strcpy(setting, tokens[i].setting);
             return TLLIB_SUCCESS;
         }
@@ -92,10 +122,7 @@ U16 trimmed(const TChar* cell, const TChar* qualifier)
     return t.substr(first, last - first + 1);
 }
 
-U16 trimBlanks(const U16& text)
-{
-    return trimmed(text.c_str(), nullptr);
-}
+U16 trimBlanks(const U16& text) { return trimmed(text.c_str(), nullptr); }
 
 // The joined cell, enclosed when a separator is given and the text holds
 // its first character or the quote.
@@ -181,15 +208,12 @@ void readColumns(CXmlNode* root, int limit)
         return;
     int column = 0;
     CXmlNode* child = nullptr;
-    while (column < limit && mdlXMLDomNodeList_getNextNode(&child, children) == SUCCESS)
-    {
+    while (column < limit && mdlXMLDomNodeList_getNextNode(&child, children) == SUCCESS) {
         WChar name[64] = {};
         int size = 64;
         bool isColumn = mdlXMLDomNode_getNodeType(child) == XMLNODE_Element &&
-                        mdlXMLDomNode_getName(child, name, &size) == SUCCESS &&
-                        tlTChar_strcmp(name, kColumnName) == 0;
-        if (isColumn)
-        {
+                        mdlXMLDomNode_getName(child, name, &size) == SUCCESS && tlTChar_strcmp(name, kColumnName) == 0;
+        if (isColumn) {
             readNumber(child, u"FieldTypes", XMLDATATYPE_Int32, &csv.iFieldTypesA[column]);
             readNumber(child, u"ColumnWidths", XMLDATATYPE_Int32, &csv.iColWidthsA[column]);
             readNumber(child, u"ColumnIndex", XMLDATATYPE_Int32, &csv.iColumnIndexA[column]);
@@ -270,8 +294,7 @@ int fileCSV_readValueAndRangeString(const TChar* cell, TChar* value, TChar* rang
         return TLLIB_ERROR;
     size_t open = t.find(u'[');
     size_t close = open == U16::npos ? U16::npos : t.find(u']', open);
-    if (close == U16::npos)
-    {
+    if (close == U16::npos) {
         if (!value)
             return TLLIB_ERROR;
         tlTChar_strcpy(value, t.c_str());
@@ -297,8 +320,7 @@ int fileCSV_writeValueAndRangeString(TChar* out, const TChar* value, const TChar
     U16 v(value), r(range ? range : u"");
     U16 cell = valueRangeCell(v, r, withRange, separator, q);
     // Shorten the parts, not the finished cell.
-    while (size >= 0 && cell.size() > size_t(size) && (!v.empty() || !r.empty()))
-    {
+    while (size >= 0 && cell.size() > size_t(size) && (!v.empty() || !r.empty())) {
         if (!v.empty())
             v.pop_back();
         else
@@ -326,8 +348,7 @@ int fileCSV_saveSettingsFile(const TChar* path)
     if (mdlXMLDom_create(&dom) != SUCCESS)
         return TLLIB_ERROR;
     int status = TLLIB_ERROR;
-    if (mdlXMLDom_createElement(&root, dom, kRootName) == SUCCESS && mdlXMLDom_setRootElement(dom, root) == SUCCESS)
-    {
+    if (mdlXMLDom_createElement(&root, dom, kRootName) == SUCCESS && mdlXMLDom_setRootElement(dom, root) == SUCCESS) {
         addText(root, u"Separator", csv.cSeparatorA);
         addText(root, u"CommentSymbol", csv.cCommentSymbolsA);
         addDouble(root, u"SkipLines", csv.dSkipLines);
@@ -340,8 +361,7 @@ int fileCSV_saveSettingsFile(const TChar* path)
         addInt(root, u"WindowWidth", gSettings.dialog.importCSV.iLastWinWidth);
         addInt(root, u"WindowHeight", gSettings.dialog.importCSV.iLastWinHeight);
         int columns = fileCSV_getNumColumns(csv.dNumColumns);
-        for (int i = 0; i < columns; ++i)
-        {
+        for (int i = 0; i < columns; ++i) {
             CXmlNode* column = nullptr;
             if (mdlXMLDom_createElement(&column, dom, kColumnName) != SUCCESS)
                 break;
@@ -369,8 +389,7 @@ int fileCSV_loadSettingsFile(const TChar* path)
     if (mdlXMLDom_create(&dom) != SUCCESS)
         return TLLIB_ERROR;
     int status = TLLIB_ERROR;
-    if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) == SUCCESS && mdlXMLDom_getRootElement(&root, dom) == SUCCESS)
-    {
+    if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) == SUCCESS && mdlXMLDom_getRootElement(&root, dom) == SUCCESS) {
         IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
         readText(root, u"Separator", csv.cSeparatorA, 254);
         readText(root, u"CommentSymbol", csv.cCommentSymbolsA, 31);

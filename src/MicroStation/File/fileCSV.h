@@ -26,8 +26,8 @@ class ListModel;
 struct RawItemHdr;
 
 // ---- field codes ------------------------------------------------------------------------------
-constexpr int FILECSV_FIELD_IGNORE = 0;          // the column is skipped
-constexpr int FILECSV_FIELD_NONE = 1;            // not a valid code
+constexpr int FILECSV_FIELD_IGNORE = 0;  // the column is skipped
+constexpr int FILECSV_FIELD_NONE = 1;    // not a valid code
 constexpr int FILECSV_FIELD_PARENT_ID = 25;
 constexpr int FILECSV_FIELD_LIST_HIERARCHY = 26;
 constexpr int FILECSV_FIELD_CASCADE = 34;
@@ -69,8 +69,8 @@ bool fileCSV_isValueAndRangeString(const TChar* cell, const TChar* separator, co
 // and hold the cell's length + 1 units; *found is 1 when brackets were
 // found, else 0. 0x8000 for a null or blank cell, or a cell without
 // brackets and no value buffer.
-int fileCSV_readValueAndRangeString(const TChar* cell, TChar* value, TChar* range, int* found,
-                                    const TChar* separator, const TChar* qualifier);
+int fileCSV_readValueAndRangeString(const TChar* cell, TChar* value, TChar* range, int* found, const TChar* separator,
+                                    const TChar* qualifier);
 // "value [range]" (the range only withRange and not empty), else the value,
 // into out (size + 1 units). With a separator the cell is enclosed in the
 // quote, inner quotes doubled, when it holds the separator's first character
@@ -100,7 +100,7 @@ int fileCSV_loadSettingsFile(const TChar* path);
 int fileCSV_getNumColumns(double numColumns);
 
 // ---- the CSV import ------------------------------------------------------------------------------------
-constexpr int FILECSV_IMPORT_DIALOG = 111;              // the preview of the CSV import
+constexpr int FILECSV_IMPORT_DIALOG = 111;  // the preview of the CSV import
 
 // Key-in handler 0x030F0803: the guard (a login and the right to edit
 // features), the file (the argument when it is found, else the file
@@ -119,22 +119,20 @@ int fileCSV_importFromPreview(const TChar* argument);
 struct FILECSV_IMPORT_ROW
 {
     char cascadePrefix[FILECSV_CASCADE_SIZE];  // code of the current cascade group
-    TLLIB_SYMBOLOGYFEATURE* currentGroup;       // where rows without ids are added
-    uint32_t flags;                             // the row's feature flags
-    bool noTypeColumn;                          // neither "Feature Type" nor "Element Type" column
-    int rowId;                                  // "Feature ID" (or the first part of "List Hierarchy")
-    int parentId;                               // "Parent ID"
-    bool elementTypeFree;                       // no type cell has set an element type yet
-    int wildcardLevel;                          // the import's wildcard level
+    TLLIB_SYMBOLOGYFEATURE* currentGroup;      // where rows without ids are added
+    uint32_t flags;                            // the row's feature flags
+    bool noTypeColumn;                         // neither "Feature Type" nor "Element Type" column
+    int rowId;                                 // "Feature ID" (or the first part of "List Hierarchy")
+    int parentId;                              // "Parent ID"
+    bool elementTypeFree;                      // no type cell has set an element type yet
+    int wildcardLevel;                         // the import's wildcard level
     // No range column for: level, colour, weight, line style, text style,
     // dimension style, font.
-    bool noLevelRange, noColourRange, noWeightRange, noStyleRange, noTextStyleRange, noDimStyleRange,
-        noFontRange;
+    bool noLevelRange, noColourRange, noWeightRange, noStyleRange, noTextStyleRange, noDimStyleRange, noFontRange;
 };
 // Applies one cell (narrow text) to the settings by its field code. 1 when
 // the cell set a symbology attribute (the cell counts), else 0.
-int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const char* cell,
-                                FILECSV_IMPORT_ROW* row);
+int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const char* cell, FILECSV_IMPORT_ROW* row);
 // Reads a CSV or fixed-width file into a temporary table and pastes its
 // entries into tree below the feature selected in the editor (after it, or
 // as the last children of a group or table root; the first table when
@@ -144,9 +142,9 @@ int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const
 // UTF-8. 0; 0x8000 for a missing path or a file that cannot be opened
 // ("Couldn't find CSV file:\n '%s'").
 int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, int count, const char* separator,
-                              const char* qualifier, const char* skipCharacters, const char* comment,
-                              double skipLines, const int32_t* codes, const int32_t* widths, uint32_t flags,
-                              int wildcardLevel, const char* encoding);
+                              const char* qualifier, const char* skipCharacters, const char* comment, double skipLines,
+                              const int32_t* codes, const int32_t* widths, uint32_t flags, int wildcardLevel,
+                              const char* encoding);
 
 // The cells of one line as the importer reads them: separator and
 // qualifier as text (the empty separator: fixed width by widths, each
@@ -156,8 +154,8 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
 // where the line's text ends.
 std::vector<std::u16string> fileCSV_splitLine(const std::u16string& line, const std::u16string& separator,
                                               const std::u16string& qualifier, const std::u16string& comment,
-                                              const std::u16string& skipCharacters, const int32_t* widths,
-                                              int count, bool trim);
+                                              const std::u16string& skipCharacters, const int32_t* widths, int count,
+                                              bool trim);
 
 // ---- the import dialogs ----------------------------------------------------------------------------
 // Opens the CSV import preview (dialog 111) for the file, titled "Preview

@@ -35,8 +35,7 @@
 #include "tlText.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 using Symbology = ELEMENT_SYMBOLOGY;
@@ -49,18 +48,17 @@ constexpr int LOGGED_OPEN_TRIES = 3;
 
 #define W(field) tlConv_fromNarrowField(field, sizeof(field))
 
-
 // ---- how a row is written --------------------------------------------------------------------
 struct Row
 {
     const TLLIB_SYMBOLOGYFEATURE& feature;
     const Settings& s;
     const Symbology& y;
-    U16 separator;                          // empty: fixed width
+    U16 separator;  // empty: fixed width
     U16 quote;
     const EXPORT_DIALOG_SETTINGS& options;
     const uint8_t* colourTable;
-    bool rangeColumn[7] = {};               // codes 35-41 present
+    bool rangeColumn[7] = {};  // codes 35-41 present
     // The level of the feature in the active model (by-level values).
     bool byLevel = false;
     UInt32 levelId = 0;
@@ -146,7 +144,8 @@ U16 Row::cellScaleCell() const
     const char* ranges[3] = {s.cellScaleXRange, s.cellScaleYRange, s.cellScaleZRange};
     U16 axes[3];
     for (int i = 0; i < 3; ++i)
-        axes[i] = valueRange(tlStringDynamic_format(u"%lf", y.cellScale[i]), ranges[i], 256, options.iRanges != 0, true);
+        axes[i] =
+            valueRange(tlStringDynamic_format(u"%lf", y.cellScale[i]), ranges[i], 256, options.iRanges != 0, true);
     if (toggles[0] && toggles[1] && toggles[2])
         return quoted(axes[0] + u" x " + axes[1] + u" x " + axes[2]);
     static const TChar* const kAxisNames[3] = {u"X=", u"Y=", u"Z="};
@@ -163,8 +162,7 @@ U16 Row::rgbCell() const
         return U16();
     DgnModelRef* model = tlDgnFile_getActiveModel();
     UInt32 colour = y.colour;
-    if (colour == TLSYMB_BYLEVEL)
-    {
+    if (colour == TLSYMB_BYLEVEL) {
         UInt32 id = 0;
         DgnModelRef* owner = nullptr;
         UInt32 levelColour = 0;
@@ -174,8 +172,7 @@ U16 Row::rgbCell() const
     }
     if (colour == TLSYMB_BYCELL || colour == TLSYMB_BYLEVEL)
         return U16();
-    if (colour > 255)
-    {
+    if (colour > 255) {
         RgbColorDef rgb{};
         if (tlColour_rgbColourFromRaw(&rgb, colour, model) != TLLIB_SUCCESS)
             return U16();
@@ -190,27 +187,23 @@ U16 Row::rgbCell() const
 U16 Row::keyinCell() const
 {
     U16 text = W(s.keyin);
-    if (text.size() > size_t(KEYIN_LIMIT))
-    {
+    if (text.size() > size_t(KEYIN_LIMIT)) {
         size_t end = text.rfind(u';', KEYIN_LIMIT - 1);
         text = end == U16::npos ? U16() : text.substr(0, end + 1);
     }
-    text.erase(std::remove_if(text.begin(), text.end(), [](TChar c) { return c == u'\r' || c == u'\n'; }),
-               text.end());
+    text.erase(std::remove_if(text.begin(), text.end(), [](TChar c) { return c == u'\r' || c == u'\n'; }), text.end());
     return quoted(text, true);
 }
 
 U16 Row::nameCell() const
 {
     U16 name;
-    if (options.iFullNames)
-    {
+    if (options.iFullNames) {
         TChar* full = nullptr;
         feature_buildFullPathNameExt(&full, &feature, options.iTableName != 0, true);
         name = full ? U16(full) : U16();
         tlStringDynamic_free(&full);
-    }
-    else
+    } else
         name = W(s.name);
     name = tlConv_cutAt(name, size_t(NAME_LIMIT));
     return quoted(name, true);
@@ -226,51 +219,50 @@ U16 Row::cell(int code) const
         return recordCell(code);
     if (code >= 35 && code <= FILECSV_FIELD_LAST)
         return rangeCell(code);
-    return U16();   // 0, 1 and codes above 42: an empty cell
+    return U16();  // 0, 1 and codes above 42: an empty cell
 }
 
 // Codes 2 to 12: names and the symbology with its ranges.
 U16 Row::symbologyCell(int code) const
 {
     bool ranges = options.iRanges != 0;
-    switch (code)
-    {
-        case 2: return nameCell();
-        case 3: return quoted(W(s.description), true);
-        case 4:
-            return s.levelToggle ? valueRange(W(y.levelName), s.levelRange, sizeof(s.levelRange),
-                                              ranges && !hasRangeColumn(35) && s.levelRangeToggle)
+    switch (code) {
+    case 2: return nameCell();
+    case 3: return quoted(W(s.description), true);
+    case 4:
+        return s.levelToggle ? valueRange(W(y.levelName), s.levelRange, sizeof(s.levelRange),
+                                          ranges && !hasRangeColumn(35) && s.levelRangeToggle)
+                             : U16();
+    case 5:
+        return s.colourToggle ? valueRange(colourText(y.colour), s.colourRange, sizeof(s.colourRange),
+                                           ranges && !hasRangeColumn(36) && s.colourRangeToggle)
+                              : U16();
+    case 6:
+        return s.weightToggle ? valueRange(weightText(), s.weightRange, sizeof(s.weightRange),
+                                           ranges && !hasRangeColumn(37) && s.weightRangeToggle)
+                              : U16();
+    case 7:
+        return s.lineStyleToggle ? valueRange(styleText(), s.lineStyleRange, sizeof(s.lineStyleRange),
+                                              ranges && !hasRangeColumn(38) && s.lineStyleRangeToggle)
                                  : U16();
-        case 5:
-            return s.colourToggle ? valueRange(colourText(y.colour), s.colourRange, sizeof(s.colourRange),
-                                               ranges && !hasRangeColumn(36) && s.colourRangeToggle)
+    case 8:
+        return s.textStyleToggle ? valueRange(W(y.textStyle), s.textStyleRange, sizeof(s.textStyleRange),
+                                              !hasRangeColumn(39) && s.textStyleRangeToggle)
+                                 : U16();
+    case 9: return textScaleCell();
+    case 10:
+        return s.textWidthToggle ? valueRange(tlStringDynamic_format(u"%lf", y.textWidth), s.textWidthRange,
+                                              sizeof(s.textWidthRange), ranges && s.textWidthRangeToggle)
+                                 : U16();
+    case 11:
+        return s.textHeightToggle ? valueRange(tlStringDynamic_format(u"%lf", y.textHeight), s.textHeightRange,
+                                               sizeof(s.textHeightRange), ranges && s.textHeightRangeToggle)
                                   : U16();
-        case 6:
-            return s.weightToggle ? valueRange(weightText(), s.weightRange, sizeof(s.weightRange),
-                                               ranges && !hasRangeColumn(37) && s.weightRangeToggle)
-                                  : U16();
-        case 7:
-            return s.lineStyleToggle ? valueRange(styleText(), s.lineStyleRange, sizeof(s.lineStyleRange),
-                                                  ranges && !hasRangeColumn(38) && s.lineStyleRangeToggle)
-                                     : U16();
-        case 8:
-            return s.textStyleToggle ? valueRange(W(y.textStyle), s.textStyleRange, sizeof(s.textStyleRange),
-                                                  !hasRangeColumn(39) && s.textStyleRangeToggle)
-                                     : U16();
-        case 9: return textScaleCell();
-        case 10:
-            return s.textWidthToggle ? valueRange(tlStringDynamic_format(u"%lf", y.textWidth), s.textWidthRange,
-                                                  sizeof(s.textWidthRange), ranges && s.textWidthRangeToggle)
-                                     : U16();
-        case 11:
-            return s.textHeightToggle ? valueRange(tlStringDynamic_format(u"%lf", y.textHeight), s.textHeightRange,
-                                                   sizeof(s.textHeightRange), ranges && s.textHeightRangeToggle)
-                                      : U16();
-        case 12:
-            return s.fontToggle ? valueRange(W(y.fontName), s.fontRange, sizeof(s.fontRange),
-                                             ranges && !hasRangeColumn(41) && s.fontRangeToggle)
-                                : U16();
-        default: return U16();
+    case 12:
+        return s.fontToggle ? valueRange(W(y.fontName), s.fontRange, sizeof(s.fontRange),
+                                         ranges && !hasRangeColumn(41) && s.fontRangeToggle)
+                            : U16();
+    default: return U16();
     }
 }
 
@@ -278,80 +270,72 @@ U16 Row::symbologyCell(int code) const
 U16 Row::placementCell(int code) const
 {
     bool group = (feature.flags & FEATURE_FLAG_GROUP) != 0;
-    switch (code)
-    {
-        case 13:
-        {
-            if (!s.textJustificationToggle)
-                return U16();
-            TChar name[64] = {};
-            tlText_setStringByJust(name, y.textJustification);
-            return quoted(name);
-        }
-        case 14: return s.lineSpacingToggle ? tlStringDynamic_format(u"%lf", y.lineSpacing) : U16();
-        case 15:
-            if (s.cellNameToggle)
-                return quoted(W(y.cellName), true);
-            return s.patternCellToggle ? quoted(W(y.patternCell), true) : U16();
-        case 16:
-            return s.cellScaleXToggle || s.cellScaleYToggle || s.cellScaleZToggle ? cellScaleCell() : U16();
-        case 17: return s.cellLibraryToggle ? quoted(W(y.cellLibrary), true) : U16();
-        case 18: return group ? U16() : tlStringDynamic_format(u"%d", s.featureType);
-        case 19: return s.graphicGroupToggle ? tlStringDynamic_format(u"%d", y.graphicGroup) : U16();
-        case 20:
-            return s.dimStyleToggle ? valueRange(W(y.dimStyle), s.dimStyleRange, sizeof(s.dimStyleRange),
-                                                 !hasRangeColumn(40) && s.dimStyleRangeToggle)
-                                    : U16();
-        case 21: return s.fillColourToggle ? quoted(colourText(y.fillColour)) : U16();
-        case 22:
-        {
-            if (s.featureType == FEATURE_TYPE_ELEMENT)
-                return U16();
-            if (s.featureType == FEATURE_TYPE_SEPARATOR)
-                return u"-";
-            TChar types[512] = {};
-            comSymb_buildMatchTypesString(types, &s);
-            U16 list(types);
-            TChar out[2 * FILECSV_VALUE_RANGE_LIMIT + 8] = {};
-            fileCSV_writeValueAndRangeString(out, tlStringDynamic_format(u"%d", int(y.elmType)).c_str(), list.c_str(),
-                                             !list.empty(), separator.c_str(), quote.c_str(),
-                                             FILECSV_VALUE_RANGE_LIMIT);
-            return out;
-        }
-        default: return U16();
+    switch (code) {
+    case 13: {
+        if (!s.textJustificationToggle)
+            return U16();
+        TChar name[64] = {};
+        tlText_setStringByJust(name, y.textJustification);
+        return quoted(name);
+    }
+    case 14: return s.lineSpacingToggle ? tlStringDynamic_format(u"%lf", y.lineSpacing) : U16();
+    case 15:
+        if (s.cellNameToggle)
+            return quoted(W(y.cellName), true);
+        return s.patternCellToggle ? quoted(W(y.patternCell), true) : U16();
+    case 16: return s.cellScaleXToggle || s.cellScaleYToggle || s.cellScaleZToggle ? cellScaleCell() : U16();
+    case 17: return s.cellLibraryToggle ? quoted(W(y.cellLibrary), true) : U16();
+    case 18: return group ? U16() : tlStringDynamic_format(u"%d", s.featureType);
+    case 19: return s.graphicGroupToggle ? tlStringDynamic_format(u"%d", y.graphicGroup) : U16();
+    case 20:
+        return s.dimStyleToggle ? valueRange(W(y.dimStyle), s.dimStyleRange, sizeof(s.dimStyleRange),
+                                             !hasRangeColumn(40) && s.dimStyleRangeToggle)
+                                : U16();
+    case 21: return s.fillColourToggle ? quoted(colourText(y.fillColour)) : U16();
+    case 22: {
+        if (s.featureType == FEATURE_TYPE_ELEMENT)
+            return U16();
+        if (s.featureType == FEATURE_TYPE_SEPARATOR)
+            return u"-";
+        TChar types[512] = {};
+        comSymb_buildMatchTypesString(types, &s);
+        U16 list(types);
+        TChar out[2 * FILECSV_VALUE_RANGE_LIMIT + 8] = {};
+        fileCSV_writeValueAndRangeString(out, tlStringDynamic_format(u"%d", int(y.elmType)).c_str(), list.c_str(),
+                                         !list.empty(), separator.c_str(), quote.c_str(), FILECSV_VALUE_RANGE_LIMIT);
+        return out;
+    }
+    default: return U16();
     }
 }
 
 // Codes 23 to 34: the record, key-ins, tags, RGB and cascade cells.
 U16 Row::recordCell(int code) const
 {
-    switch (code)
-    {
-        case 23: return tlStringDynamic_format(u"%d", int(feature.flags));
-        case 24: return tlStringDynamic_format(u"%d", feature.id);
-        case 25: return tlStringDynamic_format(u"%d", feature.parentId);
-        case 26: return tlStringDynamic_format(u"%d-%d", feature.id, feature.parentId);
-        case 27: return keyinCell();
-        case 28: return s.tagSetsToggle ? quoted(W(y.tagSets)) : U16();
-        case 29: return s.tagDefinitionsToggle ? quoted(W(y.tagDefinitions)) : U16();
-        case 30: return s.tagValuesToggle ? quoted(W(y.tagValues)) : U16();
-        case 31:
-        {
-            if (!s.tagCountToggle)
-                return U16();
-            TChar text[64] = {};
-            tagValues_formatComparison(text, y.tagCountOperator, y.tagCount);
-            return quoted(text);
-        }
-        case 32: return s.tagSymbologyToggle ? quoted(W(y.tagFeature)) : U16();
-        case 33: return rgbCell();
-        case 34:
-        {
-            TChar code34[FILECSV_CASCADE_SIZE] = {};
-            fileCSV_buildCascadeCode(code34, &feature);
-            return code34;
-        }
-        default: return U16();
+    switch (code) {
+    case 23: return tlStringDynamic_format(u"%d", int(feature.flags));
+    case 24: return tlStringDynamic_format(u"%d", feature.id);
+    case 25: return tlStringDynamic_format(u"%d", feature.parentId);
+    case 26: return tlStringDynamic_format(u"%d-%d", feature.id, feature.parentId);
+    case 27: return keyinCell();
+    case 28: return s.tagSetsToggle ? quoted(W(y.tagSets)) : U16();
+    case 29: return s.tagDefinitionsToggle ? quoted(W(y.tagDefinitions)) : U16();
+    case 30: return s.tagValuesToggle ? quoted(W(y.tagValues)) : U16();
+    case 31: {
+        if (!s.tagCountToggle)
+            return U16();
+        TChar text[64] = {};
+        tagValues_formatComparison(text, y.tagCountOperator, y.tagCount);
+        return quoted(text);
+    }
+    case 32: return s.tagSymbologyToggle ? quoted(W(y.tagFeature)) : U16();
+    case 33: return rgbCell();
+    case 34: {
+        TChar code34[FILECSV_CASCADE_SIZE] = {};
+        fileCSV_buildCascadeCode(code34, &feature);
+        return code34;
+    }
+    default: return U16();
     }
 }
 
@@ -359,19 +343,16 @@ U16 Row::recordCell(int code) const
 U16 Row::rangeCell(int code) const
 {
     bool ranges = options.iRanges != 0;
-    switch (code)
-    {
-        case 35: return s.levelToggle && ranges && s.levelRangeToggle ? quoted(W(s.levelRange)) : U16();
-        case 36: return s.colourToggle && ranges && s.colourRangeToggle ? quoted(W(s.colourRange)) : U16();
-        case 37: return s.weightToggle && ranges && s.weightRangeToggle ? quoted(W(s.weightRange)) : U16();
-        case 38:
-            return s.lineStyleToggle && ranges && s.lineStyleRangeToggle ? quoted(W(s.lineStyleRange)) : U16();
-        case 39:
-            return s.textStyleToggle && ranges && s.textStyleRangeToggle ? quoted(W(s.textStyleRange)) : U16();
-        case 40: return s.dimStyleToggle && ranges && s.dimStyleRangeToggle ? quoted(W(s.dimStyleRange)) : U16();
-        case 41: return s.fontToggle && ranges && s.fontRangeToggle ? quoted(W(s.fontRange)) : U16();
-        case 42: return s.lineStyleScaleToggle ? tlStringDynamic_format(u"%lf", y.lineStyleScale) : U16();
-        default: return U16();
+    switch (code) {
+    case 35: return s.levelToggle && ranges && s.levelRangeToggle ? quoted(W(s.levelRange)) : U16();
+    case 36: return s.colourToggle && ranges && s.colourRangeToggle ? quoted(W(s.colourRange)) : U16();
+    case 37: return s.weightToggle && ranges && s.weightRangeToggle ? quoted(W(s.weightRange)) : U16();
+    case 38: return s.lineStyleToggle && ranges && s.lineStyleRangeToggle ? quoted(W(s.lineStyleRange)) : U16();
+    case 39: return s.textStyleToggle && ranges && s.textStyleRangeToggle ? quoted(W(s.textStyleRange)) : U16();
+    case 40: return s.dimStyleToggle && ranges && s.dimStyleRangeToggle ? quoted(W(s.dimStyleRange)) : U16();
+    case 41: return s.fontToggle && ranges && s.fontRangeToggle ? quoted(W(s.fontRange)) : U16();
+    case 42: return s.lineStyleScaleToggle ? tlStringDynamic_format(u"%lf", y.lineStyleScale) : U16();
+    default: return U16();
     }
 }
 
@@ -401,16 +382,12 @@ bool putLine(TLTextFile* file, const U16& line)
     return tlTextFile_putStringExtV(file, u"%s", 0, line.c_str()) == TLLIB_SUCCESS;
 }
 
-bool messagesShown()
-{
-    return !gSettings.iNonGraphical && gSettings.bGraphicsMode == 1;
-}
+bool messagesShown() { return !gSettings.iNonGraphical && gSettings.bGraphicsMode == 1; }
 
 // Opens the output file; a failure asks whether to try again (OK retries).
 bool openOutput(TLTextFile* file, const TChar* path)
 {
-    for (int tries = 1;; ++tries)
-    {
+    for (int tries = 1;; ++tries) {
         if (tlTextFile_open(file, path, TLTEXTFILE_OPEN_WRITE) == TLLIB_SUCCESS)
             return true;
         int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical, 1,
@@ -423,17 +400,15 @@ bool openOutput(TLTextFile* file, const TChar* path)
     }
 }
 
-void writeHeader(TLTextFile* file, const U16& separator, const U16& quote, const int32_t* codes,
-                 const int32_t* widths, int count)
+void writeHeader(TLTextFile* file, const U16& separator, const U16& quote, const int32_t* codes, const int32_t* widths,
+                 int count)
 {
     bool fixedWidth = separator.empty();
     U16 line;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         TChar name[FILECSV_FIELD_NAME_SIZE] = {};
-        fileCSV_getFieldName(name, codes[i]);   // codes without a name: an empty cell
-        if (fixedWidth)
-        {
+        fileCSV_getFieldName(name, codes[i]);  // codes without a name: an empty cell
+        if (fixedWidth) {
             line += fixedField(name, widths ? widths[i] : 0);
             continue;
         }
@@ -505,8 +480,7 @@ int fileCSV_writeFeatureRow(const TLLIB_SYMBOLOGYFEATURE* feature, TLTextFile* f
         row.byLevel = tlLevel_getIdFromNameExt(&row.levelId, W(row.y.levelName).c_str(), tlDgnFile_getActiveModel(),
                                                &row.levelModel, true, true) == TLLIB_SUCCESS;
     U16 line;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         U16 cell = row.cell(codes[i]);
         if (row.fixedWidth())
             line += fixedField(cell, widths ? widths[i] : 0);
@@ -521,8 +495,8 @@ int fileCSV_exportFeatureFunc(TLLIB_SYMBOLOGYFEATURE* feature, va_list arguments
     const FILECSV_EXPORT_ARGS* a = va_arg(arguments, const FILECSV_EXPORT_ARGS*);
     if (!a || !a->file)
         return TLLIB_ERROR;
-    return fileCSV_writeFeatureRow(feature, a->file, a->separator, a->quote, a->codes, a->widths, a->count,
-                                   a->options, a->colourTable);
+    return fileCSV_writeFeatureRow(feature, a->file, a->separator, a->quote, a->codes, a->widths, a->count, a->options,
+                                   a->colourTable);
 }
 
 int fileCSV_exportFile(const TChar* path, TLLIB_SYMBOLOGYFEATURE* root, bool allTables, const char* separator,
@@ -536,13 +510,19 @@ int fileCSV_exportFile(const TChar* path, TLLIB_SYMBOLOGYFEATURE* root, bool all
         return TLLIB_ERROR;
     U16 wideSeparator = tlConv_fromNarrow(separator), wideQuote = tlConv_fromNarrow(quote);
     if (!wideSeparator.empty())
-        widths = nullptr;   // widths lay out fixed-width files only
+        widths = nullptr;  // widths lay out fixed-width files only
     if (header)
         writeHeader(&file, wideSeparator, wideQuote, codes, widths, count);
     uint8_t colourTable[768] = {};
     bool haveTable = mdlColor_getColorTable(colourTable, tlDgnFile_getActiveModel()) == SUCCESS;
 
-    FILECSV_EXPORT_ARGS args{&file, wideSeparator.c_str(), wideQuote.c_str(), codes, widths, count, options,
+    FILECSV_EXPORT_ARGS args{&file,
+                             wideSeparator.c_str(),
+                             wideQuote.c_str(),
+                             codes,
+                             widths,
+                             count,
+                             options,
                              haveTable ? colourTable : nullptr};
     // One table: the walk must not go on to the following table roots.
     TLLIB_SYMBOLOGYFEATURE* following = root->next;
@@ -555,8 +535,7 @@ int fileCSV_exportFile(const TChar* path, TLLIB_SYMBOLOGYFEATURE* root, bool all
     tlTextFile_close(&file);
     if (failed)
         return TLLIB_ERROR;
-    if (options->iOpenFile)
-    {
+    if (options->iOpenFile) {
         U16 quotedPath = u"\"" + U16(path) + u"\"";
         tlMisc_runProgram(quotedPath.c_str(), false, nullptr);
     }

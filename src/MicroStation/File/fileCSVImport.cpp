@@ -43,18 +43,14 @@
 #include "tlText.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 
 constexpr int LAST_CELL_LIMIT = 255;
 constexpr int GROUP_NAME_LIMIT = 254;
 
-bool isBlank(TChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(TChar c) { return c == u' ' || c == u'\t'; }
 
 std::string trimBlanks(const std::string& text)
 {
@@ -98,10 +94,7 @@ bool startsWithNoCase(const std::string& text, const char* prefix)
 }
 
 // A letter (A-Z, a-z or a character code 128 to 165) or a digit.
-bool isPlainChar(unsigned char c)
-{
-    return std::isalnum(c) || (c >= 128 && c <= 165);
-}
+bool isPlainChar(unsigned char c) { return std::isalnum(c) || (c >= 128 && c <= 165); }
 
 bool isPlain(const std::string& cell)
 {
@@ -116,14 +109,8 @@ bool isWholeNumber(const std::string& cell)
 }
 
 // Numbers are read from the start of the cell; text after them is ignored.
-int readInt(const std::string& cell)
-{
-    return std::atoi(cell.c_str());
-}
-double readDouble(const std::string& cell)
-{
-    return std::atof(cell.c_str());
-}
+int readInt(const std::string& cell) { return std::atoi(cell.c_str()); }
+double readDouble(const std::string& cell) { return std::atof(cell.c_str()); }
 
 // ---- cells and the value-and-range form -------------------------------------------------------
 struct ValueRange
@@ -139,8 +126,7 @@ bool readValueRange(const std::string& cell, ValueRange* out)
         return false;
     U16 value(w.size() + 1, u'\0'), range(w.size() + 1, u'\0');
     int found = 0;
-    if (fileCSV_readValueAndRangeString(w.c_str(), value.data(), range.data(), &found, nullptr, nullptr) != 0 ||
-        !found)
+    if (fileCSV_readValueAndRangeString(w.c_str(), value.data(), range.data(), &found, nullptr, nullptr) != 0 || !found)
         return false;
     out->value = tlConv_toNarrow(value.c_str());
     out->range = tlConv_toNarrow(range.c_str());
@@ -181,10 +167,7 @@ void rangeOn(Settings& s, int32_t& toggle)
     s.draftByRangesToggle = 1;
 }
 
-bool closedAsLinear()
-{
-    return gSettings.config.bCheckShapesAsLinear != 0;
-}
+bool closedAsLinear() { return gSettings.config.bCheckShapesAsLinear != 0; }
 
 int setName(Cell& c)
 {
@@ -202,15 +185,11 @@ int setLevel(Cell& c)
 {
     c.s.levelToggle = 1;
     copyField(c.sym().levelName, c.text);
-    if (c.wildcardZero() && c.row.noLevelRange)
-    {
-        if (!isPlain(c.text))
-        {
+    if (c.wildcardZero() && c.row.noLevelRange) {
+        if (!isPlain(c.text)) {
             copyField(c.s.levelRange, c.text);
             rangeOn(c.s, c.s.levelRangeToggle);
-        }
-        else if (isWholeNumber(c.text))
-        {
+        } else if (isWholeNumber(c.text)) {
             char name[1024] = {};
             tlLevel_getNameFromLevelCodeA(name, static_cast<UInt32>(readInt(c.text)), mdlModelRef_getActive(), false,
                                           false);
@@ -228,14 +207,11 @@ void readNumericWithRange(Cell& c, char* range, int32_t& rangeToggle, ReadValue 
 {
     ValueRange vr;
     NumericRange nr;
-    if (readValueRange(c.text, &vr))
-    {
+    if (readValueRange(c.text, &vr)) {
         readValue(vr.value);
         copyField(range, vr.range, 255);
         rangeOn(c.s, rangeToggle);
-    }
-    else if (readNumericRange(c.text, &nr) && nr.low < nr.high)
-    {
+    } else if (readNumericRange(c.text, &nr) && nr.low < nr.high) {
         copyField(range, trimBlanks(c.text), 255);
         rangeOn(c.s, rangeToggle);
     }
@@ -273,15 +249,11 @@ int setLineStyle(Cell& c)
 {
     c.s.lineStyleToggle = 1;
     copyField(c.sym().lineStyle, c.text);
-    if (c.wildcardZero() && c.row.noStyleRange)
-    {
-        if (!isPlain(c.text))
-        {
+    if (c.wildcardZero() && c.row.noStyleRange) {
+        if (!isPlain(c.text)) {
             copyField(c.s.lineStyleRange, c.text);
             rangeOn(c.s, c.s.lineStyleRangeToggle);
-        }
-        else if (!isWholeNumber(c.text))
-        {
+        } else if (!isWholeNumber(c.text)) {
             U16 w = tlConv_fromNarrow(c.text);
             tlSymb_getStyleAsStringA(c.sym().lineStyle, w.c_str());
         }
@@ -293,28 +265,21 @@ int setLineStyle(Cell& c)
 void readStyleName(Cell& c, char* name, size_t nameLimit, char* range, int32_t& rangeToggle, bool noRange)
 {
     ValueRange vr;
-    if (c.wildcardZero() || noRange)
-    {
+    if (c.wildcardZero() || noRange) {
         copyField(name, c.text, nameLimit);
-        if (!isPlain(c.text) && noRange == false)
-        {
+        if (!isPlain(c.text) && noRange == false) {
             copyField(range, c.text, 255);
             rangeOn(c.s, rangeToggle);
         }
-    }
-    else if (readValueRange(c.text, &vr))
-    {
+    } else if (readValueRange(c.text, &vr)) {
         copyField(name, vr.value, nameLimit);
         copyField(range, vr.range, 255);
         rangeOn(c.s, rangeToggle);
-    }
-    else if (c.text.find(',') != std::string::npos)
-    {
+    } else if (c.text.find(',') != std::string::npos) {
         copyField(name, trimBlanks(c.text.substr(0, c.text.find(','))), nameLimit);
         copyField(range, c.text, 255);
         rangeOn(c.s, rangeToggle);
-    }
-    else
+    } else
         copyField(name, c.text, nameLimit);
 }
 
@@ -323,20 +288,16 @@ int setTextStyle(Cell& c)
     // With W0 the cell goes to the range only when the file has a "Text
     // Style Range" column, as the stored rule has it.
     ValueRange vr;
-    if (c.wildcardZero() || c.row.noTextStyleRange)
-    {
+    if (c.wildcardZero() || c.row.noTextStyleRange) {
         copyField(c.sym().textStyle, c.text);
-        if (!c.row.noTextStyleRange && !isPlain(c.text))
-        {
+        if (!c.row.noTextStyleRange && !isPlain(c.text)) {
             copyField(c.s.textStyleRange, c.text);
             rangeOn(c.s, c.s.textStyleRangeToggle);
         }
-    }
-    else
-        readStyleName(c, c.sym().textStyle, sizeof c.sym().textStyle - 1, c.s.textStyleRange,
-                      c.s.textStyleRangeToggle, false);
-    if (c.sym().textStyle[0])
-    {
+    } else
+        readStyleName(c, c.sym().textStyle, sizeof c.sym().textStyle - 1, c.s.textStyleRange, c.s.textStyleRangeToggle,
+                      false);
+    if (c.sym().textStyle[0]) {
         c.s.textStyleToggle = 1;
         c.typeIs(FEATURE_TYPE_TEXT);
     }
@@ -345,20 +306,16 @@ int setTextStyle(Cell& c)
 
 int setDimStyle(Cell& c)
 {
-    if (c.wildcardZero() || c.row.noDimStyleRange)
-    {
+    if (c.wildcardZero() || c.row.noDimStyleRange) {
         copyField(c.sym().dimStyle, c.text);
-        if (c.row.noDimStyleRange && !isPlain(c.text))
-        {
+        if (c.row.noDimStyleRange && !isPlain(c.text)) {
             copyField(c.s.dimStyleRange, c.text);
             rangeOn(c.s, c.s.dimStyleRangeToggle);
         }
-    }
-    else
-        readStyleName(c, c.sym().dimStyle, sizeof c.sym().dimStyle - 1, c.s.dimStyleRange,
-                      c.s.dimStyleRangeToggle, false);
-    if (c.sym().dimStyle[0])
-    {
+    } else
+        readStyleName(c, c.sym().dimStyle, sizeof c.sym().dimStyle - 1, c.s.dimStyleRange, c.s.dimStyleRangeToggle,
+                      false);
+    if (c.sym().dimStyle[0]) {
         c.s.dimStyleToggle = 1;
         c.typeIs(FEATURE_TYPE_DIMENSION);
     }
@@ -371,16 +328,14 @@ void readTextSize(Cell& c, const std::string& text, double& size, char* range, i
 {
     ValueRange vr;
     NumericRange nr;
-    if (readValueRange(text, &vr))
-    {
+    if (readValueRange(text, &vr)) {
         size = readDouble(vr.value);
         copyField(range, vr.range, 255);
         rangeOn(c.s, rangeToggle);
         return;
     }
     size = readDouble(text);
-    if (readNumericRange(text, &nr))
-    {
+    if (readNumericRange(text, &nr)) {
         copyField(range, trimBlanks(text), 255);
         rangeOn(c.s, rangeToggle);
     }
@@ -403,10 +358,7 @@ int setTextHeight(Cell& c)
 }
 
 // The number after the first occurrence of a key, blanks dropped.
-double numberAfter(const std::string& text, size_t position)
-{
-    return readDouble(trimBlanks(text.substr(position)));
-}
+double numberAfter(const std::string& text, size_t position) { return readDouble(trimBlanks(text.substr(position))); }
 
 // One part of a scale: a value-and-range cell (its range into the list
 // when given) or the number as written.
@@ -415,8 +367,7 @@ double scalePart(Cell& c, const std::string& part, char* range, int32_t* rangeTo
     ValueRange vr;
     if (!readValueRange(part, &vr))
         return readDouble(trimBlanks(part));
-    if (range && rangeToggle)
-    {
+    if (range && rangeToggle) {
         copyField(range, vr.range, 255);
         if (normalise)
             tlStringFixed_listFormatDoubleRangeA(range, false);
@@ -432,33 +383,27 @@ int setTextScale(Cell& c)
     std::string upper = t;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char ch) { return std::toupper(ch); });
     size_t x = t.find('x');
-    if (x != std::string::npos)
-    {
+    if (x != std::string::npos) {
         sym.textWidth = scalePart(c, t.substr(0, x), c.s.textWidthRange, &c.s.textWidthRangeToggle, false);
         sym.textHeight = scalePart(c, t.substr(x + 1), c.s.textHeightRange, &c.s.textHeightRangeToggle, false);
-    }
-    else if (startsWithNoCase(t, "w = "))
+    } else if (startsWithNoCase(t, "w = "))
         sym.textWidth = numberAfter(t, 4);
     else if (startsWithNoCase(t, "h = "))
         sym.textHeight = numberAfter(t, 4);
     else if (t.find("TX=") != std::string::npos)
         sym.textWidth = sym.textHeight = numberAfter(t, t.find("TX=") + 3);
-    else if (t.find("TW=") != std::string::npos || t.find("TH=") != std::string::npos)
-    {
+    else if (t.find("TW=") != std::string::npos || t.find("TH=") != std::string::npos) {
         if (t.find("TW=") != std::string::npos)
             sym.textWidth = numberAfter(t, t.find("TW=") + 3);
         if (t.find("TH=") != std::string::npos)
             sym.textHeight = numberAfter(t, t.find("TH=") + 3);
-    }
-    else
+    } else
         sym.textWidth = sym.textHeight = readDouble(trimBlanks(t));
-    if (sym.textHeight > 0)
-    {
+    if (sym.textHeight > 0) {
         c.s.textHeightToggle = 1;
         c.typeIs(FEATURE_TYPE_TEXT);
     }
-    if (sym.textWidth > 0)
-    {
+    if (sym.textWidth > 0) {
         c.s.textWidthToggle = 1;
         c.typeIs(FEATURE_TYPE_TEXT);
     }
@@ -470,35 +415,26 @@ int setFont(Cell& c)
     ELEMENT_SYMBOLOGY& sym = c.sym();
     ValueRange vr;
     NumericRange nr;
-    if (c.wildcardZero() || c.row.noFontRange)
-    {
+    if (c.wildcardZero() || c.row.noFontRange) {
         copyField(sym.fontName, c.text);
-        if (c.row.noFontRange && !isPlain(c.text))
-        {
+        if (c.row.noFontRange && !isPlain(c.text)) {
             copyField(c.s.fontRange, c.text);
             rangeOn(c.s, c.s.fontRangeToggle);
         }
-    }
-    else if (readValueRange(c.text, &vr))
-    {
+    } else if (readValueRange(c.text, &vr)) {
         U16 w = tlConv_fromNarrow(vr.value);
         comSymb_getFontFromString(nullptr, sym.fontName, w.c_str(), mdlModelRef_getActive());
         copyField(c.s.fontRange, vr.range);
         rangeOn(c.s, c.s.fontRangeToggle);
-    }
-    else if (readNumericRange(c.text, &nr))
-    {
+    } else if (readNumericRange(c.text, &nr)) {
         tlText_getFontNameFromNumA(sym.fontName, readInt(trimBlanks(c.text)), mdlModelRef_getActive());
-        if (nr.low < nr.high)
-        {
+        if (nr.low < nr.high) {
             copyField(c.s.fontRange, trimBlanks(c.text));
             rangeOn(c.s, c.s.fontRangeToggle);
         }
-    }
-    else
+    } else
         copyField(sym.fontName, c.text);
-    if (sym.fontName[0])
-    {
+    if (sym.fontName[0]) {
         c.s.fontToggle = 1;
         c.typeIs(FEATURE_TYPE_TEXT);
     }
@@ -524,8 +460,7 @@ int setLineSpacing(Cell& c)
 int setCellName(Cell& c)
 {
     copyField(c.sym().cellName, trimmedCell(c.text.c_str()));
-    if (c.sym().cellName[0])
-    {
+    if (c.sym().cellName[0]) {
         c.s.cellNameToggle = 1;
         c.typeIs(FEATURE_TYPE_CELL);
     }
@@ -542,10 +477,8 @@ int setCellScale(Cell& c)
     bool keyed = false;
     for (const char* key : keys)
         keyed = keyed || t.find(key) != std::string::npos;
-    if (keyed)
-    {
-        for (int axis = 0; axis < 3; ++axis)
-        {
+    if (keyed) {
+        for (int axis = 0; axis < 3; ++axis) {
             size_t at = t.find(keys[axis]);
             if (at == std::string::npos)
                 continue;
@@ -556,14 +489,11 @@ int setCellScale(Cell& c)
                 end = std::min(end, part.find(key));
             scale[axis] = scalePart(c, part.substr(0, end), ranges[axis], toggles[axis], true);
         }
-    }
-    else if (t.find('x') == std::string::npos)
+    } else if (t.find('x') == std::string::npos)
         scale[0] = scale[1] = scale[2] = readDouble(trimBlanks(t));
-    else
-    {
+    else {
         size_t start = 0;
-        for (int axis = 0; axis < 3 && start != std::string::npos + 1; ++axis)
-        {
+        for (int axis = 0; axis < 3 && start != std::string::npos + 1; ++axis) {
             size_t end = t.find('x', start);
             scale[axis] = scalePart(c, t.substr(start, end == std::string::npos ? std::string::npos : end - start),
                                     ranges[axis], toggles[axis], true);
@@ -574,8 +504,7 @@ int setCellScale(Cell& c)
     }
     int32_t* axisToggles[3] = {&c.s.cellScaleXToggle, &c.s.cellScaleYToggle, &c.s.cellScaleZToggle};
     for (int axis = 0; axis < 3; ++axis)
-        if (scale[axis] > 0)
-        {
+        if (scale[axis] > 0) {
             *axisToggles[axis] = 1;
             c.typeIs(FEATURE_TYPE_CELL);
         }
@@ -585,8 +514,7 @@ int setCellScale(Cell& c)
 int setCellLibrary(Cell& c)
 {
     copyField(c.sym().cellLibrary, trimmedCell(c.text.c_str()));
-    if (c.sym().cellLibrary[0])
-    {
+    if (c.sym().cellLibrary[0]) {
         c.s.cellLibraryToggle = 1;
         c.typeIs(FEATURE_TYPE_CELL);
     }
@@ -614,50 +542,44 @@ struct TypeWord
     int featureType;  // -1: shape, or linear when closed shapes count as linear
 };
 constexpr int SHAPE_OR_LINEAR = -1;
-const TypeWord kTypeWords[] = {
-    {"T", false, FEATURE_TYPE_TEXT},        {"Anno", false, FEATURE_TYPE_TEXT},
-    {"2101", true, FEATURE_TYPE_TEXT},      {"C", false, FEATURE_TYPE_CELL},
-    {"Block", false, FEATURE_TYPE_CELL},    {"2102", true, FEATURE_TYPE_CELL},
-    {"DIM", false, FEATURE_TYPE_DIMENSION}, {"BEM", false, FEATURE_TYPE_DIMENSION},
-    {"SOLID", false, FEATURE_TYPE_SOLID},   {"3D", false, FEATURE_TYPE_SOLID},
-    {"LEADER", false, FEATURE_TYPE_NOTE},   {"NOTE", false, FEATURE_TYPE_NOTE},
-    {"HATCH", false, FEATURE_TYPE_SHAPE},   {"L", false, FEATURE_TYPE_LINEAR},
-    {"2103", true, FEATURE_TYPE_LINEAR},    {"-1", true, FEATURE_TYPE_LINEAR},
-    {"A", false, SHAPE_OR_LINEAR},          {"S", false, SHAPE_OR_LINEAR}};
+const TypeWord kTypeWords[] = {{"T", false, FEATURE_TYPE_TEXT},        {"Anno", false, FEATURE_TYPE_TEXT},
+                               {"2101", true, FEATURE_TYPE_TEXT},      {"C", false, FEATURE_TYPE_CELL},
+                               {"Block", false, FEATURE_TYPE_CELL},    {"2102", true, FEATURE_TYPE_CELL},
+                               {"DIM", false, FEATURE_TYPE_DIMENSION}, {"BEM", false, FEATURE_TYPE_DIMENSION},
+                               {"SOLID", false, FEATURE_TYPE_SOLID},   {"3D", false, FEATURE_TYPE_SOLID},
+                               {"LEADER", false, FEATURE_TYPE_NOTE},   {"NOTE", false, FEATURE_TYPE_NOTE},
+                               {"HATCH", false, FEATURE_TYPE_SHAPE},   {"L", false, FEATURE_TYPE_LINEAR},
+                               {"2103", true, FEATURE_TYPE_LINEAR},    {"-1", true, FEATURE_TYPE_LINEAR},
+                               {"A", false, SHAPE_OR_LINEAR},          {"S", false, SHAPE_OR_LINEAR}};
 
 int setFeatureType(Cell& c)
 {
     std::string t = trimBlanks(c.text);
     ValueRange vr;
-    if (t.empty())
-    {
+    if (t.empty()) {
         c.s.featureType = FEATURE_TYPE_ELEMENT;
         return 0;
     }
-    if (readValueRange(t, &vr))
-    {
+    if (readValueRange(t, &vr)) {
         c.s.featureType = readInt(vr.value);
         maskFromList(c.s, vr.range);
         c.row.elementTypeFree = false;
         return 0;
     }
     for (const TypeWord& word : kTypeWords)
-        if (word.exact ? t == word.prefix : startsWithNoCase(t, word.prefix))
-        {
+        if (word.exact ? t == word.prefix : startsWithNoCase(t, word.prefix)) {
             c.s.featureType = word.featureType == SHAPE_OR_LINEAR
                                   ? (closedAsLinear() ? FEATURE_TYPE_LINEAR : FEATURE_TYPE_SHAPE)
                                   : word.featureType;
             return 0;
         }
-    if (isNumberList(t))
-    {
+    if (isNumberList(t)) {
         c.s.featureType = readInt(t);
         maskFromList(c.s, t);
         c.row.elementTypeFree = false;
         return 0;
     }
-    if (isWholeNumber(t))
-    {
+    if (isWholeNumber(t)) {
         // The export writes the feature type as its number: 0 to 10 read
         // back as that type, any other number as an element feature.
         int number = readInt(t);
@@ -680,36 +602,29 @@ int setElementType(Cell& c)
 {
     std::string t = trimBlanks(c.text);
     ValueRange vr;
-    if (t.empty())
-    {
+    if (t.empty()) {
         c.s.featureType = FEATURE_TYPE_ELEMENT;
         return 0;
     }
-    if (readValueRange(t, &vr))
-    {
+    if (readValueRange(t, &vr)) {
         setElementTypeValue(c.s, readInt(vr.value));
         maskFromList(c.s, vr.range + ", " + trimBlanks(vr.value));
         c.row.elementTypeFree = false;
         return 0;
     }
-    if (isNumberList(t))
-    {
+    if (isNumberList(t)) {
         setElementTypeValue(c.s, readInt(t));
         maskFromList(c.s, t);
         c.row.elementTypeFree = false;
         return 0;
     }
-    if (isWholeNumber(t))
-    {
+    if (isWholeNumber(t)) {
         int number = readInt(t);
-        if (number < 90)
-        {
-            if (number > 0)
-            {
+        if (number < 90) {
+            if (number > 0) {
                 setElementTypeValue(c.s, number);
                 c.s.elmTypeMask[number] = 1;
-            }
-            else
+            } else
                 c.s.featureType = FEATURE_TYPE_ELEMENT;
         }
         c.row.elementTypeFree = false;
@@ -759,8 +674,7 @@ int setParentId(Cell& c)
 int setHierarchy(Cell& c)
 {
     size_t dash = c.text.find('-');
-    if (dash != std::string::npos)
-    {
+    if (dash != std::string::npos) {
         c.row.rowId = readInt(c.text.substr(0, dash));
         c.row.parentId = readInt(c.text.substr(dash + 1));
     }
@@ -785,29 +699,16 @@ int setTagText(Cell& c, char (&field)[N], uint8_t& toggle)
         toggle = 1;
     return 1;
 }
-int setTagSets(Cell& c)
-{
-    return setTagText(c, c.sym().tagSets, c.s.tagSetsToggle);
-}
-int setTagDefinitions(Cell& c)
-{
-    return setTagText(c, c.sym().tagDefinitions, c.s.tagDefinitionsToggle);
-}
-int setTagValues(Cell& c)
-{
-    return setTagText(c, c.sym().tagValues, c.s.tagValuesToggle);
-}
-int setTagSymbology(Cell& c)
-{
-    return setTagText(c, c.sym().tagSymbology, c.s.tagSymbologyToggle);
-}
+int setTagSets(Cell& c) { return setTagText(c, c.sym().tagSets, c.s.tagSetsToggle); }
+int setTagDefinitions(Cell& c) { return setTagText(c, c.sym().tagDefinitions, c.s.tagDefinitionsToggle); }
+int setTagValues(Cell& c) { return setTagText(c, c.sym().tagValues, c.s.tagValuesToggle); }
+int setTagSymbology(Cell& c) { return setTagText(c, c.sym().tagSymbology, c.s.tagSymbologyToggle); }
 
 int setTagCount(Cell& c)
 {
     // The tag list is a field of 511 bytes: cut at a whole character.
     std::string t = tlConv_cutNarrowAt(trimmedCell(c.text.c_str()), 511);
-    if (!t.empty())
-    {
+    if (!t.empty()) {
         c.s.tagCountToggle = 1;
         U16 w = tlConv_fromNarrow(t);
         double value = 0;
@@ -842,8 +743,7 @@ bool dropCascadeLevel(char* prefix)
         return false;
     prefix[length - 1] = 0;
     char* dot = std::strrchr(prefix, '.');
-    if (!dot)
-    {
+    if (!dot) {
         prefix[0] = 0;
         return false;
     }
@@ -856,20 +756,17 @@ int setCascade(Cell& c)
     std::string t = trimBlanks(c.text);
     if (t.empty())
         return 1;
-    if (t[0] == '*')
-    {
+    if (t[0] == '*') {
         t.erase(0, 1);
         c.row.flags |= FEATURE_FLAG_HIDDEN_BY_USER;
     }
     FILECSV_IMPORT_ROW& row = c.row;
-    while (!startsWithNoCase(t, row.cascadePrefix) && row.currentGroup && row.currentGroup->parent)
-    {
+    while (!startsWithNoCase(t, row.cascadePrefix) && row.currentGroup && row.currentGroup->parent) {
         row.currentGroup = row.currentGroup->parent;
         if (!dropCascadeLevel(row.cascadePrefix))
             break;
     }
-    if (!t.empty() && t.back() == '.')
-    {
+    if (!t.empty() && t.back() == '.') {
         row.flags |= FEATURE_FLAG_GROUP;
         copyField(row.cascadePrefix, t, FILECSV_CASCADE_SIZE - 1);
     }
@@ -882,34 +779,13 @@ int setRangeList(Cell& c, char* range, int32_t& toggle)
     rangeOn(c.s, toggle);
     return 1;
 }
-int setLevelRange(Cell& c)
-{
-    return setRangeList(c, c.s.levelRange, c.s.levelRangeToggle);
-}
-int setColourRange(Cell& c)
-{
-    return setRangeList(c, c.s.colourRange, c.s.colourRangeToggle);
-}
-int setWeightRange(Cell& c)
-{
-    return setRangeList(c, c.s.weightRange, c.s.weightRangeToggle);
-}
-int setStyleRange(Cell& c)
-{
-    return setRangeList(c, c.s.lineStyleRange, c.s.lineStyleRangeToggle);
-}
-int setTextStyleRange(Cell& c)
-{
-    return setRangeList(c, c.s.textStyleRange, c.s.textStyleRangeToggle);
-}
-int setDimStyleRange(Cell& c)
-{
-    return setRangeList(c, c.s.dimStyleRange, c.s.dimStyleRangeToggle);
-}
-int setFontRange(Cell& c)
-{
-    return setRangeList(c, c.s.fontRange, c.s.fontRangeToggle);
-}
+int setLevelRange(Cell& c) { return setRangeList(c, c.s.levelRange, c.s.levelRangeToggle); }
+int setColourRange(Cell& c) { return setRangeList(c, c.s.colourRange, c.s.colourRangeToggle); }
+int setWeightRange(Cell& c) { return setRangeList(c, c.s.weightRange, c.s.weightRangeToggle); }
+int setStyleRange(Cell& c) { return setRangeList(c, c.s.lineStyleRange, c.s.lineStyleRangeToggle); }
+int setTextStyleRange(Cell& c) { return setRangeList(c, c.s.textStyleRange, c.s.textStyleRangeToggle); }
+int setDimStyleRange(Cell& c) { return setRangeList(c, c.s.dimStyleRange, c.s.dimStyleRangeToggle); }
+int setFontRange(Cell& c) { return setRangeList(c, c.s.fontRange, c.s.fontRangeToggle); }
 
 int setLineStyleScale(Cell& c)
 {
@@ -919,10 +795,7 @@ int setLineStyleScale(Cell& c)
     return 1;
 }
 
-int setNothing(Cell&)
-{
-    return 0;
-}
+int setNothing(Cell&) { return 0; }
 
 // The rule of each field code; an empty cell does nothing except where
 // emptyCounts.
@@ -932,22 +805,21 @@ struct CellRule
     bool emptyCounts;
 };
 const CellRule kCellRules[FILECSV_FIELD_LAST + 1] = {
-    {setNothing, false},        {setNothing, false},       {setName, false},           {setDescription, false},
-    {setLevel, false},          {setColour, false},        {setWeight, false},         {setLineStyle, false},
-    {setTextStyle, false},      {setTextScale, false},     {setTextWidth, false},      {setTextHeight, false},
-    {setFont, false},           {setJustification, false}, {setLineSpacing, false},    {setCellName, false},
-    {setCellScale, false},      {setCellLibrary, false},   {setFeatureType, true},     {setGraphicGroup, false},
-    {setDimStyle, false},       {setFillColour, false},    {setElementType, true},     {setFlags, false},
-    {setRowId, false},          {setParentId, false},      {setHierarchy, false},      {setKeyin, false},
-    {setTagSets, false},        {setTagDefinitions, false}, {setTagValues, false},     {setTagCount, false},
-    {setTagSymbology, false},   {setRgbColour, true},      {setCascade, false},        {setLevelRange, false},
-    {setColourRange, false},    {setWeightRange, false},   {setStyleRange, false},     {setTextStyleRange, false},
-    {setDimStyleRange, false},  {setFontRange, false},     {setLineStyleScale, false}};
+    {setNothing, false},       {setNothing, false},        {setName, false},          {setDescription, false},
+    {setLevel, false},         {setColour, false},         {setWeight, false},        {setLineStyle, false},
+    {setTextStyle, false},     {setTextScale, false},      {setTextWidth, false},     {setTextHeight, false},
+    {setFont, false},          {setJustification, false},  {setLineSpacing, false},   {setCellName, false},
+    {setCellScale, false},     {setCellLibrary, false},    {setFeatureType, true},    {setGraphicGroup, false},
+    {setDimStyle, false},      {setFillColour, false},     {setElementType, true},    {setFlags, false},
+    {setRowId, false},         {setParentId, false},       {setHierarchy, false},     {setKeyin, false},
+    {setTagSets, false},       {setTagDefinitions, false}, {setTagValues, false},     {setTagCount, false},
+    {setTagSymbology, false},  {setRgbColour, true},       {setCascade, false},       {setLevelRange, false},
+    {setColourRange, false},   {setWeightRange, false},    {setStyleRange, false},    {setTextStyleRange, false},
+    {setDimStyleRange, false}, {setFontRange, false},      {setLineStyleScale, false}};
 
 }  // namespace
 
-int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const char* cell,
-                                FILECSV_IMPORT_ROW* row)
+int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const char* cell, FILECSV_IMPORT_ROW* row)
 {
     if (!settings || !cell || !row || code < 0 || code > FILECSV_FIELD_LAST)
         return 0;
@@ -959,8 +831,7 @@ int fileCSV_importReadAttribute(TLLIB_SYMBOLOGYDIALOG* settings, int code, const
 }
 
 // ---- lines into cells ---------------------------------------------------------------------------
-namespace
-{
+namespace {
 // The line without its comment: cut where the comment text first occurs
 // outside qualified text.
 U16 cutComment(const U16& line, const U16& comment, const U16& qualifier)
@@ -968,8 +839,7 @@ U16 cutComment(const U16& line, const U16& comment, const U16& qualifier)
     if (comment.empty())
         return line;
     bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i)
-    {
+    for (size_t i = 0; i < line.size(); ++i) {
         if (!qualifier.empty() && line.compare(i, qualifier.size(), qualifier) == 0)
             quoted = !quoted;
         else if (!quoted && line.compare(i, comment.size(), comment) == 0)
@@ -990,20 +860,16 @@ U16 trimU16(const U16& text)
 
 // One cell of a separated line from position (moved past the separator):
 // qualified text stays whole, a doubled qualifier inside it is one.
-U16 readSeparatedCell(const U16& line, size_t* position, const U16& separator, const U16& qualifier,
-                      const U16& skip)
+U16 readSeparatedCell(const U16& line, size_t* position, const U16& separator, const U16& qualifier, const U16& skip)
 {
     size_t i = *position;
     while (i < line.size() && isBlank(line[i]))
         ++i;
     U16 cell;
     bool quoted = false;
-    while (i < line.size())
-    {
-        if (!qualifier.empty() && line.compare(i, qualifier.size(), qualifier) == 0)
-        {
-            if (quoted && line.compare(i + qualifier.size(), qualifier.size(), qualifier) == 0)
-            {
+    while (i < line.size()) {
+        if (!qualifier.empty() && line.compare(i, qualifier.size(), qualifier) == 0) {
+            if (quoted && line.compare(i + qualifier.size(), qualifier.size(), qualifier) == 0) {
                 cell += qualifier;
                 i += 2 * qualifier.size();
                 continue;
@@ -1012,8 +878,7 @@ U16 readSeparatedCell(const U16& line, size_t* position, const U16& separator, c
             i += qualifier.size();
             continue;
         }
-        if (!quoted && line.compare(i, separator.size(), separator) == 0)
-        {
+        if (!quoted && line.compare(i, separator.size(), separator) == 0) {
             i += separator.size();
             *position = i;
             return cell;
@@ -1036,11 +901,9 @@ U16 cleanFixedCell(const U16& text, const U16& qualifier, const U16& skip)
             cell.push_back(c);
     U16 t = trimU16(cell);
     size_t q = qualifier.size();
-    if (q && t.size() >= 2 * q && t.compare(0, q, qualifier) == 0 && t.compare(t.size() - q, q, qualifier) == 0)
-    {
+    if (q && t.size() >= 2 * q && t.compare(0, q, qualifier) == 0 && t.compare(t.size() - q, q, qualifier) == 0) {
         U16 inner = t.substr(q, t.size() - 2 * q), out;
-        for (size_t i = 0; i < inner.size(); ++i)
-        {
+        for (size_t i = 0; i < inner.size(); ++i) {
             out.push_back(inner[i]);
             if (inner.compare(i, 2 * q, qualifier + qualifier) == 0)
                 i += 2 * q - 1;
@@ -1056,11 +919,9 @@ std::vector<U16> fileCSV_splitLine(const U16& line, const U16& separator, const 
 {
     std::vector<U16> cells;
     U16 text = cutComment(line, comment, qualifier);
-    if (separator.empty())
-    {
+    if (separator.empty()) {
         size_t start = 0;
-        for (int column = 0; column < count && start < text.size(); ++column)
-        {
+        for (int column = 0; column < count && start < text.size(); ++column) {
             int width = std::max(widths ? widths[column] : 1, 1);
             U16 cell = cleanFixedCell(text.substr(start, static_cast<size_t>(width - 1)), qualifier, skipCharacters);
             cells.push_back(trim ? trimU16(cell) : cell);
@@ -1069,8 +930,7 @@ std::vector<U16> fileCSV_splitLine(const U16& line, const U16& separator, const 
         return cells;
     }
     size_t position = 0;
-    for (int column = 0; column < count && position < text.size(); ++column)
-    {
+    for (int column = 0; column < count && position < text.size(); ++column) {
         U16 cell = readSeparatedCell(text, &position, separator, qualifier, skipCharacters);
         cells.push_back(trim ? trimU16(cell) : cell);
     }
@@ -1078,8 +938,7 @@ std::vector<U16> fileCSV_splitLine(const U16& line, const U16& separator, const 
 }
 
 // ---- the reader -------------------------------------------------------------------------------------
-namespace
-{
+namespace {
 // What the column codes tell once per file.
 struct Columns
 {
@@ -1091,8 +950,7 @@ struct Columns
 Columns lookAtColumns(const int32_t* codes, int count)
 {
     Columns c;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         int code = codes[i];
         c.name = c.name || code == 2;
         c.type = c.type || code == 18 || code == 22;
@@ -1113,7 +971,7 @@ struct Reader
     int count = 0;
     uint32_t flags = 0;
     int wildcardLevel = 0;
-    FILECSV_IMPORT_ROW row{};                 // cascade prefix and current group carry over
+    FILECSV_IMPORT_ROW row{};  // cascade prefix and current group carry over
     TLLIB_SYMBOLOGYFEATURE* lastAdded = nullptr;
 };
 
@@ -1162,8 +1020,7 @@ TLLIB_SYMBOLOGYFEATURE* addRow(Reader& r, TLLIB_SYMBOLOGYFEATURE* record, int co
     Settings& s = record->settings;
     FILECSV_IMPORT_ROW& row = r.row;
     bool withIds = r.columns.withIds();
-    if (counted > 0)
-    {
+    if (counted > 0) {
         uint32_t flags = row.flags | (s.name[0] ? 0 : FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
         TLLIB_SYMBOLOGYFEATURE* added = withIds ? feature_addNew(r.table, &s, row.parentId, flags)
                                                 : feature_addNewUnderFeature(r.table, &s, row.currentGroup, flags);
@@ -1171,8 +1028,7 @@ TLLIB_SYMBOLOGYFEATURE* addRow(Reader& r, TLLIB_SYMBOLOGYFEATURE* record, int co
             added->id = row.rowId;
         return added;
     }
-    if (withIds)
-    {
+    if (withIds) {
         TLLIB_SYMBOLOGYFEATURE* group = feature_addNew(r.table, &s, row.parentId, row.flags | FEATURE_FLAG_GROUP);
         if (group && row.rowId == 0)
             replaceRoot(r, group);
@@ -1194,19 +1050,16 @@ void readRow(Reader& r, const std::vector<U16>& cells)
     startRow(r, settings);
     int counted = 0;
     std::string lastCell;
-    for (size_t column = 0; column < cells.size(); ++column)
-    {
+    for (size_t column = 0; column < cells.size(); ++column) {
         std::string cell = tlConv_toNarrow(cells[column]);
         lastCell = tlConv_cutNarrowAt(cell, LAST_CELL_LIMIT);  // fixed field: whole characters
         counted += fileCSV_importReadAttribute(&settings, r.codes[column], cell.c_str(), &r.row);
     }
     featureDefine_featureFromDialog(record.get(), &settings);
     Settings& s = record->settings;
-    feature_setDefaultOptions(record.get(), true, s.name[0] == 0, false, s.keyin[0] == 0, false,
-                              r.row.elementTypeFree);
+    feature_setDefaultOptions(record.get(), true, s.name[0] == 0, false, s.keyin[0] == 0, false, r.row.elementTypeFree);
     bool groupByLastCell = counted == 1 && r.columns.name && !s.name[0] && !lastCell.empty() && r.codes[0] != 2;
-    if (groupByLastCell)
-    {
+    if (groupByLastCell) {
         copyField(s.name, lastCell, GROUP_NAME_LIMIT);
         counted = 0;
     }
@@ -1233,9 +1086,9 @@ U16 settingText(const char* setting, int (*get)(char*, const char*), size_t capa
 }  // namespace
 
 int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, int count, const char* separator,
-                              const char* qualifier, const char* skipCharacters, const char* comment,
-                              double skipLines, const int32_t* codes, const int32_t* widths, uint32_t flags,
-                              int wildcardLevel, const char* encoding)
+                              const char* qualifier, const char* skipCharacters, const char* comment, double skipLines,
+                              const int32_t* codes, const int32_t* widths, uint32_t flags, int wildcardLevel,
+                              const char* encoding)
 {
     int selectedId = fileImport_selectedId();
     if (!path || !*path || !codes)
@@ -1247,8 +1100,7 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
     U16 skip = skipCharacters ? tlConv_fromNarrow(skipCharacters) : U16();
     TLTextFile file{};
     bool utf8 = encoding && std::strcmp(encoding, "UTF-8") == 0;
-    if (tlTextFile_openExt(&file, path, TLTEXTFILE_OPEN_READ, utf8) != TLLIB_SUCCESS)
-    {
+    if (tlTextFile_openExt(&file, path, TLTEXTFILE_OPEN_READ, utf8) != TLLIB_SUCCESS) {
         tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find CSV file:\n '%s'", path);
         return TLLIB_ERROR;
     }
@@ -1261,18 +1113,15 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
     r.wildcardLevel = wildcardLevel;
     r.row.currentGroup = r.table;
     TChar* line = nullptr;
-    for (int skipped = 0; skipped < static_cast<int>(skipLines) && tlTextFile_getTStringP(&file, &line) == 0;
-         ++skipped)
+    for (int skipped = 0; skipped < static_cast<int>(skipLines) && tlTextFile_getTStringP(&file, &line) == 0; ++skipped)
         tlTextFile_freeTString(&line);
-    while (r.table && tlTextFile_getTStringP(&file, &line) == TLLIB_SUCCESS)
-    {
+    while (r.table && tlTextFile_getTStringP(&file, &line) == TLLIB_SUCCESS) {
         std::vector<U16> cells = fileCSV_splitLine(line, sep, quote, remark, skip, widths, count, true);
         tlTextFile_freeTString(&line);
         readRow(r, cells);
     }
     tlTextFile_close(&file);
-    if (r.table)
-    {
+    if (r.table) {
         fileImport_pasteEntries(tree, r.table, selectedId);
         featureTable_destroyList(&r.table);
     }
@@ -1280,8 +1129,7 @@ int fileCSV_importReadCSVFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, i
 }
 
 // ---- the key-ins ----------------------------------------------------------------------------------
-namespace
-{
+namespace {
 // The extension of a path in upper case.
 std::string upperExtension(const TChar* path)
 {
@@ -1299,19 +1147,14 @@ void presetByExtension(const TChar* path)
 {
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
     std::string extension = upperExtension(path);
-    if (extension == "TXT")
-    {
+    if (extension == "TXT") {
         std::strcpy(csv.cSeparatorA, "{Tab}");
         std::strcpy(csv.cTextQualifierA, "\"");
-    }
-    else if (extension == "PRN")
-    {
+    } else if (extension == "PRN") {
         std::strcpy(csv.cSeparatorA, "{Fixed Width}");
         std::strcpy(csv.cSkipCharsA, "\t");
         std::strcpy(csv.cTextQualifierA, "{none}");
-    }
-    else
-    {
+    } else {
         std::strcpy(csv.cSeparatorA, "{Comma}");
         std::strcpy(csv.cTextQualifierA, "\"");
     }
@@ -1332,8 +1175,7 @@ int fileCSV_importAsciiFile(const TChar* argument)
     fileImport_setLastImportFile(path);
     conform_initialise(nullptr);
     TLTextFile test{};
-    if (tlTextFile_open(&test, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
-    {
+    if (tlTextFile_open(&test, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS) {
         tlDialog_openMessageBoxV(MSGBOX_ERROR, MSGBOX_ICON_Critical,
                                  u"ERROR: Couldn't open %s file:\n '%s'\n\nPlease make sure this file is not "
                                  u"currently open in Microsoft Excel or any other program that may put an exclusive "
@@ -1358,12 +1200,11 @@ int fileCSV_importFromPreview(const TChar* argument)
     if (!dialog)
         return TLLIB_ERROR;
     const IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
-    int status = fileCSV_importReadCSVFile(
-        gSettings.featureTableRoot, path, fileCSV_getNumColumns(csv.dNumColumns), csv.cSeparatorA,
-        csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines, csv.iFieldTypesA,
-        csv.iColWidthsA, 0, csv.wildcardLevel, csv.cCharEncodingA);
-    if (status == TLLIB_SUCCESS)
-    {
+    int status = fileCSV_importReadCSVFile(gSettings.featureTableRoot, path, fileCSV_getNumColumns(csv.dNumColumns),
+                                           csv.cSeparatorA, csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA,
+                                           csv.dSkipLines, csv.iFieldTypesA, csv.iColWidthsA, 0, csv.wildcardLevel,
+                                           csv.cCharEncodingA);
+    if (status == TLLIB_SUCCESS) {
         featureTable_initialise();
         fileImport_setModifiedBySelection(fileImport_selectedId());
     }

@@ -25,8 +25,7 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int PREVIEW_LINE_LIMIT = 1024;
@@ -51,10 +50,7 @@ bool containsAny(const std::string& lowered, std::initializer_list<const char*> 
     return false;
 }
 
-bool isFixedWidth(const char* setting)
-{
-    return std::strcmp(setting, "{Fixed Width}") == 0;
-}
+bool isFixedWidth(const char* setting) { return std::strcmp(setting, "{Fixed Width}") == 0; }
 
 U16 settingText(const char* setting, int (*get)(char*, const char*), size_t capacity)
 {
@@ -68,10 +64,22 @@ U16 settingText(const char* setting, int (*get)(char*, const char*), size_t capa
 
 // ---- detection --------------------------------------------------------------------------------
 // The keyword groups of a header line; one point for each group found.
-const std::initializer_list<const char*> kHeaderWords[] = {
-    {"Color", "colour"}, {"Feature", "Name"}, {"Level", "Layer"}, {"Weight"}, {"Style"}, {"Cell"}, {"Line"},
-    {"Text"}, {"font"}, {"Size", "width", "height"}, {"Type", "Keyin", "Command"}, {"Tag Sets"},
-    {"Tag Definitions"}, {"Tag Values"}, {"Tag Count"}, {"Tag Feature"}};
+const std::initializer_list<const char*> kHeaderWords[] = {{"Color", "colour"},
+                                                           {"Feature", "Name"},
+                                                           {"Level", "Layer"},
+                                                           {"Weight"},
+                                                           {"Style"},
+                                                           {"Cell"},
+                                                           {"Line"},
+                                                           {"Text"},
+                                                           {"font"},
+                                                           {"Size", "width", "height"},
+                                                           {"Type", "Keyin", "Command"},
+                                                           {"Tag Sets"},
+                                                           {"Tag Definitions"},
+                                                           {"Tag Values"},
+                                                           {"Tag Count"},
+                                                           {"Tag Feature"}};
 
 int headerScore(const std::string& line)
 {
@@ -93,8 +101,7 @@ struct SeparatorCounts
 
     void add(const std::string& line)
     {
-        for (size_t i = 0; i < kSeparators.size(); ++i)
-        {
+        for (size_t i = 0; i < kSeparators.size(); ++i) {
             int n = static_cast<int>(std::count(line.begin(), line.end(), kSeparators[i]));
             if (n > 0)
                 smallest[i] = std::min(smallest[i], n);
@@ -106,8 +113,7 @@ struct SeparatorCounts
     // The separator whose value beats each of the other three; -1 when none.
     static int winner(const std::array<int, 4>& values, bool (*valid)(int, int))
     {
-        for (size_t i = 0; i < values.size(); ++i)
-        {
+        for (size_t i = 0; i < values.size(); ++i) {
             bool beats = true;
             for (size_t j = 0; j < values.size(); ++j)
                 beats = beats && (i == j || valid(values[i], values[j]));
@@ -118,15 +124,9 @@ struct SeparatorCounts
     }
 };
 
-bool steadierThan(int a, int b)
-{
-    return a > b;
-}
+bool steadierThan(int a, int b) { return a > b; }
 // The other separator must occur in every line counted.
-bool fewerOccurrencesAbove(int a, int b)
-{
-    return a >= 1 && a != NEVER && b != NEVER && a > b;
-}
+bool fewerOccurrencesAbove(int a, int b) { return a >= 1 && a != NEVER && b != NEVER && a > b; }
 
 // The field code a header cell suggests; the current code when none.
 struct HeaderState
@@ -173,45 +173,37 @@ int headerCellCode(const std::string& cell, int current, HeaderState& state)
     for (const Test& t : tests)
         if (containsAny(c, t.words) && !(t.notByLevel && byLevel))
             return t.code;
-    if (c == "feature" || c == "name")
-    {
+    if (c == "feature" || c == "name") {
         state.nameKnown = true;
         return 2;
     }
     static const Test later[] = {
-        {{"Descr"}, false, 3},           {{"Tag Sets"}, false, 28},    {{"Tag Definitions"}, false, 29},
-        {{"Tag Values"}, false, 30},     {{"Tag Count"}, false, 31},
-        {{"RGB", "RGB Colour", "Colour (RGB)"}, false, 33},
+        {{"Descr"}, false, 3},       {{"Tag Sets"}, false, 28},  {{"Tag Definitions"}, false, 29},
+        {{"Tag Values"}, false, 30}, {{"Tag Count"}, false, 31}, {{"RGB", "RGB Colour", "Colour (RGB)"}, false, 33},
     };
     for (const Test& t : later)
         if (containsAny(c, t.words))
             return t.code;
-    if (containsAny(c, {"Feature Type"}))
-    {
+    if (containsAny(c, {"Feature Type"})) {
         state.featureTypeKnown = true;
         return 18;
     }
-    if (containsAny(c, {"Element Type", "Element"}))
-    {
+    if (containsAny(c, {"Element Type", "Element"})) {
         state.elementTypeKnown = true;
         return 22;
     }
-    if (containsAny(c, {"Type"}))
-    {
-        if (!state.elementTypeKnown)
-        {
+    if (containsAny(c, {"Type"})) {
+        if (!state.elementTypeKnown) {
             state.elementTypeKnown = true;
             return 22;
         }
-        if (!state.featureTypeKnown)
-        {
+        if (!state.featureTypeKnown) {
             state.featureTypeKnown = true;
             return 18;
         }
         return current;
     }
-    if (containsAny(c, {"Feature Name", "Feature"}) && !state.nameKnown)
-    {
+    if (containsAny(c, {"Feature Name", "Feature"}) && !state.nameKnown) {
         state.nameKnown = true;
         return 2;
     }
@@ -225,8 +217,7 @@ void applyHeader(const std::string& header, const std::string& separator, const 
         fileCSV_splitLine(tlConv_fromNarrow(header), tlConv_fromNarrow(separator), tlConv_fromNarrow(qualifier), U16(),
                           skipCharacters ? tlConv_fromNarrow(skipCharacters) : U16(), nullptr, CSV_MAX_COLUMNS, true);
     HeaderState state;
-    for (size_t i = 0; i < cells.size(); ++i)
-    {
+    for (size_t i = 0; i < cells.size(); ++i) {
         // A header cell is read into a field of fixed size: cut at a whole character.
         std::string cell = tlConv_cutNarrowAt(tlConv_toNarrow(cells[i]), HEADER_CELL_LIMIT);
         if (!cell.empty())
@@ -249,14 +240,12 @@ int fileCSV_guessFileLayout(const TChar* path, char* separator, char* qualifier,
     std::string header, last;
     int best = 0;
     char buffer[DETECT_LINE_LIMIT + 1];
-    for (int n = 0; n < DETECT_LINES && tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == 0; ++n)
-    {
+    for (int n = 0; n < DETECT_LINES && tlTextFile_getAString(buffer, sizeof buffer, &file, 0) == 0; ++n) {
         std::string line(buffer);
         if (line.empty())
             continue;
         int score = headerScore(line);
-        if (score > best)
-        {
+        if (score > best) {
             best = score;
             header = line;
         }
@@ -287,8 +276,7 @@ int fileCSV_guessFileLayout(const TChar* path, char* separator, char* qualifier,
 }
 
 // ---- the preview ------------------------------------------------------------------------------
-namespace
-{
+namespace {
 ListRow* addRow(ListModel* model)
 {
     ListRow* row = mdlListRow_create(model);
@@ -307,14 +295,11 @@ void setCell(ListRow* row, int column, const U16& text)
 std::vector<U16> previewCells(const U16& line, const U16& separator, const U16& qualifier, const U16& comment,
                               const U16& skip, const int32_t* widths, const int32_t* codes)
 {
-    std::vector<U16> cells =
-        fileCSV_splitLine(tlConv_cutAt(line, PREVIEW_LINE_LIMIT), separator, qualifier, comment, skip, widths,
-                          CSV_MAX_COLUMNS, false);
-    for (size_t i = 0; i < cells.size(); ++i)
-    {
+    std::vector<U16> cells = fileCSV_splitLine(tlConv_cutAt(line, PREVIEW_LINE_LIMIT), separator, qualifier, comment,
+                                               skip, widths, CSV_MAX_COLUMNS, false);
+    for (size_t i = 0; i < cells.size(); ++i) {
         U16& cell = cells[i];
-        if (codes[i] == 2 || codes[i] == 15 || codes[i] == 27)
-        {
+        if (codes[i] == 2 || codes[i] == 15 || codes[i] == 27) {
             size_t first = cell.find_first_not_of(u" \t");
             cell = first == U16::npos ? U16() : cell.substr(first, cell.find_last_not_of(u" \t") - first + 1);
         }
@@ -327,8 +312,7 @@ std::vector<U16> previewCells(const U16& line, const U16& separator, const U16& 
 // no shown line reaches, become 0 ("<Ignore>").
 void cleanCodes(int32_t* codes, int reached)
 {
-    for (int i = 0; i < CSV_MAX_COLUMNS; ++i)
-    {
+    for (int i = 0; i < CSV_MAX_COLUMNS; ++i) {
         bool repeated = false;
         for (int j = 0; j < i && !repeated; ++j)
             repeated = codes[i] > 1 && codes[j] == codes[i];
@@ -341,8 +325,7 @@ void setColumnCount(RawItemHdr* listBox, int count)
 {
     while (mdlDialog_listBoxGetNColumns(listBox) > count)
         mdlDialog_listBoxDeleteColumn(listBox, mdlDialog_listBoxGetNColumns(listBox) - 1);
-    while (mdlDialog_listBoxGetNColumns(listBox) < count)
-    {
+    while (mdlDialog_listBoxGetNColumns(listBox) < count) {
         int column = mdlDialog_listBoxGetNColumns(listBox);
         U16 title = tlConv_fromNarrow(std::to_string(column + 1));
         mdlDialog_listBoxInsertColumn(listBox, column, -1, title.c_str());
@@ -361,8 +344,7 @@ int fileCSV_previewAddHeaderRows(MSDialog* dialog, ListModel* model, RawItemHdr*
     ListRow* names = addRow(model);
     ListRow* sizes = addRow(model);
     ListRow* divider = addRow(model);
-    for (int column = 0; column < count; ++column)
-    {
+    for (int column = 0; column < count; ++column) {
         TChar name[FILECSV_FIELD_NAME_SIZE] = {};
         fileCSV_getFieldName(name, codes[column]);
         if (codes[column] == 0)
@@ -402,19 +384,15 @@ int fileCSV_importPreview(MSDialog* dialog, const TChar* path, const char* separ
     std::vector<std::vector<U16>> rows;
     TLTextFile file{};
     bool utf8 = encoding && std::strcmp(encoding, "UTF-8") == 0;
-    if (!path || tlTextFile_openExt(&file, path, TLTEXTFILE_OPEN_READ, utf8) != TLLIB_SUCCESS)
-    {
+    if (!path || tlTextFile_openExt(&file, path, TLTEXTFILE_OPEN_READ, utf8) != TLLIB_SUCCESS) {
         std::vector<TChar> message(static_cast<size_t>(tlTChar_strlen(path ? path : u"")) + 64);
         tlTChar_sprintf(message.data(), u"ERROR: Couldn't open %s file:\n '%s'", u"Ascii Text/CSV", path ? path : u"");
         mdlOutput_error(message.data());
-    }
-    else
-    {
+    } else {
         TChar* line = nullptr;
         for (int n = 0; n < static_cast<int>(skipLines) && tlTextFile_getTStringP(&file, &line) == 0; ++n)
             tlTextFile_freeTString(&line);
-        for (int n = 0; n < static_cast<int>(csv.dPreviewLines) && tlTextFile_getTStringP(&file, &line) == 0; ++n)
-        {
+        for (int n = 0; n < static_cast<int>(csv.dPreviewLines) && tlTextFile_getTStringP(&file, &line) == 0; ++n) {
             rows.push_back(previewCells(line, fixed ? U16() : sep, quote, remark, skip, widths, codes));
             tlTextFile_freeTString(&line);
         }
@@ -434,8 +412,7 @@ int fileCSV_importPreview(MSDialog* dialog, const TChar* path, const char* separ
     if (old)
         mdlListModel_destroy(old, true);
     fileCSV_previewAddHeaderRows(dialog, model, listBox, codes, count, fixed ? "" : separator, widths);
-    for (const auto& cells : rows)
-    {
+    for (const auto& cells : rows) {
         ListRow* row = addRow(model);
         for (size_t i = 0; i < cells.size() && static_cast<int>(i) < count; ++i)
             setCell(row, static_cast<int>(i), cells[i]);
@@ -459,8 +436,7 @@ void fileCSV_importPreviewUpdateDialog(MSDialog* dialog)
     int count = fileCSV_getNumColumns(csv.dNumColumns);
     // The width spin boxes share one id: the n-th of them is column n's.
     int start = 0;
-    for (int n = 1; n <= CSV_MAX_COLUMNS; ++n)
-    {
+    for (int n = 1; n <= CSV_MAX_COLUMNS; ++n) {
         DialogItem* spin = mdlDialog_itemGetByTypeAndId(dialog, DITEM_SpinBox, FILEITEM_PREVIEW_WIDTH_SPIN, start);
         if (!spin)
             break;
@@ -488,8 +464,7 @@ int fileCSV_importCSV(const TChar* path, bool detect)
     char separator[256] = {}, qualifier[32] = {};
     fileCSV_getSeparator(separator, csv.cSeparatorA);
     fileCSV_getTextQualifier(qualifier, csv.cTextQualifierA);
-    if (detect)
-    {
+    if (detect) {
         fileCSV_guessFileLayout(file, separator, qualifier, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.iFieldTypesA,
                                 csv.iColWidthsA);
         fileCSV_setSeparator(csv.cSeparatorA, separator);

@@ -24,8 +24,7 @@
 #include "tlTChar.h"
 #include "toolsHide.h"
 
-namespace
-{
+namespace {
 constexpr const char* NO_CACHE = "[Cache file not found]";
 
 void activeFolder(TChar* folder, const char* disciplineName)
@@ -58,8 +57,8 @@ int fileDict_getCacheDates(char* created, char* modified, const char* database, 
                            u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     char c[128] = {}, m[128] = {};
-    if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr) != TLLIB_SUCCESS)
+    if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     if (created)
         tlString_copyNA(created, c, 127);
@@ -84,13 +83,10 @@ int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName
                       info->cVersionA, vornex, info->cCodePageA, decimal, nullptr);
     tlString_copyNA(info->cDecimalA, decimal, sizeof(info->cDecimalA) - 1);
     info->iNumFeatures = rows;
-    if (tlStringMatch_findAStringI(vornex, "TRUE"))
-    {
+    if (tlStringMatch_findAStringI(vornex, "TRUE")) {
         info->iIsVORNEX = 1;
         tlString_copyNA(info->cIsVORNEXA, "VORNEX=True", 63);
-    }
-    else
-    {
+    } else {
         info->iIsVORNEX = 0;
         tlString_copyNA(info->cIsVORNEXA, "VORNEX=False", 63);
     }
@@ -119,8 +115,7 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
     findfileinfo* records = nullptr;
     int found = 0;
     tlFile_findFiles(&records, &found, spec, 0);
-    for (int i = 0; i < found; ++i)
-    {
+    for (int i = 0; i < found; ++i) {
         TChar name[256] = {};
         tlFile_parseName(records[i].name, nullptr, nullptr, name, nullptr);
         std::string nameA = tlConv_toNarrow(name);
@@ -159,31 +154,27 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
     TChar path[768] = {};
     tlFile_buildName(path, nullptr, folder, table.c_str(), u"dict");
     char* time = tlMisc_getAsciiTimeA();
-    std::snprintf(info->cModifiedA, sizeof(info->cModifiedA), "%s by %s.", time ? time : "",
-                  userName ? userName : "");
+    std::snprintf(info->cModifiedA, sizeof(info->cModifiedA), "%s by %s.", time ? time : "", userName ? userName : "");
     FEATURE_TABLE_INFO copy = *info;
     copy.root = root;
     int status = fDict_saveDictionary(&copy, path, gSettings.cCompanyA, FDICT_FORMAT);
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     if (status == TLLIB_SUCCESS)
         fDict_saveCacheFile(&copy, database.c_str());
-    else
-    {
+    else {
         if (!info->root)
             info->root = root;
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the "
                              u"necessary privileges to write to this location.",
                              path);
-        if (fDict_saveCacheFile(&copy, database.c_str()) == TLLIB_SUCCESS)
-        {
+        if (fDict_saveCacheFile(&copy, database.c_str()) == TLLIB_SUCCESS) {
             TChar cache[512] = {};
-            if (tlConfig_getAndExpand(cache, u"TRELVAMOND_CACHE_DIR", 511) != 0 || !cache[0])
-            {
+            if (tlConfig_getAndExpand(cache, u"TRELVAMOND_CACHE_DIR", 511) != 0 || !cache[0]) {
                 std::u16string discipline = tlConv_fromNarrow(disciplineName);
                 std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-                fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(),
-                                   gSettings.storageMode, nullptr, nullptr, false);
+                fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                   nullptr, nullptr, false);
             }
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                                  u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be "
@@ -219,8 +210,7 @@ int fileDict_deleteCache(const TChar* standard, const TChar* database, const TCh
     if (!tableName)
         return TLLIB_ERROR;
     TChar path[512] = {};
-    if (fDict_getCachePath(path, standard, database, discipline, storage, tableName, u"DICT", false) !=
-        TLLIB_SUCCESS)
+    if (fDict_getCachePath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     std::string narrow = tlConv_toNarrow(path);
     if (std::remove(narrow.c_str()) != 0)

@@ -22,22 +22,15 @@
 #include "tlTChar.h"
 #include "toolsEnterText.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int CANCEL_BUTTON = -4;
 constexpr int ODBC_COLUMN_ROWS_MAX = 17;
 
-IMPORT_DIALOG_SETTINGS& settings()
-{
-    return gSettings.dialog.importDialog;
-}
+IMPORT_DIALOG_SETTINGS& settings() { return gSettings.dialog.importDialog; }
 
-int columnCount()
-{
-    return fileCSV_getNumColumns(settings().dNumColumns);
-}
+int columnCount() { return fileCSV_getNumColumns(settings().dNumColumns); }
 
 // The column name shown for a code: "<Ignore>" for 0, empty for a code
 // without a name.
@@ -76,8 +69,7 @@ struct EditedCell
 
 EditedCell editedCell(MSDialog* dialog)
 {
-    for (int id : {FILEHOOKS_PREVIEW_LIST, FILEHOOKS_COLUMN_LIST})
-    {
+    for (int id : {FILEHOOKS_PREVIEW_LIST, FILEHOOKS_COLUMN_LIST}) {
         RawItemHdr* listBox = item(dialog, DITEM_ListBox, id);
         ListCell* cell = listBox ? mdlDialog_listBoxGetEditCell(listBox) : nullptr;
         if (cell)
@@ -129,10 +121,7 @@ bool isFieldEditor(const DialogItemMessage* m)
 }
 
 // ---- the database import's lists --------------------------------------------------------------------
-StringList* newList()
-{
-    return mdlStringList_create(0, 1);
-}
+StringList* newList() { return mdlStringList_create(0, 1); }
 
 void setComboList(RawItemHdr* combo, StringList* list)
 {
@@ -155,8 +144,7 @@ StringList* tablesOfDatabase()
 StringList* columnsOfTable()
 {
     StringList* columns = newList();
-    if (settings().cTableNameA[0])
-    {
+    if (settings().cTableNameA[0]) {
         U16 table = tlConv_fromNarrow(settings().cTableNameA);
         tlStringList_createFromDBTable(columns, nullptr, table.c_str());
     }
@@ -167,8 +155,7 @@ void firstTableIntoSettings(StringList* tables)
 {
     const WChar* first = nullptr;
     if (tables && mdlStringList_size(tables) > 0 && mdlStringList_getMember(&first, nullptr, tables, 0) == SUCCESS &&
-        first)
-    {
+        first) {
         std::string name = tlConv_toNarrow(first);
         std::strncpy(settings().cTableNameA, name.c_str(), 63);
         settings().cTableNameA[63] = 0;
@@ -181,8 +168,7 @@ int fileHooks_getFieldCodeFromName(const TChar* name)
 {
     if (!name)
         return FILECSV_FIELD_IGNORE;
-    for (int code = 0; code <= FILECSV_FIELD_LAST; ++code)
-    {
+    for (int code = 0; code <= FILECSV_FIELD_LAST; ++code) {
         U16 known = columnName(code);
         if (!known.empty() && known == name)
             return code;
@@ -198,8 +184,7 @@ int fileHooks_fillColumnList(ListModel* model, int count, const int32_t* codes)
         return TLLIB_SUCCESS;
     while (mdlListModel_getRowCount(model) > count)
         mdlListModel_removeRowAtIndex(model, mdlListModel_getRowCount(model) - 1, true);
-    while (mdlListModel_getRowCount(model) < count)
-    {
+    while (mdlListModel_getRowCount(model) < count) {
         int index = mdlListModel_getRowCount(model);
         ListRow* row = mdlListRow_create(model);
         ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
@@ -230,8 +215,7 @@ void fileHooks_layoutImportDialog(MSDialog* dialog, int width, int height)
     if (!dialog)
         return;
     TLLIB_DIALOG_ItemExtent list{};
-    if (tlDialog_itemGetExtent(dialog, FILEHOOKS_PREVIEW_LIST, DITEM_ListBox, &list))
-    {
+    if (tlDialog_itemGetExtent(dialog, FILEHOOKS_PREVIEW_LIST, DITEM_ListBox, &list)) {
         short w = static_cast<short>(std::max(width - 24, 1)), h = static_cast<short>(std::max(height - 204, 1));
         tlDialog_itemResize(dialog, FILEHOOKS_PREVIEW_LIST, DITEM_ListBox, &w, &h);
     }
@@ -245,15 +229,13 @@ void fileHooks_importCSVDialog(DialogMessage* m)
 {
     IMPORT_CSV_WINDOW_SETTINGS& window = gSettings.dialog.importCSV;
     MSDialog* dialog = m->db;
-    switch (m->messageType)
-    {
-    case DIALOG_MESSAGE_CREATE:
-        m->u.create.interests |= 0x10048;
-        break;
+    switch (m->messageType) {
+    case DIALOG_MESSAGE_CREATE: m->u.create.interests |= 0x10048; break;
     case DIALOG_MESSAGE_INIT:
         if (window.iLastWinWidth > 0 && window.iLastWinHeight > 0)
             tlDialog_setSize(dialog, window.iLastWinWidth, window.iLastWinHeight);
-        fileHooks_layoutImportDialog(dialog, mdlDialog_toDCoord(dialog, dialog->extent.corner.x - dialog->extent.origin.x),
+        fileHooks_layoutImportDialog(dialog,
+                                     mdlDialog_toDCoord(dialog, dialog->extent.corner.x - dialog->extent.origin.x),
                                      mdlDialog_toDCoord(dialog, dialog->extent.corner.y - dialog->extent.origin.y));
         break;
     case DIALOG_MESSAGE_ACTIONBUTTON:
@@ -269,8 +251,7 @@ void fileHooks_importCSVDialog(DialogMessage* m)
             std::max(m->u.windowMoving.newHeight, mdlDialog_toPixels(dialog, FILEHOOKS_PREVIEW_MIN_HEIGHT));
         m->u.windowMoving.handled = true;
         break;
-    case DIALOG_MESSAGE_RESIZE:
-    {
+    case DIALOG_MESSAGE_RESIZE: {
         int width = std::max(m->u.resize.newContent.corner.x - m->u.resize.newContent.origin.x,
                              mdlDialog_toPixels(dialog, FILEHOOKS_PREVIEW_MIN_WIDTH));
         int height = std::max(m->u.resize.newContent.corner.y - m->u.resize.newContent.origin.y,
@@ -283,8 +264,7 @@ void fileHooks_importCSVDialog(DialogMessage* m)
         m->u.resize.newContent.corner.y = m->u.resize.newContent.origin.y + height;
         break;
     }
-    default:
-        m->msgUnderstood = false;
+    default: m->msgUnderstood = false;
     }
 }
 
@@ -293,8 +273,7 @@ void fileHooks_importCSVItems(DialogItemMessage* m)
     MSDialog* dialog = m->db;
     int dialogId = dialog ? dialog->dialogId : 0;
     bool fieldEditor = isFieldEditor(m);
-    if (m->messageType == DITEM_MESSAGE_FOCUSIN && fieldEditor)
-    {
+    if (m->messageType == DITEM_MESSAGE_FOCUSIN && fieldEditor) {
         startColumnChoice(dialog);
         return;
     }
@@ -306,15 +285,13 @@ void fileHooks_importCSVItems(DialogItemMessage* m)
         refreshPreview(dialog);
     else if (dialogId == FILEHOOKS_COLUMNS_DIALOG && changed)
         fileHooks_refreshColumnList(dialog);
-    if (dialogId == FILEHOOKS_GDM_DIALOG && (changed || initialised))
-    {
+    if (dialogId == FILEHOOKS_GDM_DIALOG && (changed || initialised)) {
         bool on = settings().iHaveSisterFile != 0;
         tlDialog_itemEnable(dialog, FILEITEM_GDM_FORMAT_FILE, DITEM_Text, on);
         tlDialog_itemEnable(dialog, FILEITEM_GDM_FORMAT_BROWSE, DITEM_PushButton, on);
     }
     bool columnSpin = m->dialogItemP && m->dialogItemP->id == FILEHOOKS_COLUMN_SPIN;
-    if (dialogId == FILEHOOKS_ODBC_DIALOG && columnSpin && (changed || initialised))
-    {
+    if (dialogId == FILEHOOKS_ODBC_DIALOG && columnSpin && (changed || initialised)) {
         if (initialised)
             setColumnSpinMaximum(dialog, u"17");
         fileImport_showODBCColumnBoxes(dialog, columnCount());
@@ -328,22 +305,18 @@ void fileHooks_importCSVListBox(DialogItemMessage* m)
     RawItemHdr* listBox = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
     if (!listBox)
         return;
-    if (m->messageType == DITEM_MESSAGE_CREATE)
-    {
+    if (m->messageType == DITEM_MESSAGE_CREATE) {
         bool preview = listBox->id == FILEHOOKS_PREVIEW_LIST;
         ListModel* model = tlListObject_create(preview ? std::max(columnCount(), 1) : 1, 0);
         if (!preview)
             fileHooks_fillColumnList(model, columnCount(), settings().iFieldTypesA);
         tlListObject_setForListBox(listBox, model, 0);
-    }
-    else if (m->messageType == DITEM_MESSAGE_DESTROY)
-    {
+    } else if (m->messageType == DITEM_MESSAGE_DESTROY) {
         ListModel* model = mdlDialog_listBoxGetListModelP(listBox);
         mdlDialog_listBoxSetListModelP(listBox, nullptr, 0);
         if (model)
             mdlListModel_destroy(model, true);
-    }
-    else
+    } else
         m->msgUnderstood = false;
 }
 
@@ -354,49 +327,38 @@ void fileHooks_importODBCItems(DialogItemMessage* m)
     RawItemHdr* self = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
     if (!dialog || !self)
         return;
-    if (dialog->dialogId == FILEHOOKS_COLUMNS_DIALOG)
-    {
+    if (dialog->dialogId == FILEHOOKS_COLUMNS_DIALOG) {
         if (m->messageType == DITEM_MESSAGE_ALLCREATED && self->id == FILEHOOKS_COLUMN_SPIN)
             setColumnSpinMaximum(dialog, u"40");
-        if (m->messageType == DITEM_MESSAGE_STATECHANGED || m->messageType == DITEM_MESSAGE_ALLCREATED)
-        {
+        if (m->messageType == DITEM_MESSAGE_STATECHANGED || m->messageType == DITEM_MESSAGE_ALLCREATED) {
             fileHooks_refreshColumnList(dialog);
             mdlDialog_itemsSynch(dialog);
         }
         return;
     }
-    switch (m->messageType)
-    {
+    switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (self->id == FILEITEM_ODBC_DATABASE)
             setComboList(self, fileImport_listFileDSNs());
-        else if (self->id == FILEITEM_ODBC_TABLE)
-        {
+        else if (self->id == FILEITEM_ODBC_TABLE) {
             if (!settings().cDatabaseNameA[0])
                 fileImport_getUserDatabaseName(settings().cDatabaseNameA, sizeof settings().cDatabaseNameA);
             StringList* tables = tablesOfDatabase();
             if (settings().cTableNameA[0])
                 firstTableIntoSettings(tables);
             setComboList(self, tables);
-        }
-        else if (self->id == FILEITEM_ODBC_COLUMN)
+        } else if (self->id == FILEITEM_ODBC_COLUMN)
             setComboList(self, columnsOfTable());
         break;
-    case DITEM_MESSAGE_DESTROY:
-        setComboList(self, nullptr);
-        break;
+    case DITEM_MESSAGE_DESTROY: setComboList(self, nullptr); break;
     case DITEM_MESSAGE_STATECHANGED:
-        if (self->id == FILEITEM_ODBC_DATABASE)
-        {
+        if (self->id == FILEITEM_ODBC_DATABASE) {
             StringList* tables = tablesOfDatabase();
             settings().cTableNameA[0] = 0;
             firstTableIntoSettings(tables);
             setComboList(item(dialog, DITEM_ComboBox, FILEITEM_ODBC_TABLE), tables);
-        }
-        else if (self->id == FILEITEM_ODBC_TABLE && settings().cTableNameA[0])
-        {
-            for (int index = 0;; ++index)
-            {
+        } else if (self->id == FILEITEM_ODBC_TABLE && settings().cTableNameA[0]) {
+            for (int index = 0;; ++index) {
                 DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, FILEITEM_ODBC_COLUMN, index);
                 if (!box)
                     break;
@@ -405,14 +367,12 @@ void fileHooks_importODBCItems(DialogItemMessage* m)
             }
         }
         break;
-    default:
-        m->msgUnderstood = false;
+    default: m->msgUnderstood = false;
     }
 }
 
 // ---- the DGN-library options and the keywords ------------------------------------------------------------
-namespace
-{
+namespace {
 struct KeywordRow
 {
     int text;
@@ -450,13 +410,11 @@ void editKeywords(int button)
         if (r.button == button)
             row = &r;
     TChar* list = nullptr;
-    if (row)
-    {
+    if (row) {
         U16 text = tlConv_fromNarrow(guess.strings.*(row->list));
         tlStringDynamic_add(&list, text.c_str());
     }
-    if (toolsEnterText_editAllowedPatterns(&list, u'`', 0) == TLLIB_SUCCESS && row)
-    {
+    if (toolsEnterText_editAllowedPatterns(&list, u'`', 0) == TLLIB_SUCCESS && row) {
         std::string text = tlConv_toNarrow(list);
         char* target = guess.strings.*(row->list);
         std::strncpy(target, text.c_str(), 255);
@@ -482,8 +440,7 @@ void fileHooks_enableDgnLibItems(MSDialog* dialog)
 void fileHooks_enableGuessFeatureTypeItems(MSDialog* dialog)
 {
     const IMPORT_GUESS_FEATURE_TYPE& guess = settings().guessFeatureType;
-    for (const KeywordRow& row : kKeywordRows)
-    {
+    for (const KeywordRow& row : kKeywordRows) {
         bool on = guess.*(row.enabled) != 0;
         tlDialog_itemEnable(dialog, row.text, DITEM_Text, on);
         tlDialog_itemEnable(dialog, row.button, DITEM_PushButton, on);
@@ -513,16 +470,13 @@ void fileHooks_importItems(DialogItemMessage* m)
     bool initialised = m->messageType == DITEM_MESSAGE_ALLCREATED;
     bool pressed = m->messageType == DITEM_MESSAGE_BUTTON && self->itemType == DITEM_PushButton &&
                    m->u.button.buttonTrans == BUTTONTRANS_UP;
-    if (dialog->dialogId == FILEHOOKS_DGNLIB_DIALOG)
-    {
+    if (dialog->dialogId == FILEHOOKS_DGNLIB_DIALOG) {
         bool levelItems = self->id == FILEITEM_DGNLIB_IMPORT_LEVELS || self->id == FILEITEM_DGNLIB_GUESS_TYPES;
         if ((changed && levelItems) || (initialised && self->id == FILEITEM_DGNLIB_IMPORT_LEVELS))
             fileHooks_enableDgnLibItems(dialog);
         if (pressed && self->id == FILEITEM_DGNLIB_KEYWORDS)
             fileHooks_editGuessFeatureTypeOptions(&settings());
-    }
-    else if (dialog->dialogId == FILEHOOKS_KEYWORDS_DIALOG)
-    {
+    } else if (dialog->dialogId == FILEHOOKS_KEYWORDS_DIALOG) {
         if ((changed && self->itemType == DITEM_ToggleButton) || initialised)
             fileHooks_enableGuessFeatureTypeItems(dialog);
         if (pressed && self->actionType == 0)

@@ -18,11 +18,11 @@ struct DialogMessage;
 struct DialogItemMessage;
 
 // Hook ids.
-constexpr long FILEHOOKS_IMPORT_CSV_DIALOG = 41290;    // dialog 111 itself
-constexpr long FILEHOOKS_IMPORT_CSV_ITEMS = 41026;     // items of dialogs 110, 111, 112, 113
-constexpr long FILEHOOKS_IMPORT_CSV_LISTBOX = 41070;   // list boxes 36808 and 36830
-constexpr long FILEHOOKS_IMPORT_ODBC_ITEMS = 41043;    // combo boxes of dialog 112; items of dialog 110
-constexpr long FILEHOOKS_IMPORT_ITEMS = 41280;         // items of dialogs 115 and 116
+constexpr long FILEHOOKS_IMPORT_CSV_DIALOG = 41290;   // dialog 111 itself
+constexpr long FILEHOOKS_IMPORT_CSV_ITEMS = 41026;    // items of dialogs 110, 111, 112, 113
+constexpr long FILEHOOKS_IMPORT_CSV_LISTBOX = 41070;  // list boxes 36808 and 36830
+constexpr long FILEHOOKS_IMPORT_ODBC_ITEMS = 41043;   // combo boxes of dialog 112; items of dialog 110
+constexpr long FILEHOOKS_IMPORT_ITEMS = 41280;        // items of dialogs 115 and 116
 
 // Dialogs the hooks act on (their items: fileItemIds.h).
 constexpr int FILEHOOKS_COLUMNS_DIALOG = 110;

@@ -3,45 +3,44 @@
 #include "fileImport.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "conform.h"
 #include "conformDialog.h"
-#include "feature.h"
-#include "featureListBox.h"
-#include "featureTable.h"
-#include "fteDialog.h"
-#include "loginDialog.h"
 #include "dialog.h"
+#include "feature.h"
 #include "featureDefine.h"
 #include "featureKeyin.h"
+#include "featureListBox.h"
+#include "featureTable.h"
 #include "fileCSV.h"
 #include "fileItemIds.h"
+#include "fteDialog.h"
 #include "fteSet.h"
+#include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
+#include "mdlFileDialog.h"
 #include "mdlParse.h"
+#include "mdlStringList.h"
+#include "msDialog.h"
 #include "reportQuery.h"
+#include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
-#include "tlDialogMsgBox.h"
-#include "tlTextFile.h"
-#include "mdlFileDialog.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 #include "tlFile.h"
-#include "tools.h"
-#include "mdlStringList.h"
-#include "msDialog.h"
-#include "tlConfig.h"
 #include "tlTChar.h"
+#include "tlTextFile.h"
+#include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 
 constexpr int ODBC_COLUMN_ROWS = 17;
@@ -57,8 +56,7 @@ void appendMember(StringList* list, const U16& text)
 void showRows(MSDialog* dialog, int itemId, int count)
 {
     int start = 0;
-    for (int row = 0; row < ODBC_COLUMN_ROWS; ++row)
-    {
+    for (int row = 0; row < ODBC_COLUMN_ROWS; ++row) {
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, itemId, start);
         if (!item)
             return;
@@ -107,16 +105,14 @@ StringList* fileImport_listFileDSNs()
     StringList* list = mdlStringList_create(0, 1);
     std::vector<U16> names;
     U16 folders = fileImport_fileDSNFolders();
-    for (size_t start = 0; start < folders.size();)
-    {
+    for (size_t start = 0; start < folders.size();) {
         size_t end = folders.find(u';', start);
         if (end == U16::npos)
             end = folders.size();
         U16 folder = folders.substr(start, end - start);
         start = end + 1;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(tlConv_toNarrow(folder), error))
-        {
+        for (const auto& entry : std::filesystem::directory_iterator(tlConv_toNarrow(folder), error)) {
             std::string extension = entry.path().extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
             U16 name = tlConv_fromNarrow(entry.path().stem().string());
@@ -126,8 +122,7 @@ StringList* fileImport_listFileDSNs()
         }
     }
     std::sort(names.begin(), names.end());
-    if (names.empty())
-    {
+    if (names.empty()) {
         char database[256] = {};
         if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
             names.push_back(tlConv_fromNarrow(database));
@@ -138,10 +133,7 @@ StringList* fileImport_listFileDSNs()
 }
 
 // ---- what every importer shares --------------------------------------------------------------
-bool fileImport_mayImport()
-{
-    return loginDialog_loggedIn() && tools_allowFeatureEdit();
-}
+bool fileImport_mayImport() { return loginDialog_loggedIn() && tools_allowFeatureEdit(); }
 
 int fileImport_selectedId()
 {
@@ -149,8 +141,7 @@ int fileImport_selectedId()
     return id < 0 ? 0 : id;
 }
 
-namespace
-{
+namespace {
 void setParam(WChar* field, size_t capacity, const TChar* text)
 {
     U16 t(text ? text : u"");
@@ -197,8 +188,7 @@ int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, co
     if (!fileImport_mayImport())
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (fileImport_chooseFile(path, argument, title, filter, defaultName, searchPath) != TLLIB_SUCCESS)
-    {
+    if (fileImport_chooseFile(path, argument, title, filter, defaultName, searchPath) != TLLIB_SUCCESS) {
         featureListBox_refreshAll();
         return TLLIB_ERROR;
     }
@@ -249,8 +239,7 @@ void fileImport_takeFormatFileFromWhereClause(IMPORT_DIALOG_SETTINGS* settings)
 }
 
 // ---- steel tables -------------------------------------------------------------------------------
-namespace
-{
+namespace {
 std::string upperExtension(const TChar* path)
 {
     std::string extension = std::filesystem::path(tlConv_toNarrow(path ? path : u"")).extension().string();
@@ -271,20 +260,16 @@ void fileImport_presetSteelTable(IMPORT_DIALOG_SETTINGS* s, const TChar* path)
     std::strcpy(s->cSeparatorA, "{Fixed Width}");
     std::strcpy(s->cTextQualifierA, "{none}");
     std::strcpy(s->cSkipCharsA, "\t");
-    for (int i = 0; i < CSV_MAX_COLUMNS; ++i)
-    {
+    for (int i = 0; i < CSV_MAX_COLUMNS; ++i) {
         s->iFieldTypesA[i] = i == 0 ? STEEL_CELL_NAME : 0;
         s->iColWidthsA[i] = i == 0 ? 16 : 10;
     }
     std::string extension = upperExtension(path);
-    if (extension == "TBL")
-    {
+    if (extension == "TBL") {
         std::copy(std::begin(TBL_WIDTHS), std::end(TBL_WIDTHS), s->iColWidthsA);
         s->dSkipLines = 0;
         std::strcpy(s->cCommentSymbolsA, "{Semi-colon}");
-    }
-    else if (extension == "STF")
-    {
+    } else if (extension == "STF") {
         s->iColWidthsA[2] = s->iColWidthsA[4] = s->iColWidthsA[5] = 9;
         s->dSkipLines = 1;
         std::strcpy(s->cCommentSymbolsA, "//");
@@ -310,18 +295,15 @@ int fileImport_steelTable(const TChar* argument)
     fileImport_presetSteelTable(&csv, path);
     int selected = fileImport_selectedId();
     if (tlDialog_openMessageBox(MSGBOX_YESNO, u"Do you wish to preview the Steel Definitions file prior to importing?",
-                                MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
-    {
+                                MSGBOX_ICON_Question) == ACTIONBUTTON_YES) {
         fileCSV_importCSV(path, true);
         return TLLIB_ERROR;
     }
-    status = fileCSV_importReadCSVFile(gSettings.featureTableRoot, path, FILEIMPORT_STEEL_COLUMNS, csv.cSeparatorA,
-                                       csv.cTextQualifierA, csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines,
-                                       csv.iFieldTypesA, csv.iColWidthsA,
-                                       FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_SELECTED, csv.wildcardLevel,
-                                       csv.cCharEncodingA);
-    if (status == TLLIB_SUCCESS)
-    {
+    status = fileCSV_importReadCSVFile(
+        gSettings.featureTableRoot, path, FILEIMPORT_STEEL_COLUMNS, csv.cSeparatorA, csv.cTextQualifierA,
+        csv.cSkipCharsA, csv.cCommentSymbolsA, csv.dSkipLines, csv.iFieldTypesA, csv.iColWidthsA,
+        FEATURE_FLAG_HIDDEN_BY_USER | FEATURE_FLAG_SELECTED, csv.wildcardLevel, csv.cCharEncodingA);
+    if (status == TLLIB_SUCCESS) {
         // The new (selected) features take one symbology from the editor's dialog.
         FTESET_SWITCHES switches{};
         switches.show[FTESET_LEVEL_CHECK] = switches.show[FTESET_HIDDEN] = switches.show[FTESET_HIDDEN_MODE_SHOWN] = 1;
@@ -333,16 +315,14 @@ int fileImport_steelTable(const TChar* argument)
 }
 
 // ---- sidebar menus ----------------------------------------------------------------------------------
-namespace
-{
+namespace {
 // The text of a field from position: up to "," or ":" outside single
 // quotes, and up to "/".
 U16 sidebarField(const U16& line, size_t start)
 {
     bool quoted = false;
     size_t i = start;
-    for (; i < line.size(); ++i)
-    {
+    for (; i < line.size(); ++i) {
         TChar c = line[i];
         if (c == u'\'')
             quoted = !quoted;
@@ -423,33 +403,28 @@ void readSidebarLine(SidebarReader& r, const U16& line)
         return;
     TChar title[512] = {};
     bool hasTitle = fileImport_sidebarTitle(title, line.c_str(), nullptr);
-    if (startsWithNoCase(first, u"MAIN_MENU "))
-    {
+    if (startsWithNoCase(first, u"MAIN_MENU ")) {
         if (hasTitle)
             if (TLLIB_SYMBOLOGYFEATURE* added = addSidebarEntry(r, r.group, title, U16(), true))
                 r.mainMenu = added;
         return;
     }
-    if (startsWithNoCase(first, u"SUB_MENU "))
-    {
+    if (startsWithNoCase(first, u"SUB_MENU ")) {
         size_t after = line.find(first) + first.size();
         size_t secondStart = after < line.size() ? after + 1 : after;
         U16 second = trimU16(sidebarField(tlConv_cutAt(line, secondStart + 1535), secondStart));
         // "B," stops the field at its comma: the reference is the rest.
         U16 rest = secondStart < line.size() ? trimU16(line.substr(secondStart)) : U16();
-        if (startsWithNoCase(rest, u"B,"))
-        {
+        if (startsWithNoCase(rest, u"B,")) {
             r.referenceName = tlConv_cutAt(first, 254);
             r.referenceText = rest.size() > 3 ? rest.substr(3) : U16();
-        }
-        else if (startsWithNoCase(second, u"AM=") || startsWithNoCase(second, u"ATTACH MENU"))
+        } else if (startsWithNoCase(second, u"AM=") || startsWithNoCase(second, u"ATTACH MENU"))
             return;
         else if (!second.empty())
             addSidebarEntry(r, r.group, tlConv_cutAt(first, 254), second, false);
         return;
     }
-    if (hasTitle)
-    {
+    if (hasTitle) {
         U16 name = title;
         if (!r.referenceText.empty() && upper(name).find(upper(r.referenceText)) != U16::npos)
             name = r.referenceName;
@@ -504,9 +479,9 @@ int fileImport_sidebarMenu(DICTIONARY_SETTINGS* settings, const TChar* path)
 int fileImport_readSidebarFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, bool commandFeatures)
 {
     TLTextFile file{};
-    if (!tree || !path || tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS)
-    {
-        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find CSV file:\n '%s'", path ? path : u"");
+    if (!tree || !path || tlTextFile_open(&file, path, TLTEXTFILE_OPEN_READ) != TLLIB_SUCCESS) {
+        tlDialog_openMessageBoxV(MSGBOX_INFO, MSGBOX_ICON_Warning, u"Couldn't find CSV file:\n '%s'",
+                                 path ? path : u"");
         return TLLIB_ERROR;
     }
     int selected = fileImport_selectedId();
@@ -515,8 +490,7 @@ int fileImport_readSidebarFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, 
     r.mainMenu = r.group = r.table;
     r.commandFeatures = commandFeatures;
     TChar* line = nullptr;
-    while (r.table && tlTextFile_getTStringP(&file, &line) == TLLIB_SUCCESS)
-    {
+    while (r.table && tlTextFile_getTStringP(&file, &line) == TLLIB_SUCCESS) {
         readSidebarLine(r, line);
         tlTextFile_freeTString(&line);
     }
@@ -533,8 +507,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
     TChar path[TLDIALOG_PATH_LENGTH] = {};
     int status = fileImport_chooseFile(path, argument, u"Import Sidebar Menu", u"*.sbm,Side Bar Menus [*.sbm]",
                                        u"*.sbm", u"MS_APPMEN");
-    if (status != TLLIB_SUCCESS)
-    {
+    if (status != TLLIB_SUCCESS) {
         featureListBox_refreshAll();
         return status;
     }
@@ -551,8 +524,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
 }
 
 // ---- database tables ------------------------------------------------------------------------------
-namespace
-{
+namespace {
 // A value as narrow text without the skip characters, at most 127 bytes
 // kept for the short fields and the whole value for the others.
 std::string columnValue(const WChar* value, const char* skip)
@@ -599,8 +571,7 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
     int status = fileImport_odbcStatement(&statement, csv.cTableNameA, csv.cWhereClauseA)
                      ? tlDB_openCursorWithID(&cursor, statement.c_str())
                      : TLLIB_ERROR;
-    if (status != TLLIB_SUCCESS)
-    {
+    if (status != TLLIB_SUCCESS) {
         TChar error[256] = {};
         if (!statement.empty())
             tlDB_getErrorText(error, u"", 254, status);
@@ -620,8 +591,7 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
             hasRange[csv.iFieldTypesA[j] - 35] = true;
     MS_sqlda values;
     std::memset(&values, 0, sizeof values);
-    while (count > 0 && tlDB_fetchRowByID(&values, cursor) == 0)
-    {
+    while (count > 0 && tlDB_fetchRowByID(&values, cursor) == 0) {
         TLLIB_SYMBOLOGYDIALOG body;
         std::memset(&body, 0, sizeof body);
         body.featureType = FEATURE_TYPE_LINEAR;
@@ -638,8 +608,7 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
         row.noDimStyleRange = !hasRange[5];
         row.noFontRange = !hasRange[6];
         int counted = 0;
-        for (int j = 0; j < count; ++j)
-        {
+        for (int j = 0; j < count; ++j) {
             int column = csv.iColumnIndexA[j];
             if (column < 0 || column >= values.numColumns)
                 continue;
@@ -653,15 +622,12 @@ int fileImport_odbcTable(DICTIONARY_SETTINGS* settings, TLLIB_SYMBOLOGYFEATURE* 
         feature_setDefaultOptions(record.get(), false, s.name[0] == 0, true, s.keyin[0] == 0, false,
                                   row.elementTypeFree);
         bool withIds = row.rowId != 0 || row.parentId != 0;
-        if (counted > 0)
-        {
+        if (counted > 0) {
             if (withIds)
                 feature_addNew(table, &s, row.parentId, row.flags);
             else
                 feature_addNewUnderFeature(table, &s, row.currentGroup, row.flags);
-        }
-        else if (s.name[0])
-        {
+        } else if (s.name[0]) {
             TLLIB_SYMBOLOGYFEATURE* group =
                 withIds ? feature_addNew(table, &s, row.parentId, row.flags | FEATURE_FLAG_GROUP)
                         : feature_addNewUnderFeature(table, &s, table, row.flags | FEATURE_FLAG_GROUP);
@@ -685,14 +651,12 @@ int fileImport_odbcTableKeyin(const TChar*)
     if (!fileImport_mayImport())
         return TLLIB_ERROR;
     int action = 0;
-    if (mdlDialog_openModal(&action, nullptr, FILEIMPORT_ODBC_DIALOG) != SUCCESS)
-    {
+    if (mdlDialog_openModal(&action, nullptr, FILEIMPORT_ODBC_DIALOG) != SUCCESS) {
         conformDialog_updateDialog();
         return TLLIB_ERROR;
     }
     int status = TLLIB_ERROR;
-    if (action == ACTIONBUTTON_OK)
-    {
+    if (action == ACTIONBUTTON_OK) {
         int selected = fileImport_selectedId();
         status = fileImport_odbcTable(&gSettings, gSettings.featureTableRoot);
         if (status == TLLIB_SUCCESS)
@@ -708,8 +672,7 @@ int fileImport_odbcTableKeyin(const TChar*)
 }
 
 // ---- the host's menu bar ---------------------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int FULL_KEYIN_SIZE = 8192;
 
 // The key-in an item runs: the full key-in rebuilt from its command, or its
@@ -746,30 +709,26 @@ int fileImport_menuBarMenu(TLLIB_SYMBOLOGYFEATURE* root, const TChar* title, int
     TLLIB_SYMBOLOGYFEATURE* group = addMenuEntry(root, body, parentId, FEATURE_FLAG_GROUP);
     if (!group)
         return TLLIB_ERROR;
-    for (int i = 0; i < mdlDialog_menuBarGetNItems(menu); ++i)
-    {
+    for (int i = 0; i < mdlDialog_menuBarGetNItems(menu); ++i) {
         TextPDMItemInfo info{};
         if (mdlDialog_textPDMItemGetInfo(&info, mdlDialog_menuBarGetItem(menu, i)) != SUCCESS)
             continue;
         std::memset(&body, 0, sizeof body);
-        if (info.label == u"-")
-        {
+        if (info.label == u"-") {
             body.featureType = FEATURE_TYPE_SEPARATOR;
             std::strcpy(body.name, " ");
             addMenuEntry(root, body, group->id, 0);
-        }
-        else if (info.cascadeId != 0)
+        } else if (info.cascadeId != 0)
             fileImport_menuBarMenu(root, info.label.c_str(), group->id, bar,
                                    mdlDialog_menuBarFindCascade(bar, info.cascadeId));
-        else
-        {
+        else {
             std::string keyin = tlConv_cutNarrowAt(tlConv_toNarrow(itemKeyin(info)), sizeof body.keyin - 1);
             U16 wide = tlConv_fromNarrow(keyin);
             body.featureType = FEATURE_TYPE_LINEAR;
             // An item whose key-in cannot be read is left out; the menu goes on.
-            if (wide.empty() || featureKeyin_getDialogFromKeyin(&body, wide.c_str(),
-                                                                gSettings.config.bCheckShapesAsLinear != 0, true, true,
-                                                                nullptr, nullptr) != TLLIB_SUCCESS)
+            if (wide.empty() ||
+                featureKeyin_getDialogFromKeyin(&body, wide.c_str(), gSettings.config.bCheckShapesAsLinear != 0, true,
+                                                true, nullptr, nullptr) != TLLIB_SUCCESS)
                 continue;
             std::memcpy(body.keyin, keyin.c_str(), keyin.size() + 1);
             featureKeyin_getKeyinFromDialog(&body, body.keyin);
@@ -789,8 +748,7 @@ int fileImport_menuBar(TLLIB_SYMBOLOGYFEATURE* first)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Main menu");
     int status = TLLIB_SUCCESS;
-    for (int i = 0; i < mdlDialog_menuBarGetNMenus(bar); ++i)
-    {
+    for (int i = 0; i < mdlDialog_menuBarGetNMenus(bar); ++i) {
         DialogMenu* menu = mdlDialog_menuBarGetMenu(bar, i);
         status = fileImport_menuBarMenu(root, mdlDialog_menuBarMenuGetTitle(menu), 0, bar, menu);
     }
@@ -814,8 +772,7 @@ int fileImport_menuBarKeyin(const TChar*)
                                 MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
         status = fileImport_menuBar(gSettings.featureTableRoot);
     featureTable_initialise();
-    if (status == TLLIB_SUCCESS)
-    {
+    if (status == TLLIB_SUCCESS) {
         conform_initialise(nullptr);
         return TLLIB_SUCCESS;
     }

@@ -31,8 +31,7 @@
 #include "tlTChar.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 using U16 = std::u16string;
 using Settings = TLLIB_SYMBOLOGYDIALOG;
 
@@ -93,32 +92,27 @@ void readSymbology(Settings& s, const ElementTemplateNode* node)
     ELEMENT_SYMBOLOGY& y = s.symbology;
     auto name = [](const ElementTemplateEntry& e) { return tlConv_toNarrow(e.text); };
     auto number = [](const ElementTemplateEntry& e) { return numberText(e.number); };
-    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Level))
-    {
+    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Level)) {
         copyText(y.levelName, sizeof y.levelName, tlConv_toNarrow(p->entries[0].text));
         s.levelToggle = 1;
         setRange(s, p, s.levelRange, s.levelRangeToggle, name);
     }
-    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Color))
-    {
+    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Color)) {
         y.colour = static_cast<uint32_t>(p->entries[0].number);
         s.colourToggle = 1;
         setRange(s, p, s.colourRange, s.colourRangeToggle, number);
     }
-    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Weight))
-    {
+    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Weight)) {
         y.weight = static_cast<uint32_t>(p->entries[0].number);
         s.weightToggle = 1;
         setRange(s, p, s.weightRange, s.weightRangeToggle, number);
     }
-    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_LineStyle))
-    {
+    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_LineStyle)) {
         copyText(y.lineStyle, sizeof y.lineStyle, styleText(p->entries[0]));
         s.lineStyleToggle = 1;
         setRange(s, p, s.lineStyleRange, s.lineStyleRangeToggle, styleText);
     }
-    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Class))
-    {
+    if (const ElementTemplateParam* p = mdlElementTemplate_findParam(node, TEMPLATEPARAM_Class)) {
         y.elmClass = p->entries[0].number;
         s.classToggle = 1;
     }
@@ -142,24 +136,20 @@ void readCellLibrary(Settings& s, const U16& cellName)
 void readTextOverrides(Settings& s, const ElementTemplateEntry& e)
 {
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    if ((e.overrides & TEMPLATETEXT_Font) && !e.text.empty())
-    {
+    if ((e.overrides & TEMPLATETEXT_Font) && !e.text.empty()) {
         copyText(y.fontName, sizeof y.fontName, tlConv_toNarrow(e.text));
         s.fontToggle = 1;
     }
-    if (e.overrides & TEMPLATETEXT_Size)
-    {
+    if (e.overrides & TEMPLATETEXT_Size) {
         y.textWidth = e.values[0];
         y.textHeight = e.values[1];
         s.textWidthToggle = s.textHeightToggle = 1;
     }
-    if (e.overrides & TEMPLATETEXT_LineSpacing)
-    {
+    if (e.overrides & TEMPLATETEXT_LineSpacing) {
         y.lineSpacing = e.values[2];
         s.lineSpacingToggle = 1;
     }
-    if (e.overrides & TEMPLATETEXT_Slant)
-    {
+    if (e.overrides & TEMPLATETEXT_Slant) {
         y.textSlant = e.values[3];
         s.slantToggle = 1;
     }
@@ -180,20 +170,17 @@ bool readAreaPattern(Settings& s, const ElementTemplateParam* p)
         return false;
     const ElementTemplateEntry& e = p->entries[0];
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    if (e.overrides & PATTERNMOD_Cell)
-    {
+    if (e.overrides & PATTERNMOD_Cell) {
         copyText(y.patternCell, sizeof y.patternCell, tlConv_toNarrow(e.text));
         s.patternCellToggle = 1;
         y.patternKind = KIND_AREA_PATTERN;
         s.hatchPlaceTool = PATTERN_TOOL;
     }
-    if (e.overrides & PATTERNMOD_Scale)
-    {
+    if (e.overrides & PATTERNMOD_Scale) {
         y.patternScale = e.values[0];
         s.patternScaleToggle = 1;
     }
-    if ((e.overrides & PATTERNMOD_Space1) && (e.overrides & PATTERNMOD_Space2))
-    {
+    if ((e.overrides & PATTERNMOD_Space1) && (e.overrides & PATTERNMOD_Space2)) {
         y.patternSpacing1 = masterUnits(e.values[1]);
         y.patternSpacing2 = masterUnits(e.values[2]);
         s.hatchSpacingToggle = 1;
@@ -211,14 +198,12 @@ bool readHatch(Settings& s, const ElementTemplateParam* p)
     ELEMENT_SYMBOLOGY& y = s.symbology;
     y.patternKind = KIND_HATCH;
     s.hatchPlaceTool = HATCH_TOOL;
-    if (e.overrides & (PATTERNMOD_Space1 | PATTERNMOD_Space2))
-    {
+    if (e.overrides & (PATTERNMOD_Space1 | PATTERNMOD_Space2)) {
         y.patternSpacing1 = masterUnits(e.values[0]);
         y.patternSpacing2 = masterUnits(e.values[1]);
         s.hatchSpacingToggle = 1;
     }
-    if (e.overrides & (PATTERNMOD_Angle1 | PATTERNMOD_Angle2))
-    {
+    if (e.overrides & (PATTERNMOD_Angle1 | PATTERNMOD_Angle2)) {
         y.patternAngle1 = e.values[2] * DEGREES_PER_RADIAN;
         y.patternAngle2 = e.values[3] * DEGREES_PER_RADIAN;
         s.hatchAngleToggle = 1;
@@ -230,13 +215,11 @@ bool readHatch(Settings& s, const ElementTemplateParam* p)
 void readKind(Settings& s, const ElementTemplateNode* node)
 {
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    if (const ElementTemplateParam* fill = mdlElementTemplate_findParam(node, TEMPLATEPARAM_FillMode))
-    {
+    if (const ElementTemplateParam* fill = mdlElementTemplate_findParam(node, TEMPLATEPARAM_FillMode)) {
         y.isFilled = fill->entries[0].number != 0 ? 1 : 0;
         s.fillToggle = 1;
         const ElementTemplateParam* colour = mdlElementTemplate_findParam(node, TEMPLATEPARAM_FillColor);
-        if (y.isFilled && colour)
-        {
+        if (y.isFilled && colour) {
             y.fillColour = static_cast<uint32_t>(colour->entries[0].number);
             s.fillColourToggle = 1;
         }
@@ -244,13 +227,11 @@ void readKind(Settings& s, const ElementTemplateNode* node)
         s.featureType = FEATURE_TYPE_SHAPE;
         return;
     }
-    if (const ElementTemplateParam* cell = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellName))
-    {
+    if (const ElementTemplateParam* cell = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellName)) {
         copyText(y.cellName, sizeof y.cellName, tlConv_toNarrow(cell->entries[0].text));
         s.cellNameToggle = 1;
         readCellLibrary(s, cell->entries[0].text);
-        if (const ElementTemplateParam* scale = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellScale))
-        {
+        if (const ElementTemplateParam* scale = mdlElementTemplate_findParam(node, TEMPLATEPARAM_CellScale)) {
             std::copy(scale->entries[0].values, scale->entries[0].values + 3, y.cellScale);
             s.cellScaleXToggle = s.cellScaleYToggle = s.cellScaleZToggle = s.cellTypeToggle = 1;
         }
@@ -259,17 +240,14 @@ void readKind(Settings& s, const ElementTemplateNode* node)
     }
     const ElementTemplateParam* style = mdlElementTemplate_findParam(node, TEMPLATEPARAM_TextStyle);
     const ElementTemplateParam* text = mdlElementTemplate_findParam(node, TEMPLATEPARAM_TextParams);
-    if (style || text)
-    {
-        if (style)
-        {
+    if (style || text) {
+        if (style) {
             copyText(y.textStyle, sizeof y.textStyle, tlConv_toNarrow(style->entries[0].text));
             s.textStyleToggle = 1;
             setRange(s, style, s.textStyleRange, s.textStyleRangeToggle,
                      [](const ElementTemplateEntry& e) { return tlConv_toNarrow(e.text); });
         }
-        if (text)
-        {
+        if (text) {
             readTextOverrides(s, text->entries[0]);
             auto format = [](double v) {
                 char buffer[64];
@@ -286,8 +264,7 @@ void readKind(Settings& s, const ElementTemplateNode* node)
         s.featureType = FEATURE_TYPE_TEXT;
         return;
     }
-    if (const ElementTemplateParam* dim = mdlElementTemplate_findParam(node, TEMPLATEPARAM_DimStyle))
-    {
+    if (const ElementTemplateParam* dim = mdlElementTemplate_findParam(node, TEMPLATEPARAM_DimStyle)) {
         copyText(y.dimStyle, sizeof y.dimStyle, tlConv_toNarrow(dim->entries[0].text));
         s.dimStyleToggle = 1;
         s.dimensionPlaceTool = DIMENSION_TOOL;
@@ -314,19 +291,16 @@ std::vector<const ElementTemplateNode*> parentsFirst(const std::vector<ElementTe
     std::map<UInt64, bool> known;
     for (const ElementTemplateNode& n : nodes)
         known[n.id] = true;
-    for (bool progress = true; progress;)
-    {
+    for (bool progress = true; progress;) {
         progress = false;
-        for (size_t i = 0; i < nodes.size(); ++i)
-        {
+        for (size_t i = 0; i < nodes.size(); ++i) {
             if (placed[i])
                 continue;
             UInt64 parent = nodes[i].parentId;
             bool parentPlaced = parent == 0 || !known.count(parent) ||
                                 std::any_of(ordered.begin(), ordered.end(),
                                             [parent](const ElementTemplateNode* n) { return n->id == parent; });
-            if (parentPlaced)
-            {
+            if (parentPlaced) {
                 ordered.push_back(&nodes[i]);
                 placed[i] = true;
                 progress = true;
@@ -390,8 +364,8 @@ int fileImport_addTemplateGroup(int parentId, const ElementTemplateNode* node)
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, parent, true);
     if (feature_isGroup(parent))
         parent->flags |= FEATURE_FLAG_FOLDER_OPEN;
-    TLLIB_SYMBOLOGYFEATURE* group = feature_addNewUnderFeature(gSettings.featureTableRoot, &body, parent,
-                                                               FEATURE_FLAG_GROUP);
+    TLLIB_SYMBOLOGYFEATURE* group =
+        feature_addNewUnderFeature(gSettings.featureTableRoot, &body, parent, FEATURE_FLAG_GROUP);
     if (!group)
         return -1;
     featureTable_addListIds(gSettings.featureTableRoot);
@@ -406,12 +380,10 @@ int fileImport_addTemplate(int parentId, const ElementTemplateNode* node)
     if (!tools_allowFeatureEdit() || !parent)
         return -1;
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, parent, true);
-    if (feature_isGroup(parent) || !parent->parent)
-    {
+    if (feature_isGroup(parent) || !parent->parent) {
         parent->flags |= FEATURE_FLAG_FOLDER_OPEN;
         feature_addNewUnderFeature(gSettings.featureTableRoot, &body, parent, 0);
-    }
-    else
+    } else
         feature_addNewUnderFeature(gSettings.featureTableRoot, &body, parent,
                                    parent->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY);
     featureTable_addListIds(gSettings.featureTableRoot);
@@ -429,16 +401,14 @@ int fileImport_elementTemplates(const TChar* argument)
                               u"*.dgnlib", nullptr, firstDgnLibraryFolder().c_str()) != TLLIB_SUCCESS)
         return 0;
     const std::vector<ElementTemplateNode>* tree = mdlElementTemplate_getTree(path);
-    if (!tree)
-    {
+    if (!tree) {
         mdlDialog_openSystemMessageBox(u"Element Templates", u"There is no element templates defined in this file.",
                                        MSGBOX_ICON_Warning);
         return 0;
     }
     int start = startingParent();
     std::map<UInt64, int> groups;
-    for (const ElementTemplateNode* node : parentsFirst(*tree))
-    {
+    for (const ElementTemplateNode* node : parentsFirst(*tree)) {
         auto parent = groups.find(node->parentId);
         int parentId = parent == groups.end() ? start : parent->second;
         if (node->allowsChildren)

@@ -14,8 +14,7 @@
 
 const int32_t FILEJCHECK_CODES[FILEJCHECK_COLUMNS] = {4, 18, 5, 6, 7, 0, 13, 15, 12, 0, 0, 2};
 
-namespace
-{
+namespace {
 constexpr double SKIPPED_LINES = 2;
 }
 
@@ -38,8 +37,7 @@ int fileJCheck_importRGLFile(const TChar* argument)
     TChar path[TLDIALOG_PATH_LENGTH] = {};
     int status = fileImport_chooseFile(path, argument, u"Import J/Check RGL Rules File",
                                        u"*.rgl,J/Check ASCII Rules File [*.rgl]", u"*.rgl", nullptr);
-    if (status != TLLIB_SUCCESS)
-    {
+    if (status != TLLIB_SUCCESS) {
         featureListBox_refreshAll();
         return status;
     }

@@ -24,11 +24,11 @@
 #include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msElement.h"
+#include "tlConv.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlLevel.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 
 #include "tlText.h"
@@ -52,7 +52,6 @@ constexpr uint32_t FLAGS_GROUP = FEATURE_FLAG_DROPDOWN | FEATURE_FLAG_GROUP;    
 constexpr int PLACE_CHAIN = 2;
 constexpr int PLACE_RESTART_CHAIN = 3;
 
-
 constexpr int LINEAR_TOOL_SMARTLINE = 14;
 constexpr int LINEAR_TOOL_LINE_2_POINTS = 16;
 constexpr int TEXT_TOOL_PLACE = 2;
@@ -67,15 +66,38 @@ const char* const LAND_TEXT = "SEE DETAIL A FOR LAND REQUIREMENTS";
 // onto them (shortToLong).
 enum Column
 {
-    COL_NAME = 1, COL_CODE, COL_LEVEL, COL_COLOUR, COL_WEIGHT, COL_STYLE, COL_SCALE, COL_ANGLE, COL_KTS_ID,
-    COL_NEXT_KTS_ID, COL_TEXT, COL_IGNORED_12, COL_TEXT_KIND, COL_TEXT_FONT, COL_TEXT_SIZE, COL_TEXT_LEVEL,
-    COL_TEXT_COLOUR, COL_TEXT_WEIGHT, COL_TEXT_STYLE, COL_TEXT_ANGLE, COL_LAND_TEXT, COL_IGNORED_22, COL_ARMS,
-    COL_ARMS_LEVEL, COL_ARMS_COLOUR, COL_ARMS_WEIGHT, COL_ARMS_STYLE,
+    COL_NAME = 1,
+    COL_CODE,
+    COL_LEVEL,
+    COL_COLOUR,
+    COL_WEIGHT,
+    COL_STYLE,
+    COL_SCALE,
+    COL_ANGLE,
+    COL_KTS_ID,
+    COL_NEXT_KTS_ID,
+    COL_TEXT,
+    COL_IGNORED_12,
+    COL_TEXT_KIND,
+    COL_TEXT_FONT,
+    COL_TEXT_SIZE,
+    COL_TEXT_LEVEL,
+    COL_TEXT_COLOUR,
+    COL_TEXT_WEIGHT,
+    COL_TEXT_STYLE,
+    COL_TEXT_ANGLE,
+    COL_LAND_TEXT,
+    COL_IGNORED_22,
+    COL_ARMS,
+    COL_ARMS_LEVEL,
+    COL_ARMS_COLOUR,
+    COL_ARMS_WEIGHT,
+    COL_ARMS_STYLE,
 };
 // Short column n (from 1) is long column shortToLong[n - 1].
-constexpr int shortToLong[] = {COL_NAME,      COL_CODE,       COL_LEVEL,       COL_COLOUR,      COL_WEIGHT,
-                               COL_STYLE,     COL_SCALE,      COL_ANGLE,       COL_KTS_ID,      COL_TEXT,
-                               COL_TEXT_KIND, COL_TEXT_FONT,  COL_TEXT_SIZE,   COL_TEXT_LEVEL,  COL_TEXT_COLOUR,
+constexpr int shortToLong[] = {COL_NAME,        COL_CODE,       COL_LEVEL,     COL_COLOUR,     COL_WEIGHT,
+                               COL_STYLE,       COL_SCALE,      COL_ANGLE,     COL_KTS_ID,     COL_TEXT,
+                               COL_TEXT_KIND,   COL_TEXT_FONT,  COL_TEXT_SIZE, COL_TEXT_LEVEL, COL_TEXT_COLOUR,
                                COL_TEXT_WEIGHT, COL_TEXT_STYLE, COL_TEXT_ANGLE};
 
 bool equalNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
@@ -111,7 +133,10 @@ void setText(char* field, size_t size, const std::string& text)
     field[n] = 0;
 }
 template <size_t N>
-void setText(char (&field)[N], const std::string& text) { setText(field, N, text); }
+void setText(char (&field)[N], const std::string& text)
+{
+    setText(field, N, text);
+}
 
 // The name with a tail, the tail lost at the name field's end.
 void setName(Body& body, const std::string& name, const char* tail)
@@ -134,7 +159,13 @@ bool styleNumber(const std::string& column, int& value)
     return true;
 }
 
-enum class LineKind { Skip, OpenGroup, CloseGroup, Feature };
+enum class LineKind
+{
+    Skip,
+    OpenGroup,
+    CloseGroup,
+    Feature
+};
 
 // What a reduced line is; `body` is the text after the group mark.
 LineKind classify(const std::string& line, std::string& body)
@@ -196,7 +227,12 @@ struct ImportOptions
     bool matchCellDefinition = false;
 };
 
-enum class ItemKind { Linear, Cell, Macro };
+enum class ItemKind
+{
+    Linear,
+    Cell,
+    Macro
+};
 
 void setLevel(Body& body, const std::string& code)
 {
@@ -416,8 +452,8 @@ void buildLandText(TLLIB_SYMBOLOGYFEATURE& land, const std::string& mainName)
     regenerateKeyin(b);
 }
 
-void buildArms(TLLIB_SYMBOLOGYFEATURE& arms, const std::string& mainName, const std::vector<std::string>& c,
-               int ktsId, int nextKtsId)
+void buildArms(TLLIB_SYMBOLOGYFEATURE& arms, const std::string& mainName, const std::vector<std::string>& c, int ktsId,
+               int nextKtsId)
 {
     Body& b = arms.settings;
     b.userDataToggle = 0;
@@ -490,8 +526,8 @@ LineFeatures buildLine(const std::vector<std::string>& c, bool shortLayout, cons
     }
     completeDefaults(*out.main);
     const std::string& textKind = c[COL_TEXT_KIND];
-    bool wantsText = textKind == "Y" || textKind == "y" || equalNoCase(textKind, "ISize") ||
-                     equalNoCase(textKind, "ILabel");
+    bool wantsText =
+        textKind == "Y" || textKind == "y" || equalNoCase(textKind, "ISize") || equalNoCase(textKind, "ILabel");
     bool wantsLand = c[COL_LAND_TEXT] == "Y";
     std::string mainName = b.name;
     if (wantsText || wantsLand) {
@@ -572,11 +608,8 @@ std::vector<KTS_CHAIN_PAIR> readControlFile(TLTextFile& file, TLLIB_SYMBOLOGYFEA
         const std::string line = tlConv_toNarrow(fileKTSControl_reduceLine(wideLine));
         std::string body;
         switch (classify(line, body)) {
-        case LineKind::Skip:
-            break;
-        case LineKind::OpenGroup:
-            group = addGroup(tree, group, groupName(body));
-            break;
+        case LineKind::Skip: break;
+        case LineKind::OpenGroup: group = addGroup(tree, group, groupName(body)); break;
         case LineKind::CloseGroup:
             if (group->parent)
                 group = feature_getLastSibling(group->parent);
@@ -782,13 +815,10 @@ int fileKTSControl_importKeyin(int mode)
     }
     conform_initialise(nullptr);
     TLLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(fteDialog_getListBoxP(), 0);
-    fileKTSControl_importControlFile(nullptr, path, mode, cellAngleZero != 0, textAngleZero != 0,
-                                     cellDefinition != 0);
-    featureTable_setModifiedByFeature(gSettings.featureTableInfoList,
-                                      selected ? selected : (gSettings.featureTableRoot
-                                                                 ? gSettings.featureTableRoot->firstChild
-                                                                 : nullptr),
-                                      true);
+    fileKTSControl_importControlFile(nullptr, path, mode, cellAngleZero != 0, textAngleZero != 0, cellDefinition != 0);
+    featureTable_setModifiedByFeature(
+        gSettings.featureTableInfoList,
+        selected ? selected : (gSettings.featureTableRoot ? gSettings.featureTableRoot->firstChild : nullptr), true);
     featureListBox_refreshAll();
     return status;
 }

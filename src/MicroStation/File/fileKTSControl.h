@@ -27,10 +27,10 @@ constexpr int KTS_ID_DATA_SIZE = 12;      // bytes of the linkage's data
 constexpr int KTS_ID_MAX = 9998;          // the largest KTS ID the import writes
 
 // The import modes of the four key-ins.
-constexpr int KTS_IMPORT_LONG = 0;           // 27 columns, normal cell placement
-constexpr int KTS_IMPORT_SHORT = 1;          // 18 columns
-constexpr int KTS_IMPORT_SHORT_ALT = 2;      // as 1
-constexpr int KTS_IMPORT_CELL_WITH_TYPE = 3; // 27 columns, cells placed as cells with type
+constexpr int KTS_IMPORT_LONG = 0;            // 27 columns, normal cell placement
+constexpr int KTS_IMPORT_SHORT = 1;           // 18 columns
+constexpr int KTS_IMPORT_SHORT_ALT = 2;       // as 1
+constexpr int KTS_IMPORT_CELL_WITH_TYPE = 3;  // 27 columns, cells placed as cells with type
 
 // Fills the 12 data bytes of a KTS ID linkage; 0, or 0x8000 for a null
 // buffer.

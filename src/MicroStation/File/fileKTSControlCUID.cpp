@@ -13,11 +13,11 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlFile.h"
 #include "tlList.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
-#include "tlConv.h"
 #include "tlTChar.h"
 
 #include "tlTextFile.h"
@@ -32,8 +32,8 @@ constexpr int DEFAULT_WIDTHS[KTS_REPORT_FIELD_COUNT] = {8, 4, 3, 13, 1, 5, 3, 16
 
 const TChar* const FIXED_ROW = u"%-*s%*d%*d %-*s%-*s%*d%*d %-*s%*d%*d    ;%s\n";
 const TChar* const CSV_ROW = u"\"%s\",%d,%d,\"%s\",\"%s\",%d,%d,\"%s\",%d,%d,%s\n";
-const TChar* const CSV_HEADER =
-    u"\"URCAB\",\"KVA\",\"BUSH\",\"CU - ID\",\"POLE\",\"VOLTS\",\"PHASE\",\"COND\",\"LAMP\",\"QUANT\",\"DESCRIPTION\"\n";
+const TChar* const CSV_HEADER = u"\"URCAB\",\"KVA\",\"BUSH\",\"CU - "
+                                u"ID\",\"POLE\",\"VOLTS\",\"PHASE\",\"COND\",\"LAMP\",\"QUANT\",\"DESCRIPTION\"\n";
 const TChar* const TABLE_LINE = u"; %-24s Version: %-12s Date: %-12s\n";
 
 bool blank(TChar c) { return c == u' ' || c == u'\t'; }
@@ -63,7 +63,6 @@ bool beginsNoCase(const TChar* text, const TChar* prefix)
 }
 
 int number(const U16& text) { return static_cast<int>(std::strtol(tlConv_toNarrow(text).c_str(), nullptr, 10)); }
-
 
 // Formats a wide format into narrow text (the project's formatter).
 std::string formatA(const TChar* format, ...)

@@ -35,7 +35,7 @@ struct KTS_URD_CUID_Entry
     int32_t value13;
     int32_t lamp;
     int32_t value15to18[4];
-    int32_t divisor;        // a measured length is divided by it, rounded up (below 1: not divided)
+    int32_t divisor;  // a measured length is divided by it, rounded up (below 1: not divided)
     TChar description[64];
 };
 

@@ -6,28 +6,28 @@
 #include <cstring>
 #include <string>
 
+#include "ActiveParams.h"
 #include "commandNumbers.h"
 #include "fileKTSControlCUID.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
+#include "mdlCell.h"
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
-#include "ActiveParams.h"
-#include "mdlCell.h"
 #include "mdlModelRef.h"
 #include "mdlRMatrix.h"
 #include "msOutput.h"
 #include "tlCell.h"
-#include "tlElm.h"
-#include "tlParams.h"
-#include "tlVec.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDialog.h"
+#include "tlElm.h"
 #include "tlFile.h"
 #include "tlLevel.h"
+#include "tlParams.h"
 #include "tlStringDynamic.h"
-#include "tlConv.h"
 #include "tlTChar.h"
+#include "tlVec.h"
 
 #include "tlTextFile.h"
 
@@ -79,7 +79,6 @@ bool equalNoCase(const U16& text, const TChar* other)
 
 int number(const U16& text) { return static_cast<int>(std::strtol(tlConv_toNarrow(text).c_str(), nullptr, 10)); }
 double real(const U16& text) { return std::strtod(tlConv_toNarrow(text).c_str(), nullptr); }
-
 
 std::vector<U16> split(const U16& text, size_t count)
 {
@@ -155,7 +154,12 @@ void readPartCell(KTS_DECSL_Defs& defs, const U16& line)
 
 void readDefinitionFile(KTS_DECSL_Defs& defs, const TChar* path)
 {
-    enum { NONE, COLOURS, CELLS } section = NONE;
+    enum
+    {
+        NONE,
+        COLOURS,
+        CELLS
+    } section = NONE;
     forEachLine(path, [&](const U16& line) {
         if (equalNoCase(line, u"START_COLOURS"))
             section = COLOURS;
@@ -279,8 +283,8 @@ int pickFile(bool validation)
         TChar path[TLDIALOG_PATH_LENGTH] = {0};
         (void)tlConv_copyN(path, TLDIALOG_PATH_LENGTH, validation ? u"urd-sl-dec-valid.ctl" : u"urd-sl-dec.ctl");
         if (tlDialog_requestSingleFileExt(path, &params) == 0) {
-            char* kept = validation ? gSettings.dialog.draft.kts.cDecSLValidFileA
-                                    : gSettings.dialog.draft.kts.cDecSLDefFileA;
+            char* kept =
+                validation ? gSettings.dialog.draft.kts.cDecSLValidFileA : gSettings.dialog.draft.kts.cDecSLDefFileA;
             // The settings keep the path in 256 bytes: a longer one is cut at
             // its last whole character.
             std::memset(kept, 0, 256);
@@ -354,7 +358,8 @@ int fileKTSControl_getDecSLPath(bool validation, TChar* path, int size)
 {
     if (!path || size < 1)
         return TLLIB_ERROR;
-    const char* picked = validation ? gSettings.dialog.draft.kts.cDecSLValidFileA : gSettings.dialog.draft.kts.cDecSLDefFileA;
+    const char* picked =
+        validation ? gSettings.dialog.draft.kts.cDecSLValidFileA : gSettings.dialog.draft.kts.cDecSLDefFileA;
     if (picked[0]) {
         // The caller's buffer: a path longer than it is reported, not cut.
         return tlConv_fromNarrowN(path, static_cast<size_t>(size), picked);
@@ -419,7 +424,7 @@ RotMatrix fileKTSControl_placementRotation(int view, double angle)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
-                out.form3d[i][j] += v.form3d[k][i] * z[k][j];   // transpose of the view times Z
+                out.form3d[i][j] += v.form3d[k][i] * z[k][j];  // transpose of the view times Z
     return out;
 }
 

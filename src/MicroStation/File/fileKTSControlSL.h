@@ -22,8 +22,8 @@
 
 struct KTS_DECSL_Colours
 {
-    int32_t colour;   // host colour index
-    int32_t code;     // the code part cells and settings refer to
+    int32_t colour;  // host colour index
+    int32_t code;    // the code part cells and settings refer to
     TChar name[64];
 };
 
@@ -34,18 +34,18 @@ struct KTS_DECSL_Cell
     TChar label[128];
     TChar textPrefix[128];
     TChar cellFragment[128];
-    TChar rotation[12];   // "P2": rotated by a second point
-    uint32_t level;       // level id; 0: the cell standard's
-    int32_t ktsId;        // 999999 or more: a bracket without fragment or KTS ID
+    TChar rotation[12];  // "P2": rotated by a second point
+    uint32_t level;      // level id; 0: the cell standard's
+    int32_t ktsId;       // 999999 or more: a bracket without fragment or KTS ID
     int32_t reserved;
 };
 
 struct KTS_DECSL_PBL
 {
     int32_t pole;
-    int32_t bracket;    // -1: no bracket
+    int32_t bracket;  // -1: no bracket
     int32_t luminaire;
-    int32_t addId;      // 0: none
+    int32_t addId;  // 0: none
 };
 
 struct KTS_DECSL_Defs

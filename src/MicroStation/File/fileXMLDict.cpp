@@ -8,33 +8,33 @@
 
 #include "comSymbMatchTypes.h"
 #include "fDict.h"
+#include "feature.h"
 #include "featureListBox.h"
+#include "featureTable.h"
 #include "fteDialog.h"
 #include "ftm.h"
-#include "loginDialog.h"
-#include "mdlFileDialog.h"
-#include "tools.h"
-#include "tlConfig.h"
-#include "tlConv.h"
-#include "tlDialog.h"
-#include "tlFile.h"
-#include "feature.h"
-#include "featureTable.h"
 #include "ftmIO.h"
+#include "loginDialog.h"
 #include "mainSettings.h"
+#include "mdlFileDialog.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
 #include "mdlXMLDomNodeList.h"
 #include "msDialog.h"
-#include "tlDBWin.h"
-#include "tlMath.h"
 #include "tagValues.h"
+#include "tlConfig.h"
+#include "tlConv.h"
+#include "tlDBWin.h"
 #include "tlDgnFile.h"
-#include "tlText.h"
+#include "tlDialog.h"
+#include "tlFile.h"
+#include "tlMath.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "tlText.h"
 #include "tlXMLDomElement.h"
+#include "tools.h"
 #include "xmlTools.h"
 
 namespace {
@@ -94,15 +94,13 @@ void advanceImportProgress()
 
 // The import's messages are the operating system's boxes, with their
 // titles, shown also when the host's boxes are not.
-void systemBox(const TChar* title, const TChar* text, int icon)
-{
-    mdlDialog_openSystemMessageBox(title, text, icon);
-}
+void systemBox(const TChar* title, const TChar* text, int icon) { mdlDialog_openSystemMessageBox(title, text, icon); }
 
 int countRecords(TLLIB_SYMBOLOGYFEATURE* root)
 {
     int n = 0;
-    for (TLLIB_SYMBOLOGYFEATURE* c = root ? root->firstChild : nullptr; c; c = c->next) n += 1 + countRecords(c);
+    for (TLLIB_SYMBOLOGYFEATURE* c = root ? root->firstChild : nullptr; c; c = c->next)
+        n += 1 + countRecords(c);
     return n;
 }
 
@@ -119,14 +117,16 @@ U16 nodeName(CXmlNode* node)
 {
     WChar name[256] = {0};
     int size = 256;
-    if (mdlXMLDomNode_getName(node, name, &size) != SUCCESS) return U16();
+    if (mdlXMLDomNode_getName(node, name, &size) != SUCCESS)
+        return U16();
     return name;
 }
 
 bool attributeText(CXmlNode* element, const WChar* name, U16& value)
 {
     int size = 0;
-    if (mdlXMLDomElement_getAttribute(element, name, XMLDATATYPE_WideString, nullptr, &size) != SUCCESS) return false;
+    if (mdlXMLDomElement_getAttribute(element, name, XMLDATATYPE_WideString, nullptr, &size) != SUCCESS)
+        return false;
     U16 buffer(size + 1, u'\0');
     size += 1;
     if (mdlXMLDomElement_getAttribute(element, name, XMLDATATYPE_WideString, buffer.data(), &size) != SUCCESS)
@@ -140,11 +140,13 @@ bool attributeText(CXmlNode* element, const WChar* name, U16& value)
 bool schemaCrc(CXmlDom* dom, UInt32& crc)
 {
     CXmlNode* schema = nullptr;
-    if (mdlXMLDom_selectSingleNode(&schema, dom, u"//ECSchema") != SUCCESS) return false;
+    if (mdlXMLDom_selectSingleNode(&schema, dom, u"//ECSchema") != SUCCESS)
+        return false;
     WString text;
     bool ok = xmlToolsGetNodeXmlTextSafe(&schema, text);
     mdlXMLDomNode_free(schema);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     crc = tlMath_calcCRC32(0, text.c_str(), text.size() * sizeof(WChar));
     return true;
 }
@@ -161,12 +163,14 @@ void freeRow(MS_sqlda& row) { tlDBWin_freeSQLDADescriptorW(&row); }
 TLLIB_SYMBOLOGYFEATURE* addRow(TLLIB_SYMBOLOGYFEATURE* tree, MS_sqlda& row, TLLIB_SYMBOLOGYFEATURE* parent)
 {
     FeatureRecordPtr record(feature_allocRecord());
-    if (!record) return nullptr;
+    if (!record)
+        return nullptr;
     int parentId = 0;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
     if (ftmIO_copyFeatureFromDB(record.get(), &row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS) {
         TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
-        for (TLLIB_SYMBOLOGYFEATURE* c = parent->firstChild; c; c = c->next) previous = c;
+        for (TLLIB_SYMBOLOGYFEATURE* c = parent->firstChild; c; c = c->next)
+            previous = c;
         if (!previous || (previous->flags & FEATURE_FLAG_GROUP))
             added = feature_addNew(tree, &record->settings, parent->id, record->flags);
         else
@@ -180,7 +184,8 @@ void setColumn(MS_sqlda& row, int i, const U16& name, const U16& value)
 {
     auto copy = [](const U16& t) {
         WChar* p = static_cast<WChar*>(std::calloc(t.size() + 1, sizeof(WChar)));
-        if (p) std::memcpy(p, t.data(), t.size() * sizeof(WChar));
+        if (p)
+            std::memcpy(p, t.data(), t.size() * sizeof(WChar));
         return p;
     };
     row.name[i] = copy(name);
@@ -190,17 +195,18 @@ void setColumn(MS_sqlda& row, int i, const U16& name, const U16& value)
 
 }  // namespace
 
-
 CXmlNode* fileXMLDict_addElement(CXmlNode* parent, const char* name, const char* value)
 {
     CXmlDom* dom = state().dom;
-    if (!parent || !name || !dom) return nullptr;
+    if (!parent || !name || !dom)
+        return nullptr;
     return tlXMLDomElement_addElementCharP(name, value ? value : "", parent, dom);
 }
 
 int fileXMLDict_addAttribute(CXmlNode* element, const char* name, const char* value)
 {
-    if (!element || !name) return TLLIB_ERROR;
+    if (!element || !name)
+        return TLLIB_ERROR;
     return tlXMLDomElement_addAttribute(element, XMLDATATYPE_NarrowString, name, value ? value : "") == SUCCESS
                ? TLLIB_SUCCESS
                : TLLIB_ERROR;
@@ -209,14 +215,17 @@ int fileXMLDict_addAttribute(CXmlNode* element, const char* name, const char* va
 static void addText(CXmlNode* parent, const char* name, const std::string& value)
 {
     CXmlNode* e = fileXMLDict_addElement(parent, name, value.c_str());
-    if (e) mdlXMLDomNode_free(e);
+    if (e)
+        mdlXMLDomNode_free(e);
 }
 
 int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root)
 {
-    if (!schema || !info) return TLLIB_ERROR;
+    if (!schema || !info)
+        return TLLIB_ERROR;
     CXmlNode* header = fileXMLDict_addElement(schema, "Header", nullptr);
-    if (!header) return TLLIB_ERROR;
+    if (!header)
+        return TLLIB_ERROR;
     char type[512];
     std::snprintf(type, sizeof type, "Trelvamond V%d %s;", FDICT_FORMAT, fDict_productBanner);
     addText(header, "Type", type);
@@ -234,8 +243,10 @@ int fileXMLDict_writeHeader(CXmlNode* schema, const FEATURE_TABLE_INFO* info, TL
 
 int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
 {
-    if (!element || !record) return TLLIB_ERROR;
-    if (record->flags & FEATURE_FLAG_FLAGGED) return TLLIB_SUCCESS;
+    if (!element || !record)
+        return TLLIB_ERROR;
+    if (record->flags & FEATURE_FLAG_FLAGGED)
+        return TLLIB_SUCCESS;
     const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     std::string id = std::to_string(record->id);
     std::string parentId = std::to_string(record->parent ? record->parent->id : 0);
@@ -266,7 +277,8 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
     ftmIO_buildExtraInfo(&extraInfo, record);
     std::string keyin;
     for (const char* c = s.keyin; *c && c < s.keyin + sizeof s.keyin; ++c)
-        if (*c != '\r' && *c != '\n') keyin += *c;
+        if (*c != '\r' && *c != '\n')
+            keyin += *c;
     char* pieces[4] = {nullptr, nullptr, nullptr, nullptr};
     ftmIO_buildUserKeyinColumns(keyin.c_str(), &pieces[0], &pieces[1], &pieces[2], &pieces[3]);
     addText(element, "Feature", s.name);
@@ -292,9 +304,11 @@ int fileXMLDict_writeFeature(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
 
 int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record)
 {
-    if (!element || !record) return TLLIB_ERROR;
+    if (!element || !record)
+        return TLLIB_ERROR;
     CXmlNode* extra = fileXMLDict_addElement(element, "XMLExtraInfo", nullptr);
-    if (!extra) return TLLIB_ERROR;
+    if (!extra)
+        return TLLIB_ERROR;
     const TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     const ELEMENT_SYMBOLOGY& y = s.symbology;
     auto field = [](const char* f, size_t size) { return std::string(f, strnlen(f, size)); };
@@ -303,7 +317,8 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
 
     CXmlNode* range = fileXMLDict_addElement(extra, "Range", nullptr);
     auto rangeText = [&](bool on, const char* name, const char* value) {
-        if (on && range) addText(range, name, field(value, FEATURE_RANGE_SIZE));
+        if (on && range)
+            addText(range, name, field(value, FEATURE_RANGE_SIZE));
     };
     rangeText(s.levelRangeToggle, "lv", s.levelRange);
     rangeText(s.colourRangeToggle, "co", s.colourRange);
@@ -316,11 +331,13 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
         rangeText(s.textWidthRangeToggle, "tw", s.textWidthRange);
         rangeText(s.textHeightRangeToggle, "th", s.textHeightRange);
     }
-    if ((type == FEATURE_TYPE_CELL || textLike) && s.scaleLock && range) addText(range, "scalelock", "1");
+    if ((type == FEATURE_TYPE_CELL || textLike) && s.scaleLock && range)
+        addText(range, "scalelock", "1");
     rangeText(s.cellScaleXRangeToggle, "cx", s.cellScaleXRange);
     rangeText(s.cellScaleYRangeToggle, "cy", s.cellScaleYRange);
     rangeText(s.cellScaleZRangeToggle, "cz", s.cellScaleZRange);
-    if (s.draftByRangesToggle && range) addText(range, "DraftByRanges", "1");
+    if (s.draftByRangesToggle && range)
+        addText(range, "DraftByRanges", "1");
     if (range) {
         addText(range, "regex", std::to_string(s.rangeRegex));
         mdlXMLDomNode_free(range);
@@ -329,7 +346,8 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
     CXmlNode* props = fileXMLDict_addElement(extra, "Properties", nullptr);
     if (props) {
         std::string font = field(y.fontName, sizeof(y.fontName));
-        if (s.fontToggle) addText(props, "ft", font);
+        if (s.fontToggle)
+            addText(props, "ft", font);
         if (!font.empty()) {
             // The font's group when the active model knows the font.
             int number = -1, group = -1;
@@ -363,11 +381,16 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
                 tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCount);
                 addText(tags, "num", tlConv_toNarrow(comparison));
             }
-            if (s.tagSetsToggle) addText(tags, "set", field(y.tagSets, sizeof(y.tagSets)));
-            if (s.tagDefinitionsToggle) addText(tags, "def", field(y.tagDefinitions, sizeof(y.tagDefinitions)));
-            if (s.tagSymbologyToggle) addText(tags, "sym", field(y.tagFeature, sizeof(y.tagFeature)));
-            if (s.tagMacroToggle) addText(tags, "macro", field(y.tagMacro, sizeof(y.tagMacro)));
-            if (s.tagValuesToggle) addText(tags, "values", field(y.tagValues, sizeof(y.tagValues)));
+            if (s.tagSetsToggle)
+                addText(tags, "set", field(y.tagSets, sizeof(y.tagSets)));
+            if (s.tagDefinitionsToggle)
+                addText(tags, "def", field(y.tagDefinitions, sizeof(y.tagDefinitions)));
+            if (s.tagSymbologyToggle)
+                addText(tags, "sym", field(y.tagFeature, sizeof(y.tagFeature)));
+            if (s.tagMacroToggle)
+                addText(tags, "macro", field(y.tagMacro, sizeof(y.tagMacro)));
+            if (s.tagValuesToggle)
+                addText(tags, "values", field(y.tagValues, sizeof(y.tagValues)));
             addText(tags, "regex", std::to_string(s.tagRegex));
             mdlXMLDomNode_free(tags);
         }
@@ -378,12 +401,14 @@ int fileXMLDict_writeExtraInfo(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* record
 
 int fileXMLDict_writeNode(CXmlNode* parent, TLLIB_SYMBOLOGYFEATURE* record)
 {
-    if (!parent || !record) return TLLIB_ERROR;
-    const char* name = !record->parent ? "FeatureTable"
+    if (!parent || !record)
+        return TLLIB_ERROR;
+    const char* name = !record->parent                        ? "FeatureTable"
                        : (record->flags & FEATURE_FLAG_GROUP) ? "FolderNode"
                                                               : "FeatureNode";
     CXmlNode* element = fileXMLDict_addElement(parent, name, nullptr);
-    if (!element) return TLLIB_ERROR;
+    if (!element)
+        return TLLIB_ERROR;
     int status = fileXMLDict_writeFeature(element, record);
     if (status == TLLIB_SUCCESS && record->parent && !(record->flags & FEATURE_FLAG_FLAGGED))
         advanceWriteProgress();
@@ -395,9 +420,11 @@ int fileXMLDict_writeNode(CXmlNode* parent, TLLIB_SYMBOLOGYFEATURE* record)
 
 bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
 {
-    if (!info || !info->root || !path) return false;
+    if (!info || !info->root || !path)
+        return false;
     CXmlDom* dom = nullptr;
-    if (mdlXMLDom_create(&dom) != SUCCESS) return false;
+    if (mdlXMLDom_create(&dom) != SUCCESS)
+        return false;
     XmlDictState& s = state();
     s.dom = dom;
     s.rowsWritten = 0;
@@ -409,21 +436,26 @@ bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
         fileXMLDict_addAttribute(schema, "schemaName", "Trelvamond XML Dictionary");
         fileXMLDict_addAttribute(schema, "nameSpacePrefix", "QJ");
         fileXMLDict_addAttribute(schema, "version", "1.0");
-        ok = mdlXMLDom_setRootElement(dom, schema) == SUCCESS && fileXMLDict_writeHeader(schema, info, info->root) == TLLIB_SUCCESS &&
+        ok = mdlXMLDom_setRootElement(dom, schema) == SUCCESS &&
+             fileXMLDict_writeHeader(schema, info, info->root) == TLLIB_SUCCESS &&
              fileXMLDict_writeNode(schema, info->root) == TLLIB_SUCCESS && save(dom, path);
     }
-    if (schema) mdlXMLDomNode_free(schema);
+    if (schema)
+        mdlXMLDomNode_free(schema);
     s.dom = nullptr;
     mdlXMLDom_free(dom);
-    if (!ok) return false;
+    if (!ok)
+        return false;
 
     // The checksum is taken over the text the DOM gives for the saved file.
     dom = nullptr;
-    if (mdlXMLDom_create(&dom) != SUCCESS) return false;
+    if (mdlXMLDom_create(&dom) != SUCCESS)
+        return false;
     UInt32 crc = 0;
     ok = mdlXMLDom_load(dom, XMLFILETYPE_Path, path) == SUCCESS && schemaCrc(dom, crc);
     CXmlNode* root = nullptr;
-    if (ok) ok = mdlXMLDom_getRootElement(&root, dom) == SUCCESS;
+    if (ok)
+        ok = mdlXMLDom_getRootElement(&root, dom) == SUCCESS;
     if (ok) {
         s.dom = dom;
         CXmlNode* element = fileXMLDict_addElement(root, "CRCchecksum", nullptr);
@@ -431,9 +463,11 @@ bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
         char text[16];
         std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(crc));
         ok = element && fileXMLDict_addAttribute(element, "CRC", text) == TLLIB_SUCCESS && save(dom, path);
-        if (element) mdlXMLDomNode_free(element);
+        if (element)
+            mdlXMLDomNode_free(element);
     }
-    if (root) mdlXMLDomNode_free(root);
+    if (root)
+        mdlXMLDomNode_free(root);
     mdlXMLDom_free(dom);
     return ok;
 }
@@ -441,7 +475,8 @@ bool fileXMLDict_export(const FEATURE_TABLE_INFO* info, const TChar* path)
 int fileXMLDict_readHeader(CXmlNode* header)
 {
     CXmlNode* count = nullptr;
-    if (!header || tlXMLDomElement_getChildByName(&count, u"NumberOfFeatures", header) != SUCCESS || !count) return 0;
+    if (!header || tlXMLDomElement_getChildByName(&count, u"NumberOfFeatures", header) != SUCCESS || !count)
+        return 0;
     WString text;
     int n = xmlToolsGetNodeValueSafe(&count, text) ? tlTChar_atoi(text.c_str()) : 0;
     mdlXMLDomNode_free(count);
@@ -454,12 +489,15 @@ TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFolderNode(CXmlNode* element, TLLIB_SYMB
     const WChar* names[6] = {u"Feature", u"Description", u"Flags", u"Type", u"Id", u"ParentId"};
     U16 values[6];
     for (int i = 0; i < 6; ++i)
-        if (!attributeText(element, names[i], values[i])) return nullptr;
+        if (!attributeText(element, names[i], values[i]))
+            return nullptr;
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     row.numColumns = 6;
-    if (!tlDBWin_allocateSQLDW(&row)) return nullptr;
-    for (int i = 0; i < 6; ++i) setColumn(row, i, names[i], values[i]);
+    if (!tlDBWin_allocateSQLDW(&row))
+        return nullptr;
+    for (int i = 0; i < 6; ++i)
+        setColumn(row, i, names[i], values[i]);
     TLLIB_SYMBOLOGYFEATURE* added = addRow(tree, row, parent);
     freeRow(row);
     return added;
@@ -469,24 +507,28 @@ TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYM
                                                     TLLIB_SYMBOLOGYFEATURE* parent)
 {
     CXmlNodeList* list = nullptr;
-    if (mdlXMLDomNode_getChildNodes(&list, element) != SUCCESS) return nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, element) != SUCCESS)
+        return nullptr;
     std::vector<std::pair<U16, U16>> columns;
     bool valid = true;
     int count = mdlXMLDomNodeList_getCount(list);
     for (int i = 0; i < count && valid; ++i) {
         CXmlNode* child = nullptr;
-        if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS) continue;
+        if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS)
+            continue;
         if (mdlXMLDomNode_getNodeType(child) == XMLNODE_Element) {
             U16 name = nodeName(child);
             bool known = false;
             for (const char* column : ftmIO_columnNames)
-                if (tlConv_fromNarrow(column) == name) known = true;
+                if (tlConv_fromNarrow(column) == name)
+                    known = true;
             if (name == u"XMLExtraInfo") {
             } else if (!known) {
                 valid = false;
             } else {
                 WString value;
-                if (!xmlToolsGetNodeValueSafe(&child, value)) value.clear();
+                if (!xmlToolsGetNodeValueSafe(&child, value))
+                    value.clear();
                 columns.emplace_back(name, U16(value));
             }
         }
@@ -495,12 +537,15 @@ TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYM
     mdlXMLDomNodeList_free(list);
     // An element other than a column ends the branch; an empty node would
     // come back as a blank feature.
-    if (!valid || columns.empty()) return nullptr;
+    if (!valid || columns.empty())
+        return nullptr;
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     row.numColumns = static_cast<Int16>(columns.size());
-    if (!tlDBWin_allocateSQLDW(&row)) return nullptr;
-    for (size_t i = 0; i < columns.size(); ++i) setColumn(row, int(i), columns[i].first, columns[i].second);
+    if (!tlDBWin_allocateSQLDW(&row))
+        return nullptr;
+    for (size_t i = 0; i < columns.size(); ++i)
+        setColumn(row, int(i), columns[i].first, columns[i].second);
     TLLIB_SYMBOLOGYFEATURE* added = addRow(tree, row, parent);
     freeRow(row);
     return added;
@@ -509,12 +554,14 @@ TLLIB_SYMBOLOGYFEATURE* fileXMLDict_readFeatureNode(CXmlNode* element, TLLIB_SYM
 int fileXMLDict_readNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* parent)
 {
     CXmlNodeList* list = nullptr;
-    if (mdlXMLDomNode_getChildNodes(&list, element) != SUCCESS) return 0;
+    if (mdlXMLDomNode_getChildNodes(&list, element) != SUCCESS)
+        return 0;
     int read = 0;
     int count = mdlXMLDomNodeList_getCount(list);
     for (int i = 0; i < count; ++i) {
         CXmlNode* child = nullptr;
-        if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS) continue;
+        if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS)
+            continue;
         U16 name = nodeName(child);
         if (name == u"FolderNode") {
             TLLIB_SYMBOLOGYFEATURE* group = fileXMLDict_readFolderNode(child, tree, parent);
@@ -538,9 +585,11 @@ int fileXMLDict_readNode(CXmlNode* element, TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_
 
 int fileXMLDict_importFile(const TChar* path, int pasteId)
 {
-    if (!path) return TLLIB_ERROR;
+    if (!path)
+        return TLLIB_ERROR;
     CXmlDom* dom = nullptr;
-    if (mdlXMLDom_create(&dom) != SUCCESS) return TLLIB_ERROR;
+    if (mdlXMLDom_create(&dom) != SUCCESS)
+        return TLLIB_ERROR;
     if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) != SUCCESS) {
         systemBox(u"Error", u"Selected file is not valid dictionary xml file.", MSGBOX_ICON_Warning);
         mdlXMLDom_free(dom);
@@ -556,7 +605,8 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
         mdlXMLDom_removeChild(dom, crcNode);
         mdlXMLDomNode_free(crcNode);
         UInt32 crc = 0;
-        if (!schemaCrc(dom, crc) || crc != stored) systemBox(u"Loading Xml Dictionary.", u"CRC checksum mismatch.", MSGBOX_ICON_Warning);
+        if (!schemaCrc(dom, crc) || crc != stored)
+            systemBox(u"Loading Xml Dictionary.", u"CRC checksum mismatch.", MSGBOX_ICON_Warning);
     }
     CXmlNode* header = nullptr;
     CXmlNode* table = nullptr;
@@ -590,7 +640,8 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
     mdlXMLDomNode_free(table);
     mdlXMLDom_free(dom);
     if (!tree) {
-        if (s.importBar) tlDialog_statusCloseCompletionBar();
+        if (s.importBar)
+            tlDialog_statusCloseCompletionBar();
         s.importBar = false;
         return TLLIB_ERROR;
     }
@@ -598,14 +649,16 @@ int fileXMLDict_importFile(const TChar* path, int pasteId)
         featureTable_addListIds(tree);
         TLLIB_SYMBOLOGYFEATURE* chain = tree->firstChild;
         tree->firstChild = nullptr;
-        for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next) entry->parent = nullptr;
+        for (TLLIB_SYMBOLOGYFEATURE* entry = chain; entry; entry = entry->next)
+            entry->parent = nullptr;
         feature_pasteChainById(gSettings.featureTableRoot, chain, pasteId, 12, true);
         featureTable_initialise();
         TLLIB_SYMBOLOGYFEATURE* anchor = chain;
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, anchor, true);
     }
     featureTable_destroyList(&tree);
-    if (s.importBar) tlDialog_statusCloseCompletionBar();
+    if (s.importBar)
+        tlDialog_statusCloseCompletionBar();
     s.importBar = false;
     return TLLIB_SUCCESS;
 }

@@ -20,41 +20,39 @@
 #include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "featureTable.h"
+#include "fteDialog.h"
 #include "ftm.h"
 #include "mainSettings.h"
-#include "server.h"
 #include "msDialog.h"
-#include "fteDialog.h"
+#include "server.h"
 #include "tagValues.h"
-#include "tools.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDB.h"
-#include "tlDialog.h"
-#include "tlList.h"
 #include "tlDBUtils.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlFile.h"
+#include "tlLevel.h"
+#include "tlList.h"
 #include "tlMisc.h"
 #include "tlStringDynamic.h"
-#include "tlDgnFile.h"
-#include "tlLevel.h"
 #include "tlStringToken.h"
 #include "tlTChar.h"
 #include "tlText.h"
+#include "tools.h"
 
-const char* const ftmIO_columnNames[14] = {"Feature",      "Description",  "Flags",      "Type",
-                                           "Id",           "ParentId",     "Match_Types", "Special_Flags",
-                                           "ElmType_Info", "Extra_Info",   "UserKeyin1", "UserKeyin2",
-                                           "UserKeyin3",   "UserKeyin4"};
+const char* const ftmIO_columnNames[14] = {"Feature",    "Description", "Flags",         "Type",         "Id",
+                                           "ParentId",   "Match_Types", "Special_Flags", "ElmType_Info", "Extra_Info",
+                                           "UserKeyin1", "UserKeyin2",  "UserKeyin3",    "UserKeyin4"};
 
-namespace
-{
+namespace {
 // The row writer's state: one table is written at a time.
 struct RowWriterState
 {
-    bool toDatabase = false;   // rows go to database inserts, else to dictionary lines
-    int rowsWritten = 0;       // rows written since the last reset
-    int rowTotal = 0;          // rows the writer announced
+    bool toDatabase = false;  // rows go to database inserts, else to dictionary lines
+    int rowsWritten = 0;      // rows written since the last reset
+    int rowTotal = 0;         // rows the writer announced
 };
 
 RowWriterState& rowWriter()
@@ -121,8 +119,7 @@ std::string unquote(const std::string& text)
     if (text.size() < 2 || text.front() != '"' || text.back() != '"')
         return text;
     std::string out;
-    for (size_t i = 1; i + 1 < text.size(); ++i)
-    {
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
         out.push_back(text[i]);
         if (text[i] == '"' && i + 2 < text.size() && text[i + 1] == '"')
             ++i;
@@ -136,16 +133,13 @@ std::vector<std::string> splitQuoted(const std::string& text, char separator)
     std::vector<std::string> items;
     std::string item;
     bool quoted = false;
-    for (char c : text)
-    {
+    for (char c : text) {
         if (c == '"')
             quoted = !quoted;
-        if (c == separator && !quoted)
-        {
+        if (c == separator && !quoted) {
             items.push_back(item);
             item.clear();
-        }
-        else
+        } else
             item.push_back(c);
     }
     items.push_back(item);
@@ -162,8 +156,7 @@ const TChar* columnValue(const MS_sqlda* row, const char* name)
     if (!row || !row->name || !row->value)
         return nullptr;
     std::u16string wanted = tlConv_fromNarrow(name);
-    for (int i = 0; i < row->numColumns; ++i)
-    {
+    for (int i = 0; i < row->numColumns; ++i) {
         const TChar* columnName = row->name[i];
         if (!columnName)
             continue;
@@ -219,10 +212,7 @@ bool styleIsNone(const char* name)
 }
 
 // The range switches that drafting by ranges can use for the feature's type.
-bool anyRangeOn(const TLLIB_SYMBOLOGYDIALOG& s)
-{
-    return fteDialog_anyRangesOn(&s);
-}
+bool anyRangeOn(const TLLIB_SYMBOLOGYDIALOG& s) { return fteDialog_anyRangesOn(&s); }
 
 // ---- Special_Flags ---------------------------------------------------------------------
 uint32_t buildSpecialFlags(const TLLIB_SYMBOLOGYDIALOG& s)
@@ -265,8 +255,7 @@ void readSpecialFlags(TLLIB_SYMBOLOGYDIALOG& s, uint32_t f)
     auto on = [f](int n) { return (f >> n) & 1u; };
     y.isOpen = uint8_t(on(0));
     y.isGraphicCell = on(1) ? 0 : 1;
-    if (on(3))
-    {
+    if (on(3)) {
         s.textStyleToggle = 1;
         copyField(y.textStyle, sizeof(y.textStyle), "Style (none)");
     }
@@ -275,13 +264,10 @@ void readSpecialFlags(TLLIB_SYMBOLOGYDIALOG& s, uint32_t f)
     std::memcpy(reinterpret_cast<unsigned char*>(&y) + 8616, &flag9, 4);
     s.cellChecksumToggle = int32_t(on(10));
     s.levelChecksumToggle = int32_t(on(11));
-    if (on(4))
-    {
+    if (on(4)) {
         y.cellCheckScaleMode = on(12) ? 2 : on(8) ? 0 : 1;
         y.cellDraftScaleMode = on(15) ? 2 : on(14) ? 0 : 1;
-    }
-    else
-    {
+    } else {
         y.cellCheckScaleMode = on(8) ? 0 : 1;
         y.cellDraftScaleMode = on(8) ? 0 : 1;
     }
@@ -304,10 +290,7 @@ void readSpecialFlags(TLLIB_SYMBOLOGYDIALOG& s, uint32_t f)
 }
 
 // ---- writing -------------------------------------------------------------------------------
-void advanceProgress()
-{
-    ++rowWriter().rowsWritten;
-}
+void advanceProgress() { ++rowWriter().rowsWritten; }
 
 int reportDatabaseError(int status, const TChar* tableName)
 {
@@ -327,10 +310,8 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
     sql += quotedTable;
     sql += u" (";
     std::u16string markers;
-    for (size_t i = 0; i < columns.size(); ++i)
-    {
-        if (i)
-        {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) {
             sql += u", ";
             markers += u", ";
         }
@@ -350,8 +331,7 @@ int runInsert(const TChar* tableName, const std::vector<const char*>& columns,
 std::u16string dbText(const std::string& text, size_t limit)
 {
     std::u16string wide = tlConv_fromNarrow(removeLineEnds(text.c_str(), std::string::npos));
-    if (wide.size() > limit)
-    {
+    if (wide.size() > limit) {
         size_t end = limit;
         if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF)
             --end;
@@ -360,10 +340,7 @@ std::u16string dbText(const std::string& text, size_t limit)
     return wide;
 }
 
-std::u16string dbNumber(long value)
-{
-    return tlConv_fromNarrow(std::to_string(value));
-}
+std::u16string dbNumber(long value) { return tlConv_fromNarrow(std::to_string(value)); }
 // A switch column of the older schema: a number other than 0, or a word
 // beginning with "T" or "Y" (True, Yes).
 bool columnSwitch(const MS_sqlda* row, const char* name, int32_t& out)
@@ -404,76 +381,71 @@ void readOlderSchemaColumns(const MS_sqlda* row, TLLIB_SYMBOLOGYDIALOG& s)
         y.weight = uint32_t(number);
     if (columnText(row, "StyleName", text, 63))
         copyField(y.lineStyle, 64, text);
-    if (columnInt(row, "MSLevel", number) && number >= 0)
-    {
+    if (columnInt(row, "MSLevel", number) && number >= 0) {
         // A code that the active model does not know leaves its number.
         char name[512] = {};
         if (tlLevel_getNameFromLevelCodeA(name, UInt32(number), model, true, false) != TLLIB_SUCCESS)
             std::snprintf(name, sizeof name, "%ld", number);
         copyField(y.levelName, sizeof(y.levelName), name);
     }
-    switch (s.featureType)
-    {
-        case FEATURE_TYPE_CELL:
-            maskColumn(row, "Cell_Match_Normal", s, 2);
-            maskColumn(row, "Cell_Match_Shared", s, 35);
-            columnSwitch(row, "Cell_Match_Name", s.cellNameToggle);
-            if (columnText(row, "Cell_Name", text, 511))
-                copyField(y.cellName, sizeof(y.cellName), text);
-            break;
-        case FEATURE_TYPE_LINEAR:
-            maskColumn(row, "Linear_Match_Line", s, 3);
-            maskColumn(row, "Linear_Match_LineString", s, 4);
-            maskColumn(row, "Linear_Match_Arc", s, 16);
-            maskColumn(row, "Linear_Match_Curve", s, 11);
-            maskColumn(row, "Linear_Match_Chain", s, 12);
-            maskColumn(row, "Linear_Match_Bspline", s, 27);
-            if (gSettings.config.bCheckShapesAsLinear)
-            {
-                maskColumn(row, "Shape_Match_Normal", s, 6);
-                maskColumn(row, "Shape_Match_Complex", s, 14);
-                maskColumn(row, "Shape_Match_Ellipse", s, 15);
-            }
-            break;
-        case FEATURE_TYPE_SHAPE:
+    switch (s.featureType) {
+    case FEATURE_TYPE_CELL:
+        maskColumn(row, "Cell_Match_Normal", s, 2);
+        maskColumn(row, "Cell_Match_Shared", s, 35);
+        columnSwitch(row, "Cell_Match_Name", s.cellNameToggle);
+        if (columnText(row, "Cell_Name", text, 511))
+            copyField(y.cellName, sizeof(y.cellName), text);
+        break;
+    case FEATURE_TYPE_LINEAR:
+        maskColumn(row, "Linear_Match_Line", s, 3);
+        maskColumn(row, "Linear_Match_LineString", s, 4);
+        maskColumn(row, "Linear_Match_Arc", s, 16);
+        maskColumn(row, "Linear_Match_Curve", s, 11);
+        maskColumn(row, "Linear_Match_Chain", s, 12);
+        maskColumn(row, "Linear_Match_Bspline", s, 27);
+        if (gSettings.config.bCheckShapesAsLinear) {
             maskColumn(row, "Shape_Match_Normal", s, 6);
             maskColumn(row, "Shape_Match_Complex", s, 14);
             maskColumn(row, "Shape_Match_Ellipse", s, 15);
-            maskColumn(row, "Shape_Match_Bspline", s, 27);
-            columnSwitch(row, "Shape_Match_FillType", s.fillToggle);
-            columnSwitch(row, "Shape_Match_FillColour", s.fillColourToggle);
-            if (columnInt(row, "Shape_FillType", number))
-                y.isFilled = int32_t(number);
-            if (columnInt(row, "Shape_FillColour", number))
-                y.fillColour = uint32_t(number);
-            break;
-        case FEATURE_TYPE_TEXT:
-            maskColumn(row, "Text_Match_Normal", s, 17);
-            maskColumn(row, "Text_Match_Node", s, 7);
-            maskColumn(row, "Text_Match_Dimension", s, 33);
-            maskColumn(row, "Text_Match_Tag", s, 37);
-            columnSwitch(row, "Text_Match_Width", s.textWidthToggle);
-            columnSwitch(row, "Text_Match_Height", s.textHeightToggle);
-            columnSwitch(row, "Text_Match_FontName", s.fontToggle);
-            if (columnText(row, "Text_FontWidth", text, 64) && !trim(text).empty())
-                y.textWidth = std::atof(text.c_str());
-            if (columnText(row, "Text_FontHeight", text, 64) && !trim(text).empty())
-                y.textHeight = std::atof(text.c_str());
-            if (columnText(row, "Text_FontName", text, 255))
-            {
-                text = trim(text);
-                if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
-                {
-                    // A font number: the name of that font in the active model
-                    // (the number itself when there is none).
-                    char name[TLTEXT_FONTNAME_SIZE * 3] = {};
-                    tlText_getFontNameFromNumA(name, std::atoi(text.c_str()), model);
-                    text = name;
-                }
-                copyField(y.fontName, sizeof(y.fontName), text);
+        }
+        break;
+    case FEATURE_TYPE_SHAPE:
+        maskColumn(row, "Shape_Match_Normal", s, 6);
+        maskColumn(row, "Shape_Match_Complex", s, 14);
+        maskColumn(row, "Shape_Match_Ellipse", s, 15);
+        maskColumn(row, "Shape_Match_Bspline", s, 27);
+        columnSwitch(row, "Shape_Match_FillType", s.fillToggle);
+        columnSwitch(row, "Shape_Match_FillColour", s.fillColourToggle);
+        if (columnInt(row, "Shape_FillType", number))
+            y.isFilled = int32_t(number);
+        if (columnInt(row, "Shape_FillColour", number))
+            y.fillColour = uint32_t(number);
+        break;
+    case FEATURE_TYPE_TEXT:
+        maskColumn(row, "Text_Match_Normal", s, 17);
+        maskColumn(row, "Text_Match_Node", s, 7);
+        maskColumn(row, "Text_Match_Dimension", s, 33);
+        maskColumn(row, "Text_Match_Tag", s, 37);
+        columnSwitch(row, "Text_Match_Width", s.textWidthToggle);
+        columnSwitch(row, "Text_Match_Height", s.textHeightToggle);
+        columnSwitch(row, "Text_Match_FontName", s.fontToggle);
+        if (columnText(row, "Text_FontWidth", text, 64) && !trim(text).empty())
+            y.textWidth = std::atof(text.c_str());
+        if (columnText(row, "Text_FontHeight", text, 64) && !trim(text).empty())
+            y.textHeight = std::atof(text.c_str());
+        if (columnText(row, "Text_FontName", text, 255)) {
+            text = trim(text);
+            if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
+                // A font number: the name of that font in the active model
+                // (the number itself when there is none).
+                char name[TLTEXT_FONTNAME_SIZE * 3] = {};
+                tlText_getFontNameFromNumA(name, std::atoi(text.c_str()), model);
+                text = name;
             }
-            break;
-        default: break;
+            copyField(y.fontName, sizeof(y.fontName), text);
+        }
+        break;
+    default: break;
     }
 }
 }  // namespace
@@ -499,10 +471,7 @@ void ftmIO_resetRowCount(int total)
     rowWriter().rowTotal = total;
 }
 
-int ftmIO_getRowCount()
-{
-    return rowWriter().rowsWritten;
-}
+int ftmIO_getRowCount() { return rowWriter().rowsWritten; }
 
 int ftmIO_buildUserKeyinColumns(const char* text, char** keyin1, char** keyin2, char** keyin3, char** keyin4)
 {
@@ -510,8 +479,7 @@ int ftmIO_buildUserKeyinColumns(const char* text, char** keyin1, char** keyin2, 
         return TLLIB_ERROR;
     std::u16string wide = tlConv_fromNarrow(removeLineEnds(text, std::string::npos));
     char** pieces[KEYIN_PIECES] = {keyin1, keyin2, keyin3, keyin4};
-    for (int i = 0; i < KEYIN_PIECES; ++i)
-    {
+    for (int i = 0; i < KEYIN_PIECES; ++i) {
         size_t start = size_t(i) * KEYIN_PIECE;
         if (start >= wide.size())
             break;
@@ -529,44 +497,38 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
     const ELEMENT_SYMBOLOGY& y = s.symbology;
     std::string text;
     char buffer[64];
-    if (s.userDataToggle)
-    {
+    if (s.userDataToggle) {
         std::snprintf(buffer, sizeof buffer, "UDS=%04x;", y.userDataSignature);
         text += buffer;
     }
-    if (s.userDataContentToggle)
-    {
+    if (s.userDataContentToggle) {
         size_t length = y.userDataLength < sizeof(y.userData) ? y.userDataLength : sizeof(y.userData);
         std::vector<TChar> hex(length * 2 + 1);
         tlMisc_writeHexString(hex.data(), y.userData, length);
         text += "UDC=\"" + tlConv_toNarrow(hex.data()) + "\";UDT=" + std::to_string(y.userDataMatchMode) + ";";
     }
-    if (s.featureType == FEATURE_TYPE_CELL && s.dataFieldsToggle && y.cellDataFields[0])
-    {
+    if (s.featureType == FEATURE_TYPE_CELL && s.dataFieldsToggle && y.cellDataFields[0]) {
         text += "EDF=\"" + std::string(y.cellDataFields, strnlen(y.cellDataFields, sizeof(y.cellDataFields))) + "\";";
         text += "EDFRegex=" + std::to_string(s.dataFieldRegex) + ";";
     }
     if ((s.featureType == FEATURE_TYPE_TEXT || s.featureType == FEATURE_TYPE_NOTE) && s.textStyleToggle &&
-        !styleIsNone(y.textStyle))
-    {
+        !styleIsNone(y.textStyle)) {
         static const struct
         {
             const char* word;
             uint32_t bit;
-        } words[] = {{"font", 0x1}, {"size", 0x2},  {"space", 0x4}, {"lstyp", 0x200}, {"colr", 0x8},
+        } words[] = {{"font", 0x1},  {"size", 0x2},  {"space", 0x4}, {"lstyp", 0x200}, {"colr", 0x8},
                      {"styl", 0x10}, {"chsp", 0x20}, {"just", 0x40}, {"line", 0x80},   {"othr", 0x100}};
         std::string list;
         for (const auto& w : words)
-            if (y.styleOverrides & w.bit)
-            {
+            if (y.styleOverrides & w.bit) {
                 if (!list.empty())
                     list += ',';
                 list += w.word;
             }
         text += "styleoverrides=" + list + ";";
     }
-    if (s.featureType == FEATURE_TYPE_HATCH)
-    {
+    if (s.featureType == FEATURE_TYPE_HATCH) {
         text += "HatchFlags=" + std::to_string(s.hatchFlags) + ";";
         if (s.hatchColourToggle)
             text += "HatchColour=" + std::to_string(int(y.hatchColour)) + ";";
@@ -582,12 +544,8 @@ int ftmIO_buildElmTypeInfo(TChar** out, const TLLIB_SYMBOLOGYFEATURE* record)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
-std::string fieldText(const char* field, size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
+namespace {
+std::string fieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 bool isTextLike(int type)
 {
@@ -609,8 +567,7 @@ std::string rangeSection(const TLLIB_SYMBOLOGYDIALOG& s)
     range(s.colourRangeToggle, "co", s.colourRange);
     range(s.weightRangeToggle, "wt", s.weightRange);
     range(s.lineStyleRangeToggle, "lc", s.lineStyleRange);
-    if (isTextLike(type))
-    {
+    if (isTextLike(type)) {
         if (s.textStyleRangeToggle)
             ranges.push_back(csv("st=" + fieldText(s.textStyleRange, FEATURE_RANGE_SIZE), u";", u"."));
         range(s.fontRangeToggle, "ft", s.fontRange);
@@ -643,8 +600,7 @@ std::string propsSection(const TLLIB_SYMBOLOGYDIALOG& s)
     std::vector<std::string> props;
     if (s.fontToggle)
         props.push_back("ft=" + fieldText(y.fontName, sizeof(y.fontName)));
-    if (y.fontName[0])
-    {
+    if (y.fontName[0]) {
         int number = -1, group = -1;
         std::u16string font = tlConv_fromNarrow(fieldText(y.fontName, sizeof(y.fontName)));
         if (tlText_getFontNumFromNameAndModel(&number, font.c_str(), -1, tlDgnFile_getActiveModel(), false, false) ==
@@ -652,8 +608,7 @@ std::string propsSection(const TLLIB_SYMBOLOGYDIALOG& s)
             tlText_getFontGroupByNumber(&group, number) == TLLIB_SUCCESS)
             props.push_back("ftgp=" + std::to_string(group));
     }
-    if (s.sizeLimitToggle)
-    {
+    if (s.sizeLimitToggle) {
         char number[64];
         std::snprintf(number, sizeof number, "%.0lf", s.sizeLimitIsMemory ? y.elementSizeKb : y.componentCount);
         props.push_back(std::string(s.sizeLimitIsMemory ? "maxsize=" : "maxcomps=") + number);
@@ -675,8 +630,7 @@ std::string tagsSection(const TLLIB_SYMBOLOGYDIALOG& s)
         !s.tagMacroToggle && !s.tagValuesToggle)
         return std::string();
     std::vector<std::string> tags;
-    if (s.tagCountToggle)
-    {
+    if (s.tagCountToggle) {
         TChar comparison[128] = {};
         tagValues_formatComparison(comparison, y.tagCountOperator, y.tagCount);
         tags.push_back("num=" + tlConv_toNarrow(comparison));
@@ -730,8 +684,7 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYDIALOG& s = record->settings;
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    for (std::string item : splitQuoted(tlConv_toNarrow(text), ';'))
-    {
+    for (std::string item : splitQuoted(tlConv_toNarrow(text), ';')) {
         item = cutBytes(item, 511);
         size_t equals = item.find('=');
         if (equals == std::string::npos)
@@ -741,8 +694,7 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
         if (key.empty() || value.empty())
             continue;
         const char* k = key.c_str();
-        if (strcasecmp(k, "UDS") == 0)
-        {
+        if (strcasecmp(k, "UDS") == 0) {
             s.userDataToggle = 1;
             for (char& c : value)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -750,9 +702,7 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
             std::sscanf(value.c_str(), "%04x", &id);
             y.userDataSignature = id;
             s.userDataType = comSymb_getUserDataTypeFromSig(id);
-        }
-        else if (strcasecmp(k, "UDC") == 0)
-        {
+        } else if (strcasecmp(k, "UDC") == 0) {
             s.userDataContentToggle = 1;
             std::u16string hex = tlConv_fromNarrow(value);
             if (hex.size() > sizeof(y.userData) * 2)
@@ -761,45 +711,33 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
             std::memset(y.userData, 0, sizeof(y.userData));
             tlMisc_readHexString(y.userData, hex.c_str(), &count);
             y.userDataLength = uint32_t(count);
-        }
-        else if (strcasecmp(k, "UDT") == 0)
-        {
+        } else if (strcasecmp(k, "UDT") == 0) {
             y.userDataMatchMode = std::atoi(value.c_str());
             y.thirdPartyType = comSymb_getThirdPartyType(y.userDataSignature);
-        }
-        else if (strcasecmp(k, "EDF") == 0)
+        } else if (strcasecmp(k, "EDF") == 0)
             copyField(y.cellDataFields, 1024, value);
         else if (strcasecmp(k, "EDFRegex") == 0)
             s.dataFieldRegex = std::atoi(value.c_str());
-        else if (strcasecmp(k, "Model") == 0)
-        {
+        else if (strcasecmp(k, "Model") == 0) {
             s.modelNameToggle = 1;
             copyField(y.modelName, 512, value);
-        }
-        else if (strcasecmp(k, "HatchFlags") == 0)
+        } else if (strcasecmp(k, "HatchFlags") == 0)
             s.hatchFlags = uint16_t(std::atoi(value.c_str()));
-        else if (strcasecmp(k, "HatchColour") == 0)
-        {
+        else if (strcasecmp(k, "HatchColour") == 0) {
             s.hatchColourToggle = 1;
             y.hatchColour = uint32_t(std::atoi(value.c_str()));
-        }
-        else if (strcasecmp(k, "HatchWeight") == 0)
-        {
+        } else if (strcasecmp(k, "HatchWeight") == 0) {
             s.hatchWeightToggle = 1;
             y.hatchWeight = uint32_t(std::atoi(value.c_str()));
-        }
-        else if (strcasecmp(k, "HatchStyle") == 0)
-        {
+        } else if (strcasecmp(k, "HatchStyle") == 0) {
             s.hatchStyleToggle = 1;
             copyField(y.hatchStyle, sizeof(y.hatchStyle), cutBytes(value, 255));
-        }
-        else if (strcasecmp(k, "styleoverrides") == 0)
-        {
+        } else if (strcasecmp(k, "styleoverrides") == 0) {
             static const struct
             {
                 const char* word;
                 uint32_t bit;
-            } words[] = {{"font", 0x1}, {"size", 0x2},  {"space", 0x4}, {"lstyp", 0x200}, {"colr", 0x8},
+            } words[] = {{"font", 0x1},  {"size", 0x2},  {"space", 0x4}, {"lstyp", 0x200}, {"colr", 0x8},
                          {"styl", 0x10}, {"chsp", 0x20}, {"just", 0x40}, {"line", 0x80},   {"othr", 0x100}};
             y.styleOverrides = 0;
             for (const auto& w : words)
@@ -810,23 +748,18 @@ int ftmIO_readElmTypeInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // Reads one section value that the writer may have wrapped in double quotes
 // (tags and items), from pos up to its ". " end; pos moves past the ";"
 // that separates it from the next section.
 std::string sectionValue(const std::string& text, size_t& pos)
 {
     std::string value;
-    if (pos < text.size() && text[pos] == '"')
-    {
+    if (pos < text.size() && text[pos] == '"') {
         size_t i = pos + 1;
-        for (; i < text.size(); ++i)
-        {
-            if (text[i] == '"')
-            {
-                if (i + 1 < text.size() && text[i + 1] == '"')
-                {
+        for (; i < text.size(); ++i) {
+            if (text[i] == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
                     value.push_back('"');
                     ++i;
                     continue;
@@ -843,27 +776,21 @@ std::string sectionValue(const std::string& text, size_t& pos)
     // Unquoted: up to the ". ;" that precedes the next section, or the end.
     size_t end = std::string::npos;
     bool quoted = false;
-    for (size_t i = pos; i < text.size(); ++i)
-    {
+    for (size_t i = pos; i < text.size(); ++i) {
         if (text[i] == '"')
             quoted = !quoted;
-        else if (!quoted && text[i] == ';')
-        {
+        else if (!quoted && text[i] == ';') {
             std::string before = trim(text.substr(pos, i - pos));
-            if (!before.empty() && before.back() == '.')
-            {
+            if (!before.empty() && before.back() == '.') {
                 end = i;
                 break;
             }
         }
     }
-    if (end == std::string::npos)
-    {
+    if (end == std::string::npos) {
         value = text.substr(pos);
         pos = text.size();
-    }
-    else
-    {
+    } else {
         value = text.substr(pos, end - pos);
         pos = end + 1;
     }
@@ -873,8 +800,7 @@ std::string sectionValue(const std::string& text, size_t& pos)
     // The section's CSV form doubles the quotes inside even when it does not
     // enclose the value.
     std::string undoubled;
-    for (size_t i = 0; i < value.size(); ++i)
-    {
+    for (size_t i = 0; i < value.size(); ++i) {
         undoubled.push_back(value[i]);
         if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"')
             ++i;
@@ -886,13 +812,11 @@ bool readRangeSection(const std::string& text, size_t& pos, TLLIB_SYMBOLOGYDIALO
 {
     // Items separated by ";", an item that the writer quoted ("st=a.b")
     // taken whole; an item without "=" ends the section.
-    while (pos <= text.size())
-    {
+    while (pos <= text.size()) {
         std::string item;
         bool quoted = false;
         size_t i = pos;
-        for (; i < text.size(); ++i)
-        {
+        for (; i < text.size(); ++i) {
             char c = text[i];
             if (c == '"')
                 quoted = !quoted;
@@ -912,40 +836,31 @@ bool readRangeSection(const std::string& text, size_t& pos, TLLIB_SYMBOLOGYDIALO
             char* field;
             int32_t* toggle;
         };
-        Key keys[] = {{"lv=", s.levelRange, &s.levelRangeToggle},
-                      {"co=", s.colourRange, &s.colourRangeToggle},
-                      {"wt=", s.weightRange, &s.weightRangeToggle},
-                      {"lc=", s.lineStyleRange, &s.lineStyleRangeToggle},
-                      {"st=", s.textStyleRange, &s.textStyleRangeToggle},
-                      {"ft=", s.fontRange, &s.fontRangeToggle},
-                      {"sd=", s.dimStyleRange, &s.dimStyleRangeToggle},
-                      {"tw=", s.textWidthRange, &s.textWidthRangeToggle},
-                      {"th=", s.textHeightRange, &s.textHeightRangeToggle},
-                      {"cx=", s.cellScaleXRange, &s.cellScaleXRangeToggle},
-                      {"cy=", s.cellScaleYRange, &s.cellScaleYRangeToggle},
-                      {"cz=", s.cellScaleZRange, &s.cellScaleZRangeToggle}};
+        Key keys[] = {
+            {"lv=", s.levelRange, &s.levelRangeToggle},           {"co=", s.colourRange, &s.colourRangeToggle},
+            {"wt=", s.weightRange, &s.weightRangeToggle},         {"lc=", s.lineStyleRange, &s.lineStyleRangeToggle},
+            {"st=", s.textStyleRange, &s.textStyleRangeToggle},   {"ft=", s.fontRange, &s.fontRangeToggle},
+            {"sd=", s.dimStyleRange, &s.dimStyleRangeToggle},     {"tw=", s.textWidthRange, &s.textWidthRangeToggle},
+            {"th=", s.textHeightRange, &s.textHeightRangeToggle}, {"cx=", s.cellScaleXRange, &s.cellScaleXRangeToggle},
+            {"cy=", s.cellScaleYRange, &s.cellScaleYRangeToggle}, {"cz=", s.cellScaleZRange, &s.cellScaleZRangeToggle}};
         bool known = false;
-        if (startsNoCase(item, "DraftByRanges="))
-        {
+        if (startsNoCase(item, "DraftByRanges=")) {
             s.draftByRangesToggle = 1;
             known = true;
         }
         for (const Key& key : keys)
-            if (!known && startsNoCase(item, key.key))
-            {
+            if (!known && startsNoCase(item, key.key)) {
                 if (std::strcmp(key.key, "sd=") == 0 && startsNoCase(value, "sd="))
                     value = value.substr(3);
                 *key.toggle = 1;
                 copyField(key.field, FEATURE_RANGE_SIZE, value);
                 known = true;
             }
-        if (!known && startsNoCase(item, "reg"))
-        {
+        if (!known && startsNoCase(item, "reg")) {
             s.rangeRegex = std::atoi(value.c_str());
             known = true;
         }
-        if (!known && startsNoCase(item, "sca"))
-        {
+        if (!known && startsNoCase(item, "sca")) {
             s.scaleLock = uint8_t(std::atoi(value.c_str()));
             known = true;
         }
@@ -959,8 +874,7 @@ bool readRangeSection(const std::string& text, size_t& pos, TLLIB_SYMBOLOGYDIALO
 
 bool readPropsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
 {
-    for (std::string item : splitQuoted(value, '.'))
-    {
+    for (std::string item : splitQuoted(value, '.')) {
         item = trim(item);
         if (item.empty())
             continue;
@@ -968,26 +882,20 @@ bool readPropsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
         if (equals == std::string::npos)
             return false;
         std::string v = item.substr(equals + 1);
-        if (startsNoCase(item, "ft="))
-        {
+        if (startsNoCase(item, "ft=")) {
             s.fontToggle = 1;
             copyField(s.symbology.fontName, 256, cutBytes(v, 255));
-        }
-        else if (startsNoCase(item, "ftg"))
+        } else if (startsNoCase(item, "ftg"))
             s.symbology.fontType = std::atoi(v.c_str());
-        else if (startsNoCase(item, "maxsize="))
-        {
+        else if (startsNoCase(item, "maxsize=")) {
             s.sizeLimitToggle = 1;
             s.sizeLimitIsMemory = 1;
             s.symbology.elementSizeKb = std::atof(v.c_str());
-        }
-        else if (startsNoCase(item, "maxcomps="))
-        {
+        } else if (startsNoCase(item, "maxcomps=")) {
             s.sizeLimitToggle = 1;
             s.sizeLimitIsMemory = 0;
             s.symbology.componentCount = std::atof(v.c_str());
-        }
-        else
+        } else
             return false;
     }
     return true;
@@ -996,8 +904,7 @@ bool readPropsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
 bool readTagsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
 {
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    for (std::string item : splitQuoted(value, '.'))
-    {
+    for (std::string item : splitQuoted(value, '.')) {
         item = trim(item);
         if (item.empty())
             continue;
@@ -1006,43 +913,30 @@ bool readTagsSection(const std::string& value, TLLIB_SYMBOLOGYDIALOG& s)
             return false;
         std::string key = trim(item.substr(0, equals));
         std::string v = unquote(trim(item.substr(equals + 1)));
-        if (strcasecmp(key.c_str(), "num") == 0)
-        {
+        if (strcasecmp(key.c_str(), "num") == 0) {
             int op = 0;
             double number = 0;
-            if (tagValues_parseComparison(&op, &number, tlConv_fromNarrow(v).c_str()) == TLLIB_SUCCESS)
-            {
+            if (tagValues_parseComparison(&op, &number, tlConv_fromNarrow(v).c_str()) == TLLIB_SUCCESS) {
                 y.tagCountOperator = op;
                 y.tagCount = number;
             }
             s.tagCountToggle = 1;
-        }
-        else if (strcasecmp(key.c_str(), "set") == 0)
-        {
+        } else if (strcasecmp(key.c_str(), "set") == 0) {
             s.tagSetsToggle = 1;
             copyField(y.tagSets, 256, v);
-        }
-        else if (strcasecmp(key.c_str(), "def") == 0)
-        {
+        } else if (strcasecmp(key.c_str(), "def") == 0) {
             s.tagDefinitionsToggle = 1;
             copyField(y.tagDefinitions, 256, v);
-        }
-        else if (strcasecmp(key.c_str(), "sym") == 0)
-        {
+        } else if (strcasecmp(key.c_str(), "sym") == 0) {
             s.tagSymbologyToggle = 1;
             copyField(y.tagFeature, 256, v);
-        }
-        else if (strcasecmp(key.c_str(), "macro") == 0)
-        {
+        } else if (strcasecmp(key.c_str(), "macro") == 0) {
             s.tagMacroToggle = 1;
             copyField(y.tagMacro, 256, v);
-        }
-        else if (strcasecmp(key.c_str(), "values") == 0)
-        {
+        } else if (strcasecmp(key.c_str(), "values") == 0) {
             s.tagValuesToggle = 1;
             copyField(y.tagValues, 512, v);
-        }
-        else if (strcasecmp(key.c_str(), "regex") == 0)
+        } else if (strcasecmp(key.c_str(), "regex") == 0)
             s.tagRegex = std::atoi(v.c_str());
         else
             return false;
@@ -1059,8 +953,7 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
     std::string all = tlConv_toNarrow(text);
     size_t pos = 0;
     bool go = true;
-    while (go && pos < all.size())
-    {
+    while (go && pos < all.size()) {
         while (pos < all.size() && (all[pos] == ';' || all[pos] == ' '))
             ++pos;
         size_t colon = all.find(':', pos);
@@ -1070,28 +963,22 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
         pos = colon + 1;
         if (strcasecmp(name.c_str(), "range") == 0)
             go = readRangeSection(all, pos, s);
-        else if (strcasecmp(name.c_str(), "cko") == 0)
-        {
+        else if (strcasecmp(name.c_str(), "cko") == 0) {
             s.keyinOrder = std::atoi(all.c_str() + pos);
             size_t next = all.find(';', pos);
             pos = next == std::string::npos ? all.size() : next + 1;
-        }
-        else if (strcasecmp(name.c_str(), "props") == 0)
+        } else if (strcasecmp(name.c_str(), "props") == 0)
             go = readPropsSection(sectionValue(all, pos), s);
         else if (strcasecmp(name.c_str(), "tags") == 0)
             go = readTagsSection(sectionValue(all, pos), s);
-        else if (strcasecmp(name.c_str(), "items") == 0)
-        {
+        else if (strcasecmp(name.c_str(), "items") == 0) {
             std::string value = trim(sectionValue(all, pos));
-            if (startsNoCase(value, "values="))
-            {
+            if (startsNoCase(value, "values=")) {
                 s.itemTypesToggle = 1;
                 copyField(s.symbology.itemProperties, 768, unquote(trim(value.substr(7))));
-            }
-            else
+            } else
                 go = false;
-        }
-        else
+        } else
             go = false;
     }
     if (!anyRangeOn(s))
@@ -1100,8 +987,7 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record)
 }
 
 // ---- rows ------------------------------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr Int16 COLUMN_TEXT = 12;
 constexpr Int16 COLUMN_INTEGER = 4;
 
@@ -1166,14 +1052,13 @@ int exportSeparatorRow(const RowHead& head, const TChar* tableName)
 // their own, else the feature type negated.
 long typeColumn(const TLLIB_SYMBOLOGYDIALOG& s)
 {
-    switch (s.featureType)
-    {
-        case FEATURE_TYPE_CELL:
-        case FEATURE_TYPE_LINEAR:
-        case FEATURE_TYPE_SHAPE:
-        case FEATURE_TYPE_TEXT:
-        case FEATURE_TYPE_DIMENSION: return long(s.symbology.elmType);
-        default: return -long(s.featureType);
+    switch (s.featureType) {
+    case FEATURE_TYPE_CELL:
+    case FEATURE_TYPE_LINEAR:
+    case FEATURE_TYPE_SHAPE:
+    case FEATURE_TYPE_TEXT:
+    case FEATURE_TYPE_DIMENSION: return long(s.symbology.elmType);
+    default: return -long(s.featureType);
     }
 }
 
@@ -1213,8 +1098,7 @@ std::vector<std::string> featureRowValues(const TLLIB_SYMBOLOGYFEATURE* record, 
 // A feature: all fourteen columns.
 int exportFeatureRow(const std::vector<std::string>& values, const TChar* tableName)
 {
-    if (!rowWriter().toDatabase)
-    {
+    if (!rowWriter().toDatabase) {
         for (const std::string& value : values)
             fDict_writeColumn(removeLineEnds(value.c_str(), std::string::npos).c_str(), nullptr);
         return TLLIB_SUCCESS;
@@ -1222,8 +1106,7 @@ int exportFeatureRow(const std::vector<std::string>& values, const TChar* tableN
     std::vector<const char*> columns(ftmIO_columnNames, ftmIO_columnNames + 14);
     std::vector<std::u16string> bound;
     std::vector<Int16> types;
-    for (size_t i = 0; i < values.size(); ++i)
-    {
+    for (size_t i = 0; i < values.size(); ++i) {
         bool number = i == 2 || i == 3 || i == 4 || i == 5 || i == 7;
         bound.push_back(i < 2 ? dbText(values[i], 254) : dbText(values[i], std::u16string::npos));
         types.push_back(number ? COLUMN_INTEGER : COLUMN_TEXT);
@@ -1252,8 +1135,7 @@ int ftmIO_exportFeature(TLLIB_SYMBOLOGYFEATURE* record, const TChar* tableName)
     return status;
 }
 
-namespace
-{
+namespace {
 int exportVisitor(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t table)
 {
     ftmIO_exportFeature(entry, reinterpret_cast<const TChar*>(table));
@@ -1280,12 +1162,10 @@ int ftmIO_readUserKeyinColumns(const MS_sqlda* row, char** keyin)
     std::string joined;
     if (columnText(row, "UserKeyin", single, std::string::npos) && !single.empty())
         joined = single;
-    else
-    {
+    else {
         static const char* const names[] = {"UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"};
         size_t previousLength = 0;
-        for (const char* name : names)
-        {
+        for (const char* name : names) {
             std::string piece;
             if (!columnText(row, name, piece, std::string::npos) || piece.empty())
                 break;
@@ -1330,21 +1210,21 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     if (columnInt(row, "Flags", flags))
         record->flags = uint32_t(flags);
     long type = 0;
-    if (columnInt(row, "Type", type))
-    {
-        if (type >= 0)
-        {
+    if (columnInt(row, "Type", type)) {
+        if (type >= 0) {
             s.symbology.elmType = uint32_t(type);
             if (type <= 110)
                 feature_setElmTypeMask(&s);
             s.featureType = FEATURE_TYPE(feature_getFeatureType(int(type), (special & 1) != 0));
-        }
-        else
-        {
-            switch (type)
-            {
-                case -4: case -5: case -7: case -8: case -9: case -10: s.featureType = FEATURE_TYPE(-type); break;
-                default: s.featureType = FEATURE_TYPE_LINEAR; break;
+        } else {
+            switch (type) {
+            case -4:
+            case -5:
+            case -7:
+            case -8:
+            case -9:
+            case -10: s.featureType = FEATURE_TYPE(-type); break;
+            default: s.featureType = FEATURE_TYPE_LINEAR; break;
             }
             s.symbology.elmType = 0;
         }
@@ -1368,7 +1248,7 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     if (matchTypes)
         comSymb_buildMatchTypesFromString(matchTypes, &s);
     else if (s.featureType > 5)
-        return TLLIB_ERROR;   // an older-schema row knows no such type
+        return TLLIB_ERROR;  // an older-schema row knows no such type
     else
         readOlderSchemaColumns(row, s);
 
@@ -1380,8 +1260,7 @@ int ftmIO_copyFeatureFromDB(TLLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
         ftmIO_readExtraInfo(info, record);
 
     char* keyin = nullptr;
-    if (ftmIO_readUserKeyinColumns(row, &keyin) > 0)
-    {
+    if (ftmIO_readUserKeyinColumns(row, &keyin) > 0) {
         copyField(s.keyin, sizeof(s.keyin), keyin);
         std::u16string wide = tlConv_fromNarrow(s.keyin);
         bool differ = storeDecimal && processDecimal && storeDecimal[0] != processDecimal[0];
@@ -1402,11 +1281,9 @@ TLLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(TLLIB_SYMBOLOGYFEATURE* root, const 
         return nullptr;
     int parentId = 0;
     TLLIB_SYMBOLOGYFEATURE* added = nullptr;
-    if (ftmIO_copyFeatureFromDB(temporary.get(), row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS)
-    {
+    if (ftmIO_copyFeatureFromDB(temporary.get(), row, &parentId, nullptr, nullptr) == TLLIB_SUCCESS) {
         added = feature_addNew(root, &temporary->settings, parentId, temporary->flags);
-        if (added)
-        {
+        if (added) {
             featureTable_addListIds(root);
             if (count)
                 ++*count;
@@ -1419,8 +1296,7 @@ bool ftmIO_findTable(const TChar* tableName, bool featureTable)
 {
     if (!tableName || !tableName[0])
         return false;
-    if (gSettings.biDisciplineLogin && gSettings.storageMode == StorageMode_Native)
-    {
+    if (gSettings.biDisciplineLogin && gSettings.storageMode == StorageMode_Native) {
         return disciplineFile_find(tableName, featureTable ? u"dict" : u"xml");
     }
     if (gSettings.biDatabaseLogin && gSettings.storageMode == StorageMode_Database)
@@ -1429,8 +1305,7 @@ bool ftmIO_findTable(const TChar* tableName, bool featureTable)
 }
 
 // ---- writing every loaded table ------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int VERSION_DIALOG = 60;
 
 struct Version
@@ -1439,10 +1314,7 @@ struct Version
     int minor = 0;
 };
 
-bool autoIncrement()
-{
-    return gSettings.dialog.ftm.iAutoIncrementRevision != 0;
-}
+bool autoIncrement() { return gSettings.dialog.ftm.iAutoIncrementRevision != 0; }
 
 // Whether the proposal may replace the last saved version: a greater one at
 // once, the same or a smaller one after the user's Yes.
@@ -1450,8 +1322,7 @@ bool acceptVersion(const Version& last, const Version& proposed)
 {
     if (proposed.major > last.major || (proposed.major == last.major && proposed.minor > last.minor))
         return true;
-    if (proposed.major == last.major && proposed.minor == last.minor)
-    {
+    if (proposed.major == last.major && proposed.minor == last.minor) {
         if (!autoIncrement())
             return true;
         return tlDialog_openMessageBox(MSGBOX_YESNO,
@@ -1474,16 +1345,14 @@ int askVersion(FEATURE_TABLE_INFO* info, const Version& last)
     std::memcpy(selected.cDescrA, info->cDescrA, sizeof selected.cDescrA);
     std::memcpy(selected.cModifiedA, info->cModifiedA, sizeof selected.cModifiedA);
     Version proposed{last.major, autoIncrement() ? last.minor + 1 : last.minor};
-    for (;;)
-    {
+    for (;;) {
         selected.iMajorVersion = proposed.major;
         selected.iMinorVersion = proposed.minor;
         int action = 0;
         if (mdlDialog_openModal(&action, nullptr, VERSION_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
             return action ? action : ACTIONBUTTON_CANCEL;
         proposed = {selected.iMajorVersion, selected.iMinorVersion};
-        if (acceptVersion(last, proposed))
-        {
+        if (acceptVersion(last, proposed)) {
             fDict_buildDictVersion(info->cVersionA, proposed.major, proposed.minor);
             return ACTIONBUTTON_OK;
         }
@@ -1511,8 +1380,7 @@ int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE
     // not ask again.
     int action = ACTIONBUTTON_OK;
     int count = infoList ? tlList_getSize(infoList) : 0;
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
         if (!info || (onlyModified && !info->biModified))
             continue;

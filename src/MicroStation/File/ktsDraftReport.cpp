@@ -9,21 +9,21 @@
 #include "commandNumbers.h"
 #include "fileKTSControl.h"
 #include "loginDialog.h"
+#include "mdlCommandQueue.h"
 #include "mdlElmdscr.h"
 #include "mdlFile.h"
-#include "mdlLinkage.h"
-#include "tlConv.h"
-#include "tlElm.h"
-#include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
+#include "mdlLinkage.h"
 #include "mdlMeasure.h"
 #include "mdlModelRef.h"
 #include "mdlSystemDgnFile.h"
 #include "msDialog.h"
 #include "scan.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlElm.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 #include "tlTCharPath.h"
@@ -103,11 +103,10 @@ int graphicTypes(ScanCriteria* criteria, DgnModelRef*) { return scan_setAllEleme
 
 }  // namespace
 
-void ktsDraft_walkModelElements(DgnModelRef* model, const WalkVisitor& visit, bool selectedOnly,
-                                ClipVector* fenceClip)
+void ktsDraft_walkModelElements(DgnModelRef* model, const WalkVisitor& visit, bool selectedOnly, ClipVector* fenceClip)
 {
-    scan_processAllElements(visitElement, nullptr, 0, 0, false, graphicTypes, model,
-                            selectedOnly, false, fenceClip, nullptr, nullptr, true, nullptr, &visit);
+    scan_processAllElements(visitElement, nullptr, 0, 0, false, graphicTypes, model, selectedOnly, false, fenceClip,
+                            nullptr, nullptr, true, nullptr, &visit);
 }
 
 const TChar* ktsDraft_getGlobalTextOutputFileName() { return state().outputPath.c_str(); }
@@ -274,21 +273,20 @@ int ktsDraft_createNewProject(MSDialog* dialog)
     TChar active[PATH_LENGTH] = {0};
     if (tlDgnFile_getActiveDgnName(active, true) == TLLIB_SUCCESS && active[0] && samePath(path, active)) {
         errorIconBox(u"ERROR: The new URD project '%s' is the active design file. Choose another file name.",
-                 path.c_str());
+                     path.c_str());
         return TLLIB_ERROR;
     }
     TChar seed[PATH_LENGTH] = {0};
     tlConfig_getString(u"MS_DESIGNSEED", seed, PATH_LENGTH);
     if (!seed[0] || !tlFile_exists(seed)) {
         errorIconBox(u"ERROR: Couldn't locate the seed design file '%s' from the workspace configuration variable "
-                 u"'MS_DESIGNSEED'. Check that you are in the correct Dunmarra Grid workspace.",
-                 seed);
+                     u"'MS_DESIGNSEED'. Check that you are in the correct Dunmarra Grid workspace.",
+                     seed);
         return TLLIB_ERROR;
     }
     if (tlFile_exists(path.c_str())) {
         TChar question[PATH_LENGTH + 128] = {0};
-        tlTChar_sprintf(question, u"The file '%s' exists already.\n\nReplace it with a new URD project?",
-                        path.c_str());
+        tlTChar_sprintf(question, u"The file '%s' exists already.\n\nReplace it with a new URD project?", path.c_str());
         if (mdlDialog_openMessageBox(MSGBOX_YESNO, question, MSGBOX_ICON_Question) != ACTIONBUTTON_YES)
             return TLLIB_ERROR;
     }
@@ -304,9 +302,9 @@ int ktsDraft_selectReport(MSDialog* dialog)
         return TLLIB_ERROR;
     std::u16string current = state().outputPath;
     TChar chosen[PATH_LENGTH] = {0};
-    int status = pickFile(chosen, u"*.txt,KTS ASCII Output File [*.txt]", u"*.txt",
-                          u"Select Dunmarra Grid KTS ASCII Text File",
-                          current.empty() ? activeNameWith(u".txt") : current, FILEOPEN_MODE_CREATE);
+    int status =
+        pickFile(chosen, u"*.txt,KTS ASCII Output File [*.txt]", u"*.txt", u"Select Dunmarra Grid KTS ASCII Text File",
+                 current.empty() ? activeNameWith(u".txt") : current, FILEOPEN_MODE_CREATE);
     ktsDraft_enableReportItems(dialog, status == 0);
     if (status != 0)
         return status;

@@ -33,16 +33,15 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
-#include "draftChooseCellHooks.h"
 #include "draft.h"
+#include "draftChooseCellHooks.h"
 #include "featureListBox.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlListBox.h"
 
-namespace
-{
+namespace {
 constexpr int EDITOR_LIST_INDEX = -2;
 constexpr int PALETTE_SIZE = 256;
 }  // namespace
@@ -59,8 +58,7 @@ const int* dialog_getColourPalette()
 }
 
 // ---- the choosers' state ---------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int BOX_INFO = -97;
 constexpr int BOX_WARNING = -119;
 constexpr int CELL_LIBRARY_LIST_ID = -107;
@@ -90,10 +88,7 @@ std::u16string format(const TChar* pattern, ...)
     return text;
 }
 
-void copyText(TChar* out, const TChar* in, int limit)
-{
-    tlString_copyN(out, in ? in : u"", limit);
-}
+void copyText(TChar* out, const TChar* in, int limit) { tlString_copyN(out, in ? in : u"", limit); }
 
 // Runs a chooser modally; true when it ended with OK.
 bool runModal(int dialogId)
@@ -140,9 +135,9 @@ std::vector<int> optionWindowsOf(int featureType)
         std::vector<int> windows;
     };
     static const Row ROWS[] = {
-        {FEATURE_TYPE_CELL, {2}},      {FEATURE_TYPE_LINEAR, {4, 8}},   {FEATURE_TYPE_SHAPE, {5}},
-        {FEATURE_TYPE_TEXT, {3, 15}},  {FEATURE_TYPE_ELEMENT, {9}},     {FEATURE_TYPE_DIMENSION, {48}},
-        {FEATURE_TYPE_NOTE, {15, 6}},  {FEATURE_TYPE_HATCH, {5, 10}},   {FEATURE_TYPE_SOLID, {7}},
+        {FEATURE_TYPE_CELL, {2}},     {FEATURE_TYPE_LINEAR, {4, 8}}, {FEATURE_TYPE_SHAPE, {5}},
+        {FEATURE_TYPE_TEXT, {3, 15}}, {FEATURE_TYPE_ELEMENT, {9}},   {FEATURE_TYPE_DIMENSION, {48}},
+        {FEATURE_TYPE_NOTE, {15, 6}}, {FEATURE_TYPE_HATCH, {5, 10}}, {FEATURE_TYPE_SOLID, {7}},
         {FEATURE_TYPE_ANY, {11}},
     };
     for (const Row& row : ROWS)
@@ -196,8 +191,7 @@ Match checkTemplates(const TChar* text, const TChar* templates, TLSTRING_WILDCAR
     int status = tlStringArray_matchWithWildcards(&matched, &index, text, patterns, count, level, caseSensitive);
     std::u16string invalid = status != 0 && index >= 0 && index < count ? patterns[index] : u"";
     tlStringArray_free(&patterns, count);
-    if (status != 0)
-    {
+    if (status != 0) {
         tlDialog_openMessageBox(BOX_WARNING,
                                 format(u"WARNING: Invalid regular expression '%s' detected on line: %d of "
                                        u"template:\n'%s'\n\nThis needs to be corrected in the CAD Standards by the "
@@ -266,8 +260,7 @@ int countLevels(const TChar* levels, DgnModelRef* model)
 TChar* namesOfRangeList(const TChar* levels, DgnModelRef* model)
 {
     int codes = 0, ids = 0, names = 0;
-    if (tlLevel_checkLevelListString(levels, model, &codes, &ids, &names, true, false, nullptr, 100) !=
-            TLLIB_SUCCESS ||
+    if (tlLevel_checkLevelListString(levels, model, &codes, &ids, &names, true, false, nullptr, 100) != TLLIB_SUCCESS ||
         (codes == 0 && ids == 0))
         return nullptr;
     bool byIds = ids > 0;
@@ -291,14 +284,11 @@ RawItemHdr* listItem(int dialogId, int itemId)
 }
 }  // namespace
 
-DIALOG_CHOOSER_STATE* dialog_getChooserState()
-{
-    return &state().choosers;
-}
+DIALOG_CHOOSER_STATE* dialog_getChooserState() { return &state().choosers; }
 
 // ---- file pickers ------------------------------------------------------------------------
-int dialog_browseForAnyFile(TChar* out, const TChar* filter, const TChar* title, const TChar* defaultDir,
-                            int openMode, int fileListId)
+int dialog_browseForAnyFile(TChar* out, const TChar* filter, const TChar* title, const TChar* defaultDir, int openMode,
+                            int fileListId)
 {
     if (!out || !filter || !title)
         return TLLIB_ERROR;
@@ -312,8 +302,8 @@ int dialog_browseForCellLibrary(TChar* path, bool attachName)
     TChar start[MAXFILELENGTH] = {};
     if (path[0])
         tlConfig_getSingleExpandedPath(start, path, MAXFILELENGTH);
-    int status = pickFile(start, {u"*.cel,MicroStation Cell Libraries [*.cel]", u"Find Cell Library", u"*.cel",
-                                  nullptr, u"MS_CELL", FILEOPEN_MODE_OPEN, CELL_LIBRARY_LIST_ID});
+    int status = pickFile(start, {u"*.cel,MicroStation Cell Libraries [*.cel]", u"Find Cell Library", u"*.cel", nullptr,
+                                  u"MS_CELL", FILEOPEN_MODE_OPEN, CELL_LIBRARY_LIST_ID});
     if (status != TLLIB_SUCCESS)
         return status;
     if (!attachName || comSymb_getCellLibAttachName(path, start) != TLLIB_SUCCESS)
@@ -355,8 +345,8 @@ void dialog_closeAllWindows(bool mainDialogs, bool drafting)
     for (int id : {82, 38, 39, 41, 46, 40})
         closeIfOpen(id);
     if (mainDialogs)
-        for (int id : {DIALOGID_FEATURE_TABLE_EDITOR, DIALOGID_CONFORM, DIALOGID_REPORT, 34, 21, 23,
-                       DIALOGID_HISTORY_CHART})
+        for (int id :
+             {DIALOGID_FEATURE_TABLE_EDITOR, DIALOGID_CONFORM, DIALOGID_REPORT, 34, 21, 23, DIALOGID_HISTORY_CHART})
             closeIfOpen(id);
     if (drafting) {
         for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
@@ -370,15 +360,13 @@ void dialog_closeOptionWindows(bool keep)
 {
     std::vector<int> applicable = keep ? applicableOptionWindows() : std::vector<int>{};
     bool closedAny = false;
-    for (int id : OPTION_WINDOWS)
-    {
+    for (int id : OPTION_WINDOWS) {
         MSDialog* window = mdlDialog_find(id, nullptr);
         if (!window)
             continue;
         if (std::find(applicable.begin(), applicable.end(), id) != applicable.end())
             mdlDialog_itemsSynch(window);
-        else
-        {
+        else {
             mdlDialog_close(window);
             closedAny = true;
         }
@@ -406,10 +394,7 @@ bool dialog_findMainWindows()
     return false;
 }
 
-bool dialog_checkIfReadOnly()
-{
-    return false;
-}
+bool dialog_checkIfReadOnly() { return false; }
 
 int dialog_noListBoxRow(const TChar* text)
 {
@@ -464,8 +449,7 @@ int dialog_getCellFromSelector(TChar* cellName, TChar* description, bool display
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 int chooseRange(int dialogId, TChar* text, int value, DgnModelRef* model, int length)
 {
     if (!text || length <= 0)
@@ -511,8 +495,8 @@ int dialog_getLevelMap(TChar* text, int, int value)
     return TLLIB_SUCCESS;
 }
 
-int dialog_getLevelNames(TChar** levels, DgnModelRef* model, int display1, int display2, int display3,
-                         int display4, int* count1, int* count2)
+int dialog_getLevelNames(TChar** levels, DgnModelRef* model, int display1, int display2, int display3, int display4,
+                         int* count1, int* count2)
 {
     if (!levels)
         return TLLIB_ERROR;
@@ -544,13 +528,11 @@ int dialog_browseForFeatureTables(TChar** tables, const TChar* database, int mod
 {
     if (!tables)
         return TLLIB_ERROR;
-    if (mode != 0 && mode != 1)
-    {
+    if (mode != 0 && mode != 1) {
         tlStringDynamic_free(tables);
         return TLLIB_ERROR;
     }
-    if (mode == 0 && database && !tlDB_isDBActive(database))
-    {
+    if (mode == 0 && database && !tlDB_isDBActive(database)) {
         const CONFIG_FILE_LISTS& lists = gSettings.config.lists;
         if (int status = tlDB_attachDatabase(database, lists.pFileDsnDir); status != TLLIB_SUCCESS)
             return status;
@@ -573,10 +555,9 @@ int dialog_browseForFeatureTables(TChar** tables, const TChar* database, int mod
 }
 
 int dialog_getTextModal(TChar* out, const TChar* templates, const TChar* helpFile, const TChar* initial,
-                        const TChar* helpText, const TChar* prompt, TLSTRING_WILDCARD_Level wildcardLevel,
-                        bool check, const TChar* trimBefore, const TChar* trimAfter, const TChar* split,
-                        const TChar* separators, const TChar* quotes, bool caseSensitive, MSElementDescr* element,
-                        DgnModelRef* model)
+                        const TChar* helpText, const TChar* prompt, TLSTRING_WILDCARD_Level wildcardLevel, bool check,
+                        const TChar* trimBefore, const TChar* trimAfter, const TChar* split, const TChar* separators,
+                        const TChar* quotes, bool caseSensitive, MSElementDescr* element, DgnModelRef* model)
 {
     if (!out)
         return TLLIB_ERROR;
@@ -598,8 +579,7 @@ int dialog_getTextModal(TChar* out, const TChar* templates, const TChar* helpFil
     chooser.caseSensitive = caseSensitive;
     chooser.element = element;
     chooser.model = model;
-    for (;;)
-    {
+    for (;;) {
         if (!runModal(DIALOGID_TEXT_INPUT))
             return TLLIB_ERROR;
         if (!check || !templates || !templates[0] ||
@@ -618,15 +598,12 @@ int dialog_levelStringSetByMode(DgnModelRef* model, TChar* out, int mode, const 
     if (!out || length <= 0 || mode < 0 || mode > 2)
         return TLLIB_ERROR;
     int count = 0;
-    if (mode == 2)
-    {
+    if (mode == 2) {
         copyText(out, levels, length);
         count = countLevels(out, model);
-    }
-    else
-    {
-        LevelMask mask = mode == 1 ? LevelMask(tlLevel_createLevelIDMask(model, true, false, false))
-                                   : displayedLevels(model);
+    } else {
+        LevelMask mask =
+            mode == 1 ? LevelMask(tlLevel_createLevelIDMask(model, true, false, false)) : displayedLevels(model);
         if (!mask)
             return TLLIB_ERROR;
         TChar* text = nullptr;
@@ -661,8 +638,7 @@ RawItemHdr* dialog_getListBoxFromLevelList()
     return nullptr;
 }
 
-namespace
-{
+namespace {
 // The feature list of a drafting record's open dialog: its tree when it
 // uses one, else its list box.
 RawItemHdr* draftFeatureList(int record)
@@ -690,8 +666,7 @@ RawItemHdr* dialog_getLastToolRawItemP(int* index)
     RawItemHdr* item = last == EDITOR_LIST_INDEX ? fteDialog_getListBoxP() : draftFeatureList(last);
     if (!item && (item = fteDialog_getListBoxP()) != nullptr)
         last = EDITOR_LIST_INDEX;
-    if (!item)
-    {
+    if (!item) {
         MSDialog* current = draftDialog_get(true);
         last = current ? draftDialog_getIndex(current) : -1;
         item = draftFeatureList(last);
@@ -714,13 +689,9 @@ int dialog_listBoxImportTextFile(const TChar* file, RawItemHdr* listBox, const T
     return status;
 }
 
-int dialog_resizeTreeBox(MSDialog*, RawItemHdr*, int, int)
-{
-    return TLLIB_ERROR;
-}
+int dialog_resizeTreeBox(MSDialog*, RawItemHdr*, int, int) { return TLLIB_ERROR; }
 
-namespace
-{
+namespace {
 constexpr int LIST_MARGIN = 12;
 constexpr double ROW_HEIGHT_FACTOR = 1.17;
 
@@ -733,12 +704,10 @@ int averageCellWidth(MSDialog* dialog, RawItemHdr* listBox, int column)
         return 0;
     last = std::min(last, mdlListModel_getRowCount(model) - 1);
     int sum = 0, cells = 0;
-    for (int row = std::max(first, 0); row <= last; ++row)
-    {
+    for (int row = std::max(first, 0); row <= last; ++row) {
         const WChar* text = nullptr;
         ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(model, row), column);
-        if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text)
-        {
+        if (cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text) {
             sum += mdlDialog_stringWidth(dialog, text);
             ++cells;
         }
@@ -753,8 +722,7 @@ std::vector<int> fitColumns(MSDialog* dialog, RawItemHdr* listBox, int itemWidth
 {
     int columns = mdlDialog_listBoxGetNColumns(listBox);
     std::vector<int> widths(static_cast<size_t>(columns), 0);
-    for (int c = 0; c < columns; ++c)
-    {
+    for (int c = 0; c < columns; ++c) {
         const WChar* title = nullptr;
         int current = 0;
         mdlDialog_listBoxGetColInfo(&current, &title, listBox, c);
@@ -770,12 +738,10 @@ std::vector<int> fitColumns(MSDialog* dialog, RawItemHdr* listBox, int itemWidth
         return total;
     };
     int available = itemWidth - 2 * LIST_MARGIN;
-    if (sum() > available || std::any_of(widths.begin(), widths.end(), [&](int w) { return w > share; }))
-    {
+    if (sum() > available || std::any_of(widths.begin(), widths.end(), [&](int w) { return w > share; })) {
         int excess = std::max(sum() - available, 0);
         for (int& w : widths)
-            if (w > share && excess > 0)
-            {
+            if (w > share && excess > 0) {
                 int cut = std::min(w - share, excess);
                 w -= cut;
                 excess -= cut;
@@ -796,8 +762,7 @@ int dialog_resizeListBox(MSDialog* dialog, RawItemHdr* listBox, int width, int h
 {
     if (!dialog)
         return TLLIB_ERROR;
-    if (!listBox)
-    {
+    if (!listBox) {
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, ITEMID_RESIZED_LIST_BOX, 0);
         listBox = item ? item->rawItemP : nullptr;
     }
@@ -814,11 +779,9 @@ int dialog_resizeListBox(MSDialog* dialog, RawItemHdr* listBox, int width, int h
     UInt32 attributes = 0;
     mdlDialog_listBoxGetInfo(&attributes, nullptr, listBox);
     mdlDialog_listBoxSetInfo(listBox, attributes, std::max(rows, 1), false);
-    if (mdlDialog_listBoxGetNColumns(listBox) >= 2)
-    {
+    if (mdlDialog_listBoxGetNColumns(listBox) >= 2) {
         std::vector<int> widths = fitColumns(dialog, listBox, itemWidth);
-        for (size_t c = 0; c < widths.size(); ++c)
-        {
+        for (size_t c = 0; c < widths.size(); ++c) {
             const WChar* title = nullptr;
             int current = 0;
             mdlDialog_listBoxGetColInfo(&current, &title, listBox, static_cast<int>(c));

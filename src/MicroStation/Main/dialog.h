@@ -33,7 +33,7 @@ constexpr int DIALOGID_STYLE_RANGES = 73;
 constexpr int DIALOGID_WEIGHT_RANGES = 74;
 constexpr int DIALOGID_FEATURE_TABLES = 78;
 constexpr int DIALOGID_HISTORY_CHART = 58;
-constexpr int DIALOGID_LIST_BOX = 59003;     // the product library's list selection box
+constexpr int DIALOGID_LIST_BOX = 59003;  // the product library's list selection box
 
 constexpr int ITEMID_FOCUS_HELP_TEXT = 40405;  // the multi-line help text of a dialog
 constexpr int ITEMID_RESIZED_LIST_BOX = 36806;
@@ -68,27 +68,27 @@ struct DIALOG_RANGE_CHOOSER
 
 struct DIALOG_LEVEL_NAMES_CHOOSER
 {
-    TChar* levels;                   // the level string edited (heap, the chooser's)
+    TChar* levels;  // the level string edited (heap, the chooser's)
     DgnModelRef* model;
     int display[4];
-    int count1, count2;              // the counts the dialog reports
+    int count1, count2;  // the counts the dialog reports
 };
 
 struct DIALOG_FEATURE_TABLES_CHOOSER
 {
-    TChar* tables;                   // the chosen table list (heap, the chooser's)
+    TChar* tables;  // the chosen table list (heap, the chooser's)
     void* database;
-    int mode;                        // 1 the loaded tables, 0 the database's
+    int mode;  // 1 the loaded tables, 0 the database's
     const void* filter;
     void* extra;
 };
 
 struct DIALOG_TEXT_CHOOSER
 {
-    TChar text[256];                 // the text edited
-    TChar templates[1024];           // the templates shown, alternatives joined by "; "
-    TChar patterns[1024];            // the templates as given, alternatives separated by "`"
-    bool check;                      // the text must match a template
+    TChar text[256];        // the text edited
+    TChar templates[1024];  // the templates shown, alternatives joined by "; "
+    TChar patterns[1024];   // the templates as given, alternatives separated by "`"
+    bool check;             // the text must match a template
     TChar helpFile[256];
     TChar helpText[512];
     TChar prompt[256];
@@ -115,8 +115,8 @@ DIALOG_CHOOSER_STATE* dialog_getChooserState();
 // ---- file pickers (tlDialog_requestSingleFileExt) --------------------------------------
 // out: MAXFILELENGTH units. openMode and fileListId are the host's open
 // mode and settings id.
-int dialog_browseForAnyFile(TChar* out, const TChar* filter, const TChar* title, const TChar* defaultDir,
-                            int openMode, int fileListId);
+int dialog_browseForAnyFile(TChar* out, const TChar* filter, const TChar* title, const TChar* defaultDir, int openMode,
+                            int fileListId);
 // "Find Cell Library" over "*.cel" in the folders of MS_CELL, from the
 // given path (expanded) when not empty; with attachName the chosen path
 // becomes the library's attach name.
@@ -161,8 +161,8 @@ int dialog_getLevelMap(TChar* text, int unused, int value);
 // A numeric range list is turned into level names first (by ids when the
 // model's levels take it as ids, else by codes); then dialog 71. levels is
 // a heap text of the host's allocator, replaced on OK.
-int dialog_getLevelNames(TChar** levels, DgnModelRef* model, int display1, int display2, int display3,
-                         int display4, int* count1, int* count2);
+int dialog_getLevelNames(TChar** levels, DgnModelRef* model, int display1, int display2, int display3, int display4,
+                         int* count1, int* count2);
 // Mode 1 the loaded tables, mode 0 the database's (attached first when not
 // the active one; its error is returned); other modes free the list and
 // give 0x8000. tables is a heap text of the host's allocator.
@@ -172,10 +172,9 @@ int dialog_browseForFeatureTables(TChar** tables, const TChar* database, int mod
 // level, case) or the dialog opens again. The accepted text (255) goes to
 // out and to the head of the history unless it is already a line of it.
 int dialog_getTextModal(TChar* out, const TChar* templates, const TChar* helpFile, const TChar* initial,
-                        const TChar* helpText, const TChar* prompt, TLSTRING_WILDCARD_Level wildcardLevel,
-                        bool check, const TChar* trimBefore, const TChar* trimAfter, const TChar* split,
-                        const TChar* separators, const TChar* quotes, bool caseSensitive, MSElementDescr* element,
-                        DgnModelRef* model);
+                        const TChar* helpText, const TChar* prompt, TLSTRING_WILDCARD_Level wildcardLevel, bool check,
+                        const TChar* trimBefore, const TChar* trimAfter, const TChar* split, const TChar* separators,
+                        const TChar* quotes, bool caseSensitive, MSElementDescr* element, DgnModelRef* model);
 
 // ---- level strings and list boxes ---------------------------------------------------
 // Mode 1: every level of the model as an id range string ("<ALL>" when all

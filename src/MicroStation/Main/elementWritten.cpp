@@ -22,12 +22,12 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlSystemHooks.h"
-#include "newHisto.h"
 #include "msDialog.h"
 #include "msOutput.h"
+#include "newHisto.h"
+#include "tlCell.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
-#include "tlCell.h"
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlLevel.h"
@@ -54,13 +54,14 @@ struct Hook
     int kind;
     DgnModelRef* model;
     UInt32 filePos;
-    MSElementDescr* added;     // the new descriptor (append, replace)
-    MSElementDescr* removed;   // the old one (delete, replace)
+    MSElementDescr* added;    // the new descriptor (append, replace)
+    MSElementDescr* removed;  // the old one (delete, replace)
     MSElementDescr** out;
     FILE* log = nullptr;
     int result = ELMWRITE_Unchanged;
 
-    template <typename... Args> void trace(const TChar* format, Args... args)
+    template <typename... Args>
+    void trace(const TChar* format, Args... args)
     {
         generalLog_printToFile(log, TRACE_LEVEL, format, args...);
     }
@@ -71,7 +72,7 @@ int levelOf(const MSElementDescr* d)
 {
     const MSElementDescr* first = d->h.firstComponent;
     return static_cast<int>(mdlElement_getType(&d->el) == ELMTYPE_CellHeader && first ? first->el.ehdr.level
-                                                                                       : d->el.ehdr.level);
+                                                                                      : d->el.ehdr.level);
 }
 
 void traceEvent(Hook& h)
@@ -79,14 +80,15 @@ void traceEvent(Hook& h)
     MSElementDescr* d = h.element();
     if (!d || !h.log)
         return;
-    const TChar* what = h.kind == ELMWRITE_Append ? u"appended to" : h.kind == ELMWRITE_Delete ? u"deleted from"
-                                                                                              : u"replaced in";
+    const TChar* what = h.kind == ELMWRITE_Append   ? u"appended to"
+                        : h.kind == ELMWRITE_Delete ? u"deleted from"
+                                                    : u"replaced in";
     TChar name[1024] = {};
     tlDgnFile_getDisplayName(name, std::size(name), h.model, false, false);
     int type = mdlElement_getType(&d->el);
     if (type == ELMTYPE_CellHeader)
-        h.trace(u"Element %s model: '%s' at filepos: %d. Element is a normal cell (type 2) on level: %d\n", what,
-                name, static_cast<int>(h.filePos), levelOf(d));
+        h.trace(u"Element %s model: '%s' at filepos: %d. Element is a normal cell (type 2) on level: %d\n", what, name,
+                static_cast<int>(h.filePos), levelOf(d));
     else
         h.trace(u"Element %s model: '%s' at filepos: %d. Element is type: %d on level: %d\n", what, name,
                 static_cast<int>(h.filePos), type, static_cast<int>(d->el.ehdr.level));
@@ -192,8 +194,8 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
     h.trace(u"Append element type %d, active drafting feature name '%s'\n", type, name.c_str());
     if (ktsTypedCellText(f, d))
         return feature;
-    bool resymbolising = cell && (f.featureType == FEATURE_TYPE_CELL || f.featureType == FEATURE_TYPE_ANY) &&
-                         setsPlacedCell(f);
+    bool resymbolising =
+        cell && (f.featureType == FEATURE_TYPE_CELL || f.featureType == FEATURE_TYPE_ANY) && setsPlacedCell(f);
     if (!gSettings.bDraftCheckNext && !resymbolising)
         return feature;
     ELEMENT_SYMBOLOGY symbology{};
@@ -211,9 +213,8 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
         std::u16string multi = tlConv_fromNarrow(gSettings.MultiScales);
         TChar* differences = nullptr;
         elementMatches = feature_matchElementBySymbology(
-            copy.get(), &symbology, false, gSettings.UseScale != 0, gSettings.ActiveScale,
-            comSymb_getGlobalErrorUors(), comSymb_getErrorScale(h.model), gSettings.MultiScale != 0, multi.c_str(),
-            &differences, 0, h.model);
+            copy.get(), &symbology, false, gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
+            comSymb_getErrorScale(h.model), gSettings.MultiScale != 0, multi.c_str(), &differences, 0, h.model);
         if (elementMatches) {
             h.trace(u"Active feature matches added element\n");
         } else {
@@ -272,7 +273,7 @@ void runWaitCommand(Hook& h, TLLIB_SYMBOLOGYFEATURE* feature)
         }
         return;
     }
-    const TChar* format = h.kind == ELMWRITE_Append ? u"Ignoring append of element type %d on level %d\n"
+    const TChar* format = h.kind == ELMWRITE_Append    ? u"Ignoring append of element type %d on level %d\n"
                           : h.kind == ELMWRITE_Replace ? u"Ignoring replace of element type %d on level %d\n"
                                                        : u"Ignoring delete of element type %d on level %d\n";
     h.trace(format, type, level);
@@ -365,11 +366,11 @@ void traceUserCells(Hook& h, int i, const WATERMARK_ACTIVE& w, const UserCells& 
     if (mdlElement_read(&element, h.model, w.filePos) == SUCCESS)
         tlCell_extractName(cell, &element);
     if (watermark_isDigitalSignature(&w.info))
-        h.trace(u"%d) Digital signature cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n", i,
-                cell, user.marker.c_str(), user.watermark.c_str());
+        h.trace(u"%d) Digital signature cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n", i, cell,
+                user.marker.c_str(), user.watermark.c_str());
     else
-        h.trace(u"%d) Certification watermark cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n",
-                i, cell, user.marker.c_str(), user.watermark.c_str());
+        h.trace(u"%d) Certification watermark cell '%s' found. User Marker cell: '%s', User Watermark cell: '%s'.\n", i,
+                cell, user.marker.c_str(), user.watermark.c_str());
 }
 
 // The question asked once per call: ACTIONBUTTON_OK or _CANCEL.
@@ -427,8 +428,8 @@ void invalidateWatermarks(Hook& h)
         if (watermarkRead_isMarkerOrWatermark(h.filePos, h.model))
             h.trace(u"%d) Watermark at filepos: %d is being modified.\n", i, static_cast<int>(h.filePos));
         bool cancellable = true;
-        bool certifiable = watermarkRead_elmIsCertifiable(&d->el, w, h.model, user.marker.c_str(),
-                                                          user.watermark.c_str());
+        bool certifiable =
+            watermarkRead_elmIsCertifiable(&d->el, w, h.model, user.marker.c_str(), user.watermark.c_str());
         if (!certifiable || !certifiedChange(h, i, w, d->el, cancellable)) {
             ++i;
             continue;

@@ -4,8 +4,8 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 
 #include "comConfig.h"
 #include "commandNumbers.h"
@@ -28,16 +28,15 @@
 #include "mdlSystemDgnFile.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
-#include "reportModel.h"
-#include "tlConv.h"
-#include "winHttpClient.h"
 #include "repFile.h"
+#include "reportModel.h"
 #include "serverConfig.h"
 #include "serverSetup.h"
 #include "settingsTable.h"
 #include "standard.h"
 #include "tlComboBox.h"
 #include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -50,6 +49,7 @@
 #include "tlTChar.h"
 #include "users.h"
 #include "winFolders.h"
+#include "winHttpClient.h"
 
 // The application's version, exported so that the host can report it
 // without starting the plug-in (dgnhost --version); MdlMain gives the host
@@ -57,8 +57,7 @@
 extern "C" __attribute__((visibility("default"))) const UInt16 MdlAppVersion[4] = {
     TRELVAMOND_VERSION_MAJOR, TRELVAMOND_VERSION_MINOR, TRELVAMOND_VERSION_PATCH, TRELVAMOND_VERSION_BUILD};
 
-namespace
-{
+namespace {
 const TChar* const STARTUP_SECTION = u"Trelvamond Startup Log";
 const TChar* const BUILD_BANNER = u"Trelvamond : Version 8.01.77 DerazOvuri   (English)";
 
@@ -121,10 +120,7 @@ void queue(UInt64 command, const TChar* argument = nullptr)
     mdlDialog_cmdNumberQueue(false, command, argument, CMDQUEUE_ALL_TASKS);
 }
 
-void queueUnloadOf(const TChar* taskId)
-{
-    queue(HOSTCMD_UnloadApplication, taskId);
-}
+void queueUnloadOf(const TChar* taskId) { queue(HOSTCMD_UnloadApplication, taskId); }
 
 const TChar* trueFalse(bool value) { return value ? u"True" : u"False"; }
 
@@ -162,8 +158,7 @@ bool openResourceFile(int* step)
         status = mainUtility_openResourceFile(RSC_READONLY);
     }
     if (status != SUCCESS) {
-        logLine(u"Error: Unable to open app resource file for reading, error code: %d. Unloading Trelvamond.",
-                status);
+        logLine(u"Error: Unable to open app resource file for reading, error code: %d. Unloading Trelvamond.", status);
         tlDialog_openMessageBox(MSGBOX_ERROR, u"Unable to load Trelvamond resources", MSGBOX_ICON_Critical);
         tlDialog_openMessageBox(MSGBOX_ERROR, u"Trelvamond unloaded", MSGBOX_ICON_Information);
         mainHooks_unload(0);
@@ -216,8 +211,8 @@ void readServerConfiguration(int* step)
     TChar defaultPath[512] = {};
     serverSetup_getDefaultServerConfigFile(defaultPath, u"TRELVAMOND_SERVER_DIR", nullptr, u"Global Configuration");
     TChar configFile[512] = {};
-    if (tlConfig_getExpandedWithDefault(configFile, u"_TRELVAMOND_CONFIG_FILE", defaultPath, nullptr,
-                                        CFGLEVEL_User, true, false, false, 511) != 0)
+    if (tlConfig_getExpandedWithDefault(configFile, u"_TRELVAMOND_CONFIG_FILE", defaultPath, nullptr, CFGLEVEL_User,
+                                        true, false, false, 511) != 0)
         return;
     logStep(step, u"Config file will be read from '%s'", configFile);
     TChar versionFile[512] = {}, templateFile[512] = {};
@@ -542,8 +537,7 @@ int main_checkOtherVersionLoaded()
                      gSettings.cProductName);
     int answer = tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Trelvamond: Launch Options", message,
                                               gSettings.cProductName, other->shownName, nullptr, nullptr,
-                                              u"Do not show this message in the future.",
-                                              TLDIALOG_MSGBOX_ICON_WARNING);
+                                              u"Do not show this message in the future.", TLDIALOG_MSGBOX_ICON_WARNING);
     if (answer != ACTIONBUTTON_OK) {
         queueUnloadOf(mdlSystem_getCurrTaskID());
         return TLLIB_ERROR;

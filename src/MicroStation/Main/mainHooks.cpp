@@ -1,9 +1,9 @@
 // mainHooks: the host event hooks of the plug-in and the unload sequence.
+#include "mainHooks.h"
 #include "commandNumbers.h"
 #include "newHisto.h"
 #include "tlConv.h"
 #include "watermarkDialog.h"
-#include "mainHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,115 +11,113 @@
 #include <string>
 #include <vector>
 
-#include "fteDialog.h"
-#include "fteSet.h"
-#include "fteHooks.h"
-#include "ftmHooks.h"
-#include "ftmSync.h"
-#include "disciplineDialog.h"
-#include "toolsMessagesDialog.h"
-#include "toolsMessagesHooks.h"
-#include "toolsSuggestFeature.h"
 #include "aboutHooks.h"
+#include "adminCommands.h"
+#include "adminDialog.h"
+#include "batchCommand.h"
 #include "comConfig.h"
 #include "command.h"
+#include "comSymb.h"
 #include "conform.h"
-#include "conformColourTable.h"
 #include "conformAdd.h"
-#include "conformChangeCriteria.h"
-#include "conformPreviewHooks.h"
 #include "conformByRangesHooks.h"
 #include "conformCellSettingsHooks.h"
+#include "conformChangeCriteria.h"
+#include "conformColourTable.h"
 #include "conformDialog.h"
+#include "conformPreviewHooks.h"
 #include "conformScanArea.h"
 #include "dialog.h"
-#include "draftChooseCellHooks.h"
+#include "disciplineDialog.h"
+#include "disciplinesUpdateThread.h"
+#include "draft.h"
 #include "draftByRangesHooks.h"
+#include "draftChooseCell.h"
+#include "draftChooseCellHooks.h"
+#include "draftCmdKTS.h"
 #include "draftDropdown.h"
 #include "draftHooks.h"
 #include "draftTypes.h"
 #include "elementRef.h"
 #include "elementWritten.h"
+#include "errorMsg.h"
 #include "feature.h"
+#include "featureDefine.h"
 #include "featureDraft.h"
+#include "featureListBox.h"
 #include "featureSettings.h"
 #include "featureTable.h"
 #include "fileHooks.h"
-#include "ktsDraftHooks.h"
+#include "fteDialog.h"
+#include "fteHooks.h"
+#include "fteSet.h"
 #include "ftm.h"
+#include "ftmHooks.h"
+#include "ftmSync.h"
 #include "generalLog.h"
+#include "ktsDraftHooks.h"
 #include "loginDialog.h"
-#include "usersDialog.h"
-#include "adminCommands.h"
-#include "adminDialog.h"
-#include "disciplinesUpdateThread.h"
-#include "winHttpClient.h"
 #include "mainSettings.h"
-#include "reportOptsHooks.h"
-#include "reportHooksDialog.h"
-#include "viewRep.h"
-#include "viewRepHooks.h"
-#include "batchCommand.h"
-#include "substDialog.h"
 #include "mainUtility.h"
 #include "mdlColor.h"
 #include "mdlColorPal.h"
 #include "mdlCommandQueue.h"
 #include "mdlFence.h"
+#include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "mdlNativeWindow.h"
 #include "mdlRefFile.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemTask.h"
 #include "menu.h"
+#include "msCfgVar.h"
 #include "msResource.h"
 #include "msTcb.h"
 #include "msWindow.h"
+#include "repFile.h"
+#include "report.h"
+#include "reportDialog.h"
+#include "reportHooksDialog.h"
+#include "reportOpts.h"
+#include "reportOptsHooks.h"
 #include "server.h"
 #include "serverConfig.h"
 #include "settingsFile.h"
+#include "substDialog.h"
 #include "tlConfig.h"
+#include "tlDB.h"
 #include "tlDebug.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 #include "tlFile.h"
 #include "tlList.h"
 #include "tlRefFile.h"
+#include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
-#include "toolsDrawingScale.h"
+#include "tools.h"
 #include "toolsDialog.h"
 #include "toolsDisplay.h"
+#include "toolsDrawingScale.h"
+#include "toolsEnterTextHooks.h"
 #include "toolsFeature.h"
 #include "toolsFence.h"
 #include "toolsFilterHooks.h"
-#include "toolsEnterTextHooks.h"
 #include "toolsHooks.h"
-#include "comConfig.h"
-#include "draft.h"
-#include "draftChooseCell.h"
-#include "draftCmdKTS.h"
-#include "errorMsg.h"
-#include "featureDefine.h"
-#include "featureListBox.h"
-#include "mdlLevelAccess.h"
-#include "msCfgVar.h"
-#include "report.h"
-#include "reportDialog.h"
-#include "reportOpts.h"
-#include "repFile.h"
-#include "tlDB.h"
-#include "tlDialogMsgBox.h"
-#include "tlString.h"
-#include "tools.h"
+#include "toolsMessagesDialog.h"
+#include "toolsMessagesHooks.h"
+#include "toolsSuggestFeature.h"
+#include "usersDialog.h"
+#include "viewRep.h"
+#include "viewRepHooks.h"
 #include "watermark.h"
 #include "watermarkActive.h"
 #include "watermarkRead.h"
-#include "comSymb.h"
+#include "winHttpClient.h"
 
-namespace
-{
+namespace {
 struct HooksState
 {
     bool blockWatermarkUpdates = false;
@@ -184,7 +182,12 @@ constexpr const TChar* RIBBON_WARNING =
     u"configuration variable 'MS_GUIDGNLIBLIST'.";
 constexpr const TChar* RIBBON_CONSEQUENCE = u"Without this file, the Trelvamond ribbon will not appear.";
 // The choices of the radio box when the library is where the server keeps it.
-enum RibbonChoice { RIBBON_IGNORE = 0, RIBBON_ADD_TO_USER_CONFIG = 1, RIBBON_OPEN_USER_CONFIG = 2 };
+enum RibbonChoice
+{
+    RIBBON_IGNORE = 0,
+    RIBBON_ADD_TO_USER_CONFIG = 1,
+    RIBBON_OPEN_USER_CONFIG = 2
+};
 
 // Adds the library to the user configuration file's list, or opens that
 // file for the user to do it, as chosen.
@@ -489,8 +492,7 @@ int mainHooks_unload(int reason)
     comConfig_freeVariables(&gSettings);
 
     mdlState_startDefaultCommand();
-    generalLog_write(true, 0, u"Closing session, freeing MDL resource handle %d.",
-                     mainUtility_resourceHandleNumber());
+    generalLog_write(true, 0, u"Closing session, freeing MDL resource handle %d.", mainUtility_resourceHandleNumber());
     mainUtility_closeResourceFile();
     mdlWindow_reorganizeApplicationArea();
 
@@ -602,10 +604,9 @@ std::vector<std::u16string> tableNames(const std::u16string& list)
 bool sameTableLists(const std::u16string& a, const std::u16string& b)
 {
     std::vector<std::u16string> left = tableNames(a), right = tableNames(b);
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [](const std::u16string& x, const std::u16string& y) {
-                          return tlTChar_strcmpi(x.c_str(), y.c_str()) == 0;
-                      });
+    return std::equal(
+        left.begin(), left.end(), right.begin(), right.end(),
+        [](const std::u16string& x, const std::u16string& y) { return tlTChar_strcmpi(x.c_str(), y.c_str()) == 0; });
 }
 
 // Loads the report job's tables; on success they are the loaded tables and
@@ -613,10 +614,9 @@ bool sameTableLists(const std::u16string& a, const std::u16string& b)
 void loadJobTables(const std::u16string& tables)
 {
     std::u16string source = tableSource();
-    if (featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,
-                                        tables.c_str(), source.c_str(), nullptr, 0, false) != TLLIB_SUCCESS) {
-        errorMsg_logInfoV(u"WARNING: One or more tables failed to load from feature table list: '%s'",
-                          tables.c_str());
+    if (featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList, tables.c_str(),
+                                         source.c_str(), nullptr, 0, false) != TLLIB_SUCCESS) {
+        errorMsg_logInfoV(u"WARNING: One or more tables failed to load from feature table list: '%s'", tables.c_str());
         return;
     }
     std::string narrow = tlConv_toNarrow(tables);
@@ -856,9 +856,8 @@ int mainHooks_monitorFunc(const InputMonitorEvent* event)
     int32_t& activeId = gSettings.dialog.draft.iActiveFeatureID;
     auto activeFeature = [&activeId]() -> TLLIB_SYMBOLOGYFEATURE* {
         TLLIB_SYMBOLOGYFEATURE* feature = feature_getById(gSettings.featureTableRoot, activeId);
-        return feature && featureSettings_matchActive(feature, nullptr, 0, nullptr, false, nullptr, nullptr)
-                   ? feature
-                   : nullptr;
+        return feature && featureSettings_matchActive(feature, nullptr, 0, nullptr, false, nullptr, nullptr) ? feature
+                                                                                                             : nullptr;
     };
     if (gSettings.bDraftWait && activeId > 0) {
         if (TLLIB_SYMBOLOGYFEATURE* feature = activeFeature()) {
@@ -1149,9 +1148,7 @@ void mainHooks_toggleUseFence(DialogItemMessage* message)
         if (id == ITEM_USE_FENCE)
             mainHooks_findFenceButtons(message->db, id);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -1177,9 +1174,7 @@ void mainHooks_toolsFenceMode(DialogItemMessage* message)
         synchroniseOpenDialogs();
         conform_initialise(nullptr);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

@@ -23,8 +23,7 @@
 #include "tlTChar.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 struct MenuState
 {
     int autoStartId = 0;
@@ -285,8 +284,7 @@ int cmd_trelvamond_autologin(const TChar*)
 
 // ---- menu builders ----
 
-namespace
-{
+namespace {
 // The main menu's items: label, key-in text; a check item names the
 // search id it keeps in the module state.
 struct MainMenuRow

@@ -16,11 +16,11 @@
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlModelRef.h"
+#include "mdlModelRefList.h"
 #include "mdlStringList.h"
 #include "mdlSystemRun.h"
 #include "mdlVBA.h"
 #include "mdlView.h"
-#include "mdlModelRefList.h"
 #include "report.h"
 #include "reportDialog.h"
 #include "reportHooks.h"
@@ -82,10 +82,11 @@ bool openOutputFile(TLTextFile* file, const TChar* path)
         return false;
     }
     while (tlTextFile_open(file, path, TLTEXTFILE_OPEN_WRITE) != TLLIB_SUCCESS) {
-        int answer = errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical, 0,
-                                          u"ERROR: Couldn't open file for output:\n\n '%s'\n\nThe file may currently be "
-                                          u"in use by another application or user.\n\nRetry?",
-                                          path);
+        int answer =
+            errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Critical, 0,
+                                 u"ERROR: Couldn't open file for output:\n\n '%s'\n\nThe file may currently be "
+                                 u"in use by another application or user.\n\nRetry?",
+                                 path);
         if (answer != ACTIONBUTTON_OK)
             return false;
     }
@@ -225,9 +226,9 @@ int certifyRow(BatchModelContext& context, bool masterRow)
     CertifyResult result{};
     int status = certify_certifyModel(&request, &result);
     if (context.stats) {
-        context.stats->ignored += result.watermarksSkipped;   // counter 4: watermarks skipped
+        context.stats->ignored += result.watermarksSkipped;  // counter 4: watermarks skipped
         if (masterRow && !result.markerResultReported)
-            ++context.stats->spare17;                         // counter 17: master files with missing marker cells
+            ++context.stats->spare17;  // counter 17: master files with missing marker cells
     }
     return status;
 }
@@ -300,12 +301,11 @@ int batch_processPrepare(TLLIB_SYMBOLOGYFEATURE* featureRoot, char* reportName, 
 
 int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, const TChar* reportFileDsnDir,
                             const TChar* rowDisplayName, const TChar* levelString, const TChar* tableNames,
-                            const TChar* reportName, const TChar* userReportName, int32_t* errors,
-                            int32_t* passed, int32_t* processed, const TChar* masterDisplayName,
-                            const TChar* plotShapeFeatures, int64_t referenceNumber, BatchModelFunc function,
-                            bool certify, bool reportMode, bool symbologyMode, bool toolsMode,
-                            bool processReferences, TLTextFile* output, ScanStats* stats, int rowIndex,
-                            int rowCount)
+                            const TChar* reportName, const TChar* userReportName, int32_t* errors, int32_t* passed,
+                            int32_t* processed, const TChar* masterDisplayName, const TChar* plotShapeFeatures,
+                            int64_t referenceNumber, BatchModelFunc function, bool certify, bool reportMode,
+                            bool symbologyMode, bool toolsMode, bool processReferences, TLTextFile* output,
+                            ScanStats* stats, int rowIndex, int rowCount)
 {
     batch_loadCustomProjects(config().heap.pReportCustomMvba, true);
     if (!rowDisplayName || !levelString || !tableNames || !reportName)
@@ -332,11 +332,31 @@ int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, co
     (void)tlConv_copyN(rowFileName, 256, rowFile);
     BatchModelContext context;
     std::memset(&context, 0, sizeof context);
-    context = {dataSource, fileDsnDir, reportFileDsnDir, rowDisplayName, levelString, tableNames, reportName,
-               userReportName, errors, processed, masterDisplayName, plotShapeFeatures, 0, 0, rowFileName, masterFile,
-               0, referenceNumber, output, static_cast<uint8_t>(certify), static_cast<uint8_t>(reportMode),
-               static_cast<uint8_t>(toolsMode), static_cast<uint8_t>(symbologyMode),
-               static_cast<uint8_t>(processReferences), stats};
+    context = {dataSource,
+               fileDsnDir,
+               reportFileDsnDir,
+               rowDisplayName,
+               levelString,
+               tableNames,
+               reportName,
+               userReportName,
+               errors,
+               processed,
+               masterDisplayName,
+               plotShapeFeatures,
+               0,
+               0,
+               rowFileName,
+               masterFile,
+               0,
+               referenceNumber,
+               output,
+               static_cast<uint8_t>(certify),
+               static_cast<uint8_t>(reportMode),
+               static_cast<uint8_t>(toolsMode),
+               static_cast<uint8_t>(symbologyMode),
+               static_cast<uint8_t>(processReferences),
+               stats};
     context.rowIndex = rowIndex;
     context.rowCount = rowCount;
 

@@ -20,40 +20,40 @@ class StringList;
 // per-model functions read it.
 struct BatchModelContext
 {
-    const TChar* dataSource;          // report.cDatabaseNameA
-    const TChar* fileDsnDir;          // _TRELVAMOND_FILEDSN_DIR
-    const TChar* reportFileDsnDir;    // _TRELVAMOND_REPORT_FILEDSN_DIR
-    const TChar* rowDisplayName;      // "file, model" of this row
-    const TChar* levelString;         // levels to scan for this row
-    const TChar* tableNames;          // the loaded tables' names
-    const TChar* reportName;          // report.cReportNameA
-    const TChar* userReportName;      // report.cUserReportNameA
-    int32_t* rowErrors;               // the row's error count (the walk adds it to the run's)
-    int32_t* modelsProcessed;         // models of the row the per-model function completed
-    const TChar* masterDisplayName;   // the master row's display name
-    const TChar* plotShapeFeatures;   // _TRELVAMOND_BORDERSHEETS_PLOT_SHAPE
-    int32_t fileErrors;               // errors found in this file
-    int32_t passed;                   // elements of this row that matched a feature
-    TChar* rowFileName;               // 256 units: the file part of the row display name
-    const TChar* masterFileName;      // the file part of the master display name
-    int32_t drawingScaleStatus;       // 0, or 0x8000 when the drawing scale could not be read
-    int64_t referenceNumber;          // info field 5 of a reference row; -1 on a master row
-    TLTextFile* outputFile;           // a batch command's output file, or null
-    uint8_t certify;                  // report.iCertify was set when the row began
+    const TChar* dataSource;         // report.cDatabaseNameA
+    const TChar* fileDsnDir;         // _TRELVAMOND_FILEDSN_DIR
+    const TChar* reportFileDsnDir;   // _TRELVAMOND_REPORT_FILEDSN_DIR
+    const TChar* rowDisplayName;     // "file, model" of this row
+    const TChar* levelString;        // levels to scan for this row
+    const TChar* tableNames;         // the loaded tables' names
+    const TChar* reportName;         // report.cReportNameA
+    const TChar* userReportName;     // report.cUserReportNameA
+    int32_t* rowErrors;              // the row's error count (the walk adds it to the run's)
+    int32_t* modelsProcessed;        // models of the row the per-model function completed
+    const TChar* masterDisplayName;  // the master row's display name
+    const TChar* plotShapeFeatures;  // _TRELVAMOND_BORDERSHEETS_PLOT_SHAPE
+    int32_t fileErrors;              // errors found in this file
+    int32_t passed;                  // elements of this row that matched a feature
+    TChar* rowFileName;              // 256 units: the file part of the row display name
+    const TChar* masterFileName;     // the file part of the master display name
+    int32_t drawingScaleStatus;      // 0, or 0x8000 when the drawing scale could not be read
+    int64_t referenceNumber;         // info field 5 of a reference row; -1 on a master row
+    TLTextFile* outputFile;          // a batch command's output file, or null
+    uint8_t certify;                 // report.iCertify was set when the row began
     uint8_t reportMode;
     uint8_t toolsMode;
     uint8_t symbologyMode;
     uint8_t processReferences;
-    ScanStats* stats;                 // the run's counters
-    int32_t missingReferences;        // references of this file that were not found
-    int32_t designModels;             // counted when the design table asks for it
+    ScanStats* stats;           // the run's counters
+    int32_t missingReferences;  // references of this file that were not found
+    int32_t designModels;       // counted when the design table asks for it
     int32_t sheetModels;
     uint8_t fileNameValid;
     uint8_t modelNameValid;
     uint8_t borderSheetCorrect;
     uint8_t nothingOutsideBorder;
     uint8_t colourTableValid;
-    int32_t rowIndex;                 // running number of the row in the walk (0 first)
+    int32_t rowIndex;  // running number of the row in the walk (0 first)
     int32_t rowCount;
 };
 
@@ -66,9 +66,9 @@ struct BatchTotals
 {
     int32_t errors;
     int32_t passed;
-    int32_t conformed;   // rows without errors (report runs)
-    int32_t failed;      // rows with errors (report runs)
-    int32_t processed;   // models processed
+    int32_t conformed;  // rows without errors (report runs)
+    int32_t failed;     // rows with errors (report runs)
+    int32_t processed;  // models processed
 };
 
 // Walks the list (null: the generator's list, built from the active model
@@ -82,12 +82,11 @@ int batch_process(const TChar* reportName, const TChar* userReportName, StringLi
 // name, level string, table names or report name is missing.
 int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, const TChar* reportFileDsnDir,
                             const TChar* rowDisplayName, const TChar* levelString, const TChar* tableNames,
-                            const TChar* reportName, const TChar* userReportName, int32_t* errors,
-                            int32_t* passed, int32_t* processed, const TChar* masterDisplayName,
-                            const TChar* plotShapeFeatures, int64_t referenceNumber, BatchModelFunc function,
-                            bool certify, bool reportMode, bool symbologyMode, bool toolsMode,
-                            bool processReferences, TLTextFile* output, ScanStats* stats, int rowIndex,
-                            int rowCount);
+                            const TChar* reportName, const TChar* userReportName, int32_t* errors, int32_t* passed,
+                            int32_t* processed, const TChar* masterDisplayName, const TChar* plotShapeFeatures,
+                            int64_t referenceNumber, BatchModelFunc function, bool certify, bool reportMode,
+                            bool symbologyMode, bool toolsMode, bool processReferences, TLTextFile* output,
+                            ScanStats* stats, int rowIndex, int rowCount);
 // Checks the report name (narrow, 256 bytes, may be rewritten) before a run
 // and, in database storage, attaches the data source: 3 to go on, 4 to stop.
 int batch_processPrepare(TLLIB_SYMBOLOGYFEATURE* featureRoot, char* reportName, const char* dataSource,

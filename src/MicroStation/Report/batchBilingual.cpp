@@ -9,8 +9,8 @@
 
 #include "batch.h"
 #include "batchCommand.h"
-#include "comSymb.h"
 #include "commandFuncReplace.h"
+#include "comSymb.h"
 #include "conformFind.h"
 #include "draftText.h"
 #include "feature.h"
@@ -61,7 +61,7 @@ struct Lists
 struct Found
 {
     UInt32 filePos = 0;
-    UInt32 nextPos = 0;   // where the element after it begins
+    UInt32 nextPos = 0;  // where the element after it begins
     UInt64 id = 0;
     MSElementDescr* descriptor = nullptr;
     MSElementDescr* element = nullptr;
@@ -80,7 +80,7 @@ struct Pass
     Text searchName;
     Lists lists;
     std::vector<int> exportedGroups;
-    Text designField;   // the design file (and model) the export's lines name
+    Text designField;  // the design file (and model) the export's lines name
     double tolerance = 0, errorScale = 1;
 };
 
@@ -201,8 +201,8 @@ Text designFieldOf(DgnModelRef* model, const TChar* rowFileName)
 {
     Text field = rowFileName ? rowFileName : u"";
     TChar file[1024] = {}, name[512] = {}, defaultName[512] = {};
-    if (tlDgnFile_isDefaultModel(model) ||
-        tlDgnFile_getFileNameAndModelName(file, name, model) != TLLIB_SUCCESS || !name[0])
+    if (tlDgnFile_isDefaultModel(model) || tlDgnFile_getFileNameAndModelName(file, name, model) != TLLIB_SUCCESS ||
+        !name[0])
         return field;
     tlDgnFile_getDefaultModelName(file, defaultName);
     if (tlTChar_strcmp(name, defaultName) == 0)
@@ -227,9 +227,8 @@ void exportPair(Pass& pass, const Found& found)
                           (found.symbology.rangeLow.y + found.symbology.rangeHigh.y) / 2,
                           (found.symbology.rangeLow.z + found.symbology.rangeHigh.z) / 2};
     if (pass.context->outputFile)
-        outputFile_exportElmdscr(found.descriptor, path.c_str(), name.c_str(), group, &centre,
-                                 pass.context->outputFile, pass.designField.c_str(), found.filePos, pass.model,
-                                 pass.record.get());
+        outputFile_exportElmdscr(found.descriptor, path.c_str(), name.c_str(), group, &centre, pass.context->outputFile,
+                                 pass.designField.c_str(), found.filePos, pass.model, pass.record.get());
     const Text text = tlConv_fromNarrow(pass.record->String1[0] ? pass.record->String1 : pass.record->String2);
     enter(pass, found, name.c_str(), text, path.empty() ? Text(u"***UNKNOWN***") : path);
 }

@@ -1,7 +1,7 @@
 // batchCommand: the batch commands of the report generator's command pages.
 #include "batchCommand.h"
-#include "commandFunc.h"
 #include "bsiImport.h"
+#include "commandFunc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +28,17 @@
 #include "scan.h"
 #include "substDialog.h"
 #include "tlConv.h"
-#include "tlFile.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
-#include "toolsDrawingScale.h"
-#include "toolsFeature.h"
-#include "toolsLocate.h"
+#include "tlFile.h"
+#include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
+#include "toolsDrawingScale.h"
+#include "toolsFeature.h"
+#include "toolsLocate.h"
 #include "usersTypes.h"
-#include "tlString.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr int REPLACE_OUTPUT_FILE = 7;
 constexpr int FEATURE_TEXT = 3;
 constexpr int FEATURE_CELL = 0;
 constexpr const TChar* CONTINUE = u"Do you wish to continue?";
-constexpr int BOX_QUESTION = -112;   // OK or Cancel
+constexpr int BOX_QUESTION = -112;  // OK or Cancel
 
 // The two symbology blocks of the search page: what is searched for and
 // what replaces it.
@@ -143,10 +143,10 @@ bool composeSearch(Text& confirmation, Text& outputFile, int& answer)
     Text replaced = become ? become->name : u"";
     if (become)
         replace.featureType = become->featureType;
-    Text symbology = c.iReplaceWithMatch != 0
-                         ? format(u"%s:\n\n%s\n", {u"matching this symbology",
-                                                   describe(replace, c.iReplaceWithMatch).c_str()})
-                         : Text(u"with the same symbology.");
+    Text symbology =
+        c.iReplaceWithMatch != 0
+            ? format(u"%s:\n\n%s\n", {u"matching this symbology", describe(replace, c.iReplaceWithMatch).c_str()})
+            : Text(u"with the same symbology.");
     const TChar* substitutions =
         c.iSubstitutions ? u"Substitutions will also be allowed." : u"No substitutions will be made.";
 
@@ -174,9 +174,9 @@ bool composeSearch(Text& confirmation, Text& outputFile, int& answer)
         confirmation = format(u"This will search for %s %s and output the %s to a new file named:\n\n'%s'.\n\n%s",
                               {searched.c_str(), which.c_str(), searched.c_str(), outputFile.c_str(), CONTINUE});
     } else {
-        confirmation = format(u"This will search for %s %s and replace it with %s %s %s\n\n%s",
-                              {searched.c_str(), which.c_str(), replaced.c_str(), symbology.c_str(), substitutions,
-                               CONTINUE});
+        confirmation =
+            format(u"This will search for %s %s and replace it with %s %s %s\n\n%s",
+                   {searched.c_str(), which.c_str(), replaced.c_str(), symbology.c_str(), substitutions, CONTINUE});
     }
     return true;
 }
@@ -262,8 +262,8 @@ bool composeTools(Text& confirmation, int& answer)
 int activePageOf(MSDialog* dialog)
 {
     RawItemHdr* tabs = tlDialog_rawItemGet(dialog, DITEM_TabPageList, REPORTDIALOG_TABS_ID);
-    MSTabPage* page = tabs ? mdlDialog_tabPageListGetPageByIndex(tabs, static_cast<int>(tabs->value.GetInt64()))
-                           : nullptr;
+    MSTabPage* page =
+        tabs ? mdlDialog_tabPageListGetPageByIndex(tabs, static_cast<int>(tabs->value.GetInt64())) : nullptr;
     return page ? page->dialogId : 0;
 }
 
@@ -361,8 +361,7 @@ int batch_process_command()
         return answer;
     if (pageId == REPORTDIALOG_PAGE_TOOLS && !composeTools(confirmation, answer))
         return answer;
-    answer = errorMsg_logMessage(confirmation.c_str(), BOX_QUESTION, MSGBOX_ICON_Question,
-                                 ACTIONBUTTON_OK);
+    answer = errorMsg_logMessage(confirmation.c_str(), BOX_QUESTION, MSGBOX_ICON_Question, ACTIONBUTTON_OK);
     if (answer != ACTIONBUTTON_OK)
         return answer;
     // A run starts unaborted: the walk stops on an abort its passes record.
@@ -431,8 +430,7 @@ int cmd_trelvamond_batch_browsefile(const TChar*)
             tlStringDynamic_free(&tables);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (target && chosen[0])
         // The command settings' file fields hold 256 bytes: a longer path is
@@ -503,11 +501,11 @@ void batchHooks_generic(DialogItemMessage* message)
         return;
     }
     BATCH_COMMAND_SETTINGS& c = commands();
-    bool tools = activePageOf(message->db->dialogId == REPORTDIALOG_ID ? message->db
-                                                                        : static_cast<MSTabPage*>(message->db)->dialog) ==
-                 REPORTDIALOG_PAGE_TOOLS;
+    bool tools = activePageOf(message->db->dialogId == REPORTDIALOG_ID
+                                  ? message->db
+                                  : static_cast<MSTabPage*>(message->db)->dialog) == REPORTDIALOG_PAGE_TOOLS;
     switch (message->dialogItemP->id) {
-    case REPORTITEM_COMMAND_VALUE:   // the value: a scale at the design's decimals, scales as a list
+    case REPORTITEM_COMMAND_VALUE:  // the value: a scale at the design's decimals, scales as a list
         if (tools && c.iCommandType == 0 && c.cCommandFileA[0]) {
             std::snprintf(c.cCommandFileA, sizeof c.cCommandFileA, "%.*lf", tlDgnFile_getNumDecPlaces() + 2,
                           std::strtod(c.cCommandFileA, nullptr));
@@ -520,17 +518,16 @@ void batchHooks_generic(DialogItemMessage* message)
             tlString_copyNA(c.cCommandFileA, list, int(sizeof c.cCommandFileA) - 1);
         }
         break;
-    case REPORTITEM_COMMAND_TYPE:   // another command type starts without a value
+    case REPORTITEM_COMMAND_TYPE:  // another command type starts without a value
         c.cCommandFileA[0] = 0;
         break;
-    case REPORTITEM_SEARCH_FOR_MATCH:   // the search symbology
+    case REPORTITEM_SEARCH_FOR_MATCH:  // the search symbology
         chooseSymbology(state().search, c.iSearchForMatch);
         break;
-    case REPORTITEM_REPLACE_WITH_MATCH:   // the replacement symbology
+    case REPORTITEM_REPLACE_WITH_MATCH:  // the replacement symbology
         chooseSymbology(state().replace, c.iReplaceWithMatch);
         break;
-    default:
-        break;
+    default: break;
     }
     reportDialog_update();
 }

@@ -147,9 +147,9 @@ void featureOf(TLLIB_SYMBOLOGYFEATURE* parsed, const Text& path, const Text& nam
 UInt32 findGroup(int group)
 {
     DgnModelRef* model = mdlModelRef_getActive();
-    ScanCriteria* criteria = tlScan_createScanItem(
-        model, nullptr, nullptr, config().heap.pCheckIgnoredLevels, nullptr, 0, scan_setLastSavedElementTypes, false,
-        static_cast<TLSTRING_WILDCARD_Level>(config().iWildcardType), false);
+    ScanCriteria* criteria = tlScan_createScanItem(model, nullptr, nullptr, config().heap.pCheckIgnoredLevels, nullptr,
+                                                   0, scan_setLastSavedElementTypes, false,
+                                                   static_cast<TLSTRING_WILDCARD_Level>(config().iWildcardType), false);
     if (!criteria)
         return 0;
     UInt32 found = 0;

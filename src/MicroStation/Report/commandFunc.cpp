@@ -10,10 +10,13 @@
 
 #include "batchBilingual.h"
 #include "batchCommand.h"
+#include "commandFuncReplace.h"
 #include "commandNumbers.h"
 #include "comSymbWrite.h"
-#include "commandFuncReplace.h"
+#include "errorMsg.h"
+#include "ftm.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlFile.h"
 #include "mdlInput.h"
 #include "mdlSystemDgnFile.h"
@@ -22,16 +25,12 @@
 #include "tlDB.h"
 #include "tlFile.h"
 #include "tlTChar.h"
-#include "watermarkBranding.h"
 #include "toolsDrawingScale.h"
-#include "ftm.h"
-#include "errorMsg.h"
-#include "mdlCommandQueue.h"
+#include "watermarkBranding.h"
 
 namespace {
 
 using Text = std::u16string;
-
 
 BATCH_COMMAND_SETTINGS& commands() { return gSettings.dialog.batchProcess.commands; }
 
@@ -190,8 +189,8 @@ int commandFunc_processModelsFunc(DgnModelRef* model, va_list args)
         result = batchBilingual_processModel(model, context, &aborted);
     } else if (context->symbologyMode) {
         int fileErrors = 0, passed = 0;
-        result = commandFunc_searchAndReplace(model, context->reportName, context->userReportName, &fileErrors,
-                                              &passed, &aborted, context->rowFileName, context->stats);
+        result = commandFunc_searchAndReplace(model, context->reportName, context->userReportName, &fileErrors, &passed,
+                                              &aborted, context->rowFileName, context->stats);
         context->fileErrors = fileErrors;
         context->passed = passed;
     } else if (context->toolsMode) {

@@ -76,7 +76,7 @@ bool substitutionAt(ListModel* list, int row, Substitution* out)
         return false;
     Text level = cellText(list, row, SUBST_LEVEL), caseColumn = cellText(list, row, SUBST_CASE);
     int number = level.size() == 1 && level[0] >= u'0' && level[0] <= u'5' ? level[0] - u'0'
-                                                                            : commands().substitutions.iWildcards;
+                                                                           : commands().substitutions.iWildcards;
     out->level = static_cast<TLSTRING_WILDCARD_Level>(number);
     out->caseSensitive = caseColumn.empty() || caseColumn[0] != u'0';
     return true;
@@ -93,12 +93,9 @@ enum class Target
 Target targetOf(const ELEMENT_SYMBOLOGY* symbology)
 {
     switch (feature_getFeatureTypeBySym(symbology)) {
-    case FEATURE_TYPE_TEXT:
-        return Target::Text;
-    case FEATURE_TYPE_CELL:
-        return Target::CellName;
-    default:
-        return Target::None;
+    case FEATURE_TYPE_TEXT: return Target::Text;
+    case FEATURE_TYPE_CELL: return Target::CellName;
+    default: return Target::None;
     }
 }
 
@@ -290,8 +287,8 @@ void handleFound(SearchPlace* place, UInt64 id, UInt32 foundPos, DgnModelRef* mo
     if (element && changes && tlSymb_elmIsSupported(&element->el, false, foundPos, model, false)) {
         ELEMENT_SYMBOLOGY symbology{};
         tlSymb_readFromElement(element, &element->el, foundPos, model, &symbology);
-        CommandFuncChange change{element, &symbology, &batchCommand_replaceSettings(), foundPos, model,
-                                 substitutions, searchName, lists};
+        CommandFuncChange change{
+            element, &symbology, &batchCommand_replaceSettings(), foundPos, model, substitutions, searchName, lists};
         const int32_t changedBefore = gSettings.conformStats.changed;
         commandFunc_changeElement(&change);
         bool written = gSettings.conformStats.changed != changedBefore && !gSettings.dialog.batchProcess.biPreview;
@@ -312,8 +309,7 @@ void handleFound(SearchPlace* place, UInt64 id, UInt32 foundPos, DgnModelRef* mo
 }  // namespace
 
 int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, const TChar* userReportName,
-                                 int* fileErrors, int* passed, bool* abort, const TChar* rowFileName,
-                                 ScanStats* stats)
+                                 int* fileErrors, int* passed, bool* abort, const TChar* rowFileName, ScanStats* stats)
 {
     if (!model)
         return 0;

@@ -49,15 +49,15 @@ struct CommandFuncLists
 // What the change of one found element works with.
 struct CommandFuncChange
 {
-    MSElementDescr* element;              // the found element (inside its descriptor)
-    const ELEMENT_SYMBOLOGY* symbology;   // read from it
-    const TLLIB_SYMBOLOGYDIALOG* replace; // the page's replacement settings
-    UInt32 filePos;                       // the outermost element's position
+    MSElementDescr* element;               // the found element (inside its descriptor)
+    const ELEMENT_SYMBOLOGY* symbology;    // read from it
+    const TLLIB_SYMBOLOGYDIALOG* replace;  // the page's replacement settings
+    UInt32 filePos;                        // the outermost element's position
     DgnModelRef* model;
-    ListModel* substitutions;             // may be null
-    const TChar* searchName;              // the search feature's name (entries)
+    ListModel* substitutions;  // may be null
+    const TChar* searchName;   // the search feature's name (entries)
     CommandFuncLists* lists;
-    UInt32 newFilePos = 0;                // out: the outermost element's position afterwards
+    UInt32 newFilePos = 0;  // out: the outermost element's position afterwards
 };
 
 // The change of one found element: the first enabled substitution row that
@@ -78,8 +78,7 @@ int commandFunc_changeElement(CommandFuncChange* change);
 // to the finder's own question (report.biAbortReport), sets *abort and
 // ends the search, the lists are still written. Always 0.
 int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, const TChar* userReportName,
-                                 int* fileErrors, int* passed, bool* abort, const TChar* rowFileName,
-                                 ScanStats* stats);
+                                 int* fileErrors, int* passed, bool* abort, const TChar* rowFileName, ScanStats* stats);
 
 // Writes the list into the report's table of its kind with the progress
 // text (a format taking the count) on the completion bar (graphics mode),

@@ -104,7 +104,7 @@ struct ReadContext
     int refCount = 0;
     int lineNumber = 0;
     Text jobErrors;
-    TChar* missingRefs = nullptr;   // heap text of tlStringDynamic, shown once after reading
+    TChar* missingRefs = nullptr;  // heap text of tlStringDynamic, shown once after reading
 };
 
 // ---- typed options ------------------------------------------------------------------
@@ -345,11 +345,11 @@ void applyScanType(const Text& value)
         int32_t* second;
     };
     const Name names[] = {
-        {u"Linear", &s.iLinear, nullptr},        {u"Shapes", &s.iShape, nullptr},
-        {u"Text", &s.iText, nullptr},            {u"Text & Dimensions", &s.iText, &s.iDim},
-        {u"Cells", &s.iCells, nullptr},          {u"Dimensions", &s.iDim, nullptr},
-        {u"Leaders", &s.iLeader, nullptr},       {u"Hatches", &s.iHatch, nullptr},
-        {u"Solids", &s.iSolid, nullptr},         {u"Tags", &s.iTags, nullptr},
+        {u"Linear", &s.iLinear, nullptr},  {u"Shapes", &s.iShape, nullptr},
+        {u"Text", &s.iText, nullptr},      {u"Text & Dimensions", &s.iText, &s.iDim},
+        {u"Cells", &s.iCells, nullptr},    {u"Dimensions", &s.iDim, nullptr},
+        {u"Leaders", &s.iLeader, nullptr}, {u"Hatches", &s.iHatch, nullptr},
+        {u"Solids", &s.iSolid, nullptr},   {u"Tags", &s.iTags, nullptr},
     };
     size_t start = 0;
     while (start <= value.size()) {
@@ -382,8 +382,8 @@ void applyUserName(const Text& value)
         const TChar* name;
         int32_t kind;
     };
-    const BuiltIn builtIns[] = {{u"Stelmor Report", 0}, {u"API Report", 0}, {u"Stelmor Certify", 1},
-                                {u"API Certify", 1},    {u"API Signing", 2}};
+    const BuiltIn builtIns[] = {
+        {u"Stelmor Report", 0}, {u"API Report", 0}, {u"Stelmor Certify", 1}, {u"API Certify", 1}, {u"API Signing", 2}};
     for (const BuiltIn& b : builtIns)
         if (sameText(value, b.name)) {
             // Identity comes from the login, never from a job file: the
@@ -413,8 +413,8 @@ void applyCustomCommand(const Text& value, ReadContext& context)
         }
     }
     TChar line[600] = {};
-    tlTChar_snprintf(line, 600, u"Custom command '%s' at line %d is not defined by the configuration.",
-                     name.c_str(), context.lineNumber);
+    tlTChar_snprintf(line, 600, u"Custom command '%s' at line %d is not defined by the configuration.", name.c_str(),
+                     context.lineNumber);
     context.jobErrors += line;
 }
 
@@ -426,8 +426,8 @@ void addDesignLine(const Text& value, ReadContext& context)
     Text levels = mark == Text::npos ? Text() : trim(value.substr(mark + 1), u" \t");
     int before = context.list ? reportFile_rowCount(context.list) : 0;
     int status = context.list ? reportFile_addFileOrDirToStringList(context.list, path.c_str(),
-                                                                     levels.empty() ? nullptr : levels.c_str(),
-                                                                     &context.missingRefs)
+                                                                    levels.empty() ? nullptr : levels.c_str(),
+                                                                    &context.missingRefs)
                               : TLLIB_ERROR;
     if (status != TLLIB_SUCCESS || !context.list || reportFile_rowCount(context.list) == before) {
         errorMsg_logInfoV(u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design "
@@ -614,8 +614,7 @@ void showJobErrors(const Text& errors)
     Text text = u"ERROR: The following errors were found in the report job file:";
     text += u"\n\n";
     text += errors;
-    errorMsg_logMessage(text.c_str(), errors.size() <= 200 ? MSGBOX_ERROR : MSGBOX_WARNING, MSGBOX_ICON_Warning,
-                        1);
+    errorMsg_logMessage(text.c_str(), errors.size() <= 200 ? MSGBOX_ERROR : MSGBOX_WARNING, MSGBOX_ICON_Warning, 1);
 }
 
 bool confirm(const TChar* format, const Text& value)
@@ -692,8 +691,7 @@ int loadFeatureTables(int status)
     int loadStatus = featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,
                                                       tables.c_str(), source.c_str(), nullptr, 0, false);
     if (loadStatus != TLLIB_SUCCESS) {
-        errorMsg_logInfoV(u"WARNING: One or more tables failed to load from feature table list: '%s'",
-                          tables.c_str());
+        errorMsg_logInfoV(u"WARNING: One or more tables failed to load from feature table list: '%s'", tables.c_str());
         return loadStatus;
     }
     std::string narrow = tlConv_toNarrow(tables);
@@ -748,8 +746,8 @@ bool askForJob(std::string& path, const TChar* title, bool open)
 {
     TChar chosen[TLDIALOG_PATH_LENGTH] = {};
     Text proposed = open ? Text(u"*.repjob") : tlConv_fromNarrow(report().cUserReportNameA) + u".repjob";
-    if (tlDialog_requestSingleFile(chosen, proposed.c_str(), u"*.repjob, Trelvamond Report Job [*.repjob]", title,
-                                   open, 0) != TLLIB_SUCCESS)
+    if (tlDialog_requestSingleFile(chosen, proposed.c_str(), u"*.repjob, Trelvamond Report Job [*.repjob]", title, open,
+                                   0) != TLLIB_SUCCESS)
         return false;
     path = tlConv_toNarrow(chosen);
     return true;
@@ -827,7 +825,10 @@ void putText(TLTextFile* file, const Text& key, const Text& value)
 {
     tlTextFile_putStringV(file, u"%-52s = %s", key.c_str(), value.c_str());
 }
-void putInt(TLTextFile* file, const Text& key, int value) { tlTextFile_putStringV(file, u"%-52s = %d", key.c_str(), value); }
+void putInt(TLTextFile* file, const Text& key, int value)
+{
+    tlTextFile_putStringV(file, u"%-52s = %d", key.c_str(), value);
+}
 void putReal(TLTextFile* file, const Text& key, double value)
 {
     tlTextFile_putStringV(file, u"%-52s = %.5lf", key.c_str(), value);
@@ -876,11 +877,10 @@ Text scanTypeText()
         const TChar* name;
         bool on;
     };
-    const Name names[] = {{u"Cells", c.bCheckCells && s.iCells},  {u"Linear", s.iLinear != 0},
-                          {u"Shapes", s.iShape != 0},              {u"Text", c.bCheckText && s.iText},
-                          {u"Dimensions", s.iDim != 0},            {u"Tags", c.bCheckTags && s.iTags},
-                          {u"Hatches", s.iHatch != 0},             {u"Leaders", s.iLeader != 0},
-                          {u"Solids", s.iSolid != 0}};
+    const Name names[] = {
+        {u"Cells", c.bCheckCells && s.iCells}, {u"Linear", s.iLinear != 0},  {u"Shapes", s.iShape != 0},
+        {u"Text", c.bCheckText && s.iText},    {u"Dimensions", s.iDim != 0}, {u"Tags", c.bCheckTags && s.iTags},
+        {u"Hatches", s.iHatch != 0},           {u"Leaders", s.iLeader != 0}, {u"Solids", s.iSolid != 0}};
     Text out;
     for (const Name& n : names)
         if (n.on)
@@ -904,7 +904,9 @@ void writeSettings(TLTextFile* file, const char* path)
     putText(file, u"JobName", name);
     putText(file, u"ReportName", tlConv_fromNarrow(r.cUserReportNameA));
     putText(file, u"UserName",
-            gSettings.iJobUserKind == 0 ? u"API Report" : gSettings.iJobUserKind == 1 ? u"API Certify" : u"API Signing");
+            gSettings.iJobUserKind == 0   ? u"API Report"
+            : gSettings.iJobUserKind == 1 ? u"API Certify"
+                                          : u"API Signing");
     putText(file, u"StandardName", tlConv_fromNarrow(gSettings.cStandardA));
     putText(file, u"FeatureTables", job.featureTables);
     putText(file, gSettings.storageMode == StorageMode_Native ? u"FeatureDiscipline" : u"FeatureDatasource",
@@ -918,12 +920,15 @@ void writeSettings(TLTextFile* file, const char* path)
     putInt(file, u"ReportErrorSummary", r.iErrorSummary);
     putInt(file, u"ReportFeatureSummary", r.iFeatureSummary);
     putInt(file, u"ReportWatermarks", r.iWaterMarks);
-    const std::pair<const TChar*, const char*> queries[] = {
-        {u"SQLInfoTable", r.sqlQuery.cInfoA},           {u"SQLDesignFiles", r.sqlQuery.cDesignA},
-        {u"SQLAllErrors", r.sqlQuery.cAllErrorsA},      {u"SQLErrorSummary", r.sqlQuery.cErrorSummaryA},
-        {u"SQLFeatureSummary", r.sqlQuery.cFeatureSummaryA}, {u"SQLWatermarks", r.sqlQuery.cWatermarksA},
-        {u"SQLSearchReplace", r.sqlQuery.cSearchReplaceA}, {u"SQLMatchList", r.sqlQuery.cMatchListA},
-        {u"SQLMatchSummary", r.sqlQuery.cMatchSummaryA}};
+    const std::pair<const TChar*, const char*> queries[] = {{u"SQLInfoTable", r.sqlQuery.cInfoA},
+                                                            {u"SQLDesignFiles", r.sqlQuery.cDesignA},
+                                                            {u"SQLAllErrors", r.sqlQuery.cAllErrorsA},
+                                                            {u"SQLErrorSummary", r.sqlQuery.cErrorSummaryA},
+                                                            {u"SQLFeatureSummary", r.sqlQuery.cFeatureSummaryA},
+                                                            {u"SQLWatermarks", r.sqlQuery.cWatermarksA},
+                                                            {u"SQLSearchReplace", r.sqlQuery.cSearchReplaceA},
+                                                            {u"SQLMatchList", r.sqlQuery.cMatchListA},
+                                                            {u"SQLMatchSummary", r.sqlQuery.cMatchSummaryA}};
     for (const auto& q : queries)
         putText(file, q.first, tlConv_fromNarrow(q.second));
     putText(file, u"ScanType", scanTypeText());

@@ -15,10 +15,10 @@
 // the standard, the source of the feature tables and the tables it names.
 struct RepFileJobState
 {
-    std::u16string standardName;      // at most 255 characters
-    std::u16string featureSource;     // data source or discipline of the tables
-    int32_t featureSourceKind = 0;    // 0 data source, 1 discipline
-    std::u16string featureTables;     // "," list; empty when none
+    std::u16string standardName;    // at most 255 characters
+    std::u16string featureSource;   // data source or discipline of the tables
+    int32_t featureSourceKind = 0;  // 0 data source, 1 discipline
+    std::u16string featureTables;   // "," list; empty when none
 };
 RepFileJobState& repFile_jobState();
 // Makes the named standard the current one: cStandardA (cut to its field),

@@ -51,7 +51,8 @@ struct Column
 
 // A column that a switch of the settings section S adds (always present
 // when the switch is null).
-template <class S> struct SwitchedColumn
+template <class S>
+struct SwitchedColumn
 {
     const TChar* name;
     const TChar* sqlType;
@@ -163,29 +164,33 @@ struct FixedColumn
     const TChar* name;
     const TChar* sqlType;
 };
-const FixedColumn kWatermarkColumns[] = {
-    {u"Action_Date", kVarchar}, {u"User_Name", kVarchar}, {u"Feature_Tables", kVarchar},
-    {u"WaterMark_Status", kVarchar}};
-const FixedColumn kSearchReplaceColumns[] = {
-    {u"Original_Symbology", kVarchar}, {u"New_Symbology", kVarchar}, {u"Search_For", kVarchar},
-    {u"Replace_With", kVarchar},       {u"Num_Features", kInteger}};
-const FixedColumn kMatchListColumns[] = {{u"Symbology", kVarchar}, {u"XCoord", kFloat},
-                                         {u"YCoord", kFloat},      {u"Search_For", kVarchar},
+const FixedColumn kWatermarkColumns[] = {{u"Action_Date", kVarchar},
+                                         {u"User_Name", kVarchar},
+                                         {u"Feature_Tables", kVarchar},
+                                         {u"WaterMark_Status", kVarchar}};
+const FixedColumn kSearchReplaceColumns[] = {{u"Original_Symbology", kVarchar},
+                                             {u"New_Symbology", kVarchar},
+                                             {u"Search_For", kVarchar},
+                                             {u"Replace_With", kVarchar},
+                                             {u"Num_Features", kInteger}};
+const FixedColumn kMatchListColumns[] = {{u"Symbology", kVarchar},
+                                         {u"XCoord", kFloat},
+                                         {u"YCoord", kFloat},
+                                         {u"Search_For", kVarchar},
                                          {u"FilePos", u"VARCHAR (255)"}};
 const FixedColumn kMatchSummaryColumns[] = {
     {u"Feature", kVarchar}, {u"Symbology", kVarchar}, {u"Num_Features", kInteger}};
 
 // The information table: database order and the native template's order.
-const FixedColumn kInfoColumns[] = {{u"Report_Number", kInteger}, {u"User_Name", kVarchar},
-                                    {u"Action", kVarchar},        {u"Action_Date", kVarchar},
-                                    {u"Scan_Type", kVarchar},     {u"Num_Passed", kInteger},
+const FixedColumn kInfoColumns[] = {{u"Report_Number", kInteger}, {u"User_Name", kVarchar}, {u"Action", kVarchar},
+                                    {u"Action_Date", kVarchar},   {u"Scan_Type", kVarchar}, {u"Num_Passed", kInteger},
                                     {u"Num_Errors", kInteger}};
-const TChar* const kInfoTemplateColumns[] = {u"Report_Number", u"User_Name", u"Action_Date", u"Scan_Type",
+const TChar* const kInfoTemplateColumns[] = {u"Report_Number", u"User_Name",  u"Action_Date", u"Scan_Type",
                                              u"Action",        u"Num_Errors", u"Num_Passed"};
 
-const TChar* const kTableFormats[REPORT_KIND_COUNT] = {
-    u"Report_Inf_%s", u"Report_All_%s", u"Report_Sum_%s", u"Report_Fea_%s", u"Report_Dgn_%s",
-    u"Report_Wat_%s", u"Report_Sch_%s", u"Report_MtL_%s", u"Report_MtS_%s"};
+const TChar* const kTableFormats[REPORT_KIND_COUNT] = {u"Report_Inf_%s", u"Report_All_%s", u"Report_Sum_%s",
+                                                       u"Report_Fea_%s", u"Report_Dgn_%s", u"Report_Wat_%s",
+                                                       u"Report_Sch_%s", u"Report_MtL_%s", u"Report_MtS_%s"};
 
 REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 
@@ -199,8 +204,7 @@ std::vector<Column> headColumns()
 {
     std::vector<Column> columns = {{u"Design_File", kVarchar}};
     int option = reportSettings().iDesignFileNameOpt;
-    if (option != 0 && option != 4)
-    {
+    if (option != 0 && option != 4) {
         columns.push_back({u"Model_Name", kVarchar});
         columns.push_back({u"Reference_Logical_Name", kVarchar});
     }
@@ -217,7 +221,8 @@ std::vector<Column> switchedColumns(const S& section, const SwitchedColumn<S> (&
     return columns;
 }
 
-template <size_t N> std::vector<Column> fixedColumns(const FixedColumn (&table)[N])
+template <size_t N>
+std::vector<Column> fixedColumns(const FixedColumn (&table)[N])
 {
     std::vector<Column> columns = headColumns();
     for (const auto& column : table)
@@ -243,10 +248,9 @@ std::vector<Column> designColumns()
 {
     const REPORT_DESIGN_COLUMNS& design = reportSettings().design;
     std::vector<Column> columns = switchedColumns(design, kDesignColumns);
-    int count = design.iNumCustomCmds < REPORT_CUSTOM_COMMAND_COUNT ? design.iNumCustomCmds
-                                                                      : REPORT_CUSTOM_COMMAND_COUNT;
-    for (int i = 0; i < count; ++i)
-    {
+    int count =
+        design.iNumCustomCmds < REPORT_CUSTOM_COMMAND_COUNT ? design.iNumCustomCmds : REPORT_CUSTOM_COMMAND_COUNT;
+    for (int i = 0; i < count; ++i) {
         const ReportCustomCommand& command = gSettings.customCommands[i];
         if (!command.enabled)
             continue;
@@ -261,8 +265,7 @@ std::vector<Column> designColumns()
 std::vector<Column> columnsOf(int kind)
 {
     REPORT_DIALOG_SETTINGS& report = reportSettings();
-    switch (kind)
-    {
+    switch (kind) {
     case REPORTKIND_DESIGN: return designColumns();
     case REPORTKIND_ALL_ERRORS: return switchedColumns(report.detail.error, kDetailColumns);
     case REPORTKIND_ERROR_SUMMARY: return switchedColumns(report.summary.error, kErrorSummaryColumns);
@@ -280,8 +283,7 @@ std::vector<Column> columnsOf(int kind)
 Text createStatement(const Text& table, const std::vector<Column>& columns)
 {
     Text sql = u"CREATE TABLE " + report_sqlName(table) + u" (";
-    for (size_t i = 0; i < columns.size(); ++i)
-    {
+    for (size_t i = 0; i < columns.size(); ++i) {
         Text type = columns[i].sqlType;
         if (type == kElementIdType)
             type = tlDBWin_driverIsPostgreSQL() ? u"BIGINT" : u"INTEGER";
@@ -302,13 +304,11 @@ void appendTemplate(int kind, const std::vector<Column>& columns)
     CXmlNode* names = nullptr;
     if (mdlXMLDom_createElement(&names, *dom, u"ColumnNames") != SUCCESS)
         return;
-    for (const Column& column : columns)
-    {
+    for (const Column& column : columns) {
         CXmlNode* element = nullptr;
         if (mdlXMLDom_createElement(&element, *dom, column.name.c_str()) != SUCCESS)
             continue;
-        if (column.typeCode >= 0)
-        {
+        if (column.typeCode >= 0) {
             Int32 code = column.typeCode;
             mdlXMLDomElement_addAttribute(element, u"ColumnType", XMLDATATYPE_Int32, &code);
         }
@@ -366,15 +366,12 @@ void addTextChild(CXmlDom* dom, CXmlNode* parent, const char* name, const Text& 
 int openInfoDocument(const TChar* path, CXmlDom** dom, CXmlNode** root, CXmlNode** allRows, RunRow& row)
 {
     *dom = nullptr;
-    if (tlFile_exists(path) && mdlXMLDom_create(dom) == SUCCESS)
-    {
+    if (tlFile_exists(path) && mdlXMLDom_create(dom) == SUCCESS) {
         if (mdlXMLDom_load(*dom, XMLFILETYPE_Path, path) == SUCCESS &&
-            mdlXMLDom_getRootElement(root, *dom) == SUCCESS)
-        {
+            mdlXMLDom_getRootElement(root, *dom) == SUCCESS) {
             *allRows = reportXml_findChild(*root, u"AllRows");
             int rows = reportXml_countElements(*allRows);
-            if (rows > 0)
-            {
+            if (rows > 0) {
                 row.action = u"Rewritten";
                 return rows + 1;
             }
@@ -389,8 +386,7 @@ int openInfoDocument(const TChar* path, CXmlDom** dom, CXmlNode** root, CXmlNode
         return -1;
     CXmlNode* names = nullptr;
     mdlXMLDom_createElement(&names, *dom, u"ColumnNames");
-    for (const TChar* name : kInfoTemplateColumns)
-    {
+    for (const TChar* name : kInfoTemplateColumns) {
         CXmlNode* element = nullptr;
         if (mdlXMLDom_createElement(&element, *dom, name) != SUCCESS)
             continue;
@@ -463,8 +459,7 @@ int createNativeTables(const Text names[], RunRow& row, const KindSwitches& on)
 bool hasTableNoCase(StringList* tables, const Text& name)
 {
     int count = mdlStringList_size(tables);
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const WChar* member = nullptr;
         Int64* info = nullptr;
         if (mdlStringList_getMember(&member, &info, tables, i) == SUCCESS && member &&
@@ -495,8 +490,7 @@ int readFirstRun(const Text& infoTable, FirstRun& first)
     Text select = u"SELECT * FROM " + report_sqlName(infoTable) + u" WHERE Report_Number = 1";
     UInt16 id = 0;
     int status = tlDB_openCursorWithID(&id, select.c_str());
-    if (status != 0)
-    {
+    if (status != 0) {
         TChar* text = nullptr;
         tlStringDynamic_addV(&text, u"ERROR: Sql query failed:\n\n '%s'", select.c_str());
         errorMsg_logDBError(text, status);
@@ -505,8 +499,7 @@ int readFirstRun(const Text& infoTable, FirstRun& first)
     }
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
-    if (tlDB_fetchRowByID(&row, id) == 0)
-    {
+    if (tlDB_fetchRowByID(&row, id) == 0) {
         first.found = true;
         const WChar* owner = columnValue(row, u"User_Name");
         if (!owner)
@@ -530,8 +523,7 @@ int confirmOverwrite(const Text& number, const FirstRun& first, bool silent, con
     Text user = userFullName();
     bool allowed = (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR) || isJobUser() ||
                    (first.found && tlStringMatch_cmpNoCase(first.owner.c_str(), user.c_str()) == 0);
-    if (!allowed)
-    {
+    if (!allowed) {
         if (graphicsMode())
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                                  u"Error: this report already exists and belongs to user: '%s'.\n\nEnter a unique "
@@ -545,10 +537,8 @@ int confirmOverwrite(const Text& number, const FirstRun& first, bool silent, con
         return TLLIB_ERROR;
     }
     int32_t& disabled = gSettings.dialog.prompts.disabled.iOverwriteExistReport;
-    if (graphicsMode())
-    {
-        if (!silent && !disabled)
-        {
+    if (graphicsMode()) {
+        if (!silent && !disabled) {
             int toggle = disabled;
             int answer = tlDialogMsgBox_promptOKCancel(
                 &toggle, u"Overwrite Existing Report?",
@@ -559,9 +549,7 @@ int confirmOverwrite(const Text& number, const FirstRun& first, bool silent, con
             if (answer != ACTIONBUTTON_OK)
                 return TLLIB_ERROR;
         }
-    }
-    else
-    {
+    } else {
         TChar* text = nullptr;
         tlStringDynamic_addV(&text, u"Overwriting report: '%s' belonging to user '%s'", number.c_str(),
                              first.owner.c_str());
@@ -578,8 +566,7 @@ int confirmOverwrite(const Text& number, const FirstRun& first, bool silent, con
 int createTable(const Text& table, const Text& statement)
 {
     int status = tlDB_processSQL(statement.c_str());
-    if (status != 0)
-    {
+    if (status != 0) {
         TChar* text = nullptr;
         tlStringDynamic_addV(&text, u"ERROR: Couldn't create table '%s' using SQL:\n'%s'", table.c_str(),
                              statement.c_str());
@@ -616,16 +603,15 @@ int insertInfoRow(const Text& table, const RunRow& row)
          {12, 12, 12}},
     };
     int status = 0;
-    for (const auto& form : forms)
-    {
+    for (const auto& form : forms) {
         status = tlDBWin_processSQLParamsW(form.statement.c_str(), form.values.data(), form.types.data(),
                                            static_cast<int>(form.values.size()));
         if (status == 0)
             return 0;
     }
     TChar* text = nullptr;
-    tlStringDynamic_addV(&text, u"ERROR: Couldn't insert info table for report '%s' using SQL:\n'%s'",
-                         table.c_str(), forms[2].statement.c_str());
+    tlStringDynamic_addV(&text, u"ERROR: Couldn't insert info table for report '%s' using SQL:\n'%s'", table.c_str(),
+                         forms[2].statement.c_str());
     errorMsg_logDBError(text, status);
     tlStringDynamic_free(&text);
     return status;
@@ -639,8 +625,7 @@ int createDatabaseTables(const Text& number, const Text names[], RunRow& row, co
         return status;
     bool infoExists = hasTableNoCase(tables, names[0]);
     mdlStringList_destroy(tables);
-    if (infoExists)
-    {
+    if (infoExists) {
         FirstRun first;
         status = readFirstRun(names[0], first);
         if (status != 0)
@@ -649,8 +634,7 @@ int createDatabaseTables(const Text& number, const Text names[], RunRow& row, co
         if (status != 0)
             return status;
         row.action = u"Rewritten";
-        if (first.hasFeatureTables)
-        {
+        if (first.hasFeatureTables) {
             TChar errorText[1024] = {};
             tlDB_dropColumnFromTable(names[0].c_str(), u"Feature_Tables", errorText);
         }
@@ -676,28 +660,24 @@ int createDatabaseTables(const Text& number, const Text names[], RunRow& row, co
                  {on.searchReplace, REPORTKIND_SEARCH_REPLACE, 6, nullptr},
                  {on.matchList, REPORTKIND_MATCH_LIST, 7, nullptr},
                  {on.matchSummary, REPORTKIND_MATCH_SUMMARY, 8, nullptr}};
-    for (const auto& kind : kinds)
-    {
+    for (const auto& kind : kinds) {
         if (!kind.on)
             continue;
         const Text& table = names[kind.index];
         TChar errorText[1024] = {};
-        tlDB_dropTable(table.c_str(), errorText);   // a table that is not there is no failure here
-        if (kind.create)
-        {
+        tlDB_dropTable(table.c_str(), errorText);  // a table that is not there is no failure here
+        if (kind.create) {
             sql = nullptr;
             kind.create(&sql, table.c_str());
             statement = sql ? sql : u"";
             tlStringDynamic_free(&sql);
-        }
-        else
+        } else
             statement = createStatement(table, columnsOf(kind.kind));
         status = createTable(table, statement);
         if (status != 0)
             return status;
     }
-    if (!infoExists)
-    {
+    if (!infoExists) {
         std::vector<Column> info;
         for (const auto& column : kInfoColumns)
             info.push_back({column.name, column.sqlType});
@@ -791,15 +771,14 @@ int report_createMatchSummaryTable(TChar** sql, const TChar* table)
 }
 
 int batch_createReportTables(const TChar* number, TChar* actionDate, int errorSummary, int featureSummary,
-                             int detailedErrors, int watermarks, int searchReplace, int matchList,
-                             int matchSummary, bool silent)
+                             int detailedErrors, int watermarks, int searchReplace, int matchList, int matchSummary,
+                             bool silent)
 {
     if (!number)
         return TLLIB_ERROR;
     PromptsHidden hidden;
     Text names[REPORT_KIND_COUNT];
-    for (int i = 0; i < REPORT_KIND_COUNT; ++i)
-    {
+    for (int i = 0; i < REPORT_KIND_COUNT; ++i) {
         TChar name[512] = {};
         report_getReportName(name, number, 1 << i);
         names[i] = name;
@@ -810,14 +789,12 @@ int batch_createReportTables(const TChar* number, TChar* actionDate, int errorSu
     TChar scanTypes[256] = {};
     conformDialog_getScanFeatureTypeNames(scanTypes, 256);
     row.scanType = scanTypes;
-    if (actionDate)
-    {
+    if (actionDate) {
         // The caller's date field holds 63 units; the date is ASCII and fits.
         (void)tlConv_copyN(actionDate, 64, row.date);
     }
     KindSwitches on{errorSummary, featureSummary, detailedErrors, watermarks, searchReplace, matchList, matchSummary};
-    switch (reportSettings().iType)
-    {
+    switch (reportSettings().iType) {
     case StorageMode_Native: return createNativeTables(names, row, on);
     case StorageMode_Database: return createDatabaseTables(number, names, row, on, silent);
     default: return TLLIB_ERROR;
@@ -836,8 +813,7 @@ void report_defaultSQL(char* query)
 bool report_blockMSPrompts(int mode)
 {
     bool ownState = false;
-    if (tlConfig_getBoolean(u"_TRELVAMOND_BATCH_SUPPRESS_PROCESS_STATE", &ownState) == TLLIB_SUCCESS && ownState)
-    {
+    if (tlConfig_getBoolean(u"_TRELVAMOND_BATCH_SUPPRESS_PROCESS_STATE", &ownState) == TLLIB_SUCCESS && ownState) {
         if (mode == 0)
             ownFlag().blocked = false;
         else if (mode == 1)

@@ -67,8 +67,8 @@ void report_customColumnName(TChar* out, const char* name);
 // watermarks, search and replace, match list and match summary; silent
 // suppresses the overwrite question.
 int batch_createReportTables(const TChar* number, TChar* actionDate, int errorSummary, int featureSummary,
-                             int detailedErrors, int watermarks, int searchReplace, int matchList,
-                             int matchSummary, bool silent);
+                             int detailedErrors, int watermarks, int searchReplace, int matchList, int matchSummary,
+                             bool silent);
 
 // Copies the default query "SELECT * FROM <TABLE>;" into the buffer (at
 // least 23 bytes) and synchronises the report options dialog when it is

@@ -118,8 +118,8 @@ int reportCache_destroy(const TChar* reportName, const TChar* databaseName, cons
         {
             const TChar* attribute;
             BitMask** mask;
-        } rows[] = {{u"RowsDropped", &masks.dropped}, {u"RowsConformed", &masks.conformed},
-                    {u"RowsDeleted", &masks.deleted}};
+        } rows[] = {
+            {u"RowsDropped", &masks.dropped}, {u"RowsConformed", &masks.conformed}, {u"RowsDeleted", &masks.deleted}};
         for (const auto& row : rows) {
             std::vector<TChar> text(2048);
             if (child && *row.mask && tlBitMask_getAsString(text.data(), 2047, *row.mask, 0) == SUCCESS) {

@@ -6,8 +6,8 @@
 
 #include "batchJob.h"
 #include "commandNumbers.h"
-#include "conformScanArea.h"
 #include "conform.h"
+#include "conformScanArea.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "ftm.h"

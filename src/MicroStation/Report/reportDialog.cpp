@@ -169,10 +169,10 @@ void refreshSearchPage(MSDialog* dialog, MSTabPage* p)
 struct CommandTypeRow
 {
     int type;
-    const TChar* label;   // null: unchanged
+    const TChar* label;  // null: unchanged
     bool valueShown;
     bool browseShown;
-    bool needsValue;       // processing waits for a value
+    bool needsValue;  // processing waits for a value
 };
 const CommandTypeRow kCommandTypes[] = {
     {0, u"Drawing Scale:", true, false, true},   {1, nullptr, false, false, false},
@@ -185,7 +185,7 @@ const CommandTypeRow kCommandTypes[] = {
 void refreshToolsPage(MSTabPage* p)
 {
     const BATCH_COMMAND_SETTINGS& c = gSettings.dialog.batchProcess.commands;
-    CommandTypeRow row{c.iCommandType, nullptr, true, false, true};   // 9 and above
+    CommandTypeRow row{c.iCommandType, nullptr, true, false, true};  // 9 and above
     for (const CommandTypeRow& candidate : kCommandTypes)
         if (candidate.type == c.iCommandType)
             row = candidate;
@@ -314,8 +314,7 @@ void layoutPage(MSDialog* dialog, MSTabPage* p, int width)
         place(p, REPORTITEM_PROCESS, 12, y);
         place(p, REPORTITEM_PREVIEW, (width - itemWidth(p, REPORTITEM_PREVIEW)) / 2, y);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -477,11 +476,8 @@ struct ColumnType
     int typeCode;
 };
 const ColumnType kColumnTypes[] = {
-    {0, u"BIT", u"Pass/Fail", 6},
-    {1, u"INTEGER", u"Whole Number", 4},
-    {2, u"REAL", u"Real Number", 2},
-    {3, u"VARCHAR(255)", u"Text", 1},
-    {4, u"DOUBLE", u"Double precision number", 0},
+    {0, u"BIT", u"Pass/Fail", 6},     {1, u"INTEGER", u"Whole Number", 4},           {2, u"REAL", u"Real Number", 2},
+    {3, u"VARCHAR(255)", u"Text", 1}, {4, u"DOUBLE", u"Double precision number", 0},
 };
 
 void copyName(TChar* out, const TChar* name)

@@ -299,8 +299,8 @@ bool given(const TChar* path) { return path && *path; }
 
 }  // namespace
 
-int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const TChar* csvPath,
-                                const TChar* xmlPath, const TChar* table, bool columnNames)
+int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const TChar* csvPath, const TChar* xmlPath,
+                                const TChar* table, bool columnNames)
 {
     int status = TLLIB_SUCCESS;
     bool databaseStorage = gSettings.dialog.report.iType == StorageMode_Database;
@@ -392,7 +392,8 @@ int reportFile_exportReports(DICTIONARY_SETTINGS* settings)
     {
         int on;
         const char* folder;
-    } outputs[] = {{file.iOutputCSV, file.cCSVDirA}, {file.iOutputText, file.cTXTDirA}, {file.iOutputXML, file.cXMLDirA}};
+    } outputs[] = {
+        {file.iOutputCSV, file.cCSVDirA}, {file.iOutputText, file.cTXTDirA}, {file.iOutputXML, file.cXMLDirA}};
     for (const auto& output : outputs) {
         if (!output.on || !output.folder[0])
             continue;

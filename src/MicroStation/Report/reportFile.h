@@ -57,8 +57,8 @@ int reportFile_exportReportKind(const TChar* table, const TChar* baseName, const
 // Each text and CSV file replaces the previous one whole (a temporary file
 // synced and renamed into place); a failed query writes neither and its
 // status is the result.
-int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const TChar* csvPath,
-                                const TChar* xmlPath, const TChar* table, bool columnNames);
+int reportFile_writeOutputFiles(const TChar* query, const TChar* textPath, const TChar* csvPath, const TChar* xmlPath,
+                                const TChar* table, bool columnNames);
 // Asks for the name of a new report output folder (name: in/out, 256
 // units) and creates it under the reports folder: 0 when created; 0x8000 on
 // Cancel; the creation's status.
@@ -89,8 +89,8 @@ int reportFile_rowCount(StringList* list);
 // is listed (0 then too). levels may be null: the level string is built
 // from the conform settings for the active model. *row gets the row's
 // index; *counter counts an added row (each may be null).
-int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, const TChar* model,
-                                          const TChar* levels, int* row, int* counter);
+int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, const TChar* model, const TChar* levels,
+                                          int* row, int* counter);
 // Adds a reference row under the master row, after the references already
 // added in this pass (*counter, in/out). An attachment listed already for
 // that master with the same level string is added again only with

@@ -18,26 +18,26 @@
 #include "errorMsg.h"
 #include "mainSettings.h"
 #include "mdlColorPal.h"
-#include "msListModel.h"
-#include "tlConfig.h"
-#include "tlConv.h"
-#include "tlDialogMsgBox.h"
-#include "tlListModel.h"
-#include "tlListObject.h"
-#include "tlRefFile.h"
 #include "mdlModelItem.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "mdlStringList.h"
 #include "mdlWorkDgn.h"
+#include "msListModel.h"
 #include "report.h"
+#include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "tlFile.h"
+#include "tlListModel.h"
+#include "tlListObject.h"
+#include "tlRefFile.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
-#include "toolsDrawingScale.h"
 #include "tlTCharPath.h"
+#include "toolsDrawingScale.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ constexpr int kIcon = 2, kColour = 1, kIndent = 3, kMaster = 4, kId = 5, kId2 = 
 
 struct State
 {
-    Text lastParent;   // the last parent named in a missing-references text
+    Text lastParent;  // the last parent named in a missing-references text
 };
 State& state()
 {
@@ -142,9 +142,9 @@ int chooseModel(ModelIndexItem* item, DgnFile*, void* userArg)
     ModelChoice& choice = *static_cast<ModelChoice*>(userArg);
     int type = mdlModelItem_getType(item);
     bool supported = type >= 0 && type != REPORTLIST_UNSUPPORTED_MODEL_TYPE && type <= 3;
-    bool wanted = supported && (choice.mode == 1 || choice.mode == 5 || (choice.mode == 3 && type == 0) ||
-                                (choice.mode == 4 && type != 0) ||
-                                (choice.mode == 7 && mdlModelItem_getTraversalFlag(item)));
+    bool wanted =
+        supported && (choice.mode == 1 || choice.mode == 5 || (choice.mode == 3 && type == 0) ||
+                      (choice.mode == 4 && type != 0) || (choice.mode == 7 && mdlModelItem_getTraversalFlag(item)));
     if (wanted && !mdlModelItem_isCell(item))
         choice.names.push_back(mdlModelItem_getName(item));
     return 0;
@@ -193,11 +193,11 @@ bool proposedModel(ListModel* models, int row, int proposal, const Text& name, c
     ListCell* typeCell = mdlListModel_getCellAtIndexes(models, row, 0);
     bool design = typeCell && mdlListCell_getIcon(typeCell, &iconType, &icon) == SUCCESS && icon == kDesignModelIcon;
     switch (std::abs(proposal)) {
-        case 1: return true;
-        case 2: return name == active;
-        case 3: return design;
-        case 4: return !design;
-        default: return row == 0;
+    case 1: return true;
+    case 2: return name == active;
+    case 3: return design;
+    case 4: return !design;
+    default: return row == 0;
     }
 }
 
@@ -267,10 +267,10 @@ int addOne(StringList* list, const std::filesystem::path& path, const TChar* lev
     Text file = tlTCharPath_toText(path);
     int kind = 0, version = 0;
     if (!isCadFile(file.c_str(), &kind, &version))
-        return TLLIB_SUCCESS;   // not a CAD file: passed over silently
+        return TLLIB_SUCCESS;  // not a CAD file: passed over silently
     // A found file's path is taken whole (a ", " in its name is no model).
-    return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels,
-                                    nullptr, missing);
+    return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels, nullptr,
+                                    missing);
 }
 
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
@@ -278,7 +278,7 @@ int addFolder(StringList* list, const std::filesystem::path& folder, const TChar
 {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second)
-        return TLLIB_SUCCESS;   // a folder met again through a link is not walked twice
+        return TLLIB_SUCCESS;  // a folder met again through a link is not walked twice
     std::vector<std::filesystem::path> folders, files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
@@ -298,13 +298,14 @@ StringList* reportFile_createDesignFileList() { return mdlStringList_create(0, R
 
 int reportFile_rowCount(StringList* list) { return list ? mdlStringList_size(list) / 2 : 0; }
 
-int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, const TChar* model,
-                                          const TChar* levels, int* row, int* counter)
+int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, const TChar* model, const TChar* levels,
+                                          int* row, int* counter)
 {
     if (!list || !file)
         return TLLIB_ERROR;
     std::vector<TChar> name = displayNameBuffer(file, model);
-    int status = tlDgnFile_buildDisplayName(name.data(), name.size(), file, model ? model : u"", nullptr, nullptr, true);
+    int status =
+        tlDgnFile_buildDisplayName(name.data(), name.size(), file, model ? model : u"", nullptr, nullptr, true);
     if (status != TLLIB_SUCCESS)
         return status;
     const TChar* display = name.data();
@@ -464,8 +465,8 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                        u"file will be skipped:\n\n '%s'",
                        file);
     else if (version == 7 && kind == 1)
-        status = reportFile_insertDgnFileByDgnAndModel(list, file, defaultModelName(file).c_str(), levels, nullptr,
-                                                       counter);
+        status =
+            reportFile_insertDgnFileByDgnAndModel(list, file, defaultModelName(file).c_str(), levels, nullptr, counter);
     else if (kind >= 1 && kind <= 3) {
         ModelChoice choice{mode, {}};
         bool traversal = mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 7;
@@ -481,12 +482,13 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                 choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
         } else if (!traversal) {
             if ((mode == 0 || mode == 6) && !gSettings.bGraphicsMode)
-                errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
-                                     u"ERROR: The setting for 'AddAllModels' can not be set to %d when running in Batch "
-                                     u"mode. This option requires user input, which is not available when run in "
-                                     u"Batch. Please choose a different setting for this variable in the Report Job "
-                                     u"File before continuing.",
-                                     mode);
+                errorMsg_logMessageV(
+                    MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
+                    u"ERROR: The setting for 'AddAllModels' can not be set to %d when running in Batch "
+                    u"mode. This option requires user input, which is not available when run in "
+                    u"Batch. Please choose a different setting for this variable in the Report Job "
+                    u"File before continuing.",
+                    mode);
             choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
         }
         // Without a caller's text the references missing from this file
@@ -507,8 +509,8 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
                     counter)
                     --*counter;
             } else if (findRefs) {
-                reportFile_getRefsByDgnAndModel(list, file, name.c_str(), row,
-                                                gSettings.config.iReportRefsNestLevel, nullptr, nullptr, missing);
+                reportFile_getRefsByDgnAndModel(list, file, name.c_str(), row, gSettings.config.iReportRefsNestLevel,
+                                                nullptr, nullptr, missing);
             }
         }
         reportFile_showMissingReferences(ownMissing);
@@ -528,8 +530,7 @@ int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* display
     TChar model[256] = {};
     if (!list || !displayName || tlDgnFile_parseDisplayName(displayName, file, model, nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr,
-                                    missing);
+    return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr, missing);
 }
 
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels, TChar** missing)
@@ -556,7 +557,7 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
     if (tlFile_findFiles(&records, &count, file, 0) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     std::filesystem::path folder = target.parent_path();
-    for (int i = count - 1; i >= 0; --i)   // from the last found to the first
+    for (int i = count - 1; i >= 0; --i)  // from the last found to the first
         addOne(list, folder / tlTCharPath_fromText(records[i].name), levels, visited, missing);
     dlmSystem_mdlFree(records);
     return TLLIB_SUCCESS;
@@ -571,7 +572,7 @@ struct RefWalk
     int nestLimit;
     int* counter;
     TChar** missing;
-    bool* borderSheetFound;   // null: border sheets are not looked for
+    bool* borderSheetFound;  // null: border sheets are not looked for
 };
 
 Text fileNameAndExtension(const Text& path)
@@ -612,7 +613,7 @@ int visitReference(DgnModelRef* reference, va_list args)
 {
     RefWalk& walk = *va_arg(args, RefWalk*);
     if (mdlRefFile_getInfo(nullptr, reference) != SUCCESS)
-        return 0;   // the root model
+        return 0;  // the root model
     // Cell models and models the host flags are never reported on.
     if (mdlModelRef_getModelType(reference) == REPORTLIST_UNSUPPORTED_MODEL_TYPE ||
         mdlModelRef_getModelFlag(reference, REPORTLIST_SKIPPED_MODEL_FLAG) != 0)
@@ -635,8 +636,7 @@ int visitReference(DgnModelRef* reference, va_list args)
     int level = tlRefFile_getNestLevel(reference);
     if ((walk.nestLimit >= 0 && level > walk.nestLimit) || isIgnored(reference))
         return 0;
-    if (walk.borderSheetFound &&
-        toolsDrawingScale_isBorderRefByModel(reference, gSettings.config.lists.pBorderSheets))
+    if (walk.borderSheetFound && toolsDrawingScale_isBorderRefByModel(reference, gSettings.config.lists.pBorderSheets))
         *walk.borderSheetFound = true;
     Int64 identifier = 0;
     tlRefFile_getInt64Params(&identifier, REFPARAM_AttachmentId, reference);

@@ -26,7 +26,8 @@ typedef std::u16string Text;
 
 constexpr int WAIT_TICKS = 300;
 constexpr const TChar* EXPORT_TITLE = u"Export Report to Microsoft Excel";
-constexpr const TChar* DEFAULT_WORKBOOK_CONNECT = u"DRIVER={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)}; ReadOnly=False";
+constexpr const TChar* DEFAULT_WORKBOOK_CONNECT =
+    u"DRIVER={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)}; ReadOnly=False";
 
 // The sheets in the order written, each with the switch that asks for it
 // (null: always).
@@ -51,7 +52,11 @@ Text lower(Text text)
     return text;
 }
 
-enum class Name { Refused, Kept };
+enum class Name
+{
+    Refused,
+    Kept
+};
 
 // Gives the workbook name its ".xlsx" extension (see the header).
 Name normaliseWorkbookName(Text& path)
@@ -97,7 +102,12 @@ Text askWorkbookPath()
     return path;
 }
 
-enum class Removal { Removed, AskAgain, Cancelled };
+enum class Removal
+{
+    Removed,
+    AskAgain,
+    Cancelled
+};
 
 // Removes an existing workbook, asking to retry while it cannot be.
 Removal removeExisting(const Text& path)

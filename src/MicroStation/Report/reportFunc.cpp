@@ -23,7 +23,7 @@ int reportFunc_filterModelsFromPath(TChar* text)
             quoted = !quoted;
         else if (*c == u',' && !quoted) {
             if (c == text)
-                return TLLIB_ERROR;   // no token before the comma
+                return TLLIB_ERROR;  // no token before the comma
             *c = 0;
             return TLLIB_SUCCESS;
         }

@@ -17,8 +17,8 @@ void reportFunc_getOrSetGlobalSettings(void** slot, bool set);
 // The context of reportFunc_tallyAdditions.
 struct ReportTallyAdditions
 {
-    int32_t count;          // elements added after the position
-    UInt32 position;        // the position limit
+    int32_t count;    // elements added after the position
+    UInt32 position;  // the position limit
     DgnModelRef* model;
 };
 // Counts an element of the context's model whose file position lies above
@@ -30,7 +30,7 @@ struct ReportTallyModel
 {
     int32_t count;
     DgnModelRef* model;
-    int64_t* earliest;      // seconds; null: no times kept
+    int64_t* earliest;  // seconds; null: no times kept
     int64_t* latest;
 };
 // For the context's model: counts it and, with time slots, keeps the

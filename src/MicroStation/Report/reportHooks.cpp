@@ -51,10 +51,7 @@ std::vector<bool> selectedRows(RawItemHdr* listBox, int rows)
     return selected;
 }
 
-void noSelection()
-{
-    tlDialog_openMessageBox(MSGBOX_INFO, u"No design files selected.", MSGBOX_ICON_Warning);
-}
+void noSelection() { tlDialog_openMessageBox(MSGBOX_INFO, u"No design files selected.", MSGBOX_ICON_Warning); }
 
 // The list box learns that its rows changed and shows the top; the dialog
 // is refreshed.
@@ -86,8 +83,8 @@ void findReferences(StringList* list, std::vector<int> masterRows, TChar** missi
         std::u16string display = name;
         reportFile_removeRefsByMasterRow(list, row);
         int counter = 0;
-        if (reportFile_getRefsByDisplayName(list, display.c_str(), row, gSettings.config.iReportRefsNestLevel,
-                                            &counter, missing) != TLLIB_SUCCESS)
+        if (reportFile_getRefsByDisplayName(list, display.c_str(), row, gSettings.config.iReportRefsNestLevel, &counter,
+                                            missing) != TLLIB_SUCCESS)
             break;
     }
     reportFile_fixStringListRows(list);
@@ -337,8 +334,7 @@ std::u16string selectedFile(const TChar* activeFolder)
         return {};
     bool found = false;
     int row = -1, column = -1;
-    if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, items.listBox) != SUCCESS || !found ||
-        column != 0)
+    if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, items.listBox) != SUCCESS || !found || column != 0)
         return {};
     const WChar* display = nullptr;
     Int64* info = nullptr;

@@ -5,8 +5,8 @@
 #include "commandNumbers.h"
 #include "mdlFileDrop.h"
 #include "msDialog.h"
-#include "tlTypes.h"
 #include "reportItemIds.h"
+#include "tlTypes.h"
 
 struct DgnModelRef;
 

@@ -209,20 +209,11 @@ void onItemCreate(DialogItemMessage* message)
 {
     RawItemHdr* raw = message->dialogItemP->rawItemP;
     switch (raw->id) {
-    case REPORTHOOKS_LIST_ID:
-        reportHooks_initModelStringList(message->db, raw, mdlModelRef_getActive());
-        break;
-    case REPORTHOOKS_NAMES_COMBO:
-        mdlDialog_comboBoxSetListModelP(raw, mdlListModel_create(NAMES_COLUMNS));
-        break;
-    case REPORTHOOKS_DATASOURCE_COMBO:
-        createDataSourceList(raw);
-        break;
-    case REPORTHOOKS_OUTPUT_COMBO:
-        createOutputFolderList(raw);
-        break;
-    default:
-        break;
+    case REPORTHOOKS_LIST_ID: reportHooks_initModelStringList(message->db, raw, mdlModelRef_getActive()); break;
+    case REPORTHOOKS_NAMES_COMBO: mdlDialog_comboBoxSetListModelP(raw, mdlListModel_create(NAMES_COLUMNS)); break;
+    case REPORTHOOKS_DATASOURCE_COMBO: createDataSourceList(raw); break;
+    case REPORTHOOKS_OUTPUT_COMBO: createOutputFolderList(raw); break;
+    default: break;
     }
 }
 
@@ -301,11 +292,8 @@ void onStateChanged(DialogItemMessage* message)
         outputFolderChosen(dialog, raw);
         reportDialog_previousSource() = report().cDatabaseNameA;
         break;
-    case REPORTHOOKS_NAMES_COMBO:
-        reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));
-        break;
-    default:
-        break;
+    case REPORTHOOKS_NAMES_COMBO: reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw)); break;
+    default: break;
     }
     mdlDialog_itemsSynch(dialog);
 }
@@ -402,9 +390,7 @@ void reportHooks_dialog(DialogMessage* message)
 {
     message->msgUnderstood = true;
     switch (message->messageType) {
-    case DIALOG_MESSAGE_CREATE:
-        onCreate(message);
-        break;
+    case DIALOG_MESSAGE_CREATE: onCreate(message); break;
     case DIALOG_MESSAGE_DESTROY:
         repFile_jobState().featureTables.clear();
         // A conform presentation kept alive by this dialog ends with it.
@@ -416,9 +402,7 @@ void reportHooks_dialog(DialogMessage* message)
         if (gSettings.lastFocusedDialog == message->db)
             gSettings.lastFocusedDialog = nullptr;
         break;
-    case DIALOG_MESSAGE_FOCUSIN:
-        gSettings.lastFocusedDialog = message->db;
-        break;
+    case DIALOG_MESSAGE_FOCUSIN: gSettings.lastFocusedDialog = message->db; break;
     case DIALOG_MESSAGE_ACTIONBUTTON:
         // Only Cancel closes the dialog.
         message->msgUnderstood = message->u.actionButton.actionType != ACTIONBUTTON_CANCEL;
@@ -427,15 +411,9 @@ void reportHooks_dialog(DialogMessage* message)
         if (message->u.preButton.buttonNumber == BUTTON_RESET)
             message->u.preButton.popupMenuId = REPORTDIALOG_POPUP_MENU;
         break;
-    case DIALOG_MESSAGE_WINDOWMOVING:
-        onWindowMoving(message);
-        break;
-    case DIALOG_MESSAGE_RESIZE:
-        onResize(message);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DIALOG_MESSAGE_WINDOWMOVING: onWindowMoving(message); break;
+    case DIALOG_MESSAGE_RESIZE: onResize(message); break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -448,12 +426,8 @@ void reportHooks_listBox(DialogItemMessage* message)
         return;
     }
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        onItemCreate(message);
-        break;
-    case DITEM_MESSAGE_DESTROY:
-        onItemDestroy(message);
-        break;
+    case DITEM_MESSAGE_CREATE: onItemCreate(message); break;
+    case DITEM_MESSAGE_DESTROY: onItemDestroy(message); break;
     case DITEM_MESSAGE_ALLCREATED:
         if (raw->id == REPORTHOOKS_NAMES_COMBO)
             initialiseNames(message->db);
@@ -469,11 +443,7 @@ void reportHooks_listBox(DialogItemMessage* message)
         if (raw->id == REPORTHOOKS_OUTPUT_COMBO && reportDialog_previousSource() != REPORTHOOKS_EDIT_ROW)
             reportDialog_previousSource() = report().cDatabaseNameA;
         break;
-    case DITEM_MESSAGE_STATECHANGED:
-        onStateChanged(message);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_STATECHANGED: onStateChanged(message); break;
+    default: message->msgUnderstood = false; break;
     }
 }

@@ -21,12 +21,13 @@
 #include "featureText.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
+#include "mdlElmdscr.h"
 #include "mdlFile.h"
+#include "mdlInput.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemRecord.h"
-#include "mdlInput.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
@@ -40,6 +41,7 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
+#include "tlElm.h"
 #include "tlFile.h"
 #include "tlLevel.h"
 #include "tlMisc.h"
@@ -50,12 +52,10 @@
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
 #include "tlSymb.h"
-#include "tools.h"
 #include "tlTChar.h"
 #include "tlTime.h"
-#include "mdlElmdscr.h"
-#include "tlElm.h"
 #include "tlXMLDomElement.h"
+#include "tools.h"
 #include "watermarkUserData.h"
 
 namespace {
@@ -207,8 +207,8 @@ public:
             values.push_back(bound_[i].c_str());
         }
         Text statement = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + markers + u")";
-        int status = tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(),
-                                               static_cast<int>(values.size()));
+        int status =
+            tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(), static_cast<int>(values.size()));
         if (status != 0) {
             ++failedInserts;
             Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
@@ -284,13 +284,18 @@ struct ElementColumns
     bool featureName = false, featureDescription = false, fullPath = false;
 };
 
-template <class S> ElementColumns commonColumns(const S& s)
+template <class S>
+ElementColumns commonColumns(const S& s)
 {
-    return {s.iFeatureType != 0,   s.iElementType != 0, s.iElementLevel != 0,        s.iTextSize != 0,
-            s.iCellName != 0,      s.iTextHeight != 0,  s.iTextFont != 0,            s.iTextStyle != 0,
-            s.iDimStyle != 0,      s.iDimScale != 0,    s.iLineStyle != 0,           s.iLineColour != 0,
-            s.iLineWeight != 0,    s.iSymbologyDescription != 0, s.iComponentCount != 0,
-            s.iFullDescription != 0, s.iPartialDescription != 0};
+    return {s.iFeatureType != 0,       s.iElementType != 0,
+            s.iElementLevel != 0,      s.iTextSize != 0,
+            s.iCellName != 0,          s.iTextHeight != 0,
+            s.iTextFont != 0,          s.iTextStyle != 0,
+            s.iDimStyle != 0,          s.iDimScale != 0,
+            s.iLineStyle != 0,         s.iLineColour != 0,
+            s.iLineWeight != 0,        s.iSymbologyDescription != 0,
+            s.iComponentCount != 0,    s.iFullDescription != 0,
+            s.iPartialDescription != 0};
 }
 
 ElementColumns columnsOfKind(int kind)
@@ -437,7 +442,7 @@ void addDescriptionColumns(ReportRow& row, const ElementColumns& c, int kind, co
     if (kind != REPORTKIND_FEATURE_SUMMARY)
         addComponents();
     if (kind == REPORTKIND_FEATURE_SUMMARY)
-        return;   // the feature columns come between (addFeatureColumns)
+        return;  // the feature columns come between (addFeatureColumns)
     if (c.fullDescription) {
         Text value = ownText ? text : description(d->feature->settings, false, header);
         row.text("Full_Description", value, cutDescription(value));
@@ -448,8 +453,8 @@ void addDescriptionColumns(ReportRow& row, const ElementColumns& c, int kind, co
     }
 }
 
-void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d, const Text& text,
-                       const Text& text3, bool withComponents, UInt32 components)
+void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d, const Text& text, const Text& text3,
+                       bool withComponents, UInt32 components)
 {
     if (c.featureName && !text.empty()) {
         TChar name[1024] = {}, path[1024] = {};
@@ -532,8 +537,8 @@ int elementRow(const Text& table, const TChar* designFile, const ELEMENT_SYMBOLO
 // Rows of the batch command kinds (search and replace, match list, match
 // summary) with their fixed columns.
 int batchRow(const Text& table, const TChar* designFile, const ELEMENT_SYMBOLOGY* symbology, UInt32 filePos,
-             UInt64 elementId, DgnModelRef* model, const Text& text, const Text& text2, UInt32 count,
-             const Text& text3, const Text& text4, int kind)
+             UInt64 elementId, DgnModelRef* model, const Text& text, const Text& text2, UInt32 count, const Text& text3,
+             const Text& text4, int kind)
 {
     ReportRow row(kind, table);
     addHead(row, designFile);
@@ -693,16 +698,15 @@ void testTemplates(BatchModelContext* context, DgnModelRef* model, const ReportC
     const char* failing = nullptr;
     int status = tlStringAsList_matchWithWildcardsA(
         &matched, &failing, command.templates, command.result,
-        static_cast<TLSTRING_WILDCARD_Level>(gSettings.config.iWildcardType), nullptr, " \t", nullptr, ";", "\"",
-        true);
+        static_cast<TLSTRING_WILDCARD_Level>(gSettings.config.iWildcardType), nullptr, " \t", nullptr, ";", "\"", true);
     Text name = tlConv_fromNarrow(command.name);
     if (status != TLLIB_SUCCESS && failing) {
         Text rest = tlConv_fromNarrow(failing);
         TChar* member = nullptr;
         tlStringToken_getCSVP(&member, rest.c_str(), nullptr, u" \t", nullptr, u";", nullptr, u"\"", 0);
         Text templates = tlConv_fromNarrow(command.templates);
-        int position = member ? tlStringAsList_findMemberOrder(templates.c_str(), member, u";", u" \t", u"\"", true)
-                              : -1;
+        int position =
+            member ? tlStringAsList_findMemberOrder(templates.c_str(), member, u";", u" \t", u"\"", true) : -1;
         if (member)
             dlmSystem_mdlFree(member);
         if (position >= 0) {
@@ -726,18 +730,18 @@ void testTemplates(BatchModelContext* context, DgnModelRef* model, const ReportC
 // The feature-table source of the row.
 struct TableSource
 {
-    Text discipline;      // Feature_Discipline
-    Text tables;          // Feature_Tables
-    Text branded;         // Branded_Discipline
-    Text brandedTables;   // Branded_Tables
+    Text discipline;     // Feature_Discipline
+    Text tables;         // Feature_Tables
+    Text branded;        // Branded_Discipline
+    Text brandedTables;  // Branded_Tables
 };
 
 TableSource tableSource(DgnModelRef* model)
 {
     TChar *standard = nullptr, *discipline = nullptr, *database = nullptr, *tables = nullptr;
     int isDiscipline = 0;
-    bool branded = dgnData_readDisciplineFromDGN(model, &standard, &discipline, &database, &tables, nullptr,
-                                                 nullptr, nullptr, &isDiscipline) == TLLIB_SUCCESS;
+    bool branded = dgnData_readDisciplineFromDGN(model, &standard, &discipline, &database, &tables, nullptr, nullptr,
+                                                 nullptr, &isDiscipline) == TLLIB_SUCCESS;
     const CONFIG_SETTINGS& config = gSettings.config;
     bool useBranding = branded && !config.bBrandingDisableAutoload &&
                        !(config.bBrandingOverride && reportSettings().biBrandingOverride);
@@ -851,18 +855,17 @@ int reportLog_unmatchedFeature(const TChar* number, const TChar* designFile, con
     case REPORTKIND_ALL_ERRORS:
     case REPORTKIND_ERROR_SUMMARY:
     case REPORTKIND_FEATURE_SUMMARY:
-        return elementRow(table, designFile, symbology, filePos, elementId, model, textOf(text), count,
-                          textOf(text3), kind);
+        return elementRow(table, designFile, symbology, filePos, elementId, model, textOf(text), count, textOf(text3),
+                          kind);
     case REPORTKIND_SEARCH_REPLACE:
         if (!replacement)
             return TLLIB_SUCCESS;
         [[fallthrough]];
     case REPORTKIND_MATCH_LIST:
     case REPORTKIND_MATCH_SUMMARY:
-        return batchRow(table, designFile, symbology, filePos, elementId, model, textOf(text), textOf(text2),
-                        count, textOf(text3), textOf(text4), kind);
-    default:
-        return TLLIB_ERROR;
+        return batchRow(table, designFile, symbology, filePos, elementId, model, textOf(text), textOf(text2), count,
+                        textOf(text3), textOf(text4), kind);
+    default: return TLLIB_ERROR;
     }
 }
 
@@ -934,11 +937,11 @@ int report_checkMaxLoggable(const TChar* name)
     REPORT_DIALOG_SETTINGS& report = reportSettings();
     int32_t& disabled = gSettings.dialog.prompts.disabled.iMaxLoggableErrors;
     int limit = gSettings.config.iReportMaxLoggable;
-    if (!gSettings.bGraphicsMode || !gSettings.config.bReportPromptMaxLog || disabled ||
-        report.iNumEntries < limit)
+    if (!gSettings.bGraphicsMode || !gSettings.config.bReportPromptMaxLog || disabled || report.iNumEntries < limit)
         return TLLIB_SUCCESS;
     TChar text[1024] = {};
-    tlTChar_snprintf(text, 1023, u"WARNING: There are %d entries to write to the report: '%s'\nDo you wish to continue?",
+    tlTChar_snprintf(text, 1023,
+                     u"WARNING: There are %d entries to write to the report: '%s'\nDo you wish to continue?",
                      report.iNumEntries, name ? name : u"");
     int toggle = disabled;
     int answer = tlDialogMsgBox_promptOKCancel(&toggle, u"Maximum Loggable Report Entries Reached", text,
@@ -974,8 +977,7 @@ int report_logCertification(const TChar* number, const TChar* designFile, const 
     return databaseStorage() ? result : TLLIB_ERROR;
 }
 
-int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, const TChar* displayName,
-                                   int option)
+int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, const TChar* displayName, int option)
 {
     if (!out || !displayName)
         return TLLIB_ERROR;
@@ -1003,7 +1005,8 @@ int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, 
     case 4: {
         TChar rebuilt[1024] = {};
         Text name = fileNameOnly(path);
-        tlDgnFile_buildDisplayName(rebuilt, std::size(rebuilt), name.c_str(), model, logical[0] ? logical : nullptr, u", ", true);
+        tlDgnFile_buildDisplayName(rebuilt, std::size(rebuilt), name.c_str(), model, logical[0] ? logical : nullptr,
+                                   u", ", true);
         result = rebuilt;
         break;
     }
@@ -1119,10 +1122,10 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
     va_arg(args, const TLLIB_SYMBOLOGYFEATURE*);  // the cell's feature
     va_arg(args, const TChar*);                   // its name
     UInt32 cellPos = va_arg(args, UInt32);
-    va_arg(args, UInt64);                         // its element id
+    va_arg(args, UInt64);  // its element id
     bool applyScale = va_arg(args, int) != 0;
     double scale = va_arg(args, double);
-    va_arg(args, const TChar*);                   // its description
+    va_arg(args, const TChar*);  // its description
     bool lookUp = va_arg(args, int) != 0;
     double uorPerMaster = va_arg(args, double);
     bool multiScale = va_arg(args, int) != 0;

@@ -52,8 +52,7 @@ int report_logCertification(const TChar* number, const TChar* designFile, const 
 // The Design_File text of the display name by the naming option (0 to 9);
 // the model name and reference logical name into the two outs when given
 // (256 units each). 0, or 0x8000 for an unknown option or no display name.
-int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, const TChar* displayName,
-                                   int option);
+int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, const TChar* displayName, int option);
 
 // The design-file row of a model, after its custom commands ran: 0; the
 // INSERT's status; the status of reading a reference's scale (no row then).
@@ -89,5 +88,4 @@ int reportLog_countModelTypes(ModelIndexItem* item, DgnModelRef* model, va_list 
 bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...);
 // The per-component step of reportLog_components (the walk's callback): 0
 // goes on, 1 skips a nested cell's components.
-int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSElementDescr* levelFirst,
-                            va_list args);
+int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSElementDescr* levelFirst, va_list args);

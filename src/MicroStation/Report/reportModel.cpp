@@ -7,22 +7,18 @@
 #include <vector>
 
 #include "batch.h"
-#include "dgnData.h"
-#include "disciplineFile.h"
-#include "dlmSystem.h"
-#include "featureTable.h"
-#include "fileDict.h"
-#include "ftm.h"
-#include "server.h"
-#include "tlConv.h"
-#include "tlDB.h"
-#include "tlDBWin.h"
 #include "clipBorder.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "conformColourTable.h"
 #include "conformFunc.h"
 #include "conformGlobal.h"
+#include "dgnData.h"
+#include "disciplineFile.h"
+#include "dlmSystem.h"
+#include "featureTable.h"
+#include "fileDict.h"
+#include "ftm.h"
 #include "mainSettings.h"
 #include "mdlClip.h"
 #include "mdlModelRef.h"
@@ -36,15 +32,19 @@
 #include "reportLog.h"
 #include "reportScan.h"
 #include "scan.h"
+#include "server.h"
 #include "tlClip.h"
 #include "tlConfig.h"
+#include "tlConv.h"
+#include "tlDB.h"
+#include "tlDBWin.h"
 #include "tlDgnFile.h"
 #include "tlFile.h"
 #include "tlRefFile.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
-#include "tlStringToken.h"
 #include "tlStringDynamic.h"
+#include "tlStringToken.h"
 #include "tlTChar.h"
 #include "toolsDrawingScale.h"
 #include "toolsFence.h"
@@ -162,23 +162,21 @@ void folderRule(BatchModelContext* context, DgnModelRef* model)
 struct Convention
 {
     const TChar* members;
-    const TChar* invalidMember;       // "... TEMPLATE %d VALUE '%s'"
-    const TChar* invalidUnnamed;      // "... TEMPLATE"
-    const TChar* outside;             // "... NAME: '%s'"
+    const TChar* invalidMember;   // "... TEMPLATE %d VALUE '%s'"
+    const TChar* invalidUnnamed;  // "... TEMPLATE"
+    const TChar* outside;         // "... NAME: '%s'"
     bool caseSensitive;
 };
 
 // True when the name matches a member. A member that is no valid pattern
 // writes its template rows (they do not count).
-bool conventionMatches(BatchModelContext* context, DgnModelRef* model, const Convention& convention,
-                       const Text& name)
+bool conventionMatches(BatchModelContext* context, DgnModelRef* model, const Convention& convention, const Text& name)
 {
     bool matched = false;
     const TChar* failing = nullptr;
-    int status = tlStringAsList_matchWithWildcards(
-        &matched, &failing, convention.members, name.c_str(),
-        static_cast<TLSTRING_WILDCARD_Level>(config().iWildcardType), nullptr, u" \t", nullptr, u";", u"\"",
-        convention.caseSensitive);
+    int status = tlStringAsList_matchWithWildcards(&matched, &failing, convention.members, name.c_str(),
+                                                   static_cast<TLSTRING_WILDCARD_Level>(config().iWildcardType),
+                                                   nullptr, u" \t", nullptr, u";", u"\"", convention.caseSensitive);
     if (status != TLLIB_SUCCESS && failing) {
         TChar* member = nullptr;
         tlStringToken_getCSVP(&member, failing, nullptr, u" \t", nullptr, u";", nullptr, u"\"", 0);
@@ -263,21 +261,26 @@ struct CellRule
     const TChar* libraries;  // ";" list, tried in order for each cell
     bool allowOne;
     bool defaultModelOnly;
-    const TChar* none;       // total 0
-    const TChar* multiple;   // total above 1
+    const TChar* none;      // total 0
+    const TChar* multiple;  // total above 1
 };
 
 CellRule signatureRule()
 {
-    return {config().bCheckSignatureCell != 0, config().heap.pSignatureCellCells,
-            config().lists.pSignatureCellCellLibs, config().bSignatureCellAllowOne != 0,
-            config().bSignatureCellDefaultModel != 0, u"NO SIGNATURE CELLS", u"MULTIPLE SIGNATURE CELLS"};
+    return {config().bCheckSignatureCell != 0,
+            config().heap.pSignatureCellCells,
+            config().lists.pSignatureCellCellLibs,
+            config().bSignatureCellAllowOne != 0,
+            config().bSignatureCellDefaultModel != 0,
+            u"NO SIGNATURE CELLS",
+            u"MULTIPLE SIGNATURE CELLS"};
 }
 
 CellRule titleBlockRule()
 {
-    return {config().bCheckTitleBlock != 0, config().heap.pTitleBlockCells, config().lists.pTitleBlockCellLibs,
-            config().bTitleBlockAllowOne != 0, config().bTitleBlockDefaultModel != 0, u"NO TITLE BLOCK CELLS",
+    return {config().bCheckTitleBlock != 0,        config().heap.pTitleBlockCells,
+            config().lists.pTitleBlockCellLibs,    config().bTitleBlockAllowOne != 0,
+            config().bTitleBlockDefaultModel != 0, u"NO TITLE BLOCK CELLS",
             u"MULTIPLE TITLEBLOCK CELLS"};
 }
 
@@ -288,8 +291,7 @@ Text libraryHolding(const CellRule& rule, const Text& cell)
     for (const Text& library : conformGlobal_listMembers(rule.libraries)) {
         TChar found[1024] = {};
         if (!library.empty() &&
-            comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), cell.c_str(), found, 0, true) ==
-                TLLIB_SUCCESS)
+            comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), cell.c_str(), found, 0, true) == TLLIB_SUCCESS)
             return found[0] ? Text(found) : library;
     }
     return {};
@@ -371,8 +373,8 @@ int tallyOutside(MSElementDescr** descriptor, UInt32 filePos, UInt64 elementId, 
 // the clip shows is judged: when a border lies inside the clip the borders
 // judge those elements; when none does (the clip lies within the borders)
 // whatever the clip shows counts as inside.
-void outsideBorder(BatchModelContext* context, DgnModelRef* model, const ZOR_Clip_Array_Struct& shapes,
-                   bool fenceClip, ClipVector* referenceClip)
+void outsideBorder(BatchModelContext* context, DgnModelRef* model, const ZOR_Clip_Array_Struct& shapes, bool fenceClip,
+                   ClipVector* referenceClip)
 {
     if (!(config().bBorderSheetsDisallowOutside || context->certify || !config().bBorderSheetsIgnoreOutside) ||
         isEmpty(context->plotShapeFeatures) || shapes.count == 0 || fenceClip) {
@@ -445,9 +447,9 @@ std::vector<Text> commaMembers(const Text& list)
 // A reference's branding record.
 struct Branding
 {
-    bool discipline = false;   // a discipline branding, else a database one
-    Text source;               // the discipline or database
-    Text tables;               // "," list
+    bool discipline = false;  // a discipline branding, else a database one
+    Text source;              // the discipline or database
+    Text tables;              // "," list
 };
 
 bool readBranding(DgnModelRef* model, Branding* branding)
@@ -592,8 +594,8 @@ void removeBrandedTables(const std::vector<TLLIB_SYMBOLOGYFEATURE*>& loaded)
 bool anyScanColumn()
 {
     const REPORT_DIALOG_SETTINGS& r = reportSettings();
-    return r.design.iNumElmsPassed || r.design.iNumElmsFailed || r.iFeatureSummary || r.iAllErrors ||
-           r.iErrorSummary || r.iWaterMarks;
+    return r.design.iNumElmsPassed || r.design.iNumElmsFailed || r.iFeatureSummary || r.iAllErrors || r.iErrorSummary ||
+           r.iWaterMarks;
 }
 
 }  // namespace
@@ -693,8 +695,7 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
         uint8_t aborted = 0;
         result = report_scanModel(model, context->reportName, context->userReportName, context->rowErrors, fenceClip,
                                   referenceClip, !context->certify, &context->fileErrors, &context->passed, &aborted,
-                                  context->rowDisplayName, context->levelString, context->rowIndex,
-                                  context->rowCount);
+                                  context->rowDisplayName, context->levelString, context->rowIndex, context->rowCount);
         if (aborted)
             result = TLLIB_ERROR;
     }

@@ -46,8 +46,7 @@ int findRow(ListModel* names, const TChar* name)
     return -1;
 }
 
-int setRow(ListModel* names, int row, const TChar* name, const TChar* userName, const TChar* actionDate,
-           Int64 number)
+int setRow(ListModel* names, int row, const TChar* name, const TChar* userName, const TChar* actionDate, Int64 number)
 {
     const TChar* texts[kColumns] = {name, userName ? userName : u"", actionDate ? actionDate : u""};
     for (int column = 0; column < kColumns; ++column) {
@@ -123,8 +122,8 @@ int reportNames_addEntry(ListModel* names, const TChar* name, const TChar* userN
     return setRow(names, row, name, userName, actionDate, number);
 }
 
-int reportNames_getEntryByRow(ListModel* names, const TChar** name, const TChar** userName,
-                              const TChar** actionDate, Int64* number, int row)
+int reportNames_getEntryByRow(ListModel* names, const TChar** name, const TChar** userName, const TChar** actionDate,
+                              Int64* number, int row)
 {
     if (!names || row < 0 || row >= mdlListModel_getRowCount(names))
         return TLLIB_ERROR;
@@ -141,8 +140,8 @@ int reportNames_getEntryByRow(ListModel* names, const TChar** name, const TChar*
     return status;
 }
 
-int reportNames_getEntryByName(ListModel* names, const TChar* name, const TChar** userName,
-                               const TChar** actionDate, Int64* number)
+int reportNames_getEntryByName(ListModel* names, const TChar* name, const TChar** userName, const TChar** actionDate,
+                               Int64* number)
 {
     if (!names || !name)
         return TLLIB_ERROR;
@@ -152,8 +151,8 @@ int reportNames_getEntryByName(ListModel* names, const TChar* name, const TChar*
     return reportNames_getEntryByRow(names, nullptr, userName, actionDate, number, row);
 }
 
-int reportNames_updateEntryByName(ListModel* names, const TChar* name, const TChar* userName,
-                                  const TChar* actionDate, Int64 number)
+int reportNames_updateEntryByName(ListModel* names, const TChar* name, const TChar* userName, const TChar* actionDate,
+                                  Int64 number)
 {
     if (!names || !name || !userName || !actionDate)
         return TLLIB_ERROR;
@@ -210,8 +209,7 @@ void reportNames_buildReportNames(MSDialog* dialog)
     if (!report.cUserReportNameA[0]) {
         std::strcpy(report.cUserReportNameA, "Untitled");
         const TChar* first = nullptr;
-        if (reportNames_getEntryByRow(names, &first, nullptr, nullptr, nullptr, 0) == TLLIB_SUCCESS && first &&
-            *first)
+        if (reportNames_getEntryByRow(names, &first, nullptr, nullptr, nullptr, 0) == TLLIB_SUCCESS && first && *first)
             // The setting holds 256 bytes: a longer name is cut at a whole
             // character.
             tlConv_toNarrowN(report.cUserReportNameA, sizeof report.cUserReportNameA, first);

@@ -16,12 +16,12 @@ ListModel* reportNames_createList();
 int reportNames_addEntry(ListModel* names, const TChar* name, const TChar* userName, const TChar* actionDate,
                          Int64 number);
 // Each out may be null; texts point into the model.
-int reportNames_getEntryByRow(ListModel* names, const TChar** name, const TChar** userName,
-                              const TChar** actionDate, Int64* number, int row);
-int reportNames_getEntryByName(ListModel* names, const TChar* name, const TChar** userName,
-                               const TChar** actionDate, Int64* number);
-int reportNames_updateEntryByName(ListModel* names, const TChar* name, const TChar* userName,
-                                  const TChar* actionDate, Int64 number);
+int reportNames_getEntryByRow(ListModel* names, const TChar** name, const TChar** userName, const TChar** actionDate,
+                              Int64* number, int row);
+int reportNames_getEntryByName(ListModel* names, const TChar* name, const TChar** userName, const TChar** actionDate,
+                               Int64* number);
+int reportNames_updateEntryByName(ListModel* names, const TChar* name, const TChar* userName, const TChar* actionDate,
+                                  Int64 number);
 // The internal name (narrow, 256 bytes): the number in decimal when it is 0
 // or more; else the name when there is one; else the next free report
 // number, at least 1. Nothing for a null out.

@@ -14,8 +14,8 @@
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDialog.h"
-#include "tlStringToken.h"
 #include "tlStringDynamic.h"
+#include "tlStringToken.h"
 #include "tlTChar.h"
 
 namespace {
@@ -295,7 +295,16 @@ static int restoreDefaultSQL(char* query)
 int reportCmd_defaultSQLInfo(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cInfoA); }
 int reportCmd_defaultSQLDesign(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cDesignA); }
 int reportCmd_defaultSQLAllErrors(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cAllErrorsA); }
-int reportCmd_defaultSQLErrorSummary(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cErrorSummaryA); }
-int reportCmd_defaultSQLFeatureSummary(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cFeatureSummaryA); }
+int reportCmd_defaultSQLErrorSummary(const TChar*)
+{
+    return restoreDefaultSQL(reportSettings().sqlQuery.cErrorSummaryA);
+}
+int reportCmd_defaultSQLFeatureSummary(const TChar*)
+{
+    return restoreDefaultSQL(reportSettings().sqlQuery.cFeatureSummaryA);
+}
 int reportCmd_defaultSQLWatermarks(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cWatermarksA); }
-int reportCmd_defaultSQLSearchReplace(const TChar*) { return restoreDefaultSQL(reportSettings().sqlQuery.cSearchReplaceA); }
+int reportCmd_defaultSQLSearchReplace(const TChar*)
+{
+    return restoreDefaultSQL(reportSettings().sqlQuery.cSearchReplaceA);
+}

@@ -18,7 +18,7 @@ using Text = std::u16string;
 
 constexpr int ICON_COMMAND_ON = 39210;
 constexpr int ICON_COMMAND_OFF = 39209;
-constexpr int BUTTON_RELEASED = 1;   // the host's button transition of a release
+constexpr int BUTTON_RELEASED = 1;  // the host's button transition of a release
 
 const TChar* const DESIGN_COLUMN = u"If ON, then this option adds a column to the report showing ";
 const TChar* const ELEMENT_COLUMN = u"This option adds a column for ";
@@ -34,7 +34,7 @@ const TChar* const QUERY = u"This text item defines the SQL query used to create
 struct Help
 {
     int itemId;
-    const TChar* prefix;   // DESIGN_COLUMN, ELEMENT_COLUMN or null
+    const TChar* prefix;  // DESIGN_COLUMN, ELEMENT_COLUMN or null
     const TChar* text;
 };
 
@@ -205,7 +205,10 @@ Text designFileNameHelp(int option)
     return help;
 }
 
-void showHelp(MSDialog* dialog, int itemId) { dialog_displayFocusMLText(dialog, reportOptsHooks_helpText(itemId).c_str()); }
+void showHelp(MSDialog* dialog, int itemId)
+{
+    dialog_displayFocusMLText(dialog, reportOptsHooks_helpText(itemId).c_str());
+}
 
 bool commandsLocked() { return gSettings.config.bReportCustomCommandsLocked != 0; }
 

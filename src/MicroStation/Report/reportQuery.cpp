@@ -9,8 +9,8 @@ bool isBlank(TChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\
 
 bool isWordChar(TChar c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c == u'$' || c >= 0x80;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+           c >= 0x80;
 }
 
 // The position after the quoted text or comment that starts at i, or npos
@@ -24,7 +24,7 @@ size_t skipQuotedOrComment(std::u16string_view q, size_t i)
             if (q[j] != close)
                 continue;
             if (close != u']' && j + 1 < q.size() && q[j + 1] == close) {
-                ++j;   // a doubled quote stands for one
+                ++j;  // a doubled quote stands for one
                 continue;
             }
             return j + 1;
@@ -65,7 +65,7 @@ bool reportQuery_isSingleSelect(const TChar* query)
     i += kSelect.size();
     if (i < q.size() && isWordChar(q[i]))
         return false;
-    bool ended = false;   // a ";" was met: only blanks and comments may follow
+    bool ended = false;  // a ";" was met: only blanks and comments may follow
     while (i < q.size()) {
         size_t next = skipQuotedOrComment(q, i);
         if (next == std::u16string_view::npos)

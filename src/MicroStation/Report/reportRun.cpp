@@ -38,8 +38,8 @@
 #include "reportModel.h"
 #include "reportNames.h"
 #include "reportOpts.h"
-#include "reportXml.h"
 #include "reportsTable.h"
+#include "reportXml.h"
 #include "scan.h"
 #include "tlCell.h"
 #include "tlConv.h"
@@ -82,21 +82,21 @@ bool userCertifyCellsFound(bool report)
 struct Run
 {
     bool silent = false;
-    int storage = 0;                 // the report storage when the run began
-    Text cellLibrary;                // the library active when the run began
-    bool periodCleared = false;      // the scan period was switched off for this run
+    int storage = 0;             // the report storage when the run began
+    Text cellLibrary;            // the library active when the run began
+    bool periodCleared = false;  // the scan period was switched off for this run
     bool documentsPrepared = false;
     Text actionDate;
     ScanStats stats{};
     BatchTotals totals{};
 };
 
-const int PREPARE_ORDER[] = {REPORTKIND_DESIGN,       REPORTKIND_ALL_ERRORS,     REPORTKIND_ERROR_SUMMARY,
-                             REPORTKIND_FEATURE_SUMMARY, REPORTKIND_WATERMARKS,  REPORTKIND_SEARCH_REPLACE,
-                             REPORTKIND_MATCH_LIST,   REPORTKIND_MATCH_SUMMARY};
-const int EXPORT_ORDER[] = {REPORTKIND_DESIGN,        REPORTKIND_MATCH_LIST,     REPORTKIND_MATCH_SUMMARY,
+const int PREPARE_ORDER[] = {REPORTKIND_DESIGN,          REPORTKIND_ALL_ERRORS,   REPORTKIND_ERROR_SUMMARY,
+                             REPORTKIND_FEATURE_SUMMARY, REPORTKIND_WATERMARKS,   REPORTKIND_SEARCH_REPLACE,
+                             REPORTKIND_MATCH_LIST,      REPORTKIND_MATCH_SUMMARY};
+const int EXPORT_ORDER[] = {REPORTKIND_DESIGN,         REPORTKIND_MATCH_LIST,      REPORTKIND_MATCH_SUMMARY,
                             REPORTKIND_SEARCH_REPLACE, REPORTKIND_FEATURE_SUMMARY, REPORTKIND_ERROR_SUMMARY,
-                            REPORTKIND_ALL_ERRORS,    REPORTKIND_WATERMARKS};
+                            REPORTKIND_ALL_ERRORS,     REPORTKIND_WATERMARKS};
 
 Text reportNumber() { return tlConv_fromNarrow(reportSettings().cReportNameA); }
 
@@ -110,10 +110,7 @@ Text tableOf(int kind)
 
 // ---- the checks before the walk -----------------------------------------------------------------
 
-bool mayReport()
-{
-    return loginDialog_loggedIn() && (gSettings.userProfile.privileges & USERPRIV_REPORTING) != 0;
-}
+bool mayReport() { return loginDialog_loggedIn() && (gSettings.userProfile.privileges & USERPRIV_REPORTING) != 0; }
 
 // The scan-period question of a certification run: false to stop.
 bool askScanPeriod(Run& run)
@@ -367,8 +364,9 @@ std::u16string reportRun_totalsText(const BatchTotals& totals, const ScanStats& 
     } else {
         TChar time[64] = {};
         tlTime_formatTimeElapsed(time, 63, static_cast<double>(elapsed));
-        tlTChar_snprintf(text, MESSAGE_LIMIT, u"Number of files processed: %d\n\nTotal time to process all files: %s\n\n",
-                         totals.processed, time);
+        tlTChar_snprintf(text, MESSAGE_LIMIT,
+                         u"Number of files processed: %d\n\nTotal time to process all files: %s\n\n", totals.processed,
+                         time);
         out = text;
         if (totals.conformed > 2 && totals.processed > 0) {
             tlTime_formatTimeElapsed(time, 63, static_cast<double>(elapsed) / totals.processed);
@@ -472,8 +470,8 @@ void batch_report_generate(bool silent)
     prepareDocuments(run);
     Text number = reportNumber();
     TChar date[64] = {};
-    if (batch_createReportTables(number.c_str(), date, report.iErrorSummary, report.iFeatureSummary,
-                                 report.iAllErrors, report.iWaterMarks, 0, 0, 0, silent) != 0) {
+    if (batch_createReportTables(number.c_str(), date, report.iErrorSummary, report.iFeatureSummary, report.iAllErrors,
+                                 report.iWaterMarks, 0, 0, 0, silent) != 0) {
         restoreCellLibrary(run);
         endRun(run);
         return;
@@ -482,8 +480,9 @@ void batch_report_generate(bool silent)
     Text userReport = tlConv_fromNarrow(report.cUserReportNameA);
     const TChar* userReportName = userReport.empty() ? number.c_str() : userReport.c_str();
     time_t start = std::time(nullptr);
-    batch_process(number.c_str(), userReportName, gSettings.DesignFileList, gSettings.config.heap.pBorderSheetsPlotShape,
-                  &run.totals, report_processModelsFunc, true, false, false, false, nullptr, nullptr, &run.stats);
+    batch_process(number.c_str(), userReportName, gSettings.DesignFileList,
+                  gSettings.config.heap.pBorderSheetsPlotShape, &run.totals, report_processModelsFunc, true, false,
+                  false, false, nullptr, nullptr, &run.stats);
     long elapsed = static_cast<long>(std::time(nullptr) - start);
     showTotals(run, elapsed);
     Text user = tlConv_fromNarrow(gSettings.userProfile.fullName);

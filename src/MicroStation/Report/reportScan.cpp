@@ -17,17 +17,17 @@
 #include "mainSettings.h"
 #include "mdlBitMask.h"
 #include "mdlClip.h"
-#include "mdlModelRef.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "tlConv.h"
-#include "tlElm.h"
+#include "mdlModelRef.h"
 #include "report.h"
 #include "reportLog.h"
 #include "scan.h"
 #include "tlClip.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "tlElm.h"
 #include "tlElmdscr.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
@@ -53,10 +53,7 @@ double effectiveScale() { return gSettings.UseScale && gSettings.ActiveScale > 0
 // the reported values: those of the shown columns, and with a description
 // column those that the entry's feature type describes.
 
-void lineSwitches(TLLIB_SYMBOLOGYDIALOG& s)
-{
-    s.colourToggle = s.weightToggle = s.lineStyleToggle = s.levelToggle = 1;
-}
+void lineSwitches(TLLIB_SYMBOLOGYDIALOG& s) { s.colourToggle = s.weightToggle = s.lineStyleToggle = s.levelToggle = 1; }
 void textSwitches(TLLIB_SYMBOLOGYDIALOG& s)
 {
     s.fontToggle = s.textWidthToggle = s.textHeightToggle = s.textStyleToggle = s.textColourToggle = 1;
@@ -88,16 +85,14 @@ const struct
     int featureType;
     void (*groups[2])(TLLIB_SYMBOLOGYDIALOG&);
 } kDescribedSwitches[] = {
-    {FEATURE_TYPE_CELL, {cellSwitches, nullptr}},
-    {FEATURE_TYPE_LINEAR, {lineSwitches, nullptr}},
-    {FEATURE_TYPE_SHAPE, {lineSwitches, nullptr}},
-    {FEATURE_TYPE_TEXT, {textSwitches, nullptr}},
-    {FEATURE_TYPE_DIMENSION, {dimensionSwitches, nullptr}},
-    {FEATURE_TYPE_NOTE, {dimensionSwitches, textSwitches}},
+    {FEATURE_TYPE_CELL, {cellSwitches, nullptr}},           {FEATURE_TYPE_LINEAR, {lineSwitches, nullptr}},
+    {FEATURE_TYPE_SHAPE, {lineSwitches, nullptr}},          {FEATURE_TYPE_TEXT, {textSwitches, nullptr}},
+    {FEATURE_TYPE_DIMENSION, {dimensionSwitches, nullptr}}, {FEATURE_TYPE_NOTE, {dimensionSwitches, textSwitches}},
     {FEATURE_TYPE_HATCH, {hatchSwitches, nullptr}},
 };
 
-template <class S> void keepShownSwitches(TLLIB_SYMBOLOGYDIALOG& body, const S& shown)
+template <class S>
+void keepShownSwitches(TLLIB_SYMBOLOGYDIALOG& body, const S& shown)
 {
     // The element-type mask stays: the comparison takes no element whose
     // type the entry does not name.
@@ -325,10 +320,9 @@ bool namedCellConforms(ModelScan& scan, UInt32 filePos)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     ConformScaleSettings scale{gSettings.UseScale != 0, gSettings.ActiveScale, gSettings.MultiScale != 0,
                                multiScales.c_str()};
-    bool conforms = conform_matchCellComponents(cell, scan.model, filePos, gSettings.featureTableRoot,
-                                                gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                                                comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model), &scale,
-                                                nullptr, nullptr);
+    bool conforms = conform_matchCellComponents(
+        cell, scan.model, filePos, gSettings.featureTableRoot, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model), &scale, nullptr, nullptr);
     mdlElmdscr_freeAll(&cell);
     return conforms;
 }
@@ -353,8 +347,8 @@ void judgeElement(ModelScan& scan, bool& inComplex)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* match = conformIndex_findInPass(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-        gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-        comSymb_getErrorScale(scan.model), gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
+        gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model),
+        gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
     Text name, description;
     if (match) {
         if (scan.passed)
@@ -403,8 +397,8 @@ void judgeElement(ModelScan& scan, bool& inComplex)
         name = UNKNOWN_NAME;
         addError(scan, symbology, stop.filePos, stop.id, name.c_str());
     }
-    report_addFeatureToList(&scan.lists.featureSummary, &symbology, name.c_str(), stop.filePos, stop.id, scan.model,
-                            1, REPORTKIND_FEATURE_SUMMARY, true, effectiveScale(), description.c_str(), nullptr);
+    report_addFeatureToList(&scan.lists.featureSummary, &symbology, name.c_str(), stop.filePos, stop.id, scan.model, 1,
+                            REPORTKIND_FEATURE_SUMMARY, true, effectiveScale(), description.c_str(), nullptr);
     if (stop.orphanCell)
         mdlElmdscr_freeAll(&stop.orphanCell);
     if (stop.behind) {
@@ -498,7 +492,7 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     if (kind != REPORTKIND_ALL_ERRORS && kind != REPORTKIND_MATCH_LIST) {
         double errorScale = kind == REPORTKIND_FEATURE_SUMMARY ? report.summary.feature.groupBy.dErrorPerc
-                                                                : report.summary.error.groupBy.dErrorPerc;
+                                                               : report.summary.error.groupBy.dErrorPerc;
         Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         bool useRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
         // Only the entries whose body can take the element's type and level
@@ -546,9 +540,9 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
 }
 
 int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* userReportName, int32_t* rowErrors,
-                     ClipVector* fenceClip, ClipVector* referenceClip, bool limitToPlotShapes,
-                     int32_t* fileErrors, int32_t* passed, uint8_t* aborted, const TChar* rowDisplayName,
-                     const TChar* levelString, int rowIndex, int rowCount)
+                     ClipVector* fenceClip, ClipVector* referenceClip, bool limitToPlotShapes, int32_t* fileErrors,
+                     int32_t* passed, uint8_t* aborted, const TChar* rowDisplayName, const TChar* levelString,
+                     int rowIndex, int rowCount)
 {
     REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     const CONFIG_SETTINGS& config = gSettings.config;
@@ -581,8 +575,9 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
     // character.
     (void)tlConv_copyN(display, 512, rowDisplayName ? rowDisplayName : u"");
     bool master = model == mdlModelRef_getActive();
-    tlTChar_snprintf(progress, 599, master ? u"Scanning Master File: (%d/%d) '%s'" : u"Scanning Ref Model: (%d/%d) '%s'",
-                     rowIndex + 1, rowCount, display);
+    tlTChar_snprintf(progress, 599,
+                     master ? u"Scanning Master File: (%d/%d) '%s'" : u"Scanning Ref Model: (%d/%d) '%s'", rowIndex + 1,
+                     rowCount, display);
     bool bar = gSettings.bGraphicsMode != 0;
     if (bar)
         tlDialog_statusOpenCompletionBar(progress);
@@ -657,13 +652,13 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
 
     if (report.iFeatureSummary)
         report_writeFeatureList(scan.lists.featureSummary, reportName, userReportName, rowDisplayName, model,
-                  u"Writing %d entries to Feature Summary");
+                                u"Writing %d entries to Feature Summary");
     if (report.iAllErrors)
         report_writeFeatureList(scan.lists.allErrors, reportName, userReportName, rowDisplayName, model,
-                  u"Writing %d entries to Detailed Error Report");
+                                u"Writing %d entries to Detailed Error Report");
     if (report.iErrorSummary)
         report_writeFeatureList(scan.lists.errorSummary, reportName, userReportName, rowDisplayName, model,
-                  u"Writing %d entries to Error Summary");
+                                u"Writing %d entries to Error Summary");
 
     tlScan_destroyScanItem(&iterator);
     if (context.componentMap)

@@ -27,8 +27,8 @@ struct ReportListEntry
     UInt32 filePos = 0;
     UInt64 elementId = 0;
     uint8_t flag = 0;
-    std::u16string text1;   // at most 255: a matched feature's description
-    std::u16string text2;   // at most 255
+    std::u16string text1;  // at most 255: a matched feature's description
+    std::u16string text2;  // at most 255
     DgnModelRef* model = nullptr;
 };
 class ConformCandidates;
@@ -64,6 +64,6 @@ int report_writeFeatureList(const ReportFeatureList& list, const TChar* reportNa
 // Scans the model and writes its lists. 0 when the scan ended or found
 // nothing to scan; 0x8000 after an abort (and *aborted set).
 int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* userReportName, int32_t* rowErrors,
-                     ClipVector* fenceClip, ClipVector* referenceClip, bool limitToPlotShapes,
-                     int32_t* fileErrors, int32_t* passed, uint8_t* aborted, const TChar* rowDisplayName,
-                     const TChar* levelString, int rowIndex, int rowCount);
+                     ClipVector* fenceClip, ClipVector* referenceClip, bool limitToPlotShapes, int32_t* fileErrors,
+                     int32_t* passed, uint8_t* aborted, const TChar* rowDisplayName, const TChar* levelString,
+                     int rowIndex, int rowCount);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "disciplineFile.h"
-#include "mainSettings.h"
 #include "dlmSystem.h"
+#include "mainSettings.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
 #include "mdlXMLDomNode.h"
@@ -53,14 +53,14 @@ std::u16string nodeName(CXmlNode* node)
 
 // Calls visit(child) for each element child in order; stops when it
 // answers false. The handles are freed after the visit.
-template <class Visit> void forEachElement(CXmlNode* parent, Visit visit)
+template <class Visit>
+void forEachElement(CXmlNode* parent, Visit visit)
 {
     CXmlNodeList* list = nullptr;
     if (!parent || mdlXMLDomNode_getChildNodes(&list, parent) != SUCCESS)
         return;
     int count = mdlXMLDomNodeList_getCount(list);
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         CXmlNode* child = nullptr;
         if (mdlXMLDomNodeList_getNode(&child, list, i) != SUCCESS)
             continue;
@@ -91,8 +91,7 @@ int loadDocument(CXmlDom** dom, const TChar* path)
     if (status != SUCCESS)
         return status;
     status = mdlXMLDom_load(created, XMLFILETYPE_Path, path);
-    if (status != SUCCESS)
-    {
+    if (status != SUCCESS) {
         mdlXMLDom_free(created);
         return status;
     }
@@ -114,15 +113,13 @@ int reportXml_createDocument(CXmlDom** dom, CXmlNode** root)
         return status;
     CXmlNode* element = nullptr;
     status = mdlXMLDom_createElement(&element, created, u"ECSchema");
-    if (status == SUCCESS)
-    {
+    if (status == SUCCESS) {
         mdlXMLDomElement_addAttribute(element, u"schemaName", XMLDATATYPE_WideString, u"Trelvamond XML Report");
         mdlXMLDomElement_addAttribute(element, u"nameSpacePrefix", XMLDATATYPE_WideString, u"QJ");
         mdlXMLDomElement_addAttribute(element, u"version", XMLDATATYPE_WideString, u"1.0");
         status = mdlXMLDom_setRootElement(created, element);
     }
-    if (status != SUCCESS)
-    {
+    if (status != SUCCESS) {
         freeHandle(element);
         mdlXMLDom_free(created);
         return status;
@@ -163,8 +160,7 @@ std::u16string reportXml_text(CXmlNode* element)
 
 int reportXml_save(CXmlDom* dom, const TChar* path)
 {
-    return tlXMLDom_save(dom, XMLFILETYPE_Path, path, nullptr, nullptr, u"UTF-8", false, true, true,
-                         u"Reporting");
+    return tlXMLDom_save(dom, XMLFILETYPE_Path, path, nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting");
 }
 
 // ---- slots -----------------------------------------------------------------------------
@@ -190,14 +186,11 @@ int reportXml_initDomRefAndRootNode(int kind, const TChar* table, bool removeExi
     Slot& slot = state().slots[index];
     TChar path[512] = {};
     disciplineFile_buildReportFileName(path, table, u"xml", databaseStorage());
-    if (tlFile_exists(path))
-    {
+    if (tlFile_exists(path)) {
         if (removeExisting)
             tlFile_remove(path, 0, false, nullptr, nullptr);
-        else if (loadDocument(&slot.dom, path) == SUCCESS)
-        {
-            if (mdlXMLDom_getRootElement(&slot.root, slot.dom) == SUCCESS)
-            {
+        else if (loadDocument(&slot.dom, path) == SUCCESS) {
+            if (mdlXMLDom_getRootElement(&slot.root, slot.dom) == SUCCESS) {
                 slot.allRows = reportXml_findChild(slot.root, u"AllRows");
                 if (!slot.allRows)
                     mdlXMLDom_createElement(&slot.allRows, slot.dom, u"AllRows");
@@ -243,8 +236,7 @@ int reportXml_exportFile(const TChar* table, CXmlDom* dom, bool temporary)
 
 // ---- the information row and column templates -------------------------------------------
 
-int reportXml_updateInfo(const TChar* number, long errors, long passed, const TChar* actionDate,
-                         const TChar* userName)
+int reportXml_updateInfo(const TChar* number, long errors, long passed, const TChar* actionDate, const TChar* userName)
 {
     if (!number)
         return TLLIB_ERROR;
@@ -272,8 +264,7 @@ int reportXml_updateInfo(const TChar* number, long errors, long passed, const TC
             const std::u16string* wanted = name == u"User_Name" ? &user : name == u"Action_Date" ? &date : nullptr;
             if (!wanted)
                 return true;
-            if (reportXml_text(child) != *wanted)
-            {
+            if (reportXml_text(child) != *wanted) {
                 matches = false;
                 return false;
             }
@@ -307,8 +298,7 @@ int reportXml_buildTemplateSqlDataFromColumnNames(MS_sqlda* columns, const TChar
     mdlXMLDom_getRootElement(&root, dom);
     CXmlNode* names = reportXml_findChild(root, u"ColumnNames");
     int count = reportXml_countElements(names);
-    if (count > 0)
-    {
+    if (count > 0) {
         columns->numColumns = static_cast<Int16>(count);
         if (!tlDBWin_allocateSQLDW(columns))
             columns->numColumns = 0;

@@ -40,8 +40,7 @@ int reportXml_exportFile(const TChar* table, CXmlDom* dom, bool temporary);
 // User_Name and Action_Date both equal the texts and saves the file: the
 // save's status; 0 when no row matches; 0x8000 for a null number text or a
 // missing file; the load status when it does not load.
-int reportXml_updateInfo(const TChar* number, long errors, long passed, const TChar* actionDate,
-                         const TChar* userName);
+int reportXml_updateInfo(const TChar* number, long errors, long passed, const TChar* actionDate, const TChar* userName);
 // Zeroes the descriptor and fills its column count, names and types
 // ("ColumnType", else 0) from the document's "ColumnNames". 0 once the file
 // loaded (count 0 without "ColumnNames"); 0x8000 for null arguments or a

@@ -44,10 +44,7 @@ REPORT_DIALOG_SETTINGS& reportSettings() { return gSettings.dialog.report; }
 Text cut255(const TChar* value) { return tlConv_cutAt(value ? value : u"", 255); }
 
 // The report number a stored text gives: its leading decimal digits.
-Int64 numberOf(const Text& text)
-{
-    return std::strtoll(tlConv_toNarrow(text).c_str(), nullptr, 10);
-}
+Int64 numberOf(const Text& text) { return std::strtoll(tlConv_toNarrow(text).c_str(), nullptr, 10); }
 
 Text decimal(Int64 number)
 {
@@ -67,12 +64,13 @@ void logQueryFailure(const Text& statement, int status)
 
 // Runs a SELECT with bound values and calls visit(row) for each row until it
 // answers false. The cursor's status.
-template <class Visit> int forEachRow(const Text& select, std::vector<const TChar*> values, Visit visit)
+template <class Visit>
+int forEachRow(const Text& select, std::vector<const TChar*> values, Visit visit)
 {
     UInt16 id = 0;
-    int status = values.empty() ? tlDB_openCursorWithID(&id, select.c_str())
-                                : tlDB_openCursorWithParams(&id, select.c_str(), values.data(),
-                                                            static_cast<int>(values.size()));
+    int status = values.empty()
+                     ? tlDB_openCursorWithID(&id, select.c_str())
+                     : tlDB_openCursorWithParams(&id, select.c_str(), values.data(), static_cast<int>(values.size()));
     if (status != 0)
         return status;
     MS_sqlda row;
@@ -182,8 +180,7 @@ struct NativeIndex
         if (disciplineFile_buildReportFileName(path, kIndexTable, u"xml", false) != TLLIB_SUCCESS ||
             !tlFile_exists(path) || mdlXMLDom_create(&dom) != SUCCESS)
             return false;
-        if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) != SUCCESS ||
-            mdlXMLDom_getRootElement(&root, dom) != SUCCESS)
+        if (mdlXMLDom_load(dom, XMLFILETYPE_Path, path) != SUCCESS || mdlXMLDom_getRootElement(&root, dom) != SUCCESS)
             return false;
         allRows = reportXml_findChild(root, u"AllRows");
         return true;
@@ -212,7 +209,8 @@ struct NativeIndex
 
     // Calls visit(row, number, name, user, date) per row until it answers
     // false.
-    template <class Visit> void forEachRow(Visit visit)
+    template <class Visit>
+    void forEachRow(Visit visit)
     {
         CXmlNodeList* list = nullptr;
         if (!allRows || mdlXMLDomNode_getChildNodes(&list, allRows) != SUCCESS)
@@ -224,9 +222,8 @@ struct NativeIndex
             bool goOn = true;
             if (mdlXMLDomNode_getNodeType(row) == XMLNODE_Element) {
                 Text number = child(row, u"Report_Number");
-                goOn = visit(row, number.empty() ? Int64(-1) : numberOf(number),
-                             child(row, u"Report_Name"), undoubleApostrophes(child(row, u"User_Name")),
-                             child(row, u"Action_Date"));
+                goOn = visit(row, number.empty() ? Int64(-1) : numberOf(number), child(row, u"Report_Name"),
+                             undoubleApostrophes(child(row, u"User_Name")), child(row, u"Action_Date"));
             }
             mdlXMLDomNode_free(row);
             if (!goOn)
@@ -408,8 +405,8 @@ int reportsTable_updateEntry(const TChar* name, const TChar* userName, const TCh
     const WChar* values[] = {user.c_str(), date.c_str(), n.c_str(), digits.c_str()};
     const Int16 types[] = {12, 12, 12, 4};
     int status = tlDBWin_processSQLParamsW(
-        u"UPDATE Reports_Table SET User_Name = ?, Action_Date = ? WHERE Report_Name = ? AND Report_Number = ?;",
-        values, types, 4);
+        u"UPDATE Reports_Table SET User_Name = ?, Action_Date = ? WHERE Report_Name = ? AND Report_Number = ?;", values,
+        types, 4);
     if (status != 0) {
         TChar* text = nullptr;
         tlStringDynamic_addV(&text, u"ERROR: Couldn't update Report Info table '%s'", n.c_str());
@@ -477,15 +474,17 @@ int reportsTable_getReportsTable(ListModel** names, const TChar* source)
         });
     } else if (reportSettings().iType == StorageMode_Database) {
         attachSource(source, FallbackNote::Show, false);
-        int status = hasTable(kIndexTable) ? forEachRow(u"SELECT * FROM Reports_Table", {}, [&](const MS_sqlda& row) {
-            Text number = columnValue(row, u"Report_Number");
-            reportNames_addEntry(model, columnValue(row, u"Report_Name").c_str(),
-                                 unconvert(columnValue(row, u"User_Name")).c_str(),
-                                 columnValue(row, u"Action_Date").c_str(),
-                                 numberOf(number));
-            return true;
-        })
-                                           : TLLIB_ERROR;
+        int status =
+            hasTable(kIndexTable)
+                ? forEachRow(u"SELECT * FROM Reports_Table", {},
+                             [&](const MS_sqlda& row) {
+                                 Text number = columnValue(row, u"Report_Number");
+                                 reportNames_addEntry(model, columnValue(row, u"Report_Name").c_str(),
+                                                      unconvert(columnValue(row, u"User_Name")).c_str(),
+                                                      columnValue(row, u"Action_Date").c_str(), numberOf(number));
+                                 return true;
+                             })
+                : TLLIB_ERROR;
         if (status != 0) {
             mdlListModel_destroy(model, true);
             return status;
@@ -517,8 +516,8 @@ ListModel* reportTables_getFromInfoFiles(const TChar* source, const TChar* prefi
         if (mdlStringList_getMember(&member, &info, tables, i) != SUCCESS || !member)
             continue;
         Text table = member;
-        if (table.size() < start.size() || tlStringMatch_cmpNoCase(table.substr(0, start.size()).c_str(),
-                                                                   start.c_str()) != 0)
+        if (table.size() < start.size() ||
+            tlStringMatch_cmpNoCase(table.substr(0, start.size()).c_str(), start.c_str()) != 0)
             continue;
         int rows = tlDB_getNumTableRows(table.c_str());
         std::vector<TChar> quoted(table.size() * 2 + 3);
@@ -652,8 +651,8 @@ int cmd_trelvamond_report_delete(const TChar* /*unparsed*/)
     }
     if (gSettings.bGraphicsMode) {
         TChar* text = nullptr;
-        tlStringDynamic_addV(&text, u"This will delete all tables for the report named '%s'.\n\nDo you wish to continue?",
-                             name.c_str());
+        tlStringDynamic_addV(
+            &text, u"This will delete all tables for the report named '%s'.\n\nDo you wish to continue?", name.c_str());
         int answer = tlDialog_openMessageBox(MSGBOX_QUESTION_OKCANCEL, text, MSGBOX_ICON_Question);
         tlStringDynamic_free(&text);
         if (answer != ACTIONBUTTON_OK)

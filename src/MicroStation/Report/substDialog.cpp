@@ -48,7 +48,7 @@ constexpr const TChar* PICKER_TITLE = u"Substitution Strings";
 constexpr int PICKER_OPEN = 16;
 constexpr int PICKER_SAVE = 4128;
 constexpr int PICKER_LIST = -28031;
-constexpr int BOX_QUESTION = -112;   // OK or Cancel
+constexpr int BOX_QUESTION = -112;  // OK or Cancel
 
 struct State
 {
@@ -241,8 +241,8 @@ bool ask(const TChar* format, const TChar* text, int number)
 
 bool askNumbers(const TChar* format, int first, int second)
 {
-    return errorMsg_logMessageV(BOX_QUESTION, MSGBOX_ICON_Warning, ACTIONBUTTON_OK, format, first,
-                                second) == ACTIONBUTTON_OK;
+    return errorMsg_logMessageV(BOX_QUESTION, MSGBOX_ICON_Warning, ACTIONBUTTON_OK, format, first, second) ==
+           ACTIONBUTTON_OK;
 }
 
 // The first selected row's cells into the editing fields, as a change of the
@@ -502,9 +502,7 @@ void substHooks_dialog(DialogMessage* message)
     case DIALOG_MESSAGE_INIT:
         substDialog_resize(message->db, r.substitutions.iLastDialogWidth, r.substitutions.iLastDialogHeight);
         break;
-    case DIALOG_MESSAGE_FOCUSIN:
-        gSettings.lastFocusedDialog = message->db;
-        break;
+    case DIALOG_MESSAGE_FOCUSIN: gSettings.lastFocusedDialog = message->db; break;
     case DIALOG_MESSAGE_DESTROY:
         if (gSettings.lastFocusedDialog == message->db)
             gSettings.lastFocusedDialog = nullptr;
@@ -530,9 +528,7 @@ void substHooks_dialog(DialogMessage* message)
         if (message->u.resize.corners != WINDOW_CORNER_All)
             message->u.resize.forceCompleteRedraw = true;
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -582,9 +578,7 @@ void substHooks_listBox(DialogItemMessage* message)
             selectionIntoFields(listBox);
         substDialog_update();
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -639,10 +633,9 @@ int cmd_trelvamond_batch_substitutions_editdelete(const TChar*)
     if (!openList(&dialog, &listBox))
         return 0;
     std::vector<int> selected = selectedRows(listBox);
-    if (selected.size() > 1 &&
-        errorMsg_logMessageV(-13, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
-                             u"Are you sure you wish to delete the %d selected rows?",
-                             static_cast<int>(selected.size())) != ACTIONBUTTON_OK)
+    if (selected.size() > 1 && errorMsg_logMessageV(-13, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                                                    u"Are you sure you wish to delete the %d selected rows?",
+                                                    static_cast<int>(selected.size())) != ACTIONBUTTON_OK)
         return 0;
     int stop = 0;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {

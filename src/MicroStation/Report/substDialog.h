@@ -16,8 +16,8 @@
 #pragma once
 #include "msDialog.h"
 #include "msListModel.h"
-#include "tlTypes.h"
 #include "reportItemIds.h"
+#include "tlTypes.h"
 
 constexpr int SUBSTDIALOG_ID = 63;
 constexpr long SUBSTHOOK_LIST = 41057;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "comSymb.h"
 #include "dialog.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureTypes.h"
-#include "comSymb.h"
 #include "mainSettings.h"
-#include "mdlCommandQueue.h"
 #include "mdlColor.h"
+#include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -39,10 +39,10 @@
 #include "tlListBox.h"
 #include "tlMath.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tlText.h"
-#include "tlStringDynamic.h"
 #include "tlTextFile.h"
 #include "viewRepCmd.h"
 
@@ -150,7 +150,7 @@ bool reportingSourceAttached()
     if (tlDB_getActiveDatabaseA(active) == 0 && std::strcmp(active, report().cDatabaseNameA) == 0)
         return true;
     char name[256] = {};
-    tlString_copyNA(name, report().cDatabaseNameA, int(sizeof name) - 1); // same size: nothing is cut
+    tlString_copyNA(name, report().cDatabaseNameA, int(sizeof name) - 1);  // same size: nothing is cut
     return tlDB_attachDatabaseA(name, sizeof name, "_TRELVAMOND_REPORT_FILEDSN_DIR") == 0;
 }
 
@@ -586,7 +586,8 @@ void writeTitles(TLTextFile* file, RawItemHdr* list, const std::vector<int>& wid
         const WChar* title = nullptr;
         mdlDialog_listBoxGetColInfo(nullptr, &title, list, static_cast<int>(c));
         Text shown = title ? title : u"";
-        titles += shown + Text(static_cast<size_t>(widths[c]) - std::min(shown.size(), static_cast<size_t>(widths[c])), u' ');
+        titles +=
+            shown + Text(static_cast<size_t>(widths[c]) - std::min(shown.size(), static_cast<size_t>(widths[c])), u' ');
         rule += Text(static_cast<size_t>(widths[c]), u'-');
     }
     tlTextFile_putString(file, titles.c_str(), 0);
@@ -741,8 +742,8 @@ int viewrep_buildListBox(const MS_sqlda* columns, RawItemHdr* listBox)
         if (int status = mdlDialog_listBoxDeleteColumn(listBox, mdlDialog_listBoxGetNColumns(listBox) - 1))
             return status;
     while (mdlDialog_listBoxGetNColumns(listBox) < wanted)
-        if (int status = mdlDialog_listBoxInsertColumn(listBox, mdlDialog_listBoxGetNColumns(listBox), COLUMN_WIDTH,
-                                                       u""))
+        if (int status =
+                mdlDialog_listBoxInsertColumn(listBox, mdlDialog_listBoxGetNColumns(listBox), COLUMN_WIDTH, u""))
             return status;
     for (int c = 0; c < wanted; ++c)
         if (int status = mdlDialog_listBoxSetColInfoEx(listBox, c, COLUMN_WIDTH, COLUMN_TEXT_LIMIT,

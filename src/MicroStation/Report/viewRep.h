@@ -10,8 +10,8 @@
 // (dialog.viewReport.iLastDialogWidth, iLastDialogHeight) are pixels.
 // Results are 0 and 0x8000 unless said otherwise.
 #pragma once
-#include "tlTypes.h"
 #include "reportItemIds.h"
+#include "tlTypes.h"
 
 class MSDialog;
 struct RawItemHdr;

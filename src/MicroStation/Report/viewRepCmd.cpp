@@ -8,8 +8,8 @@
 #include "commandNumbers.h"
 #include "dialog.h"
 #include "errorMsg.h"
-#include "loginDialog.h"
 #include "loginCommands.h"
+#include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
@@ -198,8 +198,7 @@ int viewRepCmd_editTextFile(const TChar*)
             errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1, u"WARNING: Command:\n '%s'\nfailed to start.",
                                  path);
         else
-            mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, (u"\"" + Text(path) + u"\"").c_str(),
-                                     CMDQUEUE_ALL_TASKS);
+            mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, (u"\"" + Text(path) + u"\"").c_str(), CMDQUEUE_ALL_TASKS);
     }
     mdlState_startDefaultCommand();
     return 0;
@@ -268,10 +267,7 @@ int viewRepCmd_togglePromptConformTo(const TChar*)
 
 int viewRepCmd_togglePromptDrop(const TChar*) { return toggle(gSettings.dialog.prompts.disabled.iViewReportDrop); }
 
-int viewRepCmd_togglePromptDelete(const TChar*)
-{
-    return toggle(gSettings.dialog.prompts.disabled.iViewReportDelete);
-}
+int viewRepCmd_togglePromptDelete(const TChar*) { return toggle(gSettings.dialog.prompts.disabled.iViewReportDelete); }
 
 int viewRepCmd_togglePromptConformingElms(const TChar*)
 {

@@ -5,7 +5,6 @@
 #include "commandNumbers.h"
 #include "tlTypes.h"
 
-
 // 0x03170100: opens the viewer on the information kind of the current
 // report, with the kinds that fit the generator's last page, at the saved
 // size, titled "Viewing Report: '%s'" (the user's report name).

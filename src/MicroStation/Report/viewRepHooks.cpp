@@ -99,10 +99,7 @@ void onResize(DialogMessage* message)
 
 // The point of the click in the list, which the actions on rows read again
 // when no row is selected.
-void rememberClick(const DialogItemMessage* message)
-{
-    viewer().lastMousePtS = message->u.button.point;
-}
+void rememberClick(const DialogItemMessage* message) { viewer().lastMousePtS = message->u.button.point; }
 
 void onRowButton(DialogItemMessage* message)
 {

@@ -42,11 +42,11 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tlTCharPath.h"
 #include "tlText.h"
 #include "tools.h"
 #include "toolsFeature.h"
 #include "viewRep.h"
-#include "tlTCharPath.h"
 
 namespace {
 
@@ -280,7 +280,7 @@ Text locateDesignFile(const Text& named)
     TChar found[1024] = {};
     if (named.find(u"...") != Text::npos)
         return tlFile_findByCompactedPath(found, named.c_str()) == TLLIB_SUCCESS && tlFile_exists(found) ? found
-                                                                                                            : Text();
+                                                                                                         : Text();
     bool hasFolder = named.find_first_of(u"\\/") != Text::npos;
     for (const TChar* variable : {u"MS_DEF", u"_DGNDIR"}) {
         TChar folder[1024] = {};
@@ -353,8 +353,8 @@ void reportNotFound(const ViewRepRow& row)
 struct Found
 {
     UInt64 id = 0;
-    UInt32 position = 0;   // the outermost element's position
-    UInt32 offset = 0;     // the component offset (0: the element itself)
+    UInt32 position = 0;  // the outermost element's position
+    UInt32 offset = 0;    // the component offset (0: the element itself)
 };
 
 ConformFindOptions findOptions()
@@ -376,9 +376,9 @@ Found findNext(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, UInt32
     UInt64 lastId = last.id;
     UInt32 lastOffset = last.offset;
     Found found;
-    found.id = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
-                                     comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), &lastId, &lastOffset,
-                                     &found.position);
+    found.id =
+        conformFind_byFeature(feature, options.allowRanges, model, &position, &options, comSymb_getGlobalErrorUors(),
+                              comSymb_getErrorScale(model), &lastId, &lastOffset, &found.position);
     found.offset = lastOffset;
     return found;
 }
@@ -575,7 +575,8 @@ Text joinLines(std::initializer_list<Text> lines)
 bool chooseFeature(ViewRepWalk* walk, MSElementDescr* element, UInt64 elementId, DgnModelRef* model)
 {
     // Only features of the types the element may stand for.
-    int32_t types = static_cast<int32_t>(feature_buildFeatureTypeMask(feature_getFeatureTypeByElm(element, elementId, model)));
+    int32_t types =
+        static_cast<int32_t>(feature_buildFeatureTypeMask(feature_getFeatureTypeByElm(element, elementId, model)));
     TChar filter[256] = {};
     tlConv_fromNarrowN(filter, 256, viewer().stringFilter.cStringFilterA);
     ToolsFeatureSelection selection;
@@ -660,15 +661,15 @@ void completeCellFromLibrary(TLLIB_SYMBOLOGYFEATURE* copy, const ViewRepRow& row
         COMSYMBMATCH_CELL_INFO info{};
         info.found = &cached;
         read = comSymbMatch_findCellInLibraryCached(library.c_str(), name.c_str(),
-                                                    TLSTRING_WILDCARD_Level(f.cellNameRegex), &info, false, false,
-                                                    true, true) == TLLIB_SUCCESS &&
+                                                    TLSTRING_WILDCARD_Level(f.cellNameRegex), &info, false, false, true,
+                                                    true) == TLLIB_SUCCESS &&
                cached;
     }
     if (read)
         comSymb_readCellInfoFromLib(&f.symbology.cellGeometryChecksum, &f.symbology.cellLevelChecksum, nullptr,
-                                    &f.symbology.cellDataFieldCount, &f.symbology.cellComponentCount,
-                                    cellName.c_str(), nullptr, nullptr, nullptr, mdlModelRef_getActive(), 0, 0, false,
-                                    false, false, f.cellNameRegex);
+                                    &f.symbology.cellDataFieldCount, &f.symbology.cellComponentCount, cellName.c_str(),
+                                    nullptr, nullptr, nullptr, mdlModelRef_getActive(), 0, 0, false, false, false,
+                                    f.cellNameRegex);
 }
 
 // Rewrites the element to the chosen feature: 0, or 0x8000 when the walk
@@ -692,9 +693,8 @@ int rewrite(ViewRepWalk* walk, UInt32 filePos, UInt64 elementId, UInt32 offset, 
     walk->errors += 1;
     if (!ask)
         return TLLIB_ERROR;
-    int answer = errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_CANCEL,
-                                      u"%s %s", u"Failed to write element changes.",
-                                      u"Abort Change-All operation?");
+    int answer = errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_CANCEL, u"%s %s",
+                                      u"Failed to write element changes.", u"Abort Change-All operation?");
     return answer == ACTIONBUTTON_OK ? TLLIB_ERROR : TLLIB_SUCCESS;
 }
 
@@ -931,8 +931,8 @@ int viewRep_conformSelected(ViewRepWalk* walk, UInt32 filePos, UInt64 elementId,
     return rewrite(walk, filePos, elementId, componentOffset, model, false);
 }
 
-int viewRep_confirmDelete(ViewRepWalk* walk, const ViewRepRow& row, MSElementDescr* element, UInt32 filePos,
-                          UInt64, UInt32 componentOffset, DgnModelRef*)
+int viewRep_confirmDelete(ViewRepWalk* walk, const ViewRepRow& row, MSElementDescr* element, UInt32 filePos, UInt64,
+                          UInt32 componentOffset, DgnModelRef*)
 {
     if (walk->firstCall) {
         Text message;
@@ -1007,10 +1007,10 @@ int viewRep_deleteSelectedRows()
     auto walk = std::make_unique<ViewRepWalk>();
     walk->selectedRows = selectedRowCount();
     int status = viewRep_processSelectedRows(viewRep_confirmDelete, viewRep_deleteSelected, walk.get());
-    messageCentre(joinLines({countLine(walk->deleted, u"One element deleted.", u"%d elements deleted."),
-                             countLine(walk->skippedComplex, u"One complex element was skipped.",
-                                       u"%d complex elements were skipped."),
-                             countLine(walk->errors, u"1 elements skipped.", u"%d elements skipped.")}));
+    messageCentre(joinLines(
+        {countLine(walk->deleted, u"One element deleted.", u"%d elements deleted."),
+         countLine(walk->skippedComplex, u"One complex element was skipped.", u"%d complex elements were skipped."),
+         countLine(walk->errors, u"1 elements skipped.", u"%d elements skipped.")}));
     return status;
 }
 
@@ -1053,8 +1053,7 @@ int viewRep_addFeatureScaleRange(TLLIB_SYMBOLOGYFEATURE* feature, double percent
         toRange(s.dimTextWidthToggle, s.textWidthRangeToggle, s.textWidthRange, s.symbology.dimTextWidth);
         toRange(s.dimTextHeightToggle, s.textHeightRangeToggle, s.textHeightRange, s.symbology.dimTextHeight);
         break;
-    default:
-        break;
+    default: break;
     }
     return TLLIB_SUCCESS;
 }

@@ -24,25 +24,25 @@ struct DgnModelRef;
 // What reading one row hands back.
 struct ViewRepRow
 {
-    TLLIB_SYMBOLOGYFEATURE* feature = nullptr;  // the loaded feature its "Feature"/"Full_Name" names; null: none
-    TLLIB_SYMBOLOGYFEATURE settings{};          // the settings built from the row (cleared for every row)
-    UInt32 filePos = 0;                         // "FilePos"; 0 none
-    UInt64 elementId = 0;                       // "Element_ID" (64 bits); 0 none
-    std::u16string symbology;                   // "Symbology", "New_Symbology", else "Original_Symbology"
-    std::u16string designFile;                  // "Design_File" (possibly "file, model")
-    std::u16string model;                       // "Model_Name"
-    std::u16string reference;                   // "Reference_Logical_Name"
-    std::u16string description;                 // "Full_Description" and "Brief_Description"
+    TLLIB_SYMBOLOGYFEATURE* feature = nullptr;    // the loaded feature its "Feature"/"Full_Name" names; null: none
+    TLLIB_SYMBOLOGYFEATURE settings{};            // the settings built from the row (cleared for every row)
+    UInt32 filePos = 0;                           // "FilePos"; 0 none
+    UInt64 elementId = 0;                         // "Element_ID" (64 bits); 0 none
+    std::u16string symbology;                     // "Symbology", "New_Symbology", else "Original_Symbology"
+    std::u16string designFile;                    // "Design_File" (possibly "file, model")
+    std::u16string model;                         // "Model_Name"
+    std::u16string reference;                     // "Reference_Logical_Name"
+    std::u16string description;                   // "Full_Description" and "Brief_Description"
     std::vector<std::u16string> attributeTitles;  // the attribute columns read, with their values
     std::vector<std::u16string> attributeValues;
-    bool builtFromRow = false;                  // the settings come from the row, not a feature
-    bool attributes = false;                    // attribute columns were read
+    bool builtFromRow = false;  // the settings come from the row, not a feature
+    bool attributes = false;    // attribute columns were read
 };
 
 // Reads one row of the list into the record: the feature it names (null
 // when none; "***UNKNOWN***" is not looked up).
-TLLIB_SYMBOLOGYFEATURE* viewRep_findFeatureFromRow(MSDialog* dialog, RawItemHdr* listBox, ListModel* listModel,
-                                                   int row, ViewRepRow* out);
+TLLIB_SYMBOLOGYFEATURE* viewRep_findFeatureFromRow(MSDialog* dialog, RawItemHdr* listBox, ListModel* listModel, int row,
+                                                   ViewRepRow* out);
 // Reads the next selected row after *rowIndex (-1 for the first), else the
 // row under the last right-click or double click; *rowIndex gets it. 0 when
 // the row names a loaded feature or settings could be built from it;
@@ -63,10 +63,10 @@ struct ViewRepWalk
 {
     int selectedRows = 0;
     bool firstCall = true;
-    bool chosen = false;                    // a feature was chosen (conform)
+    bool chosen = false;                     // a feature was chosen (conform)
     TLLIB_SYMBOLOGYFEATURE chosenFeature{};  // the copy the walk rewrites to
-    std::u16string rowDescription;          // the current row's settings as text, one item per line
-    bool summaryRow = false;                // the current row acts on every matching element
+    std::u16string rowDescription;           // the current row's settings as text, one item per line
+    bool summaryRow = false;                 // the current row acts on every matching element
     int changed = 0, nested = 0, headers = 0, deleted = 0, dropped = 0, skippedComplex = 0, errors = 0;
     UInt32 lastHeaderPos = 0;
 };

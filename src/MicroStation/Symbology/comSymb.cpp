@@ -3,56 +3,55 @@
 #include "tlConv.h"
 #include "tlFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "errorMsg.h"
-#include "mainSettings.h"
-#include "mdlLevelIterator.h"
-#include "tlConfig.h"
-#include "tlDialogMsgBox.h"
-#include "mdlInput.h"
-#include "mdlModelRef.h"
-#include "msDialog.h"
-#include "msListModel.h"
-#include "msValueDescr.h"
-#include "tlCell.h"
-#include "tlFile.h"
-#include "mdlElement.h"
-#include "mdlLevelAccess.h"
-#include "mdlLinkage.h"
-#include "tlDgnFile.h"
-#include "tlLevel.h"
-#include "tlLineStyle.h"
-#include "tlString.h"
-#include "tlStringAsList.h"
-#include "tlText.h"
-#include "tlStringDynamic.h"
-#include "tlStringMatch.h"
-#include "tlTChar.h"
-#include "tlMisc.h"
 #include "comSymbMatch.h"
 #include "comSymbMatchCell.h"
 #include "comSymbMatchDim.h"
 #include "comSymbMatchTags.h"
 #include "comSymbMatchText.h"
+#include "errorMsg.h"
 #include "feature.h"
+#include "mainSettings.h"
 #include "mdlCnv.h"
+#include "mdlElement.h"
+#include "mdlInput.h"
+#include "mdlLevelAccess.h"
+#include "mdlLevelIterator.h"
+#include "mdlLinkage.h"
+#include "mdlModelRef.h"
 #include "mdlTag.h"
+#include "msDialog.h"
+#include "msListModel.h"
+#include "msValueDescr.h"
 #include "tagValues.h"
+#include "tlCell.h"
+#include "tlConfig.h"
+#include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "tlElm.h"
+#include "tlFile.h"
+#include "tlLevel.h"
+#include "tlLineStyle.h"
 #include "tlMath.h"
+#include "tlMisc.h"
+#include "tlString.h"
+#include "tlStringAsList.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlSymb.h"
+#include "tlTChar.h"
+#include "tlText.h"
 
-namespace
-{
+namespace {
 // The word at the text's start (not followed by a letter) or as its last
 // characters, without regard to case.
 bool beginsOrEndsWith(const TChar* text, const TChar* word)
@@ -73,15 +72,9 @@ bool beginsOrEndsWith(const TChar* text, const TChar* word)
 
 }  // namespace
 
-bool comSymb_isByLevel(const TChar* text)
-{
-    return beginsOrEndsWith(text, u"ByLevel");
-}
+bool comSymb_isByLevel(const TChar* text) { return beginsOrEndsWith(text, u"ByLevel"); }
 
-bool comSymb_isByCell(const TChar* text)
-{
-    return beginsOrEndsWith(text, u"ByCell");
-}
+bool comSymb_isByCell(const TChar* text) { return beginsOrEndsWith(text, u"ByCell"); }
 
 int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, DgnModelRef* model)
 {
@@ -89,8 +82,7 @@ int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, D
         return TLLIB_ERROR;
     TChar text[COMSYMB_STYLE_TEXT_SIZE] = {};
     int status = TLLIB_SUCCESS;
-    if (comSymb_isByLevel(styleText))
-    {
+    if (comSymb_isByLevel(styleText)) {
         tlTChar_strcpy(text, u"ByLevel");
         DgnModelRef* owner = nullptr;
         Int32 style = 0;
@@ -98,9 +90,8 @@ int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, D
         status = tlLevel_getModelRefFromLevelId(static_cast<UInt32>(levelId), model, &owner, false, true);
         if (status == TLLIB_SUCCESS)
             status = mdlLevel_getElementStyle(&style, owner, static_cast<LevelId>(levelId)) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                      : TLLIB_ERROR;
-        if (status == TLLIB_SUCCESS)
-        {
+                                                                                                       : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS) {
             // A style the model does not name may be one of the file that
             // holds the level (a level library's).
             status = tlLineStyle_getNameFromNumber(name, style, model);
@@ -110,8 +101,7 @@ int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, D
         if (status == TLLIB_SUCCESS)
             tlTChar_snprintf(text, COMSYMB_STYLE_TEXT_SIZE - 1,
                              style >= 0 && style <= 7 ? u"(%s) ByLevel" : u"%s  ByLevel", name);
-    }
-    else if (comSymb_isByCell(styleText))
+    } else if (comSymb_isByCell(styleText))
         tlTChar_strcpy(text, u"ByCell");
     else
         tlString_copyN(text, styleText, COMSYMB_STYLE_TEXT_SIZE - 1);
@@ -123,17 +113,13 @@ int comSymb_getStyleAsMSString(char* out, const TChar* styleText, int levelId, D
 }
 
 // ==== comparing a feature with an element ============================================
-namespace
-{
+namespace {
 constexpr UInt32 COLOUR_BYLEVEL = 0xFFFFFFFFu;
 constexpr UInt32 COLOUR_BYCELL = 0xFFFFFFFEu;
 constexpr double ANGLE_TOLERANCE = 0.25;
 constexpr int TAG_NAME_LIMIT = 32;
 
-bool isTrueColour(UInt32 colour)
-{
-    return colour >= 256 && colour <= 0xFFFFFFFDu;
-}
+bool isTrueColour(UInt32 colour) { return colour >= 256 && colour <= 0xFFFFFFFDu; }
 
 std::u16string colourName(UInt32 colour)
 {
@@ -200,7 +186,7 @@ struct Match
     const CONFIG_SETTINGS& settings = gSettings.config;
     LevelSymbology featureLevel, elementLevel;
     bool noteText = false;
-    bool symbologyOfCell = false;   // a graphic cell compared by a cell or any-element feature
+    bool symbologyOfCell = false;  // a graphic cell compared by a cell or any-element feature
 
     std::u16string range(const char* text) const { return tlConv_fromNarrow(text); }
     bool passed(int weight = 0, int points = 100)
@@ -220,9 +206,10 @@ struct Match
             comSymb_matchLevelInRangeString(range(feature.levelRange).c_str(), tlConv_fromNarrow(e.levelName).c_str(),
                                             model))
             return passed(weight, 99);
-        return test.fail(COMSYMBMATCH_FLAG(levelToggle), weight,
-                         [&] { return comSymbMatch_getStringScoreA(f.levelName, e.levelName, false); },
-                         u"level (%s)", tlConv_fromNarrow(f.levelName).c_str());
+        return test.fail(
+            COMSYMBMATCH_FLAG(levelToggle), weight,
+            [&] { return comSymbMatch_getStringScoreA(f.levelName, e.levelName, false); }, u"level (%s)",
+            tlConv_fromNarrow(f.levelName).c_str());
     }
 
     bool colour()
@@ -232,8 +219,7 @@ struct Match
         const UInt32 fc = f.colour, ec = e.colour;
         const bool sameRgb = std::memcmp(f.colourRgb, e.colourRgb, 3) == 0;
         const int weight = comSymbMatch_weight(settings.weightColour);
-        if (!isTrueColour(fc) && !isTrueColour(ec))
-        {
+        if (!isTrueColour(fc) && !isTrueColour(ec)) {
             if (fc == ec)
                 return passed(weight);
             bool matched = settings.bCheckRgbColourMatch && sameRgb && fc != COLOUR_BYLEVEL && fc != COLOUR_BYCELL &&
@@ -242,14 +228,12 @@ struct Match
                 matched = comSymb_matchColourInRangeString(range(feature.colourRange).c_str(), ec);
             if (matched)
                 return passed(weight, 99);
-        }
-        else if (sameRgb && ((isTrueColour(fc) && isTrueColour(ec)) || settings.bCheckRgbColourMatch))
+        } else if (sameRgb && ((isTrueColour(fc) && isTrueColour(ec)) || settings.bCheckRgbColourMatch))
             return passed(weight);
-        return test.fail(COMSYMBMATCH_FLAG(colourToggle), weight,
-                         [&] {
-                             return comSymbMatch_getColourScore(fc, ec, featureLevel.colour, elementLevel.colour, true);
-                         },
-                         u"%s (%s)", u"colour", colourName(fc).c_str());
+        return test.fail(
+            COMSYMBMATCH_FLAG(colourToggle), weight,
+            [&] { return comSymbMatch_getColourScore(fc, ec, featureLevel.colour, elementLevel.colour, true); },
+            u"%s (%s)", u"colour", colourName(fc).c_str());
     }
 
     bool noteTextColour()
@@ -262,12 +246,13 @@ struct Match
         if (useRanges && feature.colourRangeToggle &&
             comSymb_matchColourInRangeString(range(feature.colourRange).c_str(), e.colour))
             return passed(weight, 99);
-        return test.fail(COMSYMBMATCH_FLAG(dimTextColourToggle), weight,
-                         [&] {
-                             return comSymbMatch_getColourScore(f.dimTextColour, e.colour, featureLevel.colour,
-                                                                elementLevel.colour, true);
-                         },
-                         u"text colour (%s)", colourName(f.dimTextColour).c_str());
+        return test.fail(
+            COMSYMBMATCH_FLAG(dimTextColourToggle), weight,
+            [&] {
+                return comSymbMatch_getColourScore(f.dimTextColour, e.colour, featureLevel.colour, elementLevel.colour,
+                                                   true);
+            },
+            u"text colour (%s)", colourName(f.dimTextColour).c_str());
     }
 
     bool weight()
@@ -303,13 +288,13 @@ struct Match
         else if (useRanges && feature.lineStyleRangeToggle &&
                  comSymb_matchStyleInRangeString(range(feature.lineStyleRange).c_str(), es.c_str()))
             test.pass(w, 99);
-        else if (!test.fail(COMSYMBMATCH_FLAG(lineStyleToggle), w,
-                            [&] {
-                                return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(),
-                                                                      featureLevel.style.c_str(),
-                                                                      elementLevel.style.c_str());
-                            },
-                            u"%s (%s)", u"style", fs.c_str()))
+        else if (!test.fail(
+                     COMSYMBMATCH_FLAG(lineStyleToggle), w,
+                     [&] {
+                         return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevel.style.c_str(),
+                                                               elementLevel.style.c_str());
+                     },
+                     u"%s (%s)", u"style", fs.c_str()))
             return false;
         return styleScale();
     }
@@ -330,24 +315,24 @@ struct Match
             return passed(0, 99);
         double uors = tlDgnFile_getUors();
         int precision = uors > 0.0 ? int(std::log10(uors)) : 0;
-        return test.fail(COMSYMBMATCH_FLAG(lineStyleScaleToggle), 0, [&] { return similarity; },
-                         u"linestyle scale (%.*f)", precision, e.lineStyleScale);
+        return test.fail(
+            COMSYMBMATCH_FLAG(lineStyleScaleToggle), 0, [&] { return similarity; }, u"linestyle scale (%.*f)",
+            precision, e.lineStyleScale);
     }
 
     bool properties()
     {
-        if (feature.modelNameToggle)
-        {
+        if (feature.modelNameToggle) {
             std::u16string list = tlConv_fromNarrow(f.modelName), name = tlConv_fromNarrow(e.modelName);
             if (tlDgnFile_isFileNameModelNameInList(name.c_str(), list.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED))
                 test.pass();
-            else if (!test.fail(COMSYMBMATCH_FLAG(modelNameToggle), 0,
-                                [&] { return comSymbMatch_getStringScore(list.c_str(), name.c_str(), true); },
-                                u"Not in design/model '%s'", list.c_str()))
+            else if (!test.fail(
+                         COMSYMBMATCH_FLAG(modelNameToggle), 0,
+                         [&] { return comSymbMatch_getStringScore(list.c_str(), name.c_str(), true); },
+                         u"Not in design/model '%s'", list.c_str()))
                 return false;
         }
-        if (feature.classToggle)
-        {
+        if (feature.classToggle) {
             TChar name[64] = {};
             tlSymb_getClassAsString(name, int(f.elmClass));
             if (e.elmClass == f.elmClass)
@@ -356,30 +341,29 @@ struct Match
                                 static_cast<const TChar*>(name)))
                 return false;
         }
-        if (feature.sizeLimitToggle)
-        {
+        if (feature.sizeLimitToggle) {
             const bool kb = feature.sizeLimitIsMemory != 0;
             const double value = kb ? e.elementSizeKb : e.componentCount;
             const double maximum = kb ? f.elementSizeKb : f.componentCount;
             if (value <= maximum)
                 test.pass();
-            else if (!test.fail(COMSYMBMATCH_FLAG(sizeLimitToggle), 0,
-                                [&] { return comSymbMatch_getDoubleScore(maximum, value); },
-                                kb ? u"Element over maximum size (%.0lf / %.0lf kB)"
-                                   : u"Element over maximum size (%.0lf / %.0lf components)",
-                                value, maximum))
+            else if (!test.fail(
+                         COMSYMBMATCH_FLAG(sizeLimitToggle), 0,
+                         [&] { return comSymbMatch_getDoubleScore(maximum, value); },
+                         kb ? u"Element over maximum size (%.0lf / %.0lf kB)"
+                            : u"Element over maximum size (%.0lf / %.0lf components)",
+                         value, maximum))
                 return false;
         }
-        if (feature.graphicGroupToggle)
-        {
+        if (feature.graphicGroupToggle) {
             if (e.graphicGroup == f.graphicGroup)
                 test.pass();
-            else if (!test.fail(COMSYMBMATCH_FLAG(graphicGroupToggle), 0,
-                                [&] {
-                                    return comSymbMatch_getUIntScore(UInt32(f.graphicGroup), UInt32(e.graphicGroup),
-                                                                     65536);
-                                },
-                                u"Gfx Group (%d)", int(f.graphicGroup)))
+            else if (!test.fail(
+                         COMSYMBMATCH_FLAG(graphicGroupToggle), 0,
+                         [&] {
+                             return comSymbMatch_getUIntScore(UInt32(f.graphicGroup), UInt32(e.graphicGroup), 65536);
+                         },
+                         u"Gfx Group (%d)", int(f.graphicGroup)))
                 return false;
         }
         return userData();
@@ -429,9 +413,10 @@ struct Match
         const int featureCount = int(mdlCnv_roundDoubleToULong(f.tagCount));
         if (tlMath_matchIntByOperator(elementCount, TLMATH_LOGIC_Operator(f.tagCountOperator), featureCount))
             return passed();
-        return test.fail(COMSYMBMATCH_FLAG(tagCountToggle), 0,
-                         [&] { return comSymbMatch_getUIntScore(UInt32(featureCount), UInt32(elementCount), 256); },
-                         u"attached tag sets (%d)", featureCount);
+        return test.fail(
+            COMSYMBMATCH_FLAG(tagCountToggle), 0,
+            [&] { return comSymbMatch_getUIntScore(UInt32(featureCount), UInt32(elementCount), 256); },
+            u"attached tag sets (%d)", featureCount);
     }
 
     bool tagSets()
@@ -439,8 +424,7 @@ struct Match
         if (!feature.tagSetsToggle)
             return true;
         char member[sizeof(e.tagSets)];
-        for (int i = 0; tlStringAsList_getEntryTokenA(member, e.tagSets, ",", "\"", i) == TLLIB_SUCCESS; ++i)
-        {
+        for (int i = 0; tlStringAsList_getEntryTokenA(member, e.tagSets, ",", "\"", i) == TLLIB_SUCCESS; ++i) {
             if (!member[0] || tlStringAsList_isMemberAExt(f.tagSets, member, ",", nullptr, "\"", false))
                 continue;
             std::u16string name = tlConv_fromNarrow(member);
@@ -465,24 +449,22 @@ struct Match
         const std::u16string elementSets = tlConv_fromNarrow(e.tagSets),
                              elementTags = tlConv_fromNarrow(e.tagDefinitions);
         auto present = [&](const std::u16string& set, const std::u16string& tag) {
-            return tagValues_getTagIndex(set.c_str(), tag.c_str(), elementSets.c_str(), elementTags.c_str(), model) >= 0;
+            return tagValues_getTagIndex(set.c_str(), tag.c_str(), elementSets.c_str(), elementTags.c_str(), model) >=
+                   0;
         };
         std::u16string missingSet, missingTag;
         int found = 0, defined = 0;
         const bool all = definitions == u"<ALL>";
         if (all)
-            for (const std::u16string& set : tagTokens(f.tagSets))
-            {
+            for (const std::u16string& set : tagTokens(f.tagSets)) {
                 DgnTagDefinition* defs = nullptr;
                 int count = 0;
                 if (mdlTag_getSetDef(&defs, &count, set.c_str(), model) != SUCCESS)
                     continue;
                 defined += count;
-                for (int i = 0; i < count; ++i)
-                {
+                for (int i = 0; i < count; ++i) {
                     std::u16string tag(defs[i].name);
-                    if (!present(set, tag))
-                    {
+                    if (!present(set, tag)) {
                         missingSet = set;
                         missingTag = tag;
                         break;
@@ -491,12 +473,10 @@ struct Match
                 }
                 mdlTag_freeSetDef(&defs);
             }
-        else
-        {
+        else {
             std::vector<std::u16string> pairs = tagTokens(f.tagDefinitions);
             for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-                if (!present(pairs[i], pairs[i + 1]))
-                {
+                if (!present(pairs[i], pairs[i + 1])) {
                     missingSet = pairs[i];
                     missingTag = pairs[i + 1];
                     break;
@@ -504,14 +484,14 @@ struct Match
         }
         if (missingTag.empty() && missingSet.empty())
             return passed();
-        return test.fail(COMSYMBMATCH_FLAG(tagDefinitionsToggle), 0,
-                         [&] {
-                             if (all)
-                                 return defined > 0 ? std::min(99, found * 100 / defined) : 0;
-                             return comSymbMatch_getBestListScore(definitions.c_str(), missingTag.c_str(), true, u"`",
-                                                                  u"\"");
-                         },
-                         u"required tag missing (%s.%s)", missingSet.c_str(), missingTag.c_str());
+        return test.fail(
+            COMSYMBMATCH_FLAG(tagDefinitionsToggle), 0,
+            [&] {
+                if (all)
+                    return defined > 0 ? std::min(99, found * 100 / defined) : 0;
+                return comSymbMatch_getBestListScore(definitions.c_str(), missingTag.c_str(), true, u"`", u"\"");
+            },
+            u"required tag missing (%s.%s)", missingSet.c_str(), missingTag.c_str());
     }
 
     bool tagSymbology()
@@ -525,8 +505,7 @@ struct Match
             test.setFlag(COMSYMBMATCH_FLAG(tagSymbologyToggle));
             return !test.stopAtFirst;
         }
-        if (e.tagMismatchIndex >= 0)
-        {
+        if (e.tagMismatchIndex >= 0) {
             test.result = false;
             test.setFlag(COMSYMBMATCH_FLAG(tagSymbologyToggle));
             if (test.stopAtFirst)
@@ -573,18 +552,18 @@ struct Match
             size_t flag;
             double featureAngle, elementAngle;
             const TChar* text;
-        } angles[] = {{feature.rotationXToggle, COMSYMBMATCH_FLAG(rotationXToggle), f.angleX, e.angleX, u"X angle (%.1f°)"},
-                      {feature.rotationYToggle, COMSYMBMATCH_FLAG(rotationYToggle), f.angleY, e.angleY, u"Y angle (%.1f°)"},
-                      {feature.angleToggle, COMSYMBMATCH_FLAG(angleToggle), f.angleZ, e.angleZ, u"Z angle (%.1f°)"}};
-        for (const Angle& a : angles)
-        {
+        } angles[] = {
+            {feature.rotationXToggle, COMSYMBMATCH_FLAG(rotationXToggle), f.angleX, e.angleX, u"X angle (%.1f°)"},
+            {feature.rotationYToggle, COMSYMBMATCH_FLAG(rotationYToggle), f.angleY, e.angleY, u"Y angle (%.1f°)"},
+            {feature.angleToggle, COMSYMBMATCH_FLAG(angleToggle), f.angleZ, e.angleZ, u"Z angle (%.1f°)"}};
+        for (const Angle& a : angles) {
             if (!a.on)
                 continue;
             if (std::fabs(a.featureAngle - a.elementAngle) <= ANGLE_TOLERANCE)
                 test.pass();
-            else if (!test.fail(a.flag, 0,
-                                [&] { return comSymbMatch_getDoubleScore(a.featureAngle, a.elementAngle); }, a.text,
-                                a.featureAngle))
+            else if (!test.fail(
+                         a.flag, 0, [&] { return comSymbMatch_getDoubleScore(a.featureAngle, a.elementAngle); }, a.text,
+                         a.featureAngle))
                 return false;
         }
         return true;
@@ -607,9 +586,8 @@ bool comSymb_testsExactLevel(const TLLIB_SYMBOLOGYDIALOG* settings, bool useRang
 }
 
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
-                   double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
-                   bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,
-                   DgnModelRef* model)
+                   double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch, bool useRanges,
+                   SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score, DgnModelRef* model)
 {
     if (!settings || !symbology)
         return false;
@@ -618,8 +596,7 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     const UInt32 t = e.elmType;
     // A cell and a shared cell of the same name are compared, their kinds
     // noted, when the feature does not take the element's kind anyway.
-    if (!comSymb_takesElementType(settings, t))
-    {
+    if (!comSymb_takesElementType(settings, t)) {
         if (mismatch)
             tlStringDynamic_listAppendV(mismatch, u"Unsupported element (type %d)", int(t));
         return false;
@@ -637,16 +614,15 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
     test.score = score;
     test.stopAtFirst = stopAtFirst;
     Match m{*settings, f, e, drawingScale, tolerance, errorScale, multiScaleList, useRanges, model, test};
-    if (score)
-    {
+    if (score) {
         m.featureLevel = levelSymbology(f.levelName, model);
         m.elementLevel = levelSymbology(e.levelName, model);
     }
     const int type = settings->featureType;
     m.noteText = type == FEATURE_TYPE_NOTE && (t == ELMTYPE_Text || t == ELMTYPE_TextNode);
     m.symbologyOfCell = feature_isGfxCell(&e) && (type == FEATURE_TYPE_CELL || type == FEATURE_TYPE_ANY);
-    if (!(m.level() && m.colour() && m.noteTextColour() && m.weight() && m.style() && m.properties() &&
-          m.tags() && m.itemTypes() && m.angles()))
+    if (!(m.level() && m.colour() && m.noteTextColour() && m.weight() && m.style() && m.properties() && m.tags() &&
+          m.itemTypes() && m.angles()))
         return false;
     const UInt32 flc = m.featureLevel.colour, elc = m.elementLevel.colour;
     auto delegate = [&](bool matched) {
@@ -655,80 +631,71 @@ bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOG
         test.result = false;
         return !stopAtFirst;
     };
-    switch (type)
-    {
-        case FEATURE_TYPE_CELL:
-            if (!delegate(comSymbMatch_cell(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
-                                            mismatch, useRanges, differences, stopAtFirst, score, model)))
+    switch (type) {
+    case FEATURE_TYPE_CELL:
+        if (!delegate(comSymbMatch_cell(settings, &e, drawingScale, tolerance, errorScale, multiScaleList, mismatch,
+                                        useRanges, differences, stopAtFirst, score, model)))
+            return false;
+        if (sharedMismatch == ELMTYPE_CellHeader &&
+            !test.fail(comSymbMatch_maskFlag(ELMTYPE_CellHeader), 0, comSymbMatch_noSimilarity, u"Cell is not shared"))
+            return false;
+        if (sharedMismatch == ELMTYPE_SharedCell &&
+            !test.fail(comSymbMatch_maskFlag(ELMTYPE_SharedCell), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
+            return false;
+        break;
+    case FEATURE_TYPE_SHAPE:
+        if (e.isOpen) {
+            if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"not closed element"))
                 return false;
-            if (sharedMismatch == ELMTYPE_CellHeader && !test.fail(comSymbMatch_maskFlag(ELMTYPE_CellHeader), 0,
-                                                                   comSymbMatch_noSimilarity, u"Cell is not shared"))
-                return false;
-            if (sharedMismatch == ELMTYPE_SharedCell &&
-                !test.fail(comSymbMatch_maskFlag(ELMTYPE_SharedCell), 0, comSymbMatch_noSimilarity, u"Cell is shared"))
-                return false;
-            break;
-        case FEATURE_TYPE_SHAPE:
-            if (e.isOpen)
-            {
-                if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"not closed element"))
-                    return false;
-            }
-            else
+        } else
+            test.pass();
+        [[fallthrough]];
+    case FEATURE_TYPE_LINEAR:
+        if (settings->fillToggle) {
+            if (e.isFilled == f.isFilled)
                 test.pass();
-            [[fallthrough]];
-        case FEATURE_TYPE_LINEAR:
-            if (settings->fillToggle)
-            {
-                if (e.isFilled == f.isFilled)
-                    test.pass();
-                else if (!test.fail(COMSYMBMATCH_FLAG(fillToggle), 0, comSymbMatch_noSimilarity, u"fill type (%s)",
-                                    f.isFilled ? u"filled" : u"none"))
-                    return false;
-            }
-            if (settings->fillColourToggle)
-            {
-                if (e.fillColour == f.fillColour)
-                    test.pass();
-                else if (!test.fail(COMSYMBMATCH_FLAG(fillColourToggle), 0,
-                                    [&] { return comSymbMatch_getColourScore(f.fillColour, e.fillColour, 0, 0, true); },
-                                    u"fill colour (%s)", colourName(f.fillColour).c_str()))
-                    return false;
-            }
-            break;
-        case FEATURE_TYPE_TEXT:
-            if (!delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
-                                            mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc)))
+            else if (!test.fail(COMSYMBMATCH_FLAG(fillToggle), 0, comSymbMatch_noSimilarity, u"fill type (%s)",
+                                f.isFilled ? u"filled" : u"none"))
                 return false;
-            break;
-        case FEATURE_TYPE_NOTE:
-            if ((t == ELMTYPE_CellHeader || t == ELMTYPE_TextNode || t == ELMTYPE_Text) &&
-                !delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
-                                            mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc)))
-                return false;
-            break;
-        case FEATURE_TYPE_HATCH:
-            if (!delegate(comSymbMatch_hatch(settings, &e, drawingScale, tolerance, errorScale, multiScaleList,
-                                             mismatch, useRanges, differences, stopAtFirst, score, model, flc, elc,
-                                             m.featureLevel.weight, m.elementLevel.weight,
-                                             m.featureLevel.style.c_str(), m.elementLevel.style.c_str())))
-                return false;
-            break;
-        case FEATURE_TYPE_SOLID:
-            if (t == ELMTYPE_CellHeader && !(e.cellFlags & CELL_FLAG_3D))
-            {
-                if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity,
-                               u"Cell missing 3D Object attributes"))
-                    return false;
-            }
-            else
+        }
+        if (settings->fillColourToggle) {
+            if (e.fillColour == f.fillColour)
                 test.pass();
-            break;
-        case FEATURE_TYPE_ELEMENT:
-        case FEATURE_TYPE_SEPARATOR:
-            return test.result;
-        default:
-            break;
+            else if (!test.fail(
+                         COMSYMBMATCH_FLAG(fillColourToggle), 0,
+                         [&] { return comSymbMatch_getColourScore(f.fillColour, e.fillColour, 0, 0, true); },
+                         u"fill colour (%s)", colourName(f.fillColour).c_str()))
+                return false;
+        }
+        break;
+    case FEATURE_TYPE_TEXT:
+        if (!delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList, mismatch,
+                                        useRanges, differences, stopAtFirst, score, model, flc, elc)))
+            return false;
+        break;
+    case FEATURE_TYPE_NOTE:
+        if ((t == ELMTYPE_CellHeader || t == ELMTYPE_TextNode || t == ELMTYPE_Text) &&
+            !delegate(comSymbMatch_text(settings, &e, drawingScale, tolerance, errorScale, multiScaleList, mismatch,
+                                        useRanges, differences, stopAtFirst, score, model, flc, elc)))
+            return false;
+        break;
+    case FEATURE_TYPE_HATCH:
+        if (!delegate(comSymbMatch_hatch(settings, &e, drawingScale, tolerance, errorScale, multiScaleList, mismatch,
+                                         useRanges, differences, stopAtFirst, score, model, flc, elc,
+                                         m.featureLevel.weight, m.elementLevel.weight, m.featureLevel.style.c_str(),
+                                         m.elementLevel.style.c_str())))
+            return false;
+        break;
+    case FEATURE_TYPE_SOLID:
+        if (t == ELMTYPE_CellHeader && !(e.cellFlags & CELL_FLAG_3D)) {
+            if (!test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"Cell missing 3D Object attributes"))
+                return false;
+        } else
+            test.pass();
+        break;
+    case FEATURE_TYPE_ELEMENT:
+    case FEATURE_TYPE_SEPARATOR: return test.result;
+    default: break;
     }
     if (type == FEATURE_TYPE_DIMENSION ||
         (type == FEATURE_TYPE_NOTE && (t == ELMTYPE_Dimension || t == ELMTYPE_CellHeader)))
@@ -778,8 +745,7 @@ bool comSymb_isDimStyleDefined(const TLLIB_SYMBOLOGYDIALOG* settings)
            settings->dimStyleToggle && !comSymb_dimStyleIsNone(settings->symbology.dimStyle);
 }
 
-namespace
-{
+namespace {
 // A text property may be set unless the feature's text style fixes it: a
 // named style fixes every property whose override bit is clear.
 bool allowText(const TLLIB_SYMBOLOGYDIALOG* settings, uint32_t propertyBit)
@@ -809,8 +775,7 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
         ++text;
     TChar word[256] = {};
     int n = 0;
-    while (text[n] && text[n] != u' ' && n < 255)
-    {
+    while (text[n] && text[n] != u' ' && n < 255) {
         word[n] = text[n];
         ++n;
     }
@@ -818,8 +783,7 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
     for (const TChar* p = word; *p; ++p)
         if (*p < u'0' || *p > u'9')
             digits = false;
-    if (digits)
-    {
+    if (digits) {
         int number = tlTChar_atoi(word);
         if (fontNumber)
             *fontNumber = number;
@@ -837,14 +801,13 @@ int comSymb_getFontFromString(int* fontNumber, char* fontName, const TChar* text
     if (fontNumber)
         *fontNumber = status == TLLIB_SUCCESS ? number : -1;
     if (fontName)
-        tlConv_toNarrowN(fontName, 256, word);   // cut as above
+        tlConv_toNarrowN(fontName, 256, word);  // cut as above
     return status == TLLIB_SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-namespace
-{
-const TChar* const kFrameNames[] = {u"None",     u"Line",     u"Box",      u"Rotated Box",
-                                    u"Circle",   u"Capsule",  u"Hexagon",  u"Rotated Hexagon",
+namespace {
+const TChar* const kFrameNames[] = {u"None",     u"Line",     u"Box",     u"Rotated Box",
+                                    u"Circle",   u"Capsule",  u"Hexagon", u"Rotated Hexagon",
                                     u"Triangle", u"Pentagon", u"Octagon"};
 constexpr int kFrameCount = 11;
 }  // namespace
@@ -864,8 +827,7 @@ int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name)
     // Any other name gives frame 0 too; the status tells a known name.
     *number = 0;
     for (int i = 0; i < kFrameCount; ++i)
-        if (tlStringMatch_cmpNoCase(name, kFrameNames[i]) == 0)
-        {
+        if (tlStringMatch_cmpNoCase(name, kFrameNames[i]) == 0) {
             *number = i;
             return TLLIB_SUCCESS;
         }
@@ -874,9 +836,8 @@ int comSymb_getMLTextFrameNumFromName(int* number, const TChar* name)
 
 // ---- user data -----------------------------------------------------------------------
 
-namespace
-{
-constexpr UInt32 USERDATA_SHOWN_WHOLE = 25;   // longer data is shown by its first bytes
+namespace {
+constexpr UInt32 USERDATA_SHOWN_WHOLE = 25;  // longer data is shown by its first bytes
 constexpr UInt32 USERDATA_SHOWN_START = 21;
 
 // The element's data may end with a terminator that the feature's lacks.
@@ -898,43 +859,41 @@ std::u16string userDataAsText(const byte* feature, UInt32 featureLength)
 }
 }  // namespace
 
-bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element,
-                                   UInt32 elementLength, int mode, TChar** differences)
+bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element, UInt32 elementLength,
+                                   int mode, TChar** differences)
 {
     if (!feature || !element)
         return false;
     const TChar* failure = nullptr;
-    switch (mode)
-    {
-        case 0:
-            if (!userDataLengthsAgree(element, featureLength, elementLength))
-            {
-                if (differences)
-                    tlStringDynamic_listAppendV(differences, u"Attribute (length %d vs %d)", int(featureLength),
-                                                int(elementLength));
-                return false;
-            }
-            if (std::memcmp(feature, element, featureLength) == 0)
-                return true;
-            failure = u"Attribute (equals '%s')";
-            break;
-        case 1:
-            if (tlMisc_findInBuffer(element, feature, elementLength, featureLength))
-                return true;
-            failure = u"Attribute (contains '%s')";
-            break;
-        case 2:
-            if (elementLength >= featureLength && std::memcmp(element, feature, featureLength) == 0)
-                return true;
-            failure = u"Attribute (starts with '%s')";
-            break;
-        case 3:
-            if (elementLength >= featureLength &&
-                std::memcmp(element + elementLength - featureLength, feature, featureLength) == 0)
-                return true;
-            failure = u"Attribute (ends with '%s')";
-            break;
-        default: return false;
+    switch (mode) {
+    case 0:
+        if (!userDataLengthsAgree(element, featureLength, elementLength)) {
+            if (differences)
+                tlStringDynamic_listAppendV(differences, u"Attribute (length %d vs %d)", int(featureLength),
+                                            int(elementLength));
+            return false;
+        }
+        if (std::memcmp(feature, element, featureLength) == 0)
+            return true;
+        failure = u"Attribute (equals '%s')";
+        break;
+    case 1:
+        if (tlMisc_findInBuffer(element, feature, elementLength, featureLength))
+            return true;
+        failure = u"Attribute (contains '%s')";
+        break;
+    case 2:
+        if (elementLength >= featureLength && std::memcmp(element, feature, featureLength) == 0)
+            return true;
+        failure = u"Attribute (starts with '%s')";
+        break;
+    case 3:
+        if (elementLength >= featureLength &&
+            std::memcmp(element + elementLength - featureLength, feature, featureLength) == 0)
+            return true;
+        failure = u"Attribute (ends with '%s')";
+        break;
+    default: return false;
     }
     if (differences)
         tlStringDynamic_listAppendV(differences, failure, userDataAsText(feature, featureLength).c_str());
@@ -943,14 +902,13 @@ bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, co
 
 // ---- user data and third parties ---------------------------------------------------------
 
-namespace
-{
+namespace {
 struct Owner
 {
     UInt32 linkageId;
-    int userDataType;        // comSymb_getUserDataSigFromType's number; 0 none
+    int userDataType;  // comSymb_getUserDataSigFromType's number; 0 none
     const TChar* name;
-    bool thirdParty;         // one of the three applications the scan can leave out
+    bool thirdParty;  // one of the three applications the scan can leave out
 };
 constexpr Owner kOwners[] = {
     {20299, 1, u"Geopak", true},
@@ -969,7 +927,7 @@ const Owner* ownerOf(UInt32 id)
 
 int comSymb_getThirdPartyType(unsigned int linkageId)
 {
-    if (linkageId == 48904)   // Triforma's second id
+    if (linkageId == 48904)  // Triforma's second id
         return 20343;
     const Owner* o = ownerOf(linkageId);
     return o && o->thirdParty ? int(o->linkageId) : 0;
@@ -1115,10 +1073,7 @@ double comSymb_getActiveScale()
     return scale;
 }
 
-double comSymb_getGlobalErrorUors()
-{
-    return gSettings.config.dGlobalErrorUors;
-}
+double comSymb_getGlobalErrorUors() { return gSettings.config.dGlobalErrorUors; }
 
 double comSymb_getErrorScale(DgnModelRef* model)
 {
@@ -1133,8 +1088,7 @@ double comSymb_getErrorScale(DgnModelRef* model)
     return 0.0;
 }
 
-namespace
-{
+namespace {
 // The point turned about x, then y, then z (degrees).
 DPoint3d rotated(DPoint3d p, double angleX, double angleY, double angleZ)
 {
@@ -1153,8 +1107,7 @@ int comSymb_setActiveAngle3D(double angleX, double angleY, double angleZ)
     // The host takes its active angle from two points: the origin and a
     // point 100 along x, both turned by the three angles.
     int status = mdlInput_sendKeyin(u"active angle pt2", 0, 0, nullptr) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
-    for (DPoint3d p : {DPoint3d{0, 0, 0}, DPoint3d{100, 0, 0}})
-    {
+    for (DPoint3d p : {DPoint3d{0, 0, 0}, DPoint3d{100, 0, 0}}) {
         DPoint3d q = rotated(p, angleX, angleY, angleZ);
         TChar keyin[128];
         tlTChar_sprintf(keyin, u"xy=%.6lf,%.6lf,%.6lf", q.x, q.y, q.z);
@@ -1180,11 +1133,9 @@ void comSymb_shortenAtSeparator(char* text, int n, char separator)
     // Cut at the last separator again and again until the rest and "..."
     // fit; the dots take the place of that separator.
     std::string rest(text);
-    for (;;)
-    {
+    for (;;) {
         size_t at = rest.rfind(separator);
-        if (at == std::string::npos)
-        {
+        if (at == std::string::npos) {
             // Room for n - 3 bytes and the dots, cut at a whole character.
             std::vector<char> kept(size_t(n - 2));
             (void)tlConv_copyNarrowN(kept.data(), kept.size(), text);
@@ -1198,8 +1149,7 @@ void comSymb_shortenAtSeparator(char* text, int n, char separator)
     std::strcpy(text, (rest + "...").c_str());
 }
 
-namespace
-{
+namespace {
 constexpr const TChar* LEVEL_RANGE_QUESTION =
     u"WARNING: The levels names in this range (%d characters) exceeds the maximum allowed size (%d characters). "
     u"To get around this limitation, Trelvamond can store level numbers instead of the level names.\n\nNote that "
@@ -1225,13 +1175,11 @@ std::vector<byte> levelMask(const char* levelText, DgnModelRef* model, bool useC
     LevelIterator* walk = nullptr;
     if (mdlLevelIterator_create(&walk, model) != SUCCESS)
         return mask;
-    for (LevelId id = mdlLevelIterator_getFirst(walk); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(walk))
-    {
+    for (LevelId id = mdlLevelIterator_getFirst(walk); id != LEVEL_NULL_ID; id = mdlLevelIterator_getNext(walk)) {
         TChar name[512] = {};
         if (tlLevel_getNameFromId(name, id, model, false, false) != TLLIB_SUCCESS)
             continue;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             TChar item[2048] = {};
             tlStringAsList_getEntryToken(item, wide.c_str(), u",", u"\"", i);
             bool matched = false;
@@ -1256,8 +1204,7 @@ std::vector<byte> levelMask(const char* levelText, DgnModelRef* model, bool useC
 std::string rangeText(const std::vector<byte>& mask)
 {
     std::string text;
-    for (size_t n = 0; n < mask.size(); ++n)
-    {
+    for (size_t n = 0; n < mask.size(); ++n) {
         if (!mask[n])
             continue;
         size_t last = n;
@@ -1281,28 +1228,25 @@ int comSymb_levelStringClipToSize(char* levelText, DgnModelRef* model, int maxLe
         return ACTIONBUTTON_OK;
     int length = int(std::strlen(levelText));
     bool useNames = false;
-    if (ask)
-    {
+    if (ask) {
         TChar message[2048];
         tlTChar_sprintf(message, LEVEL_RANGE_QUESTION, length, maxLength);
         int chosen = 0;
-        int answer = tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Level Ranges", message, u"Use Level Numbers",
-                                                  u"Use Level Names", nullptr, nullptr, nullptr,
-                                                  TLDIALOG_MSGBOX_ICON_QUESTION);
+        int answer =
+            tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Level Ranges", message, u"Use Level Numbers",
+                                         u"Use Level Names", nullptr, nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION);
         if (answer != ACTIONBUTTON_OK)
             return answer;
         useNames = chosen == 1;
     }
-    if (useNames)
-    {
+    if (useNames) {
         comSymb_shortenAtSeparator(levelText, maxLength, ',');
         return ACTIONBUTTON_OK;
     }
     int highest = 0;
     std::string range = rangeText(levelMask(levelText, model, useLevelCodes, &highest));
     int result = ACTIONBUTTON_OK;
-    if (truncate && int(range.size()) > maxLength)
-    {
+    if (truncate && int(range.size()) > maxLength) {
         int before = int(range.size());
         std::vector<char> cut(range.begin(), range.end());
         cut.push_back(0);
@@ -1318,14 +1262,12 @@ int comSymb_levelStringClipToSize(char* levelText, DgnModelRef* model, int maxLe
     return result;
 }
 
-namespace
-{
+namespace {
 // The combo box's row of the level id (its value), or -1.
 int levelRow(RawItemHdr* combo, UInt32 levelId)
 {
     ListModel* list = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr;
-    for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
-    {
+    for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i) {
         MSValueDescr value;
         ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
         if (cell && mdlListCell_getValue(cell, value) == SUCCESS && UInt32(value.GetLong()) == levelId)
@@ -1350,19 +1292,17 @@ int comSymb_setDisplayNameFromLevelName(RawItemHdr* combo, char* displayName, co
     std::u16string name = tlConv_fromNarrow(levelName);
     UInt32 id = 0;
     if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") &&
-        tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), true, true) == TLLIB_SUCCESS)
-    {
+        tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), true, true) == TLLIB_SUCCESS) {
         int row = levelRow(combo, id);
         const WChar* text = row >= 0 ? rowText(combo, row) : nullptr;
-        if (text)
-        {
+        if (text) {
             // The caller's buffer holds 511 bytes: a longer text is cut at a
             // whole character.
             tlConv_toNarrowN(displayName, 511, text);
             return TLLIB_SUCCESS;
         }
     }
-    tlConv_copyNarrowN(displayName, 511, levelName);   // cut as above
+    tlConv_copyNarrowN(displayName, 511, levelName);  // cut as above
     return TLLIB_ERROR;
 }
 
@@ -1370,12 +1310,10 @@ int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, cons
 {
     if (!levelName || !displayName)
         return TLLIB_ERROR;
-    if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") && combo)
-    {
+    if (tlConfig_exists(u"MS_LEVEL_DISPLAY_FORMAT") && combo) {
         std::u16string wanted = tlConv_fromNarrow(displayName);
         ListModel* list = mdlDialog_comboBoxGetListModelP(combo);
-        for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i)
-        {
+        for (int i = 0, n = list ? mdlListModel_getRowCount(list) : 0; i < n; ++i) {
             const WChar* text = rowText(combo, i);
             MSValueDescr value;
             ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, i), 0);
@@ -1394,8 +1332,7 @@ int comSymb_setLevelNameFromDisplayName(RawItemHdr* combo, char* levelName, cons
 
 // ---- cell libraries --------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 struct Library
 {
@@ -1408,10 +1345,8 @@ struct Library
 void librariesOf(const TChar* entry, std::vector<Library>& out)
 {
     TChar found[TLCELL_PATH_SIZE] = {};
-    if (!tlTChar_strchr(entry, u'*') && !tlTChar_strchr(entry, u'?'))
-    {
-        if (tlFile_find(found, entry, u"MS_CELL", u".CEL") == TLLIB_SUCCESS && tlFile_exists(found))
-        {
+    if (!tlTChar_strchr(entry, u'*') && !tlTChar_strchr(entry, u'?')) {
+        if (tlFile_find(found, entry, u"MS_CELL", u".CEL") == TLLIB_SUCCESS && tlFile_exists(found)) {
             std::filesystem::path p(tlConv_toNarrow(found));
             out.push_back({p.string(), p.filename().string()});
         }
@@ -1419,8 +1354,7 @@ void librariesOf(const TChar* entry, std::vector<Library>& out)
     }
     std::filesystem::path pattern(tlConv_toNarrow(entry));
     std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(pattern.parent_path(), error))
-    {
+    for (const auto& item : std::filesystem::directory_iterator(pattern.parent_path(), error)) {
         if (!item.is_regular_file())
             continue;
         std::string name = item.path().filename().string();
@@ -1437,11 +1371,9 @@ bool comSymb_checkCellListIsUnique(TChar** list)
 {
     TChar* expanded = tlConfig_getExpandedCfgVar(u"MS_CELLLIST");
     std::vector<Library> libraries;
-    if (expanded)
-    {
+    if (expanded) {
         int count = int(tlStringAsList_getCount(expanded, u";", u"\"", false));
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             TChar entry[4096] = {};
             tlStringAsList_getEntryToken(entry, expanded, u";", u"\"", i);
             if (entry[0])
@@ -1461,8 +1393,7 @@ bool comSymb_checkCellListIsUnique(TChar** list)
     for (size_t i = 0; i < libraries.size(); ++i)
         for (size_t j = i + 1; j < libraries.size(); ++j)
             if (tlStringMatch_cmpNoCaseA(libraries[i].name.c_str(), libraries[j].name.c_str()) == 0 &&
-                libraries[i].path != libraries[j].path)
-            {
+                libraries[i].path != libraries[j].path) {
                 unique = false;
                 append(libraries[i].path);
                 append(libraries[j].path);

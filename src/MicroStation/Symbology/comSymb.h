@@ -25,9 +25,8 @@ union MSElement;
 // (comSymbMatch_text), the hatch (comSymbMatch_hatch) and, for dimension and
 // note features, the dimension (comSymbMatch_dim).
 bool comSymb_match(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, double drawingScale,
-                   double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch,
-                   bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score,
-                   DgnModelRef* model);
+                   double tolerance, double errorScale, const TChar* multiScaleList, TChar** mismatch, bool useRanges,
+                   SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst, MATCH_SCORE* score, DgnModelRef* model);
 // Whether the feature can take an element of the type at all: its
 // element-type mask, or a cell for a shared-cell feature and back. Every
 // other element fails comSymb_match at its first test.
@@ -74,7 +73,6 @@ bool comSymb_allowTextSlant(const TLLIB_SYMBOLOGYDIALOG* settings);
 bool comSymb_allowTextSpacing(const TLLIB_SYMBOLOGYDIALOG* settings);
 bool comSymb_allowTextSpacingType(const TLLIB_SYMBOLOGYDIALOG* settings);
 bool comSymb_allowColourOverride(const TLLIB_SYMBOLOGYDIALOG* settings);
-
 
 // ---- fonts and text frames -------------------------------------------------------------
 // The first blank-separated word of the text: a number gives the number
@@ -204,8 +202,8 @@ void comSymb_shortenAtSeparator(char* text, int n, char separator);
 // '%s')", "Attribute (contains '%s')", "Attribute (starts with '%s')" or
 // "Attribute (ends with '%s')" with the feature's bytes as text (not
 // printable bytes as ".", more than 25 bytes as the first 21 and "[etc]").
-bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element,
-                                   UInt32 elementLength, int mode, TChar** differences);
+bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element, UInt32 elementLength,
+                                   int mode, TChar** differences);
 
 // ---- writing to elements -----------------------------------------------------------------
 // Replaces the user-data linkage of the element at the position by the

@@ -11,8 +11,8 @@
 
 #include "comSymb.h"
 #include "mainSettings.h"
-#include "tlConv.h"
 #include "tlColour.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
 #include "tlMath.h"
@@ -120,16 +120,12 @@ void COMSYMBMATCH_TEST::appendDifference(const TChar* format, ...)
 
 // ---- score functions -----------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr UInt32 BYLEVEL = 0xFFFFFFFFu;
 constexpr UInt32 BYCELL = 0xFFFFFFFEu;
-constexpr int MEMBER_LIMIT = 511;   // characters of a list member read for a score
+constexpr int MEMBER_LIMIT = 511;  // characters of a list member read for a score
 
-int clampScore(long long value)
-{
-    return int(std::clamp<long long>(value, 0, 100));
-}
+int clampScore(long long value) { return int(std::clamp<long long>(value, 0, 100)); }
 
 // trunc(100 x numerator / denominator), 0 when it cannot be formed.
 int ratioScore(double numerator, double denominator)
@@ -142,10 +138,7 @@ int ratioScore(double numerator, double denominator)
     return clampScore((long long)ratio);
 }
 
-TChar lower(TChar c)
-{
-    return (c >= u'A' && c <= u'Z') ? TChar(c + 32) : c;
-}
+TChar lower(TChar c) { return (c >= u'A' && c <= u'Z') ? TChar(c + 32) : c; }
 
 std::u16string lowered(const std::u16string& text)
 {
@@ -162,11 +155,9 @@ size_t longestCommonPiece(const std::u16string& shorter, const std::u16string& l
 {
     size_t best = 0;
     for (size_t start = 0; start < shorter.size(); ++start)
-        for (size_t length = shorter.size() - start; length > best; --length)
-        {
+        for (size_t length = shorter.size() - start; length > best; --length) {
             size_t at = longer.find(shorter.substr(start, length));
-            if (at != std::u16string::npos)
-            {
+            if (at != std::u16string::npos) {
                 best = length;
                 *inShorter = start;
                 *inLonger = at;
@@ -180,15 +171,13 @@ size_t longestCommonPiece(const std::u16string& shorter, const std::u16string& l
 // of both texts; (sum of their lengths - their number + 1) x 100 / L.
 int commonPiecesScore(std::u16string shorter, std::u16string longer, size_t longest, bool caseSensitive)
 {
-    if (!caseSensitive)
-    {
+    if (!caseSensitive) {
         shorter = lowered(shorter);
         longer = lowered(longer);
     }
     long long sum = 0;
     long long pieces = 0;
-    while (!shorter.empty())
-    {
+    while (!shorter.empty()) {
         size_t inShorter = 0, inLonger = 0;
         size_t length = longestCommonPiece(shorter, longer, &inShorter, &inLonger);
         if (length == 0)
@@ -209,8 +198,7 @@ long long pairedCharacters(const std::u16string& shorter, const std::u16string& 
     long long count = 0;
     for (TChar c : shorter)
         for (size_t j = 0; j < longer.size(); ++j)
-            if (!used[j] && longer[j] == c)
-            {
+            if (!used[j] && longer[j] == c) {
                 used[j] = true;
                 ++count;
                 break;
@@ -228,8 +216,7 @@ int comSymbMatch_getStringScore(const TChar* a, const TChar* b, bool caseSensiti
     const std::u16string& shorter = first.size() >= second.size() ? second : first;
     const long long L = (long long)longer.size();
     const long long S = (long long)shorter.size();
-    if (L == S)
-    {
+    if (L == S) {
         if (first == second)
             return 100;
         if (lowered(first) == lowered(second))
@@ -253,8 +240,7 @@ int comSymbMatch_getStringScoreA(const char* a, const char* b, bool caseSensitiv
     return comSymbMatch_getStringScore(tlConv_fromNarrow(a).c_str(), tlConv_fromNarrow(b).c_str(), caseSensitive);
 }
 
-namespace
-{
+namespace {
 // The active colour table's entry of a colour; a ByLevel colour takes its
 // level's.
 const uint8_t* rgbOf(UInt32 colour, UInt32 levelColour)
@@ -264,36 +250,29 @@ const uint8_t* rgbOf(UInt32 colour, UInt32 levelColour)
     return tlColour_tableEntry(&gSettings.colourTable[0][0], colour);
 }
 
-long long signedValue(UInt32 value)
-{
-    return (long long)Int32(value);
-}
+long long signedValue(UInt32 value) { return (long long)Int32(value); }
 
 // A ByLevel side weakens a score to nine tenths.
-int byLevelShare(long long score)
-{
-    return clampScore((long long)(double(score) * 0.9));
-}
+int byLevelShare(long long score) { return clampScore((long long)(double(score) * 0.9)); }
 }  // namespace
 
 int comSymbMatch_getRGBColourScore(const uint8_t* a, const uint8_t* b)
 {
     if (!a || !b)
         return 0;
-    long long difference = std::llabs((long long)a[0] - b[0]) + std::llabs((long long)a[1] - b[1]) +
-                           std::llabs((long long)a[2] - b[2]);
+    long long difference =
+        std::llabs((long long)a[0] - b[0]) + std::llabs((long long)a[1] - b[1]) + std::llabs((long long)a[2] - b[2]);
     return clampScore(100 - difference * 100 / 768);
 }
 
-int comSymbMatch_getColourScore(UInt32 feature, UInt32 element, UInt32 featureLevelColour,
-                                UInt32 elementLevelColour, bool byRgb)
+int comSymbMatch_getColourScore(UInt32 feature, UInt32 element, UInt32 featureLevelColour, UInt32 elementLevelColour,
+                                bool byRgb)
 {
     if (byRgb && feature == element)
         return 100;
     if (feature == BYCELL || element == BYCELL)
         return 50;
-    if (byRgb)
-    {
+    if (byRgb) {
         int score =
             comSymbMatch_getRGBColourScore(rgbOf(feature, featureLevelColour), rgbOf(element, elementLevelColour));
         return (feature == BYLEVEL || element == BYLEVEL) ? byLevelShare(score) : score;
@@ -306,8 +285,7 @@ int comSymbMatch_getColourScore(UInt32 feature, UInt32 element, UInt32 featureLe
     return byLevelShare(distance(signedValue(featureLevelColour), signedValue(element)));
 }
 
-int comSymbMatch_getWeightScore(UInt32 feature, UInt32 element, UInt32 featureLevelWeight,
-                                UInt32 elementLevelWeight)
+int comSymbMatch_getWeightScore(UInt32 feature, UInt32 element, UInt32 featureLevelWeight, UInt32 elementLevelWeight)
 {
     if (feature == BYCELL || element == BYCELL)
         return 50;
@@ -323,8 +301,7 @@ int comSymbMatch_getWeightScore(UInt32 feature, UInt32 element, UInt32 featureLe
     return byLevelShare(distance(feature, elementLevelWeight));
 }
 
-namespace
-{
+namespace {
 // The number of a line-style text (ByLevel 0x7FFFFFFF, ByCell 0x7FFFFFFE).
 int styleNumber(const TChar* style)
 {
@@ -355,8 +332,7 @@ int comSymbMatch_getLineStyleScore(const TChar* feature, const TChar* element, c
     const TChar* el = elementLevelStyle ? elementLevelStyle : u"";
     bool featureCustom = isCustomStyle(feature);
     bool elementCustom = isCustomStyle(element);
-    if (featureCustom)
-    {
+    if (featureCustom) {
         if (elementCustom)
             return comSymbMatch_getStringScore(feature, element, true);
         if (comSymb_isByLevel(element) && isCustomStyle(el))
@@ -369,8 +345,7 @@ int comSymbMatch_getLineStyleScore(const TChar* feature, const TChar* element, c
         return 50;
     bool featureByLevel = comSymb_isByLevel(feature);
     bool elementByLevel = comSymb_isByLevel(element);
-    if (featureByLevel && elementByLevel)
-    {
+    if (featureByLevel && elementByLevel) {
         bool flCustom = isCustomStyle(fl), elCustom = isCustomStyle(el);
         if (flCustom && elCustom)
             return comSymbMatch_getStringScore(fl, el, true);
@@ -407,8 +382,7 @@ int comSymbMatch_getUIntScore(UInt32 a, UInt32 b, UInt32 range)
     return clampScore(((long long)range - difference) * 100 / (long long)range);
 }
 
-namespace
-{
+namespace {
 // Calls visit with every member of the list (quote-aware, untrimmed).
 template <typename Visit>
 void forEachMember(const TChar* list, const TChar* separators, const TChar* quotes, Visit visit)
@@ -435,18 +409,16 @@ int comSymbMatch_getBestListScore(const TChar* list, const TChar* text, bool cas
 
 // ---- range matchers ------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr TLSTRING_WILDCARD_Level RANGE_WILDCARDS = TLSTRING_WILDCARD_LEVEL_EXTENDED;
 
-bool inAlphaNumericRange(const TChar* range, const TChar* text, int low, int high, const TChar* quote,
-                         bool bounded)
+bool inAlphaNumericRange(const TChar* range, const TChar* text, int low, int high, const TChar* quote, bool bounded)
 {
     if (!range || !text)
         return false;
-    return tlStringAsList_matchStringInAlphaNumericRange(range, text, RANGE_WILDCARDS, u" ", u" ", nullptr, u",",
-                                                         quote, bounded ? &low : nullptr, bounded ? &high : nullptr,
-                                                         nullptr, false);
+    return tlStringAsList_matchStringInAlphaNumericRange(range, text, RANGE_WILDCARDS, u" ", u" ", nullptr, u",", quote,
+                                                         bounded ? &low : nullptr, bounded ? &high : nullptr, nullptr,
+                                                         false);
 }
 }  // namespace
 
@@ -481,20 +453,15 @@ bool comSymb_matchLevelInRangeString(const TChar* range, const TChar* level, Dgn
     if (!range || !*range || !level || !*level)
         return false;
     std::u16string text;
-    if (tlStringAsList_isValidNumericRange(range, nullptr, nullptr))
-    {
+    if (tlStringAsList_isValidNumericRange(range, nullptr, nullptr)) {
         UInt32 code = 0;
-        if (tlLevel_getLevelCodeFromName(&code, level, model, true, true) == TLLIB_SUCCESS)
-        {
+        if (tlLevel_getLevelCodeFromName(&code, level, model, true, true) == TLLIB_SUCCESS) {
             TChar number[16] = {};
             tlTChar_sprintf(number, u"%d", int(code));
             text = number;
-        }
-        else
+        } else
             text = level;
-    }
-    else
-    {
+    } else {
         char name[1024] = {};
         tlSymb_getLevelAsString(name, level);
         text = tlConv_fromNarrow(name);
@@ -510,14 +477,12 @@ bool comSymb_matchStringInRangeString(const TChar* list, const TChar* text, TLST
     bool matched = false;
     tlStringAsList_matchWithWildcards(&matched, nullptr, list, text, level, u" ", u" ", nullptr, u",", u"\"",
                                       caseSensitive);
-    if (matched)
-    {
+    if (matched) {
         if (score)
             *score = 100;
         return true;
     }
-    if (score)
-    {
+    if (score) {
         int best = 0;
         forEachMember(list, u",", u"\"", [&](const TChar* member) {
             std::u16string cut = tlConv_cutAt(member, MEMBER_LIMIT);
@@ -528,15 +493,13 @@ bool comSymb_matchStringInRangeString(const TChar* list, const TChar* text, TLST
     return false;
 }
 
-bool comSymb_matchStringOrRangeString(const TChar* featureValue, const TChar* featureList,
-                                      const TChar* elementValue, TLSTRING_WILDCARD_Level level, bool useRanges,
-                                      bool caseSensitive, int* score)
+bool comSymb_matchStringOrRangeString(const TChar* featureValue, const TChar* featureList, const TChar* elementValue,
+                                      TLSTRING_WILDCARD_Level level, bool useRanges, bool caseSensitive, int* score)
 {
     if (!elementValue)
         return false;
     if (featureValue && (caseSensitive ? tlTChar_strcmp(featureValue, elementValue) == 0
-                                       : tlStringMatch_cmpNoCase(featureValue, elementValue) == 0))
-    {
+                                       : tlStringMatch_cmpNoCase(featureValue, elementValue) == 0)) {
         if (score)
             *score = 100;
         return true;
@@ -551,16 +514,12 @@ bool comSymb_matchStringOrRangeString(const TChar* featureValue, const TChar* fe
 
 // ---- size matchers -------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr double ERROR_SCALE_ZERO = 1e-4;
 constexpr double SCALE_ONE = 1e-5;
 constexpr int SCALE_MEMBER_LIMIT = 63;
 
-DgnModelRef* orActive(DgnModelRef* model)
-{
-    return model ? model : tlDgnFile_getActiveModel();
-}
+DgnModelRef* orActive(DgnModelRef* model) { return model ? model : tlDgnFile_getActiveModel(); }
 
 // Calls attempt with each scale above 0 of the multi-scale list until it
 // returns true; true when one did.
@@ -581,10 +540,7 @@ bool anyListScale(const TChar* multiScaleList, Attempt attempt)
     return found;
 }
 
-bool hasList(const TChar* list)
-{
-    return list && *list;
-}
+bool hasList(const TChar* list) { return list && *list; }
 }  // namespace
 
 bool comSymb_matchTwoDoublesByModel(double element, double feature, double tolerance, double errorScale,
@@ -593,8 +549,7 @@ bool comSymb_matchTwoDoublesByModel(double element, double feature, double toler
     bool matched;
     if (std::fabs(errorScale) < ERROR_SCALE_ZERO)
         matched = tlMath_compareDoublesWithinUOR(element, feature, orActive(model), tolerance, text, distances);
-    else
-    {
+    else {
         double uors = distances ? tlDgnFile_getUorsByModelRef(tlDgnFile_getActiveModel()) : 1.0;
         if (uors == 0.0)
             uors = 1.0;
@@ -612,18 +567,16 @@ bool comSymb_matchTwoDoublesWithMultiscale(double element, double feature, const
     int best = 0;
     if (score)
         *score = 0;
-    if (!hasList(multiScaleList))
-    {
+    if (!hasList(multiScaleList)) {
         double divisor = scale != 0.0 ? scale : 1.0;
-        return comSymb_matchTwoDoublesByModel(element / divisor, feature, tolerance, errorScale, model, nullptr,
-                                              score, distances);
+        return comSymb_matchTwoDoublesByModel(element / divisor, feature, tolerance, errorScale, model, nullptr, score,
+                                              distances);
     }
     int similarity = 0;
-    bool matched = std::fabs(scale - 1.0) < SCALE_ONE &&
-                   comSymb_matchTwoDoublesByModel(element, feature, tolerance, errorScale, model, nullptr,
-                                                  &similarity, distances);
-    if (!matched)
-    {
+    bool matched =
+        std::fabs(scale - 1.0) < SCALE_ONE &&
+        comSymb_matchTwoDoublesByModel(element, feature, tolerance, errorScale, model, nullptr, &similarity, distances);
+    if (!matched) {
         best = similarity;
         matched = anyListScale(multiScaleList, [&](double s) {
             bool ok = comSymb_matchTwoDoublesByModel(element / s, feature, tolerance, errorScale, model, nullptr,
@@ -647,31 +600,25 @@ bool comSymb_matchOneDoubleInRange(double value, const TChar* range, double tole
     int best = 0;
     const TChar* p = range;
     double low = 0.0, high = 0.0;
-    for (int n; (n = tlStringFixed_listReadDoubleRange(p, &low, &high, distances, model)) > 0; p += n)
-    {
+    for (int n; (n = tlStringFixed_listReadDoubleRange(p, &low, &high, distances, model)) > 0; p += n) {
         bool inside = false;
         int similarity = 0;
-        if (high > low)
-        {
+        if (high > low) {
             if (errorScale > 0.0)
                 inside = value >= low - value * errorScale && value <= high + value * errorScale;
             else if (tolerance > 0.0 && distances)
                 inside = low - tolerance <= value && value <= high + tolerance;
-            else if (tolerance > 0.0)
-            {
+            else if (tolerance > 0.0) {
                 double u = tlDgnFile_getUnitsByModel(orActive(model));
                 inside = u * low - tolerance <= u * value && u * value <= u * high + tolerance;
-            }
-            else
+            } else
                 inside = low <= value && value <= high;
             if (!inside)
                 similarity = low > value ? ratioScore(value, low) : ratioScore(high, value);
-        }
-        else
+        } else
             inside = comSymb_matchTwoDoublesByModel(value, low, tolerance, errorScale, model, nullptr, &similarity,
                                                     distances);
-        if (inside)
-        {
+        if (inside) {
             if (score)
                 *score = 99;
             return true;
@@ -684,11 +631,10 @@ bool comSymb_matchOneDoubleInRange(double value, const TChar* range, double tole
 }
 
 bool comSymb_matchOneDoubleInRangeWithMultiScale(double value, const TChar* range, const TChar* multiScaleList,
-                                                 double scale, double tolerance, double errorScale,
-                                                 DgnModelRef* model, int* score, bool distances)
+                                                 double scale, double tolerance, double errorScale, DgnModelRef* model,
+                                                 int* score, bool distances)
 {
-    if (!hasList(multiScaleList))
-    {
+    if (!hasList(multiScaleList)) {
         double divisor = scale != 0.0 ? scale : 1.0;
         return comSymb_matchOneDoubleInRange(value / divisor, range, tolerance, errorScale, model, score, distances);
     }
@@ -715,23 +661,20 @@ bool comSymb_matchTwoDoublesInRangeWithMultiScale(double element, double feature
         scale = 1.0;
     int similarity = 0;
     bool matched = false;
-    if (hasList(multiScaleList))
-    {
+    if (hasList(multiScaleList)) {
         if (std::fabs(scale - 1.0) < ERROR_SCALE_ZERO)
             matched = comSymb_matchTwoDoublesByModel(element, feature, tolerance, errorScale, model, nullptr,
                                                      &similarity, distances);
         if (!matched)
             matched = comSymb_matchTwoDoublesWithMultiscale(element, feature, multiScaleList, tolerance, errorScale,
                                                             model, scale, &similarity, distances);
-    }
-    else
+    } else
         matched = comSymb_matchTwoDoublesByModel(element / scale, feature, tolerance, errorScale, model, nullptr,
                                                  &similarity, distances);
     if (!matched && range && *range)
         matched = comSymb_matchOneDoubleInRangeWithMultiScale(element, range, multiScaleList, scale, tolerance,
                                                               errorScale, model, &similarity, distances);
-    if (!matched && valueText)
-    {
+    if (!matched && valueText) {
         if (distances)
             tlString_fromUors(valueText, feature, false, 1);
         else

@@ -31,22 +31,19 @@ static_assert(offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 131 * sizeof(int32_
                   offsetof(TLLIB_SYMBOLOGYDIALOG, scaleLock),
               "131 element-type mask entries in the toggle block");
 static_assert(offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 111 * sizeof(int32_t) ==
-                  offsetof(TLLIB_SYMBOLOGYDIALOG, lineSpacingToggle) &&
-              offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 112 * sizeof(int32_t) ==
-                  offsetof(TLLIB_SYMBOLOGYDIALOG, levelRangeToggle) &&
-              offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 120 * sizeof(int32_t) ==
-                  offsetof(TLLIB_SYMBOLOGYDIALOG, dimStyleRangeToggle) &&
-              offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 123 * sizeof(int32_t) ==
-                  offsetof(TLLIB_SYMBOLOGYDIALOG, angleToggle),
+                      offsetof(TLLIB_SYMBOLOGYDIALOG, lineSpacingToggle) &&
+                  offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 112 * sizeof(int32_t) ==
+                      offsetof(TLLIB_SYMBOLOGYDIALOG, levelRangeToggle) &&
+                  offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 120 * sizeof(int32_t) ==
+                      offsetof(TLLIB_SYMBOLOGYDIALOG, dimStyleRangeToggle) &&
+                  offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) + 123 * sizeof(int32_t) ==
+                      offsetof(TLLIB_SYMBOLOGYDIALOG, angleToggle),
               "mask entries 111 to 123 are the line-spacing, range and angle switches");
 static_assert(sizeof(MATCH_SCORE) == 12, "three 32-bit counters");
 
 // Offset in the toggle block (and so in SYMBOLOGY_DIFFERENCES) of a switch
 // given by its offset in the settings body, and of element-type mask entry n.
-constexpr size_t comSymbMatch_flagOf(size_t switchOffset)
-{
-    return switchOffset - FEATURE_TOGGLE_BLOCK_OFFSET;
-}
+constexpr size_t comSymbMatch_flagOf(size_t switchOffset) { return switchOffset - FEATURE_TOGGLE_BLOCK_OFFSET; }
 constexpr size_t comSymbMatch_maskFlag(int entry)
 {
     return offsetof(TLLIB_SYMBOLOGYDIALOG, elmTypeMask) - FEATURE_TOGGLE_BLOCK_OFFSET + size_t(entry) * 4;
@@ -58,10 +55,7 @@ constexpr size_t COMSYMBMATCH_NO_FLAG = size_t(-1);
 // ---- weights ---------------------------------------------------------------------
 // A weight of MATCH_SCORE as the configuration block keeps it (the low byte
 // of the configured integer, gSettings.config.weight*), signed.
-inline int comSymbMatch_weight(uint8_t stored)
-{
-    return int8_t(stored);
-}
+inline int comSymbMatch_weight(uint8_t stored) { return int8_t(stored); }
 
 // ---- counting a test -------------------------------------------------------------
 // One comparison's optional outputs and the rules by which each test counts.
@@ -102,10 +96,7 @@ struct COMSYMBMATCH_TEST
     void appendDifference(const TChar* format, ...);
 };
 // The similarity of a test that names none.
-inline int comSymbMatch_noSimilarity()
-{
-    return 0;
-}
+inline int comSymbMatch_noSimilarity() { return 0; }
 
 // ---- texts in difference messages --------------------------------------------------
 // A colour or a weight in the text form the symbology tables use.
@@ -121,11 +112,10 @@ int comSymbMatch_getStringScore(const TChar* a, const TChar* b, bool caseSensiti
 int comSymbMatch_getStringScoreA(const char* a, const char* b, bool caseSensitive);
 // Colours (ByLevel -1 and ByCell -2 judged through the level colours): by
 // their RGB values in the active colour table, or by their numbers.
-int comSymbMatch_getColourScore(UInt32 feature, UInt32 element, UInt32 featureLevelColour,
-                                UInt32 elementLevelColour, bool byRgb);
+int comSymbMatch_getColourScore(UInt32 feature, UInt32 element, UInt32 featureLevelColour, UInt32 elementLevelColour,
+                                bool byRgb);
 int comSymbMatch_getRGBColourScore(const uint8_t* a, const uint8_t* b);
-int comSymbMatch_getWeightScore(UInt32 feature, UInt32 element, UInt32 featureLevelWeight,
-                                UInt32 elementLevelWeight);
+int comSymbMatch_getWeightScore(UInt32 feature, UInt32 element, UInt32 featureLevelWeight, UInt32 elementLevelWeight);
 int comSymbMatch_getLineStyleScore(const TChar* feature, const TChar* element, const TChar* featureLevelStyle,
                                    const TChar* elementLevelStyle);
 int comSymbMatch_getDoubleScore(double a, double b);
@@ -133,8 +123,8 @@ int comSymbMatch_getDoubleScore(double a, double b);
 // lie further apart than the range.
 int comSymbMatch_getUIntScore(UInt32 a, UInt32 b, UInt32 range);
 // The best string score of the text against the members of the list.
-int comSymbMatch_getBestListScore(const TChar* list, const TChar* text, bool caseSensitive,
-                                  const TChar* separators, const TChar* quotes);
+int comSymbMatch_getBestListScore(const TChar* list, const TChar* text, bool caseSensitive, const TChar* separators,
+                                  const TChar* quotes);
 
 // ---- range matchers --------------------------------------------------------------
 // The range string is a list of members ending at "," (blanks trimmed): a
@@ -151,9 +141,8 @@ bool comSymb_matchStringInRangeString(const TChar* list, const TChar* text, TLST
                                       bool caseSensitive, int* score);
 // Equal values give 100; else, with a list and useRanges, the list's
 // verdict, a match scoring 99.
-bool comSymb_matchStringOrRangeString(const TChar* featureValue, const TChar* featureList,
-                                      const TChar* elementValue, TLSTRING_WILDCARD_Level level, bool useRanges,
-                                      bool caseSensitive, int* score);
+bool comSymb_matchStringOrRangeString(const TChar* featureValue, const TChar* featureList, const TChar* elementValue,
+                                      TLSTRING_WILDCARD_Level level, bool useRanges, bool caseSensitive, int* score);
 
 // ---- size matchers ---------------------------------------------------------------
 // With distances the values are lengths in UORs. Each gives a similarity
@@ -173,8 +162,8 @@ bool comSymb_matchTwoDoublesInRangeWithMultiScale(double element, double feature
 bool comSymb_matchOneDoubleInRange(double value, const TChar* range, double tolerance, double errorScale,
                                    DgnModelRef* model, int* score, bool distances);
 bool comSymb_matchOneDoubleInRangeWithMultiScale(double value, const TChar* range, const TChar* multiScaleList,
-                                                 double scale, double tolerance, double errorScale,
-                                                 DgnModelRef* model, int* score, bool distances);
+                                                 double scale, double tolerance, double errorScale, DgnModelRef* model,
+                                                 int* score, bool distances);
 
 // True when the two line-style texts name the same style: equal without
 // regard to case, or both by level, or both by cell (comSymb_isByLevel,

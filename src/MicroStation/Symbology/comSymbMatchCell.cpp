@@ -38,8 +38,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 constexpr int LOG_LEVEL = 2;
 constexpr int LIBRARY_ENTRY_LIMIT = 255;
 constexpr int CACHE_NAME_LIMIT = 511;
@@ -76,8 +75,7 @@ TLLIB_CHECKSUMOPTIONS cellChecksumOptions(bool dataFields)
 std::u16string attributeIdsText(const TLLIB_CHECKSUMOPTIONS& options)
 {
     std::u16string text;
-    for (UInt32 i = 0; i < options.numAttributeIds && options.attributeIds[i]; ++i)
-    {
+    for (UInt32 i = 0; i < options.numAttributeIds && options.attributeIds[i]; ++i) {
         if (!text.empty())
             text += u'-';
         text += tlConv_fromNarrow(std::to_string(options.attributeIds[i]).c_str());
@@ -97,10 +95,8 @@ struct CellValues
 
 void countDataFieldTexts(MSElementDescr* descriptor, UInt32* count)
 {
-    for (MSElementDescr* d = descriptor; d; d = d->h.next)
-    {
-        if (mdlElement_getType(&d->el) == ELMTYPE_Text)
-        {
+    for (MSElementDescr* d = descriptor; d; d = d->h.next) {
+        if (mdlElement_getType(&d->el) == ELMTYPE_Text) {
             TextEDParam ed{};
             if (mdlText_extract(nullptr, 0, nullptr, nullptr, nullptr, nullptr, &ed, &d->el) == SUCCESS &&
                 ed.numEDFields > 0)
@@ -136,8 +132,7 @@ constexpr size_t HASH_NAME_LIMIT = 128;
 FILE* openHashLog(const char16_t* prefix, const std::u16string& cellName)
 {
     std::u16string name(prefix);
-    if (!cellName.empty() && cellName.size() < HASH_NAME_LIMIT)
-    {
+    if (!cellName.empty() && cellName.size() < HASH_NAME_LIMIT) {
         name += u"_" + cellName;
         for (TChar& c : name)
             if (std::u16string(u"\\/:*?\"<>| ").find(c) != std::u16string::npos)
@@ -171,8 +166,8 @@ bool stampOf(const std::u16string& path, FileStamp* stamp)
 // blanks at either end.
 std::u16string nameItem(const std::u16string& name)
 {
-    bool force = name.find(u'"') != std::u16string::npos ||
-                 (!name.empty() && (name.front() == u' ' || name.back() == u' '));
+    bool force =
+        name.find(u'"') != std::u16string::npos || (!name.empty() && (name.front() == u' ' || name.back() == u' '));
     std::u16string out(name.size() * 2 + 3, u'\0');
     tlStringToken_formatCSV(out.data(), name.c_str(), u",", nullptr, u"\"", force, int(out.size() - 1));
     out.resize(tlTChar_strlen(out.c_str()));
@@ -209,7 +204,7 @@ bool nameMatches(const Request& request, const std::u16string& name)
 
 enum class CacheState
 {
-    OtherLibrary,   // built for another library path
+    OtherLibrary,  // built for another library path
     Stale,
     Valid,
 };
@@ -232,8 +227,7 @@ Header readHeader(const std::u16string& line)
     std::u16string member(line.size() + 1, u'\0');
     for (const TChar* p = line.c_str();
          int n = tlStringToken_getTTokenExtN(member.data(), p, nullptr, u"\r\n", nullptr, u",", nullptr, u"\"", 0);
-         p += n)
-    {
+         p += n) {
         std::u16string item(member.c_str());
         size_t equals = item.find(u'=');
         if (equals == std::u16string::npos)
@@ -271,13 +265,11 @@ TLLIB_CHECKSUMOPTIONS optionsOf(const Header& header, bool dataFields)
     if (const std::u16string* flags = header.get(u"ChecksumFlags"))
         word = UInt32(number(flags));
     else if (dataFields)
-        word |= 1u << 9;   // biMatchEDFCount
+        word |= 1u << 9;  // biMatchEDFCount
     std::memcpy(&options.flags, &word, sizeof(word));
-    if (const std::u16string* ids = header.get(u"ClearModifyOnAttrib"))
-    {
+    if (const std::u16string* ids = header.get(u"ClearModifyOnAttrib")) {
         std::string text = tlConv_toNarrow(*ids);
-        for (size_t start = 0; start < text.size() && options.numAttributeIds < TLLIB_CHECKSUM_MAXATTRIBUTEIDS;)
-        {
+        for (size_t start = 0; start < text.size() && options.numAttributeIds < TLLIB_CHECKSUM_MAXATTRIBUTEIDS;) {
             UInt32 id = UInt32(std::strtoul(text.c_str() + start, nullptr, 10));
             if (id == 0)
                 break;
@@ -309,44 +301,38 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
     if (!file)
         return CacheState::Stale;
     std::u16string line;
-    if (!readLine(file, &line))
-    {
+    if (!readLine(file, &line)) {
         std::fclose(file);
         return CacheState::Stale;
     }
     Header header = readHeader(line);
     const std::u16string* libPath = header.get(u"LibPath");
-    if (!libPath || libPath->size() < 9)
-    {
+    if (!libPath || libPath->size() < 9) {
         std::fclose(file);
         return CacheState::Stale;
     }
-    if (lower(*libPath) != lower(libraryPath))
-    {
+    if (lower(*libPath) != lower(libraryPath)) {
         generalLog_write(true, LOG_LEVEL, u"Cache '%s' rejected due to lib path/name differing: '%s' vs '%s'\n",
                          cachePath.c_str(), libPath->c_str(), libraryPath.c_str());
         std::fclose(file);
         return CacheState::OtherLibrary;
     }
-    if (outOfDate)
-    {
+    if (outOfDate) {
         generalLog_write(true, LOG_LEVEL, u"Cell lib '%s' updated since cache was made. ", libraryPath.c_str());
         std::fclose(file);
         return CacheState::Stale;
     }
     const std::u16string* sdk = header.get(u"SDKVersion");
-    bool valid = number(header.get(u"StripWM")) == (request.stripWatermark ? 1u : 0u) &&
-                 header.get(u"LibDate") && number(header.get(u"LibDate")) == library.date &&
-                 header.get(u"LibTime") && number(header.get(u"LibTime")) == library.time &&
-                 header.get(u"LibSize") && number(header.get(u"LibSize")) == library.size &&
+    bool valid = number(header.get(u"StripWM")) == (request.stripWatermark ? 1u : 0u) && header.get(u"LibDate") &&
+                 number(header.get(u"LibDate")) == library.date && header.get(u"LibTime") &&
+                 number(header.get(u"LibTime")) == library.time && header.get(u"LibSize") &&
+                 number(header.get(u"LibSize")) == library.size &&
                  number(header.get(u"Version")) == UInt64(COMSYMBMATCH_CACHE_VERSION) &&
-                 (!request.countFields || header.get(u"EDFCount")) &&
-                 header.get(u"HiddenCells") &&
+                 (!request.countFields || header.get(u"EDFCount")) && header.get(u"HiddenCells") &&
                  number(header.get(u"HiddenCells")) == (gSettings.config.bCheckHiddenCells ? 1u : 0u) &&
-                 sameOptions(optionsOf(header, request.countFields), cellChecksumOptions(request.countFields)) &&
-                 sdk && *sdk == COMSYMBMATCH_HOST_VERSION;
-    if (!valid)
-    {
+                 sameOptions(optionsOf(header, request.countFields), cellChecksumOptions(request.countFields)) && sdk &&
+                 *sdk == COMSYMBMATCH_HOST_VERSION;
+    if (!valid) {
         generalLog_write(true, LOG_LEVEL, u"Couldn't use cache file: '%s'. Bad version or settings.",
                          cachePath.c_str());
         std::fclose(file);
@@ -354,11 +340,10 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
     }
     UInt64 lines = 0;
     std::u16string name(CACHE_NAME_LIMIT + 1, u'\0');
-    while (readLine(file, &line))
-    {
+    while (readLine(file, &line)) {
         ++lines;
-        int n = tlStringToken_getTTokenExtN(name.data(), line.c_str(), nullptr, nullptr, nullptr, nullptr, u",",
-                                            u"\"", CACHE_NAME_LIMIT);
+        int n = tlStringToken_getTTokenExtN(name.data(), line.c_str(), nullptr, nullptr, nullptr, nullptr, u",", u"\"",
+                                            CACHE_NAME_LIMIT);
         std::u16string cell(name.c_str());
         if (size_t(n) >= line.size() || line[size_t(n)] != u',' || !nameMatches(request, cell))
             continue;
@@ -366,8 +351,7 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
         unsigned long geometry = 0, levels = 0, fields = 0, components = 0;
         double modified = 0;
         if (std::sscanf(rest.c_str(), " %lX, %lX, %lf, %lu, %lu", &geometry, &levels, &modified, &fields,
-                        &components) == 5)
-        {
+                        &components) == 5) {
             found->found = true;
             found->values = {UInt32(geometry), UInt32(levels), modified, UInt32(fields), UInt32(components)};
             std::fclose(file);
@@ -376,8 +360,7 @@ CacheState readCache(const std::u16string& cachePath, const std::u16string& libr
     }
     std::fclose(file);
     UInt64 expected = number(header.get(u"CellCount"));
-    if (lines != expected)
-    {
+    if (lines != expected) {
         generalLog_write(true, LOG_LEVEL,
                          u"BSIERROR: !!!! Cell library count %d does not match cache cell count %d for cell '%s'.",
                          int(expected), int(lines), request.cellName.c_str());
@@ -399,8 +382,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
     const bool hidden = gSettings.config.bCheckHiddenCells != 0;
     const int total = mdlCell_getLibraryCellCount(library, hidden);
     const bool progress = total >= PROGRESS_FROM;
-    if (progress)
-    {
+    if (progress) {
         TChar message[512] = {};
         tlTChar_snprintf(message, 511, u"Creating local cache for cell library '%s'", libraryPath.c_str());
         tlDialog_statusOpenCompletionBar(message);
@@ -411,31 +393,27 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
     UInt32 count = 0;
     int done = 0, shown = 0;
     ModelIterator* iterator = nullptr;
-    int status = mdlModelIterator_create(&iterator, library, MODELITERATE_CellsOnly) == SUCCESS ? TLLIB_SUCCESS
-                                                                                                 : TLLIB_ERROR;
-    while (ModelIndexItem* item = iterator ? mdlModelIterator_getNext(iterator) : nullptr)
-    {
+    int status =
+        mdlModelIterator_create(&iterator, library, MODELITERATE_CellsOnly) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+    while (ModelIndexItem* item = iterator ? mdlModelIterator_getNext(iterator) : nullptr) {
         if (!hidden && mdlCell_isHiddenCell(item))
             continue;
         std::u16string name(mdlModelItem_getName(item));
         MSElementDescrP cell = nullptr;
-        if (mdlCell_getElmDscrExtended(&cell, nullptr, nullptr, nullptr, false, nullptr, 0, 0, name.c_str(),
-                                       library, model) == SUCCESS &&
-            cell)
-        {
+        if (mdlCell_getElmDscrExtended(&cell, nullptr, nullptr, nullptr, false, nullptr, 0, 0, name.c_str(), library,
+                                       model) == SUCCESS &&
+            cell) {
             FILE* levelLog = openHashLog(u"Hash_CacheCellLibLevels", name);
             FILE* geometryLog = openHashLog(u"Hash_CacheCellLibGeom", name);
             CellValues values = cellValuesOf(cell, options, model, levelLog, geometryLog);
             generalLog_closeFile(&levelLog);
             generalLog_closeFile(&geometryLog);
             mdlElmdscr_freeAll(&cell);
-            if (!found->found && nameMatches(request, name))
-            {
+            if (!found->found && nameMatches(request, name)) {
                 found->found = true;
                 found->values = values;
             }
-            if (!name.empty())
-            {
+            if (!name.empty()) {
                 char line[1024];
                 std::snprintf(line, sizeof(line), "%s, %lX, %lX, %.0lf, %lu, %lu\n",
                               tlConv_toNarrow(nameItem(name)).c_str(), (unsigned long)values.geometry,
@@ -447,8 +425,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
         }
         ++done;
         int percent = total > 0 ? done * 100 / total : 100;
-        if (progress && percent > shown)
-        {
+        if (progress && percent > shown) {
             shown = percent;
             tlDialog_statusUpdateCompletionBar(nullptr, percent);
         }
@@ -478,8 +455,7 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
     std::error_code error;
     if (written)
         fs::rename(temporary, target, error);
-    if (!written || error)
-    {
+    if (!written || error) {
         fs::remove(temporary, error);
         return TLLIB_ERROR;
     }
@@ -503,12 +479,10 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::u16string& b
 {
     std::vector<fs::path> out;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-    {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::u16string name = tlTCharPath_toText(entry.path().filename());
         std::u16string extension = u"." + std::u16string(CACHE_EXTENSION);
-        if (name.size() <= extension.size() ||
-            lower(name.substr(name.size() - extension.size())) != lower(extension))
+        if (name.size() <= extension.size() || lower(name.substr(name.size() - extension.size())) != lower(extension))
             continue;
         std::u16string stem = name.substr(0, name.size() - extension.size());
         if (lower(stem.substr(0, base.size())) != lower(base))
@@ -528,10 +502,9 @@ fs::path newCacheName(const fs::path& folder, const std::u16string& base)
     fs::path plain = folder / tlTCharPath_fromText(base + u"." + CACHE_EXTENSION);
     if (!fs::exists(plain))
         return plain;
-    for (int n = 1; n < 100000; ++n)
-    {
-        fs::path numbered = folder / tlTCharPath_fromText(base + u"_" + tlConv_fromNarrow(std::to_string(n)) + u"." +
-                                                          CACHE_EXTENSION);
+    for (int n = 1; n < 100000; ++n) {
+        fs::path numbered =
+            folder / tlTCharPath_fromText(base + u"_" + tlConv_fromNarrow(std::to_string(n)) + u"." + CACHE_EXTENSION);
         if (!fs::exists(numbered))
             return numbered;
     }
@@ -540,8 +513,7 @@ fs::path newCacheName(const fs::path& folder, const std::u16string& base)
 
 // The look-up in one library file: its cache read or (re)built. The
 // status of the read or build; cachePath receives the cache used.
-int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, Found* found,
-                    std::u16string* cachePath)
+int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, Found* found, std::u16string* cachePath)
 {
     FileStamp stamp;
     if (!stampOf(libraryPath, &stamp))
@@ -552,8 +524,7 @@ int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, F
     if (base.size() > CACHE_BASE_LIMIT)
         return TLLIB_ERROR;
     fs::path folder = tlTCharPath_fromText(cacheFolder());
-    for (const fs::path& candidate : candidates(folder, base))
-    {
+    for (const fs::path& candidate : candidates(folder, base)) {
         CacheState state = readCache(tlTCharPath_toText(candidate), libraryPath, stamp, request, found);
         if (state == CacheState::OtherLibrary)
             continue;
@@ -579,24 +550,20 @@ int lookUpInLibrary(const std::u16string& libraryPath, const Request& request, F
 std::vector<std::u16string> libraryFiles(const std::u16string& entry)
 {
     std::vector<std::u16string> files;
-    if (entry.find_first_of(u"\\/") != std::u16string::npos)
-    {
+    if (entry.find_first_of(u"\\/") != std::u16string::npos) {
         TChar device[256] = {}, directory[256] = {};
         tlFile_parseName(entry.c_str(), device, directory, nullptr, nullptr);
         findfileinfo* records = nullptr;
         int count = 0;
         if (tlFile_findFiles(&records, &count, entry.c_str(), 0) == TLLIB_SUCCESS)
-            for (int i = 0; i < count; ++i)
-            {
+            for (int i = 0; i < count; ++i) {
                 TChar path[512] = {};
                 tlFile_buildName(path, device, directory, records[i].name, nullptr);
                 files.push_back(path);
             }
         if (records)
             dlmSystem_mdlFree(records);
-    }
-    else
-    {
+    } else {
         TChar path[512] = {};
         if (tlFile_find(path, entry.c_str(), u"MS_CELL", u".cel") == TLLIB_SUCCESS)
             files.push_back(path);
@@ -613,10 +580,9 @@ std::u16string expandedCellList()
 }
 }  // namespace
 
-int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* cellName,
-                                         TLSTRING_WILDCARD_Level level, const COMSYMBMATCH_CELL_INFO* info,
-                                         bool dataFields, bool stripWatermark, bool rebuildAllowed,
-                                         bool fallBackToCellList)
+int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* cellName, TLSTRING_WILDCARD_Level level,
+                                         const COMSYMBMATCH_CELL_INFO* info, bool dataFields, bool stripWatermark,
+                                         bool rebuildAllowed, bool fallBackToCellList)
 {
     Request request{cellName ? cellName : u"", level, dataFields, stripWatermark, rebuildAllowed};
     std::u16string list = libraries ? libraries : u"";
@@ -624,8 +590,7 @@ int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* ce
     if (list.empty())
         list = expandedCellList();
     else if (fallBackToCellList && list.find(u';') == std::u16string::npos &&
-             tlFile_find(nullptr, list.c_str(), u"MS_CELL", u".cel") != TLLIB_SUCCESS)
-    {
+             tlFile_find(nullptr, list.c_str(), u"MS_CELL", u".cel") != TLLIB_SUCCESS) {
         list = expandedCellList();
         named = 0;
     }
@@ -634,8 +599,7 @@ int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* ce
     Found found;
     std::u16string cachePath;
     std::u16string entry(LIBRARY_ENTRY_LIMIT + 1, u'\0');
-    for (const TChar* p = list.c_str(); !found.found;)
-    {
+    for (const TChar* p = list.c_str(); !found.found;) {
         int n = tlStringToken_getTTokenExtN(entry.data(), p, u" ", u" ", nullptr, u";", nullptr, u"\"",
                                             LIBRARY_ENTRY_LIMIT);
         if (n == 0)
@@ -644,12 +608,10 @@ int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* ce
         std::u16string name(entry.c_str());
         if (name.empty())
             continue;
-        for (const std::u16string& file : libraryFiles(name))
-        {
+        for (const std::u16string& file : libraryFiles(name)) {
             if (!tlFile_exists(file.c_str()))
                 continue;
-            if (!mdlFile_validDesignFile(file.c_str()))
-            {
+            if (!mdlFile_validDesignFile(file.c_str())) {
                 named = 0;
                 continue;
             }
@@ -659,14 +621,12 @@ int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* ce
         }
     }
     generalLog_end(u"CellCache", LOG_LEVEL);
-    if (info)
-    {
+    if (info) {
         if (info->found)
             *info->found = found.found ? 1 : 0;
         if (info->namedLibraryUsed)
             *info->namedLibraryUsed = named;
-        if (found.found)
-        {
+        if (found.found) {
             if (info->geometryChecksum)
                 *info->geometryChecksum = found.values.geometry;
             if (info->levelChecksum)
@@ -686,8 +646,7 @@ int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* ce
 
 // ---- data fields ------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr int DATA_FIELD_ITEM_LIMIT = 511;
 
 struct DataField
@@ -704,8 +663,7 @@ std::vector<DataField> dataFieldsOf(const std::u16string& list)
     for (const TChar* p = list.c_str();
          int n = tlStringToken_getTTokenExtN(item.data(), p, nullptr, nullptr, nullptr, u",", nullptr, u"\"",
                                              DATA_FIELD_ITEM_LIMIT);
-         p += n)
-    {
+         p += n) {
         std::u16string text(item.c_str());
         size_t equals = text.find(u'=');
         if (equals == std::u16string::npos)
@@ -723,8 +681,8 @@ bool fieldMatches(const std::u16string& pattern, const std::u16string& text, TLS
 }
 }  // namespace
 
-bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementFields, TChar* failing,
-                                 bool stopAtFirst, TLSTRING_WILDCARD_Level level)
+bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementFields, TChar* failing, bool stopAtFirst,
+                                 TLSTRING_WILDCARD_Level level)
 {
     if (failing)
         failing[0] = 0;
@@ -735,15 +693,12 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
         featureText = featureText.substr(1, featureText.size() - 2);
     std::vector<DataField> element = dataFieldsOf(tlConv_fromNarrow(elementFields));
     bool result = true;
-    for (const DataField& wanted : dataFieldsOf(featureText))
-    {
+    for (const DataField& wanted : dataFieldsOf(featureText)) {
         const DataField* present = nullptr;
-        for (const DataField& field : element)
-        {
+        for (const DataField& field : element) {
             if (field.number > wanted.number)
                 break;
-            if (field.number == wanted.number)
-            {
+            if (field.number == wanted.number) {
                 present = &field;
                 break;
             }
@@ -753,8 +708,7 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
         if (matches)
             continue;
         result = false;
-        if (failing)
-        {
+        if (failing) {
             std::u16string list(failing);
             TChar item[64] = {};
             tlStringToken_formatCSV(item, tlConv_fromNarrow(std::to_string(wanted.number).c_str()).c_str(), u",",
@@ -772,8 +726,7 @@ bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementF
 
 // ---- the cell tests -----------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr uint32_t CELL_ANNOTATION = CELL_FLAG_ANNOTATION;
 // The feature's tag treatment of a cell (its cell flag word): tags required,
 // tags not allowed.
@@ -799,8 +752,7 @@ struct CellComparison
     {
         if (!on)
             return true;
-        if (equal)
-        {
+        if (equal) {
             test.pass();
             return true;
         }
@@ -814,45 +766,40 @@ struct CellComparison
         bool matched = false;
         if (tlStringMatch_withWildcardsA(&matched, f.cellName, e.cellName,
                                          TLSTRING_WILDCARD_Level(feature.cellNameRegex), false) != TLLIB_SUCCESS)
-            return true;   // the matcher itself failed: passed without score
-        if (matched)
-        {
+            return true;  // the matcher itself failed: passed without score
+        if (matched) {
             test.pass(weight);
             return true;
         }
-        return test.fail(COMSYMBMATCH_FLAG(cellNameToggle), weight,
-                         [&] { return comSymbMatch_getStringScoreA(f.cellName, e.cellName, true); }, u"cell name (%s)",
-                         tlConv_fromNarrow(f.cellName).c_str());
+        return test.fail(
+            COMSYMBMATCH_FLAG(cellNameToggle), weight,
+            [&] { return comSymbMatch_getStringScoreA(f.cellName, e.cellName, true); }, u"cell name (%s)",
+            tlConv_fromNarrow(f.cellName).c_str());
     }
 
     // The expected scale and multi-scale list of the feature's cell-scale mode.
     void scaleMode(double* scale, std::u16string* list) const
     {
-        switch (f.cellCheckScaleMode)
-        {
-            case 0:
-                *scale = drawingScale;
-                *list = multiScaleList ? multiScaleList : u"";
-                break;
-            case 2:
-            {
-                *scale = drawingScale;
-                TChar number[64] = {};
-                if (multiScaleList && *multiScaleList)
-                    *list = multiScaleList;
-                else
-                {
-                    tlTChar_sprintf(number, u"%lf", drawingScale);
-                    *list = number;
-                }
-                tlTChar_sprintf(number, u"%lf", 1.0);
-                *list += u",";
-                *list += number;
-                break;
+        switch (f.cellCheckScaleMode) {
+        case 0:
+            *scale = drawingScale;
+            *list = multiScaleList ? multiScaleList : u"";
+            break;
+        case 2: {
+            *scale = drawingScale;
+            TChar number[64] = {};
+            if (multiScaleList && *multiScaleList)
+                *list = multiScaleList;
+            else {
+                tlTChar_sprintf(number, u"%lf", drawingScale);
+                *list = number;
             }
-            default:
-                *scale = 1.0;
-                list->clear();
+            tlTChar_sprintf(number, u"%lf", 1.0);
+            *list += u",";
+            *list += number;
+            break;
+        }
+        default: *scale = 1.0; list->clear();
         }
     }
 
@@ -875,8 +822,7 @@ struct CellComparison
         std::u16string list;
         scaleMode(&scale, &list);
         int tested = 0, passed = 0, failed = 0, points = 0;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             if (!axes[i].on)
                 continue;
             if (i == 2 && (e.cellScale[2] == 0.0 || !tlDgnFile_is3D(model)))
@@ -887,8 +833,7 @@ struct CellComparison
                 e.cellScale[i], f.cellScale[i], useRanges && axes[i].rangeOn ? range.c_str() : nullptr, scale,
                 list.c_str(), tolerance, errorScale, nullptr, false, &similarity, model);
             ++tested;
-            if (ok)
-            {
+            if (ok) {
                 ++passed;
                 points += 100;
                 continue;
@@ -902,14 +847,12 @@ struct CellComparison
             points += similarity;
         }
         // Axes that agree with each other count as one test.
-        if (tested && (passed == tested || failed == tested))
-        {
+        if (tested && (passed == tested || failed == tested)) {
             passed /= tested;
             failed /= tested;
             points /= tested;
         }
-        if (test.score)
-        {
+        if (test.score) {
             test.score->passed += passed;
             test.score->failed += failed;
             test.score->points += points;
@@ -923,13 +866,13 @@ struct CellComparison
             return true;
         int similarity = 0;
         if (comSymb_matchTwoDoublesByModel(e.cellScale[0], e.cellScale[1], tolerance, errorScale, model, nullptr,
-                                           &similarity, false))
-        {
+                                           &similarity, false)) {
             test.pass();
             return true;
         }
-        return test.fail(COMSYMBMATCH_FLAG(specialFlag16), 0, [&] { return similarity / 3; },
-                         u"Non-proportional scale (%.2lf x %.2lf)", e.cellScale[0], e.cellScale[1]);
+        return test.fail(
+            COMSYMBMATCH_FLAG(specialFlag16), 0, [&] { return similarity / 3; },
+            u"Non-proportional scale (%.2lf x %.2lf)", e.cellScale[0], e.cellScale[1]);
     }
 
     struct LibraryDefinition
@@ -946,8 +889,7 @@ struct CellComparison
     LibraryDefinition readWithoutCache(const std::u16string& name, const std::u16string& library, bool wantValues)
     {
         LibraryDefinition definition;
-        if (!library.empty())
-        {
+        if (!library.empty()) {
             TChar full[TLCELL_PATH_SIZE] = {};
             definition.attached = tlCell_attachLibrary(full, library.c_str(), nullptr, false, false) == TLLIB_SUCCESS;
             definition.namedLibraryUsed = definition.attached ? 1 : 0;
@@ -977,8 +919,7 @@ struct CellComparison
         std::u16string libraryName = tlConv_fromNarrow(f.cellLibrary);
         TChar shortName[64] = {};
         tlStringTruncate_right(shortName, libraryName.c_str(), nullptr, LIBRARY_NAME_WIDTH);
-        if (!e.cellName[0])
-        {
+        if (!e.cellName[0]) {
             setLibraryFlags(libraryOn, geometryOn, levelsOn, newerOn, countOn);
             test.result = false;
             test.appendDifference(u"not in library '%s'", static_cast<const TChar*>(shortName));
@@ -992,8 +933,7 @@ struct CellComparison
         std::u16string libraries = libraryOn ? libraryName : std::u16string();
         LibraryDefinition definition;
         bool searched = false;
-        if (gSettings.config.bCellCaching)
-        {
+        if (gSettings.config.bCellCaching) {
             COMSYMBMATCH_CELL_INFO info{nullptr,
                                         &definition.namedLibraryUsed,
                                         &definition.found,
@@ -1010,8 +950,7 @@ struct CellComparison
         }
         if (!searched)
             definition = readWithoutCache(name, libraries, geometryOn || levelsOn || newerOn || countOn);
-        if (!definition.found)
-        {
+        if (!definition.found) {
             setLibraryFlags(libraryOn, geometryOn, levelsOn, newerOn, false);
             test.result = false;
             TChar fileName[256] = {};
@@ -1048,23 +987,19 @@ struct CellComparison
     bool foundTests(const LibraryDefinition& d, bool libraryOn, bool geometryOn, bool levelsOn, bool newerOn,
                     bool countOn, int weight, const std::u16string& libraryName)
     {
-        if (libraryOn)
-        {
-            if (!d.namedLibraryUsed)
-            {
+        if (libraryOn) {
+            if (!d.namedLibraryUsed) {
                 TChar fileName[256] = {};
                 tlFile_parseName(libraryName.c_str(), nullptr, nullptr, fileName, nullptr);
                 if (!test.fail(COMSYMBMATCH_FLAG(cellLibraryToggle), 0, comSymbMatch_noSimilarity,
                                u"library not found: '%s'", static_cast<const TChar*>(fileName)))
                     return false;
-            }
-            else if (feature.cellNameToggle)
+            } else if (feature.cellNameToggle)
                 test.pass();
             else
-                test.pass(weight + 1);   // the library stands in for the name
+                test.pass(weight + 1);  // the library stands in for the name
         }
-        if (e.elmType != ELMTYPE_SharedCell)
-        {
+        if (e.elmType != ELMTYPE_SharedCell) {
             if (!same(geometryOn, COMSYMBMATCH_FLAG(cellChecksumToggle), d.values.geometry == e.cellGeometryChecksum,
                       u"Cell differs from library definition"))
                 return false;
@@ -1073,17 +1008,17 @@ struct CellComparison
                 return false;
             if (newerOn && !newer(d))
                 return false;
-            if (countOn)
-            {
+            if (countOn) {
                 if (d.values.fieldTexts == e.cellDataFieldCount)
                     test.pass();
-                else
-                {
+                else {
                     UInt32 larger = std::max(d.values.fieldTexts, e.cellDataFieldCount);
-                    if (!test.fail(COMSYMBMATCH_FLAG(dataFieldCountToggle), 0,
-                                   [&] { return comSymbMatch_getUIntScore(e.cellDataFieldCount, d.values.fieldTexts,
-                                                                          larger); },
-                                   u"%d data fields (expected %d)", int(e.cellDataFieldCount), int(d.values.fieldTexts)))
+                    if (!test.fail(
+                            COMSYMBMATCH_FLAG(dataFieldCountToggle), 0,
+                            [&] {
+                                return comSymbMatch_getUIntScore(e.cellDataFieldCount, d.values.fieldTexts, larger);
+                            },
+                            u"%d data fields (expected %d)", int(e.cellDataFieldCount), int(d.values.fieldTexts)))
                         return false;
                 }
             }
@@ -1094,8 +1029,7 @@ struct CellComparison
 
     bool newer(const LibraryDefinition& d)
     {
-        if (d.values.lastModified <= e.lastModified)
-        {
+        if (d.values.lastModified <= e.lastModified) {
             test.pass();
             return true;
         }
@@ -1115,7 +1049,7 @@ struct CellComparison
             gmtime_r(&seconds, &parts);
             char buffer[64] = {};
             std::strftime(buffer, sizeof(buffer), pattern, &parts);
-            tlConv_fromNarrowN(text, 64, buffer);   // a time or date text, far below 64 units
+            tlConv_fromNarrowN(text, 64, buffer);  // a time or date text, far below 64 units
         };
         TChar libraryText[64] = {};
         format(out, elementTime, "%H:%M:%S");
@@ -1130,14 +1064,12 @@ struct CellComparison
         if (d.values.components == 0 || e.cellComponentCount <= 0)
             return;
         UInt32 count = UInt32(e.cellComponentCount);
-        if (count == d.values.components)
-        {
+        if (count == d.values.components) {
             test.pass();
             return;
         }
         test.appendDifference(u"%d components (expected %d)", int(count), int(d.values.components));
-        if (test.score && !test.stopAtFirst)
-        {
+        if (test.score && !test.stopAtFirst) {
             test.score->failed += 1;
             test.score->points +=
                 comSymbMatch_getUIntScore(count, d.values.components, std::max(count, d.values.components));
@@ -1171,20 +1103,17 @@ struct CellComparison
         for (const TChar* p = failing; *p; ++p)
             failingCount += *p == u',' ? 1 : 0;
         TChar shortList[DATA_FIELD_LIST_WIDTH + 1] = {};
-        if (tlTChar_strlen(failing) > size_t(DATA_FIELD_LIST_WIDTH))
-        {
+        if (tlTChar_strlen(failing) > size_t(DATA_FIELD_LIST_WIDTH)) {
             std::u16string cut(failing, DATA_FIELD_LIST_WIDTH - 3);
             cut = cut.substr(0, cut.rfind(u',') == std::u16string::npos ? cut.size() : cut.rfind(u','));
             cut += u"...";
             tlTChar_copyN(shortList, cut.c_str(), DATA_FIELD_LIST_WIDTH);
-        }
-        else
+        } else
             tlTChar_copyN(shortList, failing, DATA_FIELD_LIST_WIDTH);
         test.appendDifference(u"%s (%s)", u"data fields incorrect", static_cast<const TChar*>(shortList));
         if (test.stopAtFirst)
             return false;
-        if (test.score)
-        {
+        if (test.score) {
             int n = f.cellDataFieldCount > 0 ? int(f.cellDataFieldCount) : failingCount;
             test.score->failed += 1;
             test.score->points += n > 0 ? std::max(0, (n - failingCount) * 100 / n) : 0;

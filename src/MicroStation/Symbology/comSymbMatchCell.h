@@ -35,8 +35,8 @@ bool comSymbMatch_cell(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBO
 // What the look-up gives; every member may be null.
 struct COMSYMBMATCH_CELL_INFO
 {
-    TChar* cachePath;          // 512 units: the cache used or built
-    int* namedLibraryUsed;     // 1 for a library the caller named
+    TChar* cachePath;       // 512 units: the cache used or built
+    int* namedLibraryUsed;  // 1 for a library the caller named
     int* found;
     UInt32* geometryChecksum;
     UInt32* levelChecksum;
@@ -50,13 +50,12 @@ struct COMSYMBMATCH_CELL_INFO
 // a single library that cannot be found along MS_CELL gives way to
 // MS_CELLLIST ("named library used" 0). 0 when the last cache could be read
 // or built, 0x8000 otherwise.
-int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* cellName,
-                                         TLSTRING_WILDCARD_Level level, const COMSYMBMATCH_CELL_INFO* info,
-                                         bool dataFields, bool stripWatermark, bool rebuildAllowed,
-                                         bool fallBackToCellList);
+int comSymbMatch_findCellInLibraryCached(const TChar* libraries, const TChar* cellName, TLSTRING_WILDCARD_Level level,
+                                         const COMSYMBMATCH_CELL_INFO* info, bool dataFields, bool stripWatermark,
+                                         bool rebuildAllowed, bool fallBackToCellList);
 // The feature's data fields ("n=pattern" items, a CSV list) against the
 // element's: a field the element lacks is matched as blanks as long as the
 // pattern. failing (may be null; 512 units) receives the failing field
 // numbers as a CSV list. True when every field matches.
-bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementFields, TChar* failing,
-                                 bool stopAtFirst, TLSTRING_WILDCARD_Level level);
+bool comSymbMatch_cellDataFields(const char* featureFields, const char* elementFields, TChar* failing, bool stopAtFirst,
+                                 TLSTRING_WILDCARD_Level level);

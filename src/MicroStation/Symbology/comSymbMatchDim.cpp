@@ -16,8 +16,7 @@
 #include "tlSymb.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int DIM_TYPE_NOTE = 53;
 constexpr double HATCH_ANGLE_TOLERANCE = 0.01;
 constexpr UInt32 PATTERN_SPACING = 0x1;
@@ -35,8 +34,7 @@ const TChar* nameOf(UInt32 value, std::initializer_list<const TChar*> names)
 {
     UInt32 i = 0;
     const TChar* last = u"";
-    for (const TChar* name : names)
-    {
+    for (const TChar* name : names) {
         last = name;
         if (i++ == value)
             return name;
@@ -46,9 +44,9 @@ const TChar* nameOf(UInt32 value, std::initializer_list<const TChar*> names)
 
 const TChar* fitName(UInt32 fit)
 {
-    static const TChar* const names[] = {u"Terminator Moves First", u"Terminator Reversed", u"Terminator Inside",
-                                         u"Terminator Outside",     u"Text Inside",         u"Text Moves First",
-                                         u"Both Move",              u"Smallest Moves"};
+    static const TChar* const names[] = {
+        u"Terminator Moves First", u"Terminator Reversed", u"Terminator Inside", u"Terminator Outside", u"Text Inside",
+        u"Text Moves First",       u"Both Move",           u"Smallest Moves"};
     return fit < 8 ? names[fit] : nullptr;
 }
 
@@ -92,8 +90,7 @@ struct DimComparison
     {
         if (!on)
             return true;
-        if (same)
-        {
+        if (same) {
             test.pass();
             return true;
         }
@@ -110,51 +107,51 @@ struct DimComparison
         TChar text[128] = {};
         int similarity = 0;
         if (comSymb_matchTwoDoublesByModel(element * height, featureValue * height, tolerance, errorScale, in, text,
-                                           &similarity, false))
-        {
+                                           &similarity, false)) {
             test.pass();
             return true;
         }
-        return test.fail(flag, 0, [&] { return similarity; }, format, static_cast<const TChar*>(text));
+        return test.fail(
+            flag, 0, [&] { return similarity; }, format, static_cast<const TChar*>(text));
     }
 
     bool colour(bool on, size_t flag, UInt32 featureColour, UInt32 elementColour, const TChar* format)
     {
-        return equal(on, flag, featureColour == elementColour,
-                     [&] {
-                         return comSymbMatch_getColourScore(featureColour, elementColour, featureLevelColour,
-                                                            elementLevelColour, true);
-                     },
-                     format, comSymbMatch_colourText(featureColour).c_str());
+        return equal(
+            on, flag, featureColour == elementColour,
+            [&] {
+                return comSymbMatch_getColourScore(featureColour, elementColour, featureLevelColour, elementLevelColour,
+                                                   true);
+            },
+            format, comSymbMatch_colourText(featureColour).c_str());
     }
 
     bool weight(bool on, size_t flag, UInt32 featureWeight, UInt32 elementWeight, const TChar* format)
     {
-        return equal(on, flag, featureWeight == elementWeight,
-                     [&] { return comSymbMatch_getUIntScore(featureWeight, elementWeight, 32); }, format,
-                     comSymbMatch_weightText(featureWeight).c_str());
+        return equal(
+            on, flag, featureWeight == elementWeight,
+            [&] { return comSymbMatch_getUIntScore(featureWeight, elementWeight, 32); }, format,
+            comSymbMatch_weightText(featureWeight).c_str());
     }
 
     bool style(bool on, size_t flag, const char* featureStyle, const char* elementStyle, const TChar* format)
     {
         std::u16string fs = tlConv_fromNarrow(featureStyle), es = tlConv_fromNarrow(elementStyle);
-        return equal(on, flag, comSymbMatch_matchStyles(es.c_str(), fs.c_str()),
-                     [&] {
-                         return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevelStyle,
-                                                               elementLevelStyle);
-                     },
-                     format, fs.c_str());
+        return equal(
+            on, flag, comSymbMatch_matchStyles(es.c_str(), fs.c_str()),
+            [&] {
+                return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevelStyle, elementLevelStyle);
+            },
+            format, fs.c_str());
     }
 
     // A style name test that a range list may pass (dimension and text styles).
-    bool styleName(bool on, size_t flag, int weight, const char* featureName, const char* elementName,
-                   bool bothNone, bool rangeOn, const char* range, int rangePoints, const TChar* noneText,
-                   const TChar* format)
+    bool styleName(bool on, size_t flag, int weight, const char* featureName, const char* elementName, bool bothNone,
+                   bool rangeOn, const char* range, int rangePoints, const TChar* noneText, const TChar* format)
     {
         if (!on)
             return true;
-        if (bothNone || tlStringMatch_cmpNoCaseA(featureName, elementName) == 0)
-        {
+        if (bothNone || tlStringMatch_cmpNoCaseA(featureName, elementName) == 0) {
             test.pass(weight);
             return true;
         }
@@ -162,14 +159,11 @@ struct DimComparison
         int similarity = 0;
         bool tried = useRanges && rangeOn;
         if (tried && comSymb_matchStringInRangeString(tlConv_fromNarrow(range).c_str(), en.c_str(),
-                                                      TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity))
-        {
+                                                      TLSTRING_WILDCARD_LEVEL_EXTENDED, false, &similarity)) {
             test.pass(weight, rangePoints);
             return true;
         }
-        auto score = [&] {
-            return tried ? similarity : comSymbMatch_getStringScore(fn.c_str(), en.c_str(), false);
-        };
+        auto score = [&] { return tried ? similarity : comSymbMatch_getStringScore(fn.c_str(), en.c_str(), false); };
         if (comSymb_textStyleIsNoneA(featureName))
             return test.fail(flag, weight, score, noneText);
         return test.fail(flag, weight, score, format, fn.c_str());
@@ -182,12 +176,10 @@ struct DimComparison
         double expected = 0.0;
         if (f.dimUseStyleAnnotationScale)
             expected = f.dimAnnotationScale;
-        else if (e.dimUseStyleAnnotationScale)
-        {
+        else if (e.dimUseStyleAnnotationScale) {
             if (mdlModelRef_getEffectiveAnnotationScale(model, &expected) != SUCCESS)
                 expected = 1.0;
-        }
-        else
+        } else
             return true;
         return distance(true, COMSYMBMATCH_FLAG(annotationScaleOverrideToggle), e.dimAnnotationScale, expected, model,
                         u"Annotation scale (%s)", false);
@@ -199,15 +191,15 @@ struct DimComparison
             return true;
         int similarity = 0;
         if (comSymb_matchTwoDoublesWithMultiscale(e.dimStackOffset, f.dimStackOffset, multiScaleList, tolerance,
-                                                  errorScale, model, drawingScale, &similarity, false))
-        {
+                                                  errorScale, model, drawingScale, &similarity, false)) {
             test.pass();
             return true;
         }
         TChar text[128] = {};
         tlString_fromUors(text, f.dimStackOffset, false, 3);
-        return test.fail(COMSYMBMATCH_FLAG(stackOffsetToggle), 0, [&] { return similarity; }, u"stack offset (%s)",
-                         static_cast<const TChar*>(text));
+        return test.fail(
+            COMSYMBMATCH_FLAG(stackOffsetToggle), 0, [&] { return similarity; }, u"stack offset (%s)",
+            static_cast<const TChar*>(text));
     }
 
     bool terminatorSymbols()
@@ -233,13 +225,11 @@ struct DimComparison
             {feature.dotSymbolToggle, COMSYMBMATCH_FLAG(dotSymbolToggle), f.dimDot, e.dimDot, u"dot"},
             {feature.noteSymbolToggle, COMSYMBMATCH_FLAG(noteSymbolToggle), f.dimNote, e.dimNote, u"note"},
         };
-        for (const Symbol& s : symbols)
-        {
+        for (const Symbol& s : symbols) {
             if (!s.on)
                 continue;
             int flagged = 0;
-            if (comSymbMatch_dimensionSymbol(&s.feature, &s.element, s.name, test.differences, &flagged))
-            {
+            if (comSymbMatch_dimensionSymbol(&s.feature, &s.element, s.name, test.differences, &flagged)) {
                 test.pass();
                 continue;
             }
@@ -261,16 +251,14 @@ struct DimComparison
         std::u16string rangeText = tlConv_fromNarrow(range);
         TChar value[128] = {};
         int similarity = 0;
-        if (comSymb_matchTwoDoublesInRangeWithMultiScale(element, featureValue,
-                                                         useRanges && rangeOn ? rangeText.c_str() : nullptr,
-                                                         drawingScale, multiScaleList, tolerance, errorScale,
-                                                         test.differences ? value : nullptr, false, &similarity,
-                                                         model))
-        {
+        if (comSymb_matchTwoDoublesInRangeWithMultiScale(
+                element, featureValue, useRanges && rangeOn ? rangeText.c_str() : nullptr, drawingScale, multiScaleList,
+                tolerance, errorScale, test.differences ? value : nullptr, false, &similarity, model)) {
             test.pass(weight);
             return true;
         }
-        return test.fail(flag, weight, [&] { return similarity; }, format, static_cast<const TChar*>(value));
+        return test.fail(
+            flag, weight, [&] { return similarity; }, format, static_cast<const TChar*>(value));
     }
 
     bool run()
@@ -283,8 +271,9 @@ struct DimComparison
         const TChar* fit = fitName(f.dimFitOption);
         TChar fitNumber[16] = {};
         tlTChar_sprintf(fitNumber, u"%d", int(f.dimFitOption));
-        return styleName(feature.dimStyleToggle, COMSYMBMATCH_FLAG(dimStyleToggle), comSymbMatch_weight(settings.weightDimensionStyle),
-                         f.dimStyle, e.dimStyle, comSymb_dimStyleIsNone(f.dimStyle) && comSymb_dimStyleIsNone(e.dimStyle),
+        return styleName(feature.dimStyleToggle, COMSYMBMATCH_FLAG(dimStyleToggle),
+                         comSymbMatch_weight(settings.weightDimensionStyle), f.dimStyle, e.dimStyle,
+                         comSymb_dimStyleIsNone(f.dimStyle) && comSymb_dimStyleIsNone(e.dimStyle),
                          feature.dimStyleRangeToggle, feature.dimStyleRange, 100, u"dimension style (none)",
                          u"dimension style (%s)") &&
                annotationScale() && stackOffset() &&
@@ -328,8 +317,7 @@ struct DimComparison
                      f.dimTextLocation == e.dimTextLocation, comSymbMatch_noSimilarity, u"location (%s)",
                      locationName(f.dimTextLocation)) &&
                equal(feature.dimJustificationToggle && !note(), COMSYMBMATCH_FLAG(dimJustificationToggle),
-                     f.dimTextJustification == e.dimTextJustification, comSymbMatch_noSimilarity,
-                     u"justification (%s)",
+                     f.dimTextJustification == e.dimTextJustification, comSymbMatch_noSimilarity, u"justification (%s)",
                      f.dimTextJustification == 1   ? u"Left"
                      : f.dimTextJustification == 2 ? u"Centre > Left"
                      : f.dimTextJustification == 4 ? u"Centre > Right"
@@ -344,12 +332,13 @@ struct DimComparison
                         f.dimTextMarginH, active, u"text horiz margin (%s)") &&
                distance(feature.lowerMarginToggle, COMSYMBMATCH_FLAG(lowerMarginToggle), e.dimTextMarginV,
                         f.dimTextMarginV, active, u"text vert margin (%s)") &&
-               equal(feature.dimFontToggle, COMSYMBMATCH_FLAG(dimFontToggle),
-                     tlStringMatch_cmpNoCaseA(f.dimFont, e.dimFont) == 0,
-                     [&] { return comSymbMatch_getStringScoreA(f.dimFont, e.dimFont, false); }, u"font (%s)",
-                     tlConv_fromNarrow(f.dimFont).c_str()) &&
-               styleName(feature.textStyleToggle, COMSYMBMATCH_FLAG(textStyleToggle), comSymbMatch_weight(settings.weightTextStyle),
-                         f.textStyle, e.textStyle,
+               equal(
+                   feature.dimFontToggle, COMSYMBMATCH_FLAG(dimFontToggle),
+                   tlStringMatch_cmpNoCaseA(f.dimFont, e.dimFont) == 0,
+                   [&] { return comSymbMatch_getStringScoreA(f.dimFont, e.dimFont, false); }, u"font (%s)",
+                   tlConv_fromNarrow(f.dimFont).c_str()) &&
+               styleName(feature.textStyleToggle, COMSYMBMATCH_FLAG(textStyleToggle),
+                         comSymbMatch_weight(settings.weightTextStyle), f.textStyle, e.textStyle,
                          comSymb_textStyleIsNoneA(f.textStyle) && comSymb_textStyleIsNoneA(e.textStyle),
                          feature.textStyleRangeToggle, feature.textStyleRange, 99, u"dim text style (none)",
                          u"dim text style (%s)") &&
@@ -359,9 +348,9 @@ struct DimComparison
                       e.dimTextWeight, u"text weight (%s)") &&
                textSize(feature.dimTextWidthToggle, COMSYMBMATCH_FLAG(dimTextWidthToggle), 0, e.dimTextWidth,
                         f.dimTextWidth, feature.textWidthRangeToggle, feature.textWidthRange, u"text width (%s)") &&
-               textSize(feature.dimTextHeightToggle, COMSYMBMATCH_FLAG(dimTextHeightToggle), comSymbMatch_weight(settings.weightTextHeight),
-                        e.dimTextHeight, f.dimTextHeight, feature.textHeightRangeToggle, feature.textHeightRange,
-                        u"text height (%s)") &&
+               textSize(feature.dimTextHeightToggle, COMSYMBMATCH_FLAG(dimTextHeightToggle),
+                        comSymbMatch_weight(settings.weightTextHeight), e.dimTextHeight, f.dimTextHeight,
+                        feature.textHeightRangeToggle, feature.textHeightRange, u"text height (%s)") &&
                proportional() && dimScale();
     }
 
@@ -371,19 +360,20 @@ struct DimComparison
             return true;
         int similarity = 0;
         if (comSymb_matchTwoDoublesByModel(e.dimTextWidth, e.dimTextHeight, tolerance, errorScale, model, nullptr,
-                                           &similarity, false))
-        {
+                                           &similarity, false)) {
             test.pass();
             return true;
         }
-        return test.fail(COMSYMBMATCH_FLAG(scaleLock), 0, [&] { return similarity; }, u"non-proportional text size");
+        return test.fail(
+            COMSYMBMATCH_FLAG(scaleLock), 0, [&] { return similarity; }, u"non-proportional text size");
     }
 
     bool dimScale()
     {
-        return equal(feature.dimScaleToggle, COMSYMBMATCH_FLAG(dimScaleToggle),
-                     tlMath_compareDoubles(e.dimScale, f.dimScale, errorScale / 100.0),
-                     [&] { return scaleRatioScore(e.dimScale, f.dimScale); }, u"dimension scale (%.2lf)", f.dimScale);
+        return equal(
+            feature.dimScaleToggle, COMSYMBMATCH_FLAG(dimScaleToggle),
+            tlMath_compareDoubles(e.dimScale, f.dimScale, errorScale / 100.0),
+            [&] { return scaleRatioScore(e.dimScale, f.dimScale); }, u"dimension scale (%.2lf)", f.dimScale);
     }
 };
 }  // namespace
@@ -401,26 +391,19 @@ bool comSymbMatch_dim(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOL
     test.flags = flags;
     test.score = score;
     test.stopAtFirst = stopAtFirst;
-    DimComparison c{*feature,          feature->symbology, *element,           drawingScale,       tolerance,
-                    errorScale,        multiScaleList,     useRanges,          model,              featureLevelColour,
-                    elementLevelColour, featureLevelStyle, elementLevelStyle, test};
+    DimComparison c{*feature,           feature->symbology, *element,          drawingScale, tolerance,
+                    errorScale,         multiScaleList,     useRanges,         model,        featureLevelColour,
+                    elementLevelColour, featureLevelStyle,  elementLevelStyle, test};
     c.run();
     return test.result;
 }
 
 // ---- hatches -------------------------------------------------------------------------------
 
-namespace
-{
-bool isCellPattern(uint8_t kind)
-{
-    return kind == 2 || kind == 3;
-}
+namespace {
+bool isCellPattern(uint8_t kind) { return kind == 2 || kind == 3; }
 
-double positiveAngle(double angle)
-{
-    return angle < 0.0 ? angle + 360.0 : angle;
-}
+double positiveAngle(double angle) { return angle < 0.0 ? angle + 360.0 : angle; }
 }  // namespace
 
 bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element, double drawingScale,
@@ -451,31 +434,30 @@ bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMB
         int similarity = 0;
         if (comSymb_matchTwoDoublesInRangeWithMultiScale(featureValue, elementValue, nullptr, drawingScale,
                                                          multiScaleList, tolerance, errorScale, value, distances,
-                                                         &similarity, model))
-        {
+                                                         &similarity, model)) {
             test.pass();
             return true;
         }
-        return test.fail(flag, 0, [&] { return similarity; }, format, static_cast<const TChar*>(value));
+        return test.fail(
+            flag, 0, [&] { return similarity; }, format, static_cast<const TChar*>(value));
     };
     auto angle = [&](double featureAngle, double elementAngle) {
         double a = positiveAngle(featureAngle), b = positiveAngle(elementAngle);
-        if (tlMath_compareDoubles(a, b, HATCH_ANGLE_TOLERANCE))
-        {
+        if (tlMath_compareDoubles(a, b, HATCH_ANGLE_TOLERANCE)) {
             test.pass();
             return true;
         }
         TChar text[64] = {};
         tlMath_formatDoubleAsString(text, featureAngle, 0, 3);
         tlTChar_strcat(text, u"°");
-        return test.fail(COMSYMBMATCH_FLAG(hatchAngleToggle), 0, [&] { return comSymbMatch_getDoubleScore(a, b); },
-                         u"hatch angle (%s)", static_cast<const TChar*>(text));
+        return test.fail(
+            COMSYMBMATCH_FLAG(hatchAngleToggle), 0, [&] { return comSymbMatch_getDoubleScore(a, b); },
+            u"hatch angle (%s)", static_cast<const TChar*>(text));
     };
     const std::u16string fs = tlConv_fromNarrow(f.hatchStyle), es = tlConv_fromNarrow(e.hatchStyle);
     const std::u16string fc = tlConv_fromNarrow(f.patternCell), ec = tlConv_fromNarrow(e.patternCell);
     bool goOn = true;
-    if (goOn && feature->hatchSpacingToggle && (modifiers & PATTERN_SPACING))
-    {
+    if (goOn && feature->hatchSpacingToggle && (modifiers & PATTERN_SPACING)) {
         const size_t flag = COMSYMBMATCH_FLAG(hatchSpacingToggle);
         goOn = size(flag, f.patternSpacing1, e.patternSpacing1, false,
                     kind == 2 ? u"row spacing (%s)" : u"hatch spacing (%s)");
@@ -483,59 +465,56 @@ bool comSymbMatch_hatch(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMB
             goOn = size(flag, f.patternSpacing2, e.patternSpacing2, false,
                         kind == 2 ? u"column spacing (%s)" : u"cross-hatch spacing (%s)");
     }
-    if (goOn && feature->hatchAngleToggle && (modifiers & PATTERN_ANGLE))
-    {
+    if (goOn && feature->hatchAngleToggle && (modifiers & PATTERN_ANGLE)) {
         goOn = angle(f.patternAngle1, e.patternAngle1);
         if (goOn && kind == 1 && (modifiers & PATTERN_ANGLE2))
             goOn = angle(f.patternAngle2, e.patternAngle2);
     }
-    if (goOn && feature->patternCellToggle && (modifiers & PATTERN_CELL) && cells)
-    {
+    if (goOn && feature->patternCellToggle && (modifiers & PATTERN_CELL) && cells) {
         if (tlStringMatch_cmpNoCase(fc.c_str(), ec.c_str()) == 0)
             test.pass();
         else
-            goOn = test.fail(COMSYMBMATCH_FLAG(patternCellToggle), 0,
-                             [&] { return comSymbMatch_getStringScore(fc.c_str(), ec.c_str(), false); },
-                             u"pattern cell (%s)", fc.c_str());
+            goOn = test.fail(
+                COMSYMBMATCH_FLAG(patternCellToggle), 0,
+                [&] { return comSymbMatch_getStringScore(fc.c_str(), ec.c_str(), false); }, u"pattern cell (%s)",
+                fc.c_str());
     }
     if (goOn && feature->patternScaleToggle && (modifiers & PATTERN_SCALE) && cells)
-        goOn = size(COMSYMBMATCH_FLAG(patternScaleToggle), f.patternScale, e.patternScale, true,
-                    u"pattern scale (%s)");
-    if (goOn && feature->hatchColourToggle && (modifiers & PATTERN_COLOUR))
-    {
+        goOn = size(COMSYMBMATCH_FLAG(patternScaleToggle), f.patternScale, e.patternScale, true, u"pattern scale (%s)");
+    if (goOn && feature->hatchColourToggle && (modifiers & PATTERN_COLOUR)) {
         if (f.hatchColour == e.hatchColour)
             test.pass(comSymbMatch_weight(settings.weightColour));
         else
-            goOn = test.fail(COMSYMBMATCH_FLAG(hatchColourToggle), comSymbMatch_weight(settings.weightColour),
-                             [&] {
-                                 return comSymbMatch_getColourScore(f.hatchColour, e.hatchColour, featureLevelColour,
-                                                                    elementLevelColour, true);
-                             },
-                             u"%s (%s)", u"pattern colour", comSymbMatch_colourText(f.hatchColour).c_str());
+            goOn = test.fail(
+                COMSYMBMATCH_FLAG(hatchColourToggle), comSymbMatch_weight(settings.weightColour),
+                [&] {
+                    return comSymbMatch_getColourScore(f.hatchColour, e.hatchColour, featureLevelColour,
+                                                       elementLevelColour, true);
+                },
+                u"%s (%s)", u"pattern colour", comSymbMatch_colourText(f.hatchColour).c_str());
     }
-    if (goOn && feature->hatchWeightToggle && (modifiers & PATTERN_WEIGHT))
-    {
+    if (goOn && feature->hatchWeightToggle && (modifiers & PATTERN_WEIGHT)) {
         if (f.hatchWeight == e.hatchWeight)
             test.pass(comSymbMatch_weight(settings.weightWeight));
         else
-            goOn = test.fail(COMSYMBMATCH_FLAG(hatchWeightToggle), comSymbMatch_weight(settings.weightWeight),
-                             [&] {
-                                 return comSymbMatch_getWeightScore(f.hatchWeight, e.hatchWeight, featureLevelWeight,
-                                                                    elementLevelWeight);
-                             },
-                             u"%s (%s)", u"pattern weight", comSymbMatch_weightText(f.hatchWeight).c_str());
+            goOn = test.fail(
+                COMSYMBMATCH_FLAG(hatchWeightToggle), comSymbMatch_weight(settings.weightWeight),
+                [&] {
+                    return comSymbMatch_getWeightScore(f.hatchWeight, e.hatchWeight, featureLevelWeight,
+                                                       elementLevelWeight);
+                },
+                u"%s (%s)", u"pattern weight", comSymbMatch_weightText(f.hatchWeight).c_str());
     }
-    if (goOn && feature->hatchStyleToggle && (modifiers & PATTERN_STYLE))
-    {
+    if (goOn && feature->hatchStyleToggle && (modifiers & PATTERN_STYLE)) {
         if (comSymbMatch_matchStyles(fs.c_str(), es.c_str()))
             test.pass(comSymbMatch_weight(settings.weightStyle));
         else
-            test.fail(COMSYMBMATCH_FLAG(hatchStyleToggle), comSymbMatch_weight(settings.weightStyle),
-                      [&] {
-                          return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevelStyle,
-                                                                elementLevelStyle);
-                      },
-                      u"%s (%s)", u"pattern style", fs.c_str());
+            test.fail(
+                COMSYMBMATCH_FLAG(hatchStyleToggle), comSymbMatch_weight(settings.weightStyle),
+                [&] {
+                    return comSymbMatch_getLineStyleScore(fs.c_str(), es.c_str(), featureLevelStyle, elementLevelStyle);
+                },
+                u"%s (%s)", u"pattern style", fs.c_str());
     }
     return test.result;
 }

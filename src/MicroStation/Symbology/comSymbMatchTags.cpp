@@ -20,10 +20,9 @@
 #include "tlStringToken.h"
 #include "tlTChar.h"
 
-namespace
-{
-constexpr int NAME_LIMIT = 32;          // set and tag names read from lists
-constexpr int ENTRY_LIMIT = 255;        // a tag-value or item-type entry
+namespace {
+constexpr int NAME_LIMIT = 32;    // set and tag names read from lists
+constexpr int ENTRY_LIMIT = 255;  // a tag-value or item-type entry
 constexpr int ITEM_VALUE_LIMIT = 254;
 constexpr int LABEL_SIZE = 256;
 constexpr int LABEL_READ_LIMIT = 1023;  // the label's parts are bounded one by one
@@ -47,8 +46,7 @@ std::vector<std::u16string> members(const std::u16string& list, const TChar* sep
 std::u16string entryItem(const std::u16string& entry, int index)
 {
     size_t start = 0;
-    for (int i = 0; i < index; ++i)
-    {
+    for (int i = 0; i < index; ++i) {
         size_t at = entry.find(u'`', start);
         if (at == std::u16string::npos)
             return std::u16string();
@@ -80,8 +78,7 @@ struct TagCheck
     bool fail(int elementIndex, int kind, const std::u16string& set, const std::u16string& tag,
               const std::u16string& value, const TChar* format, Args... args)
     {
-        if (failures == 0 && out)
-        {
+        if (failures == 0 && out) {
             if (out->index)
                 *out->index = elementIndex;
             if (out->kind)
@@ -108,19 +105,15 @@ struct TagCheck
             return true;
         auto level = TLSTRING_WILDCARD_Level(feature->tagRegex);
         bool matched = false;
-        switch (kind)
-        {
-            case 0:
-                tlStringMatch_withWildcards(&matched, pattern.c_str(), value.c_str(), level, true);
-                return matched;
-            case 1:
-                return tlStringAsList_matchStringInAlphaNumericRange(pattern.c_str(), value.c_str(), level, u" ",
-                                                                     u" ", nullptr, u",", u"\"", nullptr, nullptr,
-                                                                     nullptr, true);
-            case 2:
-                return comSymb_matchOneDoubleInRange(tlTChar_atof(value.c_str()), pattern.c_str(), 0, 0, model,
-                                                     nullptr, false);
-            default: return true;
+        switch (kind) {
+        case 0: tlStringMatch_withWildcards(&matched, pattern.c_str(), value.c_str(), level, true); return matched;
+        case 1:
+            return tlStringAsList_matchStringInAlphaNumericRange(pattern.c_str(), value.c_str(), level, u" ", u" ",
+                                                                 nullptr, u",", u"\"", nullptr, nullptr, nullptr, true);
+        case 2:
+            return comSymb_matchOneDoubleInRange(tlTChar_atof(value.c_str()), pattern.c_str(), 0, 0, model, nullptr,
+                                                 false);
+        default: return true;
         }
     }
 
@@ -145,8 +138,7 @@ struct TagCheck
         int kind = tlTChar_atoi(entryItem(featureEntry, 0).c_str());
         if (kind == tlTChar_atoi(entryItem(elementEntry, 0).c_str()))
             ++agreements;
-        else
-        {
+        else {
             TChar kindName[16] = {};
             fteDialog_getTagValueFieldTypeName(kindName, kind);
             if (!fail(index, COMSYMBMATCH_TAG_TYPE, set, tag, value, u"tag type (%s.%s : %s)",
@@ -174,8 +166,7 @@ struct TagCheck
         if (mdlTag_getSetDef(&defs, &count, set.c_str(), setModel) != SUCCESS)
             return true;
         bool goOn = true;
-        for (int i = 0; i < count && goOn; ++i)
-        {
+        for (int i = 0; i < count && goOn; ++i) {
             std::u16string tag(defs[i].name);
             if (onlyTag && tag != *onlyTag)
                 continue;
@@ -189,8 +180,8 @@ struct TagCheck
 };
 }  // namespace
 
-bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element,
-                            TChar** differences, MATCH_SCORE* score, bool stopAtFirst, DgnModelRef* model,
+bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element, TChar** differences,
+                            MATCH_SCORE* score, bool stopAtFirst, DgnModelRef* model,
                             const COMSYMBMATCH_TAG_FAILURE* failure, int* failures)
 {
     if (failures)
@@ -198,8 +189,8 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
     if (!feature || !element)
         return false;
     const ELEMENT_SYMBOLOGY& f = feature->symbology;
-    TagCheck check{feature, model, failure && failure->setModel ? failure->setModel : model, differences,
-                   stopAtFirst, failure};
+    TagCheck check{feature,     model,       failure && failure->setModel ? failure->setModel : model,
+                   differences, stopAtFirst, failure};
     std::u16string definitions = tlConv_fromNarrow(f.tagDefinitions);
     check.all = definitions == u"<ALL>";
     check.none = definitions == u"<NONE>";
@@ -208,14 +199,12 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
     check.elementSets = tlConv_fromNarrow(element->tagSets);
     check.elementDefinitions = tlConv_fromNarrow(element->tagDefinitions);
 
-    if (feature->tagDefinitionsToggle && !check.all && !check.none)
-    {
+    if (feature->tagDefinitionsToggle && !check.all && !check.none) {
         std::vector<std::u16string> pairs = members(definitions, u",", NAME_LIMIT, u" ");
         for (size_t i = 0; i + 1 < pairs.size(); i += 2)
             if (!check.checkSet(pairs[i], &pairs[i + 1]))
                 break;
-    }
-    else
+    } else
         for (const std::u16string& set : members(tlConv_fromNarrow(f.tagSets), u",", NAME_LIMIT, u" "))
             if (!check.checkSet(set, nullptr))
                 break;
@@ -224,15 +213,11 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
         *failure->checked = check.checked;
     if (failures)
         *failures = check.failures;
-    if (score && !check.stopped)
-    {
-        if (check.failures)
-        {
+    if (score && !check.stopped) {
+        if (check.failures) {
             score->failed += 1;
             score->points += check.agreements * 100 / (check.agreements + check.failures);
-        }
-        else
-        {
+        } else {
             score->passed += 1;
             score->points += 100;
         }
@@ -241,15 +226,13 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
 }
 
 bool comSymbMatch_tagSymbology(const TChar* tagFeature, const TChar* elementTagSymbology, TChar** differences,
-                               double drawingScale, double tolerance, double errorScale,
-                               const TChar* multiScaleList, bool useRanges, MATCH_SCORE* score,
-                               DgnModelRef* model)
+                               double drawingScale, double tolerance, double errorScale, const TChar* multiScaleList,
+                               bool useRanges, MATCH_SCORE* score, DgnModelRef* model)
 {
     if (!tagFeature || !elementTagSymbology)
         return false;
     TLLIB_SYMBOLOGYFEATURE* textFeature = feature_getByFullName(gSettings.featureTableRoot, tagFeature, true, false);
-    if (!textFeature)
-    {
+    if (!textFeature) {
         if (differences)
             tlStringDynamic_addV(differences, u"tag feature not found (%s)", tagFeature);
         if (score)
@@ -267,8 +250,7 @@ bool comSymbMatch_tagSymbology(const TChar* tagFeature, const TChar* elementTagS
     if (!matched && differences)
         tlStringDynamic_listAppendV(differences, u"tag symbology: (%s)", local ? local : u"");
     tlStringDynamic_free(&local);
-    if (score)
-    {
+    if (score) {
         score->passed += localScore.passed;
         score->failed += localScore.failed;
         score->points += localScore.points;
@@ -278,14 +260,12 @@ bool comSymbMatch_tagSymbology(const TChar* tagFeature, const TChar* elementTagS
 
 // ---- item types ----------------------------------------------------------------------
 
-namespace
-{
+namespace {
 // A label part with its dots doubled.
 std::u16string doubledDots(const std::u16string& part)
 {
     std::u16string out;
-    for (TChar c : part)
-    {
+    for (TChar c : part) {
         out.push_back(c);
         if (c == u'.')
             out.push_back(u'.');
@@ -334,8 +314,7 @@ int comSymbMatch_checkItemTypeRule(const COMSYMBMATCH_ITEM_RULE* feature, const 
                                       true);
     if (found)
         *matched = 1;
-    if (score)
-    {
+    if (score) {
         score->passed += found ? 1 : 0;
         score->failed += found ? 0 : 1;
         score->points += found ? 100 : 0;
@@ -351,8 +330,7 @@ int comSymbMatch_checkItemTypeRules(const COMSYMBMATCH_ITEM_RULE* feature, const
     if (!feature || !elementProperties)
         return -1;
     bool readable = false;
-    for (const std::u16string& entry : members(elementProperties, u";", ENTRY_LIMIT, u" "))
-    {
+    for (const std::u16string& entry : members(elementProperties, u";", ENTRY_LIMIT, u" ")) {
         COMSYMBMATCH_ITEM_RULE rule;
         comSymbMatch_parseItemTypeRule(&rule, entry.c_str());
         if (!rule.label[0])
@@ -360,8 +338,7 @@ int comSymbMatch_checkItemTypeRules(const COMSYMBMATCH_ITEM_RULE* feature, const
         readable = true;
         int found = 0, same = 0;
         comSymbMatch_checkItemTypeRule(feature, &rule, differences, score, &found, &same);
-        if (same)
-        {
+        if (same) {
             if (matched)
                 *matched = found;
             return 1;
@@ -370,8 +347,8 @@ int comSymbMatch_checkItemTypeRules(const COMSYMBMATCH_ITEM_RULE* feature, const
     return readable ? 0 : -1;
 }
 
-bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element,
-                            TChar** differences, MATCH_SCORE* score, bool stopAtFirst)
+bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element, TChar** differences,
+                            MATCH_SCORE* score, bool stopAtFirst)
 {
     if (!feature || !element)
         return false;
@@ -382,8 +359,7 @@ bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
         return false;
     std::u16string elementText = tlConv_fromNarrow(element->itemProperties);
     bool result = true;
-    for (const std::u16string& entry : members(tlConv_fromNarrow(featureText), u";", ENTRY_LIMIT, u" "))
-    {
+    for (const std::u16string& entry : members(tlConv_fromNarrow(featureText), u";", ENTRY_LIMIT, u" ")) {
         COMSYMBMATCH_ITEM_RULE rule;
         comSymbMatch_parseItemTypeRule(&rule, entry.c_str());
         if (!rule.label[0])
@@ -392,8 +368,7 @@ bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
         int found = comSymbMatch_checkItemTypeRules(&rule, elementText.c_str(), differences, score, &matched);
         if (found < 0)
             return false;
-        if (rule.active && !matched)
-        {
+        if (rule.active && !matched) {
             result = false;
             if (stopAtFirst)
                 return false;

@@ -24,11 +24,11 @@ constexpr int COMSYMBMATCH_TAG_VALUE_SIZE = 256;  // value out
 // member may be null.
 struct COMSYMBMATCH_TAG_FAILURE
 {
-    int* index;             // the first failing tag's index among the element's tags
-    int* kind;              // COMSYMBMATCH_TAG_*
-    int* checked;           // number of tags checked, counted from -1
-    TChar* setName;         // the first failure's set, tag and element value,
-    TChar* tagName;         //   copied when the check stops at it
+    int* index;      // the first failing tag's index among the element's tags
+    int* kind;       // COMSYMBMATCH_TAG_*
+    int* checked;    // number of tags checked, counted from -1
+    TChar* setName;  // the first failure's set, tag and element value,
+    TChar* tagName;  //   copied when the check stops at it
     TChar* value;
     DgnModelRef* setModel;  // where tag sets are looked up (else the model)
 };
@@ -43,8 +43,8 @@ struct COMSYMBMATCH_TAG_FAILURE
 // the score: passed + 1 and 100 points, or failed + 1 and the agreements'
 // share. True when no checked tag failed; failures (may be null) receives
 // their number. With stopAtFirst the check ends at the first failure.
-bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element,
-                            TChar** differences, MATCH_SCORE* score, bool stopAtFirst, DgnModelRef* model,
+bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element, TChar** differences,
+                            MATCH_SCORE* score, bool stopAtFirst, DgnModelRef* model,
                             const COMSYMBMATCH_TAG_FAILURE* failure, int* failures);
 // The element's first tag's symbology (a key-in text) against the loaded
 // text feature of the full name: "tag feature not found (%s)" and one
@@ -52,9 +52,8 @@ bool comSymbMatch_tagValues(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_
 // comparison's differences when it differs. The comparison's counts are
 // added to the score. False for a null text.
 bool comSymbMatch_tagSymbology(const TChar* tagFeature, const TChar* elementTagSymbology, TChar** differences,
-                               double drawingScale, double tolerance, double errorScale,
-                               const TChar* multiScaleList, bool useRanges, MATCH_SCORE* score,
-                               DgnModelRef* model);
+                               double drawingScale, double tolerance, double errorScale, const TChar* multiScaleList,
+                               bool useRanges, MATCH_SCORE* score, DgnModelRef* model);
 
 // One item-type rule: a property label, whether the rule is active, the
 // wildcard level and the value (pattern list).
@@ -87,5 +86,5 @@ int comSymbMatch_checkItemTypeRules(const COMSYMBMATCH_ITEM_RULE* feature, const
 // whose property is missing or does not match. The rules count in the
 // score through comSymbMatch_checkItemTypeRule; no difference text is
 // written (the caller flags the test).
-bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element,
-                            TChar** differences, MATCH_SCORE* score, bool stopAtFirst);
+bool comSymbMatch_itemTypes(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* element, TChar** differences,
+                            MATCH_SCORE* score, bool stopAtFirst);

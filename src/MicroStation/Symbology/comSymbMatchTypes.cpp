@@ -8,10 +8,9 @@
 #include "tlString.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 // Bit n - 1 of the mask stands for element type n.
-constexpr int MATCH_MASK_BYTES = 32;   // 256 types
+constexpr int MATCH_MASK_BYTES = 32;  // 256 types
 
 // A list of numbers and runs: digits, "-", "," and blanks, at least one
 // digit. tlString_buildBitMaskFromString takes more (and answers 0 for
@@ -19,8 +18,7 @@ constexpr int MATCH_MASK_BYTES = 32;   // 256 types
 bool isRangeList(const TChar* text)
 {
     bool digit = false;
-    for (const TChar* p = text; *p; ++p)
-    {
+    for (const TChar* p = text; *p; ++p) {
         if (*p >= u'0' && *p <= u'9')
             digit = true;
         else if (*p != u'-' && *p != u',' && *p != u' ')
@@ -40,8 +38,7 @@ int comSymb_buildMatchTypesString(TChar* out, const TLLIB_SYMBOLOGYDIALOG* setti
     byte mask[MATCH_MASK_BYTES] = {};
     bool any = false;
     for (int type = 1; type < FEATURE_ELMTYPE_COUNT; ++type)
-        if (settings->elmTypeMask[type])
-        {
+        if (settings->elmTypeMask[type]) {
             mask[(type - 1) / 8] |= byte(1 << ((type - 1) % 8));
             any = true;
         }

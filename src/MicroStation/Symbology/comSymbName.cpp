@@ -4,8 +4,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 const TChar* const kLineSpaceNames[] = {u"Exact", u"Automatic", u"From Line Top", u"At Least"};
 constexpr int kLineSpaceCount = 4;
 }  // namespace

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "DimensionStyle.h"
 #include "comSymb.h"
 #include "comSymbText.h"
+#include "DimensionStyle.h"
 #include "mainSettings.h"
 #include "mdlColor.h"
 #include "mdlDim.h"
@@ -26,13 +26,12 @@
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLineStyle.h"
+#include "tlString.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tlText.h"
-#include "tlString.h"
 
-namespace
-{
+namespace {
 
 // The symbology record's texts live in fixed-size fields: a longer text is
 // stored up to its last whole character (tlConv_toNarrowN), as the field can
@@ -50,8 +49,7 @@ void rgbOfColour(uint8_t* rgb, UInt32 colour, DgnModelRef* model)
     bool found = false;
     if (colour <= 255)
         found = map.GetTableColor(&value, int(colour)) == SUCCESS;
-    else
-    {
+    else {
         // A true colour or a colour-book entry: what the file's colour map
         // says it stands for, else the raw value.
         ElementColorInfo info;
@@ -61,8 +59,7 @@ void rgbOfColour(uint8_t* rgb, UInt32 colour, DgnModelRef* model)
         else
             found = mdlColor_rgbColorFromRawColor(&value, colour, model) == SUCCESS;
     }
-    if (found)
-    {
+    if (found) {
         rgb[0] = value.red;
         rgb[1] = value.green;
         rgb[2] = value.blue;
@@ -103,11 +100,10 @@ int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* wei
         std::strcpy(lineStyle, "ByLevel");
     else if (style == STYLE_BYCELL)
         std::strcpy(lineStyle, "ByCell");
-    else if (lineStyleParams)
-    {
+    else if (lineStyleParams) {
         char name[TLLINESTYLE_NAME_SIZE] = {};
         if (tlLineStyle_getNameFromNumberA(name, style, model) == TLLIB_SUCCESS && name[0])
-            (void)tlConv_copyNarrowN(lineStyle, 64, name);   // the caller's field holds 64 bytes
+            (void)tlConv_copyNarrowN(lineStyle, 64, name);  // the caller's field holds 64 bytes
         else
             std::snprintf(lineStyle, 64, "%d", int(style));
         mdlElement_getLineStyle(nullptr, lineStyleParams, &descriptor->el);
@@ -123,36 +119,74 @@ int comSymb_readSymbologyFromElm(UInt32* colour, uint8_t* colourRgb, UInt32* wei
 
 // ---- element-type names ------------------------------------------------------------------
 
-namespace
-{
+namespace {
 struct TypeName
 {
     int type;
     const char* name;
 };
 constexpr TypeName kTypeNames[] = {
-    {1, "Library Cell"},  {2, "Cell"},           {3, "Line"},    {4, "Line String"},   {6, "Shape"},
-    {7, "Text Node"},     {11, "Curve"},         {12, "Complex Chain"},                {13, "Conic"},
-    {14, "Shape"},        {15, "Ellipse"},       {16, "Arc"},    {17, "Text"},         {18, "Surface"},
-    {19, "Solid"},        {23, "Cone"},          {24, "BSpline Surface"},              {27, "Bspline Curve"},
-    {33, "Dimension"},    {34, "Shared Cell Definition"},        {35, "Shared Cell Instance"},
-    {37, "Tag"},          {105, "Mesh"},         {106, "Extended Element"},
+    {1, "Library Cell"},
+    {2, "Cell"},
+    {3, "Line"},
+    {4, "Line String"},
+    {6, "Shape"},
+    {7, "Text Node"},
+    {11, "Curve"},
+    {12, "Complex Chain"},
+    {13, "Conic"},
+    {14, "Shape"},
+    {15, "Ellipse"},
+    {16, "Arc"},
+    {17, "Text"},
+    {18, "Surface"},
+    {19, "Solid"},
+    {23, "Cone"},
+    {24, "BSpline Surface"},
+    {27, "Bspline Curve"},
+    {33, "Dimension"},
+    {34, "Shared Cell Definition"},
+    {35, "Shared Cell Instance"},
+    {37, "Tag"},
+    {105, "Mesh"},
+    {106, "Extended Element"},
 };
 
 // Names that stand for a type by their beginning, tried first.
 constexpr TypeName kTypePrefixes[] = {
-    {1, "Library Cell"},          {2, "Cell"},        {2, "Point Cell"}, {2, "Graphic Cell"},
-    {2, "Marker Cell"},           {2, "Watermark"},   {35, "Shared Cell Instance"},
+    {1, "Library Cell"},
+    {2, "Cell"},
+    {2, "Point Cell"},
+    {2, "Graphic Cell"},
+    {2, "Marker Cell"},
+    {2, "Watermark"},
+    {35, "Shared Cell Instance"},
     {34, "Shared Cell Definition"},
 };
 
 // Whole names, without regard to case.
 constexpr TypeName kTypeWholeNames[] = {
-    {17, "Text"},    {7, "Text Node"},  {37, "Tag"},      {33, "Dimension"},     {3, "Line"},
-    {4, "Line String"},                 {16, "Arc"},      {11, "Curve"},         {15, "Ellipse"},
-    {6, "Shape"},    {12, "Complex Chain"},               {27, "Bspline Curve"}, {13, "Conic"},
-    {23, "Cone"},    {18, "Surface"},   {19, "Solid"},    {19, "3D Object"},     {24, "BSpline Surface"},
-    {105, "Mesh"},   {106, "Extended Element"},           {106, "Terrain Model"},
+    {17, "Text"},
+    {7, "Text Node"},
+    {37, "Tag"},
+    {33, "Dimension"},
+    {3, "Line"},
+    {4, "Line String"},
+    {16, "Arc"},
+    {11, "Curve"},
+    {15, "Ellipse"},
+    {6, "Shape"},
+    {12, "Complex Chain"},
+    {27, "Bspline Curve"},
+    {13, "Conic"},
+    {23, "Cone"},
+    {18, "Surface"},
+    {19, "Solid"},
+    {19, "3D Object"},
+    {24, "BSpline Surface"},
+    {105, "Mesh"},
+    {106, "Extended Element"},
+    {106, "Terrain Model"},
 };
 }  // namespace
 
@@ -161,8 +195,7 @@ int comSymb_readElmTypeName(char* text, int type)
     if (!text)
         return TLLIB_ERROR;
     for (const TypeName& t : kTypeNames)
-        if (t.type == type)
-        {
+        if (t.type == type) {
             std::strcpy(text, t.name);
             return TLLIB_SUCCESS;
         }
@@ -175,21 +208,18 @@ int comSymb_readElmTypeFromName(int* type, const char* text)
     if (!type || !text)
         return TLLIB_ERROR;
     for (const TypeName& t : kTypePrefixes)
-        if (std::strncmp(text, t.name, std::strlen(t.name)) == 0)
-        {
+        if (std::strncmp(text, t.name, std::strlen(t.name)) == 0) {
             *type = t.type;
             return TLLIB_SUCCESS;
         }
     for (const TypeName& t : kTypeWholeNames)
-        if (tlStringMatch_cmpNoCaseA(text, t.name) == 0)
-        {
+        if (tlStringMatch_cmpNoCaseA(text, t.name) == 0) {
             *type = t.type;
             return TLLIB_SUCCESS;
         }
     // "Element type" and more: the number after the next character.
     constexpr size_t PREFIX = sizeof("Element type") - 1;
-    if (tlStringMatch_cmpNoCaseNA(text, "Element type", PREFIX) == 0 && std::strlen(text) > PREFIX + 1)
-    {
+    if (tlStringMatch_cmpNoCaseNA(text, "Element type", PREFIX) == 0 && std::strlen(text) > PREFIX + 1) {
         *type = std::atoi(text + PREFIX + 1);
         return TLLIB_SUCCESS;
     }
@@ -198,25 +228,35 @@ int comSymb_readElmTypeFromName(int* type, const char* text)
 
 // ---- dimensions --------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 struct DimensionName
 {
     int command;
     const char* name;
 };
 constexpr DimensionName kDimensionNames[] = {
-    {1, "Dimension size arrow"},         {2, "Dimension size stroke"},
-    {3, "Dimension location (single)"},  {4, "Dimension location (stacked)"},
-    {5, "Angle size dimension"},         {6, "Arc size dimension"},
-    {7, "Angle location dimension"},     {8, "Arc location dimension"},
-    {9, "Line angle dimension"},         {10, "Axis angle dimension"},
-    {11, "Radial dimension"},            {12, "Diameter dimension"},
-    {13, "Diameter parallel dimension"}, {14, "Diameter perpendicular dimension"},
-    {15, "Custom linear dimension"},     {16, "ordinate dimension"},
-    {17, "Extended radius dimension"},   {18, "Extended diameter dimension"},
-    {19, "Centre dimension"},            {50, "Dimension angle from X axis"},
-    {51, "Diameter angle from Y axis"},  {52, "Label line dimension"},
+    {1, "Dimension size arrow"},
+    {2, "Dimension size stroke"},
+    {3, "Dimension location (single)"},
+    {4, "Dimension location (stacked)"},
+    {5, "Angle size dimension"},
+    {6, "Arc size dimension"},
+    {7, "Angle location dimension"},
+    {8, "Arc location dimension"},
+    {9, "Line angle dimension"},
+    {10, "Axis angle dimension"},
+    {11, "Radial dimension"},
+    {12, "Diameter dimension"},
+    {13, "Diameter parallel dimension"},
+    {14, "Diameter perpendicular dimension"},
+    {15, "Custom linear dimension"},
+    {16, "ordinate dimension"},
+    {17, "Extended radius dimension"},
+    {18, "Extended diameter dimension"},
+    {19, "Centre dimension"},
+    {50, "Dimension angle from X axis"},
+    {51, "Diameter angle from Y axis"},
+    {52, "Label line dimension"},
     {53, "Note dimension"},
 };
 constexpr int NOTE_DIMENSION = 53;
@@ -227,13 +267,11 @@ void readDimensionStrings(ELEMENT_SYMBOLOGY* symbology, const MSElement* element
 {
     bool edited = false, anyText = false;
     int segments = mdlDim_getNumberOfSegments(element);
-    for (int segment = 0; segment < segments; ++segment)
-    {
+    for (int segment = 0; segment < segments; ++segment) {
         DimStrings strings;
         if (mdlDim_getStrings(strings, element, segment) != SUCCESS)
             continue;
-        for (const auto& [key, text] : strings.All())
-        {
+        for (const auto& [key, text] : strings.All()) {
             if (text.empty())
                 continue;
             anyText = true;
@@ -264,12 +302,10 @@ int comSymb_readDimensionFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* d
     std::strcpy(symbology->elmTypeName, comSymb_getDimensionName(symbology->dimType));
     WChar name[128] = {};
     std::unique_ptr<DimensionStyle> style;
-    if (mdlDim_getDimStyleName(name, 127, element, model) == SUCCESS && name[0])
-    {
+    if (mdlDim_getDimStyleName(name, 127, element, model) == SUCCESS && name[0]) {
         tlConv_toNarrowN(symbology->dimStyle, 127, name);
         style = mdlDim_getDimensionStyle(element, model);
-    }
-    else
+    } else
         std::strcpy(symbology->dimStyle, "Style (none)");
     readDimensionStrings(symbology, element);
     // The element's own style, with its overrides applied.
@@ -277,8 +313,7 @@ int comSymb_readDimensionFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* d
                  : TLLIB_ERROR;
 }
 
-namespace
-{
+namespace {
 // The terminator symbols in the order the record holds them, with their
 // style properties.
 struct TerminatorProps
@@ -287,9 +322,8 @@ struct TerminatorProps
     DimStyleProp type, character, font, cell;
 };
 const TerminatorProps kTerminators[] = {
-    {&ELEMENT_SYMBOLOGY::dimArrow, DIMSTYLE_PROP_Terminator_ArrowType_INTEGER,
-     DIMSTYLE_PROP_Terminator_ArrowChar_CHAR, DIMSTYLE_PROP_Terminator_ArrowFont_FONT,
-     DIMSTYLE_PROP_Terminator_ArrowCellName_MSWCHAR},
+    {&ELEMENT_SYMBOLOGY::dimArrow, DIMSTYLE_PROP_Terminator_ArrowType_INTEGER, DIMSTYLE_PROP_Terminator_ArrowChar_CHAR,
+     DIMSTYLE_PROP_Terminator_ArrowFont_FONT, DIMSTYLE_PROP_Terminator_ArrowCellName_MSWCHAR},
     {&ELEMENT_SYMBOLOGY::dimOrigin, DIMSTYLE_PROP_Terminator_OriginType_INTEGER,
      DIMSTYLE_PROP_Terminator_OriginChar_CHAR, DIMSTYLE_PROP_Terminator_OriginFont_FONT,
      DIMSTYLE_PROP_Terminator_OriginCellName_MSWCHAR},
@@ -326,26 +360,23 @@ const LineProps kLineProps[] = {
 void readLineProps(ELEMENT_SYMBOLOGY* s, const DimensionStyle& style, const LineProps& p, DgnModelRef* model)
 {
     bool on = false;
-    if (style.GetBooleanProp(on, p.overrideColour) == SUCCESS)
-    {
+    if (style.GetBooleanProp(on, p.overrideColour) == SUCCESS) {
         UInt32 colour = s->colour;
         if (on)
             style.GetColorProp(colour, p.colourProp);
         s->*p.colour = colour;
     }
-    if (style.GetBooleanProp(on, p.overrideWeight) == SUCCESS)
-    {
+    if (style.GetBooleanProp(on, p.overrideWeight) == SUCCESS) {
         UInt32 weight = s->weight;
         if (on)
             style.GetWeightProp(weight, p.weightProp);
         s->*p.weight = weight;
     }
-    if (style.GetBooleanProp(on, p.overrideStyle) == SUCCESS)
-    {
+    if (style.GetBooleanProp(on, p.overrideStyle) == SUCCESS) {
         char* out = s->*p.style;
         Int32 number = 0;
         if (!on)
-            (void)tlConv_copyNarrowN(out, 64, s->lineStyle);   // a 64-byte field, as the style's
+            (void)tlConv_copyNarrowN(out, 64, s->lineStyle);  // a 64-byte field, as the style's
         else if (style.GetLineStyleProp(number, p.styleProp) == SUCCESS &&
                  tlLineStyle_getNameFromNumberA(out, number, model) != TLLIB_SUCCESS)
             std::snprintf(out, 64, "%d", int(number));
@@ -363,8 +394,8 @@ double textStyleValue(const DgnTextStyle* style, const char* key, double otherwi
 double referenceScale(DgnModelRef* model)
 {
     double scale = 1.0;
-    if (mdlModelRef_isReference(model) && (mdlRefFile_getDoubleParameters(&scale, REFPARAM_Scale, model) != SUCCESS ||
-                                           scale == 0.0))
+    if (mdlModelRef_isReference(model) &&
+        (mdlRefFile_getDoubleParameters(&scale, REFPARAM_Scale, model) != SUCCESS || scale == 0.0))
         scale = 1.0;
     return scale;
 }
@@ -432,8 +463,7 @@ DimTextSize readTextSize(ELEMENT_SYMBOLOGY& s, const DimTextStyles& styles, doub
     double styleWidth = styles.hasOwn ? textStyleValue(styles.own, "width", 1.0) : 1.0;
     double styleHeight = styles.hasOwn ? textStyleValue(styles.own, "height", 1.0) : 1.0;
     DimTextSize unscaled{styleWidth / uors, styleHeight / uors};
-    if (gSettings.config.iReportRefUnscaleDims == 2)
-    {
+    if (gSettings.config.iReportRefUnscaleDims == 2) {
         unscaled.height /= refScale;
         unscaled.width /= refScale;
     }
@@ -455,8 +485,7 @@ void applyAnnotationScale(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
     double annotation = s.dimUseStyleAnnotationScale ? s.dimAnnotationScale
                         : s.hasAnnotationScale       ? s.annotationScale
                                                      : 1.0;
-    if (s.dimUseStyleAnnotationScale || s.hasAnnotationScale)
-    {
+    if (s.dimUseStyleAnnotationScale || s.hasAnnotationScale) {
         s.dimTextHeight *= annotation;
         s.dimTextWidth *= annotation;
         s.dimMinLeader *= annotation;
@@ -492,12 +521,10 @@ void readTextFont(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, const DimTe
     bool useStyleFont = false;
     style.GetBooleanProp(useStyleFont, DIMSTYLE_PROP_Text_Font_BOOLINT);
     UInt32 font = 0;
-    if (useStyleFont && style.GetFontProp(font, DIMSTYLE_PROP_General_Font_FONT) == SUCCESS)
-    {
+    if (useStyleFont && style.GetFontProp(font, DIMSTYLE_PROP_General_Font_FONT) == SUCCESS) {
         if (tlText_getFontNameFromNumA(s.dimFont, int(font), model) != TLLIB_SUCCESS)
             std::snprintf(s.dimFont, sizeof(s.dimFont), "%d", int(font));
-    }
-    else if (!useStyleFont && styles.hasOwn && mdlTextStyle_getProperty(styles.own, "font"))
+    } else if (!useStyleFont && styles.hasOwn && mdlTextStyle_getProperty(styles.own, "font"))
         tlText_getFontNameFromNumA(s.dimFont, int(textStyleValue(styles.own, "font", 0.0)), model);
 }
 
@@ -508,8 +535,7 @@ void readTextColourAndWeight(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, 
                              const MSElement* element)
 {
     bool on = false;
-    if (style.GetBooleanProp(on, DIMSTYLE_PROP_Text_OverrideColor_BOOLINT) == SUCCESS)
-    {
+    if (style.GetBooleanProp(on, DIMSTYLE_PROP_Text_OverrideColor_BOOLINT) == SUCCESS) {
         const DgnTextStyle* textStyle = styles.byId ? styles.byId : styles.own;
         bool colourFlag = textStyleValue(textStyle, "colorflag", 0.0) != 0.0;
         UInt32 styleColour = UInt32(textStyleValue(textStyle, "color", 0.0));
@@ -524,8 +550,7 @@ void readTextColourAndWeight(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style, 
             // own that could replace it.
             style.GetColorProp(s.dimTextColour, DIMSTYLE_PROP_General_Color_COLOR);
     }
-    if (style.GetBooleanProp(on, DIMSTYLE_PROP_Text_OverrideWeight_BOOLINT) == SUCCESS)
-    {
+    if (style.GetBooleanProp(on, DIMSTYLE_PROP_Text_OverrideWeight_BOOLINT) == SUCCESS) {
         s.dimTextWeight = s.weight;
         if (on)
             style.GetWeightProp(s.dimTextWeight, DIMSTYLE_PROP_Text_Weight_WEIGHT);
@@ -562,8 +587,7 @@ void readTerminators(ELEMENT_SYMBOLOGY& s, const DimensionStyle& style)
     if (style.GetIntegerProp(value, DIMSTYLE_PROP_General_FitOption_INTEGER) == SUCCESS)
         s.dimFitOption = UInt32(value);
 
-    for (const TerminatorProps& t : kTerminators)
-    {
+    for (const TerminatorProps& t : kTerminators) {
         DIM_TERMINATOR_SYMBOL& symbol = s.*t.symbol;
         if (style.GetIntegerProp(value, t.type) == SUCCESS)
             symbol.symbolType = value;
@@ -620,8 +644,7 @@ int comSymb_readHatchFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* /*des
     if (!symbology || !element)
         return TLLIB_ERROR;
     PatternParams* params = PatternParams::Create();
-    if (mdlPattern_extractAssociative2(params, nullptr, 0, element, model) != SUCCESS)
-    {
+    if (mdlPattern_extractAssociative2(params, nullptr, 0, element, model) != SUCCESS) {
         params->Release();
         return TLLIB_ERROR;
     }
@@ -680,8 +703,8 @@ int comSymb_readLeader(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descriptor,
     if (!line && type != ELMTYPE_Text && type != ELMTYPE_TextNode && type != ELMTYPE_Dimension)
         return TLLIB_SUCCESS;
     ELEMENT_SYMBOLOGY& s = *symbology;
-    comSymb_readSymbologyFromElm(&s.colour, s.colourRgb, &s.weight, s.lineStyle, &s.lineStyleParams,
-                                 &s.lineStyleScale, descriptor, filePos, model);
+    comSymb_readSymbologyFromElm(&s.colour, s.colourRgb, &s.weight, s.lineStyle, &s.lineStyleParams, &s.lineStyleScale,
+                                 descriptor, filePos, model);
     if (type == ELMTYPE_Text || type == ELMTYPE_TextNode)
         return comSymb_readTextFromElm(symbology, descriptor, element, model, tlDgnFile_getUorsByModelRef(model));
     if (type == ELMTYPE_Dimension)
@@ -691,8 +714,7 @@ int comSymb_readLeader(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descriptor,
 
 // ---- texts, text nodes and tags ------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 // A rotation about z by the angle (degrees).
 RotMatrix rotationAboutZ(double degrees)
@@ -747,7 +769,8 @@ int extractTextNode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSEl
     const ElmTextNode2d& n2 = element->textNode2d;
     s.origin = threeD ? n3.origin : DPoint3d{n2.origin.x, n2.origin.y, 0.0};
     s.rotation = threeD ? rotationAboutZ(0.0) : rotationAboutZ(n2.rotation);
-    s.textSize = TextSizeParam{1, {threeD ? n3.lengthMult : n2.lengthMult, threeD ? n3.heightMult : n2.heightMult}, 1.0};
+    s.textSize =
+        TextSizeParam{1, {threeD ? n3.lengthMult : n2.lengthMult, threeD ? n3.heightMult : n2.heightMult}, 1.0};
     s.textParams = TextParamWide{};
     s.textParams.font = threeD ? n3.font : n2.font;
     s.textParams.just = threeD ? n3.justification : n2.justification;
@@ -759,11 +782,9 @@ int extractTextNode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSEl
         s.lineSpacing /= uors;
     if (s.lineSpacing == 0.0)
         s.lineSpacing = 1.0;
-    if (descriptor)
-    {
+    if (descriptor) {
         std::string strings;
-        for (MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next)
-        {
+        for (MSElementDescr* c = descriptor->h.firstComponent; c; c = c->h.next) {
             WChar text[256] = {};
             if (mdlText_extractString(text, 255, &c->el, nullptr) != SUCCESS)
                 continue;
@@ -819,8 +840,7 @@ int comSymb_readTextFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descri
     tlString_copyNA(s.fontName, fontName, 254);
     anglesOf(s.rotation, &s.angleX, &s.angleY, &s.angleZ);
     s.textJustification = s.textParams.just;
-    if (uors > 0.0)
-    {
+    if (uors > 0.0) {
         s.textWidth = s.textSize.size.width / uors;
         s.textHeight = s.textSize.size.height / uors;
     }
@@ -836,8 +856,7 @@ int comSymb_readTextFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descri
     DgnTextStyle* style = nullptr;
     if ((s.textParams.flags2 & TEXTFLAG2_HasTextStyle) && s.textParams.textStyleId != 0)
         style = mdlTextStyle_getById(s.textParams.textStyleId, model);
-    if (style)
-    {
+    if (style) {
         tlConv_toNarrowN(s.textStyle, sizeof(s.textStyle), mdlTextStyle_getName(style));
         // The groups in which the text follows its style.
         TextParamWide params{};
@@ -847,8 +866,7 @@ int comSymb_readTextFromElm(ELEMENT_SYMBOLOGY* symbology, MSElementDescr* descri
             comSymb_getTextStyleMatchFlags(&s.styleOverrides, &s, &params, size.size.width, size.size.height, 0.0,
                                            comSymb_getGlobalErrorUors(), model, true);
         mdlTextStyle_free(style);
-    }
-    else
+    } else
         std::strcpy(s.textStyle, "Style (none)");
     return TLLIB_SUCCESS;
 }

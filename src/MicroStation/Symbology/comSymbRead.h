@@ -42,8 +42,8 @@ int comSymb_getCellChecksumOptions(TLLIB_CHECKSUMOPTIONS* options, bool ignoreTa
 // left 0 when the cell cannot be copied; each log (may be null) receives its
 // working lines and is left open. 0x8000 for a null descriptor or sum.
 int comSymb_getCellChecksums(UInt32* levelChecksum, UInt32* geometryChecksum, MSElementDescr* descriptor,
-                             DgnModelRef* model, const TLLIB_CHECKSUMOPTIONS& options, bool inThreeD,
-                             FILE* levelLog, FILE* geometryLog);
+                             DgnModelRef* model, const TLLIB_CHECKSUMOPTIONS& options, bool inThreeD, FILE* levelLog,
+                             FILE* geometryLog);
 
 // Finds the cell in the attached libraries (by its name, else with
 // wildcards at the level), builds it at the placement (graphic group and

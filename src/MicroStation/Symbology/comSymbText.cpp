@@ -6,19 +6,18 @@
 
 #include "ActiveParams.h"
 #include "comSymbMatch.h"
-#include "symbologyTypes.h"
 #include "mdlModelRef.h"
 #include "mdlText.h"
 #include "mdlTextStyle.h"
+#include "symbologyTypes.h"
 #include "tlDgnFile.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr int SPACING_AT_LEAST = 3;
-constexpr UInt32 GROUP_UNDERLINE = 0x80, GROUP_JUSTIFICATION = 0x40, GROUP_CHAR_SPACING = 0x20,
-                 GROUP_SLANT = 0x10, GROUP_LINE_SPACING = 0x4, GROUP_SPACING_TYPE = 0x200, GROUP_SIZE = 0x2,
-                 GROUP_COLOUR = 0x8, GROUP_FONT = 0x1, GROUP_MISC = 0x100;
+constexpr UInt32 GROUP_UNDERLINE = 0x80, GROUP_JUSTIFICATION = 0x40, GROUP_CHAR_SPACING = 0x20, GROUP_SLANT = 0x10,
+                 GROUP_LINE_SPACING = 0x4, GROUP_SPACING_TYPE = 0x200, GROUP_SIZE = 0x2, GROUP_COLOUR = 0x8,
+                 GROUP_FONT = 0x1, GROUP_MISC = 0x100;
 
 // Which override bits (word, bits) and which flag bits make up each group.
 struct Group
@@ -46,20 +45,17 @@ bool sameBits(const TextParamWide* a, const TextParamWide* b, UInt32 bits)
     return a && b && (a->flags & bits) == (b->flags & bits);
 }
 
-int spacingType(const TextParamWide& p)
-{
-    return int((p.flags & TEXTFLAG_LineSpacingTypeMask) >> 23);
-}
+int spacingType(const TextParamWide& p) { return int((p.flags & TEXTFLAG_LineSpacingTypeMask) >> 23); }
 }  // namespace
 
-bool comSymbText_matchUnderline(const TextParamWide* style, const TextParamWide* element, double, double,
-                                DgnModelRef*, bool)
+bool comSymbText_matchUnderline(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*,
+                                bool)
 {
     return sameBits(style, element, TEXTFLAG_Underline);
 }
 
-bool comSymbText_matchOverline(const TextParamWide* style, const TextParamWide* element, double, double,
-                               DgnModelRef*, bool)
+bool comSymbText_matchOverline(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*,
+                               bool)
 {
     return sameBits(style, element, TEXTFLAG_Overline);
 }
@@ -80,18 +76,17 @@ bool comSymbText_matchSlant(const TextParamWide* style, const TextParamWide* ele
                             double errorScale, DgnModelRef* model, bool)
 {
     return style && element &&
-           comSymb_matchTwoDoublesByModel(element->slant, style->slant, tolerance, errorScale, model, nullptr,
-                                          nullptr, false);
+           comSymb_matchTwoDoublesByModel(element->slant, style->slant, tolerance, errorScale, model, nullptr, nullptr,
+                                          false);
 }
 
-bool comSymbText_matchBold(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*,
-                           bool)
+bool comSymbText_matchBold(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*, bool)
 {
     return sameBits(style, element, TEXTFLAG_Bold);
 }
 
-bool comSymbText_matchFontStyle(const TextParamWide* style, const TextParamWide* element, double, double,
-                                DgnModelRef*, bool)
+bool comSymbText_matchFontStyle(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*,
+                                bool)
 {
     return sameBits(style, element, TEXTFLAG_Italics);
 }
@@ -125,14 +120,12 @@ bool comSymbText_matchColour(const TextParamWide* style, const TextParamWide* el
     return styleColour == elementColour;
 }
 
-bool comSymbText_matchFont(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*,
-                           bool)
+bool comSymbText_matchFont(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*, bool)
 {
     return style && element && style->font == element->font;
 }
 
-bool comSymbText_matchMisc(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*,
-                           bool)
+bool comSymbText_matchMisc(const TextParamWide* style, const TextParamWide* element, double, double, DgnModelRef*, bool)
 {
     return style && element && style->flags2 == element->flags2;
 }
@@ -178,8 +171,8 @@ int comSymb_getTextStyleMatchFlags(UInt32* bits, const ELEMENT_SYMBOLOGY* elemen
     return *bits ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode,
-                               bool toMaster, DgnModelRef* model)
+int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode, bool toMaster,
+                               DgnModelRef* model)
 {
     if (!params || !size || styleId == 0)
         return TLLIB_ERROR;
@@ -191,8 +184,7 @@ int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt3
         size->size.width = uors;
     if (size->size.height == 0.0)
         size->size.height = uors;
-    if (toMaster && uors > 0.0)
-    {
+    if (toMaster && uors > 0.0) {
         size->size.width /= uors;
         size->size.height /= uors;
         if (spacingType(*params) != SPACING_AT_LEAST)
@@ -246,7 +238,7 @@ int comSymb_setTextStyleId(TextParamWide* params, UInt32 styleId)
 
 int comSymb_getRotatedJustification(int justification)
 {
-    static const int pairs[][2] = {{0, 14}, {14, 0}, {1, 13}, {13, 1}, {2, 12}, {12, 2},
+    static const int pairs[][2] = {{0, 14}, {14, 0}, {1, 13},  {13, 1},  {2, 12}, {12, 2},
                                    {6, 8},  {8, 6},  {16, 24}, {24, 16}, {20, 6}};
     for (const auto& pair : pairs)
         if (pair[0] == justification)
@@ -258,8 +250,7 @@ void comSymb_scaleTextParams(TextParamWide* params, TextSizeParam* size, double 
 {
     if (scale <= 0.0 || scale == 1.0)
         return;
-    if (size)
-    {
+    if (size) {
         size->size.width *= scale;
         size->size.height *= scale;
     }
@@ -267,8 +258,7 @@ void comSymb_scaleTextParams(TextParamWide* params, TextSizeParam* size, double 
         params->lineSpacing *= scale;
 }
 
-namespace
-{
+namespace {
 constexpr int MODEL_FLAG_ANNOTATION_SCALE = 38;
 constexpr UInt32 KEPT_FLAGS = 0x7F80;
 
@@ -291,8 +281,7 @@ int comSymb_getActiveTextParams(TextParamWide* params, TextSizeParam* size, int 
     int status = TLLIB_SUCCESS;
     if (styleId != 0)
         status = comSymb_getTextStyleParams(params, size, styleId, textNode, false, model);
-    else
-    {
+    else {
         *params = TextParamWide{};
         params->font = activeValue<UInt32>(ACTIVEPARAM_FONT);
         params->just = activeValue<Int32>(ACTIVEPARAM_TEXTJUST);

@@ -55,8 +55,8 @@ int comSymb_getTextStyleMatchFlags(UInt32* bits, const ELEMENT_SYMBOLOGY* elemen
 // a width or height of 0 becomes the model's UORs per master unit; with
 // toMaster the size (and the line spacing unless its type is 3) is in
 // master units. 0x8000 for style id 0, else the host's status.
-int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode,
-                               bool toMaster, DgnModelRef* model);
+int comSymb_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode, bool toMaster,
+                               DgnModelRef* model);
 // Clears the three override words and sets, for each group of the bits
 // (the styleOverrides groups), that group's override bits when value is 1.
 void comSymb_buildTextStyleOverrideFlags(UInt16 words[3], UInt32 groups, int value);

@@ -16,9 +16,9 @@
 #include "mdlElmdscr.h"
 #include "mdlLineStyle.h"
 #include "mdlPattern.h"
+#include "mdlRMatrix.h"
 #include "msRotMatrix.h"
 #include "msTcb.h"
-#include "mdlRMatrix.h"
 #include "tlColour.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
@@ -80,10 +80,9 @@ Comparison compare(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* symb
         tlSymb_applyDrawingScale(&copy, scale, true, true, false);
     }
     std::u16string multi = gSettings.MultiScale ? tlConv_fromNarrow(gSettings.MultiScales) : std::u16string();
-    c.matched = comSymb_match(f, &copy, scale, comSymb_getGlobalErrorUors(), errorScale,
-                              gSettings.MultiScale ? multi.c_str() : nullptr, nullptr,
-                              gSettings.dialog.conform.scanType.iAllowRanges != 0, &c.differences, false, nullptr,
-                              model);
+    c.matched = comSymb_match(
+        f, &copy, scale, comSymb_getGlobalErrorUors(), errorScale, gSettings.MultiScale ? multi.c_str() : nullptr,
+        nullptr, gSettings.dialog.conform.scanType.iAllowRanges != 0, &c.differences, false, nullptr, model);
     return c;
 }
 
@@ -91,10 +90,10 @@ Comparison compare(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* symb
 void followDifferences(WriteFlags& w, const Comparison& c, const TLLIB_SYMBOLOGYDIALOG* f, bool rangesActive)
 {
     auto forced = [&](int n) { return rangesActive && maskEntry(f, RANGE_DRAFT) && maskEntry(f, n); };
-    w.colour = differs(c, COMSYMBMATCH_FLAG(colourToggle)) || forced(RANGE_COLOUR) ||
-               (w.isNote && f->dimTextColourToggle);
-    w.weight = differs(c, COMSYMBMATCH_FLAG(weightToggle)) || forced(RANGE_WEIGHT) ||
-               (w.isNote && f->dimTextWeightToggle);
+    w.colour =
+        differs(c, COMSYMBMATCH_FLAG(colourToggle)) || forced(RANGE_COLOUR) || (w.isNote && f->dimTextColourToggle);
+    w.weight =
+        differs(c, COMSYMBMATCH_FLAG(weightToggle)) || forced(RANGE_WEIGHT) || (w.isNote && f->dimTextWeightToggle);
     w.style = differs(c, COMSYMBMATCH_FLAG(lineStyleToggle)) || differs(c, COMSYMBMATCH_FLAG(lineStyleScaleToggle)) ||
               forced(RANGE_STYLE);
     w.level = differs(c, COMSYMBMATCH_FLAG(levelToggle)) || forced(RANGE_LEVEL);
@@ -185,8 +184,8 @@ int dispatch(int type, MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, DgnMo
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     switch (type) {
     case FEATURE_TYPE_CELL:
-        return comSymb_writeCell(element, descriptor, newDescriptor, &w.replaced, params, model, w.level,
-                                 w.cellScale, w.cellName, w.cellDiffers);
+        return comSymb_writeCell(element, descriptor, newDescriptor, &w.replaced, params, model, w.level, w.cellScale,
+                                 w.cellName, w.cellDiffers);
     case FEATURE_TYPE_LINEAR:
     case FEATURE_TYPE_SHAPE:
         if (type == FEATURE_TYPE_SHAPE || gSettings.config.bCheckShapesAsLinear)
@@ -197,8 +196,8 @@ int dispatch(int type, MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, DgnMo
                                  w.textHeight, w.colour, &w.colourDone, elementType,
                                  w.compared ? &w.differences : nullptr);
     case FEATURE_TYPE_DIMENSION: {
-        int result = comSymb_writeDimension(element, descriptor, newDescriptor, &w.replaced, params, model,
-                                            w.dimension);
+        int result =
+            comSymb_writeDimension(element, descriptor, newDescriptor, &w.replaced, params, model, w.dimension);
         if (w.rereadAfterDimension && *newDescriptor) {
             ELEMENT_SYMBOLOGY again{};
             if (tlSymb_readFromElement(*newDescriptor, &(*newDescriptor)->el, 0, model, &again) == TLLIB_SUCCESS) {
@@ -218,10 +217,8 @@ int dispatch(int type, MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, DgnMo
     case FEATURE_TYPE_HATCH:
         return comSymb_writeHatch(newDescriptor, descriptor, &w.replaced, elementType, f, model, params);
     case FEATURE_TYPE_SOLID:
-    case FEATURE_TYPE_ANY:
-        return MODIFY_STATUS_REPLACE;
-    default:
-        return 0;
+    case FEATURE_TYPE_ANY: return MODIFY_STATUS_REPLACE;
+    default: return 0;
     }
 }
 
@@ -275,8 +272,8 @@ void applyCustomStyle(int& result, SYMBOLOGY_WRITE_PARAMS* params, const TLLIB_S
             styleParams.modifiers &= ~0x1u;
     }
     bool sameName = std::strcmp(e->lineStyle, f->symbology.lineStyle) == 0;
-    bool scaleDiffers = f->lineStyleScaleToggle &&
-                        std::fabs(e->lineStyleScale - f->symbology.lineStyleScale) >= STYLE_SCALE_TOLERANCE;
+    bool scaleDiffers =
+        f->lineStyleScaleToggle && std::fabs(e->lineStyleScale - f->symbology.lineStyleScale) >= STYLE_SCALE_TOLERANCE;
     if (sameName && !scaleDiffers)
         return;
     std::u16string name = tlConv_fromNarrow(f->symbology.lineStyle);
@@ -381,8 +378,7 @@ void chooseLevel(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, int typ
     std::u16string name = tlConv_fromNarrow(f->symbology.levelName);
     DgnModelRef* owner = nullptr;
     if (tlLevel_nameExists(name.c_str(), model, &owner)) {
-        v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), owner ? owner : model, true, false) ==
-                     TLLIB_SUCCESS;
+        v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), owner ? owner : model, true, false) == TLLIB_SUCCESS;
         return;
     }
     if (params->reuseAnswers)
@@ -418,8 +414,8 @@ int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, Dg
     }
     decideFlags(w, f, params->elementSymbology, params, model, elementType, rangesActive, errorScale);
 
-    int type = f->featureType == FEATURE_TYPE_ANY ? feature_getFeatureTypeBySym(params->elementSymbology)
-                                                  : f->featureType;
+    int type =
+        f->featureType == FEATURE_TYPE_ANY ? feature_getFeatureTypeBySym(params->elementSymbology) : f->featureType;
     Chosen v;
     int result = dispatch(type, element, params, model, descriptor, newDescriptor, w, v, elementType, errorScale);
     chooseColour(v, w, f, model);
@@ -446,7 +442,10 @@ constexpr int HATCH_REWRITTEN = MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT;
 bool carriesPattern(int elementType, const SYMBOLOGY_WRITE_PARAMS* params)
 {
     switch (elementType) {
-    case ELMTYPE_CellHeader: case ELMTYPE_Shape: case ELMTYPE_ComplexShape: case ELMTYPE_Ellipse: return true;
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_Shape:
+    case ELMTYPE_ComplexShape:
+    case ELMTYPE_Ellipse: return true;
     case ELMTYPE_BsplineCurve: return params && params->elementSymbology && !params->elementSymbology->isOpen;
     default: return false;
     }
@@ -516,8 +515,8 @@ int comSymb_writeHatch(MSElementDescr** newDescriptor, MSElementDescr* descripto
         applyPatternSwitches(*pattern, *feature, params ? params->elementSymbology : nullptr, model)) {
         MSElementDescr* copy = nullptr;
         bool single = elementType == ELMTYPE_BsplineCurve;
-        StatusInt duplicated = single ? mdlElmdscr_duplicateSingle(&copy, descriptor)
-                                      : mdlElmdscr_duplicate(&copy, descriptor);
+        StatusInt duplicated =
+            single ? mdlElmdscr_duplicateSingle(&copy, descriptor) : mdlElmdscr_duplicate(&copy, descriptor);
         // The pattern goes on again turned as the view the user works in.
         RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
         RotMatrix view;
@@ -565,8 +564,7 @@ int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementD
     case ELMTYPE_ComplexShape:
     case ELMTYPE_Ellipse:
     case ELMTYPE_Arc:
-    case ELMTYPE_BsplineCurve:
-        return comSymb_writeLinear(newDescriptor, descriptor, replaced, elementType);
+    case ELMTYPE_BsplineCurve: return comSymb_writeLinear(newDescriptor, descriptor, replaced, elementType);
     case ELMTYPE_TextNode:
     case ELMTYPE_Text:
         return comSymb_writeText(element, descriptor, newDescriptor, replaced, params, model, writeTextWidth,
@@ -576,8 +574,7 @@ int comSymb_writeNote(MSElement* element, MSElementDescr* descriptor, MSElementD
             return 0;
         *replaced = true;
         return MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -76,11 +76,11 @@ struct SYMBOLOGY_WRITE_PARAMS
     const TLLIB_SYMBOLOGYDIALOG* feature;       // scaled by the caller where asked
     const ELEMENT_SYMBOLOGY* elementSymbology;  // read from the element before the walk
     UInt32 filePos;
-    uint8_t written;       // 1 while nothing failed
-    uint8_t interactive;   // boxes and prompts may be shown
+    uint8_t written;      // 1 while nothing failed
+    uint8_t interactive;  // boxes and prompts may be shown
     uint8_t cancelled;
     uint8_t warned;
-    UInt32 mode;           // 1: only what differs; else every switched-on property
+    UInt32 mode;  // 1: only what differs; else every switched-on property
     uint8_t changed;
     uint8_t cellChosen;
     uint8_t messageShown;
@@ -90,7 +90,7 @@ struct SYMBOLOGY_WRITE_PARAMS
     uint8_t matchElementId;  // write only the element whose id is elementId
     UInt32 componentTotal;
     UInt32 componentIndex;
-    bool levelPrompt[4];     // "Do not show me again." of the level-creation prompt
+    bool levelPrompt[4];  // "Do not show me again." of the level-creation prompt
     FILE* log;
 };
 

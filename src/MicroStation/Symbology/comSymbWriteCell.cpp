@@ -71,8 +71,7 @@ void multiply(Matrix out, const Matrix a, const Matrix b)
 
 bool invert(Matrix out, const Matrix m)
 {
-    double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                 m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                  m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     if (std::fabs(det) < 1e-300)
         return false;
@@ -167,8 +166,8 @@ std::u16string fieldText(const COMSYMB_DATAFIELD_RECORD& record, const TextEDFie
 
 std::u16string trimEnd(std::u16string text)
 {
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r' ||
-                             text.back() == u'\n'))
+    while (!text.empty() &&
+           (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r' || text.back() == u'\n'))
         text.pop_back();
     return text;
 }
@@ -180,7 +179,7 @@ struct CopyContext
     const TChar* allowed;
     TLSTRING_WILDCARD_Level level;
     size_t record = 0;
-    int fieldNumber = 0;   // running over every field of the cell, from 1
+    int fieldNumber = 0;  // running over every field of the cell, from 1
     bool cancelled = false;
 };
 
@@ -238,8 +237,8 @@ int copyFields(MSElement* element, void* arg, DgnModelRef* model, MSElementDescr
         const TextEDField& field = newRecord.fields[i];
         std::u16string value;
         if (i < oldRecord.fields.size())
-            value = trimEnd(fieldText(oldRecord, oldRecord.fields[i],
-                                      std::min<size_t>(oldRecord.fields[i].len, field.len)));
+            value = trimEnd(
+                fieldText(oldRecord, oldRecord.fields[i], std::min<size_t>(oldRecord.fields[i].len, field.len)));
         if (!allowedText(value, c)) {
             c.cancelled = true;
             dlmSystem_mdlFree(ed.edField);
@@ -313,9 +312,8 @@ int comSymb_getDataFieldValue(TChar* out, const TChar* list, int n, int maxLengt
     if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
         text = text.substr(1, text.size() - 2);
     TChar token[DATA_FIELD_TOKEN + 1] = {};
-    for (const TChar* p = text.c_str();
-         int used = tlStringToken_getTTokenExtN(token, p, nullptr, nullptr, nullptr, u",", nullptr, u"\"",
-                                                DATA_FIELD_TOKEN);
+    for (const TChar* p = text.c_str(); int used = tlStringToken_getTTokenExtN(token, p, nullptr, nullptr, nullptr,
+                                                                               u",", nullptr, u"\"", DATA_FIELD_TOKEN);
          p += used) {
         std::u16string member = token;
         if (member.empty())
@@ -410,8 +408,8 @@ int buildNamedCell(Replacement& r, const TChar* name, const DPoint3d* scale, con
 {
     MSElementDescr* tags = nullptr;
     DPoint3d origin = r.e->origin;
-    if (tlCell_getElmDscrWithTags(r.out, &tags, name, &origin, scale, nullptr, r.e->graphicGroup, shared ? 1 : 0,
-                                  false, trueScale, r.model, false) != TLLIB_SUCCESS ||
+    if (tlCell_getElmDscrWithTags(r.out, &tags, name, &origin, scale, nullptr, r.e->graphicGroup, shared ? 1 : 0, false,
+                                  trueScale, r.model, false) != TLLIB_SUCCESS ||
         !*r.out) {
         mdlElmdscr_freeAll(&tags);
         return COMSYMB_REPLACE_NOT_FOUND;
@@ -505,10 +503,9 @@ int askDataFieldChoice(size_t oldCount, size_t newCount)
                          u"WARNING: You are replacing a cell with %d Enter Data Fields with a cell that has "
                          u"none.\n\nHow do you wish to handle the existing Enter Data Fields?,",
                          static_cast<int>(oldCount));
-        answer = tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Data Field Options", message,
-                                              u"Drop the existing Enter Data Fields",
-                                              u"Ignore the existing Enter Data Fields", nullptr, nullptr, nullptr,
-                                              TLDIALOG_MSGBOX_ICON_WARNING);
+        answer = tlDialogMsgBox_radioOKCancel(
+            &chosen, nullptr, u"Data Field Options", message, u"Drop the existing Enter Data Fields",
+            u"Ignore the existing Enter Data Fields", nullptr, nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
         return answer == ACTIONBUTTON_OK ? chosen + 1 : -1;
     }
     TChar message[512] = {};
@@ -516,11 +513,10 @@ int askDataFieldChoice(size_t oldCount, size_t newCount)
                      u"WARNING: The cell you are replacing with has a different number of Enter Data Fields (%d) to "
                      u"the original cell (%d).\n\nHow do you wish to handle the existing Enter Data Fields?,",
                      static_cast<int>(newCount), static_cast<int>(oldCount));
-    answer = tlDialogMsgBox_radioOKCancel(&chosen, nullptr, u"Data Field Options", message,
-                                          u"Copy as many as possible to the new cell",
-                                          u"Drop the existing Enter Data Fields",
-                                          u"Ignore the existing Enter Data Fields", nullptr, nullptr,
-                                          TLDIALOG_MSGBOX_ICON_WARNING);
+    answer = tlDialogMsgBox_radioOKCancel(
+        &chosen, nullptr, u"Data Field Options", message, u"Copy as many as possible to the new cell",
+        u"Drop the existing Enter Data Fields", u"Ignore the existing Enter Data Fields", nullptr, nullptr,
+        TLDIALOG_MSGBOX_ICON_WARNING);
     return answer == ACTIONBUTTON_OK ? chosen : -1;
 }
 
@@ -551,8 +547,7 @@ int applyDataFields(Replacement& r, const COMSYMB_DATAFIELD_LIST* oldList, TLSTR
         return newCount ? copy() : TLLIB_SUCCESS;
     int choice = r.interactive() ? askDataFieldChoice(oldCount, newCount) : 0;
     switch (choice) {
-    case 0:
-        return copy();
+    case 0: return copy();
     case 1:
         comSymb_dropDataFields(r.old, r.model);
         if (newCount)
@@ -562,10 +557,8 @@ int applyDataFields(Replacement& r, const COMSYMB_DATAFIELD_LIST* oldList, TLSTR
                                 -119, MSGBOX_ICON_Information, ACTIONBUTTON_OK);
         mdlDialog_cmdNumberQueue(false, COMSYMB_CMD_AFTER_DROPPED_FIELDS, nullptr, 0);
         return TLLIB_SUCCESS;
-    case 2:
-        return TLLIB_SUCCESS;
-    default:
-        return COMSYMB_REPLACE_TOLD;
+    case 2: return TLLIB_SUCCESS;
+    default: return COMSYMB_REPLACE_TOLD;
     }
 }
 
@@ -594,8 +587,8 @@ int comSymb_replaceCell(MSElementDescr** newDescriptor, MSElementDescr* oldDescr
     std::unique_ptr<COMSYMB_DATAFIELD_LIST> ownedOld(oldList);
     bool hadFields = oldList && fieldCount(oldList) > 0;
 
-    int result = named ? buildNamedCell(r, found, scale, rotation, sharedCell, trueScale)
-                       : rebuildOldCell(r, scale, rotation);
+    int result =
+        named ? buildNamedCell(r, found, scale, rotation, sharedCell, trueScale) : rebuildOldCell(r, scale, rotation);
     if (result != TLLIB_SUCCESS)
         return result;
 
@@ -624,7 +617,7 @@ struct CellChoice
 {
     bool useFeatureCell = false, mustChoose = false, mustAsk = false, severalScales = false, shared = false,
          libraryAttached = false, hasRotation = false;
-    std::u16string source;   // the cell-name source of a written name
+    std::u16string source;  // the cell-name source of a written name
     DPoint3d scale{1, 1, 1};
     RotMatrix rotation{};
     std::u16string levelName;
@@ -685,8 +678,9 @@ void chooseScale(CellWrite& w)
         c.scale = {f->cellScaleXToggle || f->scaleLock ? fs[0] : es[0],
                    f->cellScaleYToggle || f->scaleLock ? fs[1] : es[1],
                    f->cellScaleZToggle || f->scaleLock ? fs[2] : es[2]};
-        bool drawingAsks = gSettings.UseScale && ((gSettings.ActiveScale != 1.0 && f->symbology.cellCheckScaleMode == 2) ||
-                                                  (gSettings.MultiScale && gSettings.MultiScales[0]));
+        bool drawingAsks =
+            gSettings.UseScale && ((gSettings.ActiveScale != 1.0 && f->symbology.cellCheckScaleMode == 2) ||
+                                   (gSettings.MultiScale && gSettings.MultiScales[0]));
         c.mustAsk = f->cellScaleXRangeToggle || f->cellScaleYRangeToggle || f->cellScaleZRangeToggle ||
                     f->symbology.hasAnnotationScale == 2 || drawingAsks;
         if (c.severalScales) {
@@ -824,7 +818,7 @@ int runPrompt(CellWrite& w)
         std::u16string name = tlConv_fromNarrow(ch.cCellNameA);
         int status = w.replace(name, &ch.scaleS, ch.iTrueScale != 0);
         w.params->written = status == TLLIB_SUCCESS || status == COMSYMB_REPLACE_DELETE;
-        return status == TLLIB_SUCCESS ? MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT
+        return status == TLLIB_SUCCESS            ? MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT
                : status == COMSYMB_REPLACE_DELETE ? MODIFY_STATUS_DELETE | MODIFY_STATUS_ABORT
                                                   : MODIFY_STATUS_ABORT;
     }
@@ -954,8 +948,9 @@ int comSymb_writeCell(MSElement* element, MSElementDescr* descriptor, MSElementD
     if (!element || !descriptor || !newDescriptor || !replaced || !params || !params->feature ||
         !params->elementSymbology)
         return MODIFY_STATUS_ABORT;
-    CellWrite w{element, descriptor, newDescriptor, replaced, params, model, params->feature,
-                params->elementSymbology, writeLevel, writeScale, writeName, differsFromLibrary};
+    CellWrite w{element,    descriptor, newDescriptor,   replaced,
+                params,     model,      params->feature, params->elementSymbology,
+                writeLevel, writeScale, writeName,       differsFromLibrary};
     if (mdlModelRef_getEffectiveAnnotationScale(model, &w.annotationScale) != SUCCESS)
         w.annotationScale = 1.0;
     *replaced = true;

@@ -63,7 +63,7 @@ int comSymb_dropDataFields(MSElementDescr* oldDescriptor, DgnModelRef* model);
 // Results of comSymb_replaceCell besides TLLIB_SUCCESS.
 constexpr int COMSYMB_REPLACE_NOT_FOUND = -1;
 constexpr int COMSYMB_REPLACE_DELETE = -2;
-constexpr int COMSYMB_REPLACE_TOLD = 1;         // a level or data-field step failed after the user was told
+constexpr int COMSYMB_REPLACE_TOLD = 1;  // a level or data-field step failed after the user was told
 constexpr int COMSYMB_REPLACE_LEVEL_REFUSED = 12;
 
 // Builds the replacement of the old cell into *newDescriptor: the named cell

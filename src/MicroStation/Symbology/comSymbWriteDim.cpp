@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "DimensionStyle.h"
 #include "comSymb.h"
 #include "comSymbMatch.h"
+#include "DimensionStyle.h"
 #include "mainSettings.h"
 #include "mdlDim.h"
 #include "mdlElement.h"
@@ -65,8 +65,8 @@ Int32 lineStyleNumber(const char* text, DgnModelRef* model)
 struct StyleWriter
 {
     DimensionStyle& target;
-    const DimensionStyle* named;     // the style named on the element
-    const DimensionStyle* element;   // the element's own style
+    const DimensionStyle* named;    // the style named on the element
+    const DimensionStyle* element;  // the element's own style
     const DgnModel* dgnModel;
     double errorScale;
 
@@ -187,7 +187,8 @@ void applyTextValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, DgnModelRef
 {
     const ELEMENT_SYMBOLOGY& s = f->symbology;
     if (f->dimTextHeightToggle)
-        w.distance(DIMSTYLE_PROP_Text_Height_DISTANCE, s.dimTextHeight * uors, DIMSTYLE_PROP_Text_OverrideHeight_BOOLINT);
+        w.distance(DIMSTYLE_PROP_Text_Height_DISTANCE, s.dimTextHeight * uors,
+                   DIMSTYLE_PROP_Text_OverrideHeight_BOOLINT);
     if (f->dimTextWidthToggle)
         w.distance(DIMSTYLE_PROP_Text_Width_DISTANCE, s.dimTextWidth * uors, DIMSTYLE_PROP_Text_OverrideWidth_BOOLINT);
     if (f->textFrameToggle)
@@ -207,8 +208,7 @@ void applyTextValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, DgnModelRef
     if (f->dimFontToggle) {
         int number = 0;
         std::u16string name = tlConv_fromNarrow(s.dimFont);
-        bool found = tlText_getFontNumFromNameAndModel(&number, name.c_str(), -1, model, false, false) ==
-                     TLLIB_SUCCESS;
+        bool found = tlText_getFontNumFromNameAndModel(&number, name.c_str(), -1, model, false, false) == TLLIB_SUCCESS;
         UInt32 held = 0;
         bool same = found && w.target.GetFontProp(held, DIMSTYLE_PROP_General_Font_FONT) == SUCCESS &&
                     held == static_cast<UInt32>(number);
@@ -234,8 +234,7 @@ void applyTextValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, DgnModelRef
     }
 }
 
-void applyLineValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e,
-                     DgnModelRef* model)
+void applyLineValues(StyleWriter& w, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e, DgnModelRef* model)
 {
     const ELEMENT_SYMBOLOGY& s = f->symbology;
     if (f->extensionLinesToggle)

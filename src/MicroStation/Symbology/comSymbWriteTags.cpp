@@ -2,8 +2,8 @@
 #include "comSymbWriteTags.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,21 +11,20 @@
 #include "comSymb.h"
 #include "comSymbMatch.h"
 #include "comSymbMatchTags.h"
+#include "feature.h"
+#include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlTag.h"
 #include "msDialog.h"
-#include "feature.h"
-#include "fteDialog.h"
 #include "msListModel.h"
 #include "tagValues.h"
-#include "toolsSet.h"
 #include "tlCell.h"
 #include "tlConv.h"
-#include "tlElm.h"
 #include "tlDialogMsgBox.h"
+#include "tlElm.h"
 #include "tlLinkage.h"
 #include "tlMath.h"
 #include "tlString.h"
@@ -33,6 +32,7 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "toolsSet.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr const TChar* ADD_OR_REMOVE = u"Missing or extra tag sets need to be ad
 
 struct TagWriteState
 {
-    int option = 0;   // the last answer to the cell-tag question
+    int option = 0;  // the last answer to the cell-tag question
 };
 
 TagWriteState& state()
@@ -135,7 +135,7 @@ bool checkTags(const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e, DgnMo
             DgnTagDefinition* defs = nullptr;
             int count = 0;
             if (mdlTag_getSetDef(&defs, &count, set.c_str(), model) != SUCCESS)
-                continue;   // a set the file does not define is passed over
+                continue;  // a set the file does not define is passed over
             for (int i = 0; i < count; ++i)
                 need(set, tlConv_cutAt(defs[i].name, 32));
             mdlTag_freeSetDef(&defs);
@@ -212,8 +212,8 @@ void copyLibraryTags(MSElementDescr* tags, MSElement& header, DgnModelRef* model
     tlElm_modifyElementDescr(&tags, model, 0, comSymbWrite_copyTagCallback, &header);
 }
 
-UInt32 settleCellTags(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* f,
-                      const ELEMENT_SYMBOLOGY* e, int* status, bool interactive, TChar* message)
+UInt32 settleCellTags(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* f, const ELEMENT_SYMBOLOGY* e,
+                      int* status, bool interactive, TChar* message)
 {
     MSElement header{};
     if (f->featureType != FEATURE_TYPE_CELL || mdlElement_read(&header, model, filePos) != SUCCESS)
@@ -316,9 +316,8 @@ bool checkTagSymbology(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelR
         ToolsSetDescrOptions options;
         options.symbology = &symbology;
         if (!same && !tagRewriteSucceeded(toolsSet_setElmdscrByFeature(&tag, model, &tagFeature->settings,
-                                                                       gSettings.UseScale != 0,
-                                                                       gSettings.ActiveScale, false, nullptr,
-                                                                       options)))
+                                                                       gSettings.UseScale != 0, gSettings.ActiveScale,
+                                                                       false, nullptr, options)))
             conformed = false;
         mdlElmdscr_freeAll(&tag);
     }
@@ -386,9 +385,8 @@ std::u16string elementItem(const ELEMENT_SYMBOLOGY* e, int index, int item)
         at = values.find(u';', at) == std::u16string::npos ? std::u16string::npos : values.find(u';', at) + 1;
     if (at == std::u16string::npos)
         return {};
-    std::u16string entry = values.substr(at, values.find(u';', at) == std::u16string::npos
-                                                 ? std::u16string::npos
-                                                 : values.find(u';', at) - at);
+    std::u16string entry = values.substr(
+        at, values.find(u';', at) == std::u16string::npos ? std::u16string::npos : values.find(u';', at) - at);
     for (int i = 0; i < item; ++i) {
         size_t tick = entry.find(u'`');
         if (tick == std::u16string::npos)
@@ -549,8 +547,7 @@ int comSymbWrite_copyTagCallback(MSElement* tagElement, void* header, DgnModelRe
 int comSymbWrite_setTagValueCallback(MSElement* tagElement, void* context, DgnModelRef* model, MSElementDescr*)
 {
     ComSymbWriteTagValues* walk = static_cast<ComSymbWriteTagValues*>(context);
-    if (!tagElement || !walk || mdlElement_getType(tagElement) != ELMTYPE_Tag ||
-        walk->at > walk->values.size())
+    if (!tagElement || !walk || mdlElement_getType(tagElement) != ELMTYPE_Tag || walk->at > walk->values.size())
         return 0;
     const std::u16string& values = walk->values;
     size_t end = values.find(u';', walk->at);
@@ -663,8 +660,8 @@ UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRef* model, const 
     if (!settings || !filePos)
         return filePos;
     const TLLIB_SYMBOLOGYDIALOG* f = settings;
-    bool anyTagSwitch = f->tagCountToggle || f->tagSetsToggle || f->tagDefinitionsToggle || f->tagSymbologyToggle ||
-                        f->tagValuesToggle;
+    bool anyTagSwitch =
+        f->tagCountToggle || f->tagSetsToggle || f->tagDefinitionsToggle || f->tagSymbologyToggle || f->tagValuesToggle;
     MSElementDescr* descriptor = nullptr;
     if (!mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr)) {
         if (status)

@@ -12,8 +12,7 @@
 // Replaces every linkage of the feature's user-data id on the descriptor's
 // element by the feature's data. 0, the host's status, or 0x8000 for a null
 // argument. notCellHeader is the host's flag of the element kind.
-int comSymb_writeAttribsToElmDSP(const TLLIB_SYMBOLOGYDIALOG* feature, MSElementDescr** descriptor,
-                                 bool notCellHeader);
+int comSymb_writeAttribsToElmDSP(const TLLIB_SYMBOLOGYDIALOG* feature, MSElementDescr** descriptor, bool notCellHeader);
 
 // The remembered cell-tag answer (for the driver of tests).
 int comSymbWriteTags_rememberedOption();

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int TEXT_UNITS = 32768;
 constexpr double PI = 3.14159265358979323846;
-constexpr UInt32 TEXTFLAG_ColourSet = 0x200000;   // bit 21
+constexpr UInt32 TEXTFLAG_ColourSet = 0x200000;  // bit 21
 constexpr int LINE_SPACING_AT_LEAST = 3;
 constexpr int LINE_SPACING_SHIFT = 23;
 // The styleOverrides groups: what the text style supplies.
@@ -90,7 +90,7 @@ struct TextWrite
     bool* replaced;
     SYMBOLOGY_WRITE_PARAMS* params;
     DgnModelRef* model;
-    TLLIB_SYMBOLOGYDIALOG f;           // the writer's copy: it takes the new parameters
+    TLLIB_SYMBOLOGYDIALOG f;  // the writer's copy: it takes the new parameters
     const ELEMENT_SYMBOLOGY* e;
     bool writeWidth, writeHeight, writeColour;
     bool* colourDone;
@@ -98,8 +98,7 @@ struct TextWrite
     // The comparison's differences (may be null): with it only what differs
     // is written, and a font that had to give way is recorded in it.
     SYMBOLOGY_DIFFERENCES* differences;
-    bool note = false, upsideDown = false, colourDiffers = false, applied = false, hasRotation = false,
-         hasText = false;
+    bool note = false, upsideDown = false, colourDiffers = false, applied = false, hasRotation = false, hasText = false;
     UInt32 colour = 0;
     double uors = 1.0, ratio = 0.0;
     RotMatrix rotation{};
@@ -112,7 +111,8 @@ struct TextWrite
     bool interactive() const { return params->interactive != 0; }
     bool differs(size_t flag) const { return differences && differences->flags[flag] != 0; }
     // Without a differences record everything the switches name is written.
-    template <typename... Flags> bool anyDiffers(Flags... flags) const
+    template <typename... Flags>
+    bool anyDiffers(Flags... flags) const
     {
         return !differences || (differs(flags) || ...);
     }
@@ -128,7 +128,8 @@ struct TextWrite
         result = MODIFY_STATUS_FAILED;
         params->written = 0;
     }
-    template <typename... Args> void tell(const TChar* format, Args... args)
+    template <typename... Args>
+    void tell(const TChar* format, Args... args)
     {
         if (!interactive())
             return;
@@ -253,8 +254,8 @@ bool applyFont(TextWrite& w)
         return true;
     std::u16string name = tlConv_fromNarrow(w.note ? w.s().dimFont : w.s().fontName);
     int number = 0;
-    if (tlText_getFontNumFromNameAndModel(&number, name.c_str(), w.note ? -1 : w.s().fontType, w.model, false,
-                                          false) != TLLIB_SUCCESS) {
+    if (tlText_getFontNumFromNameAndModel(&number, name.c_str(), w.note ? -1 : w.s().fontType, w.model, false, false) !=
+        TLLIB_SUCCESS) {
         w.fail();
         w.tell(u"WARNING: Couldn't find a font named '%s' in font group %d.", name.c_str(), w.s().fontType);
         return false;
@@ -316,10 +317,10 @@ bool applySize(TextWrite& w)
     bool heightOn = w.note ? f.dimTextHeightToggle : f.textHeightToggle;
     if (!(widthOn || heightOn || (!w.note && f.scaleLock)) || (!w.note && w.styleSupplies(STYLE_SIZE)))
         return true;
-    bool sizeDiffers =
-        w.note ? w.anyDiffers(COMSYMBMATCH_FLAG(dimTextWidthToggle), COMSYMBMATCH_FLAG(dimTextHeightToggle))
-               : w.anyDiffers(COMSYMBMATCH_FLAG(textWidthToggle), COMSYMBMATCH_FLAG(textHeightToggle),
-                              COMSYMBMATCH_FLAG(scaleLock));
+    bool sizeDiffers = w.note
+                           ? w.anyDiffers(COMSYMBMATCH_FLAG(dimTextWidthToggle), COMSYMBMATCH_FLAG(dimTextHeightToggle))
+                           : w.anyDiffers(COMSYMBMATCH_FLAG(textWidthToggle), COMSYMBMATCH_FLAG(textHeightToggle),
+                                          COMSYMBMATCH_FLAG(scaleLock));
     if (!sizeDiffers && !w.writeWidth)
         return true;
     double featureWidth = w.note ? f.symbology.dimTextWidth : f.symbology.textWidth;
@@ -397,8 +398,7 @@ bool applyString(TextWrite& w)
         // the template: a feature text without wildcards is taken as it
         // stands, one with wildcards is asked for.
         if (tlStringMatch_replaceWithWildcards(element.c_str(), formed, element.c_str(), pattern.c_str(),
-                                               TLSTRING_WILDCARD_Level(f.textStringRegex), caseFlag) ==
-            TLLIB_SUCCESS) {
+                                               TLSTRING_WILDCARD_Level(f.textStringRegex), caseFlag) == TLLIB_SUCCESS) {
             w.newText = formed;
         } else if (w.params->reuseAnswers) {
             w.newText = pattern;
@@ -450,8 +450,8 @@ int rewriteText(TextWrite& w)
     size.size.height = std::fabs(size.size.height);
     MSElement rebuilt{};
     const std::u16string& text = w.hasText ? w.newText : parts.text;
-    if (tlText_create(&rebuilt, w.element, text.c_str(), &origin, w.hasRotation ? &w.rotation : &parts.rotation,
-                      &size, &w.p(), &parts.ed, w.model) != TLLIB_SUCCESS)
+    if (tlText_create(&rebuilt, w.element, text.c_str(), &origin, w.hasRotation ? &w.rotation : &parts.rotation, &size,
+                      &w.p(), &parts.ed, w.model) != TLLIB_SUCCESS)
         return MODIFY_STATUS_FAILED;
     // The element keeps its id; its place is the record the host rewrites.
     UInt64 id = mdlElement_getID(w.element);
@@ -508,9 +508,8 @@ int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementD
         !params->elementSymbology)
         return 0;
     auto w = std::make_unique<TextWrite>(TextWrite{element, descriptor, newDescriptor, replaced, params, model,
-                                                   *params->feature, params->elementSymbology, writeWidth,
-                                                   writeHeight, writeColour, colourDone, elementType,
-                                                   differences});
+                                                   *params->feature, params->elementSymbology, writeWidth, writeHeight,
+                                                   writeColour, colourDone, elementType, differences});
     w->note = w->f.featureType == FEATURE_TYPE_NOTE;
     w->uors = tlDgnFile_getUorsByModelRef(model);
     chooseColourValue(*w);
@@ -536,14 +535,10 @@ int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementD
     if (!w->applied)
         return w->result;
     switch (elementType) {
-    case ELMTYPE_Text:
-        return rewriteText(*w);
-    case ELMTYPE_TextNode:
-        return rewriteNode(*w);
-    case ELMTYPE_Tag:
-        return rewriteTag(*w);
-    default:
-        return w->result;
+    case ELMTYPE_Text: return rewriteText(*w);
+    case ELMTYPE_TextNode: return rewriteNode(*w);
+    case ELMTYPE_Tag: return rewriteTag(*w);
+    default: return w->result;
     }
 }
 
@@ -620,8 +615,8 @@ int comSymb_rebuildTextNode(MSElementDescr* nodeDescriptor, MSElementDescr** new
         DPoint3d d{parts.origin.x - origin.x, parts.origin.y - origin.y, parts.origin.z - origin.z};
         // Into the node's own axes (the rotation's transpose).
         double along = oldRotation.form3d[0][0] * d.x + oldRotation.form3d[1][0] * d.y + oldRotation.form3d[2][0] * d.z;
-        double down = -(oldRotation.form3d[0][1] * d.x + oldRotation.form3d[1][1] * d.y +
-                        oldRotation.form3d[2][1] * d.z);
+        double down =
+            -(oldRotation.form3d[0][1] * d.x + oldRotation.form3d[1][1] * d.y + oldRotation.form3d[2][1] * d.z);
         Line line{oldPitch > 0 ? static_cast<int>(std::lround(down / oldPitch)) : lines, along};
         lines += line.number != previous ? 1 : 0;
         previous = line.number;
@@ -632,8 +627,8 @@ int comSymb_rebuildTextNode(MSElementDescr* nodeDescriptor, MSElementDescr** new
         TextParamWide own = *textParams;
         own.just = parts.params.just;
         MSElement text{};
-        if (tlText_create(&text, &c->el, parts.text.c_str(), &place, &newRotation, textSize, &own, &parts.ed,
-                          model) != TLLIB_SUCCESS) {
+        if (tlText_create(&text, &c->el, parts.text.c_str(), &place, &newRotation, textSize, &own, &parts.ed, model) !=
+            TLLIB_SUCCESS) {
             mdlElmdscr_freeAll(&rebuilt);
             return TLLIB_ERROR;
         }
@@ -691,11 +686,11 @@ int comSymb_getJustificationPoint(const MSElement* textElement, const TextSizePa
     struct Group
     {
         std::vector<int> codes;
-        double x, y;   // fractions of length and height from the box's low corner
+        double x, y;  // fractions of length and height from the box's low corner
     };
-    static const Group GROUPS[] = {{{0, 3}, 0, 1},   {{1, 4}, 0, 0.5},   {{2, 5, 16}, 0, 0}, {{6}, 0.5, 1},
-                                   {{7}, 0.5, 0.5},  {{8, 20}, 0.5, 0},  {{9, 12}, 1, 1},    {{10, 13}, 1, 0.5},
-                                   {{14, 24}, 1, 0}};
+    static const Group GROUPS[] = {{{0, 3}, 0, 1},  {{1, 4}, 0, 0.5},   {{2, 5, 16}, 0, 0},
+                                   {{6}, 0.5, 1},   {{7}, 0.5, 0.5},    {{8, 20}, 0.5, 0},
+                                   {{9, 12}, 1, 1}, {{10, 13}, 1, 0.5}, {{14, 24}, 1, 0}};
     *pointOut = parts.origin;
     for (const Group& g : GROUPS)
         if (std::find(g.codes.begin(), g.codes.end(), justification) != g.codes.end()) {

@@ -13,8 +13,8 @@
 #include "msRotMatrix.h"
 
 // Flags-word bits the writer sets or clears.
-constexpr UInt32 TEXTFLAG_OverridesStyle = 0x40000;   // bit 18
-constexpr UInt32 TEXTFLAG_Mirrored = 0x06000000;      // bits 25 and 26
+constexpr UInt32 TEXTFLAG_OverridesStyle = 0x40000;  // bit 18
+constexpr UInt32 TEXTFLAG_Mirrored = 0x06000000;     // bits 25 and 26
 
 // Rebuilds the node's lines with the new parameters, size and line spacing
 // (UORs) into *newDescriptor: each line keeps its place in the node (its

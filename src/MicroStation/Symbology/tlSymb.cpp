@@ -1,52 +1,51 @@
 // tlSymb: symbology values as display text and back.
-#include "tlConv.h"
 #include "tlSymb.h"
+#include "tlConv.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "ItemTypeLibraries.h"
 #include "comSymb.h"
 #include "comSymbRead.h"
 #include "comSymbWriteCell.h"
 #include "elementRef.h"
 #include "feature.h"
-#include "featureTable.h"
 #include "featureDefine.h"
+#include "featureTable.h"
+#include "ItemTypeLibraries.h"
 #include "mainSettings.h"
 #include "mdlAnnotation.h"
+#include "mdlCell.h"
+#include "mdlColor.h"
 #include "mdlCustomItem.h"
 #include "mdlElmdscr.h"
+#include "mdlLineStyle.h"
 #include "mdlLinkage.h"
 #include "mdlSharedCell.h"
 #include "mdlTag.h"
 #include "tlCell.h"
-#include "tlMath.h"
-#include "mdlCell.h"
-#include "mdlColor.h"
-#include "mdlLineStyle.h"
 #include "tlLineStyle.h"
+#include "tlMath.h"
 #if TRELVAMOND_V8I
 #include "v8iStubs.h"
 #endif
 #include "mdlElement.h"
+#include "mdlLevelAccess.h"
+#include "mdlModelRef.h"
 #include "mdlText.h"
 #include "symbologyTypes.h"
 #include "tlDgnFile.h"
 #include "tlElm.h"
-#include "tlText.h"
-#include "mdlLevelAccess.h"
-#include "mdlModelRef.h"
 #include "tlLevel.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "tlText.h"
 
-namespace
-{
+namespace {
 
 // The symbology record's texts live in fixed-size fields: a longer text is
 // stored up to its last whole character (tlConv_toNarrowN), as the field can
@@ -67,8 +66,7 @@ bool readNumber(const TChar* text, long limit, long* value)
     if (!*text)
         return false;
     long v = 0;
-    for (const TChar* p = text; *p; ++p)
-    {
+    for (const TChar* p = text; *p; ++p) {
         if (*p < u'0' || *p > u'9')
             return false;
         v = v * 10 + (*p - u'0');
@@ -90,9 +88,8 @@ long readDigits(const TChar*& p, int base)
     while (*p == u' ')
         ++p;
     long v = 0;
-    for (;; ++p)
-    {
-        int d = isDigit(*p) ? *p - u'0'
+    for (;; ++p) {
+        int d = isDigit(*p)                                ? *p - u'0'
                 : (base == 16 && *p >= u'a' && *p <= u'f') ? *p - u'a' + 10
                 : (base == 16 && *p >= u'A' && *p <= u'F') ? *p - u'A' + 10
                                                            : -1;
@@ -127,8 +124,7 @@ int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, b
 {
     if (!out)
         return TLLIB_ERROR;
-    if (colour == TLSYMB_BYLEVEL)
-    {
+    if (colour == TLSYMB_BYLEVEL) {
         tlTChar_strcpy(out, u"ByLevel");
         if (!byLevel)
             return TLLIB_SUCCESS;
@@ -144,8 +140,7 @@ int tlSymb_getColourAsStringExt(TChar* out, UInt32 colour, const uint8_t* rgb, b
         tlTChar_sprintf(out, u"%d", int(colour));
     else if (rgb)
         tlTChar_sprintf(out, u"%d,%d,%d", int(rgb[0]), int(rgb[1]), int(rgb[2]));
-    else
-    {
+    else {
         // What the file's colour map makes of the value, else the raw value.
         DgnModelRef* m = model ? model : mdlModelRef_getActive();
         ElementColorInfo info;
@@ -165,8 +160,7 @@ int tlSymb_getColourAsString(TChar* out, UInt32 colour)
     return tlSymb_getColourAsStringExt(out, colour, nullptr, false, nullptr, 0);
 }
 
-namespace
-{
+namespace {
 // Red, green and blue of a decimal ("255,128,0") or hexadecimal
 // ("(FF:80:00)") triple; a missing blue part is 0.
 bool readTriple(const TChar* text, RgbColorDef* rgb)
@@ -174,17 +168,14 @@ bool readTriple(const TChar* text, RgbColorDef* rgb)
     int base = 10;
     TChar separator = u',';
     const TChar* p = text;
-    if (*p == u'(' && tlTChar_strchr(p, u':'))
-    {
+    if (*p == u'(' && tlTChar_strchr(p, u':')) {
         base = 16;
         separator = u':';
         ++p;
-    }
-    else if (!tlTChar_strchr(p, u','))
+    } else if (!tlTChar_strchr(p, u','))
         return false;
     long parts[3] = {};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         parts[i] = readDigits(p, base);
         while (*p == u' ')
             ++p;
@@ -215,43 +206,35 @@ int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgbOut, const TChar* tex
         return TLLIB_ERROR;
     TChar t[256];
     trimmed(t, text);
-    if (comSymb_isByLevel(t))
-    {
+    if (comSymb_isByLevel(t)) {
         *colour = TLSYMB_BYLEVEL;
         return TLLIB_SUCCESS;
     }
-    if (comSymb_isByCell(t))
-    {
+    if (comSymb_isByCell(t)) {
         *colour = TLSYMB_BYCELL;
         return TLLIB_SUCCESS;
     }
     long value = 0;
-    if (readNumber(t, 0x7FFFFFFF, &value))
-    {
+    if (readNumber(t, 0x7FFFFFFF, &value)) {
         *colour = UInt32(value);
         return TLLIB_SUCCESS;
     }
     DgnModelRef* model = mdlModelRef_getActive();
     RgbColorDef rgb{};
     int status = TLLIB_ERROR;
-    if (readTriple(t, &rgb))
-    {
-        if (rgbOut)
-        {
+    if (readTriple(t, &rgb)) {
+        if (rgbOut) {
             rgbOut[0] = rgb.red;
             rgbOut[1] = rgb.green;
             rgbOut[2] = rgb.blue;
         }
         UInt32 raw = 0;
         status = mdlColor_rawColorFromRGBColor(&raw, &rgb, model) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
-        if (status == TLLIB_SUCCESS)
-        {
+        if (status == TLLIB_SUCCESS) {
             *colour = raw;
             return TLLIB_SUCCESS;
         }
-    }
-    else if (allLetters(t))
-    {
+    } else if (allLetters(t)) {
         // A colour name: its indexed colour, else the model's element
         // colour of its RGB.
         ColorDescription description;
@@ -260,10 +243,9 @@ int tlSymb_getColourFromString(UInt32* colour, uint8_t* rgbOut, const TChar* tex
         if (status == TLLIB_SUCCESS && description.index >= 0)
             raw = UInt32(description.index);
         else if (status == TLLIB_SUCCESS)
-            status = mdlColor_rawColorFromRGBColor(&raw, &description.rgb, model) == SUCCESS ? TLLIB_SUCCESS
-                                                                                            : TLLIB_ERROR;
-        if (status == TLLIB_SUCCESS)
-        {
+            status =
+                mdlColor_rawColorFromRGBColor(&raw, &description.rgb, model) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+        if (status == TLLIB_SUCCESS) {
             *colour = raw;
             return TLLIB_SUCCESS;
         }
@@ -277,14 +259,12 @@ int tlSymb_getWeightAsStringExt(TChar* out, UInt32 weight, bool byLevel, DgnMode
 {
     if (!out)
         return TLLIB_ERROR;
-    if (weight == TLSYMB_BYLEVEL)
-    {
+    if (weight == TLSYMB_BYLEVEL) {
         tlTChar_strcpy(out, u"ByLevel");
         UInt32 levelWeight = 0;
         if (byLevel && levelSymbology(nullptr, nullptr, &levelWeight, model, levelId) == TLLIB_SUCCESS)
             tlTChar_sprintf(out, u"(%d) ByLevel", int(levelWeight));
-    }
-    else if (weight == TLSYMB_BYCELL)
+    } else if (weight == TLSYMB_BYCELL)
         tlTChar_strcpy(out, u"ByCell");
     else
         tlTChar_sprintf(out, u"%d", int(weight));
@@ -334,8 +314,7 @@ int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, Dgn
         return TLLIB_ERROR;
     TChar t[256];
     trimmed(t, style);
-    if (comSymb_isByLevel(t))
-    {
+    if (comSymb_isByLevel(t)) {
         tlTChar_strcpy(out, u"ByLevel");
         Int32 levelStyle = 0;
         DgnModelRef* owner = nullptr;
@@ -343,8 +322,7 @@ int tlSymb_getStyleAsStringExt(TChar* out, const TChar* style, bool byLevel, Dgn
         if (byLevel && levelSymbology(nullptr, &levelStyle, nullptr, model, levelId, &owner) == TLLIB_SUCCESS &&
             tlLineStyle_getNameFromNumber(name, levelStyle, owner) == TLLIB_SUCCESS)
             tlTChar_snprintf(out, 63, u"(%s) ByLevel", name);
-    }
-    else if (comSymb_isByCell(t))
+    } else if (comSymb_isByCell(t))
         tlTChar_strcpy(out, u"ByCell");
     else if (!t[0])
         tlTChar_strcpy(out, u"0");
@@ -364,8 +342,7 @@ int tlSymb_getStyleAsStringA(char* out, const TChar* style)
         return TLLIB_ERROR;
     TChar wide[64];
     int status = tlSymb_getStyleAsString(wide, style);
-    if (status == TLLIB_SUCCESS)
-    {
+    if (status == TLLIB_SUCCESS) {
         // The caller's buffer holds 63 bytes: a longer text is cut at a whole
         // character.
         tlConv_toNarrowN(out, 63, wide);
@@ -404,7 +381,7 @@ int tlSymb_getStyleNameFromStringExt(char* out, const char* text)
     else if (comSymb_isByCell(wide.c_str()))
         std::strcpy(out, "ByCell");
     else
-        (void)tlConv_copyNarrowN(out, 64, word);   // a style name holds at most 63 bytes
+        (void)tlConv_copyNarrowN(out, 64, word);  // a style name holds at most 63 bytes
     return TLLIB_SUCCESS;
 }
 
@@ -422,8 +399,7 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
     UInt32 id = 0;
     TChar name[512] = {};
     if (t[0] && tlLevel_getIdFromName(&id, t, model, true, true) == TLLIB_SUCCESS &&
-        tlLevel_getNameFromId(name, id, model, true, true) == TLLIB_SUCCESS)
-    {
+        tlLevel_getNameFromId(name, id, model, true, true) == TLLIB_SUCCESS) {
         // The caller's buffer holds 511 bytes: a longer name is cut at a
         // whole character.
         tlConv_toNarrowN(out, 511, name);
@@ -434,19 +410,17 @@ int tlSymb_getLevelAsString(char* out, const TChar* level)
         if (!isDigit(*p))
             digits = false;
     // A number names the level of that code.
-    if (digits && tlLevel_getNameFromLevelCode(name, UInt32(tlTChar_atol(t)), model, true, true) == TLLIB_SUCCESS)
-    {
+    if (digits && tlLevel_getNameFromLevelCode(name, UInt32(tlTChar_atol(t)), model, true, true) == TLLIB_SUCCESS) {
         // The caller's buffer holds 511 bytes: a longer name is cut at a
         // whole character.
         tlConv_toNarrowN(out, 511, name);
         return TLLIB_SUCCESS;
     }
-    if (t[0] && tlLevel_isDefaultName(t))
-    {
+    if (t[0] && tlLevel_isDefaultName(t)) {
         std::strcpy(out, "Default");
         return TLLIB_SUCCESS;
     }
-    tlConv_toNarrowN(out, 511, t);   // cut as above
+    tlConv_toNarrowN(out, 511, t);  // cut as above
     return TLLIB_ERROR;
 }
 
@@ -466,8 +440,7 @@ int tlSymb_getClassFromString(int* elementClass, const TChar* text)
     TChar t[256];
     trimmed(t, text);
     for (int i = 0; i < 7; ++i)
-        if (tlStringMatch_cmpNoCase(t, kClassNames[i]) == 0)
-        {
+        if (tlStringMatch_cmpNoCase(t, kClassNames[i]) == 0) {
             *elementClass = i;
             return TLLIB_SUCCESS;
         }
@@ -484,8 +457,7 @@ bool tlSymb_isCustomLineStyle(const char* style)
     return !comSymb_isByLevel(wide.c_str()) && !comSymb_isByCell(wide.c_str());
 }
 
-bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2,
-                              bool drafting)
+bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool multiply, bool allowMode2, bool drafting)
 {
     if (!symbology)
         return false;
@@ -500,14 +472,12 @@ bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool m
         symbology->lineSpacing *= factor;
     bool scaled = false;
     const int mode = drafting ? symbology->cellDraftScaleMode : symbology->cellCheckScaleMode;
-    if (mode == 0 || (mode == 2 && allowMode2))
-    {
+    if (mode == 0 || (mode == 2 && allowMode2)) {
         for (double& axis : symbology->cellScale)
             axis *= factor;
         scaled = true;
     }
-    if (symbology->lineStyleScaleByScale)
-    {
+    if (symbology->lineStyleScaleByScale) {
         symbology->lineStyleScale *= factor;
         scaled = true;
     }
@@ -516,8 +486,7 @@ bool tlSymb_applyDrawingScale(ELEMENT_SYMBOLOGY* symbology, double scale, bool m
 
 // ---- an element's symbology ------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr double DEGREES_PER_RADIAN = 180.0 / M_PI;
 constexpr int MAX_LINKAGE_IDS = 8;
 constexpr UInt32 USERDATA_MAX_BYTES = 256;
@@ -539,8 +508,7 @@ void shortenAtSeparator(std::string& text, size_t n, char separator)
 std::string csvItem(const std::string& item, char separator)
 {
     bool quote = item.find(separator) != std::string::npos || item.find(',') != std::string::npos ||
-                 item.find('"') != std::string::npos ||
-                 (!item.empty() && (item.front() == ' ' || item.back() == ' '));
+                 item.find('"') != std::string::npos || (!item.empty() && (item.front() == ' ' || item.back() == ' '));
     if (!quote)
         return item;
     std::string out = "\"";
@@ -561,8 +529,7 @@ void appendEntry(std::string& list, const std::string& entry)
 {
     if (!list.empty())
         list += ';';
-    if (entry.find(';') == std::string::npos)
-    {
+    if (entry.find(';') == std::string::npos) {
         list += entry;
         return;
     }
@@ -593,18 +560,15 @@ void readUserData(ELEMENT_SYMBOLOGY& s, const MSElement* element)
     size_t at = size_t(element->ehdr.attrOffset) * 2;
     int count = 0;
     bool found = false;
-    while (at + sizeof(LinkageHeader) <= end && count < MAX_LINKAGE_IDS)
-    {
+    while (at + sizeof(LinkageHeader) <= end && count < MAX_LINKAGE_IDS) {
         const LinkageHeader* linkage = reinterpret_cast<const LinkageHeader*>(bytes + at);
         size_t length = size_t(mdlLinkage_getWords(linkage)) * 2;
         UInt32 id = linkage->primaryID;
         s.linkageIds[count++] = Int32(id);
-        if (!found && comSymb_isAttribUserDefined(id))
-        {
+        if (!found && comSymb_isAttribUserDefined(id)) {
             found = true;
             s.userDataSignature = id;
-            if (length > sizeof(LinkageHeader))
-            {
+            if (length > sizeof(LinkageHeader)) {
                 // The linkage's content after its header.
                 size_t left = (end - at - sizeof(LinkageHeader)) & ~size_t(1);
                 size_t take = std::min({length - sizeof(LinkageHeader), size_t(USERDATA_MAX_BYTES), left});
@@ -621,18 +585,12 @@ void readUserData(ELEMENT_SYMBOLOGY& s, const MSElement* element)
 std::string tagValueText(const TagInfo& tag)
 {
     char value[600];
-    switch (tag.valueKind)
-    {
-        case TAGVALUE_String:
-            return "0`" + csvItem(narrowOf(tag.stringValue, 511), '`');
-        case TAGVALUE_Short:
-        case TAGVALUE_Long:
-            std::snprintf(value, sizeof value, "1`%d", int(tag.longValue));
-            return value;
-        case TAGVALUE_Double:
-            std::snprintf(value, sizeof value, "2`%.5lf", tag.doubleValue);
-            return value;
-        default: return "0`";
+    switch (tag.valueKind) {
+    case TAGVALUE_String: return "0`" + csvItem(narrowOf(tag.stringValue, 511), '`');
+    case TAGVALUE_Short:
+    case TAGVALUE_Long: std::snprintf(value, sizeof value, "1`%d", int(tag.longValue)); return value;
+    case TAGVALUE_Double: std::snprintf(value, sizeof value, "2`%.5lf", tag.doubleValue); return value;
+    default: return "0`";
     }
 }
 
@@ -650,21 +608,18 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
     bool haveFirst = false;
     TLLIB_SYMBOLOGYDIALOG first;
     std::memset(static_cast<void*>(&first), 0, sizeof first);
-    for (int index = 0; index < count; ++index)
-    {
+    for (int index = 0; index < count; ++index) {
         MSElementDescr* tagDescriptor = nullptr;
         if (!mdlElmdscr_read(&tagDescriptor, positions[size_t(index)], model, 0, nullptr))
             continue;
         TagInfo tag;
-        if (mdlTag_extract(&tag, &tagDescriptor->el) != SUCCESS)
-        {
+        if (mdlTag_extract(&tag, &tagDescriptor->el) != SUCCESS) {
             mdlElmdscr_freeAll(&tagDescriptor);
             continue;
         }
         std::string setName = narrowOf(tag.setName, MAX_TAG_NAME);
         std::string tagName = narrowOf(tag.tagName, MAX_TAG_NAME);
-        if (std::find(setNames.begin(), setNames.end(), setName) == setNames.end())
-        {
+        if (std::find(setNames.begin(), setNames.end(), setName) == setNames.end()) {
             setNames.push_back(setName);
             s.tagCount += 1;
             appendItem(sets, setName, ',');
@@ -672,8 +627,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
         appendItem(definitions, setName, ',');
         appendItem(definitions, tagName, ',');
         appendEntry(values, tagValueText(tag) + "`" + (tag.displayed ? "1" : "0"));
-        if (tag.displayed)
-        {
+        if (tag.displayed) {
             // The tag's own symbology as a feature's values.
             ELEMENT_SYMBOLOGY tagSymbology;
             std::memset(static_cast<void*>(&tagSymbology), 0, sizeof tagSymbology);
@@ -681,18 +635,16 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(static_cast<void*>(&body), 0, sizeof body);
             featureDefine_dialogFromSymbology(&body, &tagSymbology);
-            if (!haveFirst)
-            {
+            if (!haveFirst) {
                 haveFirst = true;
                 first = body;
                 std::string name = body.name;
                 shortenAtSeparator(name, 511, ';');
-                (void)tlConv_copyNarrowN(s.tagSymbology, sizeof s.tagSymbology, name);   // shortened to fit
-            }
-            else if (s.tagMismatchIndex == -1 &&
-                     !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
-                                    comSymb_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
-                                    model))
+                (void)tlConv_copyNarrowN(s.tagSymbology, sizeof s.tagSymbology, name);  // shortened to fit
+            } else if (s.tagMismatchIndex == -1 &&
+                       !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
+                                      comSymb_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
+                                      model))
                 s.tagMismatchIndex = int16_t(index);
         }
         mdlElmdscr_freeAll(&tagDescriptor);
@@ -714,8 +666,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
     if (!ref)
         return;
     std::string list;
-    for (int i = 0, n = mdlCustomItem_getCount(ref); i < n; ++i)
-    {
+    for (int i = 0, n = mdlCustomItem_getCount(ref); i < n; ++i) {
         const ItemInstance* instance = mdlCustomItem_getInstance(ref, i);
         std::string className = narrowOf(mdlCustomItem_getClassName(instance), 511);
         size_t colon = className.find(':');
@@ -724,8 +675,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
         // "name=value;..." (the stand-in's labels are the names).
         std::string properties = narrowOf(mdlCustomItem_getProperties(instance), 2047);
         size_t at = 0;
-        while (at < properties.size())
-        {
+        while (at < properties.size()) {
             size_t end = properties.find(';', at);
             std::string entry = properties.substr(at, end == std::string::npos ? std::string::npos : end - at);
             at = end == std::string::npos ? properties.size() : end + 1;
@@ -863,28 +813,23 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
              DgnModelRef* model, double uors)
 {
     int type = mdlElement_getType(element);
-    bool pointCell = type != ELMTYPE_SharedCell && type != ELMTYPE_SharedCellDef &&
-                     (element->cell3d.cellFlags & CELLFLAG_PointCell);
+    bool pointCell =
+        type != ELMTYPE_SharedCell && type != ELMTYPE_SharedCellDef && (element->cell3d.cellFlags & CELLFLAG_PointCell);
     s.isGraphicCell = pointCell ? 0 : 1;
     std::strcpy(s.elmTypeName, pointCell ? "Point Cell" : "Graphic Cell");
     bool extracted = false;
     WChar name[512] = {};
-    if (type == ELMTYPE_LibraryCell)
-    {
+    if (type == ELMTYPE_LibraryCell) {
         if (mdlCell_extractName(name, 512, element) == SUCCESS)
             tlConv_toNarrowN(s.cellName, sizeof(s.cellName), name);
-        if (descriptor)
-        {
+        if (descriptor) {
             levelFromLowestCode(s, descriptor, model);
             readDataFields(s, descriptor);
         }
         s.rotation = RotMatrix{};
         extracted = true;
-    }
-    else if (type == ELMTYPE_CellHeader)
-    {
-        if (element->ehdr.flags & ELMFLAG_Graphic)
-        {
+    } else if (type == ELMTYPE_CellHeader) {
+        if (element->ehdr.flags & ELMFLAG_Graphic) {
             s.cellComponentCount = element->cell3d.numComponents;
             if (element->cell3d.cellFlags & CELLFLAG_Annotation)
                 s.cellFlags |= CELL_FLAG_ANNOTATION;
@@ -892,8 +837,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
         DPoint3d scale{};
         double rotation[9] = {};
         extracted = mdlCell_extract(&s.origin, nullptr, rotation, &scale, name, 512, element) == SUCCESS;
-        if (extracted)
-        {
+        if (extracted) {
             std::memcpy(&s.rotation, rotation, sizeof rotation);
             s.cellScale[0] = scale.x;
             s.cellScale[1] = scale.y;
@@ -903,71 +847,52 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
         s.cellFlags &= ~CELL_FLAG_SHARED;
         if (!s.cellName[0])
             s.cellFlags |= CELL_FLAG_ORPHAN;
-        if (filePos)
-        {
+        if (filePos) {
             TlSymb_CellMark mark = cellMarkReader ? cellMarkReader(filePos, model) : TLSYMB_CELL_UNMARKED;
-            if (mark == TLSYMB_CELL_MARKER)
-            {
+            if (mark == TLSYMB_CELL_MARKER) {
                 s.cellFlags |= CELL_FLAG_MARKER;
                 std::strcpy(s.elmTypeName, "Marker Cell");
-            }
-            else if (mark == TLSYMB_CELL_WATERMARK)
-            {
+            } else if (mark == TLSYMB_CELL_WATERMARK) {
                 s.cellFlags |= CELL_FLAG_WATERMARK;
                 std::strcpy(s.elmTypeName, "Watermark");
             }
         }
-        if (filePos && descriptor)
-        {
-            if (mdlElmdscr_isSolid(descriptor, model))
-            {
+        if (filePos && descriptor) {
+            if (mdlElmdscr_isSolid(descriptor, model)) {
                 s.cellFlags |= CELL_FLAG_3D;
                 std::strcpy(s.elmTypeName, "3D Object");
-            }
-            else if (mdlElmdscr_isSheet(descriptor, model))
-            {
+            } else if (mdlElmdscr_isSheet(descriptor, model)) {
                 s.cellFlags |= CELL_FLAG_3D;
                 std::strcpy(s.elmTypeName, "3D Surface");
-            }
-            else if (comSymb_readHatchFromElm(&s, descriptor, element, model, uors) == TLLIB_SUCCESS)
-            {
+            } else if (comSymb_readHatchFromElm(&s, descriptor, element, model, uors) == TLLIB_SUCCESS) {
                 s.cellFlags |= CELL_FLAG_ASSOC_REGION;
                 s.isHatched = 1;
                 std::strcpy(s.elmTypeName, "Associative Region");
             }
         }
-        if (s.cellFlags & CELL_FLAG_ORPHAN)
-        {
-            if (comSymb_findUserDataBySignature(&s, NOTE_SIGNATURE) >= 0)
-            {
+        if (s.cellFlags & CELL_FLAG_ORPHAN) {
+            if (comSymb_findUserDataBySignature(&s, NOTE_SIGNATURE) >= 0) {
                 // The leader and text are read first: the text's reader
                 // names its own kind.
                 comSymb_readLeaderFromCell(&s, descriptor, element, filePos, model);
                 s.cellFlags |= CELL_FLAG_NOTE;
                 std::strcpy(s.elmTypeName, "note annotation");
-            }
-            else
+            } else
                 std::strcpy(s.elmTypeName, "Orphan Cell");
-        }
-        else if (tlStringMatch_cmpNoCaseA(s.cellName, "Smart Solid") == 0)
-        {
+        } else if (tlStringMatch_cmpNoCaseA(s.cellName, "Smart Solid") == 0) {
             s.cellFlags |= CELL_FLAG_3D;
             std::strcpy(s.elmTypeName, "Smart Solid");
         }
-        if (descriptor)
-        {
+        if (descriptor) {
             levelFromLowestCode(s, descriptor, model);
             readCellChecksums(s, descriptor, model);
             readDataFields(s, descriptor);
         }
-    }
-    else
-    {
+    } else {
         DPoint3d scale{};
         extracted = mdlSharedCell_extract(&s.origin, nullptr, &s.rotation, &scale, nullptr, name, 512, element,
                                           model) == SUCCESS;
-        if (extracted)
-        {
+        if (extracted) {
             s.cellScale[0] = scale.x;
             s.cellScale[1] = scale.y;
             s.cellScale[2] = scale.z;
@@ -990,8 +915,7 @@ int readCell(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSElement* 
 void readProperties(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model)
 {
     UInt32 level = element->ehdr.level;
-    if (tlElm_isVisible(element))
-    {
+    if (tlElm_isVisible(element)) {
         UInt32 graphicGroup = 0;
         int elementClass = 0;
         bool locked = false, invisible = false, hole = false;
@@ -1023,13 +947,10 @@ void readAnnotationScale(ELEMENT_SYMBOLOGY& s, UInt32 filePos, DgnModelRef* mode
 }
 }  // namespace
 
-void tlSymb_setCellMarkReader(TlSymb_CellMarkReader reader)
-{
-    cellMarkReader = reader;
-}
+void tlSymb_setCellMarkReader(TlSymb_CellMarkReader reader) { cellMarkReader = reader; }
 
-int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos,
-                           DgnModelRef* model, ELEMENT_SYMBOLOGY* symbology)
+int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element, UInt32 filePos, DgnModelRef* model,
+                           ELEMENT_SYMBOLOGY* symbology)
 {
     if (!element && descriptor)
         element = &descriptor->el;
@@ -1043,15 +964,13 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
     s.elmType = UInt32(type);
     s.isOpen = tlElm_isOpen(element) ? 1 : 0;
     DRange3d range{};
-    if (mdlElement_extractRange(&range, element) == SUCCESS)
-    {
+    if (mdlElement_extractRange(&range, element) == SUCCESS) {
         s.rangeLow = range.low;
         s.rangeHigh = range.high;
         s.origin = {(range.low.x + range.high.x) / 2, (range.low.y + range.high.y) / 2,
                     (range.low.z + range.high.z) / 2};
     }
-    if (descriptor && type == ELMTYPE_CellHeader)
-    {
+    if (descriptor && type == ELMTYPE_CellHeader) {
         s.elementSizeKb = std::floor(double(tlElm_getDynamicMemorySize(descriptor)) / 1024.0);
         s.componentCount = double(mdlElmdscr_numElements(descriptor) - 1);
     }
@@ -1076,40 +995,36 @@ int tlSymb_readFromElement(MSElementDescr* descriptor, const MSElement* element,
     s.thirdPartyType = UInt32(comSymb_getThirdPartyType(s.userDataSignature));
     s.lastModified = element->ehdr.lastModified;
     UInt32 fillColour = 0;
-    if (tlElm_getFillColour(&fillColour, element, model, 0) == TLLIB_SUCCESS)
-    {
+    if (tlElm_getFillColour(&fillColour, element, model, 0) == TLLIB_SUCCESS) {
         s.isFilled = 1;
         s.fillColour = fillColour;
-    }
-    else
+    } else
         s.fillColour = TLSYMB_BYLEVEL;
     comSymb_readElmTypeName(s.elmTypeName, type);
 
-    switch (type)
-    {
-        case ELMTYPE_LibraryCell:
-        case ELMTYPE_CellHeader:
-        case ELMTYPE_SharedCellDef:
-        case ELMTYPE_SharedCell: return readCell(s, descriptor, element, filePos, model, uors);
-        case ELMTYPE_TextNode:
-        case ELMTYPE_Text:
-        case ELMTYPE_Tag: return comSymb_readTextFromElm(&s, descriptor, element, model, uors);
-        case ELMTYPE_Dimension: return comSymb_readDimensionFromElm(&s, descriptor, element, model);
-        case ELMTYPE_BsplineCurve:
-            if (s.isOpen)
-            {
-                std::strcpy(s.elmTypeName, "Bspline Curve");
-                return TLLIB_SUCCESS;
-            }
-            std::strcpy(s.elmTypeName, "Bspline Shape");
-            [[fallthrough]];
-        case ELMTYPE_Shape:
-        case ELMTYPE_ComplexShape:
-        case ELMTYPE_Ellipse:
-            if (comSymb_readHatchFromElm(&s, descriptor, element, model, uors) == TLLIB_SUCCESS)
-                s.isHatched = 1;
+    switch (type) {
+    case ELMTYPE_LibraryCell:
+    case ELMTYPE_CellHeader:
+    case ELMTYPE_SharedCellDef:
+    case ELMTYPE_SharedCell: return readCell(s, descriptor, element, filePos, model, uors);
+    case ELMTYPE_TextNode:
+    case ELMTYPE_Text:
+    case ELMTYPE_Tag: return comSymb_readTextFromElm(&s, descriptor, element, model, uors);
+    case ELMTYPE_Dimension: return comSymb_readDimensionFromElm(&s, descriptor, element, model);
+    case ELMTYPE_BsplineCurve:
+        if (s.isOpen) {
+            std::strcpy(s.elmTypeName, "Bspline Curve");
             return TLLIB_SUCCESS;
-        default: return TLLIB_SUCCESS;
+        }
+        std::strcpy(s.elmTypeName, "Bspline Shape");
+        [[fallthrough]];
+    case ELMTYPE_Shape:
+    case ELMTYPE_ComplexShape:
+    case ELMTYPE_Ellipse:
+        if (comSymb_readHatchFromElm(&s, descriptor, element, model, uors) == TLLIB_SUCCESS)
+            s.isHatched = 1;
+        return TLLIB_SUCCESS;
+    default: return TLLIB_SUCCESS;
     }
 }
 
@@ -1137,15 +1052,13 @@ bool tlSymb_elmIsScannedFor(MSElementDescr* descriptor, UInt32 /*filePos*/, DgnM
     return scan.iTags && mdlElement_getType(&descriptor->el) == ELMTYPE_Tag;
 }
 
-namespace
-{
+namespace {
 constexpr int MAX_SUPPORT_LINKAGES = 12;
 
 // The supported element types of the settings (the list ends at its first 0).
 bool typeIsLocated(int type)
 {
-    for (int32_t t : gSettings.locateElementTypes)
-    {
+    for (int32_t t : gSettings.locateElementTypes) {
         if (t == 0)
             return false;
         if (t == type)
@@ -1163,8 +1076,7 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
     int type = mdlElement_getType(element);
     if (type != ELMTYPE_CellHeader && !typeIsLocated(type))
         return false;
-    if (type == ELMTYPE_CellHeader)
-    {
+    if (type == ELMTYPE_CellHeader) {
         bool orphan = tlElm_isOrphanCell(element);
         if (orphan && rejectOrphans)
             return false;
@@ -1180,12 +1092,20 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
         tlElm_getAttributeIdList(element, ids, MAX_SUPPORT_LINKAGES, &count);
     const CONFIG_SETTINGS& c = gSettings.config;
     for (int i = 0; i < count && i < MAX_SUPPORT_LINKAGES; ++i)
-        switch (comSymb_getThirdPartyType(unsigned(ids[i])))
-        {
-            case 20343: if (!c.bCheckTriforma) return false; break;
-            case 20299: if (!c.bCheckGeopak) return false; break;
-            case 22185: if (!c.bCheckInroads) return false; break;
-            default: break;
+        switch (comSymb_getThirdPartyType(unsigned(ids[i]))) {
+        case 20343:
+            if (!c.bCheckTriforma)
+                return false;
+            break;
+        case 20299:
+            if (!c.bCheckGeopak)
+                return false;
+            break;
+        case 22185:
+            if (!c.bCheckInroads)
+                return false;
+            break;
+        default: break;
         }
     return true;
 }
@@ -1201,16 +1121,16 @@ int comSymb_getCellChecksumOptions(TLLIB_CHECKSUMOPTIONS* options, bool ignoreTa
 }
 
 int comSymb_getCellChecksums(UInt32* levelChecksum, UInt32* geometryChecksum, MSElementDescr* descriptor,
-                             DgnModelRef* model, const TLLIB_CHECKSUMOPTIONS& options, bool inThreeD,
-                             FILE* levelLog, FILE* geometryLog)
+                             DgnModelRef* model, const TLLIB_CHECKSUMOPTIONS& options, bool inThreeD, FILE* levelLog,
+                             FILE* geometryLog)
 {
     if (!levelChecksum || !geometryChecksum || !descriptor)
         return TLLIB_ERROR;
     *levelChecksum = *geometryChecksum = 0;
     MSElementDescr* copy = nullptr;
     const bool raise = inThreeD && !tlElm_is3D(&descriptor->el, model);
-    const StatusInt copied = raise ? mdlElmdscr_convertTo3D(&copy, descriptor, model)
-                                   : mdlElmdscr_duplicate(&copy, descriptor);
+    const StatusInt copied =
+        raise ? mdlElmdscr_convertTo3D(&copy, descriptor, model) : mdlElmdscr_duplicate(&copy, descriptor);
     if (copied != SUCCESS || !copy)
         return TLLIB_ERROR;
     tlMath_addChecksumForCellLevels(copy, model, levelChecksum, levelLog);
@@ -1230,8 +1150,7 @@ int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum,
     std::u16string name = tlConv_fromNarrow(cellName);
     DgnFileP library = nullptr;
     int status = tlCell_findCell(name.c_str(), &library, 0);
-    if (status != TLLIB_SUCCESS)
-    {
+    if (status != TLLIB_SUCCESS) {
         TChar found[512] = {};
         status = tlCell_findCellWithWildcards(found, nullptr, name.c_str(), &library, nullptr, true, true,
                                               TLSTRING_WILDCARD_Level(wildcardLevel));
@@ -1248,19 +1167,17 @@ int comSymb_readCellInfoFromLib(UInt32* geometryChecksum, UInt32* levelChecksum,
     std::string narrow = tlConv_toNarrow(name);
     bool named = !narrow.empty() && narrow.size() < 128;
     UInt32 levelSum = 0, geometrySum = 0;
-    cellChecksums(&levelSum, &geometrySum, cell, model, cellChecksumOptions(ignoreTags, matchDataFieldCount),
-                  openLogFile(named ? "Hash_CellLevelsFromLib_" + narrow + ".log"
-                                    : std::string("Hash_CellLevelsFromLib.log")),
-                  openLogFile(named ? "Hash_CellGeomFromLib_" + narrow + ".log"
-                                    : std::string("Hash_CellGeomFromLib.log")));
+    cellChecksums(
+        &levelSum, &geometrySum, cell, model, cellChecksumOptions(ignoreTags, matchDataFieldCount),
+        openLogFile(named ? "Hash_CellLevelsFromLib_" + narrow + ".log" : std::string("Hash_CellLevelsFromLib.log")),
+        openLogFile(named ? "Hash_CellGeomFromLib_" + narrow + ".log" : std::string("Hash_CellGeomFromLib.log")));
     if (geometryChecksum)
         *geometryChecksum = geometrySum;
     if (levelChecksum)
         *levelChecksum = levelSum;
     if (lastModified)
         *lastModified = cell->el.ehdr.lastModified;
-    if (dataFieldCount)
-    {
+    if (dataFieldCount) {
         ELEMENT_SYMBOLOGY fields;
         std::memset(static_cast<void*>(&fields), 0, sizeof fields);
         readDataFields(fields, cell);
@@ -1279,8 +1196,7 @@ TLLIB_SYMBOLOGYFEATURE* tlSymb_findMatchingFeatureExt(TLLIB_SYMBOLOGYFEATURE* li
                                                       double errorScale, bool useMultiScale,
                                                       const TChar* multiScaleList, DgnModelRef* model)
 {
-    for (TLLIB_SYMBOLOGYFEATURE* feature = list; feature && symbology; feature = feature->next)
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* feature = list; feature && symbology; feature = feature->next) {
         if (feature_matchBySymbology(feature, symbology, useRanges, applyScale, scale, tolerance, errorScale,
                                      useMultiScale, multiScaleList, nullptr, nullptr, model))
             return feature;

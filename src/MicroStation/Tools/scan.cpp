@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "conformFind.h"
 #include "comSymb.h"
+#include "conformFind.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "errorMsg.h"
+#include "feature.h"
+#include "featureTypeMask.h"
 #include "mainSettings.h"
 #include "mdlClip.h"
 #include "mdlElement.h"
@@ -28,8 +30,6 @@
 #include "tlSystem.h"
 #include "tlTChar.h"
 #include "tlTime.h"
-#include "feature.h"
-#include "featureTypeMask.h"
 #include "tools.h"
 
 namespace {
@@ -42,15 +42,15 @@ const TChar* const ABORT_PROMPT = u"Abort Scanning Design file ?";
 
 // The counters that scan_addStats adds (the rest of the total is the
 // caller's own).
-constexpr int32_t ScanStats::* ADDED_COUNTERS[] = {
-    &ScanStats::unmatched, &ScanStats::changed,  &ScanStats::ignored,         &ScanStats::added,
-    &ScanStats::matched,   &ScanStats::dropped,  &ScanStats::deleted,         &ScanStats::errors,
+constexpr int32_t ScanStats::*ADDED_COUNTERS[] = {
+    &ScanStats::unmatched, &ScanStats::changed,         &ScanStats::ignored,  &ScanStats::added,
+    &ScanStats::matched,   &ScanStats::dropped,         &ScanStats::deleted,  &ScanStats::errors,
     &ScanStats::scanned,   &ScanStats::matchedElements, &ScanStats::imported, &ScanStats::exported,
 };
 
 struct StatsLine
 {
-    int32_t ScanStats::* counter;
+    int32_t ScanStats::*counter;
     const TChar* format;
 };
 // The lines after the scanned line, in their order.
@@ -377,8 +377,10 @@ int scan_setLastSavedElementTypes(ScanCriteria* criteria, DgnModelRef* model)
     {
         int32_t on;
         int featureType;
-    } switches[] = {{scan.iLinear, FEATURE_TYPE_LINEAR}, {scan.iShape, FEATURE_TYPE_SHAPE},
-                    {scan.iText, FEATURE_TYPE_TEXT},     {scan.iDim, FEATURE_TYPE_DIMENSION},
+    } switches[] = {{scan.iLinear, FEATURE_TYPE_LINEAR},
+                    {scan.iShape, FEATURE_TYPE_SHAPE},
+                    {scan.iText, FEATURE_TYPE_TEXT},
+                    {scan.iDim, FEATURE_TYPE_DIMENSION},
                     {scan.iCells, FEATURE_TYPE_CELL}};
     bool any = false;
     for (const Switch& s : switches) {
@@ -436,9 +438,9 @@ int scan_processAllElements(SCAN_ElementFunc callback, const TChar* levelNames, 
         progress.ownsBar = tlDialog_statusGetCompletionBarDBSP() != nullptr;
     }
     const CONFIG_SETTINGS& config = gSettings.config;
-    ScanCriteria* criteria = tlScan_createScanItem(
-        model, nullptr, levelNames, config.heap.pCheckIgnoredLevels, nullptr, startPos, typeSetter, nestCells,
-        static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true);
+    ScanCriteria* criteria =
+        tlScan_createScanItem(model, nullptr, levelNames, config.heap.pCheckIgnoredLevels, nullptr, startPos,
+                              typeSetter, nestCells, static_cast<TLSTRING_WILDCARD_Level>(config.iWildcardType), true);
     int result = 0;
     if (!criteria) {
         result = TLLIB_ERROR;
@@ -482,8 +484,8 @@ int scan_processAllElements(SCAN_ElementFunc callback, const TChar* levelNames, 
                 position = next;
                 continue;
             }
-            bool inside = passesClips(&descriptor, model, at, headerPos, insideClip, clipForClipping, clipArray,
-                                      noClipping);
+            bool inside =
+                passesClips(&descriptor, model, at, headerPos, insideClip, clipForClipping, clipArray, noClipping);
             if (inside && selectedOnly)
                 inside = tlSelect_isElementSelected(at, model) != invertSelection;
             if (inside) {

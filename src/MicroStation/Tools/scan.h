@@ -37,8 +37,7 @@ int scan_showStats(const ScanStats* stats, bool always);
 // Takes types out of the supported-type list (gSettings.locateElementTypes)
 // by zeroing entries: cells false 35; text false 17, 7, 33 and 37; tags
 // false 37; sharedCellDefs false 34; objects3d false 23, 18, 19, 24, 105.
-int scan_disableElmSearchTypes(int32_t* list, bool cells, bool text, bool tags, bool sharedCellDefs,
-                               bool objects3d);
+int scan_disableElmSearchTypes(int32_t* list, bool cells, bool text, bool tags, bool sharedCellDefs, bool objects3d);
 // True for the host's model types 0, 1 and 3.
 bool scan_modelTypeSupported(int modelType);
 

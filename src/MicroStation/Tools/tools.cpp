@@ -18,9 +18,9 @@
 #include "fteDialog.h"
 #include "kvMAPI.h"
 #include "kvRegex.h"
-#include "tlStringMatch.h"
 #include "tlConfig.h"
 #include "tlFile.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
 
 namespace {
@@ -123,8 +123,9 @@ int tools_generateCrashReportEmail(const TChar* reason)
     char computer[256] = {};
     gethostname(computer, sizeof computer - 1);
     std::string body = "Computer=" + std::string(computer) + "\r\n";
-    body += "CAD Platform=" + configValue(u"_ENGINENAME") + "\r\nPlatform Version=" +
-            configValue(u"_USTN_PRODUCT_FULLMARKETINGNAME") + "\r\nOperating System=" + configValue(u"OS") + "\r\n";
+    body += "CAD Platform=" + configValue(u"_ENGINENAME") +
+            "\r\nPlatform Version=" + configValue(u"_USTN_PRODUCT_FULLMARKETINGNAME") +
+            "\r\nOperating System=" + configValue(u"OS") + "\r\n";
     if (reason)
         body += "Reason=" + tlConv_toNarrow(reason) + "\r\n";
     // The mail body is at most 2,047 bytes: a longer one is cut at a whole
@@ -139,8 +140,8 @@ int tools_generateCrashReportEmail(const TChar* reason)
                          u"you will need to send an email manually and include the details as shown below using "
                          u"copy/paste. This info helps us to improve Trelvamond:\n\n",
                          wideBody.c_str());
-    int status = kvMAPI_sendFileToMailRecipient(nullptr, tlConv_toNarrow(path).c_str(), "Trelvamond crash report",
-                                                body.c_str());
+    int status =
+        kvMAPI_sendFileToMailRecipient(nullptr, tlConv_toNarrow(path).c_str(), "Trelvamond crash report", body.c_str());
     // The outbox holds its own copy of the attachment.
     tlFile_remove(path, 0, false, nullptr, nullptr);
     return status == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tlConv.h"
-#include "tlDialogMsgBoxItemIds.h"
-#include "toolsMessagesDialog.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "conformDialog.h"
@@ -14,23 +11,26 @@
 #include "featureText.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
+#include "mdlCell.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "mdlCell.h"
 #include "mdlState.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "msWindow.h"
 #include "tlClip.h"
+#include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
-#include "msListModel.h"
+#include "tlDialogMsgBoxItemIds.h"
 #include "tlElm.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "tools.h"
 #include "toolsDisplay.h"
+#include "toolsMessagesDialog.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ std::u16string componentOf(const MSElementDescr* whole)
 {
     std::u16string text = u" component of " + typeName(&whole->el);
     TChar name[512] = {};
-    if (mdlElement_getType(&whole->el) == ELMTYPE_CellHeader &&
-        mdlCell_extractName(name, 511, &whole->el) == SUCCESS && name[0])
+    if (mdlElement_getType(&whole->el) == ELMTYPE_CellHeader && mdlCell_extractName(name, 511, &whole->el) == SUCCESS &&
+        name[0])
         text += u" '" + std::u16string(name) + u"'";
     return text;
 }
@@ -107,8 +107,7 @@ MSDialog* regexDialog() { return mdlDialog_find(TOOLSDIALOG_REGEX_ID, nullptr); 
 void showWildcardHints(MSDialog* dialog)
 {
     TChar* hints = nullptr;
-    tlStringMatch_buildWildcardHints(
-        &hints, static_cast<TLSTRING_WILDCARD_Level>(std::max(0, gSettings.WildcardMode)));
+    tlStringMatch_buildWildcardHints(&hints, static_cast<TLSTRING_WILDCARD_Level>(std::max(0, gSettings.WildcardMode)));
     tlDialog_setMLText(dialog, TOOLSDIALOG_REGEX_HINTS, hints ? hints : u"");
     tlStringDynamic_free(&hints);
 }
@@ -307,8 +306,6 @@ void toolsDialog_regexHook(DialogItemMessage* message)
         if (itemId == TOOLSDIALOG_REGEX_TEST && message->u.button.buttonTrans == BUTTONTRANS_UP)
             tools_matchRegex(message->db);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }

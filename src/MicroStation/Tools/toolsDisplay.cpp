@@ -16,31 +16,31 @@
 #include "tlTChar.h"
 #include "tlView.h"
 
-#include "mdlLocate.h"
-#include "mdlModelRef.h"
-#include "mdlSelect.h"
-#include "mdlSystemRun.h"
-#include "mdlView.h"
-#include "elementRef.h"
-#include "tlDgnFile.h"
-#include "errorMsg.h"
-#include "mainSettings.h"
-#include "mdlInput.h"
-#include "mdlSystemTask.h"
-#include "msDialog.h"
-#include "msOutput.h"
-#include "tlConfig.h"
 #include "conformTypes.h"
 #include "draft.h"
+#include "elementRef.h"
+#include "errorMsg.h"
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "fteDialog.h"
+#include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlFence.h"
+#include "mdlInput.h"
+#include "mdlLocate.h"
+#include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "mdlSystemRun.h"
+#include "mdlSystemTask.h"
+#include "mdlView.h"
+#include "msDialog.h"
+#include "msOutput.h"
 #include "msTcb.h"
 #include "msWindow.h"
 #include "scan.h"
+#include "tlConfig.h"
+#include "tlDgnFile.h"
 #include "tools.h"
 #include "toolsDialog.h"
 
@@ -294,20 +294,11 @@ int toolsDisplay_elementInfoMove(int move, int total)
     int last = std::max(0, total - 1);
     int position = std::clamp(find.iCurrentFeatureCount, 0, last);
     switch (move) {
-    case TOOLSELEMENTINFO_FIRST:
-        position = 0;
-        break;
-    case TOOLSELEMENTINFO_NEXT:
-        position = std::min(position + 1, last);
-        break;
-    case TOOLSELEMENTINFO_PREVIOUS:
-        position = std::max(position - 1, 0);
-        break;
-    case TOOLSELEMENTINFO_LAST:
-        position = last;
-        break;
-    default:
-        break;
+    case TOOLSELEMENTINFO_FIRST: position = 0; break;
+    case TOOLSELEMENTINFO_NEXT: position = std::min(position + 1, last); break;
+    case TOOLSELEMENTINFO_PREVIOUS: position = std::max(position - 1, 0); break;
+    case TOOLSELEMENTINFO_LAST: position = last; break;
+    default: break;
     }
     find.iCurrentFeatureCount = position;
     if (total > 0)
@@ -347,8 +338,6 @@ constexpr int DIALOGID_DISPLAY_TOOL = 46;
 constexpr int ICON_TOOL_CLOSED = 38820;
 constexpr int ICON_TOOL_OPEN = 38852;
 
-
-
 int selectElement(MSElementDescr**, UInt32 filePos, UInt64, DgnModelRef* model, bool, UInt32, va_list*)
 {
     mdlSelect_addElement(filePos, model, false);
@@ -364,7 +353,6 @@ ConformFindOptions displayFindOptions()
     options.scanBorders = config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside;
     return options;
 }
-
 
 void setDisplaySetFlag(int view, bool on)
 {
@@ -483,10 +471,9 @@ int cmd_trelvamond_tools_display(const TChar*)
     run.selectAllFirst = mode == TOOLSDISPLAY_MODE_HIDE;
     DgnModelRef* active = tlDgnFile_getActiveModel();
     if (active)
-        tlDgnFile_processRefModels(toolsDisplay_modifyFuncByModel, active,
-                                   gSettings.FilterRefFiles ? TLDGNFILE_REFWALK_RootAndDirect
-                                                            : TLDGNFILE_REFWALK_RootOnly,
-                                   &run);
+        tlDgnFile_processRefModels(
+            toolsDisplay_modifyFuncByModel, active,
+            gSettings.FilterRefFiles ? TLDGNFILE_REFWALK_RootAndDirect : TLDGNFILE_REFWALK_RootOnly, &run);
     if (mode == TOOLSDISPLAY_MODE_SHOW || mode == TOOLSDISPLAY_MODE_HIDE)
         showSelectionAlone(view);
     mdlView_updateSingle(view);

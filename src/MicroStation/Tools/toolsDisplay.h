@@ -113,8 +113,8 @@ int toolsDisplay_modifyFuncByModel(DgnModelRef* model, va_list args);
 // ToolsDisplayRun*): a component of a complex element is only counted;
 // another element is found by its id and added to or removed from the
 // selection set. 0.
-int toolsDisplay_selectFoundElement(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* descriptor,
-                                    UInt64 elementId, DgnModelRef* model, int flags, va_list* args);
+int toolsDisplay_selectFoundElement(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* descriptor, UInt64 elementId,
+                                    DgnModelRef* model, int flags, va_list* args);
 // 0x03110300: opens the display tool: displayToolActive on, the one-time
 // single-click hint, the editor's and the drafting dialog's tool icons
 // swapped, dialog 46 brought to the front or opened, the default command,

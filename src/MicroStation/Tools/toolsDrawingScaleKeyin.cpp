@@ -97,7 +97,7 @@ int cmd_trelvamond_tools_drawingscale_multifromref(const TChar* /*unparsed*/)
         TChar scale[TOOLSDRAWINGSCALE_TEXT_SIZE];
         tlTChar_snprintf(scale, TOOLSDRAWINGSCALE_TEXT_SIZE - 1, u"%.*lf", tlDgnFile_getNumDecPlaces() + 2,
                          s().ScaleFromRef);
-        tlConv_toNarrowN(s().MultiScalesFromRef, TOOLSDRAWINGSCALE_LIST_SIZE, scale);   // a number: it fits
+        tlConv_toNarrowN(s().MultiScalesFromRef, TOOLSDRAWINGSCALE_LIST_SIZE, scale);  // a number: it fits
     }
     s().MultiScaleSource = TOOLSDRAWINGSCALE_SOURCE_REF;
     toolsDrawingScale_refreshDialog();

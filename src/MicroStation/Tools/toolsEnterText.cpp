@@ -19,8 +19,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
 constexpr int ICON_NEW = 39360;
@@ -50,8 +49,8 @@ int toolsEnterText_editAllowedPatterns(TChar** list, TChar separator, int)
     if (!list)
         return TLLIB_ERROR;
     const TChar separators[2] = {separator, 0};
-    ListModel* model =
-        tlListModel_createFromStringAsList(*list ? *list : u"", nullptr, nullptr, nullptr, separators, QUOTE, 1, nullptr);
+    ListModel* model = tlListModel_createFromStringAsList(*list ? *list : u"", nullptr, nullptr, nullptr, separators,
+                                                          QUOTE, 1, nullptr);
     if (!model)
         return TLLIB_ERROR;
     TLLIB_DIALOG_PushButton buttons[3];
@@ -62,10 +61,9 @@ int toolsEnterText_editAllowedPatterns(TChar** list, TChar separator, int)
     tlDialogMsgBox_initPushButton(&buttons[2], u"Delete", mdlCommandNumber(TOOLSENTERTEXT_CMD_DELETE), nullptr, 0,
                                   ICON_TYPE_COMMAND, ICON_DELETE, nullptr);
     TChar* selection = nullptr;
-    int answer = tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, nullptr,
-                                                      u"Allowed String Patterns", &buttons[0], &buttons[1],
-                                                      &buttons[2], nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                      nullptr, 0, false, nullptr, 0, 0);
+    int answer = tlDialogMsgBox_listBoxModifyOKCancel(
+        &selection, nullptr, nullptr, &model, nullptr, nullptr, u"Allowed String Patterns", &buttons[0], &buttons[1],
+        &buttons[2], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
     tlStringDynamic_free(&selection);
     int result = TLLIB_ERROR;
     if (answer == ACTIONBUTTON_OK) {
@@ -115,16 +113,15 @@ int toolsEnterText_showTemplates(const TChar*)
 
 // ==== the text entry's combo box and OK ===================================================
 
-namespace
-{
+namespace {
 // The members of a list as texts; none for a null or empty list.
 std::vector<Text> members(const TChar* list, const TChar* separator)
 {
     std::vector<Text> out;
     int count = 0;
-    TChar** array = list && list[0] ? tlStringArray_fromStringAsList(list, &count, nullptr, nullptr, separator, QUOTE,
-                                                                       false)
-                                    : nullptr;
+    TChar** array = list && list[0]
+                        ? tlStringArray_fromStringAsList(list, &count, nullptr, nullptr, separator, QUOTE, false)
+                        : nullptr;
     for (int i = 0; i < count; ++i)
         if (array[i])
             out.emplace_back(array[i]);

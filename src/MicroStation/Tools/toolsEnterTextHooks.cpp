@@ -18,8 +18,7 @@
 #include "tlTChar.h"
 #include "toolsEnterText.h"
 
-namespace
-{
+namespace {
 using Text = std::u16string;
 
 // A message given to the text entry widens it to this size (pixels).

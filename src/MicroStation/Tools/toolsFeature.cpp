@@ -122,7 +122,7 @@ int toolsFeature_selectFeature(TLLIB_SYMBOLOGYFEATURE* tree, const ToolsFeatureS
         return TLLIB_ERROR;
     }
     if (selection.filterText)
-        tlConv_fromNarrowN(selection.filterText, 256, s.filterText);   // the caller's 256 units
+        tlConv_fromNarrowN(selection.filterText, 256, s.filterText);  // the caller's 256 units
     if (selection.filterMode)
         *selection.filterMode = s.filterMode;
     s.tree = nullptr;
@@ -185,10 +185,9 @@ void toolsFeature_refreshList(MSDialog* dialog)
     if (!list)
         return;
     SelectorState& s = state();
-    featureListBox_refresh(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes,
-                                 s.filterText, s.filterMode, s.selection.showTornOff,
-                                 s.selection.keepGroups || s.selection.allowGroups, true,
-                                 s.selection.listDropdownChildren);
+    featureListBox_refresh(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes, s.filterText,
+                           s.filterMode, s.selection.showTornOff, s.selection.keepGroups || s.selection.allowGroups,
+                           true, s.selection.listDropdownChildren);
     tlDialog_itemEnable(dialog, TOOLSFEATURE_CLEAR_FILTER, DITEM_PushButton, s.filterText[0] != 0);
 }
 
@@ -200,9 +199,9 @@ namespace {
 void setRowBalloon(RawItemHdr* list, int row)
 {
     const TLLIB_SYMBOLOGYFEATURE* feature = row >= 0 ? featureListBox_getFeatureByRow(list, row) : nullptr;
-    std::u16string text = feature ? tlConv_fromNarrowField(feature->settings.description,
-                                                           sizeof feature->settings.description)
-                                  : std::u16string();
+    std::u16string text =
+        feature ? tlConv_fromNarrowField(feature->settings.description, sizeof feature->settings.description)
+                : std::u16string();
     mdlDialog_rItemBalloonTextSet(list, text.c_str());
 }
 }  // namespace
@@ -221,23 +220,15 @@ void toolsFeature_listHook(DialogItemMessage* message)
         mdlWindow_titleSet(message->db, gSettings.WindowTitle);
         toolsDialog_updateFeatureSelect(message->db, list);
         break;
-    case DITEM_MESSAGE_DESTROY:
-        markSelectedRows(list);
-        break;
+    case DITEM_MESSAGE_DESTROY: markSelectedRows(list); break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (message->u.button.buttonTrans == BUTTONTRANS_UP && message->u.button.clickCount == 2)
             onDoubleClick(message, featureListBox_getFeatureByRow(list, message->u.button.row));
         toolsDialog_updateFeatureSelect(message->db, list);
         break;
-    case DITEM_MESSAGE_STATECHANGED:
-        toolsDialog_updateFeatureSelect(message->db, list);
-        break;
-    case DITEM_MESSAGE_BALLOON:
-        setRowBalloon(list, message->u.balloon.row);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_STATECHANGED: toolsDialog_updateFeatureSelect(message->db, list); break;
+    case DITEM_MESSAGE_BALLOON: setRowBalloon(list, message->u.balloon.row); break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

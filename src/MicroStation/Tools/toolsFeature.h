@@ -24,14 +24,14 @@ constexpr long TOOLSFEATURE_HOOK_FILTER = 41204;
 // What the selector shows and keeps during one selection.
 struct ToolsFeatureSelection
 {
-    const TChar* title = nullptr;      // null: the default title
+    const TChar* title = nullptr;  // null: the default title
     bool allowFeatures = true;
     bool allowGroups = false;
     bool onlyOne = true;
-    int listMode = 1;                  // featureListBox_update's mode
+    int listMode = 1;  // featureListBox_update's mode
     const uint32_t* flagFilter = nullptr;
     const int32_t* featureTypes = nullptr;  // null: every type but separators
-    TChar* filterText = nullptr;       // in with restoreLast, out on OK (at most 255 characters)
+    TChar* filterText = nullptr;            // in with restoreLast, out on OK (at most 255 characters)
     int* filterMode = nullptr;
     bool showTornOff = false;
     bool keepGroups = false;
@@ -50,8 +50,8 @@ int toolsFeature_selectFeature(TLLIB_SYMBOLOGYFEATURE* tree, const ToolsFeatureS
 // The next feature after `after` (null: from the start of the tree) that
 // carries the selected flag; its settings are copied into settings when
 // given. Null when none is left.
-TLLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(TLLIB_SYMBOLOGYDIALOG* settings,
-                                                     TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* after);
+TLLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(TLLIB_SYMBOLOGYDIALOG* settings, TLLIB_SYMBOLOGYFEATURE* tree,
+                                                     TLLIB_SYMBOLOGYFEATURE* after);
 // Enables OK (item -3) when at least one row is selected, every selected
 // row is of an allowed kind (groups with AllowGroups, features with
 // AllowFeatures) and, with OnlyOneSelection, exactly one row is. Whether

@@ -54,14 +54,10 @@ int toolsFilterHooks_getHistoryFile(TChar* path, MSDialog* dialog)
 int32_t toolsFilterHooks_typeMaskAfterButton(int buttonId, int32_t mask)
 {
     switch (buttonId) {
-    case TOOLSFILTER_BUTTON_ALLTYPES:
-        return TOOLSFILTER_ALL_TYPES;
-    case TOOLSFILTER_BUTTON_NOTYPES:
-        return 0;
-    case TOOLSFILTER_BUTTON_INVERT:
-        return mask ^ TOOLSFILTER_ALL_TYPES;
-    default:
-        return mask;
+    case TOOLSFILTER_BUTTON_ALLTYPES: return TOOLSFILTER_ALL_TYPES;
+    case TOOLSFILTER_BUTTON_NOTYPES: return 0;
+    case TOOLSFILTER_BUTTON_INVERT: return mask ^ TOOLSFILTER_ALL_TYPES;
+    default: return mask;
     }
 }
 
@@ -268,8 +264,6 @@ void toolsFilterHooks_historyHook(DialogItemMessage* message)
         }
         refreshOwner(dialog);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }

@@ -5,28 +5,28 @@
 #include <utility>
 #include <vector>
 
+#include "comSymb.h"
+#include "conform.h"
 #include "conformDialog.h"
 #include "conformFind.h"
 #include "conformTypes.h"
 #include "elementRef.h"
+#include "featureDefine.h"
+#include "featureFunc.h"
 #include "featureListBox.h"
+#include "featureTable.h"
+#include "fteDialog.h"
+#include "mainSettings.h"
 #include "mdlLocate.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "mdlView.h"
 #include "msOutput.h"
 #include "scan.h"
-#include "tlTChar.h"
-#include "featureFunc.h"
-#include "featureTable.h"
-#include "fteDialog.h"
-#include "mainSettings.h"
-#include "toolsDisplay.h"
-#include "conform.h"
-#include "featureDefine.h"
-#include "comSymb.h"
 #include "tlDgnFile.h"
 #include "tlSymb.h"
+#include "tlTChar.h"
+#include "toolsDisplay.h"
 
 namespace {
 struct ShownElements
@@ -35,8 +35,8 @@ struct ShownElements
     int components = 0;
 };
 
-int collectMatch(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64 elementId, DgnModelRef* model,
-                 int, va_list* args)
+int collectMatch(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64 elementId, DgnModelRef* model, int,
+                 va_list* args)
 {
     va_list copy;
     va_copy(copy, *args);
@@ -70,10 +70,7 @@ void reportComponents(int components)
 
 bool featureListOpen() { return fteDialog_getListBoxP() != nullptr; }
 
-void clearNotFoundMarks()
-{
-    featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_setNotFound, 0);
-}
+void clearNotFoundMarks() { featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_setNotFound, 0); }
 }  // namespace
 
 int toolsHide_unusedOn()

@@ -4,14 +4,16 @@
 #include "server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 
 #include "dialog.h"
+#include "fDict.h"
 #include "mainSettings.h"
 #include "mdlLevelList.h"
+#include "mdlStringList.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msValueDescr.h"
@@ -21,13 +23,11 @@
 #include "tlDialog.h"
 #include "tlLevelSelection.h"
 #include "tlListBox.h"
-#include "tlStringDynamic.h"
-#include "tlTChar.h"
-#include "tlStringMatch.h"
-#include "fDict.h"
-#include "mdlStringList.h"
-#include "tools.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
+#include "tlStringMatch.h"
+#include "tlTChar.h"
+#include "tools.h"
 
 namespace {
 // One range picker: its stored field and the values it offers.
@@ -110,9 +110,7 @@ void rangePickerHook(DialogItemMessage* message, const RangePicker& picker)
         mdlListModel_destroy(model, true);
         break;
     }
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -248,9 +246,7 @@ void toolsHooks_levelPicker(DialogItemMessage* message)
         mdlListModel_destroy(levels, true);
         break;
     }
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -311,9 +307,7 @@ void toolsHooks_levelMask(DialogItemMessage* message)
         mdlListModel_destroy(levels, true);
         break;
     }
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -399,21 +393,19 @@ void toolsHooks_tableSelector(DialogItemMessage* message)
         if (message->u.button.buttonTrans == BUTTONTRANS_UP && message->u.button.clickCount == 2)
             pressOk(message->db);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
 // ---- the choose-text dialog ----
 
 namespace {
-constexpr int FIRST_WIDTH = 246;        // dialog units, the first time
+constexpr int FIRST_WIDTH = 246;  // dialog units, the first time
 constexpr int FIRST_HEIGHT = 42;
 constexpr int MINIMUM_WIDTH_PIXELS = 180;
 constexpr int HEIGHT_STEP_PIXELS = 14;
 constexpr int MINIMUM_HEIGHT_PIXELS = 36;
-constexpr int LINES_HEIGHT = 84;        // dialog units, several lines
+constexpr int LINES_HEIGHT = 84;  // dialog units, several lines
 constexpr int LINES_MAXIMUM_WIDTH = 449;
 constexpr int LINE_MAXIMUM_WIDTH = 299;
 constexpr int LINE_HEIGHT = 30;
@@ -450,8 +442,8 @@ void toolsHooks_layoutChooseText(MSDialog* dialog, bool modeChanged)
     bool lines = gSettings.chooseTextMode != 0;
     if (modeChanged) {
         if (lines) {
-            std::u16string text = tlConv_fromNarrowField(gSettings.dialog.chooseText.cTextA,
-                                                         sizeof gSettings.dialog.chooseText.cTextA);
+            std::u16string text =
+                tlConv_fromNarrowField(gSettings.dialog.chooseText.cTextA, sizeof gSettings.dialog.chooseText.cTextA);
             tlDialog_setMLText(dialog, TOOLSHOOKS_CHOOSE_TEXT_LINES, text.c_str());
             BSIRect extent{};
             mdlWindow_extentGet(&extent, dialog);
@@ -489,7 +481,8 @@ void toolsHooks_chooseTextDialog(DialogMessage* message)
         break;
     case DIALOG_MESSAGE_INIT:
         if (gSettings.draftText.LastWindowWidthInPixels > 0 && gSettings.draftText.LastWindowHeightInPixels > 0)
-            setPixelSize(message->db, gSettings.draftText.LastWindowWidthInPixels, gSettings.draftText.LastWindowHeightInPixels);
+            setPixelSize(message->db, gSettings.draftText.LastWindowWidthInPixels,
+                         gSettings.draftText.LastWindowHeightInPixels);
         else
             setPixelSize(message->db, mdlDialog_toPixels(message->db, FIRST_WIDTH),
                          mdlDialog_toPixels(message->db, FIRST_HEIGHT));
@@ -504,9 +497,7 @@ void toolsHooks_chooseTextDialog(DialogMessage* message)
         storeSize(message->db);
         toolsHooks_layoutChooseText(message->db, false);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

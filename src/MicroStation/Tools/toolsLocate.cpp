@@ -22,7 +22,6 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "featureText.h"
-#include "tlStringDynamic.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -32,15 +31,16 @@
 #include "mdlState.h"
 #include "mdlSystemRun.h"
 #include "msOutput.h"
+#include "tlDialog.h"
+#include "tlString.h"
+#include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsFind.h"
-#include "tlDialog.h"
-#include "watermarkRead.h"
 #include "viewRep.h"
-#include "tlString.h"
+#include "watermarkRead.h"
 
 namespace {
 struct LocateState
@@ -69,13 +69,11 @@ bool isNamedCell(const MSElement* element, DgnModelRef* model)
 {
     TChar name[512] = {};
     switch (mdlElement_getType(element)) {
-    case ELMTYPE_CellHeader:
-        return mdlCell_extractName(name, 511, element) == SUCCESS && name[0];
+    case ELMTYPE_CellHeader: return mdlCell_extractName(name, 511, element) == SUCCESS && name[0];
     case ELMTYPE_SharedCell:
         return tlSharedCell_extract(nullptr, nullptr, nullptr, nullptr, nullptr, name, 511, element, model) == 0 &&
                name[0];
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -193,7 +191,6 @@ void acceptPicked(const DPoint3d*, int)
 
 void relocate() { mdlState_restartCurrentCommand(); }
 
-
 // The watermark locate: the picked cell's watermark in dialog 40.
 void acceptWatermark(const DPoint3d*, int)
 {
@@ -243,7 +240,8 @@ int draftIdentified(TLLIB_SYMBOLOGYFEATURE* match)
 int identify(TLLIB_SYMBOLOGYFEATURE* match, bool interactive)
 {
     std::u16string name = fullName(match);
-    if (featureListBox_selectRowByFeature(gSettings.featureTableRoot, match, false, true, true, true) != TLLIB_SUCCESS) {
+    if (featureListBox_selectRowByFeature(gSettings.featureTableRoot, match, false, true, true, true) !=
+        TLLIB_SUCCESS) {
         if (featureTable_getSuggestionTable(gSettings.featureTableRoot) == feature_getTopParent(match))
             messageCentre(u"The matching feature is currently in the Suggestion List and can not be shown.",
                           formatted(u"The matching feature '%s' can not be shown in the list box, because it is in "
@@ -481,8 +479,7 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
                               u"Tables.");
         } else if (mode == TOOLSLOCATE_ADD || mode == TOOLSLOCATE_UPDATE) {
             auto* settings = new TLLIB_SYMBOLOGYDIALOG{};
-            toolsLocate_settingsFromElement(settings, descriptor, mdlElement_getID(&descriptor->el), model,
-                                            symbology);
+            toolsLocate_settingsFromElement(settings, descriptor, mdlElement_getID(&descriptor->el), model, symbology);
             TLLIB_SYMBOLOGYFEATURE* target = selected ? selected : tree;
             featureTable_setModifiedByFeature(gSettings.featureTableInfoList, target, true);
             if (selected && feature_isGroup(selected))

@@ -8,39 +8,39 @@
 
 #include "commandNumbers.h"
 #include "comSymb.h"
+#include "comSymbWrite.h"
 #include "conform.h"
+#include "conformChange.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "feature.h"
+#include "featureDefine.h"
+#include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureSettings.h"
 #include "featureTable.h"
 #include "fteDialog.h"
-#include "mainSettings.h"
-#include "mdlCommandQueue.h"
-#include "msOutput.h"
-#include "tools.h"
-#include "featureKeyin.h"
 #include "locate.h"
+#include "mainSettings.h"
+#include "mdlAssoc.h"
+#include "mdlCommandQueue.h"
+#include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlModify.h"
 #include "mdlState.h"
 #include "mdlSystemRun.h"
 #include "mdlView.h"
+#include "msapiCell.h"
+#include "msOutput.h"
 #include "tlConv.h"
-#include "tlSymb.h"
-#include "toolsLocate.h"
-#include "mdlElement.h"
-#include "mdlElmdscr.h"
 #include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlElm.h"
 #include "tlLevel.h"
-#include "msapiCell.h"
+#include "tlSymb.h"
 #include "tlTChar.h"
-#include "comSymbWrite.h"
-#include "mdlModify.h"
-#include "conformChange.h"
-#include "featureDefine.h"
-#include "mdlAssoc.h"
-#include "tlDialog.h"
+#include "tools.h"
+#include "toolsLocate.h"
 #include <memory>
 
 namespace {
@@ -201,9 +201,8 @@ void countRewrite(const MSElementDescr* descriptor, UInt64 componentId)
         ++stats.changed;
         return;
     }
-    const MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(const_cast<MSElementDescr*>(descriptor),
-                                                                          componentId)
-                                               : descriptor;
+    const MSElementDescr* target =
+        componentId ? tlElm_findByIDInElmDescr(const_cast<MSElementDescr*>(descriptor), componentId) : descriptor;
     int components = target == descriptor ? countDescendants(descriptor) : 1 + countDescendants(target);
     ++stats.complexChanged;
     stats.componentsChanged += components;
@@ -245,14 +244,13 @@ bool rewriteRefused(int status)
 }
 }  // namespace
 
-int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model,
-                                 const TLLIB_SYMBOLOGYDIALOG* settings, bool applyScale, double scale, bool warn,
-                                 bool* changed, const ToolsSetDescrOptions& options)
+int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                 bool applyScale, double scale, bool warn, bool* changed,
+                                 const ToolsSetDescrOptions& options)
 {
     if (!descriptor || !*descriptor || !settings)
         return -1;
-    MSElementDescr* target = options.elementId ? tlElm_findByIDInElmDescr(*descriptor, options.elementId)
-                                               : *descriptor;
+    MSElementDescr* target = options.elementId ? tlElm_findByIDInElmDescr(*descriptor, options.elementId) : *descriptor;
     if (!target)
         return MODIFY_STATUS_NOCHANGE;
     // The writer works on a scaled copy: the caller's settings stay as they are.
@@ -486,7 +484,6 @@ std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures()
 
 double drawingScale() { return comSymb_getActiveScale(); }
 
-
 int queueSetTool(int mode)
 {
     gSettings.dialog.feature.iSettingsMode = mode;
@@ -528,7 +525,7 @@ void startTool(int mode)
     default:
         toolsLocate_setLocateFuncP(toolsSet_byElement);
         toolsLocate_startLocateCommand(mode == TOOLSSET_FEATURES_FROM_ELEMENT ? PROMPT_ELEMENT_SYMBOLOGY
-                                                                             : PROMPT_ELEMENTS_TO_FEATURE);
+                                                                              : PROMPT_ELEMENTS_TO_FEATURE);
         break;
     }
 }
@@ -647,8 +644,8 @@ int toolsSet_activeFromFeature()
         return TLLIB_ERROR;
     TLLIB_SYMBOLOGYFEATURE* feature = features.back();
     if (feature_isGroup(feature)) {
-        errorMsg_logMessage(u"The selected item is a group. Please select a feature.", MSGBOX_INFO,
-                            MSGBOX_ICON_Warning, 1);
+        errorMsg_logMessage(u"The selected item is a group. Please select a feature.", MSGBOX_INFO, MSGBOX_ICON_Warning,
+                            1);
         return TLLIB_ERROR;
     }
     featureSettings_setActive(&feature->settings, gSettings.UseScale != 0, drawingScale());
@@ -665,10 +662,9 @@ int toolsSet_featuresFromActive()
     std::vector<TLLIB_SYMBOLOGYFEATURE*> features = selectedFeatures();
     if (features.empty())
         return TLLIB_ERROR;
-    if (features.size() > 1 &&
-        errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, 1,
-                             u"Apply Active Settings to selected features (%d) ?",
-                             int(features.size())) != ACTIONBUTTON_OK)
+    if (features.size() > 1 && errorMsg_logMessageV(MSGBOX_QUESTION_OKCANCEL, MSGBOX_ICON_Question, 1,
+                                                    u"Apply Active Settings to selected features (%d) ?",
+                                                    int(features.size())) != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
     for (TLLIB_SYMBOLOGYFEATURE* feature : features) {
         if (feature_isGroup(feature)) {

@@ -33,9 +33,9 @@ int toolsSet_applyFeatureValues(MSElementDescr** descriptor, UInt64 elementId, D
 // What else toolsSet_setElmdscrByFeature is told.
 struct ToolsSetDescrOptions
 {
-    UInt64 elementId = 0;                         // only this element of the descriptor (0: the descriptor's own)
-    const ELEMENT_SYMBOLOGY* symbology = nullptr; // the element's symbology as read (null: read it here)
-    bool reuseAnswers = false;                    // neither ask nor add anything to the file (pictures)
+    UInt64 elementId = 0;                          // only this element of the descriptor (0: the descriptor's own)
+    const ELEMENT_SYMBOLOGY* symbology = nullptr;  // the element's symbology as read (null: read it here)
+    bool reuseAnswers = false;                     // neither ask nor add anything to the file (pictures)
 };
 
 // Rewrites the descriptor in memory to the feature with the symbology
@@ -50,9 +50,9 @@ struct ToolsSetDescrOptions
 // that level switched on in view dialog.conform.iWindow and *changed (may
 // be null) is set. Result: the host's modify status bits (-1 for a null
 // argument; 0 when the id is not in the descriptor).
-int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model,
-                                 const TLLIB_SYMBOLOGYDIALOG* settings, bool applyScale, double scale, bool warn,
-                                 bool* changed = nullptr, const ToolsSetDescrOptions& options = {});
+int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                 bool applyScale, double scale, bool warn, bool* changed = nullptr,
+                                 const ToolsSetDescrOptions& options = {});
 
 // Rewrites the element at the position of the model to the feature with the
 // symbology writer (tlSymb_writeToElement through the host's single-element
@@ -109,8 +109,8 @@ UInt32 toolsSet_applyCellAnnotationScale(UInt32 filePos, DgnModelRef* model, con
 // dialog.feature.iSettingsMode: what the set tool moves.
 enum ToolsSetMode
 {
-    TOOLSSET_ACTIVE_FROM_FEATURE = 0,  // the host's active settings from the selected feature
-    TOOLSSET_FEATURES_FROM_ACTIVE = 1, // the selected features from the active settings
+    TOOLSSET_ACTIVE_FROM_FEATURE = 0,   // the host's active settings from the selected feature
+    TOOLSSET_FEATURES_FROM_ACTIVE = 1,  // the selected features from the active settings
     TOOLSSET_FEATURES_FROM_ELEMENT = 2,
     TOOLSSET_ELEMENTS_TO_FEATURE = 3,
 };

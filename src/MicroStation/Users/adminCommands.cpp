@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "about.h"
+#include "adminDialog.h"
+#include "command.h"
 #include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
-#include "adminDialog.h"
-#include "command.h"
 #include "errorMsg.h"
 #include "fileDict.h"
 #include "loginDialog.h"
@@ -35,8 +35,7 @@
 #include "usersFunc.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 constexpr UInt32 TOOLBOX_CREATE_ATTRIBUTE = 0x20000;
 
 // The tool boxes by the four tool rights (view, conform, reporting,
@@ -46,7 +45,7 @@ constexpr int TOOLBOX_ADMIN[16] = {242, 241, 239, 240, 235, 237, 236, 238, 217, 
 
 struct ToolboxState
 {
-    int openId = 0;   // the box last opened
+    int openId = 0;  // the box last opened
 };
 ToolboxState& toolbox()
 {
@@ -269,8 +268,7 @@ int cmd_trelvamond_database_edit(const TChar*)
 
 // ---- help, support and the menu file --------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr int DISCIPLINE_MANAGER_DIALOG_ID = 58;
 constexpr int ABOUT_DIALOG_ID = 41;
 constexpr int LOG_HIGH = 2;
@@ -302,9 +300,8 @@ void loggingOptions()
 {
     int& running = gSettings.config.iLogFileDebugLevel;
     TChar value[32] = {};
-    int configured = tlConfig_getString(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", value, 31) == TLLIB_SUCCESS
-                         ? tlTChar_atoi(value)
-                         : 0;
+    int configured =
+        tlConfig_getString(u"_TRELVAMOND_LOG_FILE_DEBUGLEVEL", value, 31) == TLLIB_SUCCESS ? tlTChar_atoi(value) : 0;
     int explore = 0, clear = 0;
     if (running >= LOG_HIGH) {
         TChar text[1024] = {};
@@ -427,15 +424,15 @@ int cmd_trelvamond_administration_help_quick(const TChar*)
 int cmd_trelvamond_administration_help_techsupport(const TChar*)
 {
     int choice = 0;
-    if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Technical Support Options",
-                                     u"Technical support for Trelvamond can be obtained by contacting your nearest "
-                                     u"Trelvamond vendor, which is listed on the Kelvra website.\n\nAlternatively, "
-                                     u"problems may be diagnosed or recorded through the Advanced Support Options tool. "
-                                     u"This may assist us in replicating your problem.\n\nPlease choose your "
-                                     u"preferred method of obtaining support below:",
-                                     u"View the website for Trelvamond Technical Support",
-                                     u"Open the Advanced Support Options tool", nullptr, nullptr, nullptr,
-                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+    if (tlDialogMsgBox_radioOKCancel(
+            &choice, nullptr, u"Technical Support Options",
+            u"Technical support for Trelvamond can be obtained by contacting your nearest "
+            u"Trelvamond vendor, which is listed on the Kelvra website.\n\nAlternatively, "
+            u"problems may be diagnosed or recorded through the Advanced Support Options tool. "
+            u"This may assist us in replicating your problem.\n\nPlease choose your "
+            u"preferred method of obtaining support below:",
+            u"View the website for Trelvamond Technical Support", u"Open the Advanced Support Options tool", nullptr,
+            nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
         return 0;
     if (choice == 0) {
         TChar url[512] = {};
@@ -524,8 +521,7 @@ int cmd_trelvamond_disciplines_edit_config(const TChar*)
 
 // ---- the tool box ----------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 // The smallest user-interface area (character cells) in which a tool box
 // keeps its own size, and the size it takes on a smaller one (pixels).
 constexpr int SMALL_AREA_COLUMNS = 18, SMALL_AREA_ROWS = 12;
@@ -592,9 +588,7 @@ void loginHooks_toolboxDialog(DialogMessage* message)
 {
     message->msgUnderstood = true;
     switch (message->messageType) {
-    case DIALOG_MESSAGE_CREATE:
-        message->u.create.interests |= TOOLBOX_CREATE_ATTRIBUTE;
-        break;
+    case DIALOG_MESSAGE_CREATE: message->u.create.interests |= TOOLBOX_CREATE_ATTRIBUTE; break;
     case DIALOG_MESSAGE_DOCKEDEXTENT:
         if ((message->u.dockedExtent.dockPosition == DOCKPOS_Top ||
              message->u.dockedExtent.dockPosition == DOCKPOS_Bottom) &&
@@ -603,8 +597,6 @@ void loginHooks_toolboxDialog(DialogMessage* message)
             mdlDialog_cmdNumberQueue(false, DRAFTCMD_REORDER_WINDOWS, u"", CMDQUEUE_ALL_TASKS);
         }
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }

@@ -11,8 +11,7 @@
 #include "toolsMessages.h"
 #include "usersItemIds.h"
 
-namespace
-{
+namespace {
 // The administrator's buttons.
 constexpr int ADMIN_BUTTONS[] = {USERSITEM_ADMIN_USERS,
                                  USERSITEM_ADMIN_MENU_FILE,
@@ -28,7 +27,7 @@ struct HelpRow
 {
     int itemId;
     const TChar* text;
-    const TChar* variable;   // null: the field is cleared
+    const TChar* variable;  // null: the field is cleared
 };
 const HelpRow HELP[] = {
     {34067, u"This button open a file requester dialog to define the full server location.", u"TRELVAMOND_SERVER_DIR"},
@@ -242,11 +241,7 @@ void adminHooks_tabPageList(DialogItemMessage* message)
         if (s.tracking)
             gSettings.dialog.admin.iLastTabPage = item->rawItemP->value.GetLong();
         break;
-    case DITEM_MESSAGE_DESTROY:
-        s.tracking = false;
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_DESTROY: s.tracking = false; break;
+    default: message->msgUnderstood = false; break;
     }
 }

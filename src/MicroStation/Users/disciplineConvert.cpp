@@ -16,10 +16,7 @@
 #include "tlList.h"
 #include "tlTChar.h"
 
-namespace
-{
-
-}  // namespace
+namespace {}  // namespace
 
 int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList, const TChar* target)
 {
@@ -29,10 +26,11 @@ int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList
     std::filesystem::path folder = folderText;
     std::error_code ec;
     if (std::filesystem::exists(folder, ec)) {
-        if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
-                                 u"WARNING: The Discipline '%s' already exists.\n\nDo you wish to overwrite any files in "
-                                 u"this directory?",
-                                 target) != ACTIONBUTTON_OK)
+        if (errorMsg_logMessageV(
+                MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
+                u"WARNING: The Discipline '%s' already exists.\n\nDo you wish to overwrite any files in "
+                u"this directory?",
+                target) != ACTIONBUTTON_OK)
             return TLLIB_ERROR;
     } else if (!std::filesystem::create_directories(folder, ec))
         return TLLIB_ERROR;
@@ -40,9 +38,9 @@ int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList
     TLLIB_LINKEDLISTNODE* tables = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
     int count = 0;
     std::string disallowed = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
-    int status = server_readFeatureTableList(tables, &count, nullptr, tlConv_toNarrow(source).c_str(),
-                                             fileDsnList ? tlConv_toNarrow(fileDsnList).c_str() : nullptr,
-                                             disallowed.c_str());
+    int status =
+        server_readFeatureTableList(tables, &count, nullptr, tlConv_toNarrow(source).c_str(),
+                                    fileDsnList ? tlConv_toNarrow(fileDsnList).c_str() : nullptr, disallowed.c_str());
     for (int i = 1; status == TLLIB_SUCCESS && i <= tlList_getSize(tables); ++i) {
         FEATURE_TABLE_INFO info = *static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(tables, i));
         info.root = nullptr;

@@ -14,6 +14,7 @@
 #include "mdlCommandTable.h"
 #include "mdlDialogMenu.h"
 #include "mdlFile.h"
+#include "mdlStringList.h"
 #include "mdlUnits.h"
 #include "msListModel.h"
 #include "msPublish.h"
@@ -22,17 +23,15 @@
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlMisc.h"
-#include "mdlStringList.h"
-#include "tlStringList.h"
 #include "tlString.h"
+#include "tlStringList.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 constexpr int MENU_BAR_MENU = 30598;
 constexpr int ICON_DEFAULT_CONFIG = 39360;
-constexpr UInt32 ICON_TYPE_CONFIG = 0x6943546E;   // 'iCTn'
+constexpr UInt32 ICON_TYPE_CONFIG = 0x6943546E;  // 'iCTn'
 
 struct HelpRow
 {
@@ -128,24 +127,22 @@ void publish()
     if (done)
         return;
     DisciplineDialogState& s = disciplineDialog_state();
-    done = msPublish_variable("disciplineDialog_name", PUBKIND_NarrowText, s.name, sizeof s.name) == SUCCESS &&
-           msPublish_variable("disciplineDialog_copyFrom", PUBKIND_NarrowText, s.copyFrom, sizeof s.copyFrom) ==
-               SUCCESS &&
-           msPublish_variable("disciplineDialog_configFile", PUBKIND_NarrowText, s.configFile, sizeof s.configFile) ==
-               SUCCESS &&
-           msPublish_variable("disciplineDialog_help", PUBKIND_WideText, s.help, 512) == SUCCESS &&
-           msPublish_variable("disciplineDialog_borderFile", PUBKIND_NarrowText, s.borderFile, sizeof s.borderFile) ==
-               SUCCESS &&
-           msPublish_variable("disciplineDialog_borderModel", PUBKIND_NarrowText, s.borderModel,
-                              sizeof s.borderModel) == SUCCESS &&
-           msPublish_variable("disciplineDialog_masterUnit", PUBKIND_NarrowText, s.masterUnit, sizeof s.masterUnit) ==
-               SUCCESS &&
-           msPublish_variable("disciplineDialog_subUnit", PUBKIND_NarrowText, s.subUnit, sizeof s.subUnit) ==
-               SUCCESS &&
-           msPublish_variable("disciplineDialog_masterLabel", PUBKIND_NarrowText, s.masterLabel,
-                              sizeof s.masterLabel) == SUCCESS &&
-           msPublish_variable("disciplineDialog_subLabel", PUBKIND_NarrowText, s.subLabel, sizeof s.subLabel) ==
-               SUCCESS;
+    done =
+        msPublish_variable("disciplineDialog_name", PUBKIND_NarrowText, s.name, sizeof s.name) == SUCCESS &&
+        msPublish_variable("disciplineDialog_copyFrom", PUBKIND_NarrowText, s.copyFrom, sizeof s.copyFrom) == SUCCESS &&
+        msPublish_variable("disciplineDialog_configFile", PUBKIND_NarrowText, s.configFile, sizeof s.configFile) ==
+            SUCCESS &&
+        msPublish_variable("disciplineDialog_help", PUBKIND_WideText, s.help, 512) == SUCCESS &&
+        msPublish_variable("disciplineDialog_borderFile", PUBKIND_NarrowText, s.borderFile, sizeof s.borderFile) ==
+            SUCCESS &&
+        msPublish_variable("disciplineDialog_borderModel", PUBKIND_NarrowText, s.borderModel, sizeof s.borderModel) ==
+            SUCCESS &&
+        msPublish_variable("disciplineDialog_masterUnit", PUBKIND_NarrowText, s.masterUnit, sizeof s.masterUnit) ==
+            SUCCESS &&
+        msPublish_variable("disciplineDialog_subUnit", PUBKIND_NarrowText, s.subUnit, sizeof s.subUnit) == SUCCESS &&
+        msPublish_variable("disciplineDialog_masterLabel", PUBKIND_NarrowText, s.masterLabel, sizeof s.masterLabel) ==
+            SUCCESS &&
+        msPublish_variable("disciplineDialog_subLabel", PUBKIND_NarrowText, s.subLabel, sizeof s.subLabel) == SUCCESS;
 }
 
 // The host's standard units as the rows of a unit combo box.
@@ -173,7 +170,8 @@ void copyUnitLabel(MSDialog* dialog, int comboId)
     if (mdlUnits_getStandard(&unit, mdlUnits_findStandardByName(tlConv_fromNarrow(name).c_str())) != SUCCESS)
         return;
     // The labels hold 64 bytes: a longer one is cut at a whole character.
-    tlConv_toNarrowN(comboId == USERSITEM_DISCIPLINE_MASTER_UNIT ? s.masterLabel : s.subLabel, sizeof s.masterLabel, unit.label);
+    tlConv_toNarrowN(comboId == USERSITEM_DISCIPLINE_MASTER_UNIT ? s.masterLabel : s.subLabel, sizeof s.masterLabel,
+                     unit.label);
     mdlDialog_itemsSynch(dialog);
 }
 
@@ -348,8 +346,9 @@ int disciplineDialog_updateCells(RawItemHdr* combo)
         return TLLIB_ERROR;
     }
     if (!reference && kind != 1 && kind != 4) {
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1, u"This file is not a valid %s cell library:\n\n '%s'",
-                             tlMisc_getMSFormatString(false), path.c_str());
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, 1,
+                             u"This file is not a valid %s cell library:\n\n '%s'", tlMisc_getMSFormatString(false),
+                             path.c_str());
         return TLLIB_ERROR;
     }
     StringList* cells = combo ? mdlDialog_comboBoxGetStrListP(combo) : nullptr;
@@ -542,9 +541,7 @@ void disciplineHooks_generic(DialogItemMessage* message)
             disciplineDialog_updateMgr(dialog);
         }
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -581,9 +578,7 @@ void disciplineHooks_newDiscipline(DialogItemMessage* message)
             mdlListModel_destroy(model, true);
         }
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -591,8 +586,7 @@ void disciplineHooks_editDialog(DialogMessage* message)
 {
     switch (message->messageType) {
     case DIALOG_MESSAGE_CREATE:
-    case DIALOG_MESSAGE_DESTROY:
-        break;
+    case DIALOG_MESSAGE_DESTROY: break;
     case DIALOG_MESSAGE_INIT:
         if (disciplineDialog_state().title[0])
             mdlWindow_titleSet(message->db, disciplineDialog_state().title);
@@ -606,8 +600,6 @@ void disciplineHooks_editDialog(DialogMessage* message)
                 enable(message->db, type, id, false);
         disciplineDialog_update(message->db);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }

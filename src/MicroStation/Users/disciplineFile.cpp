@@ -11,30 +11,30 @@
 
 #include "comConfig.h"
 #include "commandNumbers.h"
+#include "disciplineConvert.h"
+#include "disciplines.h"
 #include "errorMsg.h"
 #include "mainSettings.h"
-#include "msCfgVar.h"
-#include "tlConv.h"
-#include "tlFile.h"
-#include "tlTChar.h"
 #include "mdlCommandQueue.h"
 #include "mdlFile.h"
 #include "mdlInput.h"
-#include "mdlSystemCfg.h"
-#include "serverSetup.h"
-#include "tlConfig.h"
-#include "tlDialog.h"
-#include "tlDialogMsgBox.h"
-#include "tlStringMatch.h"
-#include "disciplineConvert.h"
-#include "disciplines.h"
 #include "mdlStringList.h"
+#include "mdlSystemCfg.h"
+#include "msCfgVar.h"
 #include "msDialog.h"
 #include "msPublish.h"
+#include "serverSetup.h"
+#include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
+#include "tlDialog.h"
+#include "tlDialogMsgBox.h"
+#include "tlFile.h"
 #include "tlList.h"
 #include "tlString.h"
+#include "tlStringMatch.h"
+#include "tlTChar.h"
 
 int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* extension)
 {
@@ -44,8 +44,7 @@ int disciplineFile_buildFileName(TChar* out, const TChar* name, const TChar* ext
     TChar folder[512] = {};
     tlFile_appendPaths(folder, gSettings.config.sDisciplinesDir, disciplineW.c_str(), false, 511);
     int status = TLLIB_SUCCESS;
-    if (!tlFile_pathIsDirectory(folder) && tlFile_mkdir(folder) != TLLIB_SUCCESS)
-    {
+    if (!tlFile_pathIsDirectory(folder) && tlFile_mkdir(folder) != TLLIB_SUCCESS) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                              u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check that you have the "
                              u"necessary privileges to create folders in this location.",
@@ -72,12 +71,10 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
     if (sourceView == u"." || sourceView == u".." || sourceView.find_first_of(u"/\\") != std::u16string_view::npos)
         return TLLIB_ERROR;
     TChar root[512] = {};
-    if (temporary)
-    {
+    if (temporary) {
         if (tlFile_getTempFolder(root, nullptr, u"Kelvra Software/Reports", false) != TLLIB_SUCCESS)
             return TLLIB_ERROR;
-    }
-    else
+    } else
         // The field has a fixed size: a longer text is cut at a whole character.
         (void)tlConv_copyN(root, 512, gSettings.config.sReportDisciplinesDir);
     TChar folder[512] = {};
@@ -86,8 +83,7 @@ int disciplineFile_buildReportFileName(TChar* out, const TChar* name, const TCha
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // "<disciplines folder>/<name><suffix>" as a path text (the folder as the
 // settings write it, perhaps with "\").
 std::u16string disciplinePath(const char* name, const char* suffix)
@@ -117,9 +113,9 @@ bool disciplineFile_dirExists(const char* disciplineName)
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
-namespace
-{
-constexpr const char* CONFIG_EXCLUSIONS = "[_TRELVAMOND_*_VERSION,_TRELVAMOND_WORKSPACE_SETTINGS_READ,_TRELVAMOND_DISCIPLINES_DIR]";
+namespace {
+constexpr const char* CONFIG_EXCLUSIONS =
+    "[_TRELVAMOND_*_VERSION,_TRELVAMOND_WORKSPACE_SETTINGS_READ,_TRELVAMOND_DISCIPLINES_DIR]";
 
 // The standards server's global configuration file (expanded).
 std::u16string globalConfigFile()
@@ -209,9 +205,8 @@ int disciplineFile_processCfgFile()
                          u"switch workspaces.\n\nDo you wish to automatically create one now?",
                          discipline.c_str());
         int notAgain = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
-        int answer = tlDialogMsgBox_promptOKCancel(&notAgain, u"Trelvamond Discipline", text,
-                                                   u"Do not show me again.", nullptr, nullptr,
-                                                   TLDIALOG_MSGBOX_ICON_WARNING);
+        int answer = tlDialogMsgBox_promptOKCancel(&notAgain, u"Trelvamond Discipline", text, u"Do not show me again.",
+                                                   nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING);
         gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = notAgain;
         if (answer != ACTIONBUTTON_OK)
             return TLLIB_ERROR;
@@ -234,8 +229,7 @@ int disciplineFile_processCfgFile()
 
 // ---- discipline file operations --------------------------------------------------------
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -269,10 +263,14 @@ std::string alreadyExists(const std::string& what)
            "' already exists. Discipline names must be unique.\n\nPlease enter a new name for the discipline.";
 }
 
-std::string notFound(const std::string& what) { return "WARNING: The discipline named '" + what + "' could not be found."; }
+std::string notFound(const std::string& what)
+{
+    return "WARNING: The discipline named '" + what + "' could not be found.";
+}
 
 // Repeats the step while it fails and the user answers OK to the question.
-template <typename Step> int retry(Step step, int boxId, const std::string& question)
+template <typename Step>
+int retry(Step step, int boxId, const std::string& question)
 {
     for (;;) {
         if (step())
@@ -296,7 +294,8 @@ std::string copyQuestion(const fs::path& from, const fs::path& to)
 
 std::string renameQuestion(const fs::path& path, bool file)
 {
-    return std::string(file ? "WARNING: Couldn't rename the file '" : "WARNING: Couldn't rename the discipline path '") +
+    return std::string(file ? "WARNING: Couldn't rename the file '"
+                            : "WARNING: Couldn't rename the discipline path '") +
            path.string() +
            "'.\n\nPlease check that you have write-permission to this path and that the file is not locked by another "
            "application.\n\nRetry?";
@@ -532,9 +531,9 @@ int disciplineFile_rename(char* name, const char* oldName, int mode, int storage
     TChar entry[512] = {};
     tlConv_fromNarrowN(entry, std::size(entry), name);
     for (;;) {
-        if (tlDialogMsgBox_textOKCancel(entry, nullptr, u"Trelvamond Discipline", u"Enter a New Name for the discipline:",
-                                        u"Discipline Name:", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
+        if (tlDialogMsgBox_textOKCancel(entry, nullptr, u"Trelvamond Discipline",
+                                        u"Enter a New Name for the discipline:", u"Discipline Name:", nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, TLDIALOG_MSGBOX_ICON_WARNING) != ACTIONBUTTON_OK)
             return result;
         std::string newName = tlConv_toNarrow(entry);
         if (!disciplineFile_isValidName(newName.c_str(), true))
@@ -579,8 +578,8 @@ int disciplineFile_delete(const char* standard, const char* name, int mode, int 
                 return TLLIB_ERROR;
             int files = 0, folders = 0;
             std::error_code ec;
-            for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-                 it.increment(ec))
+            for (auto it = fs::recursive_directory_iterator(folder, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
                 (it->is_directory(ec) ? folders : files)++;
             ++folders;
             fs::remove_all(folder, ec);

@@ -67,8 +67,8 @@ int disciplineFile_createNewEmpty(const TChar* name, const TChar* sourceFile, co
 // and, with both given, the source configuration file (an existing
 // destination asks before it is overwritten). A missing source or an
 // existing destination folder is refused first. 0, or 0x8000.
-int disciplineFile_copyByPaths(const TChar* destinationFolder, const TChar* sourceFolder,
-                               const TChar* destinationCfg, const TChar* sourceCfg);
+int disciplineFile_copyByPaths(const TChar* destinationFolder, const TChar* sourceFolder, const TChar* destinationCfg,
+                               const TChar* sourceCfg);
 // disciplineFile_copyByPaths within the disciplines folder.
 int disciplineFile_copy(const char* newName, const char* sourceName);
 // Asks for a new name ("Trelvamond Discipline") and renames the folder (and,

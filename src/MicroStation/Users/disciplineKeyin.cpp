@@ -32,11 +32,9 @@
 #include "tlTChar.h"
 #include "usersFunc.h"
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
-
 
 fs::path resolved(const std::u16string& text)
 {
@@ -151,7 +149,6 @@ void offerConversion(const std::string& name)
                              u"Conversion of ODBC database '%s' to Trelvamond Native format complete", source.c_str());
 }
 
-
 // The demo discipline copied into the disciplines folder.
 int importDemo()
 {
@@ -174,7 +171,8 @@ int importDemo()
     if (ec || copied == 0)
         return TLLIB_ERROR;
     int open = 1;
-    tlDialogMsgBox_promptOKCancel(&open, u"Trelvamond Example Dataset", u"The example dataset has been successfully imported.",
+    tlDialogMsgBox_promptOKCancel(&open, u"Trelvamond Example Dataset",
+                                  u"The example dataset has been successfully imported.",
                                   u"Open the example design file", nullptr, nullptr, TLDIALOG_MSGBOX_ICON_INFORMATION);
     std::strcpy(gSettings.Discipline, "Trelvamond Demo");
     fs::path demo = resolved(server + u"Samples/Trelvamond Demo.dgn");
@@ -190,7 +188,8 @@ int importDemo()
 
 int disciplineKeyin_importFolders(const TChar* title)
 {
-    StringList* folders = disciplineKeyin_chooseFiles(title, u"Existing disciplines to import:", nullptr, gSettings.sStandardsDir, 155);
+    StringList* folders =
+        disciplineKeyin_chooseFiles(title, u"Existing disciplines to import:", nullptr, gSettings.sStandardsDir, 155);
     if (!folders)
         return TLLIB_ERROR;
     std::u16string standards = gSettings.sStandardsDir;
@@ -218,8 +217,7 @@ int disciplineKeyin_importFolders(const TChar* title)
     return status;
 }
 
-namespace
-{
+namespace {
 
 // The older files of choice 2: File DSNs or Access databases.
 int importOlderFiles()
@@ -234,10 +232,11 @@ int importOlderFiles()
         return TLLIB_ERROR;
     std::u16string server = disciplineKeyin_serverDir();
     StringList* files =
-        kind == 0 ? disciplineKeyin_chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
-                                server + u"File DSN/Feature Tables/", 287)
-                  : disciplineKeyin_chooseFiles(u"Import Existing Access Database", u"Microsoft Access databases to import:",
-                                u"*.mdb;*.accdb", server + u"Database/Feature Tables/", 287);
+        kind == 0
+            ? disciplineKeyin_chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
+                                          server + u"File DSN/Feature Tables/", 287)
+            : disciplineKeyin_chooseFiles(u"Import Existing Access Database", u"Microsoft Access databases to import:",
+                                          u"*.mdb;*.accdb", server + u"Database/Feature Tables/", 287);
     if (!files)
         return TLLIB_ERROR;
     int status = kind == 0 ? disciplineFile_importDSNStringList(files, upgrade != 0)
@@ -312,7 +311,8 @@ int cmd_trelvamond_disciplines_delete(const TChar*)
     int storage = 1;
     if (!disciplineDialog_selectedRow(name, storage))
         return TLLIB_ERROR;
-    int status = disciplineFile_delete(gSettings.cStandardA, name.c_str(), disciplineDialog_state().mode, storage, true);
+    int status =
+        disciplineFile_delete(gSettings.cStandardA, name.c_str(), disciplineDialog_state().mode, storage, true);
     if (status == TLLIB_SUCCESS) {
         rebuildManager();
         if (name == gSettings.Discipline) {
@@ -579,13 +579,13 @@ int cmd_trelvamond_disciplines_import_access(const TChar*)
 {
     if (!silentAdministrator())
         return TLLIB_ERROR;
-    StringList* files = disciplineKeyin_chooseFiles(u"Import Existing Access Database", u"Access Database", u"*.accdb;*.mdb",
+    StringList* files =
+        disciplineKeyin_chooseFiles(u"Import Existing Access Database", u"Access Database", u"*.accdb;*.mdb",
                                     disciplineKeyin_serverDir() + u"Database/Feature Tables/", 287);
     if (!files)
         return TLLIB_ERROR;
-    int answer = mdlDialog_openMessageBox(MSGBOX_YESNOCANCEL,
-                                          u"Convert the imported Access Databases to Native File format?",
-                                          MSGBOX_ICON_Question);
+    int answer = mdlDialog_openMessageBox(
+        MSGBOX_YESNOCANCEL, u"Convert the imported Access Databases to Native File format?", MSGBOX_ICON_Question);
     int status = TLLIB_ERROR;
     if (answer != ACTIONBUTTON_CANCEL)
         status = disciplineFile_importMDBStringList(files, answer == ACTIONBUTTON_YES);
@@ -602,8 +602,8 @@ int cmd_trelvamond_disciplines_import_filedsn(const TChar*)
     TChar server[256] = {};
     tlConfig_getCfgVar(server, u"TRELVAMOND_SERVER_DIR", 255);
     std::u16string start = std::u16string(server) + u"File DSN/Feature Tables/";
-    StringList* files = disciplineKeyin_chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
-                                    start, 287);
+    StringList* files = disciplineKeyin_chooseFiles(u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:",
+                                                    u"*.dsn", start, 287);
     if (!files)
         return TLLIB_ERROR;
     int answer = mdlDialog_openMessageBox(MSGBOX_YESNOCANCEL, u"Convert the imported File DSNs to Native File format?",

@@ -7,20 +7,20 @@
 #include <cstring>
 #include <string>
 
+#include "comConfig.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
+#include "generalLog.h"
 #include "mainSettings.h"
+#include "mdlFile.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
-#include "generalLog.h"
-#include "mdlFile.h"
 #include "msListModel.h"
+#include "standard.h"
 #include "tlConv.h"
 #include "tlListModel.h"
-#include "standard.h"
 #include "tlStringDynamic.h"
-#include "comConfig.h"
 
 #include "tlConfig.h"
 #include "tlFile.h"
@@ -31,8 +31,7 @@ int disciplines_getActiveDir(TChar* out, const TChar* disciplinesDir, const TCha
     if (!out)
         return TLLIB_ERROR;
     TChar dictDir[256] = {};
-    if (tlConfig_getString(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", dictDir, 255) == 0 && dictDir[0])
-    {
+    if (tlConfig_getString(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", dictDir, 255) == 0 && dictDir[0]) {
         tlTChar_copyN(out, dictDir, 255);
         return TLLIB_SUCCESS;
     }
@@ -46,8 +45,7 @@ int disciplines_getStorageTypeFromName(const TChar* typeName)
     return typeName && tlTChar_strcmp(typeName, u"Database") == 0 ? StorageMode_Database : StorageMode_Native;
 }
 
-namespace
-{
+namespace {
 // Membership in a list separated by "," or ";", ignoring case.
 bool isMember(const char* list, const char* name)
 {
@@ -94,8 +92,7 @@ int disciplines_load(const char* disciplineName, const UserProfile* user)
 
 // ---- the discipline list --------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr const TChar* BUILD_SECTION = u"Trelvamond Build Disciplines";
 
 // The numbered lines of the build's log section.
@@ -169,8 +166,8 @@ struct BuildState
     bool nativeMatched = false;
 };
 
-bool nativeRows(ListModel*& list, const char* folder, const char* lockList, const std::u16string& active,
-                BuildLog& log, BuildState& state)
+bool nativeRows(ListModel*& list, const char* folder, const char* lockList, const std::u16string& active, BuildLog& log,
+                BuildState& state)
 {
     std::u16string pattern = tlConv_fromNarrow(folder);
     if (!pattern.empty() && pattern.back() != u'/' && pattern.back() != u'\\')
@@ -317,8 +314,7 @@ int disciplines_getStorageTypeFromListModelRow(ListModel* model, int row)
 
 // ---- folders ---------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 // The variable's value without double quotes, expanded (255 characters);
 // false when it is not defined.
 bool unquotedFolder(TChar* out, const TChar* name)

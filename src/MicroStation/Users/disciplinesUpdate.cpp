@@ -20,8 +20,7 @@
 #include "tlTChar.h"
 #include "tlTCharPath.h"
 
-namespace
-{
+namespace {
 std::unique_ptr<DisciplineUpdateManager>& managerSlot()
 {
     static std::unique_ptr<DisciplineUpdateManager> manager;
@@ -120,8 +119,7 @@ std::u16string nodeText(CXmlNode* node, bool name)
     if (!node)
         return {};
     int size = 0;
-    if ((name ? mdlXMLDomNode_getName(node, nullptr, &size) : mdlXMLDomNode_getValue(node, nullptr, &size)) !=
-        SUCCESS)
+    if ((name ? mdlXMLDomNode_getName(node, nullptr, &size) : mdlXMLDomNode_getValue(node, nullptr, &size)) != SUCCESS)
         return {};
     std::u16string text(static_cast<size_t>(size) + 1, u'\0');
     ++size;
@@ -268,8 +266,8 @@ int disciplines_updateGetCacheDir(TChar* out, bool create)
     tlConfig_getString(u"TRELVAMOND_CURRENT_CAD_PLATFORM", platform, 127);
     tlTChar_snprintf(fallback, 511, u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Cache\\$(%s)\\",
                      u"TRELVAMOND_CURRENT_CAD_PLATFORM");
-    if (tlConfig_getExpandedWithDefault(folder, u"TRELVAMOND_CACHE_DIR", fallback, nullptr, CFGLEVEL_User, true,
-                                        false, false, 511) != TLLIB_SUCCESS)
+    if (tlConfig_getExpandedWithDefault(folder, u"TRELVAMOND_CACHE_DIR", fallback, nullptr, CFGLEVEL_User, true, false,
+                                        false, 511) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     std::u16string path = withSeparator(folder);
     TChar version[32] = {};
@@ -304,7 +302,7 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
     WinHttpClient client(url, progress);
     std::string body = "applicationname=trelvamond";
     client.setRequestBody(body.data(), static_cast<UInt32>(body.size()));
-    std::u16string headers = u"Content-Length: " + std::u16string(u"") ;
+    std::u16string headers = u"Content-Length: " + std::u16string(u"");
     TChar length[32] = {};
     tlTChar_snprintf(length, 31, u"%u", static_cast<unsigned>(body.size()));
     headers += length;
@@ -391,8 +389,9 @@ bool disciplines_updateReadEntry(DisciplineUpdateManager*, CXmlNode* discipline,
     {
         const char16_t* field;
         std::u16string* value;
-    } FIELDS[] = {{u"Name", &entry->name}, {u"Description", &entry->description}, {u"Version", &entry->version},
-                  {u"Company", &entry->company}, {u"URL", &entry->url}, {u"CRC", &crc}};
+    } FIELDS[] = {{u"Name", &entry->name},       {u"Description", &entry->description},
+                  {u"Version", &entry->version}, {u"Company", &entry->company},
+                  {u"URL", &entry->url},         {u"CRC", &crc}};
     for (auto& [fieldName, field] : childElements(discipline))
         for (const auto& row : FIELDS)
             if (fieldName == row.field)

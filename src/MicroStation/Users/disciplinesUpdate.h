@@ -35,15 +35,15 @@ struct DisciplineUpdateProxy
     bool set = false;
     std::u16string host, port;
     bool credentials = false;
-    std::u16string user, password;   // kept in memory only, never logged
+    std::u16string user, password;  // kept in memory only, never logged
 };
 
 struct DisciplineUpdateManager
 {
     std::multimap<std::u16string, DisciplineUpdateEntry> available;
-    std::vector<std::pair<std::u16string, std::u16string>> chosen;   // (name, version)
+    std::vector<std::pair<std::u16string, std::u16string>> chosen;  // (name, version)
     DisciplineUpdateProxy proxy;
-    std::atomic<bool> cancel{false};   // obeyed by the transfers' progress checks
+    std::atomic<bool> cancel{false};  // obeyed by the transfers' progress checks
 };
 
 // The one manager (made when there is none) and its release.
@@ -74,8 +74,7 @@ bool disciplines_updateReadAvailable(DisciplineUpdateManager* manager, const std
 // Description, Version, Company, URL and CRC children; a CRC that is not a
 // decimal number gives 0). True when Name (a plain folder name), Version
 // and URL are all set.
-bool disciplines_updateReadEntry(DisciplineUpdateManager* manager, CXmlNode* discipline,
-                                 DisciplineUpdateEntry* entry);
+bool disciplines_updateReadEntry(DisciplineUpdateManager* manager, CXmlNode* discipline, DisciplineUpdateEntry* entry);
 // The installed disciplines of a disciplines folder, from their manifests.
 std::vector<DisciplineUpdateEntry> disciplines_updateCheckManifest(const std::u16string& disciplinesDir);
 // The entries to offer against the disciplines installed in the folder.

@@ -20,8 +20,7 @@
 #include "tlTCharPath.h"
 #include "usersItemIds.h"
 
-namespace
-{
+namespace {
 constexpr int POLL_TICKS = 3;
 constexpr UInt32 POLL_LIMIT = 50;
 constexpr int COLUMNS = 6;
@@ -53,7 +52,7 @@ struct UpdateState
 {
     DisciplineUpdateProgress progress;
     InstallState install;
-    std::vector<DisciplineUpdateEntry> offers;   // the rows of dialog 97
+    std::vector<DisciplineUpdateEntry> offers;  // the rows of dialog 97
     ListModel* rows = nullptr;
 };
 
@@ -191,8 +190,7 @@ void disciplines_updateShutdown()
 
 // ---- the offer -----------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 void refreshCheckIcons(RawItemHdr* list)
 {
     ListModel* model = mdlDialog_listBoxGetListModelP(list);
@@ -217,8 +215,8 @@ void fillList(RawItemHdr* list)
     {
         int width;
         const TChar* title;
-    } COLUMN_TITLES[COLUMNS] = {{12, u""},           {80, u"Discipline Name"},   {120, u"Description"},
-                                {50, u"Version"},    {60, u"Installed Version"}, {50, u"Modified"}};
+    } COLUMN_TITLES[COLUMNS] = {{12, u""},        {80, u"Discipline Name"},   {120, u"Description"},
+                                {50, u"Version"}, {60, u"Installed Version"}, {50, u"Modified"}};
     while (mdlDialog_listBoxGetNColumns(list) < COLUMNS)
         mdlDialog_listBoxInsertColumn(list, mdlDialog_listBoxGetNColumns(list), 10, u"");
     for (int column = 0; column < COLUMNS; ++column)
@@ -229,8 +227,7 @@ void fillList(RawItemHdr* list)
     for (const DisciplineUpdateEntry& offer : s.offers) {
         ListRow* row = mdlListRow_create(s.rows);
         mdlListCell_setIcon(mdlListRow_getCellAtIndex(row, 0), RTYPE_Icon, DISCIPLINESUPDATE_ICON_UNCHECKED, nullptr);
-        const std::u16string modified =
-            offer.serverModified ? u"server" : (offer.clientModified ? u"client" : u"");
+        const std::u16string modified = offer.serverModified ? u"server" : (offer.clientModified ? u"client" : u"");
         const std::u16string* texts[] = {&offer.name, &offer.description, &offer.version, &offer.installedVersion,
                                          &modified};
         for (int column = 1; column < COLUMNS; ++column)
@@ -306,11 +303,8 @@ void pressed(MSDialog* dialog, int itemId)
         selectRows(list, itemId);
         refreshCheckIcons(list);
         break;
-    case USERSITEM_UPDATE_LIST:
-        refreshCheckIcons(list);
-        break;
-    default:
-        break;
+    case USERSITEM_UPDATE_LIST: refreshCheckIcons(list); break;
+    default: break;
     }
 }
 }  // namespace
@@ -346,9 +340,7 @@ void disciplineUpdateHooks_dialog(DialogItemMessage* message)
         if (itemId == USERSITEM_UPDATE_LIST)
             refreshCheckIcons(message->dialogItemP->rawItemP);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -368,9 +360,9 @@ bool disciplines_updateOpenDialog(const std::u16string& availableFile)
     s.install = InstallState();
     s.install.folder = disciplinesFolder();
     s.install.entries = chosen;
-    mdlDialog_trackBarStartProcessing(disciplines_updateInstallStep, disciplines_updateFinish,
-                                      disciplines_updateCancel, u"Are you sure that you want to cancel processing ?",
-                                      &s.install.control, u"Updating Disciplines", nullptr);
+    mdlDialog_trackBarStartProcessing(disciplines_updateInstallStep, disciplines_updateFinish, disciplines_updateCancel,
+                                      u"Are you sure that you want to cancel processing ?", &s.install.control,
+                                      u"Updating Disciplines", nullptr);
     return false;
 }
 
@@ -400,7 +392,8 @@ bool disciplines_updateInstallStep()
     } else if (!disciplines_updateIsPlainName(fileName)) {
         install.errors.push_back(label +
                                  u"ERROR: Cannot save content to file. Please check that the destination path is "
-                                 u"correct:\n '" + zipFile + u"'");
+                                 u"correct:\n '" +
+                                 zipFile + u"'");
     } else if (disciplines_updateRequest(disciplines_updateManager(), entry.url, zipFile, error, nullptr)) {
         std::u16string folder = install.folder + entry.name;
         std::error_code code;

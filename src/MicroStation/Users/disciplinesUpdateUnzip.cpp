@@ -23,8 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr zip_uint64_t ENTRY_LIMIT = zip_uint64_t(256) << 20;
 constexpr zip_uint64_t ARCHIVE_LIMIT = zip_uint64_t(1) << 30;
 constexpr zip_uint8_t OPSYS_UNIX = 3;
@@ -34,7 +33,7 @@ namespace fs = std::filesystem;
 struct Entry
 {
     zip_uint64_t index;
-    std::string name;   // relative, "/" separated
+    std::string name;  // relative, "/" separated
     bool folder;
     zip_uint64_t size;
 };
@@ -88,8 +87,7 @@ bool listEntries(zip_t* archive, std::vector<Entry>& entries)
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
-            !(stat.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE))
             return false;
         Entry entry{i, {}, false, stat.size};
         if (!safeName(stat.name, entry.name))
@@ -165,8 +163,7 @@ bool extractAll(zip_t* archive, const std::vector<Entry>& entries, const fs::pat
 bool moveInto(const fs::path& staging, const fs::path& destination)
 {
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(staging, error); !error && it != fs::end(it);
-         it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(staging, error); !error && it != fs::end(it); it.increment(error)) {
         fs::path relative = fs::relative(it->path(), staging, error);
         if (it->is_directory(error)) {
             if (!makeFolders(destination, relative))
@@ -179,7 +176,7 @@ bool moveInto(const fs::path& staging, const fs::path& destination)
         struct stat info;
         if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             return false;
-        if (::rename(it->path().c_str(), target.c_str()) != 0)   // replaces a file or link, never follows it
+        if (::rename(it->path().c_str(), target.c_str()) != 0)  // replaces a file or link, never follows it
             return false;
     }
     return !error;

@@ -3,31 +3,30 @@
 #include "commandNumbers.h"
 #include "usersFunc.h"
 
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <cwctype>
 #include <string>
 
+#include "batchJob.h"
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "main.h"
-#include "msCfgVar.h"
-#include "tlConfig.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemTask.h"
-#include "batchJob.h"
+#include "msCfgVar.h"
 #include "repFile.h"
 #include "server.h"
+#include "tlConfig.h"
 #include "tlConv.h"
+#include "tlString.h"
 #include "tlTChar.h"
 #include "usersLogin.h"
-#include "tlString.h"
 
-namespace
-{
+namespace {
 
 void log(const TChar* format, ...)
 {
@@ -182,7 +181,8 @@ void afterDatabaseLogin()
 {
     if (gSettings.storageMode == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
         std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
-        tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA, int(sizeof gSettings.Discipline) - 1); // same size
+        tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA,
+                        int(sizeof gSettings.Discipline) - 1);  // same size
 }
 }  // namespace
 
@@ -199,8 +199,8 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed)
         log(u"Invalid (User or DB not set)");
     else if (chooseKind(credential, group))
         loggedIn = users_autoLogin(gSettings.User, credential, gSettings.cDatabaseNameA, gSettings.Discipline,
-                                   gSettings.config.lists.pFileDsnDir, gSettings.bJobReportUser, gSettings.bJobCertifyUser,
-                                   gSettings.bJobSigningUser, group) == 0;
+                                   gSettings.config.lists.pFileDsnDir, gSettings.bJobReportUser,
+                                   gSettings.bJobCertifyUser, gSettings.bJobSigningUser, group) == 0;
     if (loggedIn) {
         afterDatabaseLogin();
         if (gSettings.bGraphicsMode && loginDialog_loggedIn())

@@ -26,15 +26,13 @@
 #include "usersDialog.h"
 #include "usersItemIds.h"
 
-namespace
-{
+namespace {
 // The login dialog's OK and Disconnect buttons.
 constexpr int ITEM_OK = -3;
 constexpr int ITEM_DISCONNECT = -8;
 
 constexpr int ICON_NEW = 39360;
 constexpr int ICON_EDIT = 38814;
-
 
 constexpr const char* NO_DISCIPLINE = "[No Discipline]";
 constexpr const char* ROW_NEW = "[New...]";
@@ -100,8 +98,8 @@ bool inList(const char* list, const char* name)
     size_t start = 0;
     for (;;) {
         size_t end = all.find_first_of(",;", start);
-        if (strcasecmp(all.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str(),
-                       name) == 0)
+        if (strcasecmp(all.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str(), name) ==
+            0)
             return true;
         if (end == std::string::npos)
             return false;
@@ -184,8 +182,7 @@ void clearTypedPassword()
 
 void enableOk(MSDialog* dialog)
 {
-    enable(dialog, DITEM_PushButton, ITEM_OK,
-           !loginDialog_loggedIn() && (groupsAllowed() || gSettings.cPasswordA[0]));
+    enable(dialog, DITEM_PushButton, ITEM_OK, !loginDialog_loggedIn() && (groupsAllowed() || gSettings.cPasswordA[0]));
 }
 
 // The group combo's names: the workspace's groups, else the list's groups.
@@ -267,8 +264,8 @@ void createStandardCombo(MSDialog* dialog)
         (void)tlConv_copyNarrowN(gSettings.cStandardA, sizeof gSettings.cStandardA, lock);
     int rows = 0;
     bool administrator = isAdministrator();
-    loginDialog_buildStandardsCombo(dialog, lock.c_str(), administrator && lock.empty(),
-                                    administrator && lock.empty(), &rows);
+    loginDialog_buildStandardsCombo(dialog, lock.c_str(), administrator && lock.empty(), administrator && lock.empty(),
+                                    &rows);
     if (rows == 0) {
         queue(CMD_STANDARD_EMPTY);
         return;
@@ -339,10 +336,7 @@ void focusPassword(MSDialog* dialog)
 }
 }  // namespace
 
-bool loginDialog_loggedIn()
-{
-    return gSettings.biDatabaseLogin != 0 || gSettings.biDisciplineLogin != 0;
-}
+bool loginDialog_loggedIn() { return gSettings.biDatabaseLogin != 0 || gSettings.biDisciplineLogin != 0; }
 
 int loginDialog_buildStandardsCombo(MSDialog* dialog, const char* lockedStandard, bool addNew, bool addEdit,
                                     int* rowCount)
@@ -426,7 +420,7 @@ int loginDialog_update(MSDialog* dialog, bool clearPassword, bool rebuildDiscipl
         std::string chosen;
         if (lockedDisciplines)
             chosen = inList(member->lockedDisciplines, gSettings.Discipline) ? std::string(gSettings.Discipline)
-                                                                            : firstEntry(member->lockedDisciplines);
+                                                                             : firstEntry(member->lockedDisciplines);
         else
             chosen = configText(u"TRELVAMOND_LOCK_DISCIPLINE_NAME");
         if (!chosen.empty()) {
@@ -516,9 +510,7 @@ void loginHooks_items(DialogItemMessage* message)
         }
         mdlDialog_itemsSynch(dialog);
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -548,9 +540,7 @@ void loginHooks_text(DialogItemMessage* message)
         enableOk(dialog);
         setPasswordMask();
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

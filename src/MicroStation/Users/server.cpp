@@ -22,28 +22,27 @@
 #include "tlTChar.h"
 #include "usersLogin.h"
 
+#include "errorMsg.h"
+#include "fDict.h"
 #include "featureTable.h"
+#include "featureTableDB.h"
+#include "fileDict.h"
+#include "ftm.h"
+#include "ftmIO.h"
+#include "mainSettings.h"
 #include "mdlSystemCfg.h"
 #include "msOutput.h"
-#include "tlDialog.h"
-#include "users.h"
-#include "mainSettings.h"
 #include "tlDB.h"
-#include "errorMsg.h"
-#include "ftmIO.h"
-#include "featureTableDB.h"
 #include "tlDBWin.h"
-#include "tlMisc.h"
-#include "fDict.h"
-#include "ftm.h"
-#include "fileDict.h"
+#include "tlDialog.h"
 #include "tlList.h"
+#include "tlMisc.h"
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
+#include "users.h"
 
-namespace
-{
+namespace {
 
 // The named column's text of the row (names compared ignoring case); null
 // when the row has no such column.
@@ -141,8 +140,8 @@ int server_getShortTableName(TChar* out, const TChar* tableName)
 }
 
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, char* lastActionDate,
-                               int lastActionSize, int* featureCount, char* additional)
+                               char* created, char* modified, char* cacheDate, char* lastActionDate, int lastActionSize,
+                               int* featureCount, char* additional)
 {
     (void)database;
     if (!tableName || !tableName[0])
@@ -219,9 +218,8 @@ int server_getSingleTableInfo(const TChar* tableName, const TChar* database, TCh
     std::vector<char> lastActionA(lastActionDate && lastActionSize > 0 ? size_t(lastActionSize) : 1, 0);
     int status = server_getSingleTableInfoA(
         tlConv_toNarrow(tableName).c_str(), database ? tlConv_toNarrow(database).c_str() : nullptr,
-        description ? descriptionA : nullptr,
-        version ? versionA : nullptr, created ? createdA : nullptr, modified ? modifiedA : nullptr,
-        cacheDate ? cacheDateA : nullptr, lastActionDate ? lastActionA.data() : nullptr,
+        description ? descriptionA : nullptr, version ? versionA : nullptr, created ? createdA : nullptr,
+        modified ? modifiedA : nullptr, cacheDate ? cacheDateA : nullptr, lastActionDate ? lastActionA.data() : nullptr,
         lastActionDate ? lastActionSize : 0, featureCount, additional ? additionalA : nullptr);
     wideOut(description, descriptionA, 256);
     wideOut(version, versionA, 64);
@@ -242,8 +240,8 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
     std::memset(info, 0, sizeof *info);
     tlString_copyNA(info->cShortNameA, tableName, 63);
     int status = server_getSingleTableInfoA(tableName, database, info->cDescrA, info->cVersionA, info->cCreatedA,
-                                            info->cModifiedA, info->cCacheCreatedA, nullptr, 0,
-                                            &info->iNumFeatures, info->cIsVORNEXA);
+                                            info->cModifiedA, info->cCacheCreatedA, nullptr, 0, &info->iNumFeatures,
+                                            info->cIsVORNEXA);
     if (status != TLLIB_SUCCESS)
         tlString_copyNA(info->cDescrA, "[Information Table not found]", 255);
     std::string flags = info->cIsVORNEXA;
@@ -257,8 +255,8 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
     return status;
 }
 
-int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
-                                const char* database, const char* fileDsnFolders, const char* excluded)
+int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables, const char* database,
+                                const char* fileDsnFolders, const char* excluded)
 {
     (void)fileDsnFolders;
     if (!list)
@@ -320,11 +318,11 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     const TChar* disciplineName = discipline ? discipline : u"";
     if (useCache && root &&
-        fDict_getCachePath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database,
-                           tableName.c_str(), u"DICT", false) == TLLIB_SUCCESS) {
+        fDict_getCachePath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database, tableName.c_str(),
+                           u"DICT", false) == TLLIB_SUCCESS) {
         char modified[128] = {};
-        server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr,
-                                   0, nullptr, nullptr);
+        server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr, 0,
+                                   nullptr, nullptr);
         char cacheCreated[128] = {}, cacheModified[128] = {};
         fileDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
                                tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
@@ -390,8 +388,7 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 
 std::u16string quotedName(const std::u16string& name)
 {
@@ -470,8 +467,8 @@ int server_createFeatureTable(const TChar* tableName)
         return TLLIB_SUCCESS;
     TChar error[512] = {};
     tlDB_getErrorText(error, nullptr, 511, status);
-    std::u16string text = u"ERROR: Couldn't create table '" + std::u16string(tableName) + u"' using SQL:\n'" + sql +
-                          u"'" + error;
+    std::u16string text =
+        u"ERROR: Couldn't create table '" + std::u16string(tableName) + u"' using SQL:\n'" + sql + u"'" + error;
     errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
     return status;
 }
@@ -491,8 +488,8 @@ int server_createInfoTable(const TChar* infoName, const TChar* action, const TCh
     if (showErrors) {
         TChar error[512] = {};
         tlDB_getErrorText(error, nullptr, 511, status);
-        std::u16string text = u"ERROR: Couldn't create table '" + std::u16string(infoName) + u"' using SQL:\n'" +
-                              sql + u"'" + error;
+        std::u16string text =
+            u"ERROR: Couldn't create table '" + std::u16string(infoName) + u"' using SQL:\n'" + sql + u"'" + error;
         errorMsg_logMessage(text.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
     }
     return status;
@@ -520,8 +517,8 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
         if (!hasColumn(table, column)) {
             std::u16string sql = u"ALTER TABLE " + quotedName(table) + u" ADD " + column + u" VARCHAR(255)";
             if (int status = tlDB_processSQL(sql.c_str()); status != TLLIB_SUCCESS) {
-                std::u16string text = u"ERROR: Couldn't insert column " + std::u16string(column) + u" into table '" +
-                                      table + u"'";
+                std::u16string text =
+                    u"ERROR: Couldn't insert column " + std::u16string(column) + u" into table '" + table + u"'";
                 errorMsg_logDBError(text.c_str(), status);
                 return status;
             }
@@ -546,8 +543,7 @@ int server_updateInfoTable(const TChar* infoName, const TChar* action, const TCh
     return status;
 }
 
-int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user,
-                       const TChar* database)
+int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* user, const TChar* database)
 {
     if (!info || !root || !user)
         return TLLIB_ERROR;
@@ -671,8 +667,7 @@ bool server_findFeatureTable(const TChar* tableName)
 
 // ---- the manager's name list and renaming ------------------------------------------------------
 
-namespace
-{
+namespace {
 // Row 1's Action of a table's information table; empty when unreadable.
 std::string tableDescription(const WChar* name)
 {
@@ -756,8 +751,8 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
     }
     std::u16string newInfo = u"i" + newName, oldInfo = u"i" + oldName;
     std::u16string found = tlDB_findTable(oldInfo.c_str()) ? oldInfo
-                           : isOlderInfoTable(oldInfo)      ? u"_" + oldInfo.substr(1)
-                                                            : std::u16string();
+                           : isOlderInfoTable(oldInfo)     ? u"_" + oldInfo.substr(1)
+                                                           : std::u16string();
     if (found.empty()) {
         const FEATURE_TABLE_INFO& selected = gSettings.dialog.ftm.selected;
         std::string flags = selected.cIsVORNEXA;
@@ -767,8 +762,8 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
         std::u16string version = tlConv_fromNarrow(selected.cVersionA),
                        user = tlConv_fromNarrow(gSettings.userProfile.fullName);
         std::u16string now = tlConv_fromNarrow(tlMisc_getAsciiTimeA());
-        return server_createInfoTable(newInfo.c_str(), description ? description : u"", version.c_str(),
-                                      user.c_str(), now.c_str(), 0, vornex, true);
+        return server_createInfoTable(newInfo.c_str(), description ? description : u"", version.c_str(), user.c_str(),
+                                      now.c_str(), 0, vornex, true);
     }
     if (renamed || found != newInfo) {
         TChar error[512] = {};
@@ -785,15 +780,14 @@ int server_renameFeatureTable(const TChar* newTable, const TChar* oldTable, cons
     if (status != TLLIB_SUCCESS) {
         TChar error[512] = {};
         tlDB_getErrorText(error, nullptr, 511, status);
-        std::u16string message = u"ERROR: Couldn't insert into table '" + newInfo + u"' using SQL statement:\n'" +
-                                 sql + u"'." + error;
+        std::u16string message =
+            u"ERROR: Couldn't insert into table '" + newInfo + u"' using SQL statement:\n'" + sql + u"'." + error;
         errorMsg_logMessage(message.c_str(), MSGBOX_ERROR, MSGBOX_ICON_Critical, 1);
     }
     return status;
 }
 
-namespace
-{
+namespace {
 
 struct ServerState
 {
@@ -899,7 +893,8 @@ int server_openConnectDialog()
             continue;
         if (gSettings.Type == StorageMode_Database && gSettings.cDatabaseNameA[0] &&
             std::strcmp(gSettings.Discipline, gSettings.cDatabaseNameA) != 0)
-            tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA, int(sizeof gSettings.Discipline) - 1); // same size
+            tlString_copyNA(gSettings.Discipline, gSettings.cDatabaseNameA,
+                            int(sizeof gSettings.Discipline) - 1);  // same size
         break;
     }
     if (!groupAttempted && !gSettings.StorePassword && !builtInUser()) {

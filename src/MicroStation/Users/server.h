@@ -20,8 +20,8 @@ int server_getShortTableName(TChar* out, const TChar* tableName);
 // 127, cache date 255, flags 255. 0, or 0x8000 when the information table
 // cannot be read.
 int server_getSingleTableInfoA(const char* tableName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, char* lastActionDate,
-                               int lastActionSize, int* featureCount, char* additional);
+                               char* created, char* modified, char* cacheDate, char* lastActionDate, int lastActionSize,
+                               int* featureCount, char* additional);
 // The same with wide outputs, of the same limits plus 1 unit (lastActionDate
 // of lastActionSize units).
 int server_getSingleTableInfo(const TChar* tableName, const TChar* database, TChar* description, TChar* version,
@@ -38,8 +38,8 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
 // names (";" or ",") and tables whose information cannot be read. The count
 // is set to the members added (the list's last member is removed first).
 // 0, or the attach's failure.
-int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables,
-                                const char* database, const char* fileDsnFolders, const char* excluded);
+int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables, const char* database,
+                                const char* fileDsnFolders, const char* excluded);
 // Reads the table of the record's name (Table_<name>) into the tree below
 // the root. With the cache switch, from the discipline's local cache copy
 // when its modified text equals the newest history row's; otherwise the

@@ -15,10 +15,10 @@
 
 #include "dlmSystem.h"
 #include "errorMsg.h"
-#include "mdlFile.h"
 #include "generalLog.h"
 #include "kvProfile.h"
 #include "mdlCommandQueue.h"
+#include "mdlFile.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "serverSetup.h"
@@ -26,8 +26,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
 
-namespace
-{
+namespace {
 // The answer an in-process test gives in place of the check (the real check
 // unless a test sets one).
 int& clientInstallAnswer()
@@ -39,8 +38,7 @@ int& clientInstallAnswer()
 
 int serverConfigHarness_clientInstallAnswer() { return clientInstallAnswer(); }
 
-namespace
-{
+namespace {
 
 // The administration file: _TRELVAMOND_CONFIG_FILE, else the server's
 // "Global Configuration".
@@ -58,8 +56,8 @@ bool autoPatchServer()
 {
     std::u16string admin = administrationFile();
     size_t slash = admin.find_last_of(u"/\\");
-    std::u16string ini = (slash == std::u16string::npos ? std::u16string() : admin.substr(0, slash + 1)) +
-                         u"MicroStation.INI";
+    std::u16string ini =
+        (slash == std::u16string::npos ? std::u16string() : admin.substr(0, slash + 1)) + u"MicroStation.INI";
     char value[16] = {};
     kvProfile_getProfileString("Installer", "AutoPatchServer", "0", value, sizeof value, tlConv_toNarrow(ini).c_str());
     return std::strcmp(value, "1") == 0;
@@ -142,12 +140,12 @@ bool rewriteExternalVersion(const TChar* version)
 struct LockedLevel
 {
     int level;
-    const TChar* fileSpec;      // the file searched, unexpanded
-    const TChar* levelWords;    // as the question names the level
-    const TChar* question;      // when the searched file does not set the variable
-    const TChar* rewrite;       // the first choice
-    const TChar* edit;          // the second choice
-    const TChar* kind;          // the log lines' kind of file
+    const TChar* fileSpec;    // the file searched, unexpanded
+    const TChar* levelWords;  // as the question names the level
+    const TChar* question;    // when the searched file does not set the variable
+    const TChar* rewrite;     // the first choice
+    const TChar* edit;        // the second choice
+    const TChar* kind;        // the log lines' kind of file
 };
 constexpr LockedLevel LOCKED_LEVELS[] = {
     {CFGLEVEL_WorkSpace, u"$(_USTN_PROJECTCFG)", u"Project",
@@ -224,12 +222,12 @@ bool handleLockedVersion(int level, const TChar* newVersion, int* result)
         tlTChar_snprintf(message, 2047, row->question, VERSION_VARIABLE, file.c_str());
     const std::u16string target = named ? setting : file;
     int choice = 0;
-    int answer = tlDialogMsgBox_radioOKCancel(
-        &choice, nullptr, u"Configuration File Options", message,
-        named ? u"Automatically update the configuration file above" : row->rewrite,
-        named ? u"Open the file above in my text editor" : row->edit,
-        u"Open Windows Explorer and let me find the correct file myself", nullptr, nullptr,
-        TLDIALOG_MSGBOX_ICON_QUESTION);
+    int answer =
+        tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Configuration File Options", message,
+                                     named ? u"Automatically update the configuration file above" : row->rewrite,
+                                     named ? u"Open the file above in my text editor" : row->edit,
+                                     u"Open Windows Explorer and let me find the correct file myself", nullptr, nullptr,
+                                     TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer != ACTIONBUTTON_OK) {
         generalLog_write(true, 1, u"User chose to cancel update to Server version %s", newVersion);
         errorMsg_logMessageV(MSGBOX_WARNING, MSGBOX_ICON_Information, ACTIONBUTTON_OK, EXTERNAL_FILE_NOTE,
@@ -365,8 +363,7 @@ std::u16string serverConfig_getAdministrationFile() { return administrationFile(
 
 void serverConfigHarness_setClientInstallAnswer(int answer) { clientInstallAnswer() = answer; }
 
-namespace
-{
+namespace {
 bool exists(const TChar* path) { return path && path[0] && tlFile_exists(path); }
 
 // A numbered line of the start-up's steps; the number is used only when
@@ -385,15 +382,13 @@ void logStep(int* step, int level, const TChar* format, Args... args)
 void processVersionFile(const TChar* versionFile, int* step)
 {
     if (!exists(versionFile)) {
-        logStep(step, 1, u"Could not find version config file '%s'",
-                         versionFile ? versionFile : u"");
+        logStep(step, 1, u"Could not find version config file '%s'", versionFile ? versionFile : u"");
         return;
     }
     logStep(step, 1, u"Found version config file '%s'", versionFile);
     int error = mdlSystem_processCfgVarFile(versionFile, CFGLEVEL_User);
     if (error != 0) {
-        logStep(step, 0, u"WARNING: Error %d processing version config file: %s", error,
-                         versionFile);
+        logStep(step, 0, u"WARNING: Error %d processing version config file: %s", error, versionFile);
         return;
     }
     TChar version[64] = {};
@@ -404,8 +399,7 @@ void processVersionFile(const TChar* versionFile, int* step)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 // The configuration block read from the variables; those the file did not
 // define (or all, when there was no file to read) take their defaults.
 void takeVariables()
@@ -440,8 +434,7 @@ int serverConfig_readAdminConfig(const TChar* globalCfgFile, const TChar* versio
     }
     int error = mdlSystem_processCfgVarFile(globalCfgFile, CFGLEVEL_Application);
     if (error != 0)
-        logStep(step, 0, u"WARNING: Error %d processing config file: %s", error,
-                         globalCfgFile);
+        logStep(step, 0, u"WARNING: Error %d processing config file: %s", error, globalCfgFile);
     processVersionFile(versionFile, step);
     if (error != 0) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,

@@ -29,8 +29,7 @@
 #include "usersItemIds.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 constexpr const TChar* NBSP2 = u"\u00a0\u00a0";
 
 using ClientSetup = ServerConfigSetup;
@@ -140,10 +139,9 @@ std::string clientFileText()
     const ClientSetup& s = setup();
     TChar defaultClient[512] = {};
     serverSetup_getDefaultClientPath(defaultClient);
-    std::u16string clientLine =
-        sameFolder(s.clientDir, defaultClient)
-            ? u"TRELVAMOND_CLIENT_DIR = $(APPDATA)/Kelvra Software/Trelvamond Client/"
-            : u"TRELVAMOND_CLIENT_DIR = " + written(s.clientDir);
+    std::u16string clientLine = sameFolder(s.clientDir, defaultClient)
+                                    ? u"TRELVAMOND_CLIENT_DIR = $(APPDATA)/Kelvra Software/Trelvamond Client/"
+                                    : u"TRELVAMOND_CLIENT_DIR = " + written(s.clientDir);
     char when[64] = {};
     std::time_t now = std::time(nullptr);
     std::strftime(when, sizeof when, "%c", std::localtime(&now));
@@ -160,14 +158,16 @@ std::string clientFileText()
         u"#############################################################################################",
         u"\r\n#\r\n# This sets the install directory of Trelvamond Client locally.\r\n#\r\n" + clientLine,
         u"\r\n#\r\n# This sets the install directory of Trelvamond Server on the network.\r\n#\r\n"
-        u"TRELVAMOND_SERVER_DIR = " + written(s.serverDir),
+        u"TRELVAMOND_SERVER_DIR = " +
+            written(s.serverDir),
         u"\r\n#\r\n# This option defines whether to check for new versions of Trelvamond located on the server.\r\n"
         u"# If this option is ON then administrators who login will be prompted to upgrade to the newer version. If "
         u"it is OFF then the administrator will not be prompted.\r\n#\r\nTRELVAMOND_CHECK_SERVER_UPDATES = " +
             std::u16string(s.checkServerUpdates ? u"1" : u"0"),
         u"\r\n#\r\n# This option defines whether to download the latest version of the software locally from the "
         u"server.\r\n# If this option is OFF then a different version of Trelvamond may be used for the local "
-        u"computer.\r\n#\r\nTRELVAMOND_CHECK_CLIENT_UPDATES = " + std::u16string(s.autoUpdate ? u"1" : u"0"),
+        u"computer.\r\n#\r\nTRELVAMOND_CHECK_CLIENT_UPDATES = " +
+            std::u16string(s.autoUpdate ? u"1" : u"0"),
         u"\r\n#\r\n# This sets the location of the administration config file.\r\n#\r\n"
         u"_TRELVAMOND_CONFIG_FILE = $(TRELVAMOND_SERVER_DIR)Config/$(TRELVAMOND_CURRENT_PLATFORM).cfg",
         u"\r\n#\r\n# This sets the location of the dictionary cache directory.\r\n#\r\n"
@@ -182,7 +182,8 @@ std::string clientFileText()
         u"TRELVAMOND_MENU_FILE = $(TRELVAMOND_SERVER_DIR)Menus/$(TRELVAMOND_CURRENT_PLATFORM).menu",
         u"\r\n#\r\n# Defines the current server version to load. This is overridden by the server configuration "
         u"file, and is thus only used to initiate the correct version to load at startup.\r\n"
-        u"_TRELVAMOND_SERVER_VERSION = " + s.serverVersion,
+        u"_TRELVAMOND_SERVER_VERSION = " +
+            s.serverVersion,
         u"\r\n#\r\n# This sets the current version of Trelvamond that we are on.\r\n# This version is used to "
         u"define the directory name used to locate the executable files.\r\n_TRELVAMOND_CLIENT_VERSION = " +
             s.clientVersion,
@@ -297,10 +298,11 @@ Written writeClientConfiguration(int* result)
         return retry(WRITE_QUESTION, s.clientConfigFile) ? Written::Retry : Written::Failed;
     mdlSystem_defineCfgVar(u"_TRELVAMOND_CLIENT_VERSION", s.clientVersion.c_str(), CFGLEVEL_User);
     *result = mdlSystem_processCfgVarFile(s.clientConfigFile.c_str(), CFGLEVEL_Application) == 0 ? TLLIB_SUCCESS
-                                                                                                : TLLIB_ERROR;
+                                                                                                 : TLLIB_ERROR;
     if (tlFile_exists(s.adminFile.c_str()))
-        serverConfig_readAdminConfig(variable(u"_TRELVAMOND_CONFIG_FILE").empty() ? s.adminFile.c_str()
-                                                                                  : variable(u"_TRELVAMOND_CONFIG_FILE").c_str(),
+        serverConfig_readAdminConfig(variable(u"_TRELVAMOND_CONFIG_FILE").empty()
+                                         ? s.adminFile.c_str()
+                                         : variable(u"_TRELVAMOND_CONFIG_FILE").c_str(),
                                      s.versionFile.c_str(), s.templateFile.c_str(), nullptr);
     serverSetup_checkForUpdates(1, nullptr);
     return Written::Done;
@@ -384,9 +386,9 @@ int serverConfig_checkForClientInstall(void*, int* step)
         bool binDefined = false;
         variable(u"TRELVAMOND_CLIENT_BIN_PATH", &binDefined);
         if (binDefined) {
-            for (const TChar* name : {u"_TRELVAMOND_SERVER_VERSION", u"_TRELVAMOND_CLIENT_VERSION",
-                                      u"TRELVAMOND_CLIENT_DIR", u"TRELVAMOND_SERVER_DIR",
-                                      u"TRELVAMOND_CLIENT_BIN_PATH"})
+            for (const TChar* name :
+                 {u"_TRELVAMOND_SERVER_VERSION", u"_TRELVAMOND_CLIENT_VERSION", u"TRELVAMOND_CLIENT_DIR",
+                  u"TRELVAMOND_SERVER_DIR", u"TRELVAMOND_CLIENT_BIN_PATH"})
                 logStep(step, u"*** %s = %s", name, variable(name).c_str());
             logStep(step, u"*** No reconfiguration required");
             return TLLIB_SUCCESS;
@@ -406,8 +408,7 @@ int serverConfig_checkForClientInstall(void*, int* step)
 
 // ---- dialog 47 -----------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 RawItemHdr* rawOf(MSDialog* dialog, int type, int id)
 {
     DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0);
@@ -470,9 +471,8 @@ StringList* versionList(const TChar* binVariable, bool warnWhenNone)
     std::u16string path = bin;
     while (!path.empty() && (path.back() == u'/' || path.back() == u'\\'))
         path.pop_back();
-    std::u16string parent = path.substr(0, path.find_last_of(u"/\\") == std::u16string::npos
-                                                ? 0
-                                                : path.find_last_of(u"/\\") + 1);
+    std::u16string parent =
+        path.substr(0, path.find_last_of(u"/\\") == std::u16string::npos ? 0 : path.find_last_of(u"/\\") + 1);
     StringList* list = mdlStringList_create(0, 1);
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(systemPath(parent), error))
@@ -562,9 +562,7 @@ void configVersion_versionComboHook(DialogItemMessage* message)
             serverConfig_updateDialog(dialog);
         }
         break;
-    case DITEM_MESSAGE_FOCUSIN:
-        adminHooks_displayFocusHelp(dialog, id, USERSITEM_HELP);
-        break;
+    case DITEM_MESSAGE_FOCUSIN: adminHooks_displayFocusHelp(dialog, id, USERSITEM_HELP); break;
     case DITEM_MESSAGE_BUTTON:
         if (message->u.button.buttonTrans != BUTTONTRANS_UP)
             break;
@@ -577,8 +575,6 @@ void configVersion_versionComboHook(DialogItemMessage* message)
             mdlDialog_closeCommandQueue(dialog);
         }
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }

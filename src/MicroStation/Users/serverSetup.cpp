@@ -19,10 +19,10 @@
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "kvWinAPI.h"
+#include "mainSettings.h"
 #include "mdlFile.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
-#include "mainSettings.h"
 #include "serverConfig.h"
 #include "tlConv.h"
 #include "tlMisc.h"
@@ -63,8 +63,7 @@ int serverSetup_getClientConfigFile(TChar* out)
     return TLLIB_SUCCESS;
 }
 
-namespace
-{
+namespace {
 // The whole number of a version folder's name (its leading digits).
 long versionNumber(const std::u16string& name)
 {
@@ -134,9 +133,8 @@ bool serverSetup_isServerUpdateRequired(const TChar* serverBinPath)
     return versionNumber(highest) > versionNumber(current);
 }
 
-namespace
-{
-constexpr int CURRENT_CLIENT_VERSION = 60499;   // an application file of a newer client is current
+namespace {
+constexpr int CURRENT_CLIENT_VERSION = 60499;  // an application file of a newer client is current
 
 template <typename... Args>
 void logStep(int* step, int level, const TChar* format, Args... args)
@@ -201,9 +199,8 @@ void checkApplicationFile(int* step)
     std::u16string file = expanded(u"$(_USTN_APPL)Trelvamond.cfg");
     if (tlFile_exists(file.c_str())) {
         TChar value[32] = {};
-        int version = tlConfig_getString(u"_TRELVAMOND_CLIENT_VERSION", value, 31) == TLLIB_SUCCESS
-                          ? tlTChar_atoi(value)
-                          : 0;
+        int version =
+            tlConfig_getString(u"_TRELVAMOND_CLIENT_VERSION", value, 31) == TLLIB_SUCCESS ? tlTChar_atoi(value) : 0;
         if (version > CURRENT_CLIENT_VERSION) {
             logStep(step, 2, u"Application config file found at '%s'. Current client version is version: %d.",
                     file.c_str(), version);
@@ -251,13 +248,13 @@ bool serverSetup_isClientUpdateRequired(bool automatic, bool force, int* step)
                 force ? u"Forced" : u"New version", client, server);
         return true;
     }
-    logStep(step, 1, u"Server version is v%s, Client version is v%s. Skipping update due to local client path existing.",
-            server, client);
+    logStep(step, 1,
+            u"Server version is v%s, Client version is v%s. Skipping update due to local client path existing.", server,
+            client);
     return false;
 }
 
-namespace
-{
+namespace {
 constexpr const TChar* UPDATE_SECTION = u"Update client files";
 
 void updateLog(int level, const TChar* format, ...)
@@ -319,7 +316,7 @@ bool copyVersion(const std::filesystem::path& source, const std::filesystem::pat
     std::filesystem::copy(source, staging, std::filesystem::copy_options::recursive, error);
     bool copied = !error && holdsFiles(staging);
     if (copied) {
-        std::filesystem::remove(destination, error);   // an empty folder of that name
+        std::filesystem::remove(destination, error);  // an empty folder of that name
         std::filesystem::rename(staging, destination, error);
         copied = !error;
     }
@@ -361,7 +358,7 @@ bool placeFiles(const std::u16string& serverBin, const std::u16string& destinati
         return false;
     if (!copyVersion(systemPath(serverBin), systemPath(destination))) {
         std::error_code error;
-        std::filesystem::remove(systemPath(destination), error);   // the empty folder made above
+        std::filesystem::remove(systemPath(destination), error);  // the empty folder made above
         updateLog(0, u"File copy failed to copy any files from '%s' to '%s', skipping local file copy.",
                   serverBin.c_str(), destination.c_str());
         return false;
@@ -526,8 +523,8 @@ int serverSetup_checkForUpdates(int force, int* step)
         std::error_code error;
         std::filesystem::create_directories(systemPath(clientBin), error);
         if (!tlFile_pathIsDirectory(clientBin) || !tlFile_pathIsDirectory(serverBin)) {
-            logStep(step, 0, u"Server path '%s' or Client path '%s' does not exist. Aborting client update.",
-                    serverDir, clientDir);
+            logStep(step, 0, u"Server path '%s' or Client path '%s' does not exist. Aborting client update.", serverDir,
+                    clientDir);
             return TLLIB_SUCCESS;
         }
         return serverSetup_updateAppFiles(serverBin, clientBin, clientConfig, step);
@@ -542,8 +539,7 @@ int serverSetup_checkForUpdates(int force, int* step)
 
 // ---- the default folders of an installation ------------------------------------------------
 
-namespace
-{
+namespace {
 std::u16string withSeparator(std::u16string folder)
 {
     if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')

@@ -27,8 +27,7 @@
 #include "tlTChar.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 constexpr const TChar* CLIENT_VERSION = u"_TRELVAMOND_CLIENT_VERSION";
 
 bool loggedIn() { return loginDialog_loggedIn() || (server_openConnectDialog() == 0 && loginDialog_loggedIn()); }
@@ -102,9 +101,9 @@ void actOnFile(const VersionFile& kind, const std::u16string& file, int level, c
     ServerConfigSetup& s = serverConfig_setup();
     const std::u16string& version = s.clientVersion;
     int choice = 0;
-    if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Configuration File Options", message, kind.rewrite,
-                                     kind.edit, u"Open Windows Explorer and let me find the correct file myself",
-                                     nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK) {
+    if (tlDialogMsgBox_radioOKCancel(&choice, nullptr, u"Configuration File Options", message, kind.rewrite, kind.edit,
+                                     u"Open Windows Explorer and let me find the correct file myself", nullptr, nullptr,
+                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK) {
         generalLog_write(true, 1, u"User chose to cancel update to Client version %s", version.c_str());
         return;
     }
@@ -113,8 +112,8 @@ void actOnFile(const VersionFile& kind, const std::u16string& file, int level, c
     if (choice == 0) {
         for (;;) {
             if (mdlSystem_rewriteCfgVarFile(file.c_str(), CLIENT_VERSION, version.c_str()) == SUCCESS) {
-                generalLog_write(true, 1, u"%s %s file '%s' update to %s successful.", kind.kind, config,
-                                 file.c_str(), version.c_str());
+                generalLog_write(true, 1, u"%s %s file '%s' update to %s successful.", kind.kind, config, file.c_str(),
+                                 version.c_str());
                 mdlSystem_defineCfgVar(CLIENT_VERSION, version.c_str(), external ? CFGLEVEL_User : level);
                 return;
             }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "disciplines.h"
+#include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "mdlSystemCfg.h"
@@ -16,11 +17,9 @@
 #include "msListModel.h"
 #include "tlConv.h"
 #include "tlFile.h"
-#include "dlmSystem.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 // The file system's name of a configured path: the settings write folders
 // with "\" (e.g. "$(TRELVAMOND_SERVER_DIR)\Standards\"), so the text goes
 // through the host's path conversion rather than straight to the file system.
@@ -141,7 +140,7 @@ int standard_buildListModel(ListModel** model, const TChar* folder, const char* 
     if (selectedName && rows > 0 && (rows == 1 || !found)) {
         std::string first = rowName(*model, 0);
         if (!first.empty())
-            (void)tlConv_copyNarrowN(selectedName, 256, first);   // the caller's 256-byte field
+            (void)tlConv_copyNarrowN(selectedName, 256, first);  // the caller's 256-byte field
     }
     if (rowCount)
         *rowCount = rows;

@@ -13,14 +13,14 @@
 #include "disciplineFile.h"
 #include "disciplineKeyin.h"
 #include "disciplines.h"
-#include "mdlFileDialog.h"
-#include "mdlStringList.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandTable.h"
 #include "mdlFile.h"
+#include "mdlFileDialog.h"
+#include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemDgnFile.h"
 #include "msDialog.h"
@@ -36,18 +36,14 @@
 #include "tlTChar.h"
 #include "usersFunc.h"
 
-namespace
-{
+namespace {
 
 constexpr int LOGIN_DIALOG = 20;
 constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS); }
 
-bool allowed()
-{
-    return loginDialog_loggedIn() && (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR);
-}
+bool allowed() { return loginDialog_loggedIn() && (gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR); }
 
 // The standards folder as the settings hold it, and a standard's folder.
 std::u16string standardsText() { return gSettings.sStandardsDir; }
@@ -167,8 +163,8 @@ int importExampleDataset()
         return TLLIB_ERROR;
     int open = 1;
     tlDialogMsgBox_promptOKCancel(&open, u"Trelvamond Example Dataset",
-                                  u"The example dataset has been successfully imported.", u"Open the example design file",
-                                  nullptr, nullptr, TLDIALOG_MSGBOX_ICON_INFORMATION);
+                                  u"The example dataset has been successfully imported.",
+                                  u"Open the example design file", nullptr, nullptr, TLDIALOG_MSGBOX_ICON_INFORMATION);
     std::strcpy(gSettings.cStandardA, "Kelvra Software");
     std::strcpy(gSettings.Discipline, "Trelvamond Demo");
     mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", u"Kelvra Software", CFGLEVEL_Application);
@@ -185,7 +181,6 @@ int importExampleDataset()
         mdlSystem_newDesignFile(withSeparator(designs).append(u"Trelvamond Demo.dgn").c_str());
     return TLLIB_SUCCESS;
 }
-
 
 // A new standard named by the user and made active; false when refused.
 bool newActiveStandard()
@@ -204,13 +199,12 @@ int importOlderStandard()
     if (!newActiveStandard())
         return TLLIB_ERROR;
     int kind = 0, upgrade = 1;
-    if (tlDialogMsgBox_radioOKCancel(&kind, &upgrade, u"Trelvamond Standards",
-                                     u"Select the type of files to import from Trelvamond v8.0 or earlier.",
-                                     u"Import existing File DSNs (*.dsn)",
-                                     u"Import existing Microsoft Access database files (*.mdb / *.accdb)",
-                                     u"Import existing Trelvamond Dictionary files (*.dict)", nullptr,
-                                     u"Automatically upgrade to Native File format",
-                                     TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
+    if (tlDialogMsgBox_radioOKCancel(
+            &kind, &upgrade, u"Trelvamond Standards",
+            u"Select the type of files to import from Trelvamond v8.0 or earlier.",
+            u"Import existing File DSNs (*.dsn)", u"Import existing Microsoft Access database files (*.mdb / *.accdb)",
+            u"Import existing Trelvamond Dictionary files (*.dict)", nullptr,
+            u"Automatically upgrade to Native File format", TLDIALOG_MSGBOX_ICON_QUESTION) != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
     std::u16string server = disciplineKeyin_serverDir();
     if (kind == 2) {
@@ -228,13 +222,13 @@ int importOlderStandard()
         const TChar* label;
         const TChar* filter;
         const TChar* folder;
-    } lists[] = {{u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn",
-                  u"File DSN/Feature Tables/"},
-                 {u"Import Existing Access Database", u"Microsoft Access databases to import:", u"*.mdb;*.accdb",
-                  u"Database/Feature Tables/"},
-                 {u"Import Existing Dictionaries", u"Existing DICT Files:", u"*.dict", u"Dictionary Files/"}};
-    StringList* files =
-        disciplineKeyin_chooseFiles(lists[kind].title, lists[kind].label, lists[kind].filter, server + lists[kind].folder, 287);
+    } lists[] = {
+        {u"Import existing File DSNs (*.dsn)", u"Existing File DSNs import:", u"*.dsn", u"File DSN/Feature Tables/"},
+        {u"Import Existing Access Database", u"Microsoft Access databases to import:", u"*.mdb;*.accdb",
+         u"Database/Feature Tables/"},
+        {u"Import Existing Dictionaries", u"Existing DICT Files:", u"*.dict", u"Dictionary Files/"}};
+    StringList* files = disciplineKeyin_chooseFiles(lists[kind].title, lists[kind].label, lists[kind].filter,
+                                                    server + lists[kind].folder, 287);
     if (!files)
         return TLLIB_ERROR;
     int status = kind == 0   ? disciplineFile_importDSNStringList(files, upgrade != 0)
@@ -294,8 +288,9 @@ int importNewerStandard()
                          tlConv_fromNarrow(gSettings.cStandardA).c_str());
         status = disciplineKeyin_importFolders(title);
     } else {
-        StringList* folders = disciplineKeyin_chooseFiles(u"Import one or more standards directories", u"Existing standard to import:",
-                                         nullptr, gSettings.sStandardsDir, 155);
+        StringList* folders =
+            disciplineKeyin_chooseFiles(u"Import one or more standards directories", u"Existing standard to import:",
+                                        nullptr, gSettings.sStandardsDir, 155);
         for (int i = 0; folders && i < mdlStringList_size(folders); ++i) {
             const WChar* text = nullptr;
             mdlStringList_getMember(&text, nullptr, folders, i);
@@ -352,9 +347,9 @@ bool standard_isValidName(const char* name, char* message)
     bool letterOrDigit = false;
     for (unsigned char c : text)
         letterOrDigit = letterOrDigit || std::isalnum(c);
-    const char* reason = !letterOrDigit              ? "Please ensure the standard name consists of at least one letter or number."
-                         : text.back() == '.'        ? "Please ensure the standard name does not end in a '.' character."
-                                                     : nullptr;
+    const char* reason = !letterOrDigit ? "Please ensure the standard name consists of at least one letter or number."
+                         : text.back() == '.' ? "Please ensure the standard name does not end in a '.' character."
+                                              : nullptr;
     if (!reason)
         return true;
     std::snprintf(message, 512, "Invalid standard name: '%.200s'\n\n%s", text.c_str(), reason);
@@ -524,9 +519,9 @@ int cmd_trelvamond_standard_edit(const TChar*)
         return TLLIB_ERROR;
     std::error_code ec;
     if (!std::filesystem::is_directory(standardsFolder(), ec)) {
-        if (mdlDialog_openMessageBox(MSGBOX_OKCANCEL,
-                                     u"No CAD Standards have been defined.\n\nDo you wish to create a new standard now?",
-                                     MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+        if (mdlDialog_openMessageBox(
+                MSGBOX_OKCANCEL, u"No CAD Standards have been defined.\n\nDo you wish to create a new standard now?",
+                MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
             queue(CMD_STANDARD_NEW);
         return TLLIB_SUCCESS;
     }
@@ -551,10 +546,9 @@ int cmd_trelvamond_standard_edit(const TChar*)
         buttons[i].iconId = rows[i].icon;
     }
     TChar* selection = nullptr;
-    MSDialog* dialog = tlDialogMsgBox_listBoxModify(&selection, nullptr, nullptr, model, nullptr, u"CAD Standards",
-                                                    &buttons[0], &buttons[1], &buttons[2], nullptr, standard_editListCallback,
-                                                    nullptr, nullptr, 0, false, nullptr, 0,
-                                                    TLDIALOG_MSGBOX_ICON_INFORMATION);
+    MSDialog* dialog = tlDialogMsgBox_listBoxModify(
+        &selection, nullptr, nullptr, model, nullptr, u"CAD Standards", &buttons[0], &buttons[1], &buttons[2], nullptr,
+        standard_editListCallback, nullptr, nullptr, 0, false, nullptr, 0, TLDIALOG_MSGBOX_ICON_INFORMATION);
     mdlListModel_destroy(model, true);
     return dialog ? TLLIB_SUCCESS : TLLIB_ERROR;
 }

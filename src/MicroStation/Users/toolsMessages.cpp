@@ -17,22 +17,21 @@
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "msDialog.h"
+#include "msListModel.h"
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
 #include "tlDBWin.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
-#include "msListModel.h"
-#include "tlDialogMsgBox.h"
-#include "tlStringDynamic.h"
 #include "usersDialog.h"
 #include "usersFunc.h"
 
-namespace
-{
+namespace {
 
 const TChar* const PREFIXES[] = {u"Msg_Inbox_", u"Msg_Sent_", u"Msg_Drafts_"};
 
@@ -408,9 +407,9 @@ int toolsMessages_sendMessage(MailboxMessage* message, bool copyToSent)
         if (int status = ensureTable(sent.c_str(), TOOLSMESSAGES_SENT); status != TLLIB_SUCCESS)
             return status;
     for (const std::string& recipient : recipients(message->to))
-        if (int status = toolsMessages_appendMessage(sent.c_str(), message->from, recipient.c_str(), message->text,
-                                                     TOOLSMESSAGES_SENT, 0, TOOLSMESSAGES_SENT_COPY,
-                                                     message->sendDate, 0);
+        if (int status =
+                toolsMessages_appendMessage(sent.c_str(), message->from, recipient.c_str(), message->text,
+                                            TOOLSMESSAGES_SENT, 0, TOOLSMESSAGES_SENT_COPY, message->sendDate, 0);
             status != TLLIB_SUCCESS)
             return status;
     return TLLIB_SUCCESS;
@@ -458,10 +457,9 @@ int toolsMessages_browseForUsers(char* to, int size)
     TChar* selection = nullptr;
     tlStringDynamic_listAppendExt(&selection, u",", nullptr, false, tlConv_fromNarrow(to).c_str());
     const int widths[] = {102, 150, 60};
-    int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", nullptr, &model, nullptr, nullptr,
-                                                      u"Select Message Recipients", u"To:", u"Login,Full Name,Type",
-                                                      nullptr, LISTATTR_EXTENDEDSELECT, false, widths, 0,
-                                                      TLDIALOG_MSGBOX_ICON_INFORMATION);
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(
+        &selection, u",", nullptr, &model, nullptr, nullptr, u"Select Message Recipients", u"To:",
+        u"Login,Full Name,Type", nullptr, LISTATTR_EXTENDEDSELECT, false, widths, 0, TLDIALOG_MSGBOX_ICON_INFORMATION);
     if (answer == ACTIONBUTTON_OK)
         tlString_copyNA(to, tlConv_toNarrow(selection ? selection : u"").c_str(), size - 1);
     tlStringDynamic_free(&selection);

@@ -31,10 +31,10 @@ struct MailboxMessage
 {
     char from[256];
     char to[256];
-    char text[1024];      // at most 1023 characters; line breaks as LF
+    char text[1024];  // at most 1023 characters; line breaks as LF
     int32_t status;
-    int64_t sendDate;     // seconds since 1970 (stored as 32 bits)
-    int64_t readDate;     // 0 while unread
+    int64_t sendDate;  // seconds since 1970 (stored as 32 bits)
+    int64_t readDate;  // 0 while unread
     int32_t displayType;
 };
 

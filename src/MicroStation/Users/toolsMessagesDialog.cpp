@@ -14,8 +14,7 @@
 #include "tlString.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 RawItemHdr* item(MSDialog* dialog, int type, int id)
 {
@@ -35,10 +34,10 @@ void publish()
     if (done)
         return;
     MailboxDialogState& s = toolsMessagesDialog_state();
-    done = msPublish_variable("toolsMessages_to", PUBKIND_NarrowText, s.record.to, sizeof s.record.to) == SUCCESS &&
-           msPublish_variable("toolsMessages_text", PUBKIND_NarrowText, s.record.text, sizeof s.record.text) ==
-               SUCCESS &&
-           msPublish_variable("toolsMessages_mailbox", PUBKIND_Int32, &s.mailbox, sizeof s.mailbox) == SUCCESS;
+    done =
+        msPublish_variable("toolsMessages_to", PUBKIND_NarrowText, s.record.to, sizeof s.record.to) == SUCCESS &&
+        msPublish_variable("toolsMessages_text", PUBKIND_NarrowText, s.record.text, sizeof s.record.text) == SUCCESS &&
+        msPublish_variable("toolsMessages_mailbox", PUBKIND_Int32, &s.mailbox, sizeof s.mailbox) == SUCCESS;
 }
 
 int selectedRow(MSDialog* dialog)
@@ -98,10 +97,11 @@ void send(MSDialog* dialog)
     if (!s.record.to[0])
         return;
     if (!s.record.text[0]) {
-        tlDialog_openMessageBox(MSGBOX_INFO,
-                                u"WARNING: The message body is blank. Type your message into the text field below before "
-                                u"clicking 'Send'.",
-                                MSGBOX_ICON_Warning);
+        tlDialog_openMessageBox(
+            MSGBOX_INFO,
+            u"WARNING: The message body is blank. Type your message into the text field below before "
+            u"clicking 'Send'.",
+            MSGBOX_ICON_Warning);
         return;
     }
     if (toolsMessages_sendMessageFromDialog(&s.record, s.lists[TOOLSMESSAGES_INBOX], s.lists[TOOLSMESSAGES_SENT]) !=
@@ -179,9 +179,9 @@ TLLIB_LINKEDLISTNODE* toolsMessagesDialog_getCurrentMailbox()
 int toolsMessagesDialog_setListRow(ListModel* model, int row, const MailboxMessage& message, int kind)
 {
     const char* status = message.status == TOOLSMESSAGES_NEW || message.status == TOOLSMESSAGES_DRAFT ? "New"
-                         : message.status == TOOLSMESSAGES_READ                                         ? "Read"
-                         : message.status == TOOLSMESSAGES_SENT_COPY                                    ? "Sent"
-                                                                                                        : "";
+                         : message.status == TOOLSMESSAGES_READ                                       ? "Read"
+                         : message.status == TOOLSMESSAGES_SENT_COPY                                  ? "Sent"
+                                                                                                      : "";
     std::string preview = message.text;
     if (preview.size() < 80)
         for (size_t at = preview.find('\n'); at != std::string::npos; at = preview.find('\n', at))
@@ -217,9 +217,8 @@ int toolsMessagesDialog_rebuildListModel(RawItemHdr* list)
         if (mdlListModel_addRow(model, mdlListRow_create(model)) != SUCCESS)
             status = TLLIB_ERROR;
         else
-            status = toolsMessagesDialog_setListRow(model, i - 1,
-                                                    *static_cast<MailboxMessage*>(tlList_getMemberByIndex(messages, i)),
-                                                    s.mailbox);
+            status = toolsMessagesDialog_setListRow(
+                model, i - 1, *static_cast<MailboxMessage*>(tlList_getMemberByIndex(messages, i)), s.mailbox);
     }
     ListModel* old = mdlDialog_listBoxGetListModelP(list);
     mdlDialog_listBoxSetListModelP(list, model, 4);
@@ -231,9 +230,8 @@ int toolsMessagesDialog_rebuildListModel(RawItemHdr* list)
 void toolsMessagesDialog_rebuiltListBox(RawItemHdr* list)
 {
     if (list)
-        mdlDialog_listBoxSetColInfo(list, 1, -1,
-                                    toolsMessagesDialog_state().mailbox == TOOLSMESSAGES_INBOX ? u"Sender" : u"Recipient",
-                                    false);
+        mdlDialog_listBoxSetColInfo(
+            list, 1, -1, toolsMessagesDialog_state().mailbox == TOOLSMESSAGES_INBOX ? u"Sender" : u"Recipient", false);
 }
 
 void toolsMessagesDialog_update(MSDialog* dialog)

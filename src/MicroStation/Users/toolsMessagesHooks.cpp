@@ -24,12 +24,8 @@ void toolsMessagesHooks_listBox(DialogItemMessage* message)
             mdlListModel_destroy(model, true);
         }
         break;
-    case DITEM_MESSAGE_STATECHANGED:
-        toolsMessagesDialog_updateBySelection(message->db);
-        break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    case DITEM_MESSAGE_STATECHANGED: toolsMessagesDialog_updateBySelection(message->db); break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -64,16 +60,12 @@ void toolsMessagesHooks_items(DialogItemMessage* message)
             toolsMessages_browseForUsers(s.record.to, sizeof s.record.to);
         break;
     }
-    case TOOLSMESSAGESDIALOG_RECIPIENTS:
-        toolsMessages_browseForUsers(s.record.to, sizeof s.record.to);
-        break;
+    case TOOLSMESSAGESDIALOG_RECIPIENTS: toolsMessages_browseForUsers(s.record.to, sizeof s.record.to); break;
     case TOOLSMESSAGESDIALOG_DELETE:
         if (int row = toolsMessagesDialog_selectedRow(dialog); row >= 0)
             toolsMessagesDialog_removeSelected(dialog, s.mailbox, row);
         break;
-    case TOOLSMESSAGESDIALOG_SEND:
-        toolsMessagesDialog_send(dialog);
-        break;
+    case TOOLSMESSAGESDIALOG_SEND: toolsMessagesDialog_send(dialog); break;
     case TOOLSMESSAGESDIALOG_DISCARD:
         if (s.compose && mdlDialog_openMessageBox(MSGBOX_YESNO, u"Save unsent message to Drafts mailbox?",
                                                   MSGBOX_ICON_Question) == ACTIONBUTTON_YES)
@@ -81,9 +73,7 @@ void toolsMessagesHooks_items(DialogItemMessage* message)
         toolsMessagesDialog_clear(dialog);
         toolsMessagesDialog_rebuild(dialog, 0);
         break;
-    default:
-        message->msgUnderstood = false;
-        return;
+    default: message->msgUnderstood = false; return;
     }
     toolsMessagesDialog_update(dialog);
 }

@@ -21,8 +21,8 @@
 #include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
-#include "mdlFile.h"
 #include "mdlElmdscr.h"
+#include "mdlFile.h"
 #include "msListModel.h"
 #include "msPublish.h"
 #include "msWindow.h"
@@ -41,8 +41,7 @@
 #include "toolsMessages.h"
 #include "users.h"
 
-namespace
-{
+namespace {
 
 constexpr int ICON_ACCEPT = 39171;
 constexpr int ICON_REJECT = 39172;
@@ -55,7 +54,7 @@ struct ReviewState
     // The selected row as the dialog's fields edit it (their access
     // strings point here).
     SuggestionReviewRow current{};
-    bool nameTyped = false;   // the user typed the name (a refresh clears it)
+    bool nameTyped = false;  // the user typed the name (a refresh clears it)
 };
 
 ReviewState& state()
@@ -299,8 +298,9 @@ int accept(SuggestionReviewRow* row)
     feature_addNewUnderFeature(gSettings.featureTableRoot, &body, parent, 0);
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, parent, true);
     tell(row->login, std::string("The suggested feature named '") + row->name + "' from the design file:\n '" +
-                         row->designFile + "'\nhas been approved by the administrator and added to the feature table "
-                                           "path:\n '" +
+                         row->designFile +
+                         "'\nhas been approved by the administrator and added to the feature table "
+                         "path:\n '" +
                          row->location + "'");
     removeSuggestion(row);
     row->action = TOOLSSUGGEST_REJECT;
@@ -500,8 +500,9 @@ TLLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_getOrCreateSuggestionTable(TLLIB_SYM
         toolsSuggestFeature_unload(root, *infoList);
     if (TLLIB_SYMBOLOGYFEATURE* loaded = featureTable_getSuggestionTable(*root))
         return loaded;
-    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_findFeatureTable() ? loadStored(*infoList, database, discipline)
-                                                                           : createStored(*infoList, database, discipline);
+    TLLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_findFeatureTable()
+                                        ? loadStored(*infoList, database, discipline)
+                                        : createStored(*infoList, database, discipline);
     if (!table)
         return nullptr;
     appendToTree(root, table);
@@ -587,9 +588,8 @@ int toolsSuggestFeature_processReviewRow(SuggestionReviewRow* row)
         return TLLIB_ERROR;
     if (!row->feature) {
         row->action = TOOLSSUGGEST_UNDECIDED;
-        return carryOn(std::string("WARNING: Couldn't find suggested feature:\n '") + row->name + "'.")
-                   ? TLLIB_SUCCESS
-                   : TLLIB_ERROR;
+        return carryOn(std::string("WARNING: Couldn't find suggested feature:\n '") + row->name + "'.") ? TLLIB_SUCCESS
+                                                                                                        : TLLIB_ERROR;
     }
     if (row->action == TOOLSSUGGEST_ACCEPT)
         return accept(row);
@@ -742,22 +742,16 @@ void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message)
 {
     RawItemHdr* list = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
     switch (message->messageType) {
-    case DITEM_MESSAGE_CREATE:
-        toolsSuggestFeature_importTableToListModel(list);
-        break;
+    case DITEM_MESSAGE_CREATE: toolsSuggestFeature_importTableToListModel(list); break;
     case DITEM_MESSAGE_ALLCREATED:
-    case DITEM_MESSAGE_STATECHANGED:
-        showSelected(message->db);
-        break;
+    case DITEM_MESSAGE_STATECHANGED: showSelected(message->db); break;
     case DITEM_MESSAGE_DESTROY:
         if (ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr) {
             mdlDialog_listBoxSetListModelP(list, nullptr, 4);
             mdlListModel_destroy(model, true);
         }
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 

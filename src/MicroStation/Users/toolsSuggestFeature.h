@@ -26,11 +26,11 @@ struct SuggestionReviewRow
 {
     char name[256];
     char description[256];
-    char location[256];      // the target group's full path; empty under the root
+    char location[256];  // the target group's full path; empty under the root
     char symbology[512];
-    char designFile[256];    // "Unknown Design File" when missing
-    char login[256];         // "Unknown" when missing
-    char fullName[256];      // "Unknown User" when missing
+    char designFile[256];  // "Unknown Design File" when missing
+    char login[256];       // "Unknown" when missing
+    char fullName[256];    // "Unknown User" when missing
     TLLIB_SYMBOLOGYFEATURE* feature;
     int32_t action;
 };

@@ -23,22 +23,21 @@
 #include "tlTChar.h"
 #include "usersPassword.h"
 
-namespace
-{
-constexpr int USERS_FIELD_COUNT = 23;   // the last one is the key check
+namespace {
+constexpr int USERS_FIELD_COUNT = 23;  // the last one is the key check
 
 struct UsersState
 {
-    TChar filePath[256] = {};   // the users file found by the first read
-    bool known = false;         // crc and length describe the file's bytes
+    TChar filePath[256] = {};  // the users file found by the first read
+    bool known = false;        // crc and length describe the file's bytes
     UInt32 crc = 0;
     size_t length = 0;
-    bool unreadable = false;    // the last read found the file but could not read it
-    bool missing = false;       // the last read found no users file at all
-    int linesRead = 0;          // the last read's profile lines, and how many of them were refused
+    bool unreadable = false;  // the last read found the file but could not read it
+    bool missing = false;     // the last read found no users file at all
+    int linesRead = 0;        // the last read's profile lines, and how many of them were refused
     int linesRefused = 0;
     bool saveBlocked = false;
-    TChar typeName[16] = {};    // users_getUserTypeName's shared buffer
+    TChar typeName[16] = {};  // users_getUserTypeName's shared buffer
 };
 
 UsersState& state()
@@ -113,7 +112,12 @@ bool copyField(char (&out)[N], const std::string& field)
     return true;
 }
 
-enum class LineResult { Accepted, Refused, RefusedLogged };
+enum class LineResult
+{
+    Accepted,
+    Refused,
+    RefusedLogged
+};
 
 // Reads one line into the profile by its three checks and the key check.
 LineResult readLine(const std::string& line, UserProfile& p)
@@ -121,7 +125,7 @@ LineResult readLine(const std::string& line, UserProfile& p)
     std::vector<std::string> f = splitFields(line);
     auto field = [&](size_t number) { return number <= f.size() ? f[number - 1] : std::string(); };
     auto number = [&](size_t n) { return readNumber(field(n)); };
-    (void)tlConv_copyNarrowN(p.login, sizeof p.login, field(1));   // cut only to be named in the refusal
+    (void)tlConv_copyNarrowN(p.login, sizeof p.login, field(1));  // cut only to be named in the refusal
     bool fits = copyField(p.login, field(1)) && copyField(p.fullName, field(3)) &&
                 copyField(p.lockedDisciplines, field(8)) && copyField(p.lockedReportDatabase, field(9)) &&
                 copyField(p.certifyMarkerCell, field(10)) && copyField(p.certifyWatermarkCell, field(11)) &&
@@ -319,12 +323,12 @@ std::string users_formatLine(const UserProfile& p)
     // to anyone who reads the file; the setting writes the empty password's
     // 0 and 0 in their place for a profile that has the key check.
     bool oldHash = !p.passwordCheck[0] || !users_omitsOldPasswordHash();
-    std::string first = p.login + formatNumbers(";%u;", tlMath_encodeAString(p.login)) + p.fullName +
-                        formatNumbers(";%u;%d;%d;%u;", tlMath_encodeAString(p.fullName),
-                                      oldHash ? static_cast<int>(p.passwordHash) : 0,
-                                      oldHash ? static_cast<int>(p.passwordLength) : 0, p.privileges) +
-                        p.lockedDisciplines + ";" + p.lockedReportDatabase + ";" + p.certifyMarkerCell + ";" +
-                        p.certifyWatermarkCell + ";" + p.lockedFeatureTables + ";" + p.certifyCellLibrary;
+    std::string first =
+        p.login + formatNumbers(";%u;", tlMath_encodeAString(p.login)) + p.fullName +
+        formatNumbers(";%u;%d;%d;%u;", tlMath_encodeAString(p.fullName), oldHash ? static_cast<int>(p.passwordHash) : 0,
+                      oldHash ? static_cast<int>(p.passwordLength) : 0, p.privileges) +
+        p.lockedDisciplines + ";" + p.lockedReportDatabase + ";" + p.certifyMarkerCell + ";" + p.certifyWatermarkCell +
+        ";" + p.lockedFeatureTables + ";" + p.certifyCellLibrary;
     std::string second = std::string(p.signatureMarkerCell) + ";" + p.signatureCell + ";" + p.signatureCellLibrary;
     std::string line = first + formatNumbers(";%d;", static_cast<int>(tlMath_encodeAString(first.c_str()))) + second +
                        formatNumbers(";%d", static_cast<int>(tlMath_encodeAString(second.c_str())));
@@ -336,8 +340,7 @@ std::string users_formatLine(const UserProfile& p)
     return line;
 }
 
-namespace
-{
+namespace {
 std::string fileText(TLLIB_LINKEDLISTNODE* list)
 {
     std::string text;
@@ -353,7 +356,11 @@ typedef bool (*ChangedFunc)(const TChar* path, TLLIB_LINKEDLISTNODE** list, void
 // How a writer meets a lock held by another or a failed write: asking the
 // user to retry (saves the user asked for), or only logging it (the password
 // upgrade at login, which must not stand in the user's way).
-enum class Asking { Prompt, Quiet };
+enum class Asking
+{
+    Prompt,
+    Quiet
+};
 
 // Composes the file's new text while the lock is held; false writes nothing.
 typedef std::function<bool(std::string& text)> ComposeFunc;
@@ -509,8 +516,7 @@ int users_setPassword(UserProfile* profile, const char* password, int iterations
     return usersPassword_makeCheck(profile->passwordCheck, nullptr, password, iterations);
 }
 
-namespace
-{
+namespace {
 // The file's text with the login's line given the key check, when that line
 // still holds the password just checked (hash and length) and no key check;
 // every other line stays as it is. False when there is no such line.
@@ -642,7 +648,7 @@ int users_buildDisplayName(char* out, const char* name, const char* other, int s
     std::string text = first;
     if (!second.empty())
         text += " (" + second + ")";
-    (void)tlConv_copyNarrowN(out, static_cast<size_t>(size), text);   // shown in a list: a cut is intended
+    (void)tlConv_copyNarrowN(out, static_cast<size_t>(size), text);  // shown in a list: a cut is intended
     return TLLIB_SUCCESS;
 }
 
@@ -661,7 +667,7 @@ int users_splitDisplayName(char* name, char* other, const char* text)
     trimRight(first);
     trimRight(second);
     if (name)
-        (void)tlConv_copyNarrowN(name, 256, first);   // the caller's fields hold 256 bytes
+        (void)tlConv_copyNarrowN(name, 256, first);  // the caller's fields hold 256 bytes
     if (other)
         (void)tlConv_copyNarrowN(other, 256, second);
     return TLLIB_SUCCESS;

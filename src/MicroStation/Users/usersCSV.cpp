@@ -14,10 +14,18 @@
 #include "tlTChar.h"
 #include "users.h"
 
-namespace
+namespace {
+enum PasswordForm
 {
-enum PasswordForm { PLAIN = 0, HASHED = 1 };
-enum DefaultPassword { LOGIN_NAME = 0, FIRST_NAME = 1, BLANK = 2 };
+    PLAIN = 0,
+    HASHED = 1
+};
+enum DefaultPassword
+{
+    LOGIN_NAME = 0,
+    FIRST_NAME = 1,
+    BLANK = 2
+};
 
 std::string filePath(const TChar* path) { return tlConv_toNarrow(path); }
 
@@ -41,8 +49,8 @@ std::vector<std::string> readFields(const std::string& line)
     size_t at = 0;
     while (fields.size() < 4 && at < text.size()) {
         TChar out[256] = {};
-        int used = tlStringToken_getTTokenExtN(out, text.c_str() + at, u" \t", u" \t", nullptr, u",", nullptr, u"\"",
-                                               255);
+        int used =
+            tlStringToken_getTTokenExtN(out, text.c_str() + at, u" \t", u" \t", nullptr, u",", nullptr, u"\"", 255);
         if (used <= 0)
             break;
         fields.push_back(tlConv_toNarrow(out));
@@ -181,10 +189,9 @@ int users_importCSV(const TChar* path, TLLIB_LINKEDLISTNODE* list, const UserPro
                                                     TLDIALOG_MSGBOX_ICON_QUESTION)
                      : tlDialogMsgBox_radioOKCancel(
                            &option, nullptr, u"Password Format Options",
-                           u"Please choose the format of the password for each user:",
-                           u"The password is in plain text",
-                           u"The password is the hashed value, followed by the number of characters", nullptr,
-                           nullptr, nullptr, TLDIALOG_MSGBOX_ICON_QUESTION);
+                           u"Please choose the format of the password for each user:", u"The password is in plain text",
+                           u"The password is the hashed value, followed by the number of characters", nullptr, nullptr,
+                           nullptr, TLDIALOG_MSGBOX_ICON_QUESTION);
     if (copy && !selected) {
         errorMsg_logMessage(u"WARNING: No user is currently selected in the List Box", MSGBOX_INFO,
                             MSGBOX_ICON_Critical, ACTIONBUTTON_OK);

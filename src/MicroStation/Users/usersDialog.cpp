@@ -10,6 +10,7 @@
 #include "commandNumbers.h"
 #include "dialog.h"
 #include "disciplines.h"
+#include "dlmSystem.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -25,16 +26,14 @@
 #include "tlList.h"
 #include "tlMath.h"
 #include "tlTChar.h"
+#include "toolsMessages.h"
 #include "users.h"
 #include "usersCSV.h"
 #include "usersItemIds.h"
 #include "usersManager.h"
 #include "usersPassword.h"
-#include "toolsMessages.h"
-#include "dlmSystem.h"
 
-namespace
-{
+namespace {
 // The texts of the working copy and the items that show them.
 struct TextField
 {
@@ -42,7 +41,8 @@ struct TextField
     size_t offset;
     size_t size;
 };
-#define PROFILE_TEXT(item, member) TextField{item, offsetof(UserProfile, member), sizeof(UserProfile::member)}
+#define PROFILE_TEXT(item, member) \
+    TextField { item, offsetof(UserProfile, member), sizeof(UserProfile::member) }
 const TextField TEXT_FIELDS[] = {
     PROFILE_TEXT(USERSITEM_TEXT_LOGIN, login),
     PROFILE_TEXT(USERSITEM_TEXT_FULL_NAME, fullName),
@@ -459,10 +459,7 @@ int listBoxOf(MSDialog* dialog, RawItemHdr** list)
 
 void rereadUsersFile() { users_readConfigDefinedPasswordFile(&gSettings); }
 
-bool requireAdministrator()
-{
-    return users_checkPrivilege(USERPRIV_ADMINISTRATOR, u"Administrator");
-}
+bool requireAdministrator() { return users_checkPrivilege(USERPRIV_ADMINISTRATOR, u"Administrator"); }
 
 // The password dialog until two equal texts are given or it is cancelled.
 void changePasswordLoop()
@@ -507,8 +504,8 @@ bool browseForCell(char* cellName, const char* library, UserPrivilege trueScaleB
     bool trueScale = s.edit.privileges & trueScaleBit, scaleLock = false;
     DPoint3d scale{1, 1, 1};
     if (dialog_getCellFromSelector(expandedCell, nullptr, false, false, expandedLibrary, nullptr, &trueScale,
-                                   &scaleLock, 0, &scale, false, false, false, nullptr, nullptr, nullptr, 0, 0,
-                                   nullptr, nullptr) != TLLIB_SUCCESS)
+                                   &scaleLock, 0, &scale, false, false, false, nullptr, nullptr, nullptr, 0, 0, nullptr,
+                                   nullptr) != TLLIB_SUCCESS)
         return false;
     (void)tlConv_copyNarrowN(cellName, 512, tlConv_toNarrow(expandedCell));
     if (trueScale)
@@ -715,18 +712,14 @@ void usersHooks_listBox(DialogItemMessage* message)
         usersDialog_updateDialog(dialog, true);
         rebuildDisciplineComboOf(dialog);
         break;
-    case DITEM_MESSAGE_FOCUSIN:
-        usersDialog_showItemHelp(dialog, USERSITEM_LIST);
-        break;
+    case DITEM_MESSAGE_FOCUSIN: usersDialog_showItemHelp(dialog, USERSITEM_LIST); break;
     case DITEM_MESSAGE_DESTROY:
         mdlDialog_listBoxSetListModelP(message->dialogItemP->rawItemP, nullptr, 3);
         if (s.rows)
             mdlListModel_destroy(s.rows, true);
         s.rows = nullptr;
         break;
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -737,9 +730,7 @@ void usersHooks_items(DialogItemMessage* message)
     int id = message->dialogItemP->id;
     UsersDialogState& s = state();
     switch (message->messageType) {
-    case DITEM_MESSAGE_FOCUSIN:
-        usersDialog_showItemHelp(dialog, id);
-        break;
+    case DITEM_MESSAGE_FOCUSIN: usersDialog_showItemHelp(dialog, id); break;
     case DITEM_MESSAGE_STATECHANGED: {
         bool known = false;
         for (const ToggleRow& t : TOGGLES)
@@ -763,9 +754,7 @@ void usersHooks_items(DialogItemMessage* message)
         saveAndRefresh(dialog);
         break;
     }
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -809,9 +798,7 @@ void usersHooks_password(DialogItemMessage* message)
         saveAndRefresh(dialog);
         break;
     }
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -868,9 +855,7 @@ void usersHooks_combos(DialogItemMessage* message)
         saveAndRefresh(dialog);
         break;
     }
-    case DITEM_MESSAGE_FOCUSIN:
-        usersDialog_showItemHelp(dialog, id);
-        break;
+    case DITEM_MESSAGE_FOCUSIN: usersDialog_showItemHelp(dialog, id); break;
     case DITEM_MESSAGE_DESTROY: {
         mdlDialog_comboBoxSetListModelP(combo, nullptr);
         ListModel** model = id == USERSITEM_COMBO_STANDARD     ? &s.standards
@@ -881,9 +866,7 @@ void usersHooks_combos(DialogItemMessage* message)
         *model = nullptr;
         break;
     }
-    default:
-        message->msgUnderstood = false;
-        break;
+    default: message->msgUnderstood = false; break;
     }
 }
 
@@ -1024,8 +1007,7 @@ int cmd_trelvamond_profile_browsetables(const TChar*)
     return 0;
 }
 
-namespace
-{
+namespace {
 // The marker or the watermark chooser of the active page.
 void browseCellOfPage(bool marker)
 {
@@ -1036,13 +1018,13 @@ void browseCellOfPage(bool marker)
     int page = activePage(dialog);
     bool changed = false;
     if (page == USERSITEM_PAGE_CERTIFICATION)
-        changed = marker ? browseForCell(p.certifyMarkerCell, p.certifyCellLibrary, USERPRIV_CERTIFY_MARKER_TRUE_SCALE)
-                         : browseForCell(p.certifyWatermarkCell, p.certifyCellLibrary,
-                                         USERPRIV_WATERMARK_CELL_TRUE_SCALE);
+        changed = marker
+                      ? browseForCell(p.certifyMarkerCell, p.certifyCellLibrary, USERPRIV_CERTIFY_MARKER_TRUE_SCALE)
+                      : browseForCell(p.certifyWatermarkCell, p.certifyCellLibrary, USERPRIV_WATERMARK_CELL_TRUE_SCALE);
     else if (page == USERSITEM_PAGE_SIGNATURES)
-        changed = marker ? browseForCell(p.signatureMarkerCell, p.signatureCellLibrary,
-                                         USERPRIV_SIGNATURE_MARKER_TRUE_SCALE)
-                         : browseForCell(p.signatureCell, p.signatureCellLibrary, USERPRIV_SIGNATURE_CELL_TRUE_SCALE);
+        changed =
+            marker ? browseForCell(p.signatureMarkerCell, p.signatureCellLibrary, USERPRIV_SIGNATURE_MARKER_TRUE_SCALE)
+                   : browseForCell(p.signatureCell, p.signatureCellLibrary, USERPRIV_SIGNATURE_CELL_TRUE_SCALE);
     if (!changed)
         return;
     markModified(false);
@@ -1104,8 +1086,7 @@ int cmd_trelvamond_dialog_changepassword(const TChar*)
     return 0;
 }
 
-namespace
-{
+namespace {
 constexpr const TChar* CSV_FILTER = u"*.csv,Comma Separated Values [*.csv]";
 constexpr const TChar* PWL_FILTER = u"*.pwl,Trelvamond Password List [*.pwl]";
 
@@ -1139,8 +1120,8 @@ int cmd_trelvamond_profile_importpwl(const TChar*)
     RawItemHdr* list = nullptr;
     MSDialog* dialog = exchangeDialog(&list);
     TChar path[TLDIALOG_PATH_LENGTH] = {};
-    if (!dialog || tlDialog_requestSingleFile(path, u"*.pwl", PWL_FILTER, u"Import Password List", true, 0) !=
-                       TLLIB_SUCCESS)
+    if (!dialog ||
+        tlDialog_requestSingleFile(path, u"*.pwl", PWL_FILTER, u"Import Password List", true, 0) != TLLIB_SUCCESS)
         return 0;
     if (users_readUserFile(gSettings.userList, path) == TLLIB_SUCCESS)
         showListAgain(dialog, list);

@@ -68,22 +68,22 @@ void usersHooks_password(DialogItemMessage* message);
 void usersHooks_combos(DialogItemMessage* message);
 
 // Key-ins.
-int cmd_trelvamond_database_users(const TChar* unparsed);          // 0x03140500
-int cmd_trelvamond_dialog_changepassword(const TChar* unparsed);   // 0x031a0600
-int cmd_trelvamond_profile_newuser(const TChar* unparsed);         // 0x03130100
-int cmd_trelvamond_profile_delete(const TChar* unparsed);          // 0x03130200
-int cmd_trelvamond_profile_save(const TChar* unparsed);            // 0x03130300
-int cmd_trelvamond_profile_cancel(const TChar* unparsed);          // 0x03130400
-int cmd_trelvamond_profile_browsetables(const TChar* unparsed);    // 0x03130500
-int cmd_trelvamond_profile_browsemarker(const TChar* unparsed);    // 0x03130600
-int cmd_trelvamond_profile_browsewatermark(const TChar* unparsed); // 0x03130700
+int cmd_trelvamond_database_users(const TChar* unparsed);                // 0x03140500
+int cmd_trelvamond_dialog_changepassword(const TChar* unparsed);         // 0x031a0600
+int cmd_trelvamond_profile_newuser(const TChar* unparsed);               // 0x03130100
+int cmd_trelvamond_profile_delete(const TChar* unparsed);                // 0x03130200
+int cmd_trelvamond_profile_save(const TChar* unparsed);                  // 0x03130300
+int cmd_trelvamond_profile_cancel(const TChar* unparsed);                // 0x03130400
+int cmd_trelvamond_profile_browsetables(const TChar* unparsed);          // 0x03130500
+int cmd_trelvamond_profile_browsemarker(const TChar* unparsed);          // 0x03130600
+int cmd_trelvamond_profile_browsewatermark(const TChar* unparsed);       // 0x03130700
 int cmd_trelvamond_profile_certifybrowsecelllib(const TChar* unparsed);  // 0x03130900
 int cmd_trelvamond_profile_sigbrowsecelllib(const TChar* unparsed);      // 0x03130a00
 // The exchange files (login, administrator, dialog 21 open): a CSV file's
 // users appended (the selected profile as template), the list written as
 // a CSV file or, validated, as a users file, another users file appended.
-int cmd_trelvamond_profile_importcsv(const TChar* unparsed);       // 0x03130b00
-int cmd_trelvamond_profile_exportcsv(const TChar* unparsed);       // 0x03130c00
-int cmd_trelvamond_profile_importpwl(const TChar* unparsed);       // 0x03130d00
-int cmd_trelvamond_profile_exportpwl(const TChar* unparsed);       // 0x03130e00
-int cmd_trelvamond_profile_newgroup(const TChar* unparsed);        // 0x03130f00
+int cmd_trelvamond_profile_importcsv(const TChar* unparsed);  // 0x03130b00
+int cmd_trelvamond_profile_exportcsv(const TChar* unparsed);  // 0x03130c00
+int cmd_trelvamond_profile_importpwl(const TChar* unparsed);  // 0x03130d00
+int cmd_trelvamond_profile_exportpwl(const TChar* unparsed);  // 0x03130e00
+int cmd_trelvamond_profile_newgroup(const TChar* unparsed);   // 0x03130f00

@@ -54,8 +54,6 @@ int usersFunc_sortUsersList(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKE
     return TLLIB_SUCCESS;
 }
 
-
-
 void usersFunc_getFirstName(TChar* out, const TChar* fullName)
 {
     if (!out || !fullName)

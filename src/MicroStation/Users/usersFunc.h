@@ -6,7 +6,6 @@
 
 struct TLLIB_LINKEDLISTNODE;
 
-
 // The first blank-separated word of the full name, at most 64 characters,
 // its first letter upper-case, into out (65 units). Nothing for a null
 // argument.

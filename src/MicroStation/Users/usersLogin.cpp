@@ -27,13 +27,10 @@
 #include "disciplines.h"
 #include "disciplinesUpdateThread.h"
 #include "errorMsg.h"
-#include "kvDomain.h"
-#include "kvWinAPI.h"
-#include "tlConfig.h"
-#include "tlConv.h"
-#include "tlFile.h"
 #include "ftmVersion.h"
 #include "generalLog.h"
+#include "kvDomain.h"
+#include "kvWinAPI.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -42,17 +39,19 @@
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msOutput.h"
+#include "serverConfig.h"
+#include "tlConfig.h"
+#include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
+#include "tlFile.h"
 #include "tlMath.h"
 #include "tlTChar.h"
-#include "users.h"
-#include "serverConfig.h"
 #include "toolsMessages.h"
+#include "users.h"
 #include "usersPassword.h"
 
-namespace
-{
+namespace {
 constexpr const TChar* LOGIN_SECTION = u"Trelvamond Login";
 
 constexpr const TChar* TEXT_GENERAL =
@@ -94,7 +93,12 @@ int finish(int result)
     return result;
 }
 
-enum class Proof { Accepted, Mismatch, Empty };
+enum class Proof
+{
+    Accepted,
+    Mismatch,
+    Empty
+};
 
 // The member's proof by the credential; an empty password and none keep
 // the group rule, before any key check.
@@ -146,7 +150,7 @@ void applyWindowsAuthentication(UserProfile* out, bool groupAttempt)
         log(u"*** Login name returned %d", result);
         kvWinAPI_getComputerNameA(name);
     }
-    (void)tlConv_copyNarrowN(out->fullName, sizeof out->fullName, name);   // a fixed field: cut intended
+    (void)tlConv_copyNarrowN(out->fullName, sizeof out->fullName, name);  // a fixed field: cut intended
     log(u"*** Full Name: '%S'", out->fullName);
 }
 
@@ -201,7 +205,12 @@ bool disciplineAllowed(const char* discipline, bool builtIn)
     return false;
 }
 
-enum class Native { Loaded, Missing, Refused };
+enum class Native
+{
+    Loaded,
+    Missing,
+    Refused
+};
 
 // The native store: the discipline's folder, its lock and its configuration.
 Native loginNative(const char* discipline, bool builtIn)
@@ -290,10 +299,7 @@ void announce(bool native)
 
 // The timer's callback: the discipline update starts once, a moment after
 // the first login.
-void startDisciplineUpdate(void*, int handle)
-{
-    login_startDisciplineUpdate(handle);
-}
+void startDisciplineUpdate(void*, int handle) { login_startDisciplineUpdate(handle); }
 
 // The user's unread messages, offered in graphics mode.
 void offerMessages(const char* user)
@@ -350,7 +356,7 @@ void afterLogin(const char* user)
         log(u"*** Opening watermarking toolbox");
         mdlDialog_cmdNumberQueue(false, CMD_DIALOG_WATERMARKING, u"1", CMDQUEUE_ALL_TASKS);
     }
-    (void)tlConv_copyNarrowN(gSettings.User, sizeof gSettings.User, user);   // a fixed field: cut intended
+    (void)tlConv_copyNarrowN(gSettings.User, sizeof gSettings.User, user);  // a fixed field: cut intended
     if (gSettings.userProfile.privileges & USERPRIV_RETAIN_PASSWORD)
         gSettings.ulLoginFlags |= LOGINFLAG_KEEP_PASSWORD;
     else
@@ -397,7 +403,9 @@ int users_getUserProfile(TLLIB_LINKEDLISTNODE* list, UserProfile* out, const TCh
     if (proof != Proof::Accepted) {
         log(u"*** users_getUserProfile() failed for user '%s'", login);
         tlDialog_openMessageBox(MSGBOX_INFO,
-                                groupAttempt ? TEXT_GROUP : proof == Proof::Empty ? TEXT_EMPTY : TEXT_GENERAL,
+                                groupAttempt            ? TEXT_GROUP
+                                : proof == Proof::Empty ? TEXT_EMPTY
+                                                        : TEXT_GENERAL,
                                 MSGBOX_ICON_Information);
         return TLLIB_ERROR;
     }

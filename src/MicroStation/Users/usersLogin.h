@@ -1,15 +1,20 @@
 // usersLogin: logging a user of the user list in (users_login), the
 // automatic login's own rule, and the names of the active login.
 #pragma once
+#include "tlList.h"
 #include "tlTypes.h"
 #include "usersTypes.h"
-#include "tlList.h"
 
 // What proves a login: the typed password, a remembered login key (the
 // settings file's LoginKey), or nothing (groups).
 struct UsersCredential
 {
-    enum Kind { None, Password, Key } kind = None;
+    enum Kind
+    {
+        None,
+        Password,
+        Key
+    } kind = None;
     const char* text = nullptr;
 };
 

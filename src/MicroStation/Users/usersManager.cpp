@@ -10,8 +10,7 @@
 #include "tlTChar.h"
 #include "usersFunc.h"
 
-namespace
-{
+namespace {
 constexpr UserPrivilege FIRST_ADMINISTRATOR = 0x151F;
 
 template <typename... Args>
@@ -36,9 +35,9 @@ bool refuse(UserProfile& p, int row, TLLIB_LINKEDLISTNODE* list)
                                 row)
                              .c_str());
     else if (std::strchr(p.login, ';'))
-        errorMsg_logMessage(format(u"WARNING: The user name '%s' contains an invalid character: '%s'.", name, u";")
-                                .c_str(),
-                            MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK);
+        errorMsg_logMessage(
+            format(u"WARNING: The user name '%s' contains an invalid character: '%s'.", name, u";").c_str(),
+            MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK);
     else if (user && (std::strchr(p.login, '\'') || std::strchr(p.fullName, '\'')))
         errorMsg_logInfo(format(u"WARNING: User name:\n %s\ncontains an apostrophe character. Please remove it before "
                                 u"continuing",
@@ -67,8 +66,8 @@ bool refuse(UserProfile& p, int row, TLLIB_LINKEDLISTNODE* list)
                                 .c_str(),
                             MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK);
     else if ((certify && !p.certifyCellLibrary[0]) || (signature && !p.signatureCellLibrary[0]))
-        errorMsg_logInfo(format(u"WARNING: User '%s' does not have the watermarking cell library defined.", name)
-                             .c_str());
+        errorMsg_logInfo(
+            format(u"WARNING: User '%s' does not have the watermarking cell library defined.", name).c_str());
     else if ((certify && (!p.certifyMarkerCell[0] || !p.certifyWatermarkCell[0])) ||
              (signature && (!p.signatureMarkerCell[0] || !p.signatureCell[0])))
         errorMsg_logInfo(format(u"WARNING: User '%s' does not have both a Marker cell and a Watermark cell defined."

@@ -13,8 +13,7 @@
 
 #include "tlTypes.h"
 
-namespace
-{
+namespace {
 constexpr int SALT_BYTES = 16;
 constexpr const char* PREFIX = "pbkdf2-sha256$";
 
@@ -34,8 +33,8 @@ bool unbase64(const std::string& text, size_t expected, Bytes& out)
     if (text.size() != 4 * ((expected + 2) / 3))
         return false;
     Bytes raw(text.size());
-    int n = EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                            static_cast<int>(text.size()));
+    int n =
+        EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0)
         return false;
     size_t padding = 0;
@@ -45,7 +44,7 @@ bool unbase64(const std::string& text, size_t expected, Bytes& out)
         return false;
     raw.resize(expected);
     out = raw;
-    return base64(out) == text;   // refuses non-canonical texts
+    return base64(out) == text;  // refuses non-canonical texts
 }
 
 bool deriveKey(const char* password, const Bytes& salt, int iterations, Bytes& key)
@@ -108,7 +107,7 @@ int usersPassword_makeCheck(char* out, char* key, const char* password, int iter
     if (RAND_bytes(salt.data(), SALT_BYTES) != 1 || !deriveKey(password, salt, iterations, k))
         return TLLIB_ERROR;
     std::string text = PREFIX + std::to_string(iterations) + "$" + base64(salt) + "$" + base64(sha256(k));
-    std::strcpy(out, text.c_str());   // at most 14 + 8 + 1 + 24 + 1 + 44 characters
+    std::strcpy(out, text.c_str());  // at most 14 + 8 + 1 + 24 + 1 + 44 characters
     if (key)
         std::strcpy(key, base64(k).c_str());
     wipe(k);

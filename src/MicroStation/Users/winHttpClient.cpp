@@ -14,10 +14,9 @@
 #include "tlConv.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 constexpr size_t FIRST_BUFFER = 10240;
-constexpr size_t BODY_LIMIT = size_t(256) << 20;   // a larger body ends the request as a failed allocation
+constexpr size_t BODY_LIMIT = size_t(256) << 20;  // a larger body ends the request as a failed allocation
 constexpr long TIMEOUT_SECONDS = 10;
 constexpr size_t HOST_LIMIT = 260, PATH_LIMIT = 1300;
 
@@ -117,8 +116,8 @@ bool winHttpClient_regexCapture(const std::u16string& pattern, bool caseless, in
     std::vector<std::vector<std::u16string>> taken;
     PCRE2_SIZE offset = 0;
     while (offset <= subject.size()) {
-        int count = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.c_str()), subject.size(), offset, 0,
-                                match, nullptr);
+        int count =
+            pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.c_str()), subject.size(), offset, 0, match, nullptr);
         if (count < 1)
             break;
         PCRE2_SIZE* vector = pcre2_get_ovector_pointer(match);
@@ -367,9 +366,8 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, disableRedirects ? 0L : 1L);
-    long long remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline_ - std::chrono::steady_clock::now())
-                              .count();
+    long long remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now()).count();
     if (remaining <= 0) {
         lastError_ = WINHTTP_ERROR_TIMEOUT;
         return false;
@@ -503,7 +501,7 @@ bool WinHttpClient::request(const std::u16string& verbText, bool disableRedirect
     statusCode_.clear();
     std::string scheme;
     if (!splitUrl(scheme))
-        return true;   // no request could be made: the caller sees the empty status
+        return true;  // no request could be made: the caller sees the empty status
     bool complete = false;
     deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(budgetSeconds_);
     for (int attemptNumber = 0; attemptNumber < 3 && !complete && !allocationFailed_ && !contentFileFailed_;

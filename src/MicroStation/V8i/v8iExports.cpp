@@ -10,11 +10,10 @@
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlImage.h"
-#include "tlMSWChar.h"
 #include "tlMath.h"
+#include "tlMSWChar.h"
 
-namespace
-{
+namespace {
 
 // The element of one clip record's shape; false for a kind that has none or
 // points the host refuses.
@@ -42,7 +41,7 @@ bool clipShape(MSElement& shape, const ClipListRecord& clip)
 // their own names: a static library's module is linked into the plug-in
 // only when something uses it, so this table keeps them there.
 [[gnu::used]] const void* const ALSO_EXPORTED[] = {reinterpret_cast<const void*>(&tlImage_getMSBytesPerRow),
-                                                    reinterpret_cast<const void*>(&tlDialog_drawImageInWindow)};
+                                                   reinterpret_cast<const void*>(&tlDialog_drawImageInWindow)};
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "tlDimElement.h"
 #include "tlTypes.h"
 
-constexpr int V8I_NAME_SIZE = 512;              // narrow names of dimension styles, list cells
+constexpr int V8I_NAME_SIZE = 512;  // narrow names of dimension styles, list cells
 
 // The style's name (the host's, at most 511 characters) as narrow text into
 // name (V8I_NAME_SIZE bytes) when the host gives it; the host's status.

@@ -7,8 +7,8 @@
 // database side: forwards to server_getSingleTableInfoA with the same
 // arguments and returns its status.
 int v8iGlue_getSingleTableInfo(const char* tableName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, char* lastActionDate,
-                               int lastActionSize, int* featureCount, char* additional);
+                               char* created, char* modified, char* cacheDate, char* lastActionDate, int lastActionSize,
+                               int* featureCount, char* additional);
 
 // The look-up of a placed cell definition of the street-light placement: the
 // first cell definition of the command's array whose number (colour code)

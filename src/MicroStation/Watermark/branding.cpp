@@ -31,8 +31,7 @@
 #include "tlTChar.h"
 #include "usersLogin.h"
 
-namespace
-{
+namespace {
 
 bool hasPrivilege(UserPrivilege privilege) { return (gSettings.userProfile.privileges & privilege) != 0; }
 
@@ -246,8 +245,7 @@ int branding_loadFromModel(DgnModelRef*, uint8_t, bool applyRenames, bool showMe
 
 // ---- the rename rules ------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 // The members of a rule list: "," or ";" separated, double quotes grouping.
 std::vector<std::u16string> ruleMembers(const TChar* rules)
@@ -327,7 +325,8 @@ struct RenameLog
 {
     FILE* file = generalLog_openFile(0, u"Branding Renamed.log");
     ~RenameLog() { generalLog_closeFile(&file); }
-    template <typename... Args> void line(int level, const TChar* format, Args... args)
+    template <typename... Args>
+    void line(int level, const TChar* format, Args... args)
     {
         if (file)
             generalLog_printToFile(file, level, format, tlMisc_getAsciiTime(), args...);
@@ -343,8 +342,8 @@ int branding_applyRenameRule(const TChar* fromStandard, const TChar* fromDiscipl
 {
     RenameLog log;
     auto text = [](const TChar* t) { return t ? t : u""; };
-    log.line(1, u"%s> Search for '%s.%s.%s' and replace with '%s.%s.%s'.\n", text(fromStandard),
-             text(fromDiscipline), text(fromTable), text(toStandard), text(toDiscipline), text(toTable));
+    log.line(1, u"%s> Search for '%s.%s.%s' and replace with '%s.%s.%s'.\n", text(fromStandard), text(fromDiscipline),
+             text(fromTable), text(toStandard), text(toDiscipline), text(toTable));
     if (!matchesAny(text(fromStandard)) && !wildcardMatch(text(fromStandard), brandedStandard)) {
         log.line(2, u"%s> Branding rename not for standard: '%s'\n", text(fromStandard));
         return TLLIB_ERROR;
@@ -360,8 +359,8 @@ int branding_applyRenameRule(const TChar* fromStandard, const TChar* fromDiscipl
     TChar* tables = nullptr;
     if (!matchesAny(text(fromTable))) {
         TChar* remaining = nullptr;
-        int matched = tlStringAsList_removeMembersWithWildcards(&remaining, text(brandedTables), fromTable, u",",
-                                                                u"\"", u" ", true, TLSTRING_WILDCARD_Level(1));
+        int matched = tlStringAsList_removeMembersWithWildcards(&remaining, text(brandedTables), fromTable, u",", u"\"",
+                                                                u" ", true, TLSTRING_WILDCARD_Level(1));
         if (matched <= 0) {
             tlStringDynamic_free(&remaining);
             return TLLIB_ERROR;
@@ -378,19 +377,18 @@ int branding_applyRenameRule(const TChar* fromStandard, const TChar* fromDiscipl
     }
 
     TChar *names = nullptr, *versions = nullptr, *modified = nullptr, *checksums = nullptr;
-    int status = featureTableInfo_buildTableStringsFromList(available, tables, &names, &versions, &modified,
-                                                            &checksums);
+    int status =
+        featureTableInfo_buildTableStringsFromList(available, tables, &names, &versions, &modified, &checksums);
     if (status == TLLIB_SUCCESS) {
         dgnData_deleteAllDisciplineDataInDGN();
         std::u16string standard =
             tlConv_fromNarrow(login_getActiveStandardNameP() ? login_getActiveStandardNameP() : "");
         std::u16string source =
             tlConv_fromNarrow(gSettings.biDisciplineLogin ? gSettings.Discipline : gSettings.cDatabaseNameA);
-        status = gSettings.biDisciplineLogin
-                     ? dgnData_storeDisciplineInDGN(standard.c_str(), source.c_str(), nullptr, names, versions,
-                                                    modified, checksums)
-                     : dgnData_storeDisciplineInDGN(standard.c_str(), nullptr, source.c_str(), names, versions,
-                                                    modified, checksums);
+        status = gSettings.biDisciplineLogin ? dgnData_storeDisciplineInDGN(standard.c_str(), source.c_str(), nullptr,
+                                                                            names, versions, modified, checksums)
+                                             : dgnData_storeDisciplineInDGN(standard.c_str(), nullptr, source.c_str(),
+                                                                            names, versions, modified, checksums);
         if (status == TLLIB_SUCCESS) {
             WChar model[256] = {};
             mdlModelRef_getDisplayName(mdlModelRef_getActive(), model, 255);
@@ -406,8 +404,8 @@ int branding_applyRenameRule(const TChar* fromStandard, const TChar* fromDiscipl
 
 int branding_renameTables(const TChar* rules, const char* currentDiscipline)
 {
-    if (!loginDialog_loggedIn() || !hasPrivilege(USERPRIV_BRAND) || !hasPrivilege(USERPRIV_MODIFY_BRANDING) ||
-        !rules || !rules[0] || rules[0] == u'0')
+    if (!loginDialog_loggedIn() || !hasPrivilege(USERPRIV_BRAND) || !hasPrivilege(USERPRIV_MODIFY_BRANDING) || !rules ||
+        !rules[0] || rules[0] == u'0')
         return TLLIB_ERROR;
     BrandingRecord record;
     if (!record.branded)

@@ -45,8 +45,8 @@
 namespace {
 using Text = std::u16string;
 
-constexpr int BOX_CONTINUE = TLDIALOG_MSGBOX_ICON_WARNING;    // -1304
-constexpr int BOX_QUESTION = TLDIALOG_MSGBOX_ICON_QUESTION;   // -1302
+constexpr int BOX_CONTINUE = TLDIALOG_MSGBOX_ICON_WARNING;   // -1304
+constexpr int BOX_QUESTION = TLDIALOG_MSGBOX_ICON_QUESTION;  // -1302
 constexpr int LOCK_ANNOTATION_SCALE = 520;
 constexpr const TChar* DONT_SHOW = u"Do not show this message in the future.";
 
@@ -86,7 +86,7 @@ bool patternMatches(const Text& pattern, const TChar* name)
 Text timeText(UInt32 seconds)
 {
     TChar* text = tlTime_getTimeAsString(static_cast<Int64>(seconds));
-    Text out = text ? text : u"";   // the library's own buffer
+    Text out = text ? text : u"";  // the library's own buffer
     while (!out.empty() && (out.back() == u'\n' || out.back() == u'\r'))
         out.pop_back();
     return out;
@@ -181,8 +181,7 @@ int certify_cmd(bool silent)
     }
     if (answer != ACTIONBUTTON_OK) {
         skipLinear = true;
-    }
-    else if (report.watermarkOpts.iReplaceWaterMark) {
+    } else if (report.watermarkOpts.iReplaceWaterMark) {
         if (!graphics())
             errorMsg_logInfo(u"Note: updating existing watermarks.");
         else if (!silent && !disabled.iOverwriteWatermarks)
@@ -225,7 +224,7 @@ struct Certification
     bool referenceEntry = false;
     bool cancelled = false;
     int result = TLLIB_SUCCESS;
-    Text library, markerCell, watermarkCell;   // expanded
+    Text library, markerCell, watermarkCell;  // expanded
     bool trueScale = false, transient = false;
     TLLIB_CHECKSUMOPTIONS options{};
     Text featureTables;
@@ -233,7 +232,7 @@ struct Certification
     bool markerRowWritten = false;
     int matchingMarkers = 0;
     WatermarkInfo newInfo{};
-    std::u16string* details = nullptr;   // the request's, while the watermark written about is the detailed one
+    std::u16string* details = nullptr;  // the request's, while the watermark written about is the detailed one
 };
 
 // The report's row of a watermark (or of the entry without one).
@@ -432,12 +431,11 @@ void settingsCheck(Certification& c, const WatermarkInfo& w)
         text = certifyWalk_format(u"WARNING: The current certify settings for checking of %s does not match the "
                                   u"corresponding settings in one or more existing watermarks.",
                                   label);
-    }
-    else if (!c.walk.keptInBPositions.empty()) {
+    } else if (!c.walk.keptInBPositions.empty()) {
         const Text& list = c.walk.haveCombined ? c.walk.combinedExclusions : c.walk.currentExclusions;
         TChar* missing = nullptr;
-        int count = tlStringAsList_subtractLists(&missing, list.c_str(), w.excludedCells, u";,", u"\"", nullptr,
-                                                 true, true);
+        int count =
+            tlStringAsList_subtractLists(&missing, list.c_str(), w.excludedCells, u";,", u"\"", nullptr, true, true);
         if (count > 0 && missing)
             text = certifyWalk_format(u"WARNING: The current exclusion cell list has %d excluded cells that are not "
                                       u"currently excluded in one or more existing valid watermarks. Any changes made "
@@ -662,8 +660,8 @@ bool acceptanceTest(Certification& c, WatermarkInfo& w, const MasterFigures& f, 
         note(u"Watermark allowed when watermark exclusion cells are ignored\n");
         return true;
     }
-    if (S == f.N - f.h + f.l && w.programVersion[0] && watermark_isVersionEqualOrLower(&w, u"8.00.81") &&
-        !modified && C != f.B) {
+    if (S == f.N - f.h + f.l && w.programVersion[0] && watermark_isVersionEqualOrLower(&w, u"8.00.81") && !modified &&
+        C != f.B) {
         w.modelStateFlags |= 0x2;
         details(c, certifyWalk_format(u"\r\n%s %s\r\n", u"This watermark was placed with",
                                       u"MicroStation V8i or earlier."));
@@ -763,8 +761,8 @@ void referenceLines(Certification& c, const WatermarkInfo& w)
 }
 
 // Algorithm 5 step 5 with compareCounts: the verdict of one watermark.
-Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool accepted, int modifiedCount,
-               bool valid, int storedCross)
+Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool accepted, int modifiedCount, bool valid,
+               int storedCross)
 {
     Verdict v;
     const CertifyWalkState& s = c.walk;
@@ -799,8 +797,7 @@ Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool 
             if (w.dataChanged)
                 details(c, u"Watermark may have been tampered with. The internal data has changed since it was "
                            u"originally certified.");
-        }
-        else {
+        } else {
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
                                  u"WARNING: This watermark was created with the 'Certify Design Settings' toggle %s; "
                                  u"however this toggle is currently turned %s in the Advanced Settings dialog box.\n\n"
@@ -865,16 +862,14 @@ Verdict decide(Certification& c, WatermarkInfo& w, const MasterFigures& f, bool 
     if (storedCross == WATERMARK_INVALID_CHANGED && s.checkReferences && (w.kind & WMKIND_CHECK_REFERENCES)) {
         v.status = u"FAILED: ONE OR MORE REFS MODIFIED";
         details(c, u"Watermark invalidated by modifications to reference files\n");
-    }
-    else if (storedCross == WATERMARK_INVALID_CHANGED) {
+    } else if (storedCross == WATERMARK_INVALID_CHANGED) {
         v.status = u"FAILED: MASTER FILE MODIFIED";
         if (modifiedCount == 0)
             details(c, u"Watermark invalidated by non-graphical changes or deletions from the master file");
         else
             details(c, certifyWalk_format(u"Watermark invalidated by changes to %d elements in the master model.\n",
                                           modifiedCount));
-    }
-    else {
+    } else {
         v.status = u"FAILED: ERRORS FOUND";
         details(c, u"Watermark invalidated by a failed conformance report");
     }
@@ -939,8 +934,7 @@ void verifyOne(Certification& c, const WatermarkInfo& found)
         v.status = u"FAILED: TAMPERED WATERMARK";
         v.cross = WATERMARK_INVALID_ERRORS;
         v.failed = true;
-    }
-    else {
+    } else {
         valid = w.validity == WATERMARK_VALID;
         int storedCross = watermark_getCrossType(&w);
         MasterFigures f = masterFigures(c.walk);
@@ -950,8 +944,7 @@ void verifyOne(Certification& c, const WatermarkInfo& found)
         if (!c.r.compareCounts) {
             v.status = u"FAILED: WATERMARK INVALID";
             details(c, u"Watermark invalid");
-        }
-        else {
+        } else {
             bool accepted = acceptanceTest(c, w, f, modifiedCount > 0);
             v = decide(c, w, f, accepted, modifiedCount, valid, storedCross);
             if (accepted && valid && !v.failed && !w.dataChanged && !(w.modelStateFlags & 0x2))
@@ -996,13 +989,11 @@ void existingWatermarks(Certification& c)
             if (!c.cancelled && !c.referenceEntry) {
                 if (!c.r.replace) {
                     row(c, u"WATERMARK SKIPPED BY SETTINGS");
-                }
-                else if (inActive && !sameNoCase(c.watermarkCell, p.name) &&
-                         !(c.transient && (gSettings.userProfile.privileges & USERPRIV_TRANSIENT_WATERMARK))) {
+                } else if (inActive && !sameNoCase(c.watermarkCell, p.name) &&
+                           !(c.transient && (gSettings.userProfile.privileges & USERPRIV_TRANSIENT_WATERMARK))) {
                     ++c.skipped;
                     row(c, certifyWalk_format(u"WATERMARK %s SKIPPED", p.name).c_str());
-                }
-                else if (inActive) {
+                } else if (inActive) {
                     if (placeAt(c, p) != TLLIB_SUCCESS) {
                         mdlElmdscr_freeAll(&cell);
                         return;
@@ -1010,12 +1001,10 @@ void existingWatermarks(Certification& c)
                     mdlElmdscr_undoableDelete(cell, found.filePos, true);
                 }
             }
-        }
-        else if ((c.r.clean && !c.r.certify) || (!c.r.clean && watermark_isDigitalSignature(&found))) {
+        } else if ((c.r.clean && !c.r.certify) || (!c.r.clean && watermark_isDigitalSignature(&found))) {
             if (inActive && !c.referenceEntry)
                 verifyOne(c, found);
-        }
-        else if (!c.r.clean && inActive && found.validity == WATERMARK_VALID) {
+        } else if (!c.r.clean && inActive && found.validity == WATERMARK_VALID) {
             Text loaded = tlConv_fromNarrow(gSettings.cLoadedTablesP);
             if (!c.referenceEntry && !disabled.iDifferingFeatureTables &&
                 !tlStringAsList_isSubset(loaded.c_str(), found.featureTables, u",", nullptr, true, true)) {
@@ -1165,7 +1154,8 @@ void settingsChecks(Certification& c)
     for (const WatermarkInfo& w : c.walk.watermarks) {
         if (c.cancelled)
             return;
-        if (w.validity != WATERMARK_VALID || watermark_isDigitalSignature(&w) || sameNoCase(c.watermarkCell, w.cellName))
+        if (w.validity != WATERMARK_VALID || watermark_isDigitalSignature(&w) ||
+            sameNoCase(c.watermarkCell, w.cellName))
             continue;
         settingsCheck(c, w);
     }
@@ -1236,8 +1226,8 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
     c.details = request->details;
     const CertifyRequest& r = *request;
     generalLog_write(true, 1, u"Certify on file with display name '%s'", r.rowDisplayName ? r.rowDisplayName : u"");
-    c.referenceEntry = r.rowDisplayName && r.masterDisplayName &&
-                       tlStringMatch_cmpNoCase(r.rowDisplayName, r.masterDisplayName) != 0;
+    c.referenceEntry =
+        r.rowDisplayName && r.masterDisplayName && tlStringMatch_cmpNoCase(r.rowDisplayName, r.masterDisplayName) != 0;
     if (r.checksumOptions)
         c.options = *r.checksumOptions;
     else
@@ -1266,8 +1256,7 @@ int certify_certifyModel(const CertifyRequest* request, CertifyResult* result)
         mdlSystem_extendedAbortEnable(false);
         if (walk == TLLIB_ERROR) {
             c.result = TLLIB_ERROR;
-        }
-        else if (!c.walk.aborted && c.walk.position >= CERTIFY_MAX_MODELS) {
+        } else if (!c.walk.aborted && c.walk.position >= CERTIFY_MAX_MODELS) {
             row(c, u"EXCEEDED 255 REFS LIMITATION");
             auto& disabled = gSettings.dialog.prompts.disabled;
             if (r.certify && r.clean && graphics() && !disabled.iExceeded255Refs &&
@@ -1387,7 +1376,4 @@ void certify_runOptions(TLLIB_CHECKSUMOPTIONS* checksum, WatermarkChecksumOption
 // ---- tests -----------------------------------------------------------------------------
 
 const std::vector<CertifyCall>& certify_calls() { return state().calls; }
-void certify_reset()
-{
-    state().calls.clear();
-}
+void certify_reset() { state().calls.clear(); }

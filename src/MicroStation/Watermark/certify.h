@@ -60,10 +60,10 @@ struct WatermarkChecksumOptions
 // when not set).
 struct CertifyExclusions
 {
-    const TChar* cells;             // _TRELVAMOND_WATERMARK_CELL_EXCLUSIONS
-    const TChar* levels;            // _TRELVAMOND_WATERMARK_LEVEL_EXCLUSIONS
-    const TChar* ignoredLevels;     // _TRELVAMOND_CHECK_IGNORED_LEVELS
-    const TChar* ignoredRefFiles;   // _TRELVAMOND_REPORT_IGNORED_REFFILES
+    const TChar* cells;            // _TRELVAMOND_WATERMARK_CELL_EXCLUSIONS
+    const TChar* levels;           // _TRELVAMOND_WATERMARK_LEVEL_EXCLUSIONS
+    const TChar* ignoredLevels;    // _TRELVAMOND_CHECK_IGNORED_LEVELS
+    const TChar* ignoredRefFiles;  // _TRELVAMOND_REPORT_IGNORED_REFFILES
 };
 
 // A (file position, model) pair of an element modified after sinceTime.
@@ -73,19 +73,19 @@ using CertifyModifiedList = std::vector<std::pair<UInt32, DgnModelRef*>>;
 // nothing for an optional input leaves it at its default.
 struct CertifyRequest
 {
-    const TChar* rowDisplayName;      // "file, model" of the entry
-    const TChar* masterDisplayName;   // of the run's master; another name makes a reference entry
-    const TChar* reportName;          // the report receiving the rows; null: no rows
+    const TChar* rowDisplayName;     // "file, model" of the entry
+    const TChar* masterDisplayName;  // of the run's master; another name makes a reference entry
+    const TChar* reportName;         // the report receiving the rows; null: no rows
     bool replace, certify, clean, references, metadata, masterRow, clipReference;
     // The report run's options; used when checksumOptions is null.
     WatermarkChecksumOptions options;
 
-    std::u16string* details = nullptr;       // receives the details of one watermark
+    std::u16string* details = nullptr;  // receives the details of one watermark
     UInt32 detailsFilePos = 0;
     DgnModelRef* detailsModel = nullptr;
-    const UserProfile* profile = nullptr;    // the cells and full name; null: verification only
+    const UserProfile* profile = nullptr;  // the cells and full name; null: verification only
     const TChar* featureTablesText = nullptr;
-    const CertifyExclusions* exclusions = nullptr;   // null: the configuration's lists
+    const CertifyExclusions* exclusions = nullptr;  // null: the configuration's lists
     const TChar* storedExclusionCells = nullptr;
     bool compareCounts = true;
     bool signing = false;
@@ -99,9 +99,9 @@ struct CertifyRequest
 struct CertifyResult
 {
     int32_t watermarksSkipped;
-    bool markerResultReported;   // either of the two marker results was reported
-    int32_t watermarkCount;      // watermarks found
-    int32_t markerCount;         // marker cells matching the marker name
+    bool markerResultReported;  // either of the two marker results was reported
+    int32_t watermarkCount;     // watermarks found
+    int32_t markerCount;        // marker cells matching the marker name
 };
 
 // Certifies or verifies the entry (see the file comment): 0; 0x8000 when a
@@ -161,11 +161,11 @@ void certify_runOptions(TLLIB_CHECKSUMOPTIONS* checksum, WatermarkChecksumOption
 // order (texts copied), so tests of the report run can see what it asked.
 struct CertifyCall
 {
-    std::u16string what;        // "certify" or "checkFileModified"
-    CertifyRequest request;     // certify: the request (its text pointers not kept)
+    std::u16string what;     // "certify" or "checkFileModified"
+    CertifyRequest request;  // certify: the request (its text pointers not kept)
     std::u16string rowDisplayName;
-    bool hasChecksumOptions;                 // the request gave checksumOptions (its pointer not kept)
-    TLLIB_CHECKSUMOPTIONS checksumOptions;   // a copy of them
+    bool hasChecksumOptions;                // the request gave checksumOptions (its pointer not kept)
+    TLLIB_CHECKSUMOPTIONS checksumOptions;  // a copy of them
 };
 const std::vector<CertifyCall>& certify_calls();
 void certify_reset();

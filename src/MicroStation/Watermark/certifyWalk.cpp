@@ -11,10 +11,10 @@
 #include "mainSettings.h"
 #include "mdlCell.h"
 #include "mdlClip.h"
-#include "mdlFileDialog.h"
 #include "mdlDgnFileObj.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "msModel.h"
@@ -122,8 +122,8 @@ bool matchesList(const Text& list, const TChar* name)
     if (list.empty())
         return false;
     bool matched = false;
-    tlStringAsList_matchWithWildcards(&matched, nullptr, list.c_str(), name, TLSTRING_WILDCARD_LEVEL_EXTENDED,
-                                      nullptr, nullptr, nullptr, u",;", u"\"", false);
+    tlStringAsList_matchWithWildcards(&matched, nullptr, list.c_str(), name, TLSTRING_WILDCARD_LEVEL_EXTENDED, nullptr,
+                                      nullptr, nullptr, u",;", u"\"", false);
     return matched;
 }
 
@@ -206,8 +206,7 @@ void countElement(ModelScan& m, MSElementDescr* d, UInt32 pos)
         f.M += 1;
         for (MSElementDescr* c = d->h.firstComponent; c; c = c->h.next)
             f.N += 1;
-    }
-    else {
+    } else {
         f.M += 1;
         f.N += 1;
     }
@@ -257,7 +256,7 @@ void keepWatermark(ModelScan& m, WatermarkInfo& info, MSElementDescr* d, UInt32 
     mdlCell_extract(&origin, nullptr, nullptr, &scale, nullptr, 0, &d->el);
     watermarkInfo_setAsRead(&info, nullptr, name, pos, m.model, &origin, &scale);
     m.s.watermarks.push_back(info);
-    info.digestBytes = nullptr;   // now owned by the list
+    info.digestBytes = nullptr;  // now owned by the list
 }
 
 void keepMarker(ModelScan& m, MarkerInfo& marker, MSElementDescr* d, UInt32 pos, const TChar* name)
@@ -391,8 +390,8 @@ void openHashLog(ModelScan& m)
 {
     const CertifyWalkState& s = m.s;
     Text display = displayNameOf(m.model);
-    Text name = certifyWalk_format(u"Hash_Certify_%s_%s_%s", s.placeMode ? u"Place" : u"Check", s.noErrors ? u"Pass" : u"Fail",
-                         display.c_str());
+    Text name = certifyWalk_format(u"Hash_Certify_%s_%s_%s", s.placeMode ? u"Place" : u"Check",
+                                   s.noErrors ? u"Pass" : u"Fail", display.c_str());
     TChar cut[36] = {}, sanitised[64] = {};
     // The log file's name keeps 35 units of the text, cut at a whole character.
     (void)tlConv_copyN(cut, 36, name);
@@ -402,7 +401,7 @@ void openHashLog(ModelScan& m)
     std::memcpy(&word, &m.options.flags, sizeof word);
     if (m.hashLog)
         generalLog_printToFileAlways(m.hashLog, u"Processing DGN/model: '%s'. Flags: %d. Reference index: %d\n",
-                           display.c_str(), static_cast<int>(word), m.index);
+                                     display.c_str(), static_cast<int>(word), m.index);
     if (gSettings.config.iLogFileDebugLevel > 0)
         generalLog_write(false, 1, u"Processing DGN/design: '%s', Flags: %d\n", display.c_str(),
                          static_cast<int>(word));
@@ -492,8 +491,8 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
     Text display = displayNameOf(model);
     bool checking = m.hasValid || s.placeMode;
     // the completion bar's text (the stand-in has no bar to open)
-    Text barText =
-        certifyWalk_format(checking ? u"Checking integrity of Model: '%s'" : u"Watermark Report on: '%s'", display.c_str());
+    Text barText = certifyWalk_format(checking ? u"Checking integrity of Model: '%s'" : u"Watermark Report on: '%s'",
+                                      display.c_str());
     generalLog_write(true, 2, u"%s", barText.c_str());
     generalLog_write(true, 1, u"Scan model: '%s'", display.c_str());
     ClipVector* clip = nullptr;

@@ -60,9 +60,9 @@ struct CertifyWalkState
     int position = 0;
     CertifyModelFigures figures[CERTIFY_MAX_MODELS] = {};
     std::vector<MarkerInfo> markers;
-    std::vector<WatermarkInfo> watermarks;   // the caller frees their digest bytes
+    std::vector<WatermarkInfo> watermarks;  // the caller frees their digest bytes
     int extractedModels = 0, hiddenModels = 0;
-    std::u16string reprojected;              // "Slot %d: %s" entries joined by ", "
+    std::u16string reprojected;  // "Slot %d: %s" entries joined by ", "
     std::vector<UInt32> storedPositions, setAsidePositions, keptInBPositions;
     bool aborted = false;
 };

@@ -17,6 +17,7 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
+#include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlInput.h"
@@ -28,16 +29,15 @@
 #include "msModel.h"
 #include "msOutput.h"
 #include "server.h"
+#include "tlCell.h"
+#include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlTChar.h"
 #include "toolsDrawingScale.h"
 #include "usersTypes.h"
 #include "watermark.h"
 #include "watermarkRead.h"
-#include "mainSettings.h"
-#include "tlCell.h"
-#include "tlConfig.h"
-#include "tlTChar.h"
 #include "watermarkUserData.h"
 
 namespace {
@@ -69,13 +69,12 @@ bool triState(bool& flag, int value)
 }  // namespace
 
 void marker_buildInfo(MarkerInfo* marker, const TChar* watermarkCellName, const TChar* userFullName,
-                      const TChar* thirdText, const TChar* fourthText, bool signature, bool transient,
-                      bool trueScale)
+                      const TChar* thirdText, const TChar* fourthText, bool signature, bool transient, bool trueScale)
 {
     if (!marker)
         return;
-    UInt16 kept = marker->flags & ~(MARKER_FLAG_ALWAYS | MARKER_FLAG_SIGNATURE | MARKER_FLAG_BIT4 |
-                                    MARKER_FLAG_TRUE_SCALE);
+    UInt16 kept =
+        marker->flags & ~(MARKER_FLAG_ALWAYS | MARKER_FLAG_SIGNATURE | MARKER_FLAG_BIT4 | MARKER_FLAG_TRUE_SCALE);
     copyText(marker->watermarkCellName, 32, watermarkCellName, 31);
     copyText(marker->userFullName, 64, userFullName, 63);
     copyText(marker->thirdText, 128, thirdText, 127);
@@ -101,9 +100,9 @@ bool marker_findLibCells(const TChar* markerCell, const TChar* watermarkCell, co
         TChar pattern[1024] = {}, matched[512] = {};
         tlConfig_expandN(pattern, markerCell, 1024);
         int modelId = 0;
-        found = tlCell_findCellWithWildcards(matched, &modelId, pattern, nullptr, nullptr, true, true,
-                                             static_cast<TLSTRING_WILDCARD_Level>(gSettings.WildcardMode)) ==
-                TLLIB_SUCCESS;
+        found =
+            tlCell_findCellWithWildcards(matched, &modelId, pattern, nullptr, nullptr, true, true,
+                                         static_cast<TLSTRING_WILDCARD_Level>(gSettings.WildcardMode)) == TLLIB_SUCCESS;
         if (!found) {
             if (warn)
                 errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, 1,
@@ -142,7 +141,7 @@ struct Placement
     bool signature = false;
     bool transient = false;
     bool trueScale = false;
-    MSElementDescr* descriptor = nullptr;   // for dynamics
+    MSElementDescr* descriptor = nullptr;  // for dynamics
 };
 Placement& placement()
 {
@@ -157,19 +156,29 @@ struct MarkerKind
     const TChar* privilegeName;
     UserPrivilege transientRight;
     UserPrivilege trueScaleRight;
-    const TChar* markerFound;      // "... cell '%s'"
+    const TChar* markerFound;  // "... cell '%s'"
     const TChar* cellFound;
     const TChar* question;
     bool signature;
 };
 constexpr MarkerKind CERTIFY_MARKER = {
-    USERPRIV_PLACE_CERTIFY_MARKERS, u"Place Marker Cells", USERPRIV_TRANSIENT_WATERMARK,
-    USERPRIV_CERTIFY_MARKER_TRUE_SCALE, u"Certify Marker cell '%s'", u"Certify Marker cell '%s'",
-    u"A %s already exists in %s.\n\nAre you sure you wish to place another Certify Marker cell?", false};
+    USERPRIV_PLACE_CERTIFY_MARKERS,
+    u"Place Marker Cells",
+    USERPRIV_TRANSIENT_WATERMARK,
+    USERPRIV_CERTIFY_MARKER_TRUE_SCALE,
+    u"Certify Marker cell '%s'",
+    u"Certify Marker cell '%s'",
+    u"A %s already exists in %s.\n\nAre you sure you wish to place another Certify Marker cell?",
+    false};
 constexpr MarkerKind SIGNATURE_MARKER = {
-    USERPRIV_PLACE_SIGNATURE_MARKERS, u"Place Signature Marker Cells", USERPRIV_TRANSIENT_SIGNATURE,
-    USERPRIV_SIGNATURE_MARKER_TRUE_SCALE, u"Signature Marker cell '%s'", u"Signature cell '%s'",
-    u"A %s already exists in %s.\n\nAre you sure you wish to place another Signature Marker cell?", true};
+    USERPRIV_PLACE_SIGNATURE_MARKERS,
+    u"Place Signature Marker Cells",
+    USERPRIV_TRANSIENT_SIGNATURE,
+    USERPRIV_SIGNATURE_MARKER_TRUE_SCALE,
+    u"Signature Marker cell '%s'",
+    u"Signature cell '%s'",
+    u"A %s already exists in %s.\n\nAre you sure you wish to place another Signature Marker cell?",
+    true};
 
 // The existing marker (or watermark-named cell) is shown like an unmatched
 // element.
@@ -283,8 +292,8 @@ int marker_placeCell1(const TChar* markerCell, const TChar* library, bool useDra
     DPoint3d scale{main_markerScale, main_markerScale, main_markerScale};
     bool scaleLock = false;
     if (dialog_getCellFromSelector(name, description, false, false, expandedLibrary, nullptr, &trueScale, &scaleLock,
-                                   gSettings.UseScale ? 0 : 1, &scale, true, false, false, nullptr, nullptr, nullptr,
-                                   0, 0, nullptr, mdlModelRef_getActive()) != TLLIB_SUCCESS)
+                                   gSettings.UseScale ? 0 : 1, &scale, true, false, false, nullptr, nullptr, nullptr, 0,
+                                   0, nullptr, mdlModelRef_getActive()) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     main_markerScale = scale.x;
     Placement& p = placement();
@@ -318,7 +327,8 @@ void marker_placeAccept(const DPoint3d* point, int view)
         MSElementDescr* cell = nullptr;
         UInt32 position = 0;
         if (tlCell_getElmDscr(&cell, p.cellName, point, &scales, &rotation, 0, 0, false, p.trueScale) ==
-                TLLIB_SUCCESS && cell)
+                TLLIB_SUCCESS &&
+            cell)
             position = mdlElmdscr_add(cell);
         mdlElmdscr_freeAll(&cell);
         if (position && mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), 0, nullptr) && cell) {
@@ -341,8 +351,7 @@ void marker_placeAccept(const DPoint3d* point, int view)
                 mdlElmdscr_rewrite(cell, nullptr, position);
             dlmSystem_mdlFree(block);
             mdlElmdscr_freeAll(&cell);
-        }
-        else {
+        } else {
             mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Error, u"ERROR: Can't place marker cell.", nullptr,
                                     OUTPUTMESSAGE_ALERT_None);
         }
@@ -358,10 +367,7 @@ void marker_placeReset()
     mdlState_startDefaultCommand();
 }
 
-void marker_placeCleanup()
-{
-    mdlElmdscr_freeAll(&placement().descriptor);
-}
+void marker_placeCleanup() { mdlElmdscr_freeAll(&placement().descriptor); }
 
 void marker_placeDynamics(const DPoint3d* point, int view, int drawMode)
 {

@@ -12,8 +12,7 @@ struct MarkerInfo;
 // transient, bit 5 true scale; the record's other flag bits are kept.
 // Nothing for a null record.
 void marker_buildInfo(MarkerInfo* marker, const TChar* watermarkCellName, const TChar* userFullName,
-                      const TChar* thirdText, const TChar* fourthText, bool signature, bool transient,
-                      bool trueScale);
+                      const TChar* thirdText, const TChar* fourthText, bool signature, bool transient, bool trueScale);
 // True when the marker cell (a name or a pattern) and, when one is named,
 // the watermark cell are found: the library (when given, expanded with
 // configuration variables) is attached, the marker looked up with

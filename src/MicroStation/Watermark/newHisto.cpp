@@ -70,7 +70,6 @@ Text strftimeText(const TChar* pattern, std::time_t time)
     return out;
 }
 
-
 // 1 January 2000, local time.
 std::time_t year2000()
 {
@@ -391,8 +390,8 @@ std::vector<PeriodBound> scanPeriodBounds()
     bool until = false;
     PERIOD_DATE date1 = period.date1, date2 = period.date2;
     comConfig_getScanPeriodRange(&start1, &end1, &start2, &end2, mdlModelRef_getActive(), period.iSegment1,
-                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator,
-                                 period.iOrSelector, &date1, &date2, period.bActiveDate2 != 0, &until);
+                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator, period.iOrSelector,
+                                 &date1, &date2, period.bActiveDate2 != 0, &until);
     for (const HistoElementTime& e : state().times)
         if (tlDgnFile_isWithinScanPeriod(static_cast<double>(e.time) * 1000.0, start1, end1, start2, end2,
                                          period.bActiveDate2 != 0, false, period.iOperator, period.iOrSelector))
@@ -580,14 +579,13 @@ int newHisto_getFileCreateAndModifiedTime(Int64* created, Int64* modified)
     *created = propertyTime(created8);
     *modified = propertyTime(saved8);
     if (*modified < 0)
-        *modified = now;   // no "Last Saved": the current time
+        *modified = now;  // no "Last Saved": the current time
     if (*created < 0) {
         Int64 fileCreated = 0, fileWritten = 0;
         if (kvWinAPI_getFileTimes(path, &fileCreated, &fileWritten) == 0) {
             *created = fileCreated;
             *modified = fileWritten;
-        }
-        else {
+        } else {
             *created = now;
         }
     }
@@ -691,9 +689,9 @@ int newHisto_selectWithinScanPeriod(bool select, bool inside)
         }
         const MSElement& e = d->el;
         if ((e.ehdr.flags & ELMFLAG_Graphic) && !(e.hdr.dhdr.props & DISPPROP_Invisible)) {
-            bool within = tlDgnFile_isWithinScanPeriod(e.ehdr.lastModified, start1, end1, start2, end2,
-                                                       period.bActiveDate2 != 0, false, period.iOperator,
-                                                       period.iOrSelector);
+            bool within =
+                tlDgnFile_isWithinScanPeriod(e.ehdr.lastModified, start1, end1, start2, end2, period.bActiveDate2 != 0,
+                                             false, period.iOperator, period.iOrSelector);
             if (within == inside) {
                 if (select)
                     mdlSelect_addElement(pos, active, false);
@@ -764,7 +762,8 @@ bool keepMinimumSize(MSDialog* dialog)
     if (mdlWindow_extentGet(&extent, dialog) != SUCCESS)
         return false;
     int width = extent.corner.x - extent.origin.x, height = extent.corner.y - extent.origin.y;
-    int minWidth = mdlDialog_toPixels(dialog, HISTO_MIN_WIDTH), minHeight = mdlDialog_toPixels(dialog, HISTO_MIN_HEIGHT);
+    int minWidth = mdlDialog_toPixels(dialog, HISTO_MIN_WIDTH),
+        minHeight = mdlDialog_toPixels(dialog, HISTO_MIN_HEIGHT);
     bool grow = width < minWidth || height < minHeight;
     if (grow) {
         extent.corner.x = extent.origin.x + std::max(width, minWidth);

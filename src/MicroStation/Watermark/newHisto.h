@@ -20,7 +20,7 @@ struct DialogMessage;
 struct DialogItemMessage;
 
 constexpr int HISTO_DIALOG_ID = 92;
-constexpr int HISTO_MIN_WIDTH = 462;    // dialog units
+constexpr int HISTO_MIN_WIDTH = 462;  // dialog units
 constexpr int HISTO_MIN_HEIGHT = 384;
 constexpr int HISTO_LARGE_DATASET = 500000;
 constexpr int HISTO_MAX_WATERMARKS = 8;
@@ -48,7 +48,7 @@ struct HistoTimeScale
     int majorCount;
     UInt32 majorSeconds;
     double minorPerMajor;
-    UInt32 start;          // the first time truncated to whole major intervals
+    UInt32 start;  // the first time truncated to whole major intervals
     int minorCount;
     UInt32 minorSeconds;
 };

@@ -14,38 +14,37 @@
 
 #include <cstring>
 #include <ctime>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ActiveParams.h"
 #include "dlmSystem.h"
+#include "errorMsg.h"
+#include "mdlCell.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "errorMsg.h"
 #include "mdlLevelAccess.h"
 #include "mdlLine.h"
 #include "mdlLinkage.h"
+#include "mdlStringList.h"
+#include "mdlText.h"
+#include "mdlTransient.h"
 #include "mdlView.h"
-#include "tlConv.h"
-#include "tlTChar.h"
 #include "tlCell.h"
+#include "tlConfig.h"
+#include "tlConv.h"
+#include "tlStringMatch.h"
+#include "tlTChar.h"
+#include "tlText.h"
+#include "tlTransient.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
-#include "mdlCell.h"
-#include "mdlTransient.h"
-#include "tlConfig.h"
-#include "tlTransient.h"
-#include "tlStringMatch.h"
-#include "mdlText.h"
-#include "ActiveParams.h"
-#include "tlText.h"
-#include "mdlStringList.h"
-#include "errorMsg.h"
 #include <cstdlib>
 
 namespace {
 constexpr int CROSS_TEXT_JUSTIFICATION = 7;
-constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;   // the host wants its command after an update
+constexpr UInt32 TCB_CONTROL_WATERMARK_REDRAW = 1u << 22;  // the host wants its command after an update
 constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
 
 struct State
@@ -66,7 +65,6 @@ const TChar* activeFileName(TChar (&name)[MAXFILELENGTH])
 }
 }  // namespace
 
-
 void watermark_blockWatermarkUpdateAll() { state().updateAllQueued = true; }
 void watermark_unblockWatermarkUpdateAll() { state().updateAllQueued = false; }
 bool watermark_checkWatermarkUpdateAllBlocked() { return state().updateAllQueued; }
@@ -80,8 +78,7 @@ int watermark_updateAll()
         generalLog_write(true, 2, u"*** Finding valid watermark in '%s'...", file);
         watermarkRead_findValidWatermarks(mdlModelRef_getActive(), true);
         generalLog_write(true, 2, u"*** ...Found %d valid watermarks in '%s'", watermarkRead_activeCount(), file);
-    }
-    else {
+    } else {
         generalLog_write(true, 2, u"*** Starting Check file modified for '%s'...", file);
         certify_checkFileModified();
         generalLog_write(true, 2, u"*** ...Check file modified complete for '%s'", file);
@@ -182,9 +179,9 @@ int watermark_writeLinkages(UInt32* filePos, WatermarkInfo* info, bool lock)
     watermarkInfo_hashChecksumOptions(&options, info);
     byte* hash = nullptr;
     UInt32 hashLength = 0;
-    int hashStatus = ok ? watermarkUserData_buildWMElmDHash(&hash, &hashLength, cell, model,
-                                                            WATERMARK_HASH_KIND_CRC32, &options)
-                        : TLLIB_ERROR;
+    int hashStatus =
+        ok ? watermarkUserData_buildWMElmDHash(&hash, &hashLength, cell, model, WATERMARK_HASH_KIND_CRC32, &options)
+           : TLLIB_ERROR;
     keep(blocks, hashStatus, hash, hashLength);
     // The descriptor holds its element at its own size: the linkages go onto
     // a whole-size copy that then replaces it.
@@ -320,8 +317,7 @@ int watermarkWrite_replaceText(MSElementDescr** component, const TChar* text)
         if (mdlText_create(&element, &old, text, &origin, &rotation, &size, &params, nullptr, model) != SUCCESS ||
             mdlElmdscr_new(&replaced, nullptr, &element) != SUCCESS)
             return TLLIB_ERROR;
-    }
-    else {
+    } else {
         params.lineSpacing = lineSpacing(size.size.height, model);
         StringList* strings = mdlStringList_create(0, 0);
         for (const std::u16string& line : lines) {
@@ -329,8 +325,8 @@ int watermarkWrite_replaceText(MSElementDescr** component, const TChar* text)
             mdlStringList_insertMember(&index, strings, -1, 1);
             mdlStringList_setMember(strings, index, line.c_str(), nullptr);
         }
-        StatusInt status = mdlTextNode_createWithStrings(&replaced, &old, strings, &origin, &rotation, &size,
-                                                         &params, nullptr, model);
+        StatusInt status =
+            mdlTextNode_createWithStrings(&replaced, &old, strings, &origin, &rotation, &size, &params, nullptr, model);
         mdlStringList_destroy(strings);
         if (status != SUCCESS || !replaced)
             return TLLIB_ERROR;
@@ -428,7 +424,7 @@ struct CellFrame
 {
     DPoint3d origin{};
     RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    DRange3dRec range{};   // in the cell's own frame
+    DRange3dRec range{};  // in the cell's own frame
 
     // A point of the cell's frame in the model.
     DPoint3d turned(const DPoint3d& p) const
@@ -456,7 +452,9 @@ bool frameOf(MSElementDescr* cell, CellFrame& frame)
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             back.form3d[i][j] = frame.rotation.form3d[j][i];
-        back.form3d[i][3] = (i == 0 ? o.x : i == 1 ? o.y : o.z) -
+        back.form3d[i][3] = (i == 0   ? o.x
+                             : i == 1 ? o.y
+                                      : o.z) -
                             (back.form3d[i][0] * o.x + back.form3d[i][1] * o.y + back.form3d[i][2] * o.z);
     }
     bool ok = mdlElmdscr_transform(&unturned, &back) == SUCCESS && unturned;
@@ -522,8 +520,7 @@ bool addCrossText(MSElementDescr* cell, const CellFrame& frame, const MSElement&
     params.just = CROSS_TEXT_JUSTIFICATION;
     DPoint3d at = frame.turned({origin.x, frame.range.highY - size, origin.z});
     MSElement element{};
-    if (mdlText_create(&element, &lastLine, text, &at, &frame.rotation, &textSize, &params, nullptr, model) !=
-        SUCCESS)
+    if (mdlText_create(&element, &lastLine, text, &at, &frame.rotation, &textSize, &params, nullptr, model) != SUCCESS)
         return false;
     return mdlElmdscr_appendElement(cell, &element) == SUCCESS;
 }
@@ -591,8 +588,7 @@ int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const
         }
         if (position && watermark_writeLinkages(&position, &info, false) == TLLIB_SUCCESS) {
             *filePos = position;
-        }
-        else {
+        } else {
             // Never leave an invalidated watermark as a plain cell.
             if (position)
                 mdlElmdscr_rewrite(original, nullptr, position);

@@ -13,7 +13,7 @@ namespace {
 struct ActiveState
 {
     std::vector<WATERMARK_ACTIVE> list;
-    bool answering = false;   // tests: the answers below instead of the watermarks
+    bool answering = false;  // tests: the answers below instead of the watermarks
     bool certifiable = false;
     int rejectStatus = TLLIB_SUCCESS;
     std::vector<std::pair<UInt32, int>> rejections;

@@ -16,10 +16,10 @@ struct DgnModelRef;
 // One active watermark.
 struct WATERMARK_ACTIVE
 {
-    UInt32 filePos;              // of its watermark cell; 0 once invalidated
+    UInt32 filePos;  // of its watermark cell; 0 once invalidated
     WATERMARK_INFO info;
-    uint32_t options;            // its option flags
-    bool ignoresDependencies;    // a changed dimension with dependencies is ignored
+    uint32_t options;          // its option flags
+    bool ignoresDependencies;  // a changed dimension with dependencies is ignored
 };
 
 // The active watermarks (the count is the list's size).

@@ -11,9 +11,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
-namespace
-{
-}  // namespace
+namespace {}  // namespace
 
 int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
                                   const TChar* tables)
@@ -27,8 +25,8 @@ int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline
     std::string disallowed = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
     std::string folders = tlConv_toNarrow(gSettings.config.lists.pFileDsnDir);
     std::string source = tlConv_toNarrow(database);
-    ftm_readFeatureTableList(list, &count, gSettings.userProfile.lockedFeatureTables, source.c_str(),
-                             folders.c_str(), gSettings.Discipline, disallowed.c_str());
+    ftm_readFeatureTableList(list, &count, gSettings.userProfile.lockedFeatureTables, source.c_str(), folders.c_str(),
+                             gSettings.Discipline, disallowed.c_str());
     std::string allowed = tlConv_toNarrow(gSettings.config.heap.pAllowedTableNames);
     ftm_setSelectedTablesFromString(list, tlConv_toNarrow(tables).c_str(), allowed.c_str());
     TChar *names = nullptr, *versions = nullptr, *modified = nullptr, *checksums = nullptr;

@@ -11,6 +11,7 @@
 #include "commandNumbers.h"
 #include "conformDialog.h"
 #include "dlmSystem.h"
+#include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
 #include "mainHooks.h"
@@ -20,16 +21,15 @@
 #include "mdlElmdscr.h"
 #include "mdlFileDialog.h"
 #include "mdlModelRef.h"
+#include "mdlSelect.h"
 #include "menu.h"
 #include "msDialog.h"
 #include "msListModel.h"
-#include "msWindow.h"
-#include "mdlSelect.h"
 #include "msOutput.h"
+#include "msWindow.h"
+#include "tlCell.h"
 #include "tlConfig.h"
 #include "tlConv.h"
-#include "tlCell.h"
-#include "errorMsg.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
@@ -58,11 +58,10 @@ State& state()
     return s;
 }
 
-
 Text timeText(UInt32 seconds)
 {
     TChar* text = tlTime_getTimeAsString(static_cast<Int64>(seconds));
-    Text out = text ? text : u"";   // the library's own buffer
+    Text out = text ? text : u"";  // the library's own buffer
     while (!out.empty() && (out.back() == u'\n' || out.back() == u'\r'))
         out.pop_back();
     return out;
@@ -166,15 +165,13 @@ void statusSentence(Text& s, Text& status, const WatermarkInfo* w)
         if (legacy && (marks == 0x3 || marks == 0)) {
             status = u"UNDETERMINED";
             s += certifyWalk_format(u"\n%s\n", u"The validity of this watermark cannot be determined. Press the "
-                                                u"'More Info' button.");
-        }
-        else if (w->tampered) {
+                                               u"'More Info' button.");
+        } else if (w->tampered) {
             // a valid word over a digest or cell that no longer matches
             status = u"FAILED: TAMPERED WATERMARK";
             if (!w->dataChanged)
                 s += u"\nThis watermark's cell does not match the cell that was certified.\n";
-        }
-        else {
+        } else {
             status = u"OK";
         }
         break;
@@ -183,8 +180,7 @@ void statusSentence(Text& s, Text& status, const WatermarkInfo* w)
         if (w->expiryTime && w->expiryTime < static_cast<UInt32>(std::time(nullptr))) {
             s += certifyWalk_format(u"\n%s: %s\n", u"This watermark expired on", timeText(w->expiryTime).c_str());
             status = u"WATERMARK EXPIRED";
-        }
-        else {
+        } else {
             s += certifyWalk_format(u"\n%s: %s\n",
                                     w->tampered ? u"This watermark was tampered with on"
                                                 : u"This watermark was invalidated by design file changes on",
@@ -225,8 +221,7 @@ Text scopeText(const WatermarkInfo* w, DgnModelRef* model, Text& status)
         s += u"This watermark was certified against the following dictionaries:\n";
         s += useDictVersioning() ? w->dictionaryVersions : w->featureTables;
         s += u"\n";
-    }
-    else if (w->featureTables[0]) {
+    } else if (w->featureTables[0]) {
         s += u"This Digital Signature was placed for the following reason(s):\n";
         s += w->featureTables;
     }
@@ -275,7 +270,7 @@ Text watermarkDialog_stampText(const WatermarkInfo* w)
     if ((w->kind & WMKIND_V40100) && (w->kind & WMKIND_TRANSIENT))
         text += u"Transient ";
     text += ((w->kind & WMKIND_V40100) && (w->kind & WMKIND_DIGITAL_SIGNATURE)) ? u"Digital Signature"
-                                                                                 : u"Certification Stamp";
+                                                                                : u"Certification Stamp";
     text += u" from ";
     Text scratch;
     text += programPhrase(w, scratch);
@@ -289,8 +284,8 @@ Text waterMarkInfo_getModelString(UInt32 filePos, DgnModelRef* model)
         return Text();
     tlStringTruncate_atRightSeparator(name, u',', 21);
     const TChar* kind = model == mdlModelRef_getActive() ? u"Master"
-                        : tlDgnFile_isRefModel(model)     ? u"Ref"
-                                                          : u"Unknown";
+                        : tlDgnFile_isRefModel(model)    ? u"Ref"
+                                                         : u"Unknown";
     return certifyWalk_format(u"'%s' (%s): Pos = %ld", name, kind, static_cast<long>(filePos));
 }
 
@@ -349,8 +344,7 @@ int watermarkRead_showDialog(UInt32 filePos, DgnModelRef* model)
     WatermarkInfo info{};
     if (watermark_readAtFilePos(&info, filePos, model) == TLLIB_SUCCESS) {
         watermarkInfo_copyToDialog(&info, filePos, model);
-    }
-    else {
+    } else {
         r.filePos = filePos;
         r.model = model;
         r.modelText = waterMarkInfo_getModelString(filePos, model);
@@ -435,8 +429,7 @@ int flagCell(ListModel* model, const TChar* token, int row, int* column)
     if (!cell)
         return TLLIB_ERROR;
     if (*column == 0)
-        return mdlListCell_setIcon(cell, RTYPE_Icon, tlTChar_atoi(token) == 1 ? FLAG_ICON_ON : FLAG_ICON_OFF,
-                                   nullptr);
+        return mdlListCell_setIcon(cell, RTYPE_Icon, tlTChar_atoi(token) == 1 ? FLAG_ICON_ON : FLAG_ICON_OFF, nullptr);
     return mdlListCell_setStringValue(cell, token, true);
 }
 }  // namespace
@@ -460,8 +453,7 @@ int watermarkDialog_showFlags()
     int status = tlDialogMsgBox_listBoxSelectOKCancel(
         &selection, nullptr, nullptr, &model, nullptr,
         u"These flags are used by Trelvamond to determine how to check each model against the watermark.",
-        u"Watermark Checking Flags", nullptr, nullptr, nullptr, 0, false, widths, -1,
-        TLDIALOG_MSGBOX_ICON_INFORMATION);
+        u"Watermark Checking Flags", nullptr, nullptr, nullptr, 0, false, widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
     if (selection)
         dlmSystem_mdlFree(selection);
     if (model)
@@ -518,8 +510,7 @@ int watermark_showChanges()
     generalLog_end(u"Show Changes", 1);
     if (changed.empty()) {
         errorMsg_logMessage(text.c_str(), MSGBOX_WARNING, MSGBOX_ICON_Information, 1);
-    }
-    else {
+    } else {
         int toggle = 0;
         int chosen = 0;
         if (tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Watermark Information", text.c_str(), nullptr, nullptr,
@@ -689,8 +680,7 @@ int cmd_trelvamond_dialog_watermarking(const TChar* unparsed)
                 mdlWindow_extentSet(reinterpret_cast<MSWindow*>(toolbox), &extent);
             }
         }
-    }
-    else {
+    } else {
         gSettings.WatermarkToolbox = 0;
         if (MSDialog* toolbox = mdlDialog_find(WATERMARKTOOLBOX_ID, nullptr))
             mdlDialog_closeCommandQueue(toolbox);

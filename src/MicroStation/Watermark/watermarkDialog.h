@@ -23,20 +23,20 @@ constexpr int WATERMARKTOOLBOX_ID = 250;
 // are).
 struct WatermarkDialogRecord
 {
-    std::u16string cellName;       // at most 31 characters
-    std::u16string stamp;          // at most 255
+    std::u16string cellName;  // at most 31 characters
+    std::u16string stamp;     // at most 255
     std::u16string featureTables;
     std::u16string user;
     std::u16string certified;
     Int32 totalElements = 0;
-    std::u16string status;         // at most 31
+    std::u16string status;  // at most 31
     std::u16string modelText;
     UInt32 filePos = 0;
     DgnModelRef* model = nullptr;
     UInt32 nextPos = 0;
     Int32 modelCount = 0;
     Int32 referenceElements = 0;
-    std::u16string scope;          // at most 1499
+    std::u16string scope;  // at most 1499
     std::u16string expires;
     std::u16string computer;
     std::u16string excludedCells;
@@ -68,14 +68,14 @@ std::u16string watermarkDialog_flagsList(const WatermarkInfo* info);
 int watermark_showChanges();
 
 // ---- key-ins ---------------------------------------------------------------------------
-int cmd_trelvamond_watermark_findfirst(const TChar* unparsed);          // 0x031E0500
-int cmd_trelvamond_watermark_findnext(const TChar* unparsed);           // 0x031E0600
-int cmd_trelvamond_watermark_readwatermark(const TChar* unparsed);      // 0x031E0700
-int cmd_trelvamond_watermark_removeinvalidation(const TChar* unparsed); // 0x031E0900
-int cmd_trelvamond_watermark_removeall(const TChar* unparsed);          // 0x031E0A00
-int cmd_trelvamond_watermark_showchanges(const TChar* unparsed);        // 0x031E0B00
-int cmd_trelvamond_watermark_blockinvalidation(const TChar* unparsed);  // 0x031E0C00
-int cmd_trelvamond_watermark_viewflags(const TChar* unparsed);          // 0x031E0E00
-int cmd_trelvamond_dialog_watermarking(const TChar* unparsed);          // 0x031A0500
+int cmd_trelvamond_watermark_findfirst(const TChar* unparsed);           // 0x031E0500
+int cmd_trelvamond_watermark_findnext(const TChar* unparsed);            // 0x031E0600
+int cmd_trelvamond_watermark_readwatermark(const TChar* unparsed);       // 0x031E0700
+int cmd_trelvamond_watermark_removeinvalidation(const TChar* unparsed);  // 0x031E0900
+int cmd_trelvamond_watermark_removeall(const TChar* unparsed);           // 0x031E0A00
+int cmd_trelvamond_watermark_showchanges(const TChar* unparsed);         // 0x031E0B00
+int cmd_trelvamond_watermark_blockinvalidation(const TChar* unparsed);   // 0x031E0C00
+int cmd_trelvamond_watermark_viewflags(const TChar* unparsed);           // 0x031E0E00
+int cmd_trelvamond_dialog_watermarking(const TChar* unparsed);           // 0x031A0500
 // Hook 41066 of the watermarking toolbox.
 void watermarkToolbox_dialogHook(struct DialogMessage* message);

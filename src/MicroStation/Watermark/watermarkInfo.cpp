@@ -71,8 +71,8 @@ int waterMarkInfo_build1(WatermarkInfo* info, const Int32* counts, const UInt32*
     info->validity = static_cast<UInt16>(validity);
     info->modelCount = static_cast<UInt16>(modelCount);
     for (int i = 1; i < modelCount; ++i) {
-        info->referenceElementTotal = static_cast<Int32>(static_cast<UInt32>(info->referenceElementTotal) +
-                                                         static_cast<UInt32>(counts[i]));
+        info->referenceElementTotal =
+            static_cast<Int32>(static_cast<UInt32>(info->referenceElementTotal) + static_cast<UInt32>(counts[i]));
         info->referenceChecksumTotal += checksums[i];
         generalLog_write(true, 1, u"[%d] Watermark ref elements: %d, checksum %08X", i, counts[i], checksums[i]);
     }
@@ -92,9 +92,9 @@ int waterMarkInfo_buildExtraInfo(WatermarkInfo* info, UInt32 statusTime, UInt32 
     info->statusTime = statusTime;
     info->expiryTime = expiryTime;
     info->secondFlags = 0;
-    tlConv_copyN(info->programVersion, std::size(info->programVersion), WATERMARK_PROGRAM_VERSION);   // cut as above
+    tlConv_copyN(info->programVersion, std::size(info->programVersion), WATERMARK_PROGRAM_VERSION);  // cut as above
     info->hostVersion = gSettings.hostVersion;
-    tlConv_copyN(info->hostProductName, std::size(info->hostProductName), hostProductName());   // cut as above
+    tlConv_copyN(info->hostProductName, std::size(info->hostProductName), hostProductName());  // cut as above
     info->extraConstant = WATERMARK_EXTRA_CONSTANT;
     return TLLIB_SUCCESS;
 }
@@ -156,21 +156,21 @@ int waterMarkInfo_build2(WatermarkInfo* info, const WatermarkBuildSwitches* s)
 int waterMarkInfo_buildLevelExceptions(WatermarkInfo* info, const TChar* levels)
 {
     if (info && levels)
-        tlConv_copyN(info->exclusionLevels, std::size(info->exclusionLevels), levels);   // cut as the other texts
+        tlConv_copyN(info->exclusionLevels, std::size(info->exclusionLevels), levels);  // cut as the other texts
     return TLLIB_SUCCESS;
 }
 
 int waterMarkInfo_buildIgnoredLevels(WatermarkInfo* info, const TChar* levels)
 {
     if (info && levels)
-        tlConv_copyN(info->ignoredLevels, std::size(info->ignoredLevels), levels);   // cut as the other record texts
+        tlConv_copyN(info->ignoredLevels, std::size(info->ignoredLevels), levels);  // cut as the other record texts
     return TLLIB_SUCCESS;
 }
 
 int waterMarkInfo_buildIgnoredRefFiles(WatermarkInfo* info, const TChar* files)
 {
     if (info && files)
-        tlConv_copyN(info->ignoredRefFiles, std::size(info->ignoredRefFiles), files);   // cut as the other record texts
+        tlConv_copyN(info->ignoredRefFiles, std::size(info->ignoredRefFiles), files);  // cut as the other record texts
     return TLLIB_SUCCESS;
 }
 
@@ -187,10 +187,7 @@ int waterMarkInfo_buildClearModifyAttribs(WatermarkInfo* info, const UInt32* ids
 // ---- scan period ----------------------------------------------------------------------------
 
 namespace {
-TLLIB_TIME_AND_DATE toTimeAndDate(const PERIOD_DATE& d)
-{
-    return {d.iSec, d.iMin, d.iHour, d.iDay, d.iMonth, d.iYear};
-}
+TLLIB_TIME_AND_DATE toTimeAndDate(const PERIOD_DATE& d) { return {d.iSec, d.iMin, d.iHour, d.iDay, d.iMonth, d.iYear}; }
 
 PERIOD_DATE fromTimeAndDate(const TLLIB_TIME_AND_DATE& t)
 {
@@ -307,7 +304,10 @@ bool watermarkInfo_isChecksumDependencies(const WatermarkInfo* info)
     return kindClear(info, WMKIND_NO_DEPENDENCY_CHECK);
 }
 bool watermarkInfo_isChecksumArchive(const WatermarkInfo* info) { return kindClear(info, WMKIND_NO_ARCHIVE_CHECK); }
-bool watermarkInfo_isChecksumRasterFrames(const WatermarkInfo* info) { return kindClear(info, WMKIND_NO_RASTER_FRAMES); }
+bool watermarkInfo_isChecksumRasterFrames(const WatermarkInfo* info)
+{
+    return kindClear(info, WMKIND_NO_RASTER_FRAMES);
+}
 bool watermarkInfo_isChecksumRasterAttachments(const WatermarkInfo* info)
 {
     return kindClear(info, WMKIND_NO_RASTER_ATTACHMENTS);
@@ -416,8 +416,7 @@ void watermark_setCurrentChecksumOptions(TLLIB_CHECKSUMOPTIONS* options)
     if (count == 0) {
         options->attributeIds[0] = CONFIG_CLEAR_BYATTRIB_DEFAULT;
         count = 1;
-    }
-    else {
+    } else {
         for (int i = 0; i < count; ++i)
             options->attributeIds[i] = static_cast<UInt32>(config.iClearByAttrib[i]);
     }

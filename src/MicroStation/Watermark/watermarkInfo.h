@@ -32,22 +32,22 @@ int waterMarkInfo_buildExtraInfo(WatermarkInfo* info, UInt32 statusTime, UInt32 
 // The switches of waterMarkInfo_build2, in argument order.
 struct WatermarkBuildSwitches
 {
-    bool checkReferences;          // kind bit 1
-    bool checkMetadata;            // kind bit 2
-    bool digitalSignature;         // kind bit 3
-    bool transient;                // kind bit 4
-    bool trueScale;                // kind bit 5
-    bool countOrphanCellComps;     // kind bit 7
-    bool referenceClipping;        // kind bit 6
-    bool markerSwitch;             // kind bit 8
+    bool checkReferences;       // kind bit 1
+    bool checkMetadata;         // kind bit 2
+    bool digitalSignature;      // kind bit 3
+    bool transient;             // kind bit 4
+    bool trueScale;             // kind bit 5
+    bool countOrphanCellComps;  // kind bit 7
+    bool referenceClipping;     // kind bit 6
+    bool markerSwitch;          // kind bit 8
     TLLIB_CHECKSUMFLAGS checksumFlags;
-    bool rasterFramesLeftOut;      // kind bit 13
-    bool rasterAttachmentsLeftOut; // kind bit 14
-    bool ignoreGeorefs;            // second bit 4
-    bool checkUndisplayedRefs;     // second bit 5 when false
-    bool ignoreClipped;            // second bit 7
-    bool ignoreExtractedModels;    // second bit 8
-    bool ignoreHiddenModels;       // second bit 9
+    bool rasterFramesLeftOut;       // kind bit 13
+    bool rasterAttachmentsLeftOut;  // kind bit 14
+    bool ignoreGeorefs;             // second bit 4
+    bool checkUndisplayedRefs;      // second bit 5 when false
+    bool ignoreClipped;             // second bit 7
+    bool ignoreExtractedModels;     // second bit 8
+    bool ignoreHiddenModels;        // second bit 9
 };
 // Kind flags, second flags and the tamper digest (a new heap block the
 // record owns; absent when memory runs out). 0.
@@ -113,7 +113,7 @@ enum WatermarkChecksumSwitch
     WMCS_IGNORE_TAGS,
     WMCS_MATCH_EDF_COUNT,
     WMCS_MATCH_FONT_NUM,
-    WMCS_MATCH_FONT_NAME,      // not applied: stored cell hashes were made without it
+    WMCS_MATCH_FONT_NAME,  // not applied: stored cell hashes were made without it
     WMCS_CLEAR_SYMBOLOGY,
     WMCS_CLEAR_COORDS,
     WMCS_CLEAR_CUSTOM_LINESTYLE,

@@ -5,50 +5,50 @@
 #include <algorithm>
 #include <cstring>
 
+#include "certify.h"
 #include "commandNumbers.h"
+#include "comSymb.h"
 #include "comSymbMatch.h"
 #include "dlmSystem.h"
+#include "errorMsg.h"
+#include "generalLog.h"
+#include "mainSettings.h"
+#include "mdlAssoc.h"
+#include "mdlClip.h"
+#include "mdlCommandQueue.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlFileDialog.h"
+#include "mdlLocate.h"
+#include "mdlModelRef.h"
+#include "mdlState.h"
+#include "mdlSystemRun.h"
+#include "mdlTag.h"
+#include "mdlTransient.h"
+#include "msDialog.h"
 #include "msOutput.h"
 #include "tlCell.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
+#include "tlElm.h"
 #include "tlLevel.h"
 #include "tlMisc.h"
+#include "tlRefFile.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
-#include "watermark.h"
-#include "watermarkDialog.h"
-#include "mainSettings.h"
-#include "certify.h"
-#include "comSymb.h"
-#include "errorMsg.h"
-#include "generalLog.h"
-#include "mdlCommandQueue.h"
-#include "mdlFileDialog.h"
-#include "mdlLocate.h"
-#include "mdlState.h"
-#include "mdlSystemRun.h"
-#include "msDialog.h"
-#include "tlElm.h"
 #include "tlView.h"
 #include "toolsDisplay.h"
-#include "mdlModelRef.h"
-#include "tlRefFile.h"
-#include "mdlClip.h"
-#include "mdlAssoc.h"
-#include "mdlTag.h"
 #include "toolsFence.h"
 #include "users.h"
 #include "usersTypes.h"
+#include "watermark.h"
 #include "watermarkActive.h"
-#include "mdlTransient.h"
+#include "watermarkDialog.h"
 
 namespace {
-constexpr int HEADER_BYTE_PASSED_OVER = 40;   // bit 7 set: a cell the walks pass over
+constexpr int HEADER_BYTE_PASSED_OVER = 40;  // bit 7 set: a cell the walks pass over
 
 struct State
 {
@@ -56,7 +56,7 @@ struct State
     UInt32 positions[WATERMARK_MAX_RECORDS] = {};
     int count = 0;
     WatermarkActiveSettings settings{};
-    TransientDisplay* transient = nullptr;   // the transient watermark's display, or none
+    TransientDisplay* transient = nullptr;  // the transient watermark's display, or none
 };
 
 State& state()
@@ -76,12 +76,11 @@ int watermarkRead_array(WatermarkInfo* records[WATERMARK_MAX_RECORDS], int* coun
     int status = TLLIB_ERROR;
     UInt32 start = 0, filePos = 0, nextPos = 0;
     DgnModelRef* at = model;
-    WatermarkInfo* record = nullptr;   // reused for the next cell when a cell does not read
+    WatermarkInfo* record = nullptr;  // reused for the next cell when a cell does not read
     while (*count < WATERMARK_MAX_RECORDS) {
         DgnModelRef* found = at;
-        int search = includeReferences
-                         ? marker_findAnyWatermarkExt(start, at, true, &filePos, &found, &nextPos)
-                         : marker_findAnyWatermark(start, at, &filePos, &nextPos);
+        int search = includeReferences ? marker_findAnyWatermarkExt(start, at, true, &filePos, &found, &nextPos)
+                                       : marker_findAnyWatermark(start, at, &filePos, &nextPos);
         if (search != TLLIB_SUCCESS || (found == at && nextPos <= start))
             break;
         if (!record)
@@ -90,8 +89,7 @@ int watermarkRead_array(WatermarkInfo* records[WATERMARK_MAX_RECORDS], int* coun
         if (status == TLLIB_SUCCESS) {
             records[(*count)++] = record;
             record = nullptr;
-        }
-        else {
+        } else {
             watermarkUserData_free(record);
             *record = WatermarkInfo{};
         }
@@ -125,8 +123,8 @@ TlSymb_CellMark watermarkRead_getCellMark(UInt32 filePos, DgnModelRef* model)
 {
     WatermarkInfo scratch{};
     int markerResult = TLLIB_ERROR;
-    bool read = watermarkUserData_readLinkages(filePos, &scratch, nullptr, &markerResult, model, nullptr) ==
-                TLLIB_SUCCESS;
+    bool read =
+        watermarkUserData_readLinkages(filePos, &scratch, nullptr, &markerResult, model, nullptr) == TLLIB_SUCCESS;
     watermarkUserData_free(&scratch);
     if (markerResult == TLLIB_SUCCESS)
         return TLSYMB_CELL_MARKER;
@@ -140,8 +138,7 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)
 
 // Symbology marks marker cells and watermarks (tlSymb) through this reader,
 // registered when the plug-in is loaded.
-namespace
-{
+namespace {
 [[maybe_unused]] const bool cellMarkRegistered = (tlSymb_setCellMarkReader(watermarkRead_getCellMark), true);
 }  // namespace
 
@@ -168,8 +165,7 @@ bool onIgnoredLevel(const MSElement& element, DgnModelRef* model)
 }
 
 // Whether the cell is the one the search asks for.
-bool cellMatches(const MarkerSearch& search, const MSElement& element, UInt32 pos, DgnModelRef* model,
-                 bool* asMarker)
+bool cellMatches(const MarkerSearch& search, const MSElement& element, UInt32 pos, DgnModelRef* model, bool* asMarker)
 {
     TChar name[1025] = {};
     if (tlCell_extractName(name, &element) != SUCCESS || !name[0])
@@ -182,8 +178,8 @@ bool cellMatches(const MarkerSearch& search, const MSElement& element, UInt32 po
             WatermarkInfo scratch{};
             MarkerInfo marker{};
             int markerResult = TLLIB_ERROR;
-            bool watermark = watermarkUserData_readLinkages(pos, &scratch, &marker, &markerResult, model, nullptr) ==
-                             TLLIB_SUCCESS;
+            bool watermark =
+                watermarkUserData_readLinkages(pos, &scratch, &marker, &markerResult, model, nullptr) == TLLIB_SUCCESS;
             watermarkUserData_free(&scratch);
             if (!watermark && (markerResult == TLLIB_SUCCESS || gSettings.config.bWatermarksAllowInvalidMarkers)) {
                 *asMarker = true;
@@ -272,8 +268,7 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
             if (asMarker) {
                 search->markerPos = pos;
                 search->markerModel = model;
-            }
-            else {
+            } else {
                 search->foundPos = pos;
                 search->foundModel = model;
             }
@@ -294,10 +289,9 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
 
 int marker_runSearch(MarkerSearch* search, DgnModelRef* root)
 {
-    int status = tlDgnFile_processRefModels(searchModelCallback, root,
-                                            search->includeReferences ? TLDGNFILE_REFWALK_All
-                                                                      : TLDGNFILE_REFWALK_RootOnly,
-                                            search, root);
+    int status = tlDgnFile_processRefModels(
+        searchModelCallback, root, search->includeReferences ? TLDGNFILE_REFWALK_All : TLDGNFILE_REFWALK_RootOnly,
+        search, root);
     return status;
 }
 
@@ -497,9 +491,9 @@ enum class Counts
     RasterFrames,
     RasterAttachments,
     Cell,
-    Group,          // type 5: references at level value 9, else metadata
-    Metadata96,     // type 96: metadata unless level value 2, 5 or 6
-    Tag,            // type 37: as its target's level and cell name allow
+    Group,       // type 5: references at level value 9, else metadata
+    Metadata96,  // type 96: metadata unless level value 2, 5 or 6
+    Tag,         // type 37: as its target's level and cell name allow
 };
 struct TypeRule
 {
@@ -507,22 +501,37 @@ struct TypeRule
     Counts counts;
 };
 constexpr TypeRule TYPE_RULES[] = {
-    {2, Counts::Cell},          {5, Counts::Group},
-    {8, Counts::Never},         {9, Counts::Never},
-    {10, Counts::Metadata},     {37, Counts::Tag},
+    {2, Counts::Cell},
+    {5, Counts::Group},
+    {8, Counts::Never},
+    {9, Counts::Never},
+    {10, Counts::Metadata},
+    {37, Counts::Tag},
     {38, Counts::Never},
-    {39, Counts::Never},        {44, Counts::Never},
-    {66, Counts::Never},        {87, Counts::RasterAttachments},
-    {88, Counts::RasterAttachments}, {90, Counts::RasterAttachments},
-    {91, Counts::RasterAttachments}, {92, Counts::RasterFrames},
-    {93, Counts::RasterFrames}, {94, Counts::RasterFrames},
-    {95, Counts::Never},        {96, Counts::Metadata96},
-    {97, Counts::Never},        {98, Counts::Never},
-    {99, Counts::Never},        {100, Counts::References},
-    {101, Counts::Never},       {102, Counts::Never},
-    {103, Counts::Never},       {105, Counts::Never},
-    {106, Counts::Never},       {107, Counts::Never},
-    {108, Counts::Never},       {110, Counts::Never},
+    {39, Counts::Never},
+    {44, Counts::Never},
+    {66, Counts::Never},
+    {87, Counts::RasterAttachments},
+    {88, Counts::RasterAttachments},
+    {90, Counts::RasterAttachments},
+    {91, Counts::RasterAttachments},
+    {92, Counts::RasterFrames},
+    {93, Counts::RasterFrames},
+    {94, Counts::RasterFrames},
+    {95, Counts::Never},
+    {96, Counts::Metadata96},
+    {97, Counts::Never},
+    {98, Counts::Never},
+    {99, Counts::Never},
+    {100, Counts::References},
+    {101, Counts::Never},
+    {102, Counts::Never},
+    {103, Counts::Never},
+    {105, Counts::Never},
+    {106, Counts::Never},
+    {107, Counts::Never},
+    {108, Counts::Never},
+    {110, Counts::Never},
     {111, Counts::Never},
 };
 
@@ -547,7 +556,7 @@ bool cellCounts(const MSElement* element, UInt32 filePos, DgnModelRef* model, co
 {
     TChar name[512] = {};
     if (tlCell_extractName(name, element) != SUCCESS || !name[0])
-        return true;   // a cell whose name cannot be read counts
+        return true;  // a cell whose name cannot be read counts
     if (sameExpandedName(scope.markerCellName, name))
         return false;
     WatermarkInfo scratch{};
@@ -665,7 +674,6 @@ int countWatermarks(DgnModelRef* model)
 
 }  // namespace
 
-
 int watermarkRead_findAndDisplay(UInt32* filePos, DgnModelRef** model, bool includeReferences, UInt32* nextPos)
 {
     if (!filePos || !model || !*model)
@@ -768,8 +776,8 @@ int watermarkRead_verifyWatermark()
     bool haveRecord = false;
     DgnModelRef* model = mdlModelRef_getActive();
     if (s.model && s.filePos) {
-        haveRecord = watermarkUserData_readLinkages(s.filePos, &info, nullptr, nullptr, s.model, nullptr) ==
-                     TLLIB_SUCCESS;
+        haveRecord =
+            watermarkUserData_readLinkages(s.filePos, &info, nullptr, nullptr, s.model, nullptr) == TLLIB_SUCCESS;
         model = s.model;
     }
     TChar file[MAXFILELENGTH] = {};
@@ -793,8 +801,7 @@ int watermarkRead_verifyWatermark()
         if (count == 1) {
             mdlDialog_cmdNumberQueue(false, CMD_WATERMARK_FINDFIRST, nullptr, CMDQUEUE_ALL_TASKS);
             answer = TLLIB_SUCCESS;
-        }
-        else if (count > 1) {
+        } else if (count > 1) {
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                                  u"NOTE: There are %d Watermark cells in this design file. Each watermark has been "
                                  u"verified, but they can only be reviewed individually.",

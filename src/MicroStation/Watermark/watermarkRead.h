@@ -59,18 +59,18 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model);
 // cell name, or neither (any cell with current watermark linkages).
 struct MarkerSearch
 {
-    const TChar* pattern = nullptr;       // matched with wildcards; found as a marker
-    const TChar* exactName = nullptr;     // equal ignoring case
-    UInt32 start = 0;                     // where the search goes on in resumeModel
-    DgnModelRef* resumeModel = nullptr;   // models before it are passed over
+    const TChar* pattern = nullptr;      // matched with wildcards; found as a marker
+    const TChar* exactName = nullptr;    // equal ignoring case
+    UInt32 start = 0;                    // where the search goes on in resumeModel
+    DgnModelRef* resumeModel = nullptr;  // models before it are passed over
     bool reached = false;
-    bool includeReferences = false;       // displayed references at every depth
-    UInt32 markerPos = 0;                 // a pattern hit
+    bool includeReferences = false;  // displayed references at every depth
+    UInt32 markerPos = 0;            // a pattern hit
     DgnModelRef* markerModel = nullptr;
-    UInt32 foundPos = 0;                  // an exact-name or watermark hit
+    UInt32 foundPos = 0;  // an exact-name or watermark hit
     DgnModelRef* foundModel = nullptr;
-    UInt32 nextPos = 0;                   // the position after the last element looked at
-    bool abortable = false;               // the user's abort request is asked before each element
+    UInt32 nextPos = 0;      // the position after the last element looked at
+    bool abortable = false;  // the user's abort request is asked before each element
 };
 // The per-model step of the walk (root is the walk's root model): 1 when
 // found, 0 to go on, 0x8000 when the user aborted. Cells on the levels of
@@ -131,14 +131,14 @@ WatermarkActiveSettings watermarkRead_activeSettings();
 // What a watermark's checksums leave out.
 struct WatermarkScope
 {
-    bool metadata;            // design file metadata counts
-    bool references;          // reference attachments count
+    bool metadata;    // design file metadata counts
+    bool references;  // reference attachments count
     bool rasterFrames;
     bool rasterAttachments;
-    const TChar* markerCellName;     // names expanded with configuration variables
+    const TChar* markerCellName;  // names expanded with configuration variables
     const TChar* watermarkCellName;
-    const TChar* excludedCells;      // a "," or ";" list of cell-name patterns
-    const TChar* exclusionLevels;    // level range lists
+    const TChar* excludedCells;    // a "," or ";" list of cell-name patterns
+    const TChar* exclusionLevels;  // level range lists
     const TChar* ignoredLevels;
 };
 // True when the element counts in a watermark's checksums: a null element

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr UInt32 LINKAGE_HEAD_BYTES = 8;   // header word, id, sub-type, version
+constexpr UInt32 LINKAGE_HEAD_BYTES = 8;  // header word, id, sub-type, version
 // The work buffer of a cell's attributes: 65,535 characters, and room for
 // the largest element the host holds.
 constexpr int ATTRIBUTE_BUFFER_UNITS = std::max<int>(65535, sizeof(MSElement) / sizeof(TChar));
@@ -109,10 +109,8 @@ struct Reader
     bool ok = true;
 
     explicit Reader(const LinkageHeader* linkage)
-        : bytes(reinterpret_cast<const byte*>(linkage)),
-          length(static_cast<UInt32>(mdlLinkage_getWords(linkage)) * 2)
-    {
-    }
+        : bytes(reinterpret_cast<const byte*>(linkage)), length(static_cast<UInt32>(mdlLinkage_getWords(linkage)) * 2)
+    {}
     UInt16 head(int index) const
     {
         UInt16 v = 0;
@@ -190,8 +188,7 @@ int refuseVersion(int version, int maximum, Refusal how)
 {
     if (how == Refusal::Box) {
         errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1, VERSION_REFUSED, version, maximum);
-    }
-    else if (how == Refusal::MessageCentre) {
+    } else if (how == Refusal::MessageCentre) {
         TChar text[512] = {};
         tlTChar_snprintf(text, 511, VERSION_REFUSED, version, maximum);
         mdlOutput_messageCenter(OUTPUTMESSAGE_PRIORITY_Error, text, text, OUTPUTMESSAGE_ALERT_None);
@@ -200,10 +197,7 @@ int refuseVersion(int version, int maximum, Refusal how)
 }
 
 // The fields of WatermarkInfo have a fixed size: a longer stored text is cut.
-void copyText(TChar* out, size_t capacity, const TChar* text)
-{
-    (void)tlConv_copyN(out, capacity, text ? text : u"");
-}
+void copyText(TChar* out, size_t capacity, const TChar* text) { (void)tlConv_copyN(out, capacity, text ? text : u""); }
 
 void appendNumber(std::string& text, Int32 value)
 {
@@ -489,8 +483,7 @@ int watermarkUserData_encodeWatermarkInfo(UInt32 words[5], const WatermarkInfo* 
         byte image[WATERMARK_V420_IMAGE_SIZE];
         watermarkInfo_copyToV420(image, info);
         text.assign(reinterpret_cast<const char*>(image), sizeof image);
-    }
-    else {
+    } else {
         text = watermarkUserData_digestText(info);
     }
     bool done = sha1Words(words, text.data(), text.size());
@@ -529,8 +522,7 @@ int readLegacy(WatermarkInfo* info, Reader& r)
         r.wideText(info->userFullName, 64);
         r.wideText(info->featureTables, 256);
         info->validity = r.u16();
-    }
-    else {
+    } else {
         info->masterElementCount = r.i32();
         info->masterChecksum = r.u32();
         r.text(date, 256);
@@ -630,8 +622,8 @@ int watermarkUserData_checkEncryption(WatermarkInfo* info, const LinkageHeader* 
         std::memcpy(info->digestBytes, stored.data(), count);
     // Only a digest of the kind and length the writer writes can match: a
     // shorter one would otherwise be checked on its few bytes alone.
-    bool matches = computed && info->digestBytes && kind == WATERMARK_DIGEST_KIND &&
-                   count == WATERMARK_DIGEST_LENGTH && std::memcmp(stored.data(), calculated, count) == 0;
+    bool matches = computed && info->digestBytes && kind == WATERMARK_DIGEST_KIND && count == WATERMARK_DIGEST_LENGTH &&
+                   std::memcmp(stored.data(), calculated, count) == 0;
     if (matches)
         return TLLIB_SUCCESS;
 
@@ -663,8 +655,7 @@ int watermarkUserData_readMarker(MarkerInfo* marker, const LinkageHeader* linkag
     return r.ok ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int watermarkUserData_readWMHash(WatermarkInfo* info, const LinkageHeader* linkage, byte** bytes, int* count,
-                                 int* kind)
+int watermarkUserData_readWMHash(WatermarkInfo* info, const LinkageHeader* linkage, byte** bytes, int* count, int* kind)
 {
     if (bytes)
         *bytes = nullptr;
@@ -880,8 +871,7 @@ int dispatch(Walk& w, const LinkageHeader* linkage)
             *w.marker = MarkerInfo{};
             w.markerResult = watermarkUserData_readMarker(w.marker, linkage);
             watermarkInfo_markerSetAsRead(w.marker, w.cellName, w.filePos, w.model, &w.origin, &w.scale);
-        }
-        else {
+        } else {
             w.markerResult = TLLIB_SUCCESS;
         }
         break;

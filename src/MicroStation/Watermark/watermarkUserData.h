@@ -69,8 +69,8 @@ constexpr UInt16 WATERMARK_VERSION_DIGESTED = 420;
 constexpr int WATERMARK_DIGEST_KIND = 1;
 constexpr int WATERMARK_DIGEST_LENGTH = 20;
 constexpr int WATERMARK_HASH_KIND_CRC32 = 0;
-constexpr int WATERMARK_CLEARMODIFY_MAX = 64;       // ids a record holds
-constexpr int WATERMARK_CLEARMODIFY_WRITTEN = 63;   // ids a linkage carries at most
+constexpr int WATERMARK_CLEARMODIFY_MAX = 64;      // ids a record holds
+constexpr int WATERMARK_CLEARMODIFY_WRITTEN = 63;  // ids a linkage carries at most
 constexpr int WATERMARK_V420_IMAGE_SIZE = 816;
 constexpr UInt32 WATERMARK_EXTRA_CONSTANT = 2560;
 constexpr uint8_t WATERMARK_OLDSCANMODE_NONE = 255;
@@ -80,18 +80,18 @@ enum WatermarkValidity : UInt16
 {
     WATERMARK_INVALID = 0,
     WATERMARK_VALID = 1,
-    WATERMARK_INVALID_CHANGED = 2,   // the file changed, expired or was tampered with
-    WATERMARK_INVALID_ERRORS = 4,    // the file contains conformance errors
+    WATERMARK_INVALID_CHANGED = 2,  // the file changed, expired or was tampered with
+    WATERMARK_INVALID_ERRORS = 4,   // the file contains conformance errors
 };
 
 // Kind flags.
 enum WatermarkKind : UInt16
 {
-    WMKIND_V40100 = 0x0001,              // "Contains version 4.01.00 additions"
+    WMKIND_V40100 = 0x0001,  // "Contains version 4.01.00 additions"
     WMKIND_CHECK_REFERENCES = 0x0002,
     WMKIND_CHECK_METADATA = 0x0004,
     WMKIND_DIGITAL_SIGNATURE = 0x0008,
-    WMKIND_TRANSIENT = 0x0010,           // the cell in the file is the marker cell
+    WMKIND_TRANSIENT = 0x0010,  // the cell in the file is the marker cell
     WMKIND_TRUE_SCALE = 0x0020,
     WMKIND_REFERENCE_CLIPPING = 0x0040,
     WMKIND_COUNT_ORPHAN_CELLCOMPS = 0x0080,
@@ -143,28 +143,28 @@ struct WatermarkInfo
     UInt16 version;
     Int32 masterElementCount;
     UInt32 masterChecksum;
-    UInt32 certifiedTime;   // seconds since 1970
-    UInt32 statusTime;      // last change of the validity word
-    UInt32 expiryTime;      // 0: no expiry
+    UInt32 certifiedTime;  // seconds since 1970
+    UInt32 statusTime;     // last change of the validity word
+    UInt32 expiryTime;     // 0: no expiry
     UInt32 scanPeriodStart;
     UInt32 scanPeriodEnd;
-    uint8_t oldScanMode;      // WATERMARK_OLDSCANMODE_NONE: no scan period
+    uint8_t oldScanMode;  // WATERMARK_OLDSCANMODE_NONE: no scan period
     uint8_t scanSwitches[WMSCAN_COUNT];
     TChar userFullName[64];
-    TChar featureTables[256];   // or a digital signature's reason
-    UInt16 validity;            // WatermarkValidity
-    UInt16 kind;                // WatermarkKind bits
-    UInt32 secondFlags;         // WatermarkSecondFlag bits
+    TChar featureTables[256];  // or a digital signature's reason
+    UInt16 validity;           // WatermarkValidity
+    UInt16 kind;               // WatermarkKind bits
+    UInt32 secondFlags;        // WatermarkSecondFlag bits
     TChar programVersion[32];
     UInt16 modelCount;
     Int32 referenceElementTotal;
     TChar computerName[32];
     TChar excludedCells[255];
     UInt32 referenceChecksumTotal;
-    UInt32 storedCheckValue;    // legacy only; part of the digest text
+    UInt32 storedCheckValue;  // legacy only; part of the digest text
     uint8_t digestKind;
     uint8_t digestLength;
-    uint8_t* digestBytes;         // owned heap block (watermarkUserData_free)
+    uint8_t* digestBytes;  // owned heap block (watermarkUserData_free)
     TChar dictionaryVersions[256];
     bool hashPresent;
     bool tampered;
@@ -172,7 +172,7 @@ struct WatermarkInfo
     TChar exclusionLevels[512];
     TChar ignoredLevels[512];
     TChar ignoredRefFiles[512];
-    Int32 referenceNestingDepth;   // -1: not recorded
+    Int32 referenceNestingDepth;  // -1: not recorded
     VersionNumber hostVersion;
     UInt32 extraConstant;
     TChar hostProductName[32];
@@ -206,7 +206,7 @@ struct MarkerInfo
     TChar userFullName[64];
     TChar thirdText[128];
     TChar fourthText[64];
-    UInt16 flags;       // MarkerFlag bits
+    UInt16 flags;  // MarkerFlag bits
     // Read back from the cell.
     TChar cellName[64];
     UInt32 filePos;
@@ -216,13 +216,13 @@ struct MarkerInfo
 };
 
 // ---- builders --------------------------------------------------------------------------
-int watermarkUserData_build(byte** block, UInt32* length, const WatermarkInfo* info);                // 13
-int watermarkUserData_buildDictVersion(byte** block, UInt32* length, const TChar* versions);         // 14
-int watermarkUserData_buildEncryption(byte** block, UInt32* length, const WatermarkInfo* info);      // 15
-int watermarkUserData_buildExtra(byte** block, UInt32* length, const WatermarkInfo* info);           // 20
-int watermarkUserData_buildExclusionLevels(byte** block, UInt32* length, const WatermarkInfo* info); // 21
-int watermarkUserData_buildIgnoredLevels(byte** block, UInt32* length, const WatermarkInfo* info);   // 22
-int watermarkUserData_buildIgnoredRefFiles(byte** block, UInt32* length, const WatermarkInfo* info); // 23
+int watermarkUserData_build(byte** block, UInt32* length, const WatermarkInfo* info);                 // 13
+int watermarkUserData_buildDictVersion(byte** block, UInt32* length, const TChar* versions);          // 14
+int watermarkUserData_buildEncryption(byte** block, UInt32* length, const WatermarkInfo* info);       // 15
+int watermarkUserData_buildExtra(byte** block, UInt32* length, const WatermarkInfo* info);            // 20
+int watermarkUserData_buildExclusionLevels(byte** block, UInt32* length, const WatermarkInfo* info);  // 21
+int watermarkUserData_buildIgnoredLevels(byte** block, UInt32* length, const WatermarkInfo* info);    // 22
+int watermarkUserData_buildIgnoredRefFiles(byte** block, UInt32* length, const WatermarkInfo* info);  // 23
 // 24: the record's ids (at most 63) and a terminating 0.
 int watermarkUserData_buildClearModifyAttribs(byte** block, UInt32* length, const WatermarkInfo* info);
 // 19: the hash of the cell (as it will be written: without watermark
@@ -259,19 +259,19 @@ int watermarkUserData_readElement(const MSElement* element, UInt32 filePos, Wate
 
 // Per-linkage readers: the record and the whole linkage (header included);
 // 0 or 0x8000.
-int watermarkUserData_readMainInfo(WatermarkInfo* info, const LinkageHeader* linkage);    // 13 and legacy
-int watermarkUserData_readDictVersion(WatermarkInfo* info, const LinkageHeader* linkage); // 14
-int watermarkUserData_checkEncryption(WatermarkInfo* info, const LinkageHeader* linkage); // 15
-int watermarkUserData_readMarker(MarkerInfo* marker, const LinkageHeader* linkage);       // 16
+int watermarkUserData_readMainInfo(WatermarkInfo* info, const LinkageHeader* linkage);     // 13 and legacy
+int watermarkUserData_readDictVersion(WatermarkInfo* info, const LinkageHeader* linkage);  // 14
+int watermarkUserData_checkEncryption(WatermarkInfo* info, const LinkageHeader* linkage);  // 15
+int watermarkUserData_readMarker(MarkerInfo* marker, const LinkageHeader* linkage);        // 16
 // 19: hands out a heap copy of the stored bytes (freed by the caller with
 // dlmSystem_mdlFree), their number and the kind byte.
 int watermarkUserData_readWMHash(WatermarkInfo* info, const LinkageHeader* linkage, byte** bytes, int* count,
                                  int* kind);
-int watermarkUserData_readExtra(WatermarkInfo* info, const LinkageHeader* linkage);            // 20
-int watermarkUserData_readExclusionLevels(WatermarkInfo* info, const LinkageHeader* linkage);  // 21
-int watermarkUserData_readIgnoredLevels(WatermarkInfo* info, const LinkageHeader* linkage);    // 22
-int watermarkUserData_readIgnoredRefFiles(WatermarkInfo* info, const LinkageHeader* linkage);  // 23
-int watermarkUserData_readClearModifyOnAttribute(WatermarkInfo* info, const LinkageHeader* linkage); // 24
+int watermarkUserData_readExtra(WatermarkInfo* info, const LinkageHeader* linkage);                   // 20
+int watermarkUserData_readExclusionLevels(WatermarkInfo* info, const LinkageHeader* linkage);         // 21
+int watermarkUserData_readIgnoredLevels(WatermarkInfo* info, const LinkageHeader* linkage);           // 22
+int watermarkUserData_readIgnoredRefFiles(WatermarkInfo* info, const LinkageHeader* linkage);         // 23
+int watermarkUserData_readClearModifyOnAttribute(WatermarkInfo* info, const LinkageHeader* linkage);  // 24
 // Compares the stored hash with the cell at the position: 0 when it
 // matches (or nothing is stored, or the cell cannot be read); otherwise the
 // record's tampered flag and 0x8000.

@@ -14,24 +14,24 @@
 
 #include "conform.h"
 #include "conformDialog.h"
+#include "elementRef.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlElement.h"
 #include "mdlFence.h"
 #include "mdlFenceDriver.h"
 #include "mdlLocate.h"
 #include "mdlLocateDriver.h"
+#include "mdlModelRef.h"
 #include "mdlSelect.h"
+#include "mdlSystemCfg.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemRunDriver.h"
-#include "mdlSystemCfg.h"
 #include "msCfgVar.h"
-#include "elementRef.h"
-#include "mdlElement.h"
-#include "mdlModelRef.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
@@ -50,7 +50,7 @@ namespace conformTest {
 using testSupport::utf8;
 
 // The supported-type list the start-up defaults give.
-constexpr int32_t DEFAULT_LOCATE_TYPES[] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16, 11,
+constexpr int32_t DEFAULT_LOCATE_TYPES[] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16,  11,
                                             15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
 
 // A feature's settings: its type, and the level and colour it checks.
@@ -110,8 +110,8 @@ struct ConformFixture : ::testing::Test
         feature_promptMultiDeleteFlag(0, true);
         std::memcpy(gSettings.locateElementTypes, DEFAULT_LOCATE_TYPES, sizeof(DEFAULT_LOCATE_TYPES));
         CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
-        scan.iLinear = scan.iShape = scan.iText = scan.iCells = scan.iDim = scan.iTags = scan.iHatch =
-            scan.iLeader = scan.iSolid = 1;
+        scan.iLinear = scan.iShape = scan.iText = scan.iCells = scan.iDim = scan.iTags = scan.iHatch = scan.iLeader =
+            scan.iSolid = 1;
         gSettings.dialog.conform.iDefaultLevelMode = 1;
         gSettings.UseScale = 1;
         gSettings.ActiveScale = 1.0;
@@ -200,10 +200,7 @@ struct ConformFixture : ::testing::Test
         addFeature(table, table, body("Wall", FEATURE_TYPE_LINEAR, "Walls", 1));
     }
     // One step of the run from the remembered position, with presentation.
-    void next()
-    {
-        conform_findNextError(gSettings.featureTableRoot, model, &gSettings.resumeFilePos, u"", true);
-    }
+    void next() { conform_findNextError(gSettings.featureTableRoot, model, &gSettings.resumeFilePos, u"", true); }
 };
 
 inline void ConformFixture::flatListCleanup()

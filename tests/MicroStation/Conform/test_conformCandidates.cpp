@@ -80,7 +80,7 @@ TEST_F(Candidates, ScoreTexts)
         int method;
         const char* text;
     } cases[] = {
-        {{0, 0, 0}, 1, "00%"},   {{3, 1, 0}, 1, "75%"},  {{7, 2, 0}, 0, "07"},
+        {{0, 0, 0}, 1, "00%"},    {{3, 1, 0}, 1, "75%"},  {{7, 2, 0}, 0, "07"},
         {{2, 2, 300}, 2, " 75%"}, {{0, 0, 0}, 2, "  0%"},
     };
     for (const Case& c : cases) {
@@ -370,9 +370,9 @@ TEST_F(Candidates, CellLibraryScoresWhenTheLibraryHoldsTheCell)
                            "el type=line lv=64 co=3 start=0,0,0 end=0,1000,0\n"
                            "end\n";
     std::filesystem::path library = cells.path() / "hydrants.cel";
-    ASSERT_EQ(dgnhost_convertDesignFile(text.u16string().c_str(), library.u16string().c_str(),
-                                        DGNFILE_FORMAT_Container),
-              SUCCESS);
+    ASSERT_EQ(
+        dgnhost_convertDesignFile(text.u16string().c_str(), library.u16string().c_str(), DGNFILE_FORMAT_Container),
+        SUCCESS);
     std::filesystem::last_write_time(library, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     // What the cache knows of the cell.
     int named = 0, found = 0;
@@ -481,9 +481,7 @@ TEST_F(MatchRows, EmptyListRowsAreAddedDisabled)
         const char* row;
     } cases[] = {
         {[](TLLIB_SYMBOLOGYFEATURE*) {}, "<No Features Are Currently Loaded>(off)|"},
-        {[](TLLIB_SYMBOLOGYFEATURE* t) {
-             addFeature(t, t, body("Label", FEATURE_TYPE_TEXT, "Roads"));
-         },
+        {[](TLLIB_SYMBOLOGYFEATURE* t) { addFeature(t, t, body("Label", FEATURE_TYPE_TEXT, "Roads")); },
          "<No Linear Features Are Currently Loaded>(off)|"},
         {[](TLLIB_SYMBOLOGYFEATURE* t) {
              addFeature(t, t, body("Hidden", FEATURE_TYPE_LINEAR, "Roads"), FEATURE_FLAG_HIDDEN);
@@ -513,8 +511,7 @@ TEST_F(MatchRows, TheRowsOfTheFixes)
     EXPECT_EQ(conformFunc_copyStringToListModel(u"Scored", 42, model), 0);
     EXPECT_EQ(conformFunc_copyFormattedStringToListModel(u"Add cell '%s'", u"DOOR", 10, model), 0);
     EXPECT_EQ(conformFunc_copyRefFileToListModel(u"walls.dgn", model), 0);
-    EXPECT_EQ(rows(model),
-              (std::vector<std::string>{"Plain|", "Scored|42%", "Add cell 'DOOR'|10%", "walls.dgn|"}));
+    EXPECT_EQ(rows(model), (std::vector<std::string>{"Plain|", "Scored|42%", "Add cell 'DOOR'|10%", "walls.dgn|"}));
     int scores[3];
     EXPECT_EQ(conformFunc_getStringMatchScores(u"PLAN,plan,XYZ", u"plan", u",", scores, true), 3);
     EXPECT_EQ(scores[0], 0);
@@ -540,8 +537,7 @@ TEST_F(MatchRows, OneCellInstanceAllowed)
 namespace {
 
 struct ElementSteps : Candidates
-{
-};
+{};
 
 TEST_F(ElementSteps, SelectAndDeleteTheFirstOrNextElement)
 {

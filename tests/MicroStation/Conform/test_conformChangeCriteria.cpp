@@ -70,8 +70,8 @@ TEST_F(ChangeCriteria, TheFeatureTypeChoosesThePagesAndOKCopiesTheSettingsBack)
         int type;
         int pages, page;
     };
-    const Case cases[] = {{FEATURE_TYPE_CELL, 3, 2},  {FEATURE_TYPE_LINEAR, 3, 2},  {FEATURE_TYPE_TEXT, 2, 1},
-                          {FEATURE_TYPE_DIMENSION, 7, 6}, {FEATURE_TYPE_NOTE, 7, 6}, {FEATURE_TYPE_HATCH, 2, 1},
+    const Case cases[] = {{FEATURE_TYPE_CELL, 3, 2},      {FEATURE_TYPE_LINEAR, 3, 2},    {FEATURE_TYPE_TEXT, 2, 1},
+                          {FEATURE_TYPE_DIMENSION, 7, 6}, {FEATURE_TYPE_NOTE, 7, 6},      {FEATURE_TYPE_HATCH, 2, 1},
                           {FEATURE_TYPE_ELEMENT, 0, 0},   {FEATURE_TYPE_SEPARATOR, 0, 0}, {FEATURE_TYPE_ANY, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -3,16 +3,16 @@
 // style, a cell is replaced by the feature's cell from the library.
 #include "conformTestSupport.h"
 
-#include "DimensionStyle.h"
 #include "conformChange.h"
 #include "conformCommands.h"
+#include "DimensionStyle.h"
 #include "mdlCell.h"
 #include "mdlCellLibrary.h"
 #include "mdlCellLibraryDriver.h"
 #include "mdlDim.h"
 #include "mdlElmdscr.h"
-#include "mdlText.h"
 #include "mdlModelRef.h"
+#include "mdlText.h"
 #include "msapiCell.h"
 #include "msDialogDriver.h"
 #include "msModelDriver.h"
@@ -143,9 +143,9 @@ TEST_F(ConformChangeKinds, AChangedCellTakesTheAnnotationRuleAndTheRunGoesOnAfte
     struct Case
     {
         const char* name;
-        int checked;       // the feature checks the annotation scale
-        int featureHas;    // the feature's annotation scale switch
-        double expected;   // the cell's scale afterwards (0: none)
+        int checked;      // the feature checks the annotation scale
+        int featureHas;   // the feature's annotation scale switch
+        double expected;  // the cell's scale afterwards (0: none)
     };
     const Case cases[] = {
         {"scale of the model", 1, 1, 4.0},

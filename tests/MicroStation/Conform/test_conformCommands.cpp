@@ -8,25 +8,25 @@
 #include <sstream>
 
 #include "conform.h"
+#include "conformAdd.h"
 #include "conformChange.h"
 #include "conformCommands.h"
-#include "conformAdd.h"
 #include "conformFunc.h"
+#include "conformGlobal.h"
+#include "featureTable.h"
+#include "mainHooks.h"
+#include "mdlCell.h"
 #include "mdlElmdscr.h"
 #include "mdlModify.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
+#include "mdlUndo.h"
 #include "msDialogDriver.h"
 #include "msModelDriver.h"
 #include "msOutputDriver.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBox.h"
-#include "mdlCell.h"
-#include "mainHooks.h"
-#include "mdlUndo.h"
-#include "conformGlobal.h"
-#include "featureTable.h"
 #include "usersTypes.h"
 
 using namespace conformTest;
@@ -402,9 +402,8 @@ TEST_F(ConformCommands, DeleteAllDeletesTheElementsLikeTheCurrentOneAndPutsTheRu
     cmd_trelvamond_conform_deleteall(u"");
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     std::string question = utf8(dgnhost_getMessageBox(0)->text.c_str());
-    EXPECT_EQ(question.rfind("WARNING: This will delete all elements in the design file that match the symbology:\n'",
-                             0),
-              0u)
+    EXPECT_EQ(
+        question.rfind("WARNING: This will delete all elements in the design file that match the symbology:\n'", 0), 0u)
         << question;
     EXPECT_NE(question.find("'\n\nAre you sure you wish to delete all of these elements?"), std::string::npos);
     EXPECT_EQ(info(dialog), "3 elements deleted.");

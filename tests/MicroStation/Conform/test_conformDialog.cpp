@@ -5,8 +5,8 @@
 
 #include "fDict.h"
 #include "generalLog.h"
-#include <filesystem>
 #include "mdlColorPal.h"
+#include <filesystem>
 
 using namespace conformTest;
 
@@ -278,9 +278,12 @@ TEST_F(WithError, TheStatesOfTheRun)
          },
          {CONFORMDIALOG_IGNORE, CONFORMDIALOG_CERTIFY},
          {CONFORMDIALOG_NEXT, CONFORMDIALOG_IGNORE_ALL}},
-        {"checks passed", [] { gSettings.colourTableChecked = 1; }, {CONFORMDIALOG_CERTIFY},
+        {"checks passed",
+         [] { gSettings.colourTableChecked = 1; },
+         {CONFORMDIALOG_CERTIFY},
          {CONFORMDIALOG_IGNORE, CONFORMDIALOG_NEXT, CONFORMDIALOG_IGNORE_ALL}},
-        {"element error", [] { gSettings.errorFilePos = 1; },
+        {"element error",
+         [] { gSettings.errorFilePos = 1; },
          {CONFORMDIALOG_IGNORE, CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_HIDE, CONFORMDIALOG_ZOOM},
          {CONFORMDIALOG_NEXT, CONFORMDIALOG_CERTIFY}},
     };
@@ -395,17 +398,16 @@ TEST_F(ConformDialog, ClosingNeverThrowsAwayEditsOfOtherTables)
 namespace {
 
 struct Picking : WithError
-{
-};
+{};
 
 TEST_F(Picking, AnElementPickedInAViewChoosesItsFeature)
 {
     // A line chooses the linear candidate "Road": its row becomes the chosen one.
     TLLIB_SYMBOLOGYFEATURE* road = feature_getByFullName(table, u"Road", false, false);
     ELEMENT_SYMBOLOGY picked = gSettings.errorSymbology;
-    EXPECT_EQ(conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &picked, &gSettings.errorSymbology,
-                                                false),
-              0);
+    EXPECT_EQ(
+        conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &picked, &gSettings.errorSymbology, false),
+        0);
     std::vector<int> rows = dgnhost_listSelectedRows(dialog, CONFORMDIALOG_MATCH_LIST);
     ASSERT_EQ(rows.size(), 1u);
     Int32 id = -1;
@@ -416,9 +418,9 @@ TEST_F(Picking, AnElementPickedInAViewChoosesItsFeature)
     ELEMENT_SYMBOLOGY text{};
     text.elmType = 17;
     dgnhost_clearMessageBoxes();
-    EXPECT_EQ(conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &text, &gSettings.errorSymbology,
-                                                false),
-              0x8000);
+    EXPECT_EQ(
+        conformDialog_selectChosenFeature(gSettings.matchCandidates, road, &text, &gSettings.errorSymbology, false),
+        0x8000);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()), "The chosen feature must be a Linear feature.");
     // An element that matches nothing.
@@ -500,7 +502,8 @@ TEST_F(History, TheFilterHistoryIsReadAtOpeningAndWrittenAtClosing)
 {
     std::ofstream(file()) << "\"kerb\"\n\"ker\"\n\"wall\"\n";
     dialog = openDialog();
-    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ListModel* model =
+        mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
     ASSERT_NE(model, nullptr);
     std::vector<std::string> rows;
     for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
@@ -520,7 +523,8 @@ TEST_F(History, ALongHistoryRowIsKeptWhole)
     const std::string row = std::string(2100, 'k') + "erb";
     std::ofstream(file()) << '"' << row << "\"\n";
     dialog = openDialog();
-    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ListModel* model =
+        mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
     ASSERT_NE(model, nullptr);
     const WChar* text = nullptr;
     mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &text);
@@ -539,7 +543,8 @@ TEST_F(History, ANonAsciiFilterKeepsItsCharactersInTheFileAndTheField)
     gSettings.dialog.conform.stringFilter.iFilterMode = 1;
     std::ofstream(file()) << "\"kerb\xC3\xA9\"\n";
     dialog = openDialog();
-    ListModel* model = mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
+    ListModel* model =
+        mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO));
     ASSERT_NE(model, nullptr);
     const WChar* text = nullptr;
     mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &text);
@@ -549,8 +554,7 @@ TEST_F(History, ANonAsciiFilterKeepsItsCharactersInTheFileAndTheField)
     EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "kerb\xE9");
     EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT).c_str()), "kerb\xC3\xA9");
     // Typed: stored narrow as well.
-    ASSERT_EQ(
-dgnhost_setItemValue(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, u"wall\u00e9"), SUCCESS);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, u"wall\u00e9"), SUCCESS);
     EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "wall\xE9");
     dgnhost_closeDialogWindow(dialog);
     EXPECT_EQ(testSupport::readFile(file()), "\"kerb\xC3\xA9\"\n");
@@ -561,7 +565,6 @@ dgnhost_setItemValue(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, u"wall\u00e9
 #include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
 #include "msDialogDriver.h"
-
 
 namespace {
 

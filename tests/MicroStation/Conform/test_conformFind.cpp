@@ -5,13 +5,13 @@
 #include "tlDialog.h"
 
 #include "conformFind.h"
+#include "mainHooks.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlDialogMenu.h"
 #include "mdlSystemRunDriver.h"
 #include "msDialogDriver.h"
 #include "msOutputDriver.h"
 #include "scan.h"
-#include "mainHooks.h"
-#include "mdlDialogMenu.h"
 #include "viewRep.h"
 
 using namespace conformTest;
@@ -40,8 +40,8 @@ struct Find : ConformFixture
         UInt32 position = 0;
         UInt64 lastId = 0;
         UInt32 lastOffset = 0;
-        while (UInt64 id = conformFind_byFeature(feature, false, model, &position, &options, 0, 0, &lastId,
-                                                 &lastOffset, nullptr)) {
+        while (UInt64 id = conformFind_byFeature(feature, false, model, &position, &options, 0, 0, &lastId, &lastOffset,
+                                                 nullptr)) {
             found.push_back(id);
             if (found.size() > 10)
                 break;
@@ -50,10 +50,7 @@ struct Find : ConformFixture
     }
 };
 
-TEST_F(Find, EachCallFromTheLastFoundPositionFindsTheNext)
-{
-    EXPECT_EQ(findAll(road), (std::vector<UInt64>{1, 6}));
-}
+TEST_F(Find, EachCallFromTheLastFoundPositionFindsTheNext) { EXPECT_EQ(findAll(road), (std::vector<UInt64>{1, 6})); }
 
 TEST_F(Find, AComponentOfAChainOnlyWhenComplexComponentsAreChecked)
 {
@@ -88,8 +85,8 @@ TEST_F(Find, LevelRangesAreResolvedInTheModel)
         UInt32 position = 0;
         UInt64 lastId = 0;
         UInt32 lastOffset = 0;
-        while (UInt64 id = conformFind_byFeature(ranged, true, model, &position, &options, 0, 0, &lastId,
-                                                 &lastOffset, nullptr)) {
+        while (UInt64 id = conformFind_byFeature(ranged, true, model, &position, &options, 0, 0, &lastId, &lastOffset,
+                                                 nullptr)) {
             found.push_back(id);
             if (found.size() > 10)
                 break;
@@ -196,9 +193,9 @@ TEST_F(FindByRow, RowErrorsWithoutAnElement)
     {
         const char* error;
         bool interactive;
-        int box;                 // 0: none
-        const char* text;        // of the box or the message centre
-        UInt64 queued;           // 0: nothing queued
+        int box;           // 0: none
+        const char* text;  // of the box or the message centre
+        UInt64 queued;     // 0: nothing queued
     } cases[] = {
         {"ELEMENTS OUTSIDE BORDER SHAPE", true, -97,
          "Elements outside the border can only be viewed or modified individually from the Error List report.", 0},
@@ -365,7 +362,7 @@ TEST_F(FindConforming, TheReportViewerShowsTheAnswer)
         mdlDialog_menuBarFindMenu(mdlDialog_menuBarGetDialogP(VIEWREP_DIALOG_ID), DITEM_PulldownMenu, VIEWREP_MENU_ID);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(mdlDialog_menuFindItem(menu, 32804)->mark, MENUMARK_Checked);
-    answer(0, false, true);   // show them
+    answer(0, false, true);  // show them
     EXPECT_EQ(conformFind_bySelection(&selection), 0);
     EXPECT_EQ(mdlDialog_menuFindItem(menu, 32804)->mark, MENUMARK_Off);
     mdlDialog_close(viewer);

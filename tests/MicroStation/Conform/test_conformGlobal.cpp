@@ -339,12 +339,12 @@ struct ConformCells : ConformGlobal
     {
         ConformGlobal::SetUp();
         std::ofstream(temp / "sign.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
-                                            "model 0 \"Default\" type=design 3d=0\n"
-                                            "model 1 \"SIG\" type=cell 3d=0\n"
-                                            "el 1 type=line lv=64 start=0,0 end=1,0\n"
-                                            "model 2 \"TB\" type=cell 3d=0\n"
-                                            "el 1 type=line lv=64 start=0,0 end=1,0\n"
-                                            "end\n";
+                                                "model 0 \"Default\" type=design 3d=0\n"
+                                                "model 1 \"SIG\" type=cell 3d=0\n"
+                                                "el 1 type=line lv=64 start=0,0 end=1,0\n"
+                                                "model 2 \"TB\" type=cell 3d=0\n"
+                                                "el 1 type=line lv=64 start=0,0 end=1,0\n"
+                                                "end\n";
         ASSERT_EQ(dgnhost_convertDesignFile((temp / "sign.cel.txt").u16string().c_str(),
                                             (temp / "sign.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
                   SUCCESS);
@@ -512,8 +512,7 @@ TEST_F(ConformBorders, FindAllStatusTexts)
     for (const Case& c : cases) {
         ZOR_Clip_Array_Struct clips{};
         TChar status[CLIPBORDER_STATUS_SIZE] = {};
-        EXPECT_EQ(clipBorder_findAll(&clips, model, c.names, c.sheets, true, status, CLIPBORDER_STATUS_SIZE),
-                  c.result);
+        EXPECT_EQ(clipBorder_findAll(&clips, model, c.names, c.sheets, true, status, CLIPBORDER_STATUS_SIZE), c.result);
         EXPECT_EQ(utf8(status), c.status) << utf8(c.names);
         clipBorder_freeClipArray(&clips);
     }
@@ -672,8 +671,8 @@ TEST_F(ConformGlobal, AttachingToASheetModelFixesItsDesignModel)
     std::vector<uint8_t> old = activeTable();
     bool attached = false;
     int differing = 0, remapped = -1, models = 0;
-    EXPECT_EQ(conform_attachColourTable(u"standard.tbl", reinterpret_cast<const uint8_t(*)[3]>(old.data()),
-                                        &attached, &differing, &remapped, &models),
+    EXPECT_EQ(conform_attachColourTable(u"standard.tbl", reinterpret_cast<const uint8_t(*)[3]>(old.data()), &attached,
+                                        &differing, &remapped, &models),
               0);
     EXPECT_TRUE(attached);
     EXPECT_EQ(differing, 1);

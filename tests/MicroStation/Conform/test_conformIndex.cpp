@@ -89,8 +89,8 @@ struct ConformIndexTest : ::testing::Test
     void buildMixedTable()
     {
         add({"A", FEATURE_TYPE_LINEAR, {3, 4}, "Walls", nullptr, true, 1}, table);
-        TLLIB_SYMBOLOGYFEATURE* group = add({"G", FEATURE_TYPE_LINEAR, {}, nullptr, nullptr, false, 0}, table,
-                                            FEATURE_FLAG_GROUP);
+        TLLIB_SYMBOLOGYFEATURE* group =
+            add({"G", FEATURE_TYPE_LINEAR, {}, nullptr, nullptr, false, 0}, table, FEATURE_FLAG_GROUP);
         ASSERT_NE(group, nullptr);
         add({"B", FEATURE_TYPE_SHAPE, {6}, "Doors", "W*", false, 0}, group);
         add({"C", FEATURE_TYPE_TEXT, {17}, nullptr, nullptr, false, 0}, group);
@@ -147,19 +147,19 @@ TEST_F(ConformIndexTest, FirstMatchInTableOrder)
         bool useRanges;
         const char* expected;
     } cases[] = {
-        {3, "Walls", 1, false, "A"},          // A first: its level and colour
-        {3, "walls", 2, false, "D"},          // A's colour differs; D's level without regard to case
-        {4, "Walls", 2, false, "H"},          // D and the rest take type 3 only; H tests no level
-        {6, "Windows", 0, false, "H"},        // B's level is Doors when ranges are off
-        {6, "Windows", 0, true, "B"},         // B's range W* holds Windows, and B precedes H
-        {3, "Roof", BY_LEVEL, false, "E"},    // E: its level and colour ByLevel
-        {3, "Windows", 0, true, "R"},         // R's range R*,W* precedes H
-        {3, "Windows", 0, false, "H"},        // R's level is Doors when ranges are off
-        {3, "Doors", 0, false, "R"},          // R's own level, before H
-        {17, "Anything", 5, false, "C"},      // the group's text feature
-        {17, "Walls", 0, false, "C"},         // C tests no level and precedes K, whose level this is
-        {0, "Walls", 1, false, "(none)"},     // no feature takes type 0
-        {120, "Walls", 1, true, "(none)"},    // nor a type beyond the mask
+        {3, "Walls", 1, false, "A"},        // A first: its level and colour
+        {3, "walls", 2, false, "D"},        // A's colour differs; D's level without regard to case
+        {4, "Walls", 2, false, "H"},        // D and the rest take type 3 only; H tests no level
+        {6, "Windows", 0, false, "H"},      // B's level is Doors when ranges are off
+        {6, "Windows", 0, true, "B"},       // B's range W* holds Windows, and B precedes H
+        {3, "Roof", BY_LEVEL, false, "E"},  // E: its level and colour ByLevel
+        {3, "Windows", 0, true, "R"},       // R's range R*,W* precedes H
+        {3, "Windows", 0, false, "H"},      // R's level is Doors when ranges are off
+        {3, "Doors", 0, false, "R"},        // R's own level, before H
+        {17, "Anything", 5, false, "C"},    // the group's text feature
+        {17, "Walls", 0, false, "C"},       // C tests no level and precedes K, whose level this is
+        {0, "Walls", 1, false, "(none)"},   // no feature takes type 0
+        {120, "Walls", 1, true, "(none)"},  // nor a type beyond the mask
     };
     for (const Case& c : cases) {
         ELEMENT_SYMBOLOGY e = element(c.type, c.level, c.colour);
@@ -234,7 +234,7 @@ TEST(ConformCandidates, GrowBodyByBodyInAddedOrder)
     struct Body
     {
         std::vector<int> types;
-        const char* level;       // null: no level test
+        const char* level;  // null: no level test
         bool levelRange;
     };
     const Body bodies[] = {
@@ -269,15 +269,9 @@ TEST(ConformCandidates, GrowBodyByBodyInAddedOrder)
         const char* level;
         std::vector<int> expected;
     } cases[] = {
-        {false, 3, "WALLS", {0, 1, 2, 5}},
-        {false, 3, "Roof", {1, 3, 5}},
-        {false, 3, "Doors", {1, 4, 5}},
-        {false, 3, "Windows", {1, 5}},
-        {false, 6, "Roof", {3}},
-        {false, 6, "Walls", {}},
-        {false, 4, "Walls", {}},
-        {false, 200, "Walls", {}},
-        {true, 3, "Walls", {0, 1, 2, 4, 5}},
+        {false, 3, "WALLS", {0, 1, 2, 5}}, {false, 3, "Roof", {1, 3, 5}}, {false, 3, "Doors", {1, 4, 5}},
+        {false, 3, "Windows", {1, 5}},     {false, 6, "Roof", {3}},       {false, 6, "Walls", {}},
+        {false, 4, "Walls", {}},           {false, 200, "Walls", {}},     {true, 3, "Walls", {0, 1, 2, 4, 5}},
         {true, 3, "Windows", {1, 4, 5}},
     };
     for (const auto& c : cases) {

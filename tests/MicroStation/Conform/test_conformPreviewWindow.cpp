@@ -134,10 +134,10 @@ struct PreviewCells : PreviewWindow
     void writeLibrary()
     {
         std::ofstream(temp / "doors.cel.txt") << "dgnhost design file 1\nfile kind=cell\n"
-                                             "model 0 \"Default\" type=design 3d=0\n"
-                                             "model 1 \"DOOR1\" type=cell 3d=0 desc=\"Single leaf\"\n"
-                                             "el type=line lv=64 start=0,0,0 end=1000,0,0\n"
-                                             "end\n";
+                                                 "model 0 \"Default\" type=design 3d=0\n"
+                                                 "model 1 \"DOOR1\" type=cell 3d=0 desc=\"Single leaf\"\n"
+                                                 "el type=line lv=64 start=0,0,0 end=1000,0,0\n"
+                                                 "end\n";
         ASSERT_EQ(dgnhost_convertDesignFile((temp / "doors.cel.txt").u16string().c_str(),
                                             (temp / "doors.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
                   SUCCESS);
@@ -182,9 +182,8 @@ TEST_F(PreviewCells, AnOpenNameInvitesAClickThatChoosesThePreviewCell)
 {
     startWithCell(false, true, "");
     EXPECT_EQ(shown(CONFORMDIALOG_REPLACEMENT_PICTURE), u"CLICK HERE\nTO CHOOSE\nPREVIEW CELL");
-    dgnhost_scriptInspect(DIALOGID_CELL_SELECTOR, [](MSDialog*) {
-        tlString_copyN(dialog_getChooserState()->cell.cellName, u"DOOR1", 511);
-    });
+    dgnhost_scriptInspect(DIALOGID_CELL_SELECTOR,
+                          [](MSDialog*) { tlString_copyN(dialog_getChooserState()->cell.cellName, u"DOOR1", 511); });
     dgnhost_scriptPressButton(DIALOGID_CELL_SELECTOR, DITEM_PushButton, 49013);
     ASSERT_EQ(dgnhost_pressButton(window, DITEM_Generic, CONFORMDIALOG_REPLACEMENT_PICTURE), SUCCESS);
     EXPECT_EQ(dgnhost_pendingScriptActions(), 0);

@@ -93,9 +93,9 @@ TEST_F(ConformRun, TheScanLoopTellsAStopFromTheEnd)
     context.featureRoot = table;
     context.symbology = &symbology;
     context.model = model;
-    ScanCriteria* iterator = tlScan_createScanElmDSPIterator(model, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                                                             TLSTRING_WILDCARD_LEVEL_NONE, true,
-                                                             conformCallback_elmDscr, &context);
+    ScanCriteria* iterator =
+        tlScan_createScanElmDSPIterator(model, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                                        TLSTRING_WILDCARD_LEVEL_NONE, true, conformCallback_elmDscr, &context);
     ASSERT_NE(iterator, nullptr);
     UInt32 position = 0;
     EXPECT_EQ(conform_getNextUnmatched(iterator, &position, model, nullptr, false), 0);

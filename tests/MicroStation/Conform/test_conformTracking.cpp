@@ -60,8 +60,7 @@ TEST_F(Tracking, ATableThatCannotBeCreatedSwitchesTrackingOff)
     EXPECT_EQ(gSettings.config.bReportTracking, 0);
     ASSERT_GE(dgnhost_messageBoxCount(), 1);
     std::string text = utf8(dgnhost_getMessageBox(0)->text.c_str());
-    EXPECT_EQ(text.rfind("ERROR: Couldn't create tracking table:\n '" + utf8(gSettings.trackingTableName) + "'", 0),
-              0u)
+    EXPECT_EQ(text.rfind("ERROR: Couldn't create tracking table:\n '" + utf8(gSettings.trackingTableName) + "'", 0), 0u)
         << text;
     EXPECT_EQ(conform_trackEvent(u"Change", u"", u""), 0x8000);
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "mdlClip.h"
+#include "mdlClipDriver.h"
 #include "mdlScanCriteria.h"
 #include "mdlScanCriteriaDriver.h"
 #include "mdlSystemRunDriver.h"
@@ -12,8 +14,6 @@
 #include "scan.h"
 #include "tlDialog.h"
 #include "tlScan.h"
-#include "mdlClip.h"
-#include "mdlClipDriver.h"
 #include <algorithm>
 
 using namespace conformTest;
@@ -21,8 +21,7 @@ using namespace conformTest;
 namespace {
 
 struct Scan : ConformFixture
-{
-};
+{};
 
 TEST_F(Scan, AddingCountersLeavesTheTotalsOwnCountersAlone)
 {
@@ -91,8 +90,7 @@ TEST_F(Scan, CheckingSwitchesTakeTypesOutOfTheSupportedList)
     int32_t list[LOCATE_ELEMENT_TYPE_COUNT];
     std::memcpy(list, DEFAULT_LOCATE_TYPES, sizeof(list));
     EXPECT_EQ(scan_disableElmSearchTypes(list, true, false, true, true, true), 0);
-    EXPECT_EQ(listed(list),
-              (std::vector<int>{2, 35, 3, 4, 14, 12, 27, 16, 11, 15, 6, 34, 23, 18, 19, 24, 105}));
+    EXPECT_EQ(listed(list), (std::vector<int>{2, 35, 3, 4, 14, 12, 27, 16, 11, 15, 6, 34, 23, 18, 19, 24, 105}));
     std::memcpy(list, DEFAULT_LOCATE_TYPES, sizeof(list));
     scan_disableElmSearchTypes(list, false, true, false, false, false);
     EXPECT_EQ(listed(list), (std::vector<int>{2, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33}));
@@ -141,7 +139,10 @@ struct TypeNarrowing : Scan
 };
 
 TLLIB_SYMBOLOGYFEATURE gFeature;
-int byFeature(ScanCriteria* criteria, DgnModelRef* model) { return scan_setElementsByFeature(criteria, model, &gFeature); }
+int byFeature(ScanCriteria* criteria, DgnModelRef* model)
+{
+    return scan_setElementsByFeature(criteria, model, &gFeature);
+}
 
 TEST_F(TypeNarrowing, ByFeature)
 {

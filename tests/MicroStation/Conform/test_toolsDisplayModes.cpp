@@ -7,25 +7,25 @@
 #include <algorithm>
 #include <vector>
 
-#include "dlmSystem.h"
 #include "dialog.h"
+#include "dlmSystem.h"
 #include "draft.h"
-#include "mdlInput.h"
-#include "mdlInputDriver.h"
 #include "featureListBox.h"
 #include "mdlElmdscr.h"
+#include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlLocateDriver.h"
+#include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "mdlView.h"
 #include "msDialogDriver.h"
+#include "msListModel.h"
 #include "msOutputDriver.h"
 #include "tlSymb.h"
-#include "msListModel.h"
 #include "toolsDisplay.h"
 #include "toolsHide.h"
 #include "toolsLocate.h"
 #include "toolsSet.h"
-#include "mdlState.h"
-#include "mdlStateDriver.h"
 #include "usersTypes.h"
 
 using namespace conformTest;
@@ -70,8 +70,8 @@ struct DisplayModes : ConformFixture
     // The editor's rows: the shown features of the table.
     void refill()
     {
-        featureListBox_update(table, dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST), 1, nullptr, nullptr,
-                              nullptr, 0, true, false, true, true);
+        featureListBox_update(table, dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST), 1, nullptr, nullptr, nullptr,
+                              0, true, false, true, true);
     }
     // The editor's row of a feature; -1 when it has none.
     int rowOf(const TLLIB_SYMBOLOGYFEATURE* feature) const
@@ -115,17 +115,14 @@ TEST_F(DisplayModes, EachModeLeavesItsSelectionAndDisplaySet)
     struct Case
     {
         int mode;
-        std::vector<UInt32> before;    // selected before the key-in
-        std::vector<UInt32> after;     // selected after it
-        int displaySet;                // elements shown alone (0: no display set)
+        std::vector<UInt32> before;  // selected before the key-in
+        std::vector<UInt32> after;   // selected after it
+        int displaySet;              // elements shown alone (0: no display set)
     };
     const Case cases[] = {
-        {TOOLSDISPLAY_MODE_SHOW, {2}, {}, 2},
-        {TOOLSDISPLAY_MODE_SELECT, {2}, {1, 3}, 0},
-        {TOOLSDISPLAY_MODE_HIDE, {}, {}, 1},
-        {TOOLSDISPLAY_MODE_SELECT_ALT, {}, {1, 3}, 0},
-        {TOOLSDISPLAY_MODE_ADD, {2}, {1, 2, 3}, 0},
-        {TOOLSDISPLAY_MODE_REMOVE, {1, 2}, {2}, 0},
+        {TOOLSDISPLAY_MODE_SHOW, {2}, {}, 2},       {TOOLSDISPLAY_MODE_SELECT, {2}, {1, 3}, 0},
+        {TOOLSDISPLAY_MODE_HIDE, {}, {}, 1},        {TOOLSDISPLAY_MODE_SELECT_ALT, {}, {1, 3}, 0},
+        {TOOLSDISPLAY_MODE_ADD, {2}, {1, 2, 3}, 0}, {TOOLSDISPLAY_MODE_REMOVE, {1, 2}, {2}, 0},
         {TOOLSDISPLAY_MODE_REMOVE, {}, {}, 0},
     };
     for (const Case& c : cases) {

@@ -30,8 +30,7 @@
 #include "msTcbDriver.h"
 #include "tlDialogMsgBox.h"
 
-namespace draftTest
-{
+namespace draftTest {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -68,8 +67,7 @@ protected:
                                "level 67 \"My Level\" code=15\n"
                                "level 68 \"Roads\" code=40\n"
                                "end\n";
-        ASSERT_EQ(SUCCESS, dgnhost_openDesignFile(wide(path).c_str(), nullptr, false))
-            << utf8(dgnhost_lastFileError());
+        ASSERT_EQ(SUCCESS, dgnhost_openDesignFile(wide(path).c_str(), nullptr, false)) << utf8(dgnhost_lastFileError());
         root = featureTable_createList(u"Roads");
         gSettings.featureTableRoot = root;
         dgnhost_clearInput();

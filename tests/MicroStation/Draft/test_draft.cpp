@@ -34,7 +34,7 @@ TEST_F(Draft, SizesFollowTheDrawingScaleOnlyWhenItIsOnAndNotOne)
 {
     struct Case
     {
-        double scale;             // 0: drawing scales off
+        double scale;  // 0: drawing scales off
         const char16_t* keyin;
         Keyins sent;
     } cases[] = {
@@ -46,7 +46,7 @@ TEST_F(Draft, SizesFollowTheDrawingScaleOnlyWhenItIsOnAndNotOne)
         {10, u"ls=2", {"ls=20.000000"}},
         {10, u"active line space 2", {"ls=20.000000"}},
         {10, u"linestyle scale 3", {"linestyle scale 3.000000"}},
-        {10, u"as=2", {"as=2.000000"}},   // no feature: cell scales are not multiplied
+        {10, u"as=2", {"as=2.000000"}},  // no feature: cell scales are not multiplied
     };
     for (const Case& c : cases) {
         gSettings.UseScale = c.scale > 0;
@@ -64,7 +64,7 @@ TEST_F(Draft, CellScalesOfACellFeatureScaledByTheDrawingScale)
     scale(500);
     EXPECT_EQ(Keyins{"as=500.000000"}, send(u"as=0", cell->id));
     EXPECT_EQ(Keyins{"xs=1000.000000"}, send(u"xs=2,3", cell->id));
-    EXPECT_EQ(Keyins{"ys=500.000000"}, send(u"ys=abc", cell->id));   // unreadable counts as 1
+    EXPECT_EQ(Keyins{"ys=500.000000"}, send(u"ys=abc", cell->id));  // unreadable counts as 1
     EXPECT_EQ(Keyins{"xs=2.000000"}, send(u"xs=2,3", fixed->id));
 }
 
@@ -275,7 +275,7 @@ TEST_F(Activation, ADraftByRangesFeatureReopensItsDialogAndAnyOtherClosesIt)
         draft_callByFeature(window, root, f, u"x", u"wt=1", f->id);
         return mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr) != nullptr;
     };
-    EXPECT_FALSE(activate(kerb));   // drafting by ranges is not configured
+    EXPECT_FALSE(activate(kerb));  // drafting by ranges is not configured
     gSettings.config.bDraftByRanges = 1;
     EXPECT_TRUE(activate(kerb));
     EXPECT_FALSE(activate(plain));
@@ -317,7 +317,7 @@ TEST_F(Draft, TheMenuWalkSkipsHiddenAndFlaggedSubtreesAndKeepsTheFifthMember)
     auto visit = [](TLLIB_SYMBOLOGYFEATURE* f, void* user) {
         Block* b = static_cast<Block*>(user);
         b->seen.push_back(f->settings.name);
-        b->member[4] = nullptr;   // changed inside; restored after each sibling
+        b->member[4] = nullptr;  // changed inside; restored after each sibling
         return std::string(f->settings.name) == "Edge" ? 1 : 0;
     };
     TLLIB_SYMBOLOGYFEATURE* found = draft_modifyFeatureList(root->firstChild, visit, &block);

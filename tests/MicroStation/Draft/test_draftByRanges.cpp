@@ -120,13 +120,14 @@ TEST_F(ByRanges, LongHintsEndInDotsAfterWholeMembers)
     draftByRanges_buildHint(hint, sizeof(hint), "1.0-2.0, 3.0-4.0", 2.0, false);
     EXPECT_STREQ("(2.0-4.0, 6.0-8.0)", hint);
     draftByRanges_buildHint(hint, sizeof(hint),
-                            "1.0-2.0, 3.0-4.0, 5.0-6.0, 7.0-8.0, 9.0-10.0, 11.0-12.0, 13.0-14.0, 15.0-16.0", 1.0, false);
+                            "1.0-2.0, 3.0-4.0, 5.0-6.0, 7.0-8.0, 9.0-10.0, 11.0-12.0, 13.0-14.0, 15.0-16.0", 1.0,
+                            false);
     std::string text = hint;
     ASSERT_GE(text.size(), 5u);
     EXPECT_EQ("...)", text.substr(text.size() - 4));
     EXPECT_LE(text.size(), 56u + 5u);
     // Only whole members: the text before the dots ends a member.
-    EXPECT_NE(std::string::npos, text.find(", ") );
+    EXPECT_NE(std::string::npos, text.find(", "));
     EXPECT_EQ(std::string::npos, text.find(",...)"));
 }
 
@@ -261,10 +262,10 @@ TEST_F(ByRanges, TheDialogShowsWhatTheFeatureTypeUses)
     text->settings.textHeightRangeToggle = 1;
     open(text);
     EXPECT_TRUE(shown(3, 36612));
-    EXPECT_TRUE(shown(3, 36615));    // the height hint: its range is on
-    EXPECT_FALSE(shown(3, 36614));   // the width hint: its range is off
-    EXPECT_FALSE(shown(3, 36616));   // no cell scales
-    EXPECT_FALSE(shown(3, 38107));   // no dimension style
+    EXPECT_TRUE(shown(3, 36615));   // the height hint: its range is on
+    EXPECT_FALSE(shown(3, 36614));  // the width hint: its range is off
+    EXPECT_FALSE(shown(3, 36616));  // no cell scales
+    EXPECT_FALSE(shown(3, 38107));  // no dimension style
     EXPECT_TRUE(shown(3, 38110));
     mdlDialog_close(dialog);
 
@@ -273,7 +274,7 @@ TEST_F(ByRanges, TheDialogShowsWhatTheFeatureTypeUses)
     open(cell);
     EXPECT_TRUE(shown(0, 36616));
     EXPECT_FALSE(shown(0, 36612));
-    EXPECT_FALSE(shown(0, 38110));   // never scaled: no scale list
+    EXPECT_FALSE(shown(0, 38110));  // never scaled: no scale list
     EXPECT_FALSE(shown(0, 35591));
     EXPECT_EQ(0, gSettings.dialog.draft.chooseCell.iApplyDrawingScale);
     BSIRect extent{};
@@ -303,7 +304,7 @@ TEST_F(ByRanges, TheScaleLockCopiesTheFocusedSizeUnlessTheFeatureHoldsIt)
     EXPECT_EQ(r.iScaleLock, 0);
     double height = r.dTextHeight, width = r.dTextWidth;
     ASSERT_NE(height, width);
-    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_Text, 36613), SUCCESS);   // the width
+    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_Text, 36613), SUCCESS);  // the width
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_Generic, 40660), SUCCESS);
     EXPECT_EQ(r.iScaleLock, 1);
     EXPECT_EQ(utf8(dgnhost_itemShownText(dialog, DITEM_Generic, 40660)), "1");

@@ -22,8 +22,7 @@
 #include "msModelDriver.h"
 #include "tlConfig.h"
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 using testSupport::utf8;
 using testSupport::wide;
@@ -58,9 +57,9 @@ protected:
                            "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
                            "el type=line lv=64 co=3 start=0,0,0 end=1000,0,0\nend\n";
         std::ofstream(dir / "trees.cel.txt", std::ios::binary) << text;
-        ASSERT_EQ(SUCCESS, dgnhost_convertDesignFile(wide((dir / "trees.cel.txt").string()).c_str(),
-                                                     wide((dir / "trees.cel").string()).c_str(),
-                                                     DGNFILE_FORMAT_Container));
+        ASSERT_EQ(SUCCESS,
+                  dgnhost_convertDesignFile(wide((dir / "trees.cel.txt").string()).c_str(),
+                                            wide((dir / "trees.cel").string()).c_str(), DGNFILE_FORMAT_Container));
         fs::last_write_time(dir / "trees.cel", fs::file_time_type::clock::now() - std::chrono::hours(1));
         library = wide((dir / "trees.cel").string());
     }
@@ -107,12 +106,19 @@ TEST_F(ChooserFile, TheFileHoldsTheThirteenAttributesInTheirOrder)
     const std::regex attribute("(\\w+)=\"([^\"]*)\"");
     for (std::sregex_iterator it(attributes.begin(), attributes.end(), attribute), end; it != end; ++it)
         names.push_back((*it)[1].str() + "=" + (*it)[2].str());
-    const std::vector<std::string> expected = {
-        "CellLibrary=" + utf8(library.c_str()), "CellName=TREE1",          "ApplyDrawingScale=1",
-        "LastWindowWidth=420",                  "LastWindowHeight=300",    "LastSashX=150",
-        "CellSelectorPreviewMode=1",            "ScrollBarYPos=2",         "CellPixelSize=80",
-        "GapPixelSize=4",                       "ShowStringFilter=1",      "ShowCellLib=0",
-        "ShowCellName=1"};
+    const std::vector<std::string> expected = {"CellLibrary=" + utf8(library.c_str()),
+                                               "CellName=TREE1",
+                                               "ApplyDrawingScale=1",
+                                               "LastWindowWidth=420",
+                                               "LastWindowHeight=300",
+                                               "LastSashX=150",
+                                               "CellSelectorPreviewMode=1",
+                                               "ScrollBarYPos=2",
+                                               "CellPixelSize=80",
+                                               "GapPixelSize=4",
+                                               "ShowStringFilter=1",
+                                               "ShowCellLib=0",
+                                               "ShowCellName=1"};
     EXPECT_EQ(expected, names);
 }
 
@@ -152,7 +158,13 @@ TEST(ChooserGrid, ColumnsRowsAndTheScrollBar)
 {
     // Pictures of 20 with a gap of 2: a rectangle 60 wide (66 with its
     // margin) holds 3 columns; 40 high (52) shows 2 rows.
-    const struct { int cells, scrollRow; int columns, rows, first; bool scroll; int largest; } cases[] = {
+    const struct
+    {
+        int cells, scrollRow;
+        int columns, rows, first;
+        bool scroll;
+        int largest;
+    } cases[] = {
         {5, 0, 3, 2, 0, true, 1},   // 5 < 6: the first row is 0, but the walk reaches the empty third row
         {3, 0, 3, 1, 0, false, 1},  // one row of cells and the empty row after it
         {9, 1, 3, 3, 1, true, 1},   // scrolled by one

@@ -10,17 +10,15 @@
 #include <fstream>
 #include <set>
 
-#include "mdlCommandQueueDriver.h"
-#include "mdlInputDriver.h"
-#include "msDialogDriver.h"
-#include "draftChooseCell.h"
 #include "dialog.h"
 #include "dlmSystem.h"
+#include "draftChooseCell.h"
 #include "draftChooseCellHooks.h"
 #include "mainHooks.h"
-#include "mdlCExpression.h"
 #include "mdlCellLibrary.h"
 #include "mdlCellLibraryDriver.h"
+#include "mdlCExpression.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
 #include "mdlDialogMenu.h"
@@ -28,8 +26,10 @@
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
 #include "mdlImage.h"
+#include "mdlInputDriver.h"
 #include "mdlStringList.h"
 #include "msCfgVar.h"
+#include "msDialogDriver.h"
 #include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
@@ -39,8 +39,7 @@
 #include "symbologyTypes.h"
 #include "tlConfig.h"
 
-namespace
-{
+namespace {
 using namespace draftTest;
 namespace fs = std::filesystem;
 
@@ -54,8 +53,8 @@ std::string libraryText(const std::vector<std::pair<std::string, std::string>>& 
     for (const auto& [name, description] : cells) {
         ++id;
         text += "model " + std::to_string(id) + " \"" + name + "\" type=cell 3d=0 desc=\"" + description +
-                "\"\nel type=line lv=64 co=" + std::to_string(id + 1) + " start=0,0,0 end=" +
-                std::to_string(500 * id) + ",800,0\n";
+                "\"\nel type=line lv=64 co=" + std::to_string(id + 1) + " start=0,0,0 end=" + std::to_string(500 * id) +
+                ",800,0\n";
     }
     return text + "end\n";
 }
@@ -80,8 +79,9 @@ protected:
         std::strcpy(gSettings.cStandardA, "Std");
         msCfgVar_define(u"MS_CELL", wide(dir.string() + "/").c_str(), CFGLEVEL_User);
         tlConfig_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(cache.string() + "/").c_str(), 0);
-        library = writeLibrary("trees.cel", {{"TREE2", "Birch"}, {"ROCK", "Stone"}, {"TREE1", "Oak"},
-                                             {"SHRUB", "Box"}, {"TREE3", "Pine"}});
+        library = writeLibrary(
+            "trees.cel",
+            {{"TREE2", "Birch"}, {"ROCK", "Stone"}, {"TREE1", "Oak"}, {"SHRUB", "Box"}, {"TREE3", "Pine"}});
         DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
         c.iShowCellLib = c.iShowFilter = 1;
         c.iUserCellSize = 40;
@@ -169,8 +169,8 @@ TEST_F(Chooser, WithoutAFeatureEveryCellOfTheActiveLibraryIsListed)
     MSDialog* db = openWithActiveLibrary();
     ASSERT_NE(nullptr, db);
     EXPECT_EQ(u"Select Cell from 'trees'", db->title);
-    EXPECT_EQ(rows(db), (std::vector<std::string>{"ROCK|Stone", "SHRUB|Box", "TREE1|Oak", "TREE2|Birch",
-                                                  "TREE3|Pine"}));
+    EXPECT_EQ(rows(db),
+              (std::vector<std::string>{"ROCK|Stone", "SHRUB|Box", "TREE1|Oak", "TREE2|Birch", "TREE3|Pine"}));
     const DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
     EXPECT_EQ(1, c.presets.iAllowAnyCell);
     EXPECT_EQ(1, c.presets.iAllowAnyLib);
@@ -215,7 +215,7 @@ TEST_F(Chooser, TheFilterKeepsRowsByNameOrDescriptionAndNoBitKeepsThemAll)
         {u"", 3, {u"ROCK", u"SHRUB", u"TREE1", u"TREE2", u"TREE3"}},
         {u"tree", 0, {u"ROCK", u"SHRUB", u"TREE1", u"TREE2", u"TREE3"}},
         {u"tree", 1, {u"TREE1", u"TREE2", u"TREE3"}},
-        {u"O", 2, {u"ROCK", u"SHRUB", u"TREE1"}},        // Stone, Box, Oak
+        {u"O", 2, {u"ROCK", u"SHRUB", u"TREE1"}},  // Stone, Box, Oak
         {u"ro", 3, {u"ROCK"}},
     };
     StringList* list = mdlStringList_create(0, 1);
@@ -362,15 +362,15 @@ TEST_F(Pictures, FiveCellsInThreeColumnsAndTwoRowsGetAScrollBarToRowOne)
     // picture's size.
     byte* image = nullptr;
     Point2d size{};
-    ASSERT_EQ(SUCCESS, mdlImage_readFileToRGB(&image, &size, wide(pngFiles().at(0).string()).c_str(),
-                                              IMAGEFILE_Unknown, nullptr));
+    ASSERT_EQ(SUCCESS, mdlImage_readFileToRGB(&image, &size, wide(pngFiles().at(0).string()).c_str(), IMAGEFILE_Unknown,
+                                              nullptr));
     EXPECT_EQ(40, size.x);
     EXPECT_EQ(40, size.y);
     std::set<std::tuple<int, int, int>> colours;
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x)
-            colours.insert({image[(3 * y) * size.x + x], image[(3 * y + 1) * size.x + x],
-                            image[(3 * y + 2) * size.x + x]});
+            colours.insert(
+                {image[(3 * y) * size.x + x], image[(3 * y + 1) * size.x + x], image[(3 * y + 2) * size.x + x]});
     dlmSystem_mdlFree(image);
     EXPECT_EQ(2u, colours.size());
     EXPECT_TRUE(colours.count({0, 0, 0}));
@@ -492,22 +492,21 @@ TEST_F(Chooser, BrowseAsksForALibraryInItsFolderAndShowsIt)
 
 TEST_F(Chooser, TheLayoutKeyInsDoNothingWhileTheChooserIsClosed)
 {
-    for (auto keyin : {draftChooseCell_relayout, draftChooseCell_focusList, draftChooseCell_relayoutShowLibrary,
-                       draftChooseCell_relayoutHideLibrary, draftChooseCell_relayoutHideFilter,
-                       draftChooseCell_relayoutShowFilter})
+    for (auto keyin :
+         {draftChooseCell_relayout, draftChooseCell_focusList, draftChooseCell_relayoutShowLibrary,
+          draftChooseCell_relayoutHideLibrary, draftChooseCell_relayoutHideFilter, draftChooseCell_relayoutShowFilter})
         EXPECT_EQ(TLLIB_SUCCESS, keyin(u""));
     EXPECT_EQ(nullptr, draftChooseCellHooks_getDialog(nullptr));
     EXPECT_EQ(0, dgnhost_commandQueueCount());
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(Pictures, TheScrollBarAndTheWheelShowLaterRows)
 {
     // Seven cells fill more than the 3 x 2 shown: the scroll bar moves them.
-    library = writeLibrary("seven.cel", {{"C1", "1"}, {"C2", "2"}, {"C3", "3"}, {"C4", "4"}, {"C5", "5"},
-                                         {"C6", "6"}, {"C7", "7"}});
+    library = writeLibrary("seven.cel",
+                           {{"C1", "1"}, {"C2", "2"}, {"C3", "3"}, {"C4", "4"}, {"C5", "5"}, {"C6", "6"}, {"C7", "7"}});
     std::strcpy(gSettings.dialog.draft.chooseCell.cCellLibraryA, (dir / "seven.cel").string().c_str());
     draftChooseCell_libraryChanged(db);
     mdlDialog_rItemExtentSet(dgnhost_findItem(db, DITEM_ListBox, DRAFTCHOOSECELL_ITEM_LIST), &grid);
@@ -516,8 +515,7 @@ TEST_F(Pictures, TheScrollBarAndTheWheelShowLaterRows)
     ASSERT_EQ(SUCCESS, dgnhost_setItemValue(db, DITEM_ScrollBar, DRAFTCHOOSECELL_ITEM_SCROLLBAR, u"1"));
     EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iScrollBarYPos);
     ASSERT_EQ(4u, pictures(db).size());  // C4 to C7
-    EXPECT_EQ(u"Cell Name: C4\nDescription: 4",
-              dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
+    EXPECT_EQ(u"Cell Name: C4\nDescription: 4", dgnhost_hoverItem(db, DITEM_Generic, DRAFTCHOOSECELL_ITEM_PICTURE, -1));
     // The wheel turned towards the user goes back up, never above row 0.
     DialogMessage wheel{};
     wheel.messageType = DIALOG_MESSAGE_MOUSEWHEEL;
@@ -580,10 +578,8 @@ TEST_F(Chooser, TheItemsShownFollowTheSwitchesAndTheWidth)
         int showLibrary, showFilter, mode;
         bool browse, libraryPopup, filterPopup, filterOptions, filterText, list;
     } cases[] = {
-        {300, 1, 1, 0, true, true, true, true, true, true},
-        {240, 1, 1, 0, true, true, false, true, true, true},
-        {200, 1, 1, 0, false, true, false, false, true, true},
-        {300, 0, 0, 0, false, false, false, false, false, true},
+        {300, 1, 1, 0, true, true, true, true, true, true},    {240, 1, 1, 0, true, true, false, true, true, true},
+        {200, 1, 1, 0, false, true, false, false, true, true}, {300, 0, 0, 0, false, false, false, false, false, true},
         {300, 1, 1, 1, true, true, true, true, true, false},
     };
     for (const Case& k : cases) {
@@ -625,10 +621,11 @@ TEST_F(Chooser, TheClearCacheButtonQueuesItsKeyinWhichRemovesThePictures)
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_relayout(u""));  // draws the pictures
     ASSERT_EQ(5u, pngFiles().size());
     dgnhost_clearCommandQueue();
-    mdlDialog_rItemEnabledStateSet(dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE), true, false);
+    mdlDialog_rItemEnabledStateSet(dgnhost_findItem(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE), true,
+                                   false);
     ASSERT_EQ(SUCCESS, dgnhost_pressButton(db, DITEM_PushButton, DRAFTCHOOSECELL_ITEM_CLEARCACHE));
-    EXPECT_EQ(queuedCommands(), (std::vector<std::pair<UInt64, std::string>>{
-                                    {mdlCommandNumber(DRAFTCHOOSECELL_CMD_CLEARCACHE), ""}}));
+    EXPECT_EQ(queuedCommands(),
+              (std::vector<std::pair<UInt64, std::string>>{{mdlCommandNumber(DRAFTCHOOSECELL_CMD_CLEARCACHE), ""}}));
     fs::remove_all(cache);
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_clearPreviewCacheKeyin(u""));
     // The library change that follows draws every picture again.
@@ -655,8 +652,7 @@ TEST_F(Chooser, TheFeaturesKeyinOpensTheChooserForIt)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(Pictures, NamesAreDrawnBelowThePicturesAndThenNoTooltipShows)
 {
     DRAFT_CHOOSE_CELL& c = gSettings.dialog.draft.chooseCell;
@@ -714,8 +710,7 @@ TEST_F(Chooser, TheDialogAnswersDockingRightButtonsAndClosing)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(Pictures, ANewPictureSizeDrawsThePicturesAgainAtThatSize)
 {
     ASSERT_EQ(TLLIB_SUCCESS, draftChooseCell_drawMultipleCells(db, &grid));
@@ -736,8 +731,7 @@ TEST_F(Pictures, ANewPictureSizeDrawsThePicturesAgainAtThatSize)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(Chooser, DraggingTheSashWidensTheListWithinItsLimits)
 {
     MSDialog* db = openWithActiveLibrary();
@@ -767,10 +761,12 @@ TEST_F(Chooser, ComboThirtyEightFiftySixKeepsItsListInTheSettingsResourceFile)
     fs::create_directories(settings);
     tlConfig_defineCfgVar(u"TRELVAMOND_CLIENT_DIR", wide(dir.string()).c_str(), 0);
     tlConfig_defineCfgVar(u"TRELVAMOND_SETTINGS_DIR", wide(settings.string() + "/").c_str(), 0);
-    std::ofstream(settings / "Trelvamond.rsc") << "stringlist 12 infofields=1\n    member \"Ash\"\n    member \"Elm\"\nend\n";
+    std::ofstream(settings / "Trelvamond.rsc")
+        << "stringlist 12 infofields=1\n    member \"Ash\"\n    member \"Elm\"\nend\n";
     auto members = [](MSDialog* db) {
         std::vector<std::string> out;
-        StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED));
+        StringList* list =
+            mdlDialog_comboBoxGetStrListP(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED));
         for (int i = 0; i < mdlStringList_size(list); ++i) {
             const WChar* text = nullptr;
             mdlStringList_getMember(&text, nullptr, list, i);
@@ -783,7 +779,8 @@ TEST_F(Chooser, ComboThirtyEightFiftySixKeepsItsListInTheSettingsResourceFile)
     // Loaded when the chooser opens, an empty entry first.
     EXPECT_EQ(members(db), (std::vector<std::string>{"", "Ash", "Elm"}));
     // A new entry is written back when the chooser closes, and there when it opens again.
-    StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED));
+    StringList* list =
+        mdlDialog_comboBoxGetStrListP(dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_REMEMBERED));
     int at = -1;
     ASSERT_EQ(SUCCESS, mdlStringList_insertMember(&at, list, -1, 1));
     mdlStringList_setMember(list, at, u"Oak", nullptr);
@@ -831,8 +828,7 @@ TEST_F(Chooser, ComboThirtyEightFiftySixMakesTheSettingsResourceFileOnItsFirstSa
 
 // ---- the pop-up menus --------------------------------------------------------------------
 
-namespace
-{
+namespace {
 class ChooserMenus : public Chooser
 {
 protected:
@@ -921,9 +917,9 @@ protected:
             }
             if (name && image) {
                 const int y = name->origin.y;
-                out += y <= image->rect.origin.y       ? ", names above"
+                out += y <= image->rect.origin.y      ? ", names above"
                        : y > image->rect.corner.y + 1 ? ", names below"
-                                                       : ", names on";
+                                                      : ", names on";
             }
         }
         if (dgnhost_findItem(db, DITEM_ComboBox, DRAFTCHOOSECELL_ITEM_LIBRARY)->visible)
@@ -938,27 +934,27 @@ TEST_F(ChooserMenus, TheRightButtonOverTheListOrAPictureOffersWhatTheModeAllows)
 {
     // List mode: the picture settings are there but off.
     rightClick();
-    EXPECT_EQ(entries(0), (std::vector<std::string>{"[ ] ~Preview Mode", "[x] Show Cell ~Library",
-                                                     "[x] Show String ~Filter", "[ ] Show Cell ~Names (off)",
-                                                     "Name ~Placement", "Picture ~Size", "~Gap"}));
-    EXPECT_EQ(entries(31059), (std::vector<std::string>{"[ ] 0 (off)", "[ ] 1 (off)", "[ ] 2 (off)", "[x] 4 (off)",
-                                                         "[ ] 8 (off)"}));
+    EXPECT_EQ(entries(0),
+              (std::vector<std::string>{"[ ] ~Preview Mode", "[x] Show Cell ~Library", "[x] Show String ~Filter",
+                                        "[ ] Show Cell ~Names (off)", "Name ~Placement", "Picture ~Size", "~Gap"}));
+    EXPECT_EQ(entries(31059),
+              (std::vector<std::string>{"[ ] 0 (off)", "[ ] 1 (off)", "[ ] 2 (off)", "[x] 4 (off)", "[ ] 8 (off)"}));
     // Pictures without names: the names' placement is still off.
     dgnhost_closePopupMenu();
     toPreviewMode();
     rightClick();
     EXPECT_EQ(entries(0).at(3), "[ ] Show Cell ~Names");
-    EXPECT_EQ(entries(31057), (std::vector<std::string>{"[x] ~Above (off)", "[ ] ~Centred (off)", "[ ] ~Below (off)",
-                                                         "[ ] ~Inside the Picture (off)",
-                                                         "[x] ~Outside the Picture (off)"}));
+    EXPECT_EQ(entries(31057),
+              (std::vector<std::string>{"[x] ~Above (off)", "[ ] ~Centred (off)", "[ ] ~Below (off)",
+                                        "[ ] ~Inside the Picture (off)", "[x] ~Outside the Picture (off)"}));
     EXPECT_EQ(entries(31058), (std::vector<std::string>{"[ ] 32 x 32", "[ ] 48 x 48", "[ ] 64 x 64", "[ ] 80 x 80",
-                                                         "[ ] 96 x 96", "[ ] 128 x 128"}));
+                                                        "[ ] 96 x 96", "[ ] 128 x 128"}));
     // With names: every entry is on.
     dgnhost_closePopupMenu();
     gSettings.dialog.draft.chooseCell.iShowCellName = 1;
     rightClick();
     EXPECT_EQ(entries(31057), (std::vector<std::string>{"[x] ~Above", "[ ] ~Centred", "[ ] ~Below",
-                                                         "[ ] ~Inside the Picture", "[x] ~Outside the Picture"}));
+                                                        "[ ] ~Inside the Picture", "[x] ~Outside the Picture"}));
     // Elsewhere in the chooser no menu is offered.
     dgnhost_closePopupMenu();
     EXPECT_EQ(0, dgnhost_preButtonOnItem(db, DITEM_Text, DRAFTCHOOSECELL_ITEM_FILTER, BUTTON_RESET, BUTTONTRANS_DOWN));
@@ -971,7 +967,7 @@ TEST_F(ChooserMenus, EachEntryChangesWhatTheChooserShows)
     {
         const char* entry;
         int mode, names, location, inside;  // the chooser before
-        int menuId, index;                   // the entry chosen
+        int menuId, index;                  // the entry chosen
         std::string seen;
     } cases[] = {
         {"Preview Mode on", 0, 0, 0, 0, 0, 0, "pictures 5 of 40x40 every 44, library, filter"},
@@ -1060,8 +1056,8 @@ TEST_F(ChooserMenus, AfterAFilterEntryEachPictureShowsItsOwnCell)
 TEST_F(ChooserMenus, TheLibraryIconKeepsTheEntriesChosenInTheLibrarysChooserFile)
 {
     ASSERT_EQ(SUCCESS, dgnhost_pressPopupIcon(db, DRAFTCHOOSECELL_ITEM_LIBRARYPOPUP));
-    EXPECT_EQ(entries(0), (std::vector<std::string>{"~Browse...", "~Clear Preview Cache",
-                                                     "[ ] ~Keep Settings per Library"}));
+    EXPECT_EQ(entries(0),
+              (std::vector<std::string>{"~Browse...", "~Clear Preview Cache", "[ ] ~Keep Settings per Library"}));
     ASSERT_EQ(SUCCESS, dgnhost_choosePopupMenuItem(0, 3));
     EXPECT_EQ(1, gSettings.dialog.draft.chooseCell.iSaveSettingsUnique);
     // The other two queue the browse and clear-cache key-ins.
@@ -1109,21 +1105,21 @@ TEST_F(Chooser, TheCellDetailDrawsOneFittedViewOrFourFramedQuarters)
     ASSERT_EQ(db->drawLog.size(), 1u);
     const WindowDrawRecord& single = db->drawLog[0];
     EXPECT_EQ(single.kind, WINDOWDRAW_Elements);
-    EXPECT_EQ(std::vector<int>({single.rect.origin.x, single.rect.origin.y, single.rect.corner.x,
-                                single.rect.corner.y}),
-              std::vector<int>({10, 20, 210, 220}));
+    EXPECT_EQ(
+        std::vector<int>({single.rect.origin.x, single.rect.origin.y, single.rect.corner.x, single.rect.corner.y}),
+        std::vector<int>({10, 20, 210, 220}));
     EXPECT_EQ(rotationOf(single), std::vector<double>({1, 0, 0, 0, 1, 0, 0, 0, 1}));
     EXPECT_EQ(extentOf(single), std::vector<double>({1500, 800, 1000}));
 
     db->drawLog.clear();
     ASSERT_EQ(0, draftChooseCell_drawCellDetail(db, &rect, u"TREE1", true, true));
-    ASSERT_EQ(db->drawLog.size(), 9u);   // the fill, then each quarter's view and frame
+    ASSERT_EQ(db->drawLog.size(), 9u);  // the fill, then each quarter's view and frame
     EXPECT_EQ(db->drawLog[0].kind, WINDOWDRAW_RectFill);
     const struct
     {
         int x0, y0, x1, y1;
         double firstRow[3];
-        std::vector<double> extent;   // empty: not worked out here (isometric)
+        std::vector<double> extent;  // empty: not worked out here (isometric)
     } quarters[] = {
         {12, 22, 108, 118, {1, 0, 0}, {1500, 800, 1000}},
         {112, 22, 208, 118, {std::sqrt(0.5), std::sqrt(0.5), 0}, {}},

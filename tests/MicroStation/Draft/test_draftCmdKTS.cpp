@@ -20,6 +20,7 @@
 #include "mdlCellLibraryDriver.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlElmdscrDriver.h"
 #include "mdlInput.h"
@@ -31,18 +32,17 @@
 #include "mdlParamsActiveDriver.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
-#include "mdlText.h"
-#include "mdlElement.h"
 #include "mdlSystemCfg.h"
+#include "mdlText.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "tlDialog.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "msResource.h"
 #include "tlCell.h"
+#include "tlDialog.h"
 #include "tlList.h"
 #include "usersTypes.h"
 
@@ -119,7 +119,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char16_t* v : {u"MS_CELL", u"KTS_STREETLIGHTS_DEF_FILE", u"KTS_STREETLIGHTS_VALID_FILE", u"KTS_CUID_FILE"})
+        for (const char16_t* v :
+             {u"MS_CELL", u"KTS_STREETLIGHTS_DEF_FILE", u"KTS_STREETLIGHTS_VALID_FILE", u"KTS_CUID_FILE"})
             mdlSystem_deleteCfgVar(v);
         draftCmd_freeURDSLDec();
         dgnhost_resetState();
@@ -236,7 +237,7 @@ TEST_F(KTSStreetLightPlacement, BracketWithoutIdAddsNoFragmentIdOrLabel)
     select(0, 1, 3, 1, 2, 1);
     ASSERT_EQ(0, draftCmd_loadDecSL());
     DPoint3d at{0, 0, 0};
-    EXPECT_EQ(0, draftCmd_placeDSLCellAccept(&at, 0));   // the cell "PA_L1"
+    EXPECT_EQ(0, draftCmd_placeDSLCellAccept(&at, 0));  // the cell "PA_L1"
     EXPECT_EQ((std::vector<std::string>{"A-POLE=1", "C-LUMINAIRE=1"}), report());
     TChar pole[256], bracket[256], luminaire[256];
     ktsDraft_buildDSLLabels(pole, bracket, luminaire);
@@ -314,10 +315,10 @@ TEST_F(KTSStreetLightPlacement, ResetWhileAwaitingRotationStartsAfresh)
     EXPECT_FALSE(draftCmd_awaitingDSLRotation());
     EXPECT_EQ(0, dgnhost_defaultCommandCount());
     draftCmd_placeDSLCellAccept(&first, 0);
-    EXPECT_TRUE(draftCmd_awaitingDSLRotation());   // a new street light
+    EXPECT_TRUE(draftCmd_awaitingDSLRotation());  // a new street light
     EXPECT_TRUE(report().empty());
     draftCmd_rotateDSLCellReset();
-    draftCmd_rotateDSLCellReset();   // nothing awaited: the default command
+    draftCmd_rotateDSLCellReset();  // nothing awaited: the default command
     EXPECT_EQ(1, dgnhost_defaultCommandCount());
 }
 
@@ -394,8 +395,7 @@ TEST_F(KTSStreetLightPlacement, ScriptedDoubleBracketPlacementWithDynamics)
     EXPECT_EQ(u"Place the luminaire label", dgnhost_getMessageField(MSG_FIELD_Prompt));
     EXPECT_EQ(0, dgnhost_commandQueueCount());
     EXPECT_EQ(SUCCESS, keyin({u"XY=1,5"}));
-    EXPECT_EQ((std::vector<std::string>{"PA(01) at 1000,3000", "BR(01) at 1000,4000", "LU(01) at 1000,5000"}),
-              texts());
+    EXPECT_EQ((std::vector<std::string>{"PA(01) at 1000,3000", "BR(01) at 1000,4000", "LU(01) at 1000,5000"}), texts());
     ASSERT_EQ(1, dgnhost_commandQueueCount());
     EXPECT_EQ(static_cast<UInt64>(KTS_CMD_STREETLIGHT_PLACE), dgnhost_getQueuedCommand(0)->commandNumber);
     // The URD report of the model counts the street light's KTS IDs.
@@ -567,7 +567,7 @@ TEST_F(KTSStreetLightPlacement, TheCommandsOpenTheirToolSettings)
 TEST_F(KTSStreetLightPlacement, TypeLetterAtTheCellsLowerRightCorner)
 {
     logIn();
-    select(0, 1, 3, 1, 2, 1);   // the cell PA_L1: a line of 1 master unit from its origin
+    select(0, 1, 3, 1, 2, 1);  // the cell PA_L1: a line of 1 master unit from its origin
     gSettings.dialog.draft.kts.iType = 3;
     ASSERT_EQ(0, cmd_ktsce_decstreetlight_place(u""));
     EXPECT_EQ(SUCCESS, keyin({u"XY=5,2"}));

@@ -14,11 +14,6 @@
 #include "mdlCellLibraryDriver.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
-#include "mdlSystemCfg.h"
-#include "msDialogDriver.h"
-#include "msModelDriver.h"
-#include "tlDgnFile.h"
-#include "tlDialog.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlLine.h"
@@ -27,15 +22,19 @@
 #include "mdlScanCriteria.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
+#include "mdlSystemCfg.h"
 #include "mdlText.h"
+#include "msDialogDriver.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "tlCell.h"
+#include "tlDgnFile.h"
+#include "tlDialog.h"
 #include "tlParams.h"
 #include "tlString.h"
 
-namespace
-{
+namespace {
 using draftTest::DraftSession;
 using testSupport::utf8;
 using testSupport::wide;
@@ -55,9 +54,9 @@ protected:
         std::string text = "dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=1\n\n"
                            "model 1 \"ARROW\" type=cell 3d=1\n\nel type=line lv=64 co=3 start=0,0,0 end=1,0,0\nend\n";
         std::ofstream(temp.str() + "/marks.cel.txt", std::ios::binary) << text;
-        ASSERT_EQ(SUCCESS, dgnhost_convertDesignFile(wide(temp.str() + "/marks.cel.txt").c_str(),
-                                                     wide(temp.str() + "/marks.cel").c_str(),
-                                                     DGNFILE_FORMAT_Container));
+        ASSERT_EQ(SUCCESS,
+                  dgnhost_convertDesignFile(wide(temp.str() + "/marks.cel.txt").c_str(),
+                                            wide(temp.str() + "/marks.cel").c_str(), DGNFILE_FORMAT_Container));
         mdlSystem_defineCfgVar(u"MS_CELL", wide(temp.str() + "/").c_str(), CFGLEVEL_Application);
         ASSERT_EQ(0, tlCell_attachLibrary(nullptr, u"marks", nullptr, false, false));
     }
@@ -155,7 +154,11 @@ TEST_F(DraftPlacement, OneEndCellByMode)
     activeFeature(FEATURE_TYPE_CELL);
     mdlParams_setActiveString(u"ARROW", ACTIVEPARAM_CELLNAME);
     placeLine({0, 0, 0}, {0, 8, 0});
-    const struct { const char16_t* mode; double y; } cases[] = {{u"2", 8}, {u"4", 0}};
+    const struct
+    {
+        const char16_t* mode;
+        double y;
+    } cases[] = {{u"2", 8}, {u"4", 0}};
     for (const auto& c : cases) {
         ASSERT_EQ(TLLIB_SUCCESS, draftCmd_placeCellsAtLastElement(c.mode));
         dgnhost_dataPoint(DPoint3d{0, 0, 0}, 1);
@@ -227,8 +230,12 @@ TEST_F(DraftPlacement, TheTextPointTakesTheEndsWithTheFeaturesOffsets)
     f->settings.textStringOffsetX = 1;
     f->settings.textStringOffsetY = 2;
     placeLine({0, 0, 0}, {10, 0, 0});
-    const struct { const char16_t* mode; bool set; double x; } cases[] = {
-        {u"2", true, 11}, {u"4", true, 1}, {u"3", false, 0}, {u"", false, 0}};
+    const struct
+    {
+        const char16_t* mode;
+        bool set;
+        double x;
+    } cases[] = {{u"2", true, 11}, {u"4", true, 1}, {u"3", false, 0}, {u"", false, 0}};
     for (const auto& c : cases) {
         gSettings.draftText.NumPoints = 0;
         gSettings.draftText.pointsSA1 = DPoint3d{-5, -5, 0};
@@ -263,9 +270,8 @@ TEST_F(DraftPlacement, TheCaseModeAppliesToWhateverWasTyped)
     f->settings.textStringMatch = 1;  // asked for
     f->settings.textStringCaseToggle = 1;
     f->settings.textStringCase = 2;
-    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [](MSDialog*) {
-        tlString_copyN(dialog_getChooserState()->text.text, u"Main Street", 255);
-    });
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT,
+                          [](MSDialog*) { tlString_copyN(dialog_getChooserState()->text.text, u"Main Street", 255); });
     dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);
     ASSERT_EQ(TLLIB_SUCCESS, draftCmd_placeFeatureText(u""));
     ASSERT_EQ(SUCCESS, dgnhost_dataPoint(DPoint3d{2, 3, 0}, 1));
@@ -329,7 +335,8 @@ TEST_F(DraftPlacement, TheKeyinTextIsPlacedAndTheReturnFunctionFollows)
     ASSERT_EQ(SUCCESS, dgnhost_dataPoint(DPoint3d{1, 1, 0}, 1));
     EXPECT_EQ(std::vector<std::string>{"Gate 4"}, placedTexts());
     EXPECT_EQ(STATECMD_Primitive, dgnhost_currentCommand().kind);  // restarted for the next one
-    draftCmd_placePredefinedText(u"Gate 5", nullptr, nullptr, nullptr, nullptr, [] { ++returned; }, 0, 0, false);
+    draftCmd_placePredefinedText(
+        u"Gate 5", nullptr, nullptr, nullptr, nullptr, [] { ++returned; }, 0, 0, false);
     ASSERT_EQ(SUCCESS, dgnhost_dataPoint(DPoint3d{1, 5, 0}, 1));
     EXPECT_EQ(1, returned);
     EXPECT_EQ(2u, placedTexts().size());

@@ -4,23 +4,22 @@
 
 #include "ActiveParams.h"
 #include "ActiveParamsDriver.h"
-#include "mdlInputDriver.h"
-#include "msModelDriver.h"
-#include "SystemCallback.h"
 #include "draftChain.h"
 #include "draftCmd.h"
 #include "draftCmdSettings.h"
 #include "mainHooks.h"
+#include "mdlInputDriver.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
+#include "SystemCallback.h"
 #include "tlDimActive.h"
 #include "tlDimStyle.h"
 #include "tlParams.h"
 #include "tlText.h"
 #include "toolsDrawingScale.h"
 
-namespace
-{
+namespace {
 using draftTest::DraftSession;
 using testSupport::utf8;
 
@@ -56,7 +55,11 @@ protected:
 
 TEST_F(DraftSettingKeyins, NoteLeaderTypeIsOnForZeroOnly)
 {
-    const struct { const char16_t* argument; bool leader; } cases[] = {{u"0", true}, {u"1", false}, {u"x", true}};
+    const struct
+    {
+        const char16_t* argument;
+        bool leader;
+    } cases[] = {{u"0", true}, {u"1", false}, {u"x", true}};
     for (const auto& c : cases) {
         EXPECT_EQ(draftCmd_setNoteLeaderType(c.argument), 0);
         bool leader = !c.leader;
@@ -67,7 +70,11 @@ TEST_F(DraftSettingKeyins, NoteLeaderTypeIsOnForZeroOnly)
 
 TEST_F(DraftSettingKeyins, AnnotationScaleOffIsOne)
 {
-    const struct { const char16_t* argument; double scale; } cases[] = {{u"OFF", 1.0}, {u"2.5", 2.5}, {u"off", 1.0}};
+    const struct
+    {
+        const char16_t* argument;
+        double scale;
+    } cases[] = {{u"OFF", 1.0}, {u"2.5", 2.5}, {u"off", 1.0}};
     for (const auto& c : cases) {
         tlDim_setActiveAnnotationScale(7.0, true);
         EXPECT_EQ(draftCmd_setDimAnnotationScale(c.argument), 0);
@@ -81,7 +88,10 @@ TEST_F(DraftSettingKeyins, AnnotationScaleOffIsOne)
 
 TEST_F(DraftSettingKeyins, UprightAngleTurnsOnlyStrictlyBetween90And270)
 {
-    const struct { double before, after; } cases[] = {{100, 280}, {90, 90}, {270, 270}, {269, 449}, {45, 45}};
+    const struct
+    {
+        double before, after;
+    } cases[] = {{100, 280}, {90, 90}, {270, 270}, {269, 449}, {45, 45}};
     for (const auto& c : cases) {
         tlParams_setActiveDouble(c.before, ACTIVEPARAM_ANGLE);
         draftCmd_uprightActiveAngle(nullptr);
@@ -130,7 +140,14 @@ TEST_F(DraftSettingKeyins, TerminatorSymbolsByKind)
 {
     using Handler = int (*)(const TChar*);
     using Getter = int (*)(int*, TChar*, UInt32*, TChar*);
-    const struct { Handler handler; Getter getter; const char16_t* argument; int type; std::string value; } cases[] = {
+    const struct
+    {
+        Handler handler;
+        Getter getter;
+        const char16_t* argument;
+        int type;
+        std::string value;
+    } cases[] = {
         {draftCmd_setArrowChar, tlDim_getActiveTerminatorSymbolArrow, u"A", 1, "A"},
         {draftCmd_setArrowDefault, tlDim_getActiveTerminatorSymbolArrow, nullptr, 0, ""},
         {draftCmd_setStrokeFont, tlDim_getActiveTerminatorSymbolStroke, u"42", 1, "42"},
@@ -171,8 +188,12 @@ TEST_F(DraftSettingKeyins, TextNodeNumberSetsBothFields)
 
 TEST_F(DraftSettingKeyins, LineStyleScaleAndItsModifierBit)
 {
-    const struct { const char16_t* argument; double scale; UInt32 modifiers; } cases[] = {
-        {u"2.5", 2.5, STYLEMOD_SCALE}, {u"0", 0.0, 0}};
+    const struct
+    {
+        const char16_t* argument;
+        double scale;
+        UInt32 modifiers;
+    } cases[] = {{u"2.5", 2.5, STYLEMOD_SCALE}, {u"0", 0.0, 0}};
     for (const auto& c : cases) {
         draftCmd_setLineStyleScale(c.argument);
         LineStyleParams params{};
@@ -184,9 +205,16 @@ TEST_F(DraftSettingKeyins, LineStyleScaleAndItsModifierBit)
 
 TEST_F(DraftSettingKeyins, PlacementFlagBits)
 {
-    const struct { const char16_t* argument; UInt32 before, after; } cases[] = {
-        {u"3", 0x2, 0x0},          {u"1", 0x0, 0x2 | (1u << 14)}, {u"2", 0x2 | (1u << 14), 0x2 | (2u << 14)},
-        {u"OFF", 0x2 | (1u << 14), 1u << 14}, {u"on", 0x0, 0x2}, {u"x", 0x0, 0x2}};
+    const struct
+    {
+        const char16_t* argument;
+        UInt32 before, after;
+    } cases[] = {{u"3", 0x2, 0x0},
+                 {u"1", 0x0, 0x2 | (1u << 14)},
+                 {u"2", 0x2 | (1u << 14), 0x2 | (2u << 14)},
+                 {u"OFF", 0x2 | (1u << 14), 1u << 14},
+                 {u"on", 0x0, 0x2},
+                 {u"x", 0x0, 0x2}};
     for (const auto& c : cases) {
         tcb->placementFlags = c.before;
         draftCmd_setPlacementFlag(c.argument);
@@ -258,11 +286,14 @@ TEST_F(DraftSettingKeyins, ChainStartChecked)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(DraftSettingKeyins, DimTextStyleByNameOrClearedByANameThatMeansNone)
 {
-    const struct { const char16_t* argument; const char* keyin; } cases[] = {
+    const struct
+    {
+        const char16_t* argument;
+        const char* keyin;
+    } cases[] = {
         {u"Road Text", "DIMSTYLESET TEXT TEXTSTYLE \"Road Text\""},
         {u"<NONE>", "DIMSTYLESET TEXT TEXTSTYLE \"Style (none)\""},
         {u"none", "DIMSTYLESET TEXT TEXTSTYLE \"Style (none)\""},
@@ -276,8 +307,11 @@ TEST_F(DraftSettingKeyins, DimTextStyleByNameOrClearedByANameThatMeansNone)
 
 TEST_F(DraftSettingKeyins, UniformTerminatorScaleOnlyForOn)
 {
-    const struct { const char16_t* argument; bool uniform; } cases[] = {{u"ON", true}, {u"yes", false}, {u"on", true},
-                                                                        {u"off", false}};
+    const struct
+    {
+        const char16_t* argument;
+        bool uniform;
+    } cases[] = {{u"ON", true}, {u"yes", false}, {u"on", true}, {u"off", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(draftCmd_setDimTermUniformScale(c.argument), 0);
         bool uniform = !c.uniform;

@@ -106,9 +106,10 @@ TEST_F(DraftDialog, GroupsBecomeSubMenusEndedByTheirEditMenu)
     EXPECT_EQ("Roads", utf8(dialog->title));
     EXPECT_EQ((std::vector<std::string>{"Roads", "~Tools"}), menuTitles(400));
     DialogMenu* roads = menuNamed(400, "Roads");
-    EXPECT_EQ((Entries{"Kerbs>#-6802", "Edge#" + std::to_string(feature_getIconByType(0, FEATURE_TYPE_LINEAR, false, false)),
-                       "-", "Edit Group 'Roads'>"}),
-              entries(roads));
+    EXPECT_EQ(
+        (Entries{"Kerbs>#-6802", "Edge#" + std::to_string(feature_getIconByType(0, FEATURE_TYPE_LINEAR, false, false)),
+                 "-", "Edit Group 'Roads'>"}),
+        entries(roads));
     // The top-level menu's edit menu: "Toggle Dropdown", no icons.
     EXPECT_EQ((Entries{"Tear off 'Roads'", "Toggle Dropdown", "Hide group 'Roads'"}),
               entries(cascadeNamed(400, "Edit Group 'Roads'")));
@@ -132,7 +133,7 @@ TEST_F(DraftDialog, EditMenuMarksFollowTheGroupsState)
 {
     add(nullptr, "Kerbs", FEATURE_FLAG_GROUP | FEATURE_FLAG_DROPDOWN);
     TLLIB_SYMBOLOGYFEATURE* kerbs = root->firstChild;
-    add(kerbs, "Kerb");   // not drop-down: an ordinary sub-menu
+    add(kerbs, "Kerb");  // not drop-down: an ordinary sub-menu
     gSettings.dialog.draft.iActiveMenuType = 1;
     kerbs->flags |= FEATURE_FLAG_HIDDEN;
     ASSERT_EQ(TLLIB_SUCCESS, draftDialog_open(root));
@@ -330,10 +331,10 @@ TEST_F(DraftDialog, MarksAndListStateFollowTheRecord)
         DialogMenuItem* item = mdlDialog_menuFindItem(mdlDialog_menuBarFindAnyMenu(bar(400), menuId), itemId);
         return item ? item->mark : -1;
     };
-    EXPECT_EQ(MENUMARK_Checked, mark(30558, 32662));   // menu bar
-    EXPECT_EQ(MENUMARK_Off, mark(30558, 32663));       // symbology
-    EXPECT_EQ(MENUMARK_Checked, mark(30558, 32754));   // empty groups
-    EXPECT_EQ(MENUMARK_Off, mark(30537, 32664));       // not docked at the top
+    EXPECT_EQ(MENUMARK_Checked, mark(30558, 32662));  // menu bar
+    EXPECT_EQ(MENUMARK_Off, mark(30558, 32663));      // symbology
+    EXPECT_EQ(MENUMARK_Checked, mark(30558, 32754));  // empty groups
+    EXPECT_EQ(MENUMARK_Off, mark(30537, 32664));      // not docked at the top
     EXPECT_EQ(TLLIB_ERROR, draftDialog_update(nullptr));
 
     gSettings.dialog.draft.iActiveMenuType = 1;

@@ -8,27 +8,27 @@
 #include "draftCmd.h"
 #include "draftDropdown.h"
 #include "draftHooks.h"
-#include "mainHooks.h"
 #include "featureListBox.h"
+#include "mainHooks.h"
 #include "mdlCommandTable.h"
+#include "mdlDialogMenu.h"
 #include "mdlElement.h"
+#include "mdlElmdscr.h"
+#include "mdlElmdscrDriver.h"
 #include "mdlInputDriver.h"
 #include "mdlLineString.h"
+#include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
 #include "msDialogDriver.h"
-#include "tlDgnFile.h"
-#include "tlTChar.h"
-#include "usersTypes.h"
-#include "mdlDialogMenu.h"
-#include "mdlElmdscr.h"
-#include "mdlElmdscrDriver.h"
-#include "mdlState.h"
-#include "mdlStateDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "msWindow.h"
 #include "msWindowDriver.h"
+#include "tlDgnFile.h"
+#include "tlTChar.h"
+#include "usersTypes.h"
 
 namespace {
 using namespace draftTest;
@@ -120,7 +120,7 @@ TEST_F(DraftHooks, ADoubleClickOnAWhollyDropdownGroupOpensItsDialog)
     uint32_t before = signs->flags;
     ASSERT_EQ(SUCCESS, dgnhost_clickListRow(dialog, DRAFT_LISTBOX_ID, row, 2));
     EXPECT_NE(nullptr, mdlDialog_find(DRAFT_DROPDOWN_DIALOG_ID, nullptr));
-    EXPECT_EQ(before, signs->flags);   // not opened or closed in the list
+    EXPECT_EQ(before, signs->flags);  // not opened or closed in the list
 }
 
 TEST_F(DraftHooks, ClearHistoryEmptiesTheFilterAndTheHistoryFileKeepsWholeEntries)
@@ -142,7 +142,7 @@ TEST_F(DraftHooks, ClearHistoryEmptiesTheFilterAndTheHistoryFileKeepsWholeEntrie
     ASSERT_NE(nullptr, dialog);
     RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, DRAFT_FILTER_HISTORY_ID);
     ListModel* history = mdlDialog_comboBoxGetListModelP(combo);
-    ASSERT_EQ(4, mdlListModel_getRowCount(history));   // two entries, "-", "Clear History"
+    ASSERT_EQ(4, mdlListModel_getRowCount(history));  // two entries, "-", "Clear History"
     ASSERT_EQ(SUCCESS, dgnhost_pickComboBoxEntry(dialog, DRAFT_FILTER_HISTORY_ID, 1));
     EXPECT_STREQ("kerb line", gSettings.dialog.draft.dialog[0].cStringFilterA);
     ASSERT_EQ(SUCCESS, dgnhost_pickComboBoxEntry(dialog, DRAFT_FILTER_HISTORY_ID, 3));
@@ -290,7 +290,7 @@ protected:
 TEST_F(Dropdown, ChoicesCascadeAndAreRememberedForTheNextOpening)
 {
     EXPECT_EQ(TLLIB_SUCCESS, draftDropdown_draft(nullptr, signs, &gSettings.dialog.draft.dialog[0]));
-    EXPECT_EQ((std::vector<std::string>{"Stop", "Warning"}), labels(0));   // 0x4000 never offered
+    EXPECT_EQ((std::vector<std::string>{"Stop", "Warning"}), labels(0));  // 0x4000 never offered
     choose(0, 1);
     EXPECT_EQ((std::vector<std::string>{"Bends", "Cross"}), labels(1));
     choose(1, 0);
@@ -410,7 +410,7 @@ TEST_F(OpenMenu, TheSingleClickQuestionComesBackUntilAnswered)
 {
     EXPECT_EQ(TLLIB_SUCCESS, draftCmd_openDraftingMenu(u""));
     EXPECT_NE(nullptr, mdlDialog_find(400, nullptr));
-    EXPECT_EQ(-1, gSettings.dialog.draft.biSingleClickActivate);   // cancelled
+    EXPECT_EQ(-1, gSettings.dialog.draft.biSingleClickActivate);  // cancelled
     dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(TLLIB_SUCCESS, draftCmd_openDraftingMenu(u""));

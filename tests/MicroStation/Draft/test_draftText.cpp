@@ -7,37 +7,36 @@
 
 #include "ActiveParams.h"
 #include "ActiveParamsDriver.h"
+#include "dlmSystem.h"
 #include "draftCmdText.h"
-#include "mdlCommandQueueDriver.h"
-#include "mdlSelect.h"
 #include "draftText.h"
 #include "featureDefine.h"
 #include "mainHooks.h"
 #include "mdlCExpression.h"
-#include "msDialogDriver.h"
-#include "msModelDriver.h"
-#include "settingsTable.h"
-#include "dlmSystem.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlElement.h"
-#include "mdlLine.h"
 #include "mdlElmdscr.h"
 #include "mdlElmdscrDriver.h"
+#include "mdlLine.h"
 #include "mdlParams.h"
 #include "mdlScanCriteria.h"
+#include "mdlSelect.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
 #include "mdlSystemDgnFile.h"
 #include "mdlText.h"
+#include "msDialogDriver.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
+#include "settingsTable.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
-#include "tlParams.h"
 #include "tlDimActive.h"
+#include "tlParams.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using draftTest::DraftSession;
 using testSupport::utf8;
 using testSupport::wide;
@@ -196,7 +195,10 @@ TEST(BilingualMarkers, AMissingLineIsFilledByItsLengthOrCopied)
 {
     const std::string forty = "Forty characters of a second language 40";
     ASSERT_EQ(40u, forty.size());
-    const struct { std::string own, other, expected; } cases[] = {
+    const struct
+    {
+        std::string own, other, expected;
+    } cases[] = {
         {"", "abcdefghijkl", "[   TBT   ]"},
         {"", "abcde", "[TBT]"},
         {"", "12", "12"},
@@ -210,14 +212,13 @@ TEST(BilingualMarkers, AMissingLineIsFilledByItsLengthOrCopied)
 
 TEST(BilingualMarkers, OnlyMarkerLinesAreUntranslatedAndStripped)
 {
-    const struct { const char16_t* line; bool marker; } cases[] = {
-        {u"[TBT]", true},
-        {u"[   TBT   ]", true},
-        {u"[ TO BE TRANSLATED ]", true},
-        {u"TBT", true},
-        {u"[TBT] Pont", false},
-        {u"[tbt]", false},
-        {u"Rue du Pont", false},
+    const struct
+    {
+        const char16_t* line;
+        bool marker;
+    } cases[] = {
+        {u"[TBT]", true},       {u"[   TBT   ]", true}, {u"[ TO BE TRANSLATED ]", true}, {u"TBT", true},
+        {u"[TBT] Pont", false}, {u"[tbt]", false},      {u"Rue du Pont", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.marker, draftText_isUntranslated(c.line)) << utf8(c.line);
@@ -650,8 +651,8 @@ TEST_F(BilingualPlacement, CopyAndSwapKeepWhatWasTypedInTheOtherItem)
     mdlDialog_close(tlDialog_getToolSettings());
     std::strcpy(gSettings.draftText.String1, "A");
     std::strcpy(gSettings.draftText.String2, "B");
-    for (auto* keyin : {draftCmd_bilingualSwapLanguages, draftCmd_bilingualCopyFirstToSecond,
-                        draftCmd_bilingualCopySecondToFirst})
+    for (auto* keyin :
+         {draftCmd_bilingualSwapLanguages, draftCmd_bilingualCopyFirstToSecond, draftCmd_bilingualCopySecondToFirst})
         EXPECT_EQ(TLLIB_SUCCESS, keyin(u""));
     EXPECT_STREQ("A", gSettings.draftText.String1);
     EXPECT_STREQ("B", gSettings.draftText.String2);

@@ -16,9 +16,9 @@
 #include "mdlFence.h"
 #include "mdlInput.h"
 #include "mdlInputDriver.h"
+#include "mdlLinkage.h"
 #include "mdlLocate.h"
 #include "mdlLocateDriver.h"
-#include "mdlLinkage.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "mdlState.h"
@@ -41,7 +41,9 @@ namespace {
 
 using testSupport::wide;
 
-const char* const KTS_12 = " lk=31575:08000000" "0C000000" "00000000";
+const char* const KTS_12 = " lk=31575:08000000"
+                           "0C000000"
+                           "00000000";
 
 class KTSDraft : public ::testing::Test
 {
@@ -208,7 +210,7 @@ TEST_F(KTSDraft, DraftingNeedsLoginAndPrivilege)
 
 TEST_F(KTSDraft, VersionBoxListsTablesAndControlFiles)
 {
-    EXPECT_EQ(nullptr, cmd_ktsce_about(u""));   // no tables loaded
+    EXPECT_EQ(nullptr, cmd_ktsce_about(u""));  // no tables loaded
     TLLIB_LINKEDLISTNODE* saved = gSettings.featureTableInfoList;
     gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
     FEATURE_TABLE_INFO info{};

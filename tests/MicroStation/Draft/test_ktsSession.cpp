@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "exampleEnvironment.h"
+#include "testSupport.h"
 #include "tlList.h"
 #include "users.h"
 #include "usersTypes.h"
-#include "exampleEnvironment.h"
-#include "testSupport.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ protected:
         std::string extra = (dir / "drafters.pwl").string();
         ASSERT_EQ(0, users_writeUserFile(testSupport::wide(extra).c_str(), list));
         tlList_destroy(&list);
-        std::ofstream(path, std::ios::app) << (text.empty() || text.back() == '\n' ? "" : "\n")
-                                           << testSupport::readFile(extra);
+        std::ofstream(path, std::ios::app)
+            << (text.empty() || text.back() == '\n' ? "" : "\n") << testSupport::readFile(extra);
     }
     // The example configuration with the session's user group.
     std::string configuration(const std::string& group)
@@ -102,12 +102,18 @@ protected:
         return "dgnhost 1.0.0\n"
                "Trelvamond 8.0.1.77\n"
                "[command] 0x03140900\n"
-               "[message] " + team + " logged into discipline: 'Roadways'\n"
-               "          " + team + " logged into discipline: 'Roadways'\n"
+               "[message] " +
+               team +
+               " logged into discipline: 'Roadways'\n"
+               "          " +
+               team +
+               " logged into discipline: 'Roadways'\n"
                "[command] 0x031e0d00\n"
                "[command] 0x031e0800\n"
                "[command] 0x031a0100 -1\n"
-               "[key-in] design open " + design + "\n"
+               "[key-in] design open " +
+               design +
+               "\n"
                "[command] 0x031e0800\n"
                "[key-in] kts removeid\n"
                "[command] 0x0c040000\n";
@@ -127,7 +133,10 @@ protected:
         }
         return out;
     }
-    static bool carries(const std::string& line, const char* linkage) { return line.find(linkage) != std::string::npos; }
+    static bool carries(const std::string& line, const char* linkage)
+    {
+        return line.find(linkage) != std::string::npos;
+    }
 };
 
 }  // namespace
@@ -138,19 +147,18 @@ TEST_F(KTSSession, TheLocatedKerbLosesItsKTSId)
     EXPECT_EQ(0, session.exitCode);
     // The kerb at the first point loses its KTS ID; the wall carries none,
     // so the removal's locate does not find it; the reset ends the command.
-    EXPECT_EQ(loggedIn("Drafting Team") +
-                  "[field] Remove KTS ID\n"
-                  "[field] Identify element to remove its KTS ID\n"
-                  "[key-in] XY=5,20\n"
-                  "[field] Attribute removed from one element.\n"
-                  "[field] Identify element to remove its KTS ID\n"
-                  "[field] Identify element to remove its KTS ID\n"
-                  "[key-in] XY=5,40\n"
-                  "[field] Element not found\n"
-                  "[key-in] RESET\n"
-                  "[field] \n"
-                  "[field] \n"
-                  "[field] <Not connected to server>\n",
+    EXPECT_EQ(loggedIn("Drafting Team") + "[field] Remove KTS ID\n"
+                                          "[field] Identify element to remove its KTS ID\n"
+                                          "[key-in] XY=5,20\n"
+                                          "[field] Attribute removed from one element.\n"
+                                          "[field] Identify element to remove its KTS ID\n"
+                                          "[field] Identify element to remove its KTS ID\n"
+                                          "[key-in] XY=5,40\n"
+                                          "[field] Element not found\n"
+                                          "[key-in] RESET\n"
+                                          "[field] \n"
+                                          "[field] \n"
+                                          "[field] <Not connected to server>\n",
               session.output);
     std::vector<std::string> elements = savedElements();
     ASSERT_EQ(3u, elements.size());
@@ -164,17 +172,16 @@ TEST_F(KTSSession, TheRoadsGroupMayNotDraft)
     testSupport::DgnhostRun session = run("roads");
     EXPECT_EQ(0, session.exitCode);
     // The privilege box, and no command takes the data points.
-    EXPECT_EQ(loggedIn("Roads Team") +
-                  "\n"
-                  "[Error -119]\n"
-                  "WARNING: You do not currently have the required 'Draft' privilege.\n"
-                  "\n"
-                  "Contact your Trelvamond Server Administrator to be granted this privilege.\n"
-                  "[OK]\n"
-                  "[key-in] XY=5,20\n"
-                  "[key-in] XY=5,40\n"
-                  "[key-in] RESET\n"
-                  "[field] <Not connected to server>\n",
+    EXPECT_EQ(loggedIn("Roads Team") + "\n"
+                                       "[Error -119]\n"
+                                       "WARNING: You do not currently have the required 'Draft' privilege.\n"
+                                       "\n"
+                                       "Contact your Trelvamond Server Administrator to be granted this privilege.\n"
+                                       "[OK]\n"
+                                       "[key-in] XY=5,20\n"
+                                       "[key-in] XY=5,40\n"
+                                       "[key-in] RESET\n"
+                                       "[field] <Not connected to server>\n",
               session.output);
     std::vector<std::string> elements = savedElements();
     ASSERT_EQ(3u, elements.size());

@@ -36,8 +36,7 @@ inline std::string featureOutline(const TLLIB_SYMBOLOGYFEATURE* first)
     {
         static void run(const TLLIB_SYMBOLOGYFEATURE* f, int depth, std::string& out)
         {
-            for (; f; f = f->next)
-            {
+            for (; f; f = f->next) {
                 out += std::string(size_t(depth) * 2, ' ') + f->settings.name + "\n";
                 run(f->firstChild, depth + 1, out);
             }
@@ -78,8 +77,7 @@ inline void fteTest_appendTable(TLLIB_SYMBOLOGYFEATURE* table)
 {
     if (!gSettings.featureTableRoot)
         gSettings.featureTableRoot = table;
-    else
-    {
+    else {
         TLLIB_SYMBOLOGYFEATURE* last = gSettings.featureTableRoot;
         while (last->next)
             last = last->next;
@@ -110,8 +108,7 @@ inline std::string designWithItemTypeLibraries(const std::string& moreLines)
 // ASSERT_NO_FATAL_FAILURE.
 inline void fteTest_openPlugin(RscFileHandle& rsc)
 {
-    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                   RSC_READONLY),
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
               SUCCESS);
     ASSERT_EQ(settingsTable_register(), 0);
     ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);

@@ -29,13 +29,12 @@
 #include "tlDialogMsgBox.h"
 #include "tlString.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr int BOX_LIST = 59800;
 constexpr int BOX_OK = 60000;
-constexpr int REQUIRED_EDITOR = 36414;   // the box's text item over a Match String cell
+constexpr int REQUIRED_EDITOR = 36414;  // the box's text item over a Match String cell
 constexpr int PAGES_96 = 42324;
 
 // The design: a line (1), a text (2), a placed cell SIGN (3) whose text (4)
@@ -93,9 +92,9 @@ struct CellChoice : FteEditorFixture
                             << "model 2 \"ARROW\" type=cell 3d=0\n"
                             << "el type=line lv=64 start=0,0,0 end=1000,0,0\n"
                             << "end\n";
-        ASSERT_EQ(dgnhost_convertDesignFile(text.u16string().c_str(), path.u16string().c_str(),
-                                            DGNFILE_FORMAT_Container),
-                  SUCCESS);
+        ASSERT_EQ(
+            dgnhost_convertDesignFile(text.u16string().c_str(), path.u16string().c_str(), DGNFILE_FORMAT_Container),
+            SUCCESS);
     }
     // The user's choice in the cell selector: a library of its combo box
     // (when given), then a cell of its list, then OK. seen gets the cell
@@ -180,8 +179,7 @@ TEST_F(CellChoice, AReadOnlyEditorBrowsesOnlyWithTheDraftingOptionsOpenAndThenFi
 
     MSDialog* drafting = mdlDialog_open(rsc, FTECELL_DRAFT_OPTIONS);
     ASSERT_NE(drafting, nullptr);
-    MSDialog* page =
-        mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(drafting, DITEM_TabPageList, PAGES_96), 0);
+    MSDialog* page = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(drafting, DITEM_TabPageList, PAGES_96), 0);
     ASSERT_NE(page, nullptr);
     bool libraryChoosable = true;
     dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG, [&](MSDialog* box) {
@@ -189,26 +187,26 @@ TEST_F(CellChoice, AReadOnlyEditorBrowsesOnlyWithTheDraftingOptionsOpenAndThenFi
     });
     chooseInSelector("SIGN");
     EXPECT_EQ(fteDialog_browseCell(u""), 0);
-    EXPECT_FALSE(libraryChoosable);   // the feature's library was attached
+    EXPECT_FALSE(libraryChoosable);  // the feature's library was attached
     EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_Text, 36266)), "SIGN");
     EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_Text, 36303)), "signs");
     EXPECT_EQ(symbologyDialog.cellNameRegex, TLSTRING_WILDCARD_LEVEL_NONE);
-    EXPECT_EQ(std::string(feature(2)->settings.symbology.cellName), "");   // the feature is left
+    EXPECT_EQ(std::string(feature(2)->settings.symbology.cellName), "");  // the feature is left
 }
 
 TEST_F(CellChoice, ALibraryChosenInTheSelectorIsStoredInItsShortFormAlongMsCell)
 {
     struct Case
     {
-        std::u16string libraryList;   // the selector's library combo box
-        bool libraryCheck;            // the feature checks its library "gone", which cannot be attached
+        std::u16string libraryList;  // the selector's library combo box
+        bool libraryCheck;           // the feature checks its library "gone", which cannot be attached
         std::string stored;
         std::string told;
     };
     const std::string outside = (temp / "elsewhere.cel").string();
     const Case cases[] = {
         {u"signs", false, "signs.cel", ""},
-        {testSupport::wide(outside), false, outside, ""},   // outside MS_CELL: the whole path
+        {testSupport::wide(outside), false, outside, ""},  // outside MS_CELL: the whole path
         {u"signs", true, "signs.cel",
          "WARNING: Could not attach cell library in path:\n 'gone'\n\nPlease ensure the path to the cell library is "
          "defined correctly."},
@@ -248,8 +246,8 @@ TEST_F(CellChoice, TheCellPickRefusesALineOrATextAndTakesACell)
     StateCommandInfo command = dgnhost_currentCommand();
     EXPECT_EQ(command.kind, STATECMD_Modify);
     EXPECT_EQ(command.promptMessage, FTECELL_PICK_PROMPT);
-    EXPECT_EQ(dgnhost_pickElement(1, 1), ERROR);   // the line
-    EXPECT_EQ(dgnhost_pickElement(2, 1), ERROR);   // the text
+    EXPECT_EQ(dgnhost_pickElement(1, 1), ERROR);  // the line
+    EXPECT_EQ(dgnhost_pickElement(2, 1), ERROR);  // the text
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 
     // The filter alone, whatever the search mask: only cell headers pass.
@@ -260,11 +258,10 @@ TEST_F(CellChoice, TheCellPickRefusesALineOrATextAndTakesACell)
         int answer;
     };
     DgnModelRef* model = mdlModelRef_getActive();
-    for (const Case& c : {Case{LOCATE_ACTION_Plain, 1, LOCATE_FILTER_Reject},
-                          Case{LOCATE_ACTION_Plain, 2, LOCATE_FILTER_Reject},
-                          Case{LOCATE_ACTION_Plain, 3, LOCATE_FILTER_Neutral},
-                          Case{LOCATE_ACTION_Plain, 99, LOCATE_FILTER_Reject},
-                          Case{1, 3, LOCATE_FILTER_Reject}}) {
+    for (const Case& c :
+         {Case{LOCATE_ACTION_Plain, 1, LOCATE_FILTER_Reject}, Case{LOCATE_ACTION_Plain, 2, LOCATE_FILTER_Reject},
+          Case{LOCATE_ACTION_Plain, 3, LOCATE_FILTER_Neutral}, Case{LOCATE_ACTION_Plain, 99, LOCATE_FILTER_Reject},
+          Case{1, 3, LOCATE_FILTER_Reject}}) {
         MSElement element{};
         mdlElement_read(&element, model, c.filePos);
         EXPECT_EQ(fteCell_pickFilter(c.action, &element, c.filePos, model), c.answer) << c.filePos;
@@ -284,7 +281,7 @@ TEST_F(CellChoice, APickedCellWithOneTextOfTwoFieldsGivesTwoRowsAndOkStoresTheir
     openOptions(2);
     symbologyDialog.cellNameToggle = 1;
     symbologyDialog.dataFieldsToggle = 1;
-    std::strcpy(symbologyDialog.symbology.cellName, "sign");   // the name compares without case
+    std::strcpy(symbologyDialog.symbology.cellName, "sign");  // the name compares without case
     std::vector<std::string> rows;
     readRequirementsBox(rows);
     fte_readDataFieldsFromCellKeyin(u"");
@@ -358,7 +355,7 @@ TEST_F(CellChoice, TheFeaturesCellFoundByItsPatternShowsItsFieldsWithTheRequirem
     EXPECT_EQ(fte_editDataFieldsKeyin(u""), 0);
     EXPECT_EQ(rows, (std::vector<std::string>{"1-1) MH __|*", "1-2)    DEPTH ____|3.?"}));
     EXPECT_EQ(std::string(feature(2)->settings.symbology.cellDataFields), "2=3.?");
-    EXPECT_EQ(std::string(feature(2)->settings.symbology.cellName), "SI*");   // found, not chosen
+    EXPECT_EQ(std::string(feature(2)->settings.symbology.cellName), "SI*");  // found, not chosen
 
     // From the cell: its own contents are offered.
     rows.clear();
@@ -382,7 +379,7 @@ TEST_F(CellChoice, WithoutANameCheckTheCellIsChosenAndWithoutAChoiceTheUserIsTol
     EXPECT_EQ(std::string(feature(2)->settings.symbology.cellName), "SIGN");
     EXPECT_EQ(rows, (std::vector<std::string>{"1-1) MH __|*", "1-2)    DEPTH ____|D*"}));
 
-    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, 49014);   // Cancel
+    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, 49014);  // Cancel
     EXPECT_EQ(fte_editDataFieldsKeyin(u""), 0);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_INFO);

@@ -4,8 +4,8 @@
 // colours (-1 by level, -2 by cell, 0 to 255) stay as they are.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <string>
 
@@ -13,8 +13,7 @@
 #include "msDialogDriver.h"
 #include "tlComboBox.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 struct ColourPickers : FteEditorFixture
@@ -47,13 +46,11 @@ const EditorCase kEditorCases[] = {
 
 TEST_F(ColourPickers, TheEditorsPickerKeepsTheFeaturesColourWhenItSynchronises)
 {
-    for (const EditorCase& c : kEditorCases)
-    {
+    for (const EditorCase& c : kEditorCases) {
         feature(c.row)->settings.colourToggle = 1;
         feature(c.row)->settings.symbology.colour = c.colour;
     }
-    for (const EditorCase& c : kEditorCases)
-    {
+    for (const EditorCase& c : kEditorCases) {
         select(c.row);
         EXPECT_EQ(shown(editor, 38008), c.shown) << c.row;
         ASSERT_EQ(mdlDialog_itemsSynch(editor), SUCCESS);
@@ -68,13 +65,12 @@ TEST_F(ColourPickers, TheEditorsPickerKeepsTheFeaturesColourWhenItSynchronises)
 // shown before.
 TEST_F(ColourPickers, SwitchingFeaturesShowsEachFeaturesOwnColour)
 {
-    for (const EditorCase& c : kEditorCases)
-    {
+    for (const EditorCase& c : kEditorCases) {
         feature(c.row)->settings.colourToggle = 1;
         feature(c.row)->settings.symbology.colour = c.colour;
     }
     select(1);
-    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 2 + 7), SUCCESS);   // after ByLevel and ByCell: 7
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 2 + 7), SUCCESS);  // after ByLevel and ByCell: 7
     EXPECT_EQ(feature(1)->settings.symbology.colour, 7u);
     select(2);
     EXPECT_EQ(shown(editor, 38008), "-1 | ByLevel");
@@ -104,11 +100,9 @@ const OptionCase kOptionCases[] = {
 
 TEST_F(ColourPickers, AnOptionDialogsPickerKeepsTheFeaturesColour)
 {
-    for (const OptionCase& c : kOptionCases)
-    {
+    for (const OptionCase& c : kOptionCases) {
         const UInt32 colours[] = {12, UInt32(-1), UInt32(-2)};
-        for (int row = 1; row <= 3; ++row)
-        {
+        for (int row = 1; row <= 3; ++row) {
             feature(row)->settings.featureType = c.featureType;
             c.check(feature(row)->settings);
             feature(row)->settings.symbology.*(c.colour) = colours[row - 1];
@@ -117,8 +111,7 @@ TEST_F(ColourPickers, AnOptionDialogsPickerKeepsTheFeaturesColour)
         ASSERT_NE(options, nullptr) << c.item;
         EXPECT_EQ(shown(options, c.item), "12 | 12") << c.item << " as the dialog opens";
         // The dialog stays open while the features of its type are selected.
-        for (int row : {2, 3, 1})
-        {
+        for (int row : {2, 3, 1}) {
             select(row);
             ASSERT_EQ(fteDialog_getFeatureOptions(nullptr), options) << c.item;
             const std::string expected[] = {"12 | 12", "-1 | ByLevel", "-2 | ByCell"};

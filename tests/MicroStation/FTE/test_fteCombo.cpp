@@ -3,8 +3,8 @@
 // re-evaluate a colour picker or the filter combo box.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +16,7 @@
 #include "msListModel.h"
 #include "msModelDriver.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 // One model with two fonts, two text styles and two dimension styles;
@@ -67,8 +66,7 @@ struct ComboPicks : FteEditorFixture
     {
         std::vector<std::string> out;
         ListModel* list = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(dialog, DITEM_ComboBox, itemId));
-        for (int r = 0; list && r < mdlListModel_getRowCount(list); ++r)
-        {
+        for (int r = 0; list && r < mdlListModel_getRowCount(list); ++r) {
             const WChar* text = nullptr;
             mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, r, 0), &text);
             out.push_back(text ? utf8(text) : "");
@@ -186,9 +184,12 @@ TEST_F(ComboPicks, ReevaluatingTheFilterComboEnablesTheClearIconForAFilter)
 {
     RawItemHdr* clear = dgnhost_findItem(editor, DITEM_PushButtonEx, 39167);
     ASSERT_NE(clear, nullptr);
-    struct Case { const char* filter; bool enabled; };
-    for (const Case& c : {Case{"Ker", true}, Case{"", false}, Case{"L", true}})
+    struct Case
     {
+        const char* filter;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"Ker", true}, Case{"", false}, Case{"L", true}}) {
         std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, c.filter);
         ASSERT_EQ(dgnhost_reevaluateItem(editor, DITEM_ComboBox, 38129), SUCCESS);
         EXPECT_EQ(clear->enabled, c.enabled) << c.filter;

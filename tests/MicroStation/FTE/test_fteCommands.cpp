@@ -5,13 +5,13 @@
 // the chosen features.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,10 +35,10 @@
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlCExpression.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
-#include "mdlCExpression.h"
 #include "mdlElement.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
@@ -61,14 +61,13 @@
 #include "tlTChar.h"
 #include "toolsFeature.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
 
 constexpr int LIST = FTEDIALOG_LISTBOX;
-constexpr int BOX_LIST = 59800;   // the list of the list selection box
+constexpr int BOX_LIST = 59800;  // the list of the list selection box
 
 // The Roads table: Kerbs (a group holding Inner), Lane, Verge, in the open
 // editor over database storage (no lock files). Rows: 0 Roads, 1 Kerbs,
@@ -131,8 +130,7 @@ struct Commands : ::testing::Test
     TLLIB_SYMBOLOGYFEATURE* loadTable(const std::string& name, const std::vector<std::string>& features)
     {
         TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(wide(name).c_str());
-        for (const std::string& feature : features)
-        {
+        for (const std::string& feature : features) {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof(body));
             std::snprintf(body.name, sizeof body.name, "%s", feature.c_str());
@@ -188,8 +186,7 @@ struct Commands : ::testing::Test
                                                        "level 65 \"Roads\" code=1\n"
                                                        "level 66 \"Walls\" code=2\n"
                                                     << elements << "end\n";
-        ASSERT_EQ(dgnhost_openDesignFile((temp.path() / "plan.dgn.txt").u16string().c_str(), nullptr, false),
-                  SUCCESS)
+        ASSERT_EQ(dgnhost_openDesignFile((temp.path() / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
     }
 };
@@ -220,12 +217,12 @@ TEST_F(Commands, AddingIntoAGroupOpensItAndNamesTheNewFeatureFromItsSymbology)
     openEditor();
     root->firstChild->flags &= ~FEATURE_FLAG_FOLDER_OPEN;
     featureListBox_refreshAll();
-    select({1});   // Kerbs, closed
+    select({1});  // Kerbs, closed
     fte_addFeatureKeyin(u"");
     TLLIB_SYMBOLOGYFEATURE* kerbs = root->firstChild;
     EXPECT_NE(kerbs->flags & FEATURE_FLAG_FOLDER_OPEN, 0u);
     ASSERT_NE(kerbs->firstChild->next, nullptr);
-    TLLIB_SYMBOLOGYFEATURE* added = kerbs->firstChild->next;   // last in the group
+    TLLIB_SYMBOLOGYFEATURE* added = kerbs->firstChild->next;  // last in the group
     EXPECT_EQ(added->next, nullptr);
     EXPECT_NE(added->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY, 0u);
     // Named from the host's active settings it took.
@@ -243,7 +240,8 @@ TEST_F(Commands, AddingAGroupMakesAnUntitledGroupInsideOrAfterTheRow)
     EXPECT_EQ(selected(), (std::vector<int>{4}));
     select({1});
     fte_addGroupKeyin(u"");
-    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n    Untitled Group\n  Lane\n  Untitled Group\n  Verge\n");
+    EXPECT_EQ(featureTreeOutline(),
+              "Roads\n  Kerbs\n    Inner\n    Untitled Group\n  Lane\n  Untitled Group\n  Verge\n");
 }
 
 TEST_F(Commands, AddingNeedsTheRightToEditAndASelectedRow)
@@ -295,7 +293,7 @@ TEST_F(Commands, ATemplatesOptionsGoToTheSelectedFeaturesOfACompatibleType)
     inner->settings.ignoreItemTypes = 1;
     inner->settings.dataFieldCountToggle = 1;
     TLLIB_SYMBOLOGYFEATURE* verge = byName("Roads.Verge");
-    verge->settings.featureType = FEATURE_TYPE_TEXT;   // not compatible with a line
+    verge->settings.featureType = FEATURE_TYPE_TEXT;  // not compatible with a line
     openEditor();
     select({3, 4});
     // Cancel at the question: nothing is asked further, nothing changes.
@@ -351,9 +349,9 @@ TEST_F(Commands, ACutAndPasteRepointsTheChainsToTheMovedFeatureAndListsTheLostOn
     std::string question;
     dgnhost_scriptInspect(0, [&](MSDialog* box) { question = utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300)); });
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    select({2});   // Inner
+    select({2});  // Inner
     fte_cutRowsKeyin(u"");
-    select({3});   // Lane: pasted after it
+    select({3});  // Lane: pasted after it
     fte_pasteRowsKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n  Lane\n  Inner\n  Verge\n");
     EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Inner");
@@ -377,9 +375,9 @@ TEST_F(Commands, PastedIntoAGroupTheChainTakesTheGroupsPath)
     std::strcpy(verge->settings.postPlaceText, "Roads.Lane");
     openEditor();
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    select({3});   // Lane
+    select({3});  // Lane
     fte_cutRowsKeyin(u"");
-    select({1});   // into Kerbs
+    select({1});  // into Kerbs
     fte_pasteRowsKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Lane\n    Inner\n  Verge\n");
     EXPECT_STREQ(verge->settings.postPlaceText, "Roads.Kerbs.Lane");
@@ -435,11 +433,9 @@ struct TagCommands : Commands
             widths.assign(s.list.columnWidths, s.list.columnWidths + s.list.columnCount);
             ListModel* shown = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST));
             rows.clear();
-            for (int r = 0; r < mdlListModel_getRowCount(shown); ++r)
-            {
+            for (int r = 0; r < mdlListModel_getRowCount(shown); ++r) {
                 std::string row;
-                for (int c = 0; c < mdlListModel_getColumnCount(shown); ++c)
-                {
+                for (int c = 0; c < mdlListModel_getColumnCount(shown); ++c) {
                     const WChar* text = nullptr;
                     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(shown, r, c), &text);
                     row += (c ? "|" : "") + utf8(text ? text : u"");
@@ -489,7 +485,7 @@ TEST_F(TagCommands, TheAllowedTagsAreChosenAmongTheTagsOfTheAllowedSets)
     {
         bool setsOn;
         const char* sets;
-        const char* message;   // null: the box opens
+        const char* message;  // null: the box opens
         int box;
     } refusals[] = {
         {false, "S1", "WARNING: No allowed tag sets have been defined.", MSGBOX_INFO},
@@ -500,8 +496,7 @@ TEST_F(TagCommands, TheAllowedTagsAreChosenAmongTheTagsOfTheAllowedSets)
          MSGBOX_WARNING},
         {true, "S3", "WARNING: No tag definitions have been defined in the currently chosen tag sets.", MSGBOX_INFO},
     };
-    for (const Case& c : refusals)
-    {
+    for (const Case& c : refusals) {
         dgnhost_clearMessageBoxes();
         symbologyDialog.tagSetsToggle = c.setsOn;
         std::strcpy(symbologyDialog.symbology.tagSets, c.sets);
@@ -550,8 +545,8 @@ TEST_F(TagCommands, EditedTagValuesAreWrittenAsDefinitionText)
     EXPECT_EQ(columns, "Tag Set, Tag, Type, Match Tag Value, Display");
     EXPECT_EQ(attributes, 471638800u);
     EXPECT_EQ(widths, (std::vector<int>{102, 120, 72, 180, 84}));
-    EXPECT_EQ(rows, (std::vector<std::string>{"S1|Name|Character|Oak*|On", "S1|Count|Integer||On",
-                                              "S1|Size|Real||Off"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"S1|Name|Character|Oak*|On", "S1|Count|Integer||On", "S1|Size|Real||Off"}));
     EXPECT_EQ(prompt.find("Enter the required tag type, value and display status. Leave the 'Match Tag Value' blank "
                           "if it does not require a value to match on.\nFor tag integer and real types"),
               0u);
@@ -618,12 +613,11 @@ TEST_F(TagCommands, TheTagsPageButtonsRunTheTagCommands)
         {34204, 0x03102000, {1, 3}, "Select Allowed Tags"},
         {34207, 0x03102500, {}, "Edit Tag Values"},
     };
-    for (const Press& p : presses)
-    {
+    for (const Press& p : presses) {
         SCOPED_TRACE(p.button);
         dgnhost_clearCommandQueue();
         inspectBox([](ListModel* model) {
-            if (mdlListModel_getColumnCount(model) == 5)   // the user requires a count of 3
+            if (mdlListModel_getColumnCount(model) == 5)  // the user requires a count of 3
                 mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(model, 0, 3), u"3", true);
         });
         if (!p.chosen.empty())
@@ -635,12 +629,10 @@ TEST_F(TagCommands, TheTagsPageButtonsRunTheTagCommands)
         dgnhost_runQueues();
         EXPECT_EQ(title, p.title);
         // The tag names are chosen next, among the sets chosen, then their values.
-        if (p.button == 34203)
-        {
+        if (p.button == 34203) {
             ASSERT_EQ(dgnhost_setItemValue(tags, DITEM_ToggleButton, 35545, u"1"), SUCCESS);
         }
-        if (p.button == 34204)
-        {
+        if (p.button == 34204) {
             ASSERT_EQ(dgnhost_setItemValue(tags, DITEM_ToggleButton, 36706, u"1"), SUCCESS);
         }
     }
@@ -679,7 +671,7 @@ TEST_F(Commands, ExportingStopsWhenTheTableNeedsALineStyleTheDesignLacks)
     EXPECT_EQ(fte_exportAllToDatabaseKeyin(u""), 0x8000);
     EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
     EXPECT_EQ(info(1)->biModified, 1);
-    info(1)->biModified = 0;   // closing the editor asks nothing more
+    info(1)->biModified = 0;  // closing the editor asks nothing more
     tlDBWin_disconnectDatabase();
 }
 
@@ -730,13 +722,13 @@ TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenPublishesTheLoadedTables)
     loadTable("Rail", {"Track"});
     openEditor();
     installHtmlExporter(temp.path());
-    gSettings.hostVersion = {2, 10, 17, 0};   // the job folder is in the cache of this version
+    gSettings.hostVersion = {2, 10, 17, 0};  // the job folder is in the cache of this version
     std::filesystem::path page = temp.path() / "Tables.html";
     // The options dialog cancelled: no report.
     dgnhost_scriptPressButton(114, DITEM_PushButton, 38683);
     fte_htmlReportKeyin(u"");
     EXPECT_TRUE(htmlExporterRuns(temp.path()).empty());
-    EXPECT_TRUE(boxTexts().empty());   // nothing modified, no export offer
+    EXPECT_TRUE(boxTexts().empty());  // nothing modified, no export offer
 
     // OK, then the style sheet merged, and no more asking.
     std::string title, question;
@@ -773,7 +765,7 @@ TEST_F(Commands, TheHtmlReportAsksItsQuestionsThenPublishesTheLoadedTables)
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"One of the active Feature Tables has been modified. Do you wish "
                                                     "to export the changes to the database prior to generating the "
                                                     "report?"}));
-    EXPECT_EQ(dgnhost_getDialogRuns().size(), dialogRuns + 1);   // only the options dialog
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), dialogRuns + 1);  // only the options dialog
     EXPECT_EQ(htmlExporterRuns(temp.path()).size(), 2u);
     EXPECT_EQ(info()->biModified, 1);
 }
@@ -803,8 +795,7 @@ TEST_F(Commands, TheChosenFeaturesSelectAndDeselectTheirElements)
         int count = 0;
         std::set<UInt64> ids;
         if (mdlSelect_returnPositions(&positions, &models, &count) == SUCCESS)
-            for (int i = 0; i < count; ++i)
-            {
+            for (int i = 0; i < count; ++i) {
                 MSElement element{};
                 if (mdlElement_read(&element, model, positions[i]) == SUCCESS)
                     ids.insert(mdlElement_getID(&element));
@@ -813,7 +804,7 @@ TEST_F(Commands, TheChosenFeaturesSelectAndDeselectTheirElements)
         dlmSystem_mdlFree(models);
         return ids;
     };
-    select({1, 3});   // the group Kerbs and Lane
+    select({1, 3});  // the group Kerbs and Lane
     EXPECT_EQ(fte_findAndSelectByListBox(fteDialog_getListBoxP(), true), 0);
     EXPECT_EQ(selectedIds(), (std::set<UInt64>{1, 2, 4}));
     select({3});

@@ -3,8 +3,8 @@
 // its command) and the double click on a row that was not selected yet.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,7 @@
 #include "mdlDialogMenuDriver.h"
 #include "msDialogDriver.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr int LIST = FTEDIALOG_LISTBOX;
@@ -63,12 +62,11 @@ std::string shownStates(DialogMenu* (*find)(int menuId))
 {
     // Delete, copy, paste, merge, set symbology, sort, template, undo all,
     // cut, the two moves up, the two moves down, add.
-    const int items[][2] = {{0, 32674}, {0, 32675}, {0, 32676}, {0, 32684}, {0, 32683}, {0, 32690}, {0, 32691},
-                            {0, 32687}, {0, 32678}, {30532, 32681}, {30532, 32679}, {30532, 32682},
-                            {30532, 32680}, {0, 32677}};
+    const int items[][2] = {{0, 32674},     {0, 32675},     {0, 32676},     {0, 32684}, {0, 32683},
+                            {0, 32690},     {0, 32691},     {0, 32687},     {0, 32678}, {30532, 32681},
+                            {30532, 32679}, {30532, 32682}, {30532, 32680}, {0, 32677}};
     std::string shown;
-    for (const auto& [menuId, itemId] : items)
-    {
+    for (const auto& [menuId, itemId] : items) {
         DialogMenu* menu = find(menuId);
         DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr;
         shown += !item ? "?" : item->enabled ? "+" : "-";
@@ -100,8 +98,7 @@ TEST_F(EditorContextMenu, TheRightButtonOpensTheMenuWithTheMenuBarsEnabledStates
         {"two features", {2, 3}, false, "++-++++-++++++"},
         {"with a cut selection", {2}, true, "+++---+-++++++"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         feature(3)->flags = c.flagged ? FEATURE_FLAG_FLAGGED : 0;
         ASSERT_EQ(dgnhost_selectListRows(editor, LIST, c.rows), SUCCESS);
@@ -119,12 +116,12 @@ TEST_F(EditorContextMenu, TheRightButtonOpensTheMenuWithTheMenuBarsEnabledStates
 
 TEST_F(EditorContextMenu, ChoosingAnEntryRunsItsCommandAndAGreyedOneNothing)
 {
-    select(2);   // Lane
+    select(2);  // Lane
     ASSERT_EQ(rightClick(2), SUCCESS);
     const int cut = entryIndex(0, 32678);
     ASSERT_GE(cut, 0);
     ASSERT_EQ(dgnhost_choosePopupMenuItem(0, cut), SUCCESS);
-    EXPECT_EQ(dgnhost_popupMenu(0), nullptr);   // the choice closes the menu
+    EXPECT_EQ(dgnhost_popupMenu(0), nullptr);  // the choice closes the menu
     EXPECT_EQ(queuedCommands(), (std::vector<UInt64>{0x03100700}));
     dgnhost_runQueues();
     EXPECT_TRUE(feature(2)->flags & FEATURE_FLAG_FLAGGED);
@@ -163,28 +160,26 @@ TEST_F(EditorContextMenu, NoMenuWithoutEditingRightsOrAwayFromTheList)
 // are the clicked row's, never those of the row selected before.
 TEST_F(EditorContextMenu, DoubleClickingAnUnselectedRowActsOnThatRow)
 {
-    feature(1)->settings.featureType = FEATURE_TYPE_SEPARATOR;   // Kerbs
+    feature(1)->settings.featureType = FEATURE_TYPE_SEPARATOR;  // Kerbs
     struct Case
     {
         const char* what;
         int selected, clicked;
-        const char* title;   // null: no option dialog opens
+        const char* title;  // null: no option dialog opens
     };
     const Case cases[] = {
         {"a feature", 2, 3, "Options for: 'Verge'"},
         {"the feature above", 3, 2, "Options for: 'Lane'"},
         {"a separator", 2, 1, nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         select(c.selected);
         ASSERT_EQ(dgnhost_clickListRow(editor, LIST, c.clicked, 2), SUCCESS);
         dgnhost_runQueues();
         EXPECT_STREQ(symbologyDialog.name, feature(c.clicked)->settings.name);
         MSDialog* options = fteDialog_getFeatureOptions(nullptr);
-        if (!c.title)
-        {
+        if (!c.title) {
             EXPECT_EQ(options, nullptr);
             continue;
         }
@@ -204,7 +199,7 @@ TEST_F(EditorContextMenu, TheImportPreviousAndExportMenusFollowTheirRules)
         const char* what;
         int row;
         bool readOnly;
-        const char* enabled;   // 32711, 32701, 32703, 32685
+        const char* enabled;  // 32711, 32701, 32703, 32685
     };
     const Case cases[] = {
         {"the root", 0, false, "+---"},
@@ -213,15 +208,13 @@ TEST_F(EditorContextMenu, TheImportPreviousAndExportMenusFollowTheirRules)
         {"read-only", 2, true, "----"},
     };
     const int items[][2] = {{30541, 32711}, {30547, 32701}, {30547, 32703}, {30554, 32685}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fteDialog_setOpenedReadOnly(c.readOnly);
         select(c.row);
         fteDialog_updateMenuBar(editor);
         std::string shown;
-        for (const auto& [menuId, itemId] : items)
-        {
+        for (const auto& [menuId, itemId] : items) {
             DialogMenu* menu = inMenuBar(menuId);
             DialogMenuItem* item = menu ? mdlDialog_menuFindItem(menu, itemId) : nullptr;
             shown += !item ? "?" : item->enabled ? "+" : "-";
@@ -237,7 +230,7 @@ TEST_F(EditorContextMenu, TheImportPreviousAndExportMenusFollowTheirRules)
     EXPECT_EQ(queuedCommands(), (std::vector<UInt64>{0x03100b00}));
     dgnhost_runQueues();
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Lane\n  Kerbs\n  Verge\n");
-    select(1);   // Lane, now first
+    select(1);  // Lane, now first
     fteDialog_updateMenuBar(editor);
     EXPECT_EQ(dgnhost_menuBarChoose(editor, 30547, 1), ERROR);
     EXPECT_TRUE(queuedCommands().empty());
@@ -248,8 +241,7 @@ TEST_F(EditorContextMenu, TheImportPreviousAndExportMenusFollowTheirRules)
         int menuId;
         UInt64 command;
     } keyins[] = {{30541, 0x030f080f}, {30554, 0x030f0300}};
-    for (const auto& k : keyins)
-    {
+    for (const auto& k : keyins) {
         select(2);
         fteDialog_updateMenuBar(editor);
         ASSERT_EQ(dgnhost_menuBarChoose(editor, k.menuId, 0), SUCCESS);
@@ -270,8 +262,7 @@ TEST_F(EditorContextMenu, TheContextMenuTicksTheOptionsAndOffersExport)
         {1, 0, MENUMARK_Checked, MENUMARK_Off},
         {0, 1, MENUMARK_Off, MENUMARK_Checked},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         gSettings.dialog.prompts.disabled.iCheckCellLevels = c.checkCellLevels;
         gSettings.dialog.prompts.disabled.iExportMergeDictionaries = c.exportMerge;
         select(2);

@@ -4,18 +4,19 @@
 // saving the edited settings, the menus, the tool row and the feature list.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialog.h"
+#include "dlmSystem.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "featureTable.h"
@@ -27,43 +28,41 @@
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlCExpression.h"
+#include "mdlCommandQueue.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
 #include "mdlDataObject.h"
 #include "mdlDataObjectDriver.h"
-#include "mdlNativeWindow.h"
-#include "mdlCExpression.h"
-#include "mdlCommandQueue.h"
-#include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
+#include "mdlElement.h"
+#include "mdlLevel.h"
+#include "mdlLevelAccess.h"
+#include "mdlLine.h"
+#include "mdlModelRef.h"
+#include "mdlNativeWindow.h"
+#include "mdlSelect.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemHooks.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "mdlLevel.h"
-#include "tlParams.h"
-#include "dlmSystem.h"
-#include "mdlElement.h"
-#include "mdlLine.h"
-#include "mdlSelect.h"
 #include "msListModel.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "mdlSystemHooks.h"
-#include "mdlModelRef.h"
-#include "mdlLevelAccess.h"
 #include "msResource.h"
-#include "tlDialog.h"
 #include "settingsTable.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
 #include "tlList.h"
+#include "tlParams.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tools.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -88,9 +87,9 @@ struct Editor : ::testing::Test
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearScript();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         ASSERT_EQ(settingsTable_register(), 0);
         ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
         ASSERT_EQ(fteItems_describeSettingsBody(), 0);
@@ -134,8 +133,7 @@ struct Editor : ::testing::Test
     {
         TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(wide(name).c_str());
         root->flags |= FEATURE_FLAG_FOLDER_OPEN;
-        for (const std::string& feature : features)
-        {
+        for (const std::string& feature : features) {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof(body));
             std::snprintf(body.name, sizeof body.name, "%s", feature.c_str());
@@ -233,7 +231,7 @@ TEST_F(Editor, ATableAnotherUserHoldsOpensReadOnlyAfterOnePromptPerLockedTable)
     EXPECT_TRUE(std::filesystem::exists(lockPath("Rail")));
     EXPECT_EQ(mdlDialog_close(editor), SUCCESS);
     EXPECT_FALSE(std::filesystem::exists(lockPath("Rail")));
-    EXPECT_TRUE(std::filesystem::exists(lockPath("Roads")));   // the other user's
+    EXPECT_TRUE(std::filesystem::exists(lockPath("Roads")));  // the other user's
     // The flag outlives the editor; the next opening sets it again.
     EXPECT_TRUE(fteDialog_openedReadOnly());
 }
@@ -378,8 +376,7 @@ TEST_F(Editor, TheFreeFilterWidthChoosesTheFilterArrangement)
     };
     const Case cases[] = {{17, false, false, false}, {18, true, false, false}, {71, true, false, false},
                           {72, true, true, false},   {89, true, true, false},  {90, true, true, true}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int W = x0 + 6 + c.free;
         ASSERT_EQ(fteDialog_resize(editor, mdlDialog_toPixels(editor, W), mdlDialog_toPixels(editor, 600)), 1);
         // Pixels to units round: lay out for the units the pixels give back.
@@ -397,8 +394,7 @@ TEST_F(Editor, TheFreeFilterWidthChoosesTheFilterArrangement)
 TEST_F(Editor, ClosingEmptiesTheFilterUnlessItIsToBeRestored)
 {
     loadTable("Roads", {"Kerb"});
-    for (int restore : {0, 1})
-    {
+    for (int restore : {0, 1}) {
         gSettings.dialog.fte.stringFilter.iRestoreLastString = restore;
         std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Ke");
         MSDialog* editor = open();
@@ -519,8 +515,7 @@ TEST_F(Editor, RowBalloonsFollowTheirMode)
         {3, "K", "Kerb", "Full Path: Roads.Kerb"},
         {3, "K", "Edge", "Full Path: Roads.Kerb\nDescription: Edge"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::strcpy(kerb->settings.description, c.description);
         EXPECT_EQ(utf8(fteHooks_listRowBalloon(kerb, c.mode, c.filter).c_str()), c.shown) << c.mode << c.filter;
     }
@@ -539,8 +534,7 @@ TEST_F(Editor, AReadOnlyEditorDisablesTheToolRowWithItsReason)
     MSDialog* editor = open();
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {1}), SUCCESS);
-    for (int id : {38811, 38813, 38831, 38832, 38833})
-    {
+    for (int id : {38811, 38813, 38831, 38832, 38833}) {
         RawItemHdr* tool = dgnhost_findItem(editor, DITEM_PushButtonEx, id);
         EXPECT_FALSE(tool->enabled) << id;
         EXPECT_EQ(utf8(tool->disabledBalloonText), "The Feature Table Editor is currently set to Read-Only") << id;
@@ -581,24 +575,22 @@ TEST_F(Editor, TheMenusFollowTheSelection)
         bool cut, paste, merge;
     };
     const Case cases[] = {
-        {{0}, false, false, false, false},       // the root
-        {{1}, false, true, false, false},        // one feature
-        {{1, 2}, false, true, false, true},      // two features
-        {{2}, true, true, true, false},          // with a cut selection
+        {{0}, false, false, false, false},   // the root
+        {{1}, false, true, false, false},    // one feature
+        {{1, 2}, false, true, false, true},  // two features
+        {{2}, true, true, true, false},      // with a cut selection
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         root->firstChild->flags = c.flagged ? FEATURE_FLAG_FLAGGED : 0;
         ASSERT_EQ(dgnhost_selectListRows(editor, LIST, c.rows), SUCCESS);
-        for (int dialogId : {FTEDIALOG_ID, FTEDIALOG_POPUP})
-        {
+        for (int dialogId : {FTEDIALOG_ID, FTEDIALOG_POPUP}) {
             int menu = dialogId == FTEDIALOG_ID ? 30511 : 30533;
             EXPECT_EQ(enabled(dialogId, menu, 32678), c.cut) << c.rows.size() << dialogId;
             EXPECT_EQ(enabled(dialogId, menu, 32676), c.paste) << c.rows.size() << dialogId;
         }
         EXPECT_EQ(enabled(FTEDIALOG_ID, 30511, 32684), c.merge) << c.rows.size();
     }
-    EXPECT_FALSE(enabled(FTEDIALOG_ID, 30520, 32714));   // open read-only: only while not editable
+    EXPECT_FALSE(enabled(FTEDIALOG_ID, 30520, 32714));  // open read-only: only while not editable
 }
 
 TEST_F(Editor, SortColumnByNumberAndTagFieldNames)
@@ -608,8 +600,7 @@ TEST_F(Editor, SortColumnByNumberAndTagFieldNames)
     EXPECT_EQ(fteDialog_sortColumnByNumber(4, 4), 0);
     TChar name[16];
     const std::pair<int, const char*> displays[] = {{0, "Off"}, {1, "On"}, {7, "Don't Check"}};
-    for (auto [value, text] : displays)
-    {
+    for (auto [value, text] : displays) {
         ASSERT_EQ(fteDialog_getTagValueFieldDisplayName(name, value), 0);
         EXPECT_EQ(utf8(name), text);
         EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt(name), value == 7 ? 2 : value);
@@ -629,7 +620,7 @@ TEST_F(Editor, RangesOnByFeatureType)
     EXPECT_FALSE(fteDialog_anyRangesOn(nullptr));
     s.featureType = FEATURE_TYPE_LINEAR;
     s.fontRangeToggle = 1;
-    EXPECT_FALSE(fteDialog_anyRangesOn(&s));   // a font range means nothing to a linear feature
+    EXPECT_FALSE(fteDialog_anyRangesOn(&s));  // a font range means nothing to a linear feature
     s.featureType = FEATURE_TYPE_TEXT;
     EXPECT_TRUE(fteDialog_anyRangesOn(&s));
     s.fontRangeToggle = 0;
@@ -649,8 +640,7 @@ TEST_F(Editor, RangesOnByFeatureType)
 
 }  // namespace
 
-namespace
-{
+namespace {
 // ---- tree commands ---------------------------------------------------------------------------------
 
 // The names of the joined tree in pre-order, each indented by its depth.
@@ -703,7 +693,7 @@ TEST_F(TreeCommands, PastingACutIntoItsOwnSelectionIsRefused)
 {
     select({1});
     fte_cutRowsKeyin(u"");
-    select({2});   // Inner lies inside the cut group
+    select({2});  // Inner lies inside the cut group
     fte_pasteRowsKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), START);
     EXPECT_FALSE(anyFlag(gSettings.featureTableRoot));
@@ -720,7 +710,7 @@ TEST_F(TreeCommands, CopyingTheRootRowAndPastingIntoAGroupCopiesTheWholeTable)
     select({1});
     fte_pasteRowsKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Roads\n      Kerbs\n        Inner\n      Lane\n      Verge\n"
-                      "    Inner\n  Lane\n  Verge\n");
+                                    "    Inner\n  Lane\n  Verge\n");
 }
 
 TEST_F(TreeCommands, MovesAtTheEndsDoNothingAndAdjacentRowsKeepTheirOrder)
@@ -731,7 +721,7 @@ TEST_F(TreeCommands, MovesAtTheEndsDoNothingAndAdjacentRowsKeepTheirOrder)
     select({4});
     fte_moveDownKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), START);
-    select({1, 3});   // Kerbs and Lane are adjacent siblings
+    select({1, 3});  // Kerbs and Lane are adjacent siblings
     fte_moveDownKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n");
     EXPECT_EQ(gSettings.dialog.feature.iMoveDirection, -1);
@@ -739,7 +729,7 @@ TEST_F(TreeCommands, MovesAtTheEndsDoNothingAndAdjacentRowsKeepTheirOrder)
 
 TEST_F(TreeCommands, UndoAllAskedAndAnsweredRestoresTheTreeAndRelinksTheTables)
 {
-    fte_openEditorKeyin(u"");   // the editor is open: takes the undo copy
+    fte_openEditorKeyin(u"");  // the editor is open: takes the undo copy
     ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);
     select({3});
     fte_cutRowsKeyin(u"");
@@ -758,7 +748,7 @@ TEST_F(TreeCommands, UndoAllAskedAndAnsweredRestoresTheTreeAndRelinksTheTables)
     EXPECT_EQ(boxTexts().back(),
               "WARNING: This will undo ALL changes made to the active feature tables since they were opened.\n\n"
               "Are you sure you wish to proceed?");
-    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);   // a fresh copy for the next undo
+    ASSERT_NE(gSettings.featureTableUndoCopy, nullptr);  // a fresh copy for the next undo
     EXPECT_NE(gSettings.featureTableUndoCopy->firstChild, gSettings.featureTableRoot);
 }
 
@@ -795,9 +785,9 @@ TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&question](MSDialog* box) {
         question = utf8(dgnhost_itemShownText(box, DITEM_MLText, 59300));
     });
-    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59402, u"1");   // abort
+    dgnhost_scriptSetValue(TLDIALOG_MSGBOX_RADIO, DITEM_RadioButton, 59402, u"1");  // abort
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
-    select({2, 3});   // Inner, then Lane which Verge calls
+    select({2, 3});  // Inner, then Lane which Verge calls
     fte_deleteRowsKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n  Lane\n  Verge\n");
     EXPECT_EQ(question, "WARNING: The deleted feature:\n 'Roads.Lane'\nis part of a feature chain called by the "
@@ -807,7 +797,7 @@ TEST_F(TreeCommands, AnAbortAtAChainKeepsTheEarlierDeletionsAndCountsThem)
     // Without chains every selected row goes; the root row ends the walk.
     dgnhost_clearMessageBoxes();
     verge->settings.postPlaceToggle = 0;
-    select({1, 2});   // Kerbs, Lane
+    select({1, 2});  // Kerbs, Lane
     fte_deleteRowsKeyin(u"");
     EXPECT_EQ(featureTreeOutline(), "Roads\n  Verge\n");
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Features deleted: 2\n"}));
@@ -837,7 +827,7 @@ TEST_F(TreeCommands, ASeparatorShowsNoNamesNorOptionsAndOpensNoOptionDialog)
 TEST_F(TreeCommands, TheOptionDialogOfTheTypeOpensTitledWithTheFeatureOnItsLastPage)
 {
     gSettings.dialog.fte.iLastLinearTabPage = 2;
-    select({3});   // Lane, a linear feature
+    select({3});  // Lane, a linear feature
     fteDialog_showOptions();
     int page = -1;
     MSDialog* options = fteDialog_getFeatureOptions(&page);
@@ -880,8 +870,7 @@ TEST(EditorValues, KeyinPlacementByOrder)
         double atLine;
     };
     const Case cases[] = {{0, 0, -1}, {-1, 2, -1}, {2, 1, 2}, {3, 2, -1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int placement = -9, limit = 0;
         double atLine = -1;
         fteDialog_keyinPlacement(c.order, 5, &placement, &atLine, &limit);
@@ -894,10 +883,10 @@ TEST(EditorValues, KeyinPlacementByOrder)
 TEST(EditorValues, TagValueSummaries)
 {
     char out[256];
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "<No Rows Defined>"}, {"0`A`1;", "One tag value defined"}, {"0`A`1;1`5-9`2;2``0;", "3 tag values defined"}};
-    for (auto [text, summary] : cases)
-    {
+    const std::pair<const char*, const char*> cases[] = {{"", "<No Rows Defined>"},
+                                                         {"0`A`1;", "One tag value defined"},
+                                                         {"0`A`1;1`5-9`2;2``0;", "3 tag values defined"}};
+    for (auto [text, summary] : cases) {
         fteDialog_tagValueSummary(out, text);
         EXPECT_STREQ(out, summary) << text;
     }
@@ -924,7 +913,7 @@ TEST_F(TreeCommands, RemovingDuplicatesAsksAboutEqualNamesWithOtherSymbology)
 
 TEST_F(TreeCommands, SortingTheWholeTreeByName)
 {
-    root->firstChild->next->next->settings.name[0] = 'A';   // Verge becomes Aerge
+    root->firstChild->next->next->settings.name[0] = 'A';  // Verge becomes Aerge
     dgnhost_scriptPressButton(FTEDIALOG_SORT, DITEM_PushButton, 34011);
     select({1});
     fte_sortKeyin(u"");
@@ -985,7 +974,8 @@ TEST_F(ItemHooks, ATextSizeOutsideTheNewRangeIsAddedAndTheUserTold)
 TEST_F(ItemHooks, ALevelRangeListIsNormalised)
 {
     // The text dialog keeps its range rows on a page of their own.
-    options = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(mdlDialog_find(3, nullptr), DITEM_TabPageList, 42304), 2);
+    options =
+        mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(mdlDialog_find(3, nullptr), DITEM_TabPageList, 42304), 2);
     ASSERT_NE(options, nullptr);
     type(36262, u"1,2,3,5");
     EXPECT_STREQ(lane->settings.levelRange, "1-3,5");
@@ -1002,14 +992,14 @@ TEST_F(ItemHooks, TheTextLockCopiesTheFocusedSizeUnlessTheScaleLockHoldsIt)
     EXPECT_EQ(symbologyDialog.symbology.textWidth, 2);
 
     symbologyDialog.scaleLock = 0;
-    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36205), SUCCESS);   // the height
+    ASSERT_EQ(dgnhost_focusItem(options, DITEM_Text, 36205), SUCCESS);  // the height
     ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
     EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 1);
     EXPECT_EQ(symbologyDialog.symbology.textWidth, 3);
     EXPECT_EQ(lane->settings.symbology.textWidth, 3);
 
-    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);   // unlocked again
-    type(36261, u"7");   // the width, in units of resolution
+    ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);  // unlocked again
+    type(36261, u"7");                                                       // the width, in units of resolution
     ASSERT_EQ(dgnhost_pressButton(options, DITEM_Generic, 40660), SUCCESS);
     EXPECT_EQ(symbologyDialog.symbology.textHeight, symbologyDialog.symbology.textWidth);
     EXPECT_EQ(utf8(dgnhost_itemShownText(options, DITEM_Text, 36205)), "7");
@@ -1044,8 +1034,7 @@ TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
     auto rows = [editor] {
         std::vector<std::string> out;
         StringList* list = mdlDialog_comboBoxGetStrListP(dgnhost_findItem(editor, DITEM_ComboBox, 38129));
-        for (int i = 0; list && i < mdlStringList_size(list); ++i)
-        {
+        for (int i = 0; list && i < mdlStringList_size(list); ++i) {
             const WChar* text = nullptr;
             mdlStringList_getMember(&text, nullptr, list, i);
             out.push_back(utf8(text));
@@ -1059,8 +1048,7 @@ TEST_F(Editor, ClearHistoryKeepsItsRowsEmptiesTheFilterAndRewritesTheFile)
     EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
     // A new filter string left in the text goes first in the list once.
     std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "Verge");
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(dgnhost_focusItem(editor, DITEM_Text, 36434), SUCCESS);
         ASSERT_EQ(dgnhost_focusItem(editor, DITEM_ComboBox, 38129), SUCCESS);
     }
@@ -1083,7 +1071,7 @@ TEST_F(TreeCommands, CtrlXThenCtrlVInTheListMoveTheRowsThroughTheCommands)
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
     EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03100900u);
     fte_pasteRowsKeyin(u"");
-    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n");   // Verge pasted after Lane
+    EXPECT_EQ(featureTreeOutline(), "Roads\n  Kerbs\n    Inner\n  Lane\n  Verge\n");  // Verge pasted after Lane
     // Ctrl+C queues the copy; another key is left to the host.
     dgnhost_clearCommandQueue();
     EXPECT_EQ(dgnhost_typeKey(editor, DITEM_ListBox, LIST, 3), SUCCESS);
@@ -1097,9 +1085,9 @@ TEST_F(TreeCommands, CtrlXThenCtrlVInTheListMoveTheRowsThroughTheCommands)
 struct DragCase
 {
     std::vector<int> dragged;
-    int droppedOn;   // -1: below the last row
+    int droppedOn;  // -1: below the last row
     const char* tree;
-    int selected;    // the row the pasted rows went after
+    int selected;  // the row the pasted rows went after
 };
 
 struct DragSetup : TreeCommands
@@ -1120,8 +1108,7 @@ struct DragSetup : TreeCommands
 };
 
 struct DragRows : DragSetup, ::testing::WithParamInterface<DragCase>
-{
-};
+{};
 
 TEST_P(DragRows, DroppedRowsArePastedAfterTheRowAboveTheDropAndTheDragIsCleanedUp)
 {
@@ -1139,18 +1126,17 @@ TEST_P(DragRows, DroppedRowsArePastedAfterTheRowAboveTheDropAndTheDragIsCleanedU
     EXPECT_EQ(dgnhost_dataObjectCount(), objects);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, DragRows,
-    ::testing::Values(
-        // On row 4 (Verge): after row 3 (Lane).
-        DragCase{{1}, 4, "Roads\n  Lane\n  Kerbs\n    Inner\n  Verge\n", 3},
-        // On the first row: after row 0, the table root, so into it (the
-        // paste puts rows last in a group of several).
-        DragCase{{1}, 0, "Roads\n  Lane\n  Verge\n  Kerbs\n    Inner\n", 0},
-        // Below the last row: after the last row.
-        DragCase{{1}, -1, "Roads\n  Lane\n  Verge\n  Kerbs\n    Inner\n", 4},
-        // Two rows keep their order.
-        DragCase{{1, 3}, 1, "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n", 0}));
+INSTANTIATE_TEST_SUITE_P(Drops, DragRows,
+                         ::testing::Values(
+                             // On row 4 (Verge): after row 3 (Lane).
+                             DragCase{{1}, 4, "Roads\n  Lane\n  Kerbs\n    Inner\n  Verge\n", 3},
+                             // On the first row: after row 0, the table root, so into it (the
+                             // paste puts rows last in a group of several).
+                             DragCase{{1}, 0, "Roads\n  Lane\n  Verge\n  Kerbs\n    Inner\n", 0},
+                             // Below the last row: after the last row.
+                             DragCase{{1}, -1, "Roads\n  Lane\n  Verge\n  Kerbs\n    Inner\n", 4},
+                             // Two rows keep their order.
+                             DragCase{{1, 3}, 1, "Roads\n  Verge\n  Kerbs\n    Inner\n  Lane\n", 0}));
 
 TEST_F(DragSetup, AnotherFormatIsRefusedAndChangesNothing)
 {
@@ -1183,8 +1169,7 @@ struct Pickers : TreeCommands
         TreeCommands::SetUp();
         lane = root->firstChild->next;
         verge = lane->next;
-        for (TLLIB_SYMBOLOGYFEATURE* f : {lane, verge})
-        {
+        for (TLLIB_SYMBOLOGYFEATURE* f : {lane, verge}) {
             std::strcpy(f->settings.symbology.levelName, "Kerb");
             f->settings.levelToggle = f->settings.colourToggle = f->settings.weightToggle = 1;
             f->settings.symbology.weight = UInt32(-1);
@@ -1216,7 +1201,7 @@ struct Pickers : TreeCommands
 
 TEST_F(Pickers, AColourByLevelFollowsTheLevelAndStaysByLevel)
 {
-    select({3});   // Lane
+    select({3});  // Lane
     EXPECT_EQ(byLevelEntry(editor, 38008), "ByLevel (3)");
     recolourKerb(5);
     EXPECT_EQ(byLevelEntry(editor, 38008), "ByLevel (5)");
@@ -1226,7 +1211,7 @@ TEST_F(Pickers, AColourByLevelFollowsTheLevelAndStaysByLevel)
 
 TEST_F(Pickers, AFixedColourKeepsItsPickerWhenTheLevelChanges)
 {
-    select({4});   // Verge: its own colour, the level's weight
+    select({4});  // Verge: its own colour, the level's weight
     std::string colourBefore = byLevelEntry(editor, 38008);
     EXPECT_EQ(byLevelEntry(editor, 38009), "ByLevel (2)");
     recolourKerb(5);
@@ -1251,8 +1236,7 @@ TEST_F(Pickers, TheOptionDialogsPickersFollowWhileItIsOpen)
     ListModel* levels = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(editor, DITEM_ComboBox, 38007));
     ASSERT_NE(levels, nullptr);
     int kerbRow = -1;
-    for (int r = 0; r < mdlListModel_getRowCount(levels); ++r)
-    {
+    for (int r = 0; r < mdlListModel_getRowCount(levels); ++r) {
         const WChar* text = nullptr;
         mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(levels, r, 0), &text);
         if (text && utf8(text) == "Kerb")
@@ -1331,7 +1315,7 @@ TEST_F(OptionItems, TheHatchLocksKeepTheirPairs)
     type(DITEM_ToggleButton, 35654, u"1");
     EXPECT_TRUE(visible(36711));
     type(DITEM_Text, 36710, u"2.5");
-    ASSERT_EQ(dgnhost_pressButton(page, DITEM_Generic, 40675), SUCCESS);   // the first spacing was focused
+    ASSERT_EQ(dgnhost_pressButton(page, DITEM_Generic, 40675), SUCCESS);  // the first spacing was focused
     EXPECT_EQ(lane->settings.symbology.patternSpacing2, 2.5);
     type(DITEM_Text, 36711, u"4");
     EXPECT_EQ(lane->settings.symbology.patternSpacing1, 4);
@@ -1371,10 +1355,10 @@ TEST_F(OptionItems, CellScalesFollowTheirLockAndTheirRangeTakesTheCurrentScale)
 {
     openAs(FEATURE_TYPE_CELL, 42300);
     symbologyDialog.cellScaleXToggle = symbologyDialog.cellScaleYToggle = 1;
-    symbologyDialog.rotationXToggle = 1;   // the X angle text shows with its switch
+    symbologyDialog.rotationXToggle = 1;  // the X angle text shows with its switch
     symbologyDialog.cellScaleXRangeToggle = 1;
     ASSERT_EQ(fteDialog_saveChanges(), 0);
-    type(DITEM_Text, 36268, u"2");   // the Y scale
+    type(DITEM_Text, 36268, u"2");  // the Y scale
     gSettings.dialog.feature.iCellScaleLock = 0;
     ASSERT_EQ(dgnhost_pressButton(page, DITEM_Generic, 40661), SUCCESS);
     EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, 1);
@@ -1394,7 +1378,7 @@ TEST_F(OptionItems, CellScalesFollowTheirLockAndTheirRangeTakesTheCurrentScale)
 TEST_F(TreeCommands, TheEditorsSwitchesSetTheFeaturesFlags)
 {
     TLLIB_SYMBOLOGYFEATURE* kerbs = root->firstChild;
-    select({1});   // the group Kerbs
+    select({1});  // the group Kerbs
     ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35262, u"1"), SUCCESS);
     EXPECT_TRUE(kerbs->flags & FEATURE_FLAG_EXPANDED);
     ASSERT_EQ(dgnhost_setItemValue(editor, DITEM_ToggleButton, 35262, u"0"), SUCCESS);
@@ -1432,8 +1416,7 @@ TEST(SelectButtons, SelectAllAndClearTheSelectionSet)
     dgnhost_resetActiveModel();
     mainHooks_publishHooks();
     DPoint3d line[2] = {{0, 0, 0}, {10, 0, 0}};
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         MSElement element;
         ASSERT_EQ(mdlLine_create(&element, nullptr, line), SUCCESS);
         ASSERT_NE(mdlElement_add(&element), 0u);
@@ -1489,10 +1472,10 @@ TEST_F(ItemHooks, ATextSizeCheckedWithoutAValueTakesTheActiveSize)
 
 TEST_F(Pickers, PickingAColourStoresItAndTheLevelCheckTakesTheActiveLevel)
 {
-    select({4});   // Verge, colour 4
-    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 0), SUCCESS);   // "ByLevel"
+    select({4});                                                      // Verge, colour 4
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 0), SUCCESS);  // "ByLevel"
     EXPECT_EQ(verge->settings.symbology.colour, UInt32(-1));
-    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 2 + 7), SUCCESS);   // after ByLevel and ByCell: 7
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(editor, 38008, 2 + 7), SUCCESS);  // after ByLevel and ByCell: 7
     EXPECT_EQ(verge->settings.symbology.colour, 7u);
     // The level check switched on with no level takes the active one.
     verge->settings.levelToggle = 0;
@@ -1531,7 +1514,7 @@ TEST_F(TreeCommands, AGraphicCellLeavesColourWeightAndStyleToItsComponents)
     lane->settings.cellTypeToggle = 1;
     lane->settings.symbology.isGraphicCell = 1;
     lane->settings.colourToggle = lane->settings.weightToggle = lane->settings.lineStyleToggle = 1;
-    lane->settings.levelChecksumToggle = 1;   // a relative cell keeps no library checksum
+    lane->settings.levelChecksumToggle = 1;  // a relative cell keeps no library checksum
     select({3});
     EXPECT_EQ(lane->settings.colourToggle, 0);
     EXPECT_EQ(lane->settings.weightToggle, 0);
@@ -1560,10 +1543,8 @@ TEST_F(OptionItems, UserDataShowsAsTextAndHexadecimalAndTypedTextBecomesTheData)
     openAs(FEATURE_TYPE_LINEAR, 42301);
     EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "414201");
     EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataAsciiA, "AB.");
-    MSDialog* properties =
-        mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList,
-                                                             42301),
-                                            1);
+    MSDialog* properties = mdlDialog_tabPageListGetPageByIndex(
+        dgnhost_findItem(fteDialog_getFeatureOptions(nullptr), DITEM_TabPageList, 42301), 1);
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(utf8(dgnhost_itemShownText(properties, DITEM_MLText, 40429)), "AB.");
     ASSERT_EQ(dgnhost_setItemValue(properties, DITEM_MLText, 40429, u"xyz"), SUCCESS);
@@ -1616,7 +1597,7 @@ TEST_F(OptionItems, ATextStringCaseOrOriginForcesTheOwnTextDialogAndOnlyAUserCom
 TEST_F(OptionItems, ACellPlacementMethodPlacesAbsoluteAndOffersItsOwnCellChoices)
 {
     lane = root->firstChild->next;
-    lane->settings.symbology.cellFlags = 0x20;   // relative
+    lane->settings.symbology.cellFlags = 0x20;  // relative
     lane->settings.chooseCellMode = 3;
     openAs(FEATURE_TYPE_CELL, 42300);
     RawItemHdr* choice = fteHooks_findItem(page, DITEM_OptionButton, 37016);
@@ -1648,7 +1629,7 @@ TEST_F(OptionItems, UserDataWordsAreShownForWordEntryAndEnabledOnlyInsideTheData
     lane = root->firstChild->next;
     lane->settings.userDataToggle = 1;
     lane->settings.userDataContentToggle = 1;
-    lane->settings.symbology.userDataLength = 5;   // words 0 to 2 hold data
+    lane->settings.symbology.userDataLength = 5;  // words 0 to 2 hold data
     gSettings.dialog.fte.props.iUserDataEntryType = 2;
     openAs(FEATURE_TYPE_LINEAR, 42301);
     MSDialog* properties = mdlDialog_tabPageListGetPageByIndex(
@@ -1656,8 +1637,7 @@ TEST_F(OptionItems, UserDataWordsAreShownForWordEntryAndEnabledOnlyInsideTheData
     ASSERT_NE(properties, nullptr);
     auto item = [&](int id) { return fteHooks_findItem(properties, 0, id); };
     EXPECT_FALSE(item(40429)->visible);
-    for (int word = 0; word < 8; ++word)
-    {
+    for (int word = 0; word < 8; ++word) {
         EXPECT_TRUE(item(36424 + word)->visible) << word;
         EXPECT_EQ(item(36424 + word)->enabled, word < 3) << word;
     }
@@ -1709,8 +1689,7 @@ TEST_F(OptionItems, EveryBoundItemOfTheOptionDialogsReachesItsField)
 {
     openAs(FEATURE_TYPE_LINEAR, 42301);
     dgnhost_clearUnresolvedAccessStrings();
-    for (int id : OPTION_DIALOGS)
-    {
+    for (int id : OPTION_DIALOGS) {
         MSDialog* options = mdlDialog_find(id, nullptr) ? mdlDialog_find(id, nullptr) : mdlDialog_open(nullptr, id);
         ASSERT_NE(options, nullptr) << id;
         mdlDialog_itemsSynch(options);
@@ -1783,8 +1762,7 @@ TEST_F(OptionItems, ThePlacementKeyinIsTypedOnlyWithoutAStandardPlacementTool)
         {FEATURE_TYPE_HATCH, 42309, &TLLIB_SYMBOLOGYDIALOG::hatchPlaceTool, false},
         {FEATURE_TYPE_LINEAR, 42302, &TLLIB_SYMBOLOGYDIALOG::linearPlaceTool, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         if (c.linearShapes)
             mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_SHAPESASLINEAR", u"1", CFGLEVEL_User);
@@ -1826,8 +1804,7 @@ TEST_F(OptionItems, TheTagsPageShowsWhileAttachedTagsAreChecked)
         {u"0", FEATURE_TYPE_SHAPE, 42303, {"General", "Properties", "Commands"}},
         {u"0", FEATURE_TYPE_TEXT, 42304, {"General", "Properties", "Ranges", "Commands"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.tabList);
         if (c.checkTags)
             mdlSystem_defineCfgVar(u"_TRELVAMOND_CHECK_ATTACHED_TAGS", c.checkTags, CFGLEVEL_User);
@@ -1915,15 +1892,14 @@ TEST_F(OptionItems, TheTagItemsFollowTheirChecks)
 TEST_F(OptionItems, EveryFocusableItemOfTheOptionDialogsHasAHelpText)
 {
     openAs(FEATURE_TYPE_LINEAR, 42301);
-    std::set<std::string> missing;   // "Togl 35999": the item's kind and id
+    std::set<std::string> missing;  // "Togl 35999": the item's kind and id
     auto explained = [&](MSDialog* options, int type, int id) {
         tlDialog_setMLText(options, FTEOPTSHOOK_HELP_ITEM, u"");
         fteOptsHook_showFocusHelp(options, type, id);
         TChar text[4096] = {};
         tlDialog_getMLText(options, FTEOPTSHOOK_HELP_ITEM, text, 4096);
         std::string shown = utf8(text);
-        if (shown.empty() || shown.rfind("***", 0) == 0)
-        {
+        if (shown.empty() || shown.rfind("***", 0) == 0) {
             std::string kind;
             for (int shift : {24, 16, 8, 0})
                 kind += char((type >> shift) & 0xFF);
@@ -1931,26 +1907,22 @@ TEST_F(OptionItems, EveryFocusableItemOfTheOptionDialogsHasAHelpText)
         }
     };
     std::function<void(MSDialog*, MSDialog*)> walk = [&](MSDialog* options, MSDialog* container) {
-        for (DialogItem* item : container->items)
-        {
+        for (DialogItem* item : container->items) {
             RawItemHdr* raw = item->rawItemP;
-            if (raw->itemType == DITEM_TabPageList)
-            {
-                for (const auto& page : raw->tabPages)
-                {
+            if (raw->itemType == DITEM_TabPageList) {
+                for (const auto& page : raw->tabPages) {
                     explained(options, FTEOPTSHOOK_ITEM_TabPage, page->dialogId);
                     walk(options, page.get());
                 }
                 continue;
             }
-            if (raw->itemType == DITEM_Label || raw->itemType == DITEM_GroupBox ||
-                raw->id == FTEOPTSHOOK_HELP_ITEM || (raw->itemType == DITEM_ToggleButton && raw->id == 39283))
+            if (raw->itemType == DITEM_Label || raw->itemType == DITEM_GroupBox || raw->id == FTEOPTSHOOK_HELP_ITEM ||
+                (raw->itemType == DITEM_ToggleButton && raw->id == 39283))
                 continue;
             explained(options, raw->itemType, raw->id);
         }
     };
-    for (int id : OPTION_DIALOGS)
-    {
+    for (int id : OPTION_DIALOGS) {
         MSDialog* options = mdlDialog_find(id, nullptr) ? mdlDialog_find(id, nullptr) : mdlDialog_open(nullptr, id);
         ASSERT_NE(options, nullptr) << id;
         walk(options, options);
@@ -1969,6 +1941,7 @@ TEST_F(OptionItems, AFocusedItemOfATabPageIsExplainedBelowThePages)
     ASSERT_EQ(dgnhost_focusItem(page, DITEM_ToggleButton, 37194), SUCCESS);
     TChar text[512] = {};
     tlDialog_getMLText(options, FTEOPTSHOOK_HELP_ITEM, text, 512);
-    EXPECT_EQ(utf8(text), "If ON, then this toggle adds the defined tag count to the match criteria for the current feature");
+    EXPECT_EQ(utf8(text),
+              "If ON, then this toggle adds the defined tag count to the match criteria for the current feature");
 }
 }  // namespace

@@ -4,8 +4,8 @@
 // placement key-in and the uniform scaling of cell terminators.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <vector>
@@ -24,8 +24,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlList.h"
 
-namespace
-{
+namespace {
 struct DimPages : ::testing::Test
 {
     RscFileHandle rsc = nullptr;
@@ -84,8 +83,7 @@ struct DimPages : ::testing::Test
     RawItemHdr* item(int type, int id) const { return find(options, type, id); }
     static RawItemHdr* find(MSDialog* dialog, int type, int id)
     {
-        for (DialogItem* entry : dialog->items)
-        {
+        for (DialogItem* entry : dialog->items) {
             RawItemHdr* raw = entry->rawItemP;
             if (raw->itemType == type && raw->id == id)
                 return raw;
@@ -136,7 +134,7 @@ TEST_F(DimPages, SwitchingTheDimensionStyleCheckOffSwitchesItsRangeOffAndHidesTh
     EXPECT_FALSE(shown(DITEM_PushButton, 34152));
     EXPECT_FALSE(enabled(35346));
     EXPECT_FALSE(shown(DITEM_ComboBox, 38013));
-    EXPECT_TRUE(enabled(35245));   // the check itself stays usable
+    EXPECT_TRUE(enabled(35245));  // the check itself stays usable
 }
 
 TEST_F(DimPages, TheDimensionTextSizeLockFollowsEqualSizesWithBothChecksOn)
@@ -154,8 +152,7 @@ TEST_F(DimPages, TheDimensionTextSizeLockFollowsEqualSizesWithBothChecksOn)
         {2.0, 2.0, 1, 0, 0},
         {2.0, 2.0, 0, 1, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         symbologyDialog.featureType = FEATURE_TYPE_DIMENSION;
         symbologyDialog.symbology.dimTextWidth = c.width;
         symbologyDialog.symbology.dimTextHeight = c.height;
@@ -185,8 +182,7 @@ TEST_F(DimPages, DimensionTextSizeRangesNeedTheirCheckOrTheScaleLockWithThePartn
         {1, 0, 1, true, true},
         {0, 0, 1, false, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         symbologyDialog.featureType = FEATURE_TYPE_DIMENSION;
         symbologyDialog.dimTextWidthToggle = c.widthCheck;
         symbologyDialog.dimTextHeightToggle = c.heightCheck;
@@ -213,12 +209,11 @@ TEST_F(DimPages, ANoteHeightRangeFollowsItsOwnHeightCheckAndTheScaleLock)
     };
     const Case cases[] = {
         {1, 0, 0, true},
-        {0, 1, 0, false},   // the dimension text check does not count for a note
+        {0, 1, 0, false},  // the dimension text check does not count for a note
         {0, 0, 1, true},
         {0, 0, 0, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         symbologyDialog.featureType = FEATURE_TYPE_NOTE;
         symbologyDialog.textHeightToggle = c.heightCheck;
         symbologyDialog.dimTextHeightToggle = c.dimHeightCheck;
@@ -257,7 +252,7 @@ TEST_F(DimPages, TerminatorItemsFollowTheirModeAndOnlyACellTerminatorAllowsUnifo
     EXPECT_FALSE(shown(DITEM_Text, 36670));
     EXPECT_FALSE(shown(DITEM_Text, 36671));
     EXPECT_TRUE(shown(DITEM_Text, 36672));
-    EXPECT_FALSE(shown(DITEM_OptionButton, 37182));   // the stroke switch is off
+    EXPECT_FALSE(shown(DITEM_OptionButton, 37182));  // the stroke switch is off
     EXPECT_TRUE(enabled(35390));
     EXPECT_EQ(symbologyDialog.symbology.dimTermCellScale, 1);
 

@@ -4,18 +4,18 @@
 // dialog opened from the editor.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "comSymbWriteCell.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "fteDialog.h"
-#include "comSymbWriteCell.h"
 #include "fteEDF.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
@@ -23,13 +23,12 @@
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
-#include "tlDialogMsgBox.h"
 #include "msResource.h"
 #include "settingsTable.h"
+#include "tlDialogMsgBox.h"
 #include "tlList.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 struct Requirements : ::testing::Test
@@ -46,14 +45,11 @@ TEST_F(Requirements, RowsGiveOneEntryPerRequiredFieldQuotedWhereNeeded)
         std::string list;
     };
     const Case cases[] = {
-        {{"*", "Main", "*"}, "2=Main"},
-        {{"A1 ", "  ", "*"}, "1=A1"},
-        {{"*", "*", "*"}, ""},
-        {{"a,b", "*", "say \"hi\""}, "\"1=a,b\",\"3=say \"\"hi\"\"\""},
+        {{"*", "Main", "*"}, "2=Main"}, {{"A1 ", "  ", "*"}, "1=A1"},
+        {{"*", "*", "*"}, ""},          {{"a,b", "*", "say \"hi\""}, "\"1=a,b\",\"3=say \"\"hi\"\"\""},
         {{"X?", "Y*"}, "1=X?,2=Y*"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<FTEEDF_ROW> rows;
         for (size_t i = 0; i < c.required.size(); ++i)
             rows.push_back({std::to_string(i + 1) + ") ", c.required[i]});
@@ -152,7 +148,7 @@ TEST_F(CellLabel, TheCellOptionsCountTheRequirements)
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(dgnhost_selectListRows(editor, FTEDIALOG_LISTBOX, {1}), SUCCESS);
     fteDialog_showOptions();
-    EXPECT_EQ(label(), "2 Mandatory Data Fields");   // the selected feature's list on opening
+    EXPECT_EQ(label(), "2 Mandatory Data Fields");  // the selected feature's list on opening
     struct Case
     {
         const char* list;
@@ -163,8 +159,7 @@ TEST_F(CellLabel, TheCellOptionsCountTheRequirements)
         {"2=Main", "One Mandatory Data Field"},
         {"1=A,2=B,\"3=x,y\"", "3 Mandatory Data Fields"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::strcpy(symbologyDialog.symbology.cellDataFields, c.list);
         fteEDF_updateLabel();
         EXPECT_EQ(label(), c.shown) << c.list;
@@ -173,8 +168,7 @@ TEST_F(CellLabel, TheCellOptionsCountTheRequirements)
 
 }  // namespace
 
-namespace
-{
+namespace {
 // A text of a cell and its fields (start from 1, length).
 COMSYMB_DATAFIELD_RECORD text(const char16_t* content, std::vector<std::pair<int, int>> fields)
 {
@@ -208,7 +202,7 @@ TEST(RequirementRows, OneTextOfTwoFieldsGivesNumberedRowsWithTheTextBeforeEachAn
     std::vector<int> lengths;
     std::vector<FTEEDF_ROW> rows = fteEDF_rowsFromFields(fields, nullptr, &lengths);
     EXPECT_EQ(labels(rows), (std::vector<std::string>{"1-1) MH __", "1-2)    DEPTH ____"}));
-    EXPECT_EQ(required(rows), (std::vector<std::string>{"12", "3.5"}));   // their own contents, trimmed
+    EXPECT_EQ(required(rows), (std::vector<std::string>{"12", "3.5"}));  // their own contents, trimmed
     EXPECT_EQ(lengths, (std::vector<int>{2, 4}));
 }
 
@@ -219,7 +213,7 @@ TEST(RequirementRows, ATextOfOneFieldAtItsStartIsLabelledByItsNumberOnly)
     fields.records.push_back(text(u"AB", {{1, 2}}));
     std::vector<FTEEDF_ROW> rows = fteEDF_rowsFromFields(fields, nullptr);
     EXPECT_EQ(labels(rows), (std::vector<std::string>{"1) ", "2) "}));
-    EXPECT_EQ(required(rows), (std::vector<std::string>{"*", "AB"}));   // a blank field requires nothing
+    EXPECT_EQ(required(rows), (std::vector<std::string>{"*", "AB"}));  // a blank field requires nothing
 }
 
 TEST(RequirementRows, AListWithOneEntryForTheSecondOfThreeFieldsShowsStarsAroundItAndOkStoresItAgain)
@@ -240,8 +234,7 @@ TEST(RequirementRows, AListWithOneEntryForTheSecondOfThreeFieldsShowsStarsAround
 }
 }  // namespace
 
-namespace
-{
+namespace {
 constexpr int BOX_LIST = 59800;
 
 struct RequirementBox : ::testing::Test
@@ -254,9 +247,9 @@ struct RequirementBox : ::testing::Test
         dgnhost_resetDialogs();
         dgnhost_clearScript();
         std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     void TearDown() override
     {
@@ -279,8 +272,7 @@ struct RequirementBox : ::testing::Test
             title = utf8(tlDialogMsgBox_state().common.title);
             columns = utf8(tlDialogMsgBox_state().list.columnTitles);
             ListModel* model = mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST));
-            for (int r = 0; r < mdlListModel_getRowCount(model); ++r)
-            {
+            for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
                 const WChar* a = nullptr;
                 const WChar* b = nullptr;
                 mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &a);

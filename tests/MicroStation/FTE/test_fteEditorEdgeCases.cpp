@@ -7,8 +7,8 @@
 // after a level change.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,16 +32,15 @@
 #include "mdlLevel.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
-#include "mdlSystemHooks.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemHooks.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
 #include "tlDialogMsgBox.h"
 #include "tlFile.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -60,8 +59,7 @@ struct EditorEdges : FteEditorFixture
     TLLIB_SYMBOLOGYFEATURE* addTable(const char* name, const std::vector<const char*>& features)
     {
         TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(wide(name).c_str());
-        for (const char* member : features)
-        {
+        for (const char* member : features) {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof(body));
             std::snprintf(body.name, sizeof body.name, "%s", member);
@@ -108,15 +106,15 @@ TEST_F(EditorEdges, TheMenusFollowTheEnablingTableForEveryKindOfSelection)
     // The items of the table that both menus hold, in this order: delete,
     // copy, paste, merge, set symbology, sort, template, undo all, cut, the
     // two moves up, the two moves down, add.
-    const int items[][2] = {{0, 32674}, {0, 32675}, {0, 32676}, {0, 32684}, {0, 32683}, {0, 32690}, {0, 32691},
-                            {0, 32687}, {0, 32678}, {30532, 32681}, {30532, 32679}, {30532, 32682},
-                            {30532, 32680}, {0, 32677}};
+    const int items[][2] = {{0, 32674},     {0, 32675},     {0, 32676},     {0, 32684}, {0, 32683},
+                            {0, 32690},     {0, 32691},     {0, 32687},     {0, 32678}, {30532, 32681},
+                            {30532, 32679}, {30532, 32682}, {30532, 32680}, {0, 32677}};
     struct Case
     {
         const char* what;
         std::vector<int> rows;
         bool flagged, modified, readOnly;
-        const char* enabled;   // one letter per item above: + enabled, - disabled
+        const char* enabled;  // one letter per item above: + enabled, - disabled
     };
     const Case cases[] = {
         {"the root", {0}, false, false, false, "-+---++------+"},
@@ -129,20 +127,17 @@ TEST_F(EditorEdges, TheMenusFollowTheEnablingTableForEveryKindOfSelection)
         {"a modified table", {2}, false, true, false, "++----++++++++"},
         {"read-only", {2, 3}, true, true, true, "----+---------"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         feature(3)->flags = c.flagged ? FEATURE_FLAG_FLAGGED : 0;
         info(1)->biModified = c.modified ? 1 : 0;
         fteDialog_setOpenedReadOnly(c.readOnly);
         ASSERT_EQ(dgnhost_selectListRows(editor, LIST, c.rows), SUCCESS);
-        fteDialog_updateMenuBar(editor);   // the flags and the modified mark changed behind the list
+        fteDialog_updateMenuBar(editor);  // the flags and the modified mark changed behind the list
         const std::string expected = c.enabled;
-        for (int barId : {FTEDIALOG_ID, FTEDIALOG_POPUP})
-        {
+        for (int barId : {FTEDIALOG_ID, FTEDIALOG_POPUP}) {
             std::string shown;
-            for (const auto& [menu, item] : items)
-            {
+            for (const auto& [menu, item] : items) {
                 int menuId = menu ? menu : barId == FTEDIALOG_ID ? 30511 : 30533;
                 std::string state = menuState(barId, menuId, item);
                 shown += state == "on" ? "+" : state == "off" ? "-" : "?";
@@ -160,8 +155,7 @@ TEST_F(EditorEdges, TheOptionsMenuMarksThePromptSwitches)
     gSettings.dialog.prompts.disabled.iCheckCellLevels = 1;
     gSettings.dialog.prompts.disabled.iExportMergeDictionaries = 0;
     select(2);
-    for (int barId : {FTEDIALOG_ID, FTEDIALOG_POPUP})
-    {
+    for (int barId : {FTEDIALOG_ID, FTEDIALOG_POPUP}) {
         DialogMenu* options = mdlDialog_menuBarFindAnyMenu(mdlDialog_menuBarGetDialogP(barId), 30570);
         ASSERT_NE(options, nullptr) << barId;
         ASSERT_NE(mdlDialog_menuFindItem(options, 32719), nullptr);
@@ -193,10 +187,9 @@ TEST_F(EditorEdges, CancelAtALaterLockPromptReleasesTheLocksTakenBeforeIt)
     addTable("Rail", {"Track"});
     addTable("Water", {"Pipe"});
     std::vector<FILE*> others;
-    for (const char* held : {"Roads", "Water"})
-    {
-        others.push_back(
-            tlFile_createLockFile(wide((folder / (std::string(held) + ".dict")).string()).c_str(), u"bob", u"PC2", false));
+    for (const char* held : {"Roads", "Water"}) {
+        others.push_back(tlFile_createLockFile(wide((folder / (std::string(held) + ".dict")).string()).c_str(), u"bob",
+                                               u"PC2", false));
         ASSERT_NE(others.back(), nullptr);
     }
     // While Rail's lock is held, it reads as the user, the computer and the date.
@@ -234,8 +227,7 @@ TEST_F(EditorEdges, TheToolRowGivesTheReasonItIsDisabled)
     EXPECT_TRUE(dgnhost_findItem(editor, DITEM_GroupBox, 42100)->enabled);
     // Nothing selected.
     ASSERT_EQ(dgnhost_selectListRows(editor, LIST, {}), SUCCESS);
-    for (int id : {38811, 38813, 38831, 38832, 38833})
-    {
+    for (int id : {38811, 38813, 38831, 38832, 38833}) {
         EXPECT_FALSE(tool(id)->enabled) << id;
         EXPECT_EQ(utf8(tool(id)->disabledBalloonText), "Nothing is selected") << id;
     }
@@ -243,11 +235,9 @@ TEST_F(EditorEdges, TheToolRowGivesTheReasonItIsDisabled)
     // Read-only: the whole row, the button group beside the list too.
     fteDialog_setOpenedReadOnly(true);
     select(2);
-    for (int id : {38811, 38813, 38831, 38832, 38833})
-    {
+    for (int id : {38811, 38813, 38831, 38832, 38833}) {
         EXPECT_FALSE(tool(id)->enabled) << id;
-        EXPECT_EQ(utf8(tool(id)->disabledBalloonText), "The Feature Table Editor is currently set to Read-Only")
-            << id;
+        EXPECT_EQ(utf8(tool(id)->disabledBalloonText), "The Feature Table Editor is currently set to Read-Only") << id;
     }
     EXPECT_FALSE(dgnhost_findItem(editor, DITEM_GroupBox, 42100)->enabled);
 }
@@ -263,8 +253,7 @@ TEST_F(EditorEdges, DoubleClickingAClosedGroupOpensItInTheOpenDraftingListsToo)
     std::strcpy(body.name, "Inner");
     ASSERT_NE(feature_addNewUnderFeature(root, &body, kerbs, 0), nullptr);
     featureTable_addListIds(gSettings.featureTableRoot);
-    for (DRAFT_DIALOG_SETTINGS& r : gSettings.dialog.draft.dialog)
-    {
+    for (DRAFT_DIALOG_SETTINGS& r : gSettings.dialog.draft.dialog) {
         r.iListBox = 1;
         r.ulFeatureFlagMask = 0xffffffff;
         r.iWinWidth = 240;
@@ -291,7 +280,7 @@ TEST_F(EditorEdges, DoubleClickingASeparatorOpensNoOptionDialog)
     dgnhost_resetCommands();
     ASSERT_EQ(mdlSystem_registerCommandNumbers(mainUtility_commandTable()), SUCCESS);
     feature(2)->settings.featureType = FEATURE_TYPE_SEPARATOR;
-    select(2);   // the first click of the double click selects the row
+    select(2);  // the first click of the double click selects the row
     ASSERT_EQ(dgnhost_clickListRow(editor, LIST, 2, 2), SUCCESS);
     dgnhost_runQueues();
     EXPECT_EQ(fteDialog_getFeatureOptions(nullptr), nullptr);
@@ -314,12 +303,12 @@ TEST_F(EditorEdges, UndoAllRelinksEveryTableRecord)
     mdlDialog_close(editor);
     editor = mdlDialog_open(rsc, FTEDIALOG_ID);
     ASSERT_NE(editor, nullptr);
-    fte_openEditorKeyin(u"");   // open: takes the copy undo-all restores
+    fte_openEditorKeyin(u"");  // open: takes the copy undo-all restores
     const std::string start = featureTreeOutline();
     ASSERT_EQ(start, "Roads\n  Kerbs\n  Lane\n  Verge\nRail\n  Track\n");
     select(3);
     fte_cutRowsKeyin(u"");
-    select(5);   // Track
+    select(5);  // Track
     fte_pasteRowsKeyin(u"");
     ASSERT_NE(featureTreeOutline(), start);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);

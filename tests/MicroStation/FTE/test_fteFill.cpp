@@ -3,8 +3,8 @@
 // selected feature, and the fill colour picker's ByLevel entry.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <string>
@@ -19,8 +19,7 @@
 #include "msDialogDriver.h"
 #include "msListModel.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 struct FillItems : FteEditorFixture
@@ -71,8 +70,7 @@ struct FillItems : FteEditorFixture
     {
         std::vector<std::string> out;
         ListModel* list = mdlDialog_comboBoxGetListModelP(fteHooks_findItem(page, DITEM_ComboBox, id));
-        for (int r = 0; list && r < mdlListModel_getRowCount(list); ++r)
-        {
+        for (int r = 0; list && r < mdlListModel_getRowCount(list); ++r) {
             const WChar* text = nullptr;
             mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, r, 0), &text);
             out.push_back(text ? utf8(text) : "");
@@ -86,9 +84,12 @@ struct FillItems : FteEditorFixture
 // "Filled" alone.
 TEST_F(FillItems, TheFillItemsFollowTheirChecksInTheShapeAndHatchOptions)
 {
-    struct Case { int type; int dialog; };
-    for (const Case& c : {Case{FEATURE_TYPE_SHAPE, 5}, Case{FEATURE_TYPE_HATCH, 10}})
+    struct Case
     {
+        int type;
+        int dialog;
+    };
+    for (const Case& c : {Case{FEATURE_TYPE_SHAPE, 5}, Case{FEATURE_TYPE_HATCH, 10}}) {
         SCOPED_TRACE(c.dialog);
         lane->settings.fillToggle = lane->settings.fillColourToggle = 0;
         lane->settings.symbology.isFilled = 0;
@@ -151,7 +152,7 @@ TEST_F(FillItems, TheFillColourPickerFollowsTheLevelAndStoresThePick)
     EXPECT_EQ(rows(page, 38011)[0], "ByLevel (5)");
     EXPECT_EQ(lane->settings.symbology.fillColour, UInt32(-1));
 
-    ASSERT_EQ(dgnhost_pickComboBoxEntry(page, 38011, 2 + 7), SUCCESS);   // after ByLevel and ByCell: 7
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(page, 38011, 2 + 7), SUCCESS);  // after ByLevel and ByCell: 7
     EXPECT_EQ(lane->settings.symbology.fillColour, 7u);
     EXPECT_EQ(utf8(dgnhost_itemShownText(page, DITEM_ComboBox, 38011)), "7");
     ASSERT_EQ(dgnhost_pickComboBoxEntry(page, 38011, 0), SUCCESS);

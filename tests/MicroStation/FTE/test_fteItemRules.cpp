@@ -4,8 +4,8 @@
 // data-field boxes; every change is read back from the stored feature.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <functional>
@@ -31,8 +31,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlParams.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr int BOX_LIST = 59800;
@@ -238,7 +237,7 @@ TEST_F(UserData, HexadecimalTypedInEitherBoxBecomesTheDataWithItsLengthAndText)
 
 TEST_F(UserData, AWordTypedInHexadecimalIsWrittenIntoItsRowAndTheRowStepsBackIntoTheData)
 {
-    std::string bytes = "ABCDEFGHIJKLMNOPQRS";   // 19 bytes: a full row and three bytes of the next
+    std::string bytes = "ABCDEFGHIJKLMNOPQRS";  // 19 bytes: a full row and three bytes of the next
     open(FTEUSERDATA_ENTRY_WORDS_HEX, bytes);
     EXPECT_EQ(words(), (std::vector<std::string>{"4241", "4443", "4645", "4847", "4A49", "4C4B", "4E4D", "504F"}));
     EXPECT_FALSE(dgnhost_findItem(page, DITEM_MLText, 40429)->visible);
@@ -279,7 +278,7 @@ TEST_F(UserData, DecimalWordsAreShownSignedAndTheChosenWordEditsTheOneLastFocuse
     EXPECT_EQ(words()[0], "0005");
     EXPECT_EQ(words()[1], "-001");
 
-    set(DITEM_Text, 36426, u"70000");   // kept to 16 bits: 4464
+    set(DITEM_Text, 36426, u"70000");  // kept to 16 bits: 4464
     EXPECT_EQ(data(), std::string("\x05\x00\xff\xff\x70\x11", 6));
     EXPECT_EQ(shown(DITEM_Text, 36426), "4464");
     set(DITEM_Text, 36424, u"-2");
@@ -314,8 +313,6 @@ TEST_F(UserData, AWordFollowedByMoreThanBlanksIsRefused)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(symbologyDialog.symbology.userData), 2), c.expected)
             << c.typed.size();
     }
-
-
 }
 
 TEST_F(UserData, TheEntryTypeChosenShowsTheDataInItsForm)
@@ -377,8 +374,8 @@ TEST_F(ItemRules, TagValuesEditedInPlaceAreNormalisedByTheirTypeAndStoredOnOk)
     fte_editTagValuesKeyin(u"");
     EXPECT_EQ(tookName, "Oak*");
     EXPECT_EQ(tookCount, "");
-    EXPECT_EQ(tookType, 1);      // Integer
-    EXPECT_EQ(tookDisplay, 1);   // On
+    EXPECT_EQ(tookType, 1);     // Integer
+    EXPECT_EQ(tookDisplay, 1);  // On
     // The integer list of Count is normalised, the character pattern kept.
     EXPECT_EQ(after, (std::vector<std::string>{"Character|Elm*|On", "Real|1-3,5|On", "Real||Don't Check"}));
     EXPECT_STREQ(stored().tagValues, "0`Elm*`1;2`1-3,5`1;2``2;");
@@ -400,8 +397,8 @@ TEST_F(ItemRules, AComparedTagValueIsEditedWithTheRequiredValueShownBesideIt)
         after = cellText(mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST)), 0, 3);
     });
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, BOX_OK);
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &model, nullptr, u"Edit", u"Edit Tag Values",
-                                                   nullptr, nullptr, nullptr, 0, false, nullptr, -1,
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &model, nullptr, u"Edit",
+                                                   u"Edit Tag Values", nullptr, nullptr, nullptr, 0, false, nullptr, -1,
                                                    TLDIALOG_MSGBOX_ICON_WARNING),
               ACTIONBUTTON_OK);
     EXPECT_EQ(took, "Oak");
@@ -416,8 +413,7 @@ TEST_F(ItemRules, ADataFieldEditedInPlaceIsTheRequiredTextStoredOnOk)
 {
     ListModel* model = fteEDF_listModelFromRows({{"1) ", "*"}, {"2) ", "AB"}}, {4, 2});
     std::string took;
-    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT,
-                          [&](MSDialog* box) { editCell(box, 1, 1, 36414, u"CD", &took); });
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTSELECT, [&](MSDialog* box) { editCell(box, 1, 1, 36414, u"CD", &took); });
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, BOX_OK);
     char out[FTEEDF_LIMIT + 1] = {};
     EXPECT_EQ(fteEDF_showDataFieldsDialog(model, out, FTEEDF_LIMIT), 0);

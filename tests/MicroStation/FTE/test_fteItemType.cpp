@@ -203,7 +203,7 @@ TEST_F(ItemTypeEditors, ADoubleClickThatClosesANodeClosesTheOpenEditor)
     std::string shownAfter = "?", makerRow;
     runKeyin("", [&](MSDialog* box) {
         ASSERT_EQ(dgnhost_editListCell(box, LIST, MAKER, 3), SUCCESS);
-        ASSERT_EQ(dgnhost_clickListRow(box, LIST, 0, 2), SUCCESS);   // Water closes: Maker is row 3 now
+        ASSERT_EQ(dgnhost_clickListRow(box, LIST, 0, 2), SUCCESS);  // Water closes: Maker is row 3 now
         editingAfter = editing(box);
         shownAfter = shownEditors(box);
         makerRow = cell(box, 3, 0) + "|" + cell(box, 3, 3);

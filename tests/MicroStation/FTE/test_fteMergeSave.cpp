@@ -2,8 +2,8 @@
 // selections as feature dictionaries, driven through dialog 1.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +34,7 @@
 #include "tlList.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -103,22 +102,19 @@ struct Tools : ::testing::Test
     {
         TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(wide(name).c_str());
         TLLIB_SYMBOLOGYFEATURE* group = nullptr;
-        for (const Feature& feature : features)
-        {
+        for (const Feature& feature : features) {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof(body));
             std::snprintf(body.name, sizeof body.name, "%s", feature.name);
             body.featureType = feature.type;
             body.keyinOrder = -1;
-            if (feature.textHeight > 0)
-            {
+            if (feature.textHeight > 0) {
                 body.textHeightToggle = 1;
                 body.symbology.textHeight = feature.textHeight;
             }
             TLLIB_SYMBOLOGYFEATURE* parent = group && !feature.group ? group : table;
             feature_addNewUnderFeature(table, &body, parent, 0);
-            if (feature.group)
-            {
+            if (feature.group) {
                 TLLIB_SYMBOLOGYFEATURE* last = table->firstChild;
                 while (last->next)
                     last = last->next;
@@ -205,9 +201,9 @@ TEST_F(Tools, IncompatibleTypesMergeNothing)
 TEST_F(Tools, AGroupIsPassedOverAndTheFirstFeatureIsTheTarget)
 {
     // Rows: 0 Roads, 1 Kerbs (group), 2 Inner, 3 Outer.
-    loadTable("Roads", {{"Kerbs", FEATURE_TYPE_LINEAR, 0, true},
-                        {"Inner", FEATURE_TYPE_LINEAR},
-                        {"Outer", FEATURE_TYPE_LINEAR}});
+    loadTable(
+        "Roads",
+        {{"Kerbs", FEATURE_TYPE_LINEAR, 0, true}, {"Inner", FEATURE_TYPE_LINEAR}, {"Outer", FEATURE_TYPE_LINEAR}});
     openEditor();
     select({1, 2, 3});
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
@@ -281,7 +277,7 @@ TEST_F(Tools, TwoTablesGoToAFolderAndAnEmptyOneIsReported)
     fs::create_directories(folder);
     info(1)->root = nullptr;
     TLLIB_SYMBOLOGYFEATURE* roads = gSettings.featureTableRoot;
-    std::strcpy(roads->settings.name, "Renamed");   // not found by its name either
+    std::strcpy(roads->settings.name, "Renamed");  // not found by its name either
     EXPECT_EQ(0, fte_fileSaveActive(gSettings.featureTableInfoList, wide(folder.string() + "/").c_str(), false));
     EXPECT_EQ((std::vector<std::string>{"Couldn't save dictionary file: the current feature table is empty."}),
               boxTexts());
@@ -311,8 +307,8 @@ TEST_F(Tools, AFailedWriteAnsweredCancelLeavesTheTableModified)
     std::ofstream(locked) << "a file\n";
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
-    EXPECT_EQ(0, fte_fileSaveActive(gSettings.featureTableInfoList, wide((locked / "Roads.dict").string()).c_str(),
-                                    false));
+    EXPECT_EQ(
+        0, fte_fileSaveActive(gSettings.featureTableInfoList, wide((locked / "Roads.dict").string()).c_str(), false));
     std::string expected = "WARNING: The dictionary file could not be saved:\n\n'" + (locked / "Roads.dict").string() +
                            "'\n\nCheck that the file is write enabled and you have the appropriate file permissions "
                            "in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to abort saving.";
@@ -324,9 +320,9 @@ TEST_F(Tools, AFailedWriteAnsweredCancelLeavesTheTableModified)
 TEST_F(Tools, ASelectionWithAGroupIsWrittenWithItsFeatures)
 {
     // Rows: 0 Roads, 1 Kerbs (group), 2 Inner, 3 Outer, 4 Lane.
-    loadTable("Roads", {{"Kerbs", FEATURE_TYPE_LINEAR, 0, true},
-                        {"Inner", FEATURE_TYPE_LINEAR},
-                        {"Outer", FEATURE_TYPE_LINEAR}});
+    loadTable(
+        "Roads",
+        {{"Kerbs", FEATURE_TYPE_LINEAR, 0, true}, {"Inner", FEATURE_TYPE_LINEAR}, {"Outer", FEATURE_TYPE_LINEAR}});
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof(body));
     std::strcpy(body.name, "Lane");

@@ -3,8 +3,8 @@
 // merge, and the merge-all flag writing the joined tree as one dictionary.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <filesystem>
@@ -17,8 +17,7 @@
 #include "msDialogDriver.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -78,9 +77,8 @@ TEST_F(MergeSaveSwitches, ALinearAndAShapeFeatureMergeOnlyWithTheShapesAsLinearS
          "No rows were merged, as the two selected features have incompatible feature types."},
         {1, 0, "Roads\n  Kerbs\n  Lane\n", "Successfully merged 1 features."},
     };
-    feature(3)->settings.featureType = FEATURE_TYPE_SHAPE;   // Verge
-    for (const Case& c : cases)
-    {
+    feature(3)->settings.featureType = FEATURE_TYPE_SHAPE;  // Verge
+    for (const Case& c : cases) {
         dgnhost_clearMessageBoxes();
         gSettings.config.bCheckShapesAsLinear = c.shapesAsLinear;
         selectRows({2, 3});

@@ -12,8 +12,7 @@
 #include "mdlParse.h"
 #include "msDialogDriver.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 struct NoOperation : FteEditorFixture
@@ -51,8 +50,7 @@ TEST_F(NoOperation, EachKeyinRunsAndChangesNothing)
         {u"trelvamond fte noop2", 0x03102b00},
         {u"TRELVAMOND FTE NOOP3 some argument", 0x03102c00},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.words));
         auto settings = std::make_unique<DICTIONARY_SETTINGS>(gSettings);
         auto edited = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(symbologyDialog);

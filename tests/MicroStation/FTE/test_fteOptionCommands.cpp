@@ -19,22 +19,21 @@
 #include "msListModel.h"
 #include "toolsFeature.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 struct OptionDialogCase
 {
     int featureType;
     int dialogId;
-    bool shapesAsLinear;   // linear features checked with shapes open dialog 8
+    bool shapesAsLinear;  // linear features checked with shapes open dialog 8
 };
 
 const OptionDialogCase kOptionDialogs[] = {
-    {FEATURE_TYPE_CELL, 2, false},      {FEATURE_TYPE_TEXT, 3, false},    {FEATURE_TYPE_LINEAR, 4, false},
-    {FEATURE_TYPE_SHAPE, 5, false},     {FEATURE_TYPE_NOTE, 6, false},    {FEATURE_TYPE_SOLID, 7, false},
-    {FEATURE_TYPE_LINEAR, 8, true},     {FEATURE_TYPE_ELEMENT, 9, false}, {FEATURE_TYPE_HATCH, 10, false},
-    {FEATURE_TYPE_ANY, 11, false},      {FEATURE_TYPE_DIMENSION, 48, false},
+    {FEATURE_TYPE_CELL, 2, false},  {FEATURE_TYPE_TEXT, 3, false},       {FEATURE_TYPE_LINEAR, 4, false},
+    {FEATURE_TYPE_SHAPE, 5, false}, {FEATURE_TYPE_NOTE, 6, false},       {FEATURE_TYPE_SOLID, 7, false},
+    {FEATURE_TYPE_LINEAR, 8, true}, {FEATURE_TYPE_ELEMENT, 9, false},    {FEATURE_TYPE_HATCH, 10, false},
+    {FEATURE_TYPE_ANY, 11, false},  {FEATURE_TYPE_DIMENSION, 48, false},
 };
 
 constexpr int CHAIN_BUTTON = FTEPICK_CHAIN_BUTTON;
@@ -101,13 +100,20 @@ TEST_F(OptionCommands, EveryOptionDialogHoldsTheRangeRowsAndTheWaitAndResetItems
     {
         int type;
         int id;
-        UInt64 command;   // push buttons: the command they queue
+        UInt64 command;  // push buttons: the command they queue
     };
     const Expected rangeRows[] = {
-        {DITEM_ToggleButton, 35122, 0}, {DITEM_ToggleButton, 35123, 0}, {DITEM_ToggleButton, 35124, 0},
-        {DITEM_ToggleButton, 35125, 0}, {DITEM_Text, 36262, 0},         {DITEM_Text, 36263, 0},
-        {DITEM_Text, 36264, 0},         {DITEM_Text, 36265, 0},         {DITEM_PushButton, 34060, 0x03101100},
-        {DITEM_PushButton, 34061, 0x03101200}, {DITEM_PushButton, 34062, 0x03101300},
+        {DITEM_ToggleButton, 35122, 0},
+        {DITEM_ToggleButton, 35123, 0},
+        {DITEM_ToggleButton, 35124, 0},
+        {DITEM_ToggleButton, 35125, 0},
+        {DITEM_Text, 36262, 0},
+        {DITEM_Text, 36263, 0},
+        {DITEM_Text, 36264, 0},
+        {DITEM_Text, 36265, 0},
+        {DITEM_PushButton, 34060, 0x03101100},
+        {DITEM_PushButton, 34061, 0x03101200},
+        {DITEM_PushButton, 34062, 0x03101300},
         {DITEM_PushButton, 34063, 0x03101400},
     };
     const Expected commandItems[] = {
@@ -115,17 +121,14 @@ TEST_F(OptionCommands, EveryOptionDialogHoldsTheRangeRowsAndTheWaitAndResetItems
         {DITEM_Text, 36718, 0},         {DITEM_ToggleButton, 35671, 0}, {DITEM_ToggleButton, 35672, 0},
         {DITEM_ComboBox, 38127, 0},     {DITEM_Text, 36719, 0},         {DITEM_PushButton, CHAIN_BUTTON, 0x03102700},
     };
-    for (const OptionDialogCase& c : kOptionDialogs)
-    {
+    for (const OptionDialogCase& c : kOptionDialogs) {
         MSDialog* dialog = mdlDialog_open(rsc, c.dialogId);
         ASSERT_NE(dialog, nullptr) << c.dialogId;
         // Each set of items lies together on one page of the dialog.
         for (const auto& group : {std::vector<Expected>(std::begin(rangeRows), std::end(rangeRows)),
-                                  std::vector<Expected>(std::begin(commandItems), std::end(commandItems))})
-        {
+                                  std::vector<Expected>(std::begin(commandItems), std::end(commandItems))}) {
             MSDialog* page = nullptr;
-            for (const Expected& e : group)
-            {
+            for (const Expected& e : group) {
                 RawItemHdr* found = fteHooks_findItem(dialog, e.type, e.id);
                 ASSERT_NE(found, nullptr) << "dialog " << c.dialogId << " item " << e.id;
                 if (!page)
@@ -144,8 +147,7 @@ TEST_F(OptionCommands, EveryOptionDialogHoldsTheRangeRowsAndTheWaitAndResetItems
 
 TEST_F(OptionCommands, TheRangeRowsOfEveryDialogStoreTheirListsAndSendTheirPickers)
 {
-    for (const OptionDialogCase& c : kOptionDialogs)
-    {
+    for (const OptionDialogCase& c : kOptionDialogs) {
         SCOPED_TRACE(c.dialogId);
         lane().levelToggle = lane().colourToggle = lane().weightToggle = lane().lineStyleToggle = 0;
         lane().levelRangeToggle = lane().colourRangeToggle = lane().weightRangeToggle = lane().lineStyleRangeToggle = 0;
@@ -175,8 +177,7 @@ TEST_F(OptionCommands, TheRangeRowsOfEveryDialogStoreTheirListsAndSendTheirPicke
         set(DITEM_Text, 36265, u"3,1,2");
         EXPECT_STREQ(lane().lineStyleRange, "1-3");
         dgnhost_clearCommandQueue();
-        for (int button : {34060, 34061, 34062, 34063})
-        {
+        for (int button : {34060, 34061, 34062, 34063}) {
             RawItemHdr* found = item(DITEM_PushButton, button);
             ASSERT_NE(found, nullptr);
             ASSERT_EQ(dgnhost_pressButton(found->ownerDialog, DITEM_PushButton, button), SUCCESS) << button;
@@ -195,8 +196,7 @@ TEST_F(OptionCommands, TheRangeRowsOfEveryDialogStoreTheirListsAndSendTheirPicke
 
 TEST_F(OptionCommands, TheWaitAndResetItemsFollowTheirSwitchesAndModesInEveryDialog)
 {
-    for (const OptionDialogCase& c : kOptionDialogs)
-    {
+    for (const OptionDialogCase& c : kOptionDialogs) {
         SCOPED_TRACE(c.dialogId);
         lane().postPlaceToggle = lane().postPlaceOnReset = lane().resetToggle = 0;
         lane().postPlaceMode = lane().resetMode = lane().skipPlaceCheck = 0;
@@ -215,7 +215,7 @@ TEST_F(OptionCommands, TheWaitAndResetItemsFollowTheirSwitchesAndModesInEveryDia
         for (int id : {38126, 38125, 36718, 35671})
             EXPECT_TRUE(visible(0, id)) << id;
         EXPECT_EQ(label(DITEM_Text, 36718), "Keyin: ");
-        EXPECT_FALSE(enabled(DITEM_Text, 36718));   // mode 0 starts the default command: nothing to type
+        EXPECT_FALSE(enabled(DITEM_Text, 36718));  // mode 0 starts the default command: nothing to type
         pick(38126, 4);
         EXPECT_EQ(lane().skipPlaceCheck, 4);
         pick(38125, 1);
@@ -238,7 +238,7 @@ TEST_F(OptionCommands, TheWaitAndResetItemsFollowTheirSwitchesAndModesInEveryDia
         pick(38127, 2);
         EXPECT_EQ(lane().resetMode, 2);
         EXPECT_EQ(label(DITEM_Text, 36719), "Feature: ");
-        EXPECT_EQ(shown(DITEM_PushButton, CHAIN_BUTTON), "Wait chain...");   // the wait chain comes first
+        EXPECT_EQ(shown(DITEM_PushButton, CHAIN_BUTTON), "Wait chain...");  // the wait chain comes first
         pick(38125, 3);
         EXPECT_EQ(lane().postPlaceMode, 3);
         EXPECT_EQ(label(DITEM_Text, 36718), "Keyin: ");
@@ -273,20 +273,21 @@ TEST_F(OptionCommands, TheCommandListsOfferTheirEntriesByTheCodeTheyStore)
         std::vector<std::string> entries;
     };
     const Case cases[] = {
-        {38126, {"Wait for Element Create", "Wait for Element Delete", "Wait for Element Modify",
-                 "Wait for Selection Set", "Wait for Datapoint", "Wait for Reset"}},
-        {38125, {"Start the Default Command", "Queue as User Keyin", "Queue Next Feature to Draft",
-                 "Restart Feature Chain Queue"}},
-        {38127, {"Start the Default Command", "Queue as User Keyin", "Queue Next Feature to Draft",
-                 "Restart Feature Chain Queue"}},
+        {38126,
+         {"Wait for Element Create", "Wait for Element Delete", "Wait for Element Modify", "Wait for Selection Set",
+          "Wait for Datapoint", "Wait for Reset"}},
+        {38125,
+         {"Start the Default Command", "Queue as User Keyin", "Queue Next Feature to Draft",
+          "Restart Feature Chain Queue"}},
+        {38127,
+         {"Start the Default Command", "Queue as User Keyin", "Queue Next Feature to Draft",
+          "Restart Feature Chain Queue"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ListModel* model = mdlDialog_comboBoxGetListModelP(item(DITEM_ComboBox, c.combo));
         ASSERT_NE(model, nullptr) << c.combo;
         std::vector<std::string> entries;
-        for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
-        {
+        for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
             const WChar* text = nullptr;
             mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
             entries.push_back(utf8(text));
@@ -302,7 +303,7 @@ TEST_F(OptionCommands, TheCommandListsOfferTheirEntriesByTheCodeTheyStore)
 
 TEST_F(OptionCommands, PressingTheChainButtonChainsThePickedFeatureAfterPlacement)
 {
-    openCase(kOptionDialogs[3]);   // a shape feature: dialog 5
+    openCase(kOptionDialogs[3]);  // a shape feature: dialog 5
     set(DITEM_ToggleButton, 35663, u"1");
     pick(38125, 2);
     // The user is typing the reset key-in when he presses the chain button.

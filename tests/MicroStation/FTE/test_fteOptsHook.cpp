@@ -13,16 +13,15 @@
 #include "fteHooks.h"
 #include "fteOptsHook.h"
 #include "mainHooks.h"
-#include "msResource.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msResource.h"
 #include "tlDialog.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 
@@ -68,19 +67,32 @@ TEST_F(Hints, PlacementAndOriginHintsByValue)
     {
         void (*hint)(MSDialog*, int);
         int value;
-        const char* start;   // the beginning of the text shown
-        const char* end;     // its end
+        const char* start;  // the beginning of the text shown
+        const char* end;    // its end
     };
     const Case cases[] = {
-        {fteOptsHook_displayTextPlaceMethodHint, 0, "Defines the placement method for text when placed using the Drafting Menu. This does not affect checking. 'Dialog'", "to enter the text when drafting."},
-        {fteOptsHook_displayTextPlaceMethodHint, 4, "Defines the placement method for text when placed using the Drafting Menu. This does not affect checking. 'Bilingual Text'", "dual-language text (e.g. English and French) in a design file."},
-        {fteOptsHook_displayTextPlaceMethodHint, 7, "Defines the placement method for text when placed using the Drafting Menu. This does not affect checking. 'Text Editor'", "WYSIWYG dialog will be used to enter the text when drafting."},
-        {fteOptsHook_displayTextDraftOriginModeHint, 4, "Defines the origin of the text. 'Start-point of Last Element'", "placed in the model."},
-        {fteOptsHook_setCellDraftOriginModeHint, 3, "Defines the origin of the cell. 'Start & End-points of Last Element'", "placed in the model."},
-        {fteOptsHooks_setCellPlaceMethodHint, 5, "Defines the placement mode for the cell. This only affects which command is started when the feature is placed using the Drafting Menu. 'KTS Cell with Type'", "use by Dunmarra Grid."},
+        {fteOptsHook_displayTextPlaceMethodHint, 0,
+         "Defines the placement method for text when placed using the Drafting Menu. This does not affect checking. "
+         "'Dialog'",
+         "to enter the text when drafting."},
+        {fteOptsHook_displayTextPlaceMethodHint, 4,
+         "Defines the placement method for text when placed using the Drafting Menu. This does not affect checking. "
+         "'Bilingual Text'",
+         "dual-language text (e.g. English and French) in a design file."},
+        {fteOptsHook_displayTextPlaceMethodHint, 7,
+         "Defines the placement method for text when placed using the Drafting Menu. This does not affect checking. "
+         "'Text Editor'",
+         "WYSIWYG dialog will be used to enter the text when drafting."},
+        {fteOptsHook_displayTextDraftOriginModeHint, 4, "Defines the origin of the text. 'Start-point of Last Element'",
+         "placed in the model."},
+        {fteOptsHook_setCellDraftOriginModeHint, 3,
+         "Defines the origin of the cell. 'Start & End-points of Last Element'", "placed in the model."},
+        {fteOptsHooks_setCellPlaceMethodHint, 5,
+         "Defines the placement mode for the cell. This only affects which command is started when the feature is "
+         "placed using the Drafting Menu. 'KTS Cell with Type'",
+         "use by Dunmarra Grid."},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         mark();
         c.hint(dialog, c.value);
         std::string text = shown();
@@ -96,8 +108,7 @@ TEST_F(Hints, PlacementAndOriginHintsByValue)
 
 TEST_F(Hints, AValueWithoutAnExplanationShowsNothing)
 {
-    for (int method : {5, 6, -1})
-    {
+    for (int method : {5, 6, -1}) {
         mark();
         fteOptsHook_displayTextPlaceMethodHint(dialog, method);
         EXPECT_EQ("untouched", shown()) << method;
@@ -159,8 +170,7 @@ TEST_F(Hints, TheWildcardHintFollowsTheLeadText)
 }
 
 // ---- focus help ----------------------------------------------------------------------------------
-namespace
-{
+namespace {
 constexpr int FOCUS_DIALOG = 992;
 
 // An option dialog of the editor's kind: items with the editor's item
@@ -174,9 +184,9 @@ struct FocusHelp : ::testing::Test
         dgnhost_resetDialogs();
         std::memset(&gSettings, 0, sizeof(gSettings));
         std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         mainHooks_publishHooks();
         const DialogItemDefinition items[] = {
             {DITEM_ToggleButton, 35013, u"Level", nullptr, 5, 5, 60, 12, FTEHOOKS_ITEMS, 0, 0},
@@ -222,8 +232,11 @@ TEST_F(FocusHelp, UnknownTypesIdsAndTheFixedTexts)
     // Other unknown ids and the silent toggle show nothing.
     EXPECT_EQ(focus(DITEM_OptionButton, 37999), "untouched");
     EXPECT_EQ(focus(DITEM_ToggleButton, 39283), "untouched");
-    for (auto [type, id] : {std::pair{DITEM_ToggleButton, 35110}, {DITEM_ToggleButton, 35118},
-                            {DITEM_ToggleButton, 35242}, {DITEM_ToggleButton, 35320}, {DITEM_OptionButton, 37034},
+    for (auto [type, id] : {std::pair{DITEM_ToggleButton, 35110},
+                            {DITEM_ToggleButton, 35118},
+                            {DITEM_ToggleButton, 35242},
+                            {DITEM_ToggleButton, 35320},
+                            {DITEM_OptionButton, 37034},
                             {DITEM_OptionButton, 37048}})
         EXPECT_EQ(focus(type, id), "*** Not Implemented Yet ***") << id;
     // A push button with an icon is a push button of the table.
@@ -234,10 +247,15 @@ TEST_F(FocusHelp, UnknownTypesIdsAndTheFixedTexts)
 
 TEST_F(FocusHelp, TerminatorRowsComeFromOneFormat)
 {
-    const struct { int type, id; const char* text; } cases[] = {
+    const struct
+    {
+        int type, id;
+        const char* text;
+    } cases[] = {
         {DITEM_OptionButton, 37181, "Defines the type of arrow head terminator for the current feature"},
         {DITEM_OptionButton, 37185, "Defines the type of note terminator for the current feature"},
-        {DITEM_ToggleButton, 35387, "If ON, then the current feature must match the defined dimension origin terminator"},
+        {DITEM_ToggleButton, 35387,
+         "If ON, then the current feature must match the defined dimension origin terminator"},
         {DITEM_Text, 36673, "Defines the symbol character for the stroke terminator for the current feature"},
         {DITEM_Text, 36680, "Defines the symbol character font for the dot terminator for the current feature"},
         {DITEM_Text, 36684, "Defines the shared cell name for the note terminator symbol for the current feature"},
@@ -258,7 +276,7 @@ TEST_F(FocusHelp, ValueDependentRowsFollowTheEditedSettings)
     symbologyDialog.postPlaceMode = 2;
     EXPECT_EQ(focus(DITEM_Text, 36718),
               "This text field shows the full name of the next feature to call when the wait command is triggered.");
-    symbologyDialog.symbology.cellFlags = 0x30;   // level mode 3: relative, as 2
+    symbologyDialog.symbology.cellFlags = 0x30;  // level mode 3: relative, as 2
     std::string relative = focus(DITEM_OptionButton, 37015);
     symbologyDialog.symbology.cellFlags = 0x20;
     EXPECT_EQ(focus(DITEM_OptionButton, 37015), relative);
@@ -288,13 +306,12 @@ TEST_F(FocusHelp, FilterButtonsExplainThemselvesInTheEditor)
 {
     const DialogItemDefinition items[] = {
         {DITEM_MLText, FTEOPTSHOOK_HELP_ITEM, nullptr, nullptr, 5, 40, 300, 40, 0, 0, 0}};
-    mdlResource_closeFile(rsc);   // the editor of the test, not of the resources
+    mdlResource_closeFile(rsc);  // the editor of the test, not of the resources
     rsc = nullptr;
     ASSERT_EQ(dgnhost_defineDialog(FTEDIALOG_ID, u"Editor", items, 1), SUCCESS);
     MSDialog* editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
     ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                   RSC_READONLY),
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
               SUCCESS);
     EXPECT_EQ(focus(DITEM_PushButton, 34641), "untouched");
     EXPECT_EQ(shownIn(editor), "This button turns OFF all feature types for the feature filtering tool.");
@@ -312,8 +329,7 @@ TEST_F(FocusHelp, EveryKeyOfTheTableHasAText)
     EXPECT_GT(rows, 0);
     // A key's every row shows through the focus: the toggles' texts.
     fteOptsHook_forEachHelpRow([&](int type, int id, int, const TChar* text) {
-        if (type == DITEM_ToggleButton)
-        {
+        if (type == DITEM_ToggleButton) {
             EXPECT_EQ(focus(type, id), utf8(text)) << id;
         }
     });

@@ -3,10 +3,10 @@
 #include "testFteFixture.h"
 
 #include "dialog.h"
-#include "mdlState.h"
-#include "mdlStateDriver.h"
 #include "fteItemType.h"
 #include "ftePick.h"
+#include "mdlState.h"
+#include "mdlStateDriver.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
 #include "msModelDriver.h"
@@ -14,8 +14,7 @@
 #include "tlString.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr int OK_BUTTON = 60000;
@@ -87,8 +86,8 @@ TEST_F(FieldPickers, ItemTypeRowsShowTheTreeAndOkStoresTheSetProperties)
     EXPECT_EQ(prompt,
               "Click on the fields in the list-box below to set the required value.\nFields left blank will not be "
               "matched on.");
-    EXPECT_EQ(rows, (std::vector<std::string>{"Water||||", "Pipe||||", "Diameter|No|Double||0",
-                                              "Sizes|No|Array||0", "A.B||||", "Door||||", "Maker|No|String||0"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Water||||", "Pipe||||", "Diameter|No|Double||0", "Sizes|No|Array||0",
+                                              "A.B||||", "Door||||", "Maker|No|String||0"}));
     EXPECT_FALSE(regexSixTaken);
     const std::string expected = "Water.Pipe.Diameter,1,0,150;A..B.Door.Maker,0,3,Kelvra";
     EXPECT_EQ(std::string(symbologyDialog.symbology.itemProperties), expected);
@@ -106,13 +105,13 @@ TEST_F(FieldPickers, ADoubleClickOnANameClosesAndReopensItsRows)
         return out;
     };
     std::vector<std::string> seen;
-    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 0, 2);   // Water closes
+    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 0, 2);  // Water closes
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) { seen.push_back(names(box)); });
-    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 0, 2);   // and opens again
+    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 0, 2);  // and opens again
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) { seen.push_back(names(box)); });
-    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 2, 1);   // a single click changes nothing
+    dgnhost_scriptClickRow(TLDIALOG_MSGBOX_LISTEDIT, LIST, 2, 1);  // a single click changes nothing
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) { seen.push_back(names(box)); });
-    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTEDIT, DITEM_PushButton, 60001);   // Cancel
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTEDIT, DITEM_PushButton, 60001);  // Cancel
     std::strcpy(symbologyDialog.symbology.itemProperties, "Water.Pipe.Diameter,1,0,150");
     EXPECT_EQ(0, fte_itemTypePropertiesKeyin(u""));
     EXPECT_EQ(seen, (std::vector<std::string>{"Water A.B Door Maker ", "Water Pipe Diameter Sizes A.B Door Maker ",
@@ -130,8 +129,8 @@ TEST_F(FieldPickers, ItemTypeNamesAndIcons)
         const char* name;
         int icon;
     };
-    const Case cases[] = {{0, false, "Boolean", 39509}, {1, false, "Date", 39510},    {2, false, "Double", 39507},
-                          {3, false, "Integer", 39508}, {4, false, "Point", 39510},   {5, false, "String", 39504},
+    const Case cases[] = {{0, false, "Boolean", 39509},   {1, false, "Date", 39510},    {2, false, "Double", 39507},
+                          {3, false, "Integer", 39508},   {4, false, "Point", 39510},   {5, false, "String", 39504},
                           {6, false, "Structure", 39505}, {9, false, "Unknown", 39505}, {2, true, "Array", 39506}};
     for (const Case& c : cases) {
         TChar name[FTEITEMTYPE_NAME_SIZE];
@@ -161,7 +160,7 @@ TEST_F(FieldPickers, AFontSelectionLongerThan255CharactersKeepsOnlyWholeNames)
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, OK_BUTTON);
     EXPECT_EQ(0, fte_selectFontsKeyin(u""));
     std::string expected;
-    for (int i = 1; i <= 17; ++i) {   // 17 names of 14 characters and their commas: 254
+    for (int i = 1; i <= 17; ++i) {  // 17 names of 14 characters and their commas: 254
         char name[32];
         std::snprintf(name, sizeof name, "%sEngineering_%02d", i > 1 ? "," : "", i);
         expected += name;
@@ -180,12 +179,9 @@ TEST_F(FieldPickers, WholeMembersAreKeptWithoutAMark)
         const char16_t* kept;
     };
     const Case cases[] = {
-        {u"ab,cd,ef", 8, u"ab,cd,ef"},
-        {u"ab,cd,ef", 7, u"ab,cd"},
-        {u"ab,cd,ef", 5, u"ab,cd"},
-        {u"\"a,b\",cd", 4, u""},          // the separator inside quotes does not count
-        {u"\"a,b\",cd", 6, u"\"a,b\""},
-        {u"abcdef", 3, u""},
+        {u"ab,cd,ef", 8, u"ab,cd,ef"},  {u"ab,cd,ef", 7, u"ab,cd"},
+        {u"ab,cd,ef", 5, u"ab,cd"},     {u"\"a,b\",cd", 4, u""},  // the separator inside quotes does not count
+        {u"\"a,b\",cd", 6, u"\"a,b\""}, {u"abcdef", 3, u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ftePick_cutToWholeMembers(c.list, u',', c.limit), c.kept) << utf8(c.list);
@@ -221,7 +217,7 @@ TEST_F(FieldPickers, ModifyWithNoRowSelectedChangesNothingAndARowKeyinNeedsTheAd
     gSettings.userProfile.privileges = USERPRIV_ADMINISTRATOR | USERPRIV_MODIFY_STANDARD;
     std::vector<std::string> rows;
     dgnhost_scriptInspect(TLDIALOG_MSGBOX_LISTEDIT, [&](MSDialog* box) {
-        fte_listRowModifyKeyin(u"");   // nothing selected: no text box
+        fte_listRowModifyKeyin(u"");  // nothing selected: no text box
         ListModel* model = boxModel(box);
         for (int row = 0; row < mdlListModel_getRowCount(model); ++row)
             rows.push_back(cell(model, row, 0));
@@ -266,13 +262,12 @@ TEST_F(FieldPickers, WithDialog96OpenARangePickerChangesOnlyThatDialog)
 }
 }  // namespace
 
-namespace
-{
+namespace {
 TEST_F(FieldPickers, TheTextStyleComponentsOpenOnlyOverTheTextOrNoteOptions)
 {
-    fte_showTextStyleComponentsKeyin(u"");   // no option dialog
+    fte_showTextStyleComponentsKeyin(u"");  // no option dialog
     EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
-    ASSERT_NE(openOptions(2), nullptr);       // a linear feature's
+    ASSERT_NE(openOptions(2), nullptr);  // a linear feature's
     fte_showTextStyleComponentsKeyin(u"");
     EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
     mdlDialog_close(fteDialog_getFeatureOptions(nullptr));
@@ -283,7 +278,7 @@ TEST_F(FieldPickers, TheTextStyleComponentsOpenOnlyOverTheTextOrNoteOptions)
     ASSERT_NE(options, nullptr);
     ASSERT_EQ(options->dialogId, 3);
     MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
-    fte_showTextStyleComponentsKeyin(u"");   // dialog 96 open
+    fte_showTextStyleComponentsKeyin(u"");  // dialog 96 open
     EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
     mdlDialog_close(criteria);
     fte_showTextStyleComponentsKeyin(u"");

@@ -27,8 +27,7 @@
 #include "tlStringDynamic.h"
 #include "toolsFeature.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 namespace fs = std::filesystem;
@@ -128,8 +127,7 @@ TEST_F(PickFields, TheRangeButtonsAndTheChainButtonSendTheirPickers)
     for (int button : {34060, 34061, 34062, 34063})
         ASSERT_EQ(dgnhost_pressButton(page, DITEM_PushButton, button), SUCCESS) << button;
     ASSERT_EQ(dgnhost_pressButton(commandsPage(options), DITEM_PushButton, FTEPICK_CHAIN_BUTTON), SUCCESS);
-    EXPECT_EQ(queuedCommands(),
-              (std::vector<UInt64>{0x03101100, 0x03101200, 0x03101300, 0x03101400, 0x03102700}));
+    EXPECT_EQ(queuedCommands(), (std::vector<UInt64>{0x03101100, 0x03101200, 0x03101300, 0x03101400, 0x03102700}));
 }
 
 TEST_F(PickFields, EveryOptionDialogShowsTheFeaturesKeyins)
@@ -139,9 +137,9 @@ TEST_F(PickFields, EveryOptionDialogShowsTheFeaturesKeyins)
         int featureType;
         int dialogId;
     };
-    const Case cases[] = {{FEATURE_TYPE_CELL, 2},      {FEATURE_TYPE_TEXT, 3},       {FEATURE_TYPE_LINEAR, 4},
-                          {FEATURE_TYPE_SHAPE, 5},     {FEATURE_TYPE_NOTE, 6},       {FEATURE_TYPE_SOLID, 7},
-                          {FEATURE_TYPE_ELEMENT, 9},   {FEATURE_TYPE_HATCH, 10},     {FEATURE_TYPE_ANY, 11},
+    const Case cases[] = {{FEATURE_TYPE_CELL, 2},      {FEATURE_TYPE_TEXT, 3},   {FEATURE_TYPE_LINEAR, 4},
+                          {FEATURE_TYPE_SHAPE, 5},     {FEATURE_TYPE_NOTE, 6},   {FEATURE_TYPE_SOLID, 7},
+                          {FEATURE_TYPE_ELEMENT, 9},   {FEATURE_TYPE_HATCH, 10}, {FEATURE_TYPE_ANY, 11},
                           {FEATURE_TYPE_DIMENSION, 48}};
     for (const Case& c : cases) {
         feature(2)->settings.featureType = c.featureType;
@@ -260,7 +258,7 @@ TEST_F(PickFields, TheFeatureToMatchIsATextFeaturesFullName)
     pickInSelector("Verge", &title, &listed);
     EXPECT_EQ(fte_selectFeatureToMatchKeyin(u""), 0);
     EXPECT_EQ(title, "Select Feature To Match");
-    EXPECT_EQ(listed, (std::vector<std::string>{"Verge"}));   // only text features
+    EXPECT_EQ(listed, (std::vector<std::string>{"Verge"}));  // only text features
     EXPECT_STREQ(symbologyDialog.symbology.tagFeature, "Roads.Verge");
     EXPECT_STREQ(feature(2)->settings.symbology.tagFeature, "Roads.Verge");
     EXPECT_EQ(markedFeatures(), 0);
@@ -276,7 +274,7 @@ TEST_F(PickFields, TheFeatureToMatchIsATextFeaturesFullName)
 
 TEST_F(PickFields, TheChainButtonWithTheFocusChainsAfterPlacementOtherwiseOnReset)
 {
-    feature(2)->settings.levelToggle = 1;   // so that the level range toggle can take the focus
+    feature(2)->settings.levelToggle = 1;  // so that the level range toggle can take the focus
     MSDialog* options = openOptions(2);
     ASSERT_NE(options, nullptr);
     MSDialog* page = generalPage(options);
@@ -380,7 +378,7 @@ TEST_F(CellLibrary, WithDialog96OpenOnlyThatDialogChanges)
     ASSERT_NE(openOptions(2), nullptr);
     MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
     ASSERT_NE(criteria, nullptr);
-    gSettings.userProfile.privileges = 0;   // dialog 96 needs no right to edit
+    gSettings.userProfile.privileges = 0;  // dialog 96 needs no right to edit
     EXPECT_EQ(fte_browseCellLibraryKeyin(u""), 0);
     EXPECT_STREQ(symbologyDialog.symbology.cellLibrary, "doors.cel");
     EXPECT_STREQ(feature(2)->settings.symbology.cellLibrary, "");
@@ -394,8 +392,8 @@ TEST_F(CellLibrary, TheOpenCellSelectorListsTheChosenLibrary)
     ASSERT_NE(selector, nullptr);
     EXPECT_EQ(fte_browseCellLibraryKeyin(u""), 0);
     EXPECT_STREQ(gSettings.dialog.conform.chooseCell.cCellLibraryA, "doors.cel");
-    StringList* rows = mdlDialog_listBoxGetStrListP(dgnhost_findItem(selector, DITEM_ListBox,
-                                                                     CONFORMCELLSETTINGS_CELL_LIST));
+    StringList* rows =
+        mdlDialog_listBoxGetStrListP(dgnhost_findItem(selector, DITEM_ListBox, CONFORMCELLSETTINGS_CELL_LIST));
     ASSERT_NE(rows, nullptr);
     std::vector<std::string> names;
     for (int i = 0; i < mdlStringList_size(rows); i += 2) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "fteRecord.h"
 #include "InputCallback.h"
 #include "InputCallbackDriver.h"
-#include "fteRecord.h"
 #include "mainUtility.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
@@ -20,8 +20,7 @@
 #include "msDialogDriver.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 struct Recorder : FteEditorFixture
@@ -120,10 +119,10 @@ TEST_F(Recorder, ItsOwnKeyinsWindowMovesAndMessageCommandsAreNotRecorded)
         bool recorded;
     };
     const Case cases[] = {
-        {FTERECORD_CMD_DOWN, u"", INPUTSOURCE_Dialog, false},     // "TRELVAMOND EDIT KEYIN DOWN"
+        {FTERECORD_CMD_DOWN, u"", INPUTSOURCE_Dialog, false},  // "TRELVAMOND EDIT KEYIN DOWN"
         {0x7f000001, u"1 2", INPUTSOURCE_Dialog, false},
         {0x7f000002, u"", INPUTSOURCE_Dialog, false},
-        {0x7f000003, u"", INPUTSOURCE_Dialog, true},              // the words are compared with their case
+        {0x7f000003, u"", INPUTSOURCE_Dialog, true},  // the words are compared with their case
         {0x7f000004, u"EXTENDED", INPUTSOURCE_Application, false},
         {0x7f000004, u"EXTENDED", INPUTSOURCE_Dialog, true},
     };
@@ -154,7 +153,7 @@ TEST_F(Recorder, AnItemIsAppendedOnlyWhenItAndItsLineEndFitInTheText)
     ASSERT_NE(openOptions(2), nullptr);
     struct Case
     {
-        size_t length;        // characters already in the text
+        size_t length;  // characters already in the text
         bool appended;
     };
     // "RESET;\n" takes 7 characters of the 8,191.
@@ -178,11 +177,14 @@ TEST_F(Recorder, NonAsciiKeyinsAreRecordedInTheNarrowForm)
     ASSERT_TRUE(latin1.ok());
     MSDialog* options = openOptions(2);
     ASSERT_NE(options, nullptr);
-    std::strcpy(symbologyDialog.keyin, "lv=Stra\xDF" "e;\n");
+    std::strcpy(symbologyDialog.keyin, "lv=Stra\xDF"
+                                       "e;\n");
     fte_keyinRecordStartKeyin(u"");
     type(u"lv=Gr\u00FCn");
-    EXPECT_EQ(keyinText(), "lv=Stra\xDF" "e;\nlv=Gr\xFCn;\n");
-    EXPECT_EQ(shown(options), "lv=Stra\xC3\x9F" "e;\nlv=Gr\xC3\xBCn;\n");
+    EXPECT_EQ(keyinText(), "lv=Stra\xDF"
+                           "e;\nlv=Gr\xFCn;\n");
+    EXPECT_EQ(shown(options), "lv=Stra\xC3\x9F"
+                              "e;\nlv=Gr\xC3\xBCn;\n");
 }
 
 TEST_F(Recorder, StopReadsTheTextBackIntoTheSettingsAndStoresThemInTheFeature)
@@ -240,16 +242,16 @@ TEST_F(Recorder, DownAndUpMoveTheCursorALineAndHighlightIt)
     fte_keyinRecordDownKeyin(u"");
     EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, 4);
     EXPECT_EQ(mdlDialog_mlTextGetCursor(text), 6);
-    EXPECT_EQ(highlight(), std::make_pair(6, 11));   // "co=4;"
+    EXPECT_EQ(highlight(), std::make_pair(6, 11));  // "co=4;"
     fte_keyinRecordDownKeyin(u"");
     EXPECT_EQ(mdlDialog_mlTextGetCursor(text), 12);
-    fte_keyinRecordDownKeyin(u"");                    // the last line: the cursor stays
+    fte_keyinRecordDownKeyin(u"");  // the last line: the cursor stays
     EXPECT_EQ(mdlDialog_mlTextGetCursor(text), 12);
     fte_keyinRecordUpKeyin(u"");
     EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, 3);
     EXPECT_EQ(mdlDialog_mlTextGetCursor(text), 6);
     fte_keyinRecordUpKeyin(u"");
-    fte_keyinRecordUpKeyin(u"");                      // not before the first line
+    fte_keyinRecordUpKeyin(u"");  // not before the first line
     EXPECT_EQ(mdlDialog_mlTextGetCursor(text), 0);
     EXPECT_EQ(highlight(), std::make_pair(0, 5));
     // Each queues the stop command.

@@ -3,8 +3,8 @@
 // it shows and paints, and what OK and Cancel write into the features.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <string>
@@ -26,8 +26,7 @@
 #include "tlList.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr int LIST = FTEDIALOG_LISTBOX;
@@ -48,7 +47,7 @@ struct Setter : ::testing::Test
         dgnhost_clearMessageBoxes();
         dgnhost_clearScript();
         ASSERT_NO_FATAL_FAILURE(fteTest_openPlugin(rsc));
-        gSettings.storageMode = StorageMode_Database;   // no lock files
+        gSettings.storageMode = StorageMode_Database;  // no lock files
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
         fteDialog_setOpenedReadOnly(false);
 
@@ -103,8 +102,7 @@ struct Setter : ::testing::Test
         {
             static TLLIB_SYMBOLOGYFEATURE* find(TLLIB_SYMBOLOGYFEATURE* f, const char* name)
             {
-                for (; f; f = f->next)
-                {
+                for (; f; f = f->next) {
                     if (!std::strcmp(f->settings.name, name))
                         return f;
                     if (TLLIB_SYMBOLOGYFEATURE* inner = find(f->firstChild, name))
@@ -145,7 +143,7 @@ TEST_F(Setter, DifferentColoursOpenOnTheFirstsColourMarkedAndOkUntouchedKeepsBot
     EXPECT_EQ(fteSet_multiSetSymbology(root, &record), TLLIB_SUCCESS);
     EXPECT_EQ(colourShown, "3");
     EXPECT_EQ(colourPaint, FTESET_COLOUR_DIFFERS);
-    EXPECT_EQ(weightPaint, FTESET_COLOUR_PLAIN);   // both weight 2
+    EXPECT_EQ(weightPaint, FTESET_COLOUR_PLAIN);  // both weight 2
     EXPECT_EQ(levelPaint, FTESET_COLOUR_PLAIN);
     EXPECT_EQ(feature("Lane")->settings.symbology.colour, 3u);
     EXPECT_EQ(feature("Verge")->settings.symbology.colour, 5u);
@@ -166,7 +164,7 @@ TEST_F(Setter, AChangedColourIsNoLongerMarkedAndGoesIntoEverySelectedFeature)
     EXPECT_EQ(paintAfter, FTESET_COLOUR_PLAIN);
     EXPECT_EQ(feature("Lane")->settings.symbology.colour, 7u);
     EXPECT_EQ(feature("Verge")->settings.symbology.colour, 7u);
-    EXPECT_EQ(feature("Verge")->settings.symbology.weight, 2u);   // not changed
+    EXPECT_EQ(feature("Verge")->settings.symbology.weight, 2u);  // not changed
     EXPECT_NE(std::string(feature("Verge")->settings.keyin).find("7"), std::string::npos)
         << feature("Verge")->settings.keyin;
 }
@@ -189,7 +187,7 @@ TEST_F(Setter, ChangingOnlyTheLevelCheckCopiesTheLevelNameAsShown)
     EXPECT_TRUE(levelCheckPainted);
     EXPECT_EQ(feature("Verge")->settings.levelToggle, 1);
     EXPECT_STREQ(feature("Verge")->settings.symbology.levelName, "Edge");
-    EXPECT_EQ(feature("Verge")->settings.symbology.colour, 5u);   // values not changed stay
+    EXPECT_EQ(feature("Verge")->settings.symbology.colour, 5u);  // values not changed stay
 }
 
 TEST_F(Setter, AGroupAmongTheSelectedRowsReceivesOnlyTheHiddenState)
@@ -203,7 +201,7 @@ TEST_F(Setter, AGroupAmongTheSelectedRowsReceivesOnlyTheHiddenState)
     TLLIB_SYMBOLOGYFEATURE* group = feature("Kerbs");
     EXPECT_EQ(group->flags & FEATURE_FLAG_ANY_HIDDEN, FEATURE_FLAG_HIDDEN);
     EXPECT_EQ(group->settings.symbology.colour, 0u);
-    EXPECT_EQ(feature("Inner")->flags & FEATURE_FLAG_ANY_HIDDEN, 0u);   // not its children
+    EXPECT_EQ(feature("Inner")->flags & FEATURE_FLAG_ANY_HIDDEN, 0u);  // not its children
     EXPECT_EQ(feature("Lane")->flags & FEATURE_FLAG_ANY_HIDDEN, FEATURE_FLAG_HIDDEN);
     EXPECT_EQ(feature("Lane")->settings.symbology.colour, 9u);
 }
@@ -242,13 +240,13 @@ TEST_F(Setter, TheGroupsShownFollowTheRecordAndAValueItsCheck)
     bool modeEnabled = true;
     dgnhost_scriptInspect(FTESET_DIALOG_ID, [&](MSDialog* setter) {
         for (auto [type, id] : std::vector<std::pair<int, int>>{{DITEM_ToggleButton, 35013},
-                                                                 {DITEM_ComboBox, 38007},
-                                                                 {DITEM_ToggleButton, 35010},
-                                                                 {DITEM_ComboBox, 38008},
-                                                                 {DITEM_ToggleButton, 35011},
-                                                                 {DITEM_ToggleButton, 35107},
-                                                                 {DITEM_GroupBox, 40326},
-                                                                 {DITEM_OptionButton, 37060}})
+                                                                {DITEM_ComboBox, 38007},
+                                                                {DITEM_ToggleButton, 35010},
+                                                                {DITEM_ComboBox, 38008},
+                                                                {DITEM_ToggleButton, 35011},
+                                                                {DITEM_ToggleButton, 35107},
+                                                                {DITEM_GroupBox, 40326},
+                                                                {DITEM_OptionButton, 37060}})
             shown.push_back(dgnhost_findItem(setter, type, id)->visible);
         modeEnabled = dgnhost_findItem(setter, DITEM_OptionButton, 37060)->enabled;
     });
@@ -256,7 +254,7 @@ TEST_F(Setter, TheGroupsShownFollowTheRecordAndAValueItsCheck)
     TLLIB_SYMBOLOGYDIALOG settings{};
     EXPECT_EQ(fteSet_getSymbology(&settings, &record), TLLIB_ERROR);
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false, true, true}));
-    EXPECT_FALSE(modeEnabled);   // hiding is off
+    EXPECT_FALSE(modeEnabled);  // hiding is off
 }
 
 TEST_F(Setter, OneSettingsBodyTakesTheEditedValuesAndTheRecordOnOk)

@@ -14,8 +14,7 @@
 #include "msResource.h"
 #include "tlDialog.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 
@@ -29,9 +28,9 @@ struct SpinBoxHelp : ::testing::Test
     {
         dgnhost_resetDialogs();
         std::memset(&symbologyDialog, 0, sizeof(symbologyDialog));
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         const DialogItemDefinition items[] = {
             {DITEM_MLText, FTEOPTSHOOK_HELP_ITEM, nullptr, nullptr, 5, 5, 300, 40, 0, 0, 0}};
         ASSERT_EQ(dgnhost_defineDialog(SPIN_DIALOG, u"Options", items, 1), SUCCESS);
@@ -69,8 +68,7 @@ TEST_F(SpinBoxHelp, EachSpinBoxShowsItsOwnTextAndNothingMore)
         {38663, "Defines the tag count that the feature must match"},
         {38665, "Defines the user data length that the feature must match"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_EQ(focus(DITEM_SpinBox, c.id), c.text) << c.id;
         // The same id as a push button has no row of its own.
         EXPECT_EQ(focus(DITEM_PushButton, c.id), "untouched") << c.id;

@@ -4,8 +4,8 @@
 // files and the brand key-in.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <filesystem>
@@ -41,8 +41,7 @@
 #include "tlTChar.h"
 #include "toolsSuggestFeature.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -303,8 +302,9 @@ TEST_F(Manager, DeletingTwoLoadedTablesUnloadsBothAndDeletingTheLastRowSelectsTh
     EXPECT_EQ(0x8000, manage());
     EXPECT_EQ((std::vector<std::string>{"Edges"}), rootNames());
     ASSERT_EQ(1, tlList_getSize(gSettings.featureTableInfoList));
-    EXPECT_STREQ("Edges",
-                 static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1))->cShortNameA);
+    EXPECT_STREQ(
+        "Edges",
+        static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1))->cShortNameA);
     EXPECT_FALSE(dictExists("Kerbs"));
     EXPECT_FALSE(dictExists("Walls"));
     std::vector<std::string> texts = boxTexts();
@@ -332,8 +332,8 @@ TEST_F(Manager, BrandingLinesFollowTheModelsBranding)
     for (const Case& c : cases) {
         dgnData_deleteAllDisciplineDataInDGN();
         if (c.discipline || c.database) {
-            ASSERT_EQ(0, dgnData_storeDisciplineInDGN(u"Std", c.discipline, c.database, u"Kerbs,Signs", u"1.0", u"m",
-                                                      u"c"));
+            ASSERT_EQ(
+                0, dgnData_storeDisciplineInDGN(u"Std", c.discipline, c.database, u"Kerbs,Signs", u"1.0", u"m", u"c"));
         }
         inspect([&c](MSDialog*) {
             EXPECT_STREQ(c.first, gSettings.dialog.ftm.cDatabaseStringA);
@@ -358,9 +358,9 @@ TEST_F(Manager, DeletingTheCacheOfTwoTablesCountsThemAndMarksThem)
     inspect([](MSDialog*) {
         ftm_deleteCacheKeyin(nullptr);
         for (int i = 1; i <= 2; ++i) {
-            EXPECT_STREQ("[Cache file not found]",
-                         static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.ftmTableList, i))
-                             ->cCacheCreatedA);
+            EXPECT_STREQ(
+                "[Cache file not found]",
+                static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.ftmTableList, i))->cCacheCreatedA);
         }
     });
     cancel();
@@ -431,9 +431,7 @@ TEST_F(Manager, ImportingADictionaryTwiceNamesTheSecondTableWithANumber)
         dgnhost_queueFileDialogAnswer(file.c_str());
         inspect([](MSDialog*) { EXPECT_EQ(0, ftm_importDictionariesKeyin(nullptr)); });
     }
-    inspect([](MSDialog* dialog) {
-        EXPECT_EQ((std::vector<std::string>{"Kerbs", "Roads", "Roads1"}), rows(dialog));
-    });
+    inspect([](MSDialog* dialog) { EXPECT_EQ((std::vector<std::string>{"Kerbs", "Roads", "Roads1"}), rows(dialog)); });
     cancel();
     manage();
     EXPECT_TRUE(dictExists("Roads"));

@@ -16,18 +16,17 @@
 #include "featureTable.h"
 #include "ftm.h"
 #include "mainSettings.h"
+#include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "mdlSystemCfg.h"
 #include "tlConfig.h"
 #include "tlList.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -96,10 +95,7 @@ struct Load : ::testing::Test
         gSettings.userProfile.privileges = USERPRIV_LOCK_FEATURE_TABLES;
         std::strcpy(gSettings.userProfile.lockedFeatureTables, names);
     }
-    static int load()
-    {
-        return ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0);
-    }
+    static int load() { return ftm_checkFeatureTable(nullptr, 0, 1, 1, 0, 0, 1, 0); }
     static std::vector<std::string> rootNames()
     {
         std::vector<std::string> out;
@@ -177,14 +173,16 @@ TEST_F(Load, LockedTablesKeepUnchangedTreesReadChangedOnesAndFreeTheRest)
     ASSERT_EQ((std::vector<std::string>{"Pipe", "Scratch"}), childNames("water"));
     ASSERT_EQ(0, load());
     EXPECT_EQ((std::vector<std::string>{"Verge"}), childNames("roads"));
-    EXPECT_EQ('x', ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"roads")->firstChild->settings.description[0]);
+    EXPECT_EQ(
+        'x', ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"roads")->firstChild->settings.description[0]);
     EXPECT_EQ((std::vector<std::string>{"Pipe"}), childNames("water"));
 
     // A changed Modified text reads the table again.
     writeDict("roads", {"Kerb", "Verge", "Gully"}, "Wed Jan  3 10:00:00 2024 by bob.");
     ASSERT_EQ(0, load());
     EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge", "Gully"}), childNames("roads"));
-    EXPECT_EQ('\0', ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"roads")->firstChild->next->settings.description[0]);
+    EXPECT_EQ('\0', ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"roads")
+                        ->firstChild->next->settings.description[0]);
 
     // A table no longer carried is freed.
     lockTables("roads");

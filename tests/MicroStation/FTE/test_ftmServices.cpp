@@ -5,8 +5,8 @@
 // Match_Types lists, on SQLite through ODBC.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "testFteFixture.h"
+#include "testSupport.h"
 
 #include <sys/stat.h>
 
@@ -31,6 +31,7 @@
 #include "mdlCommandQueueDriver.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
+#include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
@@ -40,12 +41,10 @@
 #include "settingsTable.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
-#include "mdlStringList.h"
 #include "tlList.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -58,8 +57,7 @@ std::vector<std::string> lines(const fs::path& file)
 {
     std::vector<std::string> out;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-    {
+    for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         out.push_back(line);
@@ -89,7 +87,7 @@ struct Services : ::testing::Test
         gSettings.storageMode = StorageMode_Database;
         gSettings.bGraphicsMode = 1;
         gSettings.userProfile.privileges = USERPRIV_MODIFY_STANDARD;
-        gSettings.appVersion = {5, 8, 1, 0};    // release, major, minor
+        gSettings.appVersion = {5, 8, 1, 0};  // release, major, minor
         gSettings.hostVersion = {2, 10, 17, 0};
         define(u"TRELVAMOND_CACHE_DIR", (temp.path() / "cache").string() + "/");
         define(u"_TRELVAMOND_HTMLEXPORT_OUTDIR", (temp.path() / "pages").string());
@@ -120,8 +118,7 @@ struct Services : ::testing::Test
         fs::path script = temp.path() / "exporter.sh";
         std::ofstream(script) << "#!/bin/sh\n"
                                  "printf '%s\\n' \"$@\" "
-                              << (keepEarlierCalls ? ">>" : ">") << " \""
-                              << (temp.path() / "arguments.txt").string()
+                              << (keepEarlierCalls ? ">>" : ">") << " \"" << (temp.path() / "arguments.txt").string()
                               << "\"\n"
                                  "out=$(grep '^out=' \"$1\" | sed 's/^out=//' | tr -d '\\r')\n"
                                  "echo '<html></html>' > \"$out\"\n";
@@ -135,8 +132,7 @@ struct Services : ::testing::Test
     void loadTable(const std::string& name, const std::vector<std::string>& features, bool selected = true)
     {
         TLLIB_SYMBOLOGYFEATURE* table = featureTable_createList(wide(name).c_str());
-        for (const std::string& feature : features)
-        {
+        for (const std::string& feature : features) {
             TLLIB_SYMBOLOGYDIALOG body;
             std::memset(&body, 0, sizeof(body));
             std::snprintf(body.name, sizeof body.name, "%s", feature.c_str());
@@ -381,8 +377,7 @@ TEST_F(Services, TheDialogListsTheFileDsnsAndStartsFromTheLogin)
     dgnhost_scriptInspect(FTMSYNC_DIALOG, [&](MSDialog* dialog) {
         RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, FTMSYNC_SOURCE_COMBO);
         StringList* list = mdlDialog_comboBoxGetStrListP(combo);
-        for (int i = 0; list && i < mdlStringList_size(list); ++i)
-        {
+        for (int i = 0; list && i < mdlStringList_size(list); ++i) {
             const WChar* text = nullptr;
             mdlStringList_getMember(&text, nullptr, list, i);
             shown.push_back(utf8(text));
@@ -401,7 +396,7 @@ TEST_F(Services, TheDialogListsTheFileDsnsAndStartsFromTheLogin)
 TEST_F(Services, OldMatchTypesListsAreRebuiltFromTheMembersFound)
 {
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase("clean.db")).c_str()));
-    gSettings.cDatabaseNameA[0] = 0;   // the attached database
+    gSettings.cDatabaseNameA[0] = 0;  // the attached database
     ASSERT_EQ(0, ftm_createNewFeatureTable("Roads", "Roads of the district", "1.0", "ann", "today", 0, ""));
     struct Row
     {
@@ -409,11 +404,10 @@ TEST_F(Services, OldMatchTypesListsAreRebuiltFromTheMembersFound)
         const char16_t* type;
         const char16_t* matchTypes;
     };
-    for (const Row& row : {Row{u"1", u"2", u"2,11-12,34"}, Row{u"2", u"17", u"7,11-12,17"},
-                           Row{u"3", u"2", u"2,11-12,34"}, Row{u"4", u"17", u"7,17"},
-                           Row{u"5", u"6", u"6,11-12,14-16,27"}, Row{u"6", u"33", u"33,11-12,"},
-                           Row{u"7", u"3", u"2-3,6,16-17,27"}, Row{u"8", u"2", u"it's,11-12,"}})
-    {
+    for (const Row& row :
+         {Row{u"1", u"2", u"2,11-12,34"}, Row{u"2", u"17", u"7,11-12,17"}, Row{u"3", u"2", u"2,11-12,34"},
+          Row{u"4", u"17", u"7,17"}, Row{u"5", u"6", u"6,11-12,14-16,27"}, Row{u"6", u"33", u"33,11-12,"},
+          Row{u"7", u"3", u"2-3,6,16-17,27"}, Row{u"8", u"2", u"it's,11-12,"}}) {
         const WChar* values[] = {row.id, row.type, row.matchTypes};
         ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO Table_Roads (Id, Type, Match_Types) VALUES (?, ?, ?)",
                                                values, nullptr, 3));
@@ -433,12 +427,12 @@ TEST_F(Services, OldMatchTypesListsAreRebuiltFromTheMembersFound)
 static void tableWithAnOldCellRow(const char* database, const char* table, const std::u16string& sqlName)
 {
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase(database)).c_str()));
-    gSettings.cDatabaseNameA[0] = 0;   // the attached database
+    gSettings.cDatabaseNameA[0] = 0;  // the attached database
     ASSERT_EQ(0, ftm_createNewFeatureTable(table, "Lanes", "1.0", "ann", "today", 0, ""));
     const WChar* values[] = {u"1", u"2", u"2,11-12,34"};
-    ASSERT_EQ(0, tlDBWin_processSQLParamsW(
-                     (u"INSERT INTO " + sqlName + u" (Id, Type, Match_Types) VALUES (?, ?, ?)").c_str(), values,
-                     nullptr, 3));
+    ASSERT_EQ(
+        0, tlDBWin_processSQLParamsW((u"INSERT INTO " + sqlName + u" (Id, Type, Match_Types) VALUES (?, ?, ?)").c_str(),
+                                     values, nullptr, 3));
 }
 
 TEST_F(Services, MatchTypesOfATableWhoseNameNeedsQuotesAreCleaned)
@@ -495,11 +489,11 @@ TEST_F(HtmlKeyins, SelectedTablesOnePageEachGoIntoTheChosenFolderWhichIsThenShow
     dgnhost_queueFileDialogAnswer(wide(folder.string()).c_str());
 
     ASSERT_EQ(ftm_htmlSelectedFolderKeyin(u""), 0);
-    ASSERT_EQ(dgnhost_fileDialogCount(), 1);   // the folder only: no page is asked for
+    ASSERT_EQ(dgnhost_fileDialogCount(), 1);  // the folder only: no page is asked for
     EXPECT_EQ(utf8(dgnhost_getFileDialog(0)->title.c_str()), "HTML Export Directory");
     EXPECT_EQ(jobTables(jobFolder() / "Roads.txt"), (std::vector<std::string>{"Roads"}));
     EXPECT_EQ(jobTables(jobFolder() / "Walls.txt"), (std::vector<std::string>{"Walls"}));
-    EXPECT_FALSE(fs::exists(jobFolder() / "Signs.txt"));   // listed but not selected
+    EXPECT_FALSE(fs::exists(jobFolder() / "Signs.txt"));  // listed but not selected
     EXPECT_EQ(lines(jobFolder() / "Walls.txt").back(), "out=" + (folder / "Walls.html").string());
     EXPECT_TRUE(fs::exists(folder / "Roads.html"));
     EXPECT_TRUE(fs::exists(folder / "Walls.html"));

@@ -17,8 +17,7 @@
 #include "tlList.h"
 #include "tlStringDynamic.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 
@@ -61,17 +60,14 @@ TEST_F(Tables, NameRules)
     const std::string reserved = "The Table Name '%s' is a reserved word in Trelvamond.\n\nReserved words are used for "
                                  "by Trelvamond or the database vendor to store extra information unreleated to "
                                  "Feature Tables. Please choose another table name to continue.";
-    auto with = [](std::string format, const std::string& name) {
-        return format.replace(format.find("%s"), 2, name);
-    };
-    EXPECT_EQ("valid", check("ABCDEFGHIJKLMNOPQRSTUVWX"));   // 24 characters
+    auto with = [](std::string format, const std::string& name) { return format.replace(format.find("%s"), 2, name); };
+    EXPECT_EQ("valid", check("ABCDEFGHIJKLMNOPQRSTUVWX"));  // 24 characters
     EXPECT_EQ("Table name: 'ABCDEFGHIJKLMNOPQRSTUVWXY' is too long.\n\nFeature Tables must be less than 25 "
               "characters, in order to support all database applications. You can put more information in the "
               "'Description' field if necessary.",
               check("ABCDEFGHIJKLMNOPQRSTUVWXY"));
     EXPECT_EQ("Table Name 'Roads And' is invalid.\n\nFeature Table names can not contain a space.", check("Roads And"));
-    EXPECT_EQ("Table Name 'Road's' is invalid.\n\nFeature Table names can not contain an apostrophe.",
-              check("Road's"));
+    EXPECT_EQ("Table Name 'Road's' is invalid.\n\nFeature Table names can not contain an apostrophe.", check("Road's"));
     EXPECT_EQ(with(reserved, "suggested_FEATURES"), check("suggested_FEATURES"));
     for (const char* name : {"Report_Inf", "Track", "users"})
         EXPECT_EQ(with(reserved, name), check(name, "Report_Inf, TRACK;Users")) << name;
@@ -152,8 +148,8 @@ TEST_F(Tables, BrandingTheSelectedTablesNeedsThePrivilegeAndASelection)
     EXPECT_EQ(0x8000, ftm_brandSelected(gSettings.ftmTableList, u"Std", u"", u"Roads", true));
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_NE(std::string::npos, utf8(dgnhost_getMessageBox(0)->text).find("'Brand New File'"));
-    EXPECT_NE(0, dgnData_readDisciplineFromDGN(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                               nullptr, nullptr));
+    EXPECT_NE(0, dgnData_readDisciplineFromDGN(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr));
 
     gSettings.userProfile.privileges = USERPRIV_BRAND;
     ASSERT_EQ(0, ftm_brandSelected(gSettings.ftmTableList, u"Std", u"", u"Roads", true));
@@ -183,6 +179,6 @@ TEST_F(Tables, BrandingTheSelectedTablesNeedsThePrivilegeAndASelection)
     EXPECT_NE(std::string::npos, utf8(dgnhost_getMessageBox(0)->text).find("'Modify Branding'"));
     gSettings.userProfile.privileges |= USERPRIV_MODIFY_BRANDING;
     ASSERT_EQ(0, ftm_unbrandAll());
-    EXPECT_NE(0, dgnData_readDisciplineFromDGN(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                               nullptr, nullptr));
+    EXPECT_NE(0, dgnData_readDisciplineFromDGN(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr));
 }

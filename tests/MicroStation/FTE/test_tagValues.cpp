@@ -14,9 +14,9 @@
 #include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
+#include "msListModel.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "msListModel.h"
 #include "tlStringDynamic.h"
 
 namespace {
@@ -59,14 +59,19 @@ TEST(TagValues, ComparisonsUseTheComparisonOperatorCodes)
         double value;
         const char16_t* written;
     } cases[] = {
-        {u"<2", 0, 2, u"<2"},   {u"<=2", 1, 2, u"<=2"}, {u"=2", 2, 2, u"=2"},
-        {u">=2", 3, 2, u">=2"}, {u">2", 4, 2, u">2"},   {u">=12", 3, 12, u">=12"},
+        {u"<2", 0, 2, u"<2"},
+        {u"<=2", 1, 2, u"<=2"},
+        {u"=2", 2, 2, u"=2"},
+        {u">=2", 3, 2, u">=2"},
+        {u">2", 4, 2, u">2"},
+        {u">=12", 3, 12, u">=12"},
         // An operator text that is none of the five reads as code 0; the
         // first character is always taken as (part of) the operator.
-        {u"!=5", 0, 5, u"<5"},  {u"75", 0, 5, u"<5"},   {u">=", 3, 0, u">=0"},
+        {u"!=5", 0, 5, u"<5"},
+        {u"75", 0, 5, u"<5"},
+        {u">=", 3, 0, u">=0"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int op = -1;
         double value = -1;
         ASSERT_EQ(tagValues_parseComparison(&op, &value, c.text), 0);
@@ -99,8 +104,7 @@ TEST(TagValues, TheEditListIsWrittenAsDefinitionText)
     ListModel* list = mdlListModel_create(5);
     const char16_t* rows[][5] = {{u"S1", u"A", u"Character", u"A`B", u"On"},
                                  {u"S1", u"B", u"Integer", u"5-9", u"Don't Check"}};
-    for (auto& cells : rows)
-    {
+    for (auto& cells : rows) {
         ListRow* row = mdlListRow_create(list);
         for (int c = 0; c < 5; ++c)
             mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), cells[c], true);
@@ -180,12 +184,12 @@ TEST_F(EditList, RowsFollowTheEnumerationOrderAndMissingEntriesTakeTheDefinition
     // Every tag of the sets in list order; a set the file lacks gives
     // nothing; the second entry goes to the second tag. Missing entries show
     // the definition's type, default value and display (Size is hidden).
-    ASSERT_EQ(tagValues_parseDefinition(list, u"S2,Gone,S1", nullptr, u"0`wood`0;1`5-9`2;", nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, model, TLSTRING_WILDCARD_LEVEL_FILENAME),
+    ASSERT_EQ(tagValues_parseDefinition(list, u"S2,Gone,S1", nullptr, u"0`wood`0;1`5-9`2;", nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, model, TLSTRING_WILDCARD_LEVEL_FILENAME),
               0);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"S2|Kind|Character|wood|Off", "S2|Rank|Integer|5-9|Don't Check",
-                                                "S1|Name|Character||On", "S1|Count|Integer|3|On",
-                                                "S1|Size|Real||Off"}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"S2|Kind|Character|wood|Off", "S2|Rank|Integer|5-9|Don't Check",
+                                        "S1|Name|Character||On", "S1|Count|Integer|3|On", "S1|Size|Real||Off"}));
     // Explicit pairs: the definitions named by each pair in list order; a
     // last set without its tag is no pair; "<ALL>" is no list of pairs.
     mdlListModel_empty(list, true);
@@ -215,9 +219,9 @@ TEST_F(EditList, ARowHeldAgainstItsReferenceIsFixedOrCounted)
         const char16_t* actual;  // the row's entry
         const char16_t* wanted;  // the reference's entry for the tag
         bool autoFix;
-        const char* row;         // type|value|display after the comparison
+        const char* row;  // type|value|display after the comparison
         int fixed, mismatched;
-        int fixedColumn, mismatchColumn;   // -1: none
+        int fixedColumn, mismatchColumn;  // -1: none
     };
     // A real written with more than 63 characters is read whole.
     const std::u16string longReal = u"2`" + std::u16string(70, u'0') + u"1.5`0";
@@ -246,8 +250,7 @@ TEST_F(EditList, ARowHeldAgainstItsReferenceIsFixedOrCounted)
         {u"Count", u"1``1", u"1``0", true, "Integer||Off", 1, 0, 4, -1},
         {u"Count", u"1``1", u"1``0", false, "Integer||On", 0, 1, -1, 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testSupport::utf8(c.actual) + " against " + testSupport::utf8(c.wanted));
         gSettings.dialog.conform.iAutoFixTagValues = c.autoFix ? 1 : 0;
         mdlListModel_empty(list, true);
@@ -256,16 +259,15 @@ TEST_F(EditList, ARowHeldAgainstItsReferenceIsFixedOrCounted)
         for (const char16_t* tag : {u"Name", u"Count", u"Size"})
             reference += (std::u16string(tag) == c.tag ? std::u16string(c.wanted) : u"``2") + u";";
         int fixed = 0, mismatched = 0;
-        ASSERT_EQ(tagValues_parseDefinition(list, u"S1", pair.c_str(), (std::u16string(c.actual) + u";").c_str(),
-                                            u"S1", u"<ALL>", reference.c_str(), &fixed, &mismatched, model,
+        ASSERT_EQ(tagValues_parseDefinition(list, u"S1", pair.c_str(), (std::u16string(c.actual) + u";").c_str(), u"S1",
+                                            u"<ALL>", reference.c_str(), &fixed, &mismatched, model,
                                             TLSTRING_WILDCARD_LEVEL_FILENAME),
                   0);
         ASSERT_EQ(mdlListModel_getRowCount(list), 1);
         EXPECT_EQ(cell(0, 2) + "|" + cell(0, 3) + "|" + cell(0, 4), c.row);
         EXPECT_EQ(fixed, c.fixed);
         EXPECT_EQ(mismatched, c.mismatched);
-        for (int column = 2; column < 5; ++column)
-        {
+        for (int column = 2; column < 5; ++column) {
             ListCell* at = mdlListModel_getCellAtIndexes(list, 0, column);
             int expected = column == c.fixedColumn      ? palette[2]
                            : column == c.mismatchColumn ? palette[4]

@@ -12,8 +12,7 @@
 #include "msDialogDriver.h"
 #include "tlStringDynamic.h"
 
-namespace featureTest
-{
+namespace featureTest {
 
 using testSupport::utf8;
 // A settings body with a name (and a type).
@@ -45,8 +44,7 @@ inline TLLIB_SYMBOLOGYFEATURE* group(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOLO
 inline std::string shape(const TLLIB_SYMBOLOGYFEATURE* first)
 {
     std::string text;
-    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         if (!text.empty())
             text += " ";
         text += e->settings.name;
@@ -60,8 +58,7 @@ inline std::string shape(const TLLIB_SYMBOLOGYFEATURE* first)
 inline std::string ids(const TLLIB_SYMBOLOGYFEATURE* first)
 {
     std::string text;
-    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         text += std::string(e->settings.name) + "=" + std::to_string(e->id) + "/" + std::to_string(e->parentId) + " ";
         text += ids(e->firstChild);
     }

@@ -23,8 +23,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 struct FeatureDefaults : ::testing::Test
 {
     std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> r = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
@@ -96,8 +95,7 @@ TEST_F(FeatureDefaults, ElementTypesPerFeatureType)
         {FEATURE_TYPE_ELEMENT, false, {}},
         {FEATURE_TYPE_SEPARATOR, false, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         auto body = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
         std::memset(body.get(), 0, sizeof(*body));
         body->featureType = 99;
@@ -123,19 +121,19 @@ TEST_F(FeatureDefaults, FeatureTypesAndElementTypesBothWays)
         int type;
     };
     const Case cases[] = {
-        {1, false, false, 0},  {2, false, false, 0},   {34, false, false, 0}, {35, false, false, 0},
-        {6, false, false, 2},  {6, false, true, 1},    {14, true, false, 2},  {15, false, true, 1},
-        {7, false, false, 3},  {17, false, false, 3},  {37, false, false, 3}, {18, false, false, 9},
-        {19, false, false, 9}, {23, false, false, 9},  {24, false, false, 9}, {105, false, false, 9},
-        {27, false, false, 2}, {27, true, false, 1},   {27, false, true, 1},  {33, false, false, 6},
-        {3, false, false, 10}, {4, true, false, 10},   {0, false, false, 10}, {66, false, false, 10},
+        {1, false, false, 0},  {2, false, false, 0},  {34, false, false, 0}, {35, false, false, 0},
+        {6, false, false, 2},  {6, false, true, 1},   {14, true, false, 2},  {15, false, true, 1},
+        {7, false, false, 3},  {17, false, false, 3}, {37, false, false, 3}, {18, false, false, 9},
+        {19, false, false, 9}, {23, false, false, 9}, {24, false, false, 9}, {105, false, false, 9},
+        {27, false, false, 2}, {27, true, false, 1},  {27, false, true, 1},  {33, false, false, 6},
+        {3, false, false, 10}, {4, true, false, 10},  {0, false, false, 10}, {66, false, false, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(featureDefaults_getFeatureTypeFromElmType(c.element, c.open, c.closedAsLinear), c.type)
             << "element type " << c.element;
 
-    const int defaults[][2] = {{0, 2}, {7, 2}, {8, 2}, {1, 4}, {10, 4}, {2, 6}, {3, 17},
-                               {6, 33}, {9, 19}, {4, 0}, {5, 0}, {11, 0}};
+    const int defaults[][2] = {{0, 2},  {7, 2},  {8, 2},  {1, 4}, {10, 4}, {2, 6},
+                               {3, 17}, {6, 33}, {9, 19}, {4, 0}, {5, 0},  {11, 0}};
     for (const auto& d : defaults)
         EXPECT_EQ(featureDefaults_getElmTypeFromFeatureType(d[0]), d[1]) << "feature type " << d[0];
 }
@@ -231,10 +229,12 @@ TEST_F(FeatureDefaults, DimensionWordsAndKeysAtWordStarts)
     {
         const char16_t* name;
         uint32_t justification;
-    } justifications[] = {{u"Dimension: j=l", 1}, {u"Dimension: j=c", 2}, {u"Dimension: j=cl", 2},
-                          {u"Dimension: j=cr", 4}, {u"Dimension: j=r", 3}};
-    for (const auto& j : justifications)
-    {
+    } justifications[] = {{u"Dimension: j=l", 1},
+                          {u"Dimension: j=c", 2},
+                          {u"Dimension: j=cl", 2},
+                          {u"Dimension: j=cr", 4},
+                          {u"Dimension: j=r", 3}};
+    for (const auto& j : justifications) {
         byName(j.name);
         EXPECT_EQ(y.dimTextJustification, j.justification);
     }
@@ -465,14 +465,11 @@ TEST_F(FeatureDefaults, HatchToolAndWordByKind)
         int spacing, angle, colour, weight, cell, scale;
     };
     const Case cases[] = {
-        {1, 9, 1, "Cross Hatch", 1, 1, 1, 1, 0, 0},
-        {2, 17, 2, "Area Pattern", 1, 1, 0, 0, 1, 1},
-        {3, 25, 3, "Linear Pattern", 0, 0, 0, 0, 1, 1},
-        {0, 1, 0, "Hatch", 1, 1, 1, 1, 0, 0},
+        {1, 9, 1, "Cross Hatch", 1, 1, 1, 1, 0, 0},     {2, 17, 2, "Area Pattern", 1, 1, 0, 0, 1, 1},
+        {3, 25, 3, "Linear Pattern", 0, 0, 0, 0, 1, 1}, {0, 1, 0, "Hatch", 1, 1, 1, 1, 0, 0},
         {7, 1, 0, "Hatch", 1, 1, 1, 1, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         b.featureType = FEATURE_TYPE_HATCH;
         y.patternKind = uint8_t(c.kind);
@@ -580,14 +577,15 @@ TEST_F(FeatureDefaults, TextStyleToggleWhenTheActiveModelHasTheStyle)
     DgnTextStyle* style = mdlTextStyle_create(u"Notes");
     ASSERT_EQ(mdlTextStyle_addToFile(nullptr, style, nullptr, tlDgnFile_getActiveModel()), SUCCESS);
     mdlTextStyle_free(style);
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool valueToggles;
         int toggle;
     } cases[] = {
         {"Notes", true, 1},
-        {"Notes", false, 0},    // only with value toggles
-        {"Titles", true, 0},    // the active model has no such style
+        {"Notes", false, 0},  // only with value toggles
+        {"Titles", true, 0},  // the active model has no such style
         {"Style (none)", true, 0},
     };
     for (const Case& c : cases) {
@@ -641,11 +639,10 @@ TEST_F(FeatureDefaults, UserAttributesAndCustomLineStyles)
         int userData, content;
     };
     const Case cases[] = {
-        {1, 1234, 10, 1, 1}, {1, 1234, 0, 1, 0},  {1, 1234, 256, 1, 0}, {1, 20343, 10, 1, 0},
+        {1, 1234, 10, 1, 1},  {1, 1234, 0, 1, 0},   {1, 1234, 256, 1, 0}, {1, 20343, 10, 1, 0},
         {1, 21000, 10, 0, 0}, {1, 22544, 10, 0, 0}, {1, 48500, 10, 0, 0}, {0, 1234, 10, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         gSettings.config.bCheckUserAttributes = c.checking;
         b.featureType = FEATURE_TYPE_SHAPE;
@@ -672,8 +669,7 @@ TEST_F(FeatureDefaults, UserAttributesAndCustomLineStyles)
         uint8_t useScale;
         int toggle;
     } styles[] = {{"Dashed Border", 1, 1}, {"Dashed Border", 0, 0}, {"3", 1, 0}, {"ByLevel", 1, 0}, {"", 1, 0}};
-    for (const auto& s : styles)
-    {
+    for (const auto& s : styles) {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         gSettings.UseScale = s.useScale;
         b.featureType = FEATURE_TYPE_LINEAR;
@@ -721,8 +717,7 @@ TEST_F(FeatureDefaults, EachTypeItsWordToolAndToggles)
         {FEATURE_TYPE_SOLID, "Solid", 4, 0, 0, 0, 0, 0},
         {FEATURE_TYPE_ANY, "Any Element", 4, 0, 0, 0, 0, 0},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         b.featureType = row.type;
@@ -754,9 +749,9 @@ TEST_F(FeatureDefaults, RebuiltKeyinsChooseAMissingPlaceTool)
         {FEATURE_TYPE_LINEAR, true, true, 14, 0},  {FEATURE_TYPE_SHAPE, false, false, 0, 0},
         {FEATURE_TYPE_SHAPE, true, false, 0, 6},
     };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(std::to_string(row.type) + (row.rebuild ? " rebuilt" : "") + (row.closedAsLinear ? " closed" : ""));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + (row.rebuild ? " rebuilt" : "") +
+                     (row.closedAsLinear ? " closed" : ""));
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         gSettings.config.bCheckShapesAsLinear = row.closedAsLinear;
         b.featureType = row.type;
@@ -783,8 +778,7 @@ TEST_F(FeatureDefaults, ActiveSettingsResetTheScalesAndSeparatorsTakeNoAttribute
 
     gSettings.config.bCheckUserAttributes = 1;
     gSettings.UseScale = 1;
-    for (int type : {FEATURE_TYPE_ELEMENT, FEATURE_TYPE_SEPARATOR})
-    {
+    for (int type : {FEATURE_TYPE_ELEMENT, FEATURE_TYPE_SEPARATOR}) {
         std::memset(static_cast<void*>(r.get()), 0, sizeof(*r));
         b.featureType = type;
         y.userDataSignature = 1234;
@@ -805,12 +799,11 @@ TEST_F(FeatureDefaults, TextPlacementWords)
         uint32_t orientation, location, justification;
     };
     const Row rows[] = {
-        {u"Text: o=il loc=il j=l", 0, 0, 1},   {u"Text: o=IL loc=IL j=L", 0, 3, 3},
-        {u"Text: o=ab loc=ab j=c", 1, 1, 2},   {u"Text: o=Ab loc=ou j=cl", 1, 2, 2},
-        {u"Text: o=x loc=x j=cr", 2, 3, 4},    {u"Text: o=ill loc=abc j=cc", 2, 3, 3},
+        {u"Text: o=il loc=il j=l", 0, 0, 1}, {u"Text: o=IL loc=IL j=L", 0, 3, 3},
+        {u"Text: o=ab loc=ab j=c", 1, 1, 2}, {u"Text: o=Ab loc=ou j=cl", 1, 2, 2},
+        {u"Text: o=x loc=x j=cr", 2, 3, 4},  {u"Text: o=ill loc=abc j=cc", 2, 3, 3},
     };
-    for (const Row& row : rows)
-    {
+    for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name, row.name + std::char_traits<char16_t>::length(row.name)));
         EXPECT_EQ(byName(row.name), 0);
         EXPECT_EQ(b.textOrientationToggle, 1);

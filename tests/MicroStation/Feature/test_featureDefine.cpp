@@ -21,8 +21,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 void setText(char* field, size_t size, const char* text)
 {
     std::memset(field, 0, size);
@@ -132,8 +131,7 @@ TEST_F(FeatureDefine, SettingsFromKeyin)
         int type;
         uint32_t elmType;
     } cases[] = {{0, 2}, {1, 4}, {2, 6}, {3, 17}, {4, 0}, {5, 0}, {6, 33}, {7, 2}, {8, 2}, {9, 19}, {10, 4}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::memset(settings.get(), 0x33, sizeof(*settings));
         EXPECT_EQ(featureDefine_dialogFromKeyin(settings.get(), u"co=3;\n", c.type, false), 0) << c.type;
         EXPECT_EQ(settings->featureType, c.type);
@@ -178,8 +176,7 @@ TEST_F(FeatureDefine, SymbologyFromKeyin)
 }
 
 // ---- post-place and on-reset actions --------------------------------------------------
-namespace
-{
+namespace {
 struct FeatureDraft : FeatureDefine
 {
     TLLIB_SYMBOLOGYFEATURE* list = nullptr;

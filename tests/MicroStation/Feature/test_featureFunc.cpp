@@ -18,8 +18,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 struct Visitors : ::testing::Test
 {
     static RscFileHandle rsc;
@@ -27,9 +26,9 @@ struct Visitors : ::testing::Test
 
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -61,8 +60,7 @@ RscFileHandle Visitors::rsc = nullptr;
 std::string flagged(const TLLIB_SYMBOLOGYFEATURE* first, uint32_t bit)
 {
     std::string text;
-    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         if (e->flags & bit)
             text += std::string(e->settings.name) + " ";
         text += flagged(e->firstChild, bit);
@@ -78,7 +76,7 @@ TEST_F(Visitors, FlagsOverATree)
     TLLIB_SYMBOLOGYFEATURE* b = add(list, list, "B");
     featureTable_modifyFeatureList(list, featureFunc_setFlag, FEATURE_FLAG_TEMPORARY | FEATURE_FLAG_SELECTED);
     EXPECT_EQ(flagged(list, FEATURE_FLAG_TEMPORARY), "Root G A B ");
-    featureTable_modifyFeatureList(g, featureFunc_clearFlag, FEATURE_FLAG_TEMPORARY);   // g, its subtree and B
+    featureTable_modifyFeatureList(g, featureFunc_clearFlag, FEATURE_FLAG_TEMPORARY);  // g, its subtree and B
     EXPECT_EQ(flagged(list, FEATURE_FLAG_TEMPORARY), "Root ");
     featureTable_modifyFeatureList(list, featureFunc_toggleFlag, FEATURE_FLAG_TEMPORARY);
     EXPECT_EQ(flagged(list, FEATURE_FLAG_TEMPORARY), "G A B ");
@@ -90,12 +88,11 @@ TEST_F(Visitors, FlagsOverATree)
         FEATURE_VisitFunc visit;
         uint32_t bit;
     } setters[] = {
-        {featureFunc_setFlagged, FEATURE_FLAG_FLAGGED},   {featureFunc_setFolderOpen, FEATURE_FLAG_FOLDER_OPEN},
-        {featureFunc_setSelected, FEATURE_FLAG_SELECTED}, {featureFunc_setSpecialOps, FEATURE_FLAG_SPECIAL_OPS},
+        {featureFunc_setFlagged, FEATURE_FLAG_FLAGGED},     {featureFunc_setFolderOpen, FEATURE_FLAG_FOLDER_OPEN},
+        {featureFunc_setSelected, FEATURE_FLAG_SELECTED},   {featureFunc_setSpecialOps, FEATURE_FLAG_SPECIAL_OPS},
         {featureFunc_setTemporary, FEATURE_FLAG_TEMPORARY}, {featureFunc_setNotFound, FEATURE_FLAG_NOT_FOUND},
     };
-    for (const Setter& s : setters)
-    {
+    for (const Setter& s : setters) {
         s.visit(a, 1);
         EXPECT_TRUE(a->flags & s.bit) << s.bit;
         s.visit(a, 0);
@@ -131,7 +128,7 @@ TEST_F(Visitors, HiddenByUser)
     TLLIB_SYMBOLOGYFEATURE* plain = add(list, list, "P", FEATURE_FLAG_HIDDEN);
     UserProfile user{};
     EXPECT_TRUE(featureFunc_isFeatureHiddenByUser(f, &user, false));
-    EXPECT_FALSE(featureFunc_isFeatureHiddenByUser(f, &user, true));   // show hidden
+    EXPECT_FALSE(featureFunc_isFeatureHiddenByUser(f, &user, true));  // show hidden
     EXPECT_FALSE(featureFunc_isFeatureHiddenByUser(plain, &user, false));
     user.privileges = USERPRIV_MODIFY_STANDARD;
     EXPECT_FALSE(featureFunc_isFeatureHiddenByUser(f, &user, false));
@@ -166,8 +163,7 @@ TEST_F(Visitors, MoveCodes)
     // A top-level entry (no parent) is never moved.
     TLLIB_SYMBOLOGYFEATURE* second = featureTable_createList(u"Second");
     feature_pasteChainByFeature(list, second, list, 2, true);
-    for (int top : {FEATURE_MOVE_TOP, FEATURE_MOVE_UP, FEATURE_MOVE_DOWN, FEATURE_MOVE_BOTTOM})
-    {
+    for (int top : {FEATURE_MOVE_TOP, FEATURE_MOVE_UP, FEATURE_MOVE_DOWN, FEATURE_MOVE_BOTTOM}) {
         featureFunc_moveFeature(second, reinterpret_cast<intptr_t>(&top));
         featureFunc_moveFeature(list, reinterpret_cast<intptr_t>(&top));
     }
@@ -368,15 +364,15 @@ TEST_F(Visitors, RefusingTheChainRemapStopsTheWalk)
     TChar* newNames[] = {const_cast<TChar*>(u"Root.New")};
     int forAll = 0;
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
-    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_remapChain, list, oldNames, newNames, 1, 1, &forAll,
-                                              nullptr, nullptr),
+    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_remapChain, list, oldNames, newNames, 1, 1, &forAll, nullptr,
+                                              nullptr),
               caller);
     EXPECT_STREQ(caller->settings.postPlaceText, "Root.Old.T");
     // With the for-all answer set nobody is asked.
     forAll = 1;
     size_t runs = dgnhost_getDialogRuns().size();
-    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_remapChain, list, oldNames, newNames, 1, 1, &forAll,
-                                              nullptr, nullptr),
+    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_remapChain, list, oldNames, newNames, 1, 1, &forAll, nullptr,
+                                              nullptr),
               nullptr);
     EXPECT_EQ(dgnhost_getDialogRuns().size(), runs);
     EXPECT_STREQ(caller->settings.postPlaceText, "Root.New.T");
@@ -443,7 +439,7 @@ TEST_F(Visitors, AbortingADeleteStopsAtTheFirstChainingFeature)
     EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_checkChainOnDelete, list, list, &forAll, &choice, &kept,
                                               &removed, &chaining, &count, u"Root.T"),
               c1);
-    EXPECT_EQ(count, 1);   // the features already counted stay counted
+    EXPECT_EQ(count, 1);  // the features already counted stay counted
     EXPECT_EQ(kept + removed, 0);
     tlStringArray_free(&chaining, count);
 
@@ -466,8 +462,7 @@ TEST_F(Visitors, DuplicateDetection)
 {
     TLLIB_SYMBOLOGYFEATURE* a = add(list, list, "A");
     TLLIB_SYMBOLOGYFEATURE* b = add(list, list, "B");
-    for (TLLIB_SYMBOLOGYFEATURE* f : {a, b})
-    {
+    for (TLLIB_SYMBOLOGYFEATURE* f : {a, b}) {
         f->settings.colourToggle = 1;
         f->settings.symbology.colour = 3;
         f->settings.symbology.elmType = 3;
@@ -491,8 +486,9 @@ TEST_F(Visitors, DuplicateDetection)
     b->settings.symbology.colour = 4;
     dgnhost_queueMessageBoxAnswer(4);
     EXPECT_NE(featureFunc_compareSymbology(a, reinterpret_cast<intptr_t>(&gSettings)), 0);
-    EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"There are two features named:\n'Root.A'\n\nDo you wish to delete one of "
-                                               u"them?");
+    EXPECT_EQ(dgnhost_getMessageBox(-1)->text,
+              u"There are two features named:\n'Root.A'\n\nDo you wish to delete one of "
+              u"them?");
     EXPECT_FALSE(b->flags & FEATURE_FLAG_FLAGGED);
 
     // Equal names and matching symbology: flagged without a question.
@@ -514,9 +510,9 @@ TEST_F(Visitors, MissingLevelsFontsAndLineStyles)
         return f;
     };
     withLevel("L1", "Walls", 1);
-    withLevel("L2", "WALLS", 1);     // counted once
-    withLevel("L3", "Other", 2);     // a toggle other than 1 does not count
-    withLevel("L4", "Default", 1);   // every model has it
+    withLevel("L2", "WALLS", 1);    // counted once
+    withLevel("L3", "Other", 2);    // a toggle other than 1 does not count
+    withLevel("L4", "Default", 1);  // every model has it
     withLevel("L5", "Doors", 1);
     TChar* names = nullptr;
     int count = 0;
@@ -547,8 +543,8 @@ TEST_F(Visitors, MissingLevelsFontsAndLineStyles)
         std::strcpy(f->settings.symbology.fontName, font);
     };
     withFont("T1", "Arial", FEATURE_TYPE_TEXT);
-    withFont("T2", "arial", FEATURE_TYPE_DIMENSION);   // fonts compare exactly
-    withFont("T3", "Courier", FEATURE_TYPE_LINEAR);    // not a text or dimension feature
+    withFont("T2", "arial", FEATURE_TYPE_DIMENSION);  // fonts compare exactly
+    withFont("T3", "Courier", FEATURE_TYPE_LINEAR);   // not a text or dimension feature
     count = 0;
     featureTable_modifyFeatureListV(featureFunc_checkFontMapped, list, &names, &count);
     EXPECT_EQ(count, 2);

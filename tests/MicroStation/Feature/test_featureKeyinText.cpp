@@ -15,8 +15,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 
 using testSupport::wide;
 
@@ -63,9 +62,9 @@ struct KeyinText : ::testing::Test
         std::memset(r.get(), 0, sizeof(*r));
         r->featureType = type;
         r->textPlaceTool = 3;
-        EXPECT_EQ(featureKeyin_getDialogFromKeyin(r.get(), wide(text.c_str()).c_str(), true, true, infer, nullptr,
-                                                  nullptr),
-                  0);
+        EXPECT_EQ(
+            featureKeyin_getDialogFromKeyin(r.get(), wide(text.c_str()).c_str(), true, true, infer, nullptr, nullptr),
+            0);
         return r;
     }
 };
@@ -235,13 +234,11 @@ TEST_F(KeyinText, ConstraintTextInQuotes)
     s->textStringCaseToggle = 1;
     s->textStringCase = 2;
     std::strcpy(s->symbology.textString, "ab;c");
-    EXPECT_EQ(rebuild(),
-              "Trelvamond draftcmd string regex 0;\n\"Trelvamond draftcmd string match AB;C\";\n"
-              "Trelvamond draftcmd string case 2;\n");
+    EXPECT_EQ(rebuild(), "Trelvamond draftcmd string regex 0;\n\"Trelvamond draftcmd string match AB;C\";\n"
+                         "Trelvamond draftcmd string case 2;\n");
     EXPECT_STREQ(s->symbology.textString, "AB;C");
-    EXPECT_EQ(rebuild(),
-              "Trelvamond draftcmd string regex 0;\n\"Trelvamond draftcmd string match AB;C\";\n"
-              "Trelvamond draftcmd string case 2;\n");
+    EXPECT_EQ(rebuild(), "Trelvamond draftcmd string regex 0;\n\"Trelvamond draftcmd string match AB;C\";\n"
+                         "Trelvamond draftcmd string case 2;\n");
     auto r = readBack(s->keyin);
     EXPECT_EQ(r->featureType, FEATURE_TYPE_TEXT);
     EXPECT_EQ(r->textStringToggle, 1);
@@ -266,7 +263,8 @@ TEST_F(KeyinText, TypeInferenceAndDimensionRules)
     EXPECT_EQ(readBack("th=2;place text;")->featureType, FEATURE_TYPE_TEXT);
     EXPECT_EQ(readBack("pt=DOT;place point;")->featureType, FEATURE_TYPE_LINEAR);
     EXPECT_EQ(readBack("ac=DOOR;place cell icon;")->featureType, FEATURE_TYPE_CELL);
-    EXPECT_EQ(readBack("hatch;")->featureType, FEATURE_TYPE_HATCH);  // from the tool key-in: no word of the whole-text tests
+    EXPECT_EQ(readBack("hatch;")->featureType,
+              FEATURE_TYPE_HATCH);  // from the tool key-in: no word of the whole-text tests
     auto r = readBack("dimension text orient 1;\ndimcreate element size;\n");
     EXPECT_EQ(r->featureType, FEATURE_TYPE_DIMENSION);
     EXPECT_EQ(r->textOrientationToggle, 1);

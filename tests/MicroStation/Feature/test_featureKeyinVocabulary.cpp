@@ -13,8 +13,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 struct Vocabulary : ::testing::Test
 {
     TChar out[FEATUREKEYIN_BUFFER_SIZE] = {};
@@ -36,11 +35,10 @@ struct ToolCase
 
 TEST_F(Vocabulary, LinearToolsDependOnClosedShapes)
 {
-    const ToolCase closed[] = {{u"place arc", 1},  {u"place block", 2},    {u"place bspline", 3},
-                               {u"PLACE LINE", 8}, {u"place smartline", 14}, {u"place Line2Points", 16},
+    const ToolCase closed[] = {{u"place arc", 1},    {u"place block", 2},      {u"place bspline", 3},
+                               {u"PLACE LINE", 8},   {u"place smartline", 14}, {u"place Line2Points", 16},
                                {u"place shape", 13}, {u"place line x", -1}};
-    for (const ToolCase& c : closed)
-    {
+    for (const ToolCase& c : closed) {
         uint8_t code = 99;
         int status = featureKeyin_getLinearToolDialogFromKeyin(&code, c.keyin);
         EXPECT_EQ(status, c.code < 0 ? 0x8000 : 0) << utf8(c.keyin);
@@ -104,12 +102,17 @@ TEST_F(Vocabulary, ShapeSolidHatchDimensionTextAndNoteTools)
     EXPECT_EQ(text(), "");
     EXPECT_EQ(featureKeyin_getDimToolKeyinFromDialog(nullptr, 1), 0);
 
-    const ToolCase texts[] = {{u"place dialogtext", 0},  {u"place text icon 2", 1}, {u"place text", 1},
-                              {u"place node icon", 6},   {u"trelvamond DraftCmd PlaceText now", 2},
-                              {u"orvalith draftcmd placetext", 2}, {u"place bilingualtext", 4},
-                              {u"texteditor place", 7},  {u"place note", -1}, {u"place textx", -1}};
-    for (const ToolCase& c : texts)
-    {
+    const ToolCase texts[] = {{u"place dialogtext", 0},
+                              {u"place text icon 2", 1},
+                              {u"place text", 1},
+                              {u"place node icon", 6},
+                              {u"trelvamond DraftCmd PlaceText now", 2},
+                              {u"orvalith draftcmd placetext", 2},
+                              {u"place bilingualtext", 4},
+                              {u"texteditor place", 7},
+                              {u"place note", -1},
+                              {u"place textx", -1}};
+    for (const ToolCase& c : texts) {
         code = 99;
         EXPECT_EQ(featureKeyin_getTextToolDialogFromKeyin(&code, c.keyin), c.code < 0 ? 0x8000 : 0) << utf8(c.keyin);
         EXPECT_EQ(code, c.code < 0 ? 99 : c.code) << utf8(c.keyin);
@@ -160,8 +163,7 @@ TEST_F(Vocabulary, PostPlaceAndOnResetActions)
         {u"Trelvamond DraftCmd PostPlaceLater", 0x8000, -1, "", 0},
         {u"Trelvamond DraftCmd OnResetCmd x", 0x8000, -1, "", 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int32_t mode = -1, onReset = 0;
         char read[254] = {};
         EXPECT_EQ(featureKeyin_getPostPlaceDialogFromKeyin(c.keyin, &mode, read, 253, &onReset), c.status)
@@ -172,9 +174,9 @@ TEST_F(Vocabulary, PostPlaceAndOnResetActions)
     }
     int32_t mode = -1;
     char read[254] = {};
-    ASSERT_EQ(featureKeyin_getResetDialogFromKeyin(u"Trelvamond DraftCmd OnResetCmd Trelvamond Draft A..B", &mode, read,
-                                                   253),
-              0);
+    ASSERT_EQ(
+        featureKeyin_getResetDialogFromKeyin(u"Trelvamond DraftCmd OnResetCmd Trelvamond Draft A..B", &mode, read, 253),
+        0);
     EXPECT_EQ(mode, 2);
     EXPECT_STREQ(read, "A..B");
     EXPECT_EQ(featureKeyin_getResetDialogFromKeyin(u"Trelvamond DraftCmd PostPlaceRestart", &mode, read, 253), 0x8000);
@@ -272,8 +274,7 @@ TEST_F(Vocabulary, CellKeyins)
                  {3, 0, false, false, "place terminator"},
                  {5, 0, false, false, "kts place cellwithtype"},
                  {6, 0, false, false, ""}};
-    for (auto& p : place)
-    {
+    for (auto& p : place) {
         ASSERT_EQ(featureKeyin_getPlaceCellKeyin(out, p.usage, p.mode, p.rotated, p.interactive), 0);
         EXPECT_EQ(text(), p.keyin);
     }
@@ -282,11 +283,10 @@ TEST_F(Vocabulary, CellKeyins)
     {
         int type, status;
         const char* keyin;
-    } types[] = {{3, 0, "place line"},        {35, 0, "place cell icon"}, {14, 0, "place shape"},
-                 {17, 0, "place dialogtext"}, {33, 0, "dimcreate linear size"}, {37, 0, "attach tags"},
+    } types[] = {{3, 0, "place line"},           {35, 0, "place cell icon"},       {14, 0, "place shape"},
+                 {17, 0, "place dialogtext"},    {33, 0, "dimcreate linear size"}, {37, 0, "attach tags"},
                  {5, 0x8000, "place smartline"}, {99, 0x8000, "place smartline"}};
-    for (auto& t : types)
-    {
+    for (auto& t : types) {
         EXPECT_EQ(featureKeyin_getPlaceKeyinFromElementType(out, t.type), t.status) << t.type;
         EXPECT_EQ(text(), t.keyin);
     }

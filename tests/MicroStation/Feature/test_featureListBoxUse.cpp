@@ -12,11 +12,11 @@
 #include <string>
 
 #include "conformFind.h"
+#include "draftItemIds.h"
+#include "draftTypes.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
-#include "draftItemIds.h"
-#include "draftTypes.h"
 #include "featureTestSupport.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemRunDriver.h"
@@ -27,8 +27,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 // The tool: the first drafting dialog, its feature list the list box.
 constexpr int TOOL_DIALOG = DRAFT_DIALOG_FIRST_ID;
 constexpr int TOOL_LIST = DRAFT_LISTBOX_ID;
@@ -59,8 +58,7 @@ struct ToolListBox : ::testing::Test
         plain = add(list, list, "Lane");
         // One row per feature, its address in cell 0.
         model = mdlListModel_create(1);
-        for (TLLIB_SYMBOLOGYFEATURE* f : {list, group, inner, plain})
-        {
+        for (TLLIB_SYMBOLOGYFEATURE* f : {list, group, inner, plain}) {
             ListRow* row = mdlListRow_create(model);
             ListCell* cell = mdlListRow_getCellAtIndex(row, 0);
             mdlListCell_setDisplayText(cell, u"row");
@@ -106,7 +104,7 @@ TEST_F(ToolListBox, SelectedFeatureOfTheLastTool)
 TEST_F(ToolListBox, CopiesOfTheSelectedEntries)
 {
     TLLIB_SYMBOLOGYFEATURE* destination = featureTable_createList(u"Selection");
-    EXPECT_EQ(featureTable_createFromSelections(destination, 0, listBox), 0x8000);   // nothing selected
+    EXPECT_EQ(featureTable_createFromSelections(destination, 0, listBox), 0x8000);  // nothing selected
     EXPECT_EQ(shape(destination), "Selection");
 
     ASSERT_EQ(dgnhost_selectListRows(db, TOOL_LIST, {1, 3}), SUCCESS);

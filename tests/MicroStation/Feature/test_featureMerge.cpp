@@ -402,19 +402,22 @@ TEST_F(FeatureMerge, ListRows)
          },
          "Metric, Imperial"},
         {"cell X scale", toggleOf<&Body::cellScaleXToggle>(), toggleOf<&Body::cellScaleXRangeToggle>(),
-         [](Body& b) { return b.cellScaleXRange; }, [](Body& a, Body& b) {
+         [](Body& b) { return b.cellScaleXRange; },
+         [](Body& a, Body& b) {
              a.symbology.cellScale[0] = 1.0;
              b.symbology.cellScale[0] = 0.5;
          },
          "0.5, 1.0"},
         {"cell Y scale", toggleOf<&Body::cellScaleYToggle>(), toggleOf<&Body::cellScaleYRangeToggle>(),
-         [](Body& b) { return b.cellScaleYRange; }, [](Body& a, Body& b) {
+         [](Body& b) { return b.cellScaleYRange; },
+         [](Body& a, Body& b) {
              a.symbology.cellScale[1] = 1.0;
              b.symbology.cellScale[1] = 2.0;
          },
          "1.0, 2.0"},
         {"cell Z scale", toggleOf<&Body::cellScaleZToggle>(), toggleOf<&Body::cellScaleZRangeToggle>(),
-         [](Body& b) { return b.cellScaleZRange; }, [](Body& a, Body& b) {
+         [](Body& b) { return b.cellScaleZRange; },
+         [](Body& a, Body& b) {
              a.symbology.cellScale[2] = 1.0;
              b.symbology.cellScale[2] = 3.0;
          },
@@ -517,8 +520,7 @@ TEST_F(FeatureMerge, RowsThatStopTheCheckWhenTheValuesDiffer)
          [](Body& a, Body& b) { b.symbology.dimStroke.symbolType = 2; }},
         {"origin symbol", toggleOf<&Body::originSymbolToggle>(),
          [](Body& a, Body& b) { b.symbology.dimOrigin.symbolType = 1; }},
-        {"dot symbol", toggleOf<&Body::dotSymbolToggle>(),
-         [](Body& a, Body& b) { b.symbology.dimDot.symbolType = 1; }},
+        {"dot symbol", toggleOf<&Body::dotSymbolToggle>(), [](Body& a, Body& b) { b.symbology.dimDot.symbolType = 1; }},
         {"note symbol", toggleOf<&Body::noteSymbolToggle>(),
          [](Body& a, Body& b) {
              a.symbology.dimNote.symbolType = b.symbology.dimNote.symbolType = 1;
@@ -555,7 +557,8 @@ TEST_F(FeatureMerge, RowsThatStopTheCheckWhenTheValuesDiffer)
         {"class", toggleOf<&Body::classToggle>(), [](Body& a, Body& b) { b.symbology.elmClass = 1; }},
         {"line-style scale", toggleOf<&Body::lineStyleScaleToggle>(),
          [](Body& a, Body& b) { b.symbology.lineStyleScale = 0.002; }},
-        {"user data", toggleOf<&Body::userDataToggle>(), [](Body& a, Body& b) { b.symbology.userDataSignature = 22245; }},
+        {"user data", toggleOf<&Body::userDataToggle>(),
+         [](Body& a, Body& b) { b.symbology.userDataSignature = 22245; }},
         {"user-data content", toggleOf<&Body::userDataContentToggle>(),
          [](Body& a, Body& b) {
              a.symbology.userDataMatchMode = 2;  // starts with
@@ -581,8 +584,7 @@ TEST_F(FeatureMerge, RowsThatStopTheCheckWhenTheValuesDiffer)
          }},
         {"tag count operator", toggleOf<&Body::tagCountToggle>(),
          [](Body& a, Body& b) { b.symbology.tagCountOperator = 3; }},
-        {"tag count number", toggleOf<&Body::tagCountToggle>(),
-         [](Body& a, Body& b) { b.symbology.tagCount = 1.0; }},
+        {"tag count number", toggleOf<&Body::tagCountToggle>(), [](Body& a, Body& b) { b.symbology.tagCount = 1.0; }},
         {"tag symbology", toggleOf<&Body::tagSymbologyToggle>(),
          [](Body& a, Body& b) { SET_TEXT(b.symbology.tagFeature, "co=3"); }},
         {"tag macro", toggleOf<&Body::tagMacroToggle>(),

@@ -11,13 +11,12 @@
 #include "featureTypeMask.h"
 #include "featureTypes.h"
 
-namespace
-{
+namespace {
 struct FieldOffset
 {
     const char* name;
     size_t actual;
-    size_t expected;   // record offset, 64-bit layout
+    size_t expected;  // record offset, 64-bit layout
 };
 
 template <typename T>
@@ -142,15 +141,14 @@ TEST(FeatureRecord, Predicates)
     EXPECT_FALSE(feature_isDropdown(nullptr));
     EXPECT_FALSE(feature_isHidden(nullptr));
 
-    r.flags = FEATURE_FLAG_DROPDOWN;   // a feature with the drop-down bit is no drop-down group
+    r.flags = FEATURE_FLAG_DROPDOWN;  // a feature with the drop-down bit is no drop-down group
     EXPECT_FALSE(feature_isDropdown(&r));
     EXPECT_FALSE(feature_isGroup(&r));
     r.flags |= FEATURE_FLAG_GROUP;
     EXPECT_TRUE(feature_isDropdown(&r));
     EXPECT_TRUE(feature_isGroup(&r));
 
-    for (uint32_t bit : {FEATURE_FLAG_HIDDEN, FEATURE_FLAG_HIDDEN_ALT, FEATURE_FLAG_HIDDEN_BY_USER})
-    {
+    for (uint32_t bit : {FEATURE_FLAG_HIDDEN, FEATURE_FLAG_HIDDEN_ALT, FEATURE_FLAG_HIDDEN_BY_USER}) {
         r.flags = bit;
         EXPECT_TRUE(feature_isHidden(&r)) << bit;
     }
@@ -165,8 +163,7 @@ TEST(FeatureRecord, ElementTypeMaskOnlyForTypes0To110)
     EXPECT_TRUE(featureTypeMask_isEmpty(b.elmTypeMask));
     EXPECT_TRUE(featureTypeMask_isEmpty(nullptr));
 
-    for (uint32_t type : {111u, 200u, 0xFFFFFFFFu})
-    {
+    for (uint32_t type : {111u, 200u, 0xFFFFFFFFu}) {
         b.symbology.elmType = type;
         EXPECT_EQ(feature_setElmTypeMask(&b), 0);
         EXPECT_TRUE(featureTypeMask_isEmpty(b.elmTypeMask)) << type;
@@ -189,7 +186,7 @@ TEST(FeatureRecord, MaskEntriesPastTheTypesAreTheSwitchesThatFollow)
     struct Case
     {
         int entry;
-        int32_t TLLIB_SYMBOLOGYDIALOG::* field;
+        int32_t TLLIB_SYMBOLOGYDIALOG::*field;
     } cases[] = {
         {111, &TLLIB_SYMBOLOGYDIALOG::lineSpacingToggle},   {112, &TLLIB_SYMBOLOGYDIALOG::levelRangeToggle},
         {113, &TLLIB_SYMBOLOGYDIALOG::colourRangeToggle},   {119, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle},

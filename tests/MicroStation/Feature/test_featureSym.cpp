@@ -12,8 +12,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 struct FeatureSym : ::testing::Test
 {
     std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> s = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
@@ -186,7 +185,8 @@ TEST_F(FeatureSym, DimensionWords)
     s->symbology.dimTextHorizontal = 0;
     s->symbology.dimTextLocation = 9;
     s->symbology.dimTextJustification = 2;
-    EXPECT_EQ(name(), "Dimension: lv='Dims' dimstyle='Metric' ft=Simplex tw=2.000 th=3.000 o=il loc=tl j=cl txco=7 txwt=1");
+    EXPECT_EQ(name(),
+              "Dimension: lv='Dims' dimstyle='Metric' ft=Simplex tw=2.000 th=3.000 o=il loc=tl j=cl txco=7 txwt=1");
     s->symbology.dimTextHorizontal = 2;
     s->symbology.dimTextLocation = 0;
     s->symbology.dimTextJustification = 3;
@@ -218,8 +218,7 @@ TEST_F(FeatureSym, HatchLabelsFollowThePatternKind)
         {2, "Area Pattern: lv='Fill' pd=1.50,2.25 pa=45 ap='BRICK'", "Area Pattern"},
         {3, "Linear Pattern: lv='Fill' ap='BRICK'", "Linear Pattern"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         s->symbology.patternKind = static_cast<uint8_t>(c.kind);
         EXPECT_EQ(name(), c.name) << c.kind;
         EXPECT_STREQ(s->symbology.elmTypeName, c.label);
@@ -260,7 +259,7 @@ TEST_F(FeatureSym, SymbologyByRangesScalesSizesToMasterUnits)
     ranges.iColour = 12;
     ranges.iWeight = 4;
     std::strcpy(ranges.cLineStyleNameA, "Dashed");
-    ranges.dTextWidthUORs = 25000;   // UORs per master unit: 1000
+    ranges.dTextWidthUORs = 25000;  // UORs per master unit: 1000
     ranges.dTextHeightUORs = 50000;
     ranges.cellScalePtS = {50, 25, 75};
     std::strcpy(ranges.cDimStyleNameA, "Metric");

@@ -22,14 +22,14 @@
 #include "ActiveParams.h"
 #include "ActiveParamsDriver.h"
 #include "feature.h"
+#include "featureKeyin.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
-#include "featureKeyin.h"
 #include "featureTestSupport.h"
-#include "msModel.h"
-#include "msModelDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "tlConfig.h"
@@ -38,8 +38,7 @@
 using namespace featureTest;
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 const char* BANNER = "Trelvamond : Version 8.01.77 MicroStation   (English)";
 
 struct StoredFeature
@@ -58,17 +57,18 @@ void putInt(std::ofstream& out, int32_t value)
 // A dictionary of format 3: raw records as an older writer stored them, its
 // pointers and ids included.
 void writeRawDictionary(const fs::path& path, const char* description, const char* modified,
-                        const std::vector<StoredFeature>& features, std::vector<TLLIB_SYMBOLOGYFEATURE>* written = nullptr)
+                        const std::vector<StoredFeature>& features,
+                        std::vector<TLLIB_SYMBOLOGYFEATURE>* written = nullptr)
 {
     std::ofstream out(path, std::ios::binary);
-    out << "Trelvamond V3 " << BANNER << ";5\n" << description << "\nMon Jan 01 by Ann.\n" << modified
-        << "\nKelvra\n0\n";
+    out << "Trelvamond V3 " << BANNER << ";5\n"
+        << description << "\nMon Jan 01 by Ann.\n"
+        << modified << "\nKelvra\n0\n";
     putInt(out, int32_t(sizeof(TLLIB_SYMBOLOGYFEATURE)));
     putInt(out, int32_t(features.size()));
-    for (const StoredFeature& f : features)
-    {
+    for (const StoredFeature& f : features) {
         std::vector<TLLIB_SYMBOLOGYFEATURE> record(1);
-        std::memset(&record[0], 0xA5, sizeof(record[0]));   // pointers and id of the writing process
+        std::memset(&record[0], 0xA5, sizeof(record[0]));  // pointers and id of the writing process
         TLLIB_SYMBOLOGYDIALOG b = body(f.name);
         b.symbology.colour = 7;
         std::strcpy(b.keyin, "co=7;\n");
@@ -87,9 +87,9 @@ void writeEmptyDictionary(const fs::path& path, const char* flagText)
 {
     std::ofstream out(path, std::ios::binary);
     out << "Trelvamond V4 " << BANNER << ";21\nEmpty table\nCreated\nModified\nKelvra\n";
-    for (const char* column : {"Feature", "Description", "Flags", "Type", "Id", "ParentId", "Match_Types",
-                               "Special_Flags", "ElmType_Info", "Extra_Info", "UserKeyin1", "UserKeyin2",
-                               "UserKeyin3", "UserKeyin4"})
+    for (const char* column :
+         {"Feature", "Description", "Flags", "Type", "Id", "ParentId", "Match_Types", "Special_Flags", "ElmType_Info",
+          "Extra_Info", "UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"})
         out << column << "\n";
     out << "2.7\n" << flagText << ";codepage=C;decimal=.\n0\n";
     putInt(out, 14);
@@ -121,10 +121,7 @@ struct LoadedTables : ::testing::Test
         std::memcpy(gSettings.config.sDisciplinesDir, disciplines.c_str(), (disciplines.size() + 1) * 2);
         gSettings.bGraphicsMode = 1;
     }
-    void TearDown() override
-    {
-        resetGlobals();
-    }
+    void TearDown() override { resetGlobals(); }
 
     int load(const char16_t* names, bool reset = false)
     {
@@ -263,7 +260,7 @@ TEST_F(LoadedTables, ModifiedHiddenAndDropDownFlags)
     EXPECT_EQ(featureTable_setHidden(g, true, 1, true), 0);
     EXPECT_EQ(g->flags & FEATURE_FLAG_ANY_HIDDEN, FEATURE_FLAG_HIDDEN_ALT);
     EXPECT_EQ(g1->flags & FEATURE_FLAG_ANY_HIDDEN, FEATURE_FLAG_HIDDEN_ALT);
-    featureTable_setHidden(g, true, 7, false);   // other modes: hidden by the user; only the other two bits go
+    featureTable_setHidden(g, true, 7, false);  // other modes: hidden by the user; only the other two bits go
     EXPECT_EQ(g->flags & FEATURE_FLAG_ANY_HIDDEN, FEATURE_FLAG_HIDDEN_BY_USER);
     EXPECT_EQ(g1->flags & FEATURE_FLAG_ANY_HIDDEN, FEATURE_FLAG_HIDDEN_ALT);
     featureTable_setHidden(g, false, 0, true);
@@ -329,8 +326,8 @@ TEST_F(LoadedTables, NamesFromTheInformationList)
               0);
     EXPECT_EQ(std::u16string(list), u"Roads, Water");
     tlStringDynamic_free(&list);
-    EXPECT_EQ(featureTableInfo_buildTableStringsFromList(gSettings.featureTableInfoList, u"*", &list, nullptr,
-                                                         nullptr, nullptr),
+    EXPECT_EQ(featureTableInfo_buildTableStringsFromList(gSettings.featureTableInfoList, u"*", &list, nullptr, nullptr,
+                                                         nullptr),
               0);
     EXPECT_EQ(std::u16string(list), u"Roads, Rail, Water");
     tlStringDynamic_free(&list);
@@ -399,14 +396,15 @@ TEST(FeatureSort, NamesNumbersAndSeparators)
     featureTable_sortSiblings(byType->firstChild, FEATURE_SORT_TYPE);
     EXPECT_EQ(shape(byType->firstChild), "cell line text");
     for (TLLIB_SYMBOLOGYFEATURE* e = byType->firstChild; e; e = e->next)
-        std::strcpy(e->settings.symbology.levelName,
-                    e->settings.name[0] == 'c' ? "10" : e->settings.name[0] == 'l' ? "9,20" : "2");
+        std::strcpy(e->settings.symbology.levelName, e->settings.name[0] == 'c'   ? "10"
+                                                     : e->settings.name[0] == 'l' ? "9,20"
+                                                                                  : "2");
     featureTable_sortSiblings(byType->firstChild, FEATURE_SORT_LEVEL);
     EXPECT_EQ(shape(byType->firstChild), "text line cell");
     std::strcpy(byType->firstChild->settings.description, "zebra");
     featureTable_sortSiblings(byType->firstChild, FEATURE_SORT_DESCRIPTION);
     EXPECT_EQ(shape(byType->firstChild), "line cell text");
-    featureTable_sortSiblings(byType->firstChild, 3);   // other keys never reorder
+    featureTable_sortSiblings(byType->firstChild, 3);  // other keys never reorder
     EXPECT_EQ(shape(byType->firstChild), "line cell text");
     featureTable_destroyList(&byType);
     featureTable_destroyList(&list);
@@ -433,8 +431,7 @@ TEST(FeatureSort, OnlySelectedRunsUnlessAll)
 
 // ---- backups -------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 struct Backups : LoadedTables
 {
     fs::path backup() const { return discipline / "Backup"; }
@@ -461,8 +458,8 @@ TEST_F(Backups, NumberedNamesUpToTheMaximum)
     gSettings.config.iTableBackupMax = 3;
     writeBackup("Roads_1.dict", 1000000);
     writeBackup("Roads_2.dict", 2000000);
-    writeBackup("Roads_Main_7.dict", 500000);   // another table's backup
-    writeBackup("Roads_old.dict", 400000);      // not a numbered backup
+    writeBackup("Roads_Main_7.dict", 500000);  // another table's backup
+    writeBackup("Roads_old.dict", 400000);     // not a numbered backup
     EXPECT_EQ(featureTable_backup(u"Roads", false, true), 0);
     EXPECT_EQ(content(backup() / "Roads_3.dict"), "current");
     EXPECT_TRUE(fs::exists(discipline / "Roads.dict"));
@@ -478,7 +475,7 @@ TEST_F(Backups, NumberedNamesUpToTheMaximum)
     EXPECT_EQ(content(backup() / "Roads_1.dict"), "Roads_1.dict");
     EXPECT_FALSE(fs::exists(backup() / "Roads_4.dict"));
     EXPECT_EQ(content(backup() / "Roads_Main_7.dict"), "Roads_Main_7.dict");
-    EXPECT_FALSE(fs::exists(discipline / "Roads.dict"));   // moved
+    EXPECT_FALSE(fs::exists(discipline / "Roads.dict"));  // moved
 }
 
 TEST_F(Backups, FirstBackupAndNoMaximum)
@@ -512,8 +509,7 @@ TEST_F(Backups, MissingDictionaryAndOtherStorage)
 
 // ---- mapping checks --------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 struct Mapping : ::testing::Test
 {
     TLLIB_SYMBOLOGYFEATURE* list = nullptr;
@@ -522,8 +518,7 @@ struct Mapping : ::testing::Test
         resetGlobals();
         gSettings.bGraphicsMode = 1;
         list = featureTable_createList(u"Roads");
-        for (const char* level : {"Walls", "Doors", "Default", "walls"})
-        {
+        for (const char* level : {"Walls", "Doors", "Default", "walls"}) {
             TLLIB_SYMBOLOGYFEATURE* f = add(list, list, level);
             f->settings.levelToggle = 1;
             std::strcpy(f->settings.symbology.levelName, level);
@@ -629,7 +624,7 @@ TEST_F(Mapping, TheCombinedCheckReportsWhatIsStillMissing)
     {
         const char* what;
         bool levels, lineStyles, fonts;
-        int answer;   // to the offer to create the levels; 0: none queued
+        int answer;  // to the offer to create the levels; 0: none queued
         int status;
     } cases[] = {
         {"nothing asked", false, false, false, 0, 0},
@@ -638,8 +633,7 @@ TEST_F(Mapping, TheCombinedCheckReportsWhatIsStillMissing)
         {"line styles", false, true, false, 0, 0x8000},
         {"fonts", false, false, true, 0, 0x8000},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         dgnhost_resetActiveModel();
         if (c.answer)
             dgnhost_queueMessageBoxAnswer(c.answer);

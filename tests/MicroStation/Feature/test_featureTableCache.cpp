@@ -24,8 +24,7 @@
 using namespace featureTest;
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 struct CacheOnLoad : ::testing::Test
 {
     testSupport::TempDir temp{"cache"};
@@ -88,8 +87,8 @@ struct CacheOnLoad : ::testing::Test
     }
     int load()
     {
-        return featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,
-                                                u"Kerbs", u"", u"", 0, false);
+        return featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList, u"Kerbs",
+                                                u"", u"", 0, false);
     }
     bool cacheExists()
     {
@@ -101,8 +100,7 @@ struct CacheOnLoad : ::testing::Test
     {
         std::string names;
         TLLIB_SYMBOLOGYFEATURE* table = gSettings.featureTableRoot;
-        for (TLLIB_SYMBOLOGYFEATURE* f = table ? table->firstChild : nullptr; f; f = f->next)
-        {
+        for (TLLIB_SYMBOLOGYFEATURE* f = table ? table->firstChild : nullptr; f; f = f->next) {
             names += std::string(f->settings.name) + ";";
             for (TLLIB_SYMBOLOGYFEATURE* c = f->firstChild; c; c = c->next)
                 names += std::string(c->settings.name) + ";";
@@ -123,7 +121,7 @@ TEST_F(CacheOnLoad, IntactDictionaryGetsItsCacheCopy)
 TEST_F(CacheOnLoad, InvalidatedDictionaryLoadedAnywayGetsNone)
 {
     tamper();
-    dgnhost_queueMessageBoxAnswer(3);   // OK: load it all the same
+    dgnhost_queueMessageBoxAnswer(3);  // OK: load it all the same
     ASSERT_EQ(0, load());
     EXPECT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ("Edges;Kerz;", loadedNames());
@@ -133,7 +131,7 @@ TEST_F(CacheOnLoad, InvalidatedDictionaryLoadedAnywayGetsNone)
 TEST_F(CacheOnLoad, DeclinedDictionaryGetsNone)
 {
     tamper();
-    dgnhost_queueMessageBoxAnswer(4);   // Cancel
+    dgnhost_queueMessageBoxAnswer(4);  // Cancel
     ASSERT_EQ(0, load());
     EXPECT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ("", loadedNames());

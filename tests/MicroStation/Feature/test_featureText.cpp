@@ -17,8 +17,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 using testSupport::wide;
 
 // 1,000 UORs per master unit, a level "A"; two or three dimensions.
@@ -84,8 +83,7 @@ std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> readText(const char* text, const char16_t
 {
     auto r = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
     std::memset(r.get(), 0x5A, sizeof(*r));
-    EXPECT_EQ(featureText_getFeatureByFullDescription(r.get(), wide(text).c_str(), separator, 0, cellContext, true),
-              0);
+    EXPECT_EQ(featureText_getFeatureByFullDescription(r.get(), wide(text).c_str(), separator, 0, cellContext, true), 0);
     return r;
 }
 }  // namespace
@@ -140,9 +138,9 @@ TEST_F(FeatureText, LineStyleBareOnlyForTheStandardDigits)
     {
         const char* style;
         const char* shown;
-    } cases[] = {{"3", "Style: 3"}, {"8", "Style: '8'"}, {"DASHED", "Style: 'DASHED'"}, {"ByLevel", "Style: 'ByLevel'"}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {
+        {"3", "Style: 3"}, {"8", "Style: '8'"}, {"DASHED", "Style: 'DASHED'"}, {"ByLevel", "Style: 'ByLevel'"}};
+    for (const Case& c : cases) {
         std::strcpy(y.lineStyle, c.style);
         EXPECT_EQ(full(u"; ", false, 0), c.shown) << c.style;
     }
@@ -168,7 +166,7 @@ TEST_F(FeatureText, CellItems)
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; Library Checksum: 0000AB12 ");
     s.ignoreItemTypes = 1;
     EXPECT_EQ(full(u"; ", false, 0), "Any Cell; Library Checksum: 0000AB12 (Ignore Item Types)");
-    EXPECT_EQ(full(u"; ", false, 0, true), "Any Cell");   // not brief only
+    EXPECT_EQ(full(u"; ", false, 0, true), "Any Cell");  // not brief only
 
     fresh(FEATURE_TYPE_CELL);
     s.rotationXToggle = s.rotationYToggle = s.angleToggle = 1;
@@ -303,7 +301,7 @@ TEST_F(FeatureText, DimensionTextScaleOrSize)
 
 TEST_F(FeatureText, CommonItemsAndTheirNumbers)
 {
-    s.tagSetsToggle = s.tagDefinitionsToggle = 1;   // tag sets only without tags
+    s.tagSetsToggle = s.tagDefinitionsToggle = 1;  // tag sets only without tags
     std::strcpy(y.tagSets, "SETS");
     std::strcpy(y.tagDefinitions, "DEFS");
     s.tagSymbologyToggle = 1;
@@ -317,8 +315,7 @@ TEST_F(FeatureText, CommonItemsAndTheirNumbers)
         double scale;
         const char* text;
     } cases[] = {{0.5, "Line Style Scale: 0.50000"}, {1, "Line Style Scale: 1.000"}, {25, "Line Style Scale: 25.0"}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         y.lineStyleScale = c.scale;
         EXPECT_EQ(full(u"; ", false, 0), c.text);
     }
@@ -340,7 +337,7 @@ TEST_F(FeatureText, FillAndHatchItems)
     s.fillColourToggle = 1;
     y.fillColour = 4;
     EXPECT_EQ(full(u"; ", false, 0), "Fill Colour: 4");
-    EXPECT_EQ(full(u"; ", false, 0, true), "<null>");   // not in the brief form
+    EXPECT_EQ(full(u"; ", false, 0, true), "<null>");  // not in the brief form
 
     fresh(FEATURE_TYPE_HATCH);
     y.patternKind = 1;
@@ -353,7 +350,7 @@ TEST_F(FeatureText, FillAndHatchItems)
     EXPECT_EQ(full(u"; ", false, 0),
               "Hatching Type: Cross Hatch; Hatch Spacing: 1.000, 2.000; Hatch Angle: 45.000, 135.000; Hatch Style: "
               "DASHED");
-    y.patternKind = 7;   // no kind items
+    y.patternKind = 7;  // no kind items
     EXPECT_EQ(full(u"; ", false, 0), "Hatch Style: DASHED");
 }
 
@@ -384,7 +381,7 @@ TEST_F(FeatureText, TextStyleDecidesWhatTheTextItemsShow)
     std::strcpy(y.textStyle, "ABC");
     std::strcpy(y.fontName, "Arial");
     EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'");
-    y.styleOverrides = 0x1;   // the style leaves the font free
+    y.styleOverrides = 0x1;  // the style leaves the font free
     EXPECT_EQ(full(u"; ", false, 0), "Text Style: 'ABC'; Font: 'Arial'");
 }
 
@@ -445,8 +442,7 @@ TEST(FeatureTextRead, ReportRowWithCellNameAndLibrary)
 {
     resetGlobals();
     for (const char* text : {"Element type: Cell (2) Name: 'DOOR' in cell library 'DOORS'; Level: 'A'; Colour: 3",
-                             "Element type: Cell (2) Name: 'DOOR' in library: 'DOORS'; Level: 'A'; Colour: 3"})
-    {
+                             "Element type: Cell (2) Name: 'DOOR' in library: 'DOORS'; Level: 'A'; Colour: 3"}) {
         auto r = readText(text);
         EXPECT_EQ(r->symbology.elmType, 2u) << text;
         EXPECT_STREQ(r->symbology.elmTypeName, "Cell");
@@ -497,9 +493,8 @@ TEST(FeatureTextRead, CompoundItems)
     EXPECT_EQ(r->symbology.lineSpacingType, 3u);
     EXPECT_STREQ(r->symbology.levelName, "A");
 
-    for (const char* text : {"Extension line colour: 3, Weight: 1, Style: 0",
-                             "Extension line colour: 3, Style: 0, Weight: 1"})
-    {
+    for (const char* text :
+         {"Extension line colour: 3, Weight: 1, Style: 0", "Extension line colour: 3, Style: 0, Weight: 1"}) {
         r = readText(text);
         EXPECT_TRUE(r->extensionColourToggle && r->extensionWeightToggle && r->extensionStyleToggle) << text;
         EXPECT_EQ(r->symbology.dimExtLineColour, 3u);

@@ -15,8 +15,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 struct FeatureTree : ::testing::Test
 {
     TLLIB_SYMBOLOGYFEATURE* list = nullptr;
@@ -276,18 +275,13 @@ TEST_F(FeatureTree, CutLastNameComponent)
         int status;
         const char16_t* out;
     } cases[] = {
-        {u"A.B..C", 0, u"A"},
-        {u"A.B", 0, u"A"},
-        {u"Root.Group.F", 0, u"Root.Group"},
-        {u"AB", 0x8000, nullptr},
-        {u".A", 0x8000, nullptr},
+        {u"A.B..C", 0, u"A"},     {u"A.B", 0, u"A"},        {u"Root.Group.F", 0, u"Root.Group"},
+        {u"AB", 0x8000, nullptr}, {u".A", 0x8000, nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar out[64] = {};
         EXPECT_EQ(feature_cutLastNameComponent(out, c.in), c.status) << utf8(c.in);
-        if (c.out)
-        {
+        if (c.out) {
             EXPECT_EQ(std::u16string(out), c.out) << utf8(c.in);
         }
     }
@@ -331,7 +325,7 @@ TEST_F(FeatureTree, FindByTableNameIsCaseSensitive)
     TLLIB_SYMBOLOGYFEATURE* inRail = add(list, rail, "Track");
     EXPECT_EQ(featureTable_findByTableName(inRail, u"Roads", false), roads);
     EXPECT_EQ(featureTable_findByTableName(inRail, u"roads", false), nullptr);
-    EXPECT_EQ(featureTable_findByTableName(rail, u"Roads", true), nullptr);   // from here on only
+    EXPECT_EQ(featureTable_findByTableName(rail, u"Roads", true), nullptr);  // from here on only
     EXPECT_EQ(featureTable_findByTableName(rail, u"Rail", true), rail);
     EXPECT_EQ(featureTable_getSuggestionTable(list), nullptr);
 }
@@ -383,16 +377,15 @@ TEST_F(FeatureTree, DestroyChain)
 
 // ---- deleting groups --------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 struct GroupDelete : FeatureTree
 {
     static RscFileHandle rsc;
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -416,7 +409,7 @@ TEST_F(GroupDelete, AsksWhileTheMultiDeleteValueIs1)
         message = dgnhost_itemShownText(db, DITEM_MLText, 59300);
         toggleLabel = dgnhost_findItem(db, DITEM_ToggleButton, 59600)->label;
     });
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);   // Cancel
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);  // Cancel
     EXPECT_EQ(featureFunc_delete(g), 0x8000);
     EXPECT_EQ(title, u"Trelvamond Delete Operation");
     EXPECT_EQ(message, u"WARNING: Group:\n'Kerbs'\nis not empty. Do you wish to delete all features and sub-groups "

@@ -19,8 +19,7 @@
 
 using namespace featureTest;
 
-namespace
-{
+namespace {
 struct FeatureTypes : ::testing::Test
 {
     void SetUp() override { resetGlobals(); }
@@ -42,18 +41,17 @@ TEST_F(FeatureTypes, FromHostElementTypes)
     {
         int elementType;
         bool open;
-        int shapes;       // closed shapes count as shapes
-        int asLinear;     // closed shapes count as linear
+        int shapes;    // closed shapes count as shapes
+        int asLinear;  // closed shapes count as linear
     } cases[] = {
-        {1, false, 0, 0},   {2, false, 0, 0},   {34, false, 0, 0},  {35, false, 0, 0},  {3, false, 1, 1},
-        {4, false, 1, 1},   {11, false, 1, 1},  {12, false, 1, 1},  {13, false, 1, 1},  {16, false, 1, 1},
-        {6, false, 2, 1},   {14, false, 2, 1},  {15, false, 2, 1},  {27, false, 2, 1},  {27, true, 1, 1},
-        {7, false, 3, 3},   {17, false, 3, 3},  {37, false, 3, 3},  {33, false, 6, 6},  {18, false, 9, 9},
-        {19, false, 9, 9},  {23, false, 9, 9},  {24, false, 9, 9},  {105, false, 9, 9}, {106, false, 9, 9},
-        {5, false, 4, 4},   {66, false, 4, 4},  {-1, false, 4, 4},
+        {1, false, 0, 0},  {2, false, 0, 0},  {34, false, 0, 0}, {35, false, 0, 0},  {3, false, 1, 1},
+        {4, false, 1, 1},  {11, false, 1, 1}, {12, false, 1, 1}, {13, false, 1, 1},  {16, false, 1, 1},
+        {6, false, 2, 1},  {14, false, 2, 1}, {15, false, 2, 1}, {27, false, 2, 1},  {27, true, 1, 1},
+        {7, false, 3, 3},  {17, false, 3, 3}, {37, false, 3, 3}, {33, false, 6, 6},  {18, false, 9, 9},
+        {19, false, 9, 9}, {23, false, 9, 9}, {24, false, 9, 9}, {105, false, 9, 9}, {106, false, 9, 9},
+        {5, false, 4, 4},  {66, false, 4, 4}, {-1, false, 4, 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         gSettings.config.bCheckShapesAsLinear = 0;
         EXPECT_EQ(feature_getFeatureType(c.elementType, c.open), c.shapes) << c.elementType << " " << c.open;
         gSettings.config.bCheckShapesAsLinear = 1;
@@ -94,7 +92,7 @@ TEST_F(FeatureTypes, FromSymbologyRecords)
     EXPECT_EQ(feature_getFeatureTypeBySym(hatch), FEATURE_TYPE_CELL);
     gSettings.config.bCheckPatterns = 1;
     EXPECT_EQ(feature_getFeatureTypeBySym(hatch), FEATURE_TYPE_HATCH);
-    hatch->linkageIds[0] = 0;   // the list ends at the first 0
+    hatch->linkageIds[0] = 0;  // the list ends at the first 0
     EXPECT_EQ(feature_getFeatureTypeBySym(hatch), FEATURE_TYPE_CELL);
 
     // A cell without a name is a note when it carries the note attribute.
@@ -154,12 +152,10 @@ TEST_F(FeatureTypes, AClosedElementWithAnAssociativePatternIsAHatchWhenPatternsA
         uint8_t checkPatterns;
         int type;
     };
-    for (const Case& c : {Case{false, 1, FEATURE_TYPE_SHAPE}, Case{true, 1, FEATURE_TYPE_HATCH},
-                          Case{true, 0, FEATURE_TYPE_SHAPE}})
-    {
+    for (const Case& c :
+         {Case{false, 1, FEATURE_TYPE_SHAPE}, Case{true, 1, FEATURE_TYPE_HATCH}, Case{true, 0, FEATURE_TYPE_SHAPE}}) {
         MSElement element = shape;
-        if (c.patterned)
-        {
+        if (c.patterned) {
             ASSERT_EQ(dgnhost_setAssociativePattern(&element, pattern), SUCCESS);
         }
         gSettings.config.bCheckPatterns = c.checkPatterns;
@@ -178,14 +174,16 @@ TEST_F(FeatureTypes, FromPhrases)
         const char16_t* phrase;
         int type;
     } cases[] = {
-        {u"Text Note", 3},      {u"Shared Cell", 0},        {u"Road Centre Line", 1}, {u"ellipse", 2},
-        {u"Tag Set", 3},        {u"Linear Dimension", 6},   {u"Cross Hatch", 8},      {u"Area Pattern", 8},
-        {u"Leader Line", 7},    {u"Cone", 9},               {u"BSpline Surface", 9},  {u"All Elements", 10},
-        {u"Any Element", 10},   {u"", 1},
+        {u"Text Note", 3},        {u"Shared Cell", 0},
+        {u"Road Centre Line", 1}, {u"ellipse", 2},
+        {u"Tag Set", 3},          {u"Linear Dimension", 6},
+        {u"Cross Hatch", 8},      {u"Area Pattern", 8},
+        {u"Leader Line", 7},      {u"Cone", 9},
+        {u"BSpline Surface", 9},  {u"All Elements", 10},
+        {u"Any Element", 10},     {u"", 1},
     };
     TLLIB_SYMBOLOGYDIALOG b = body("X", FEATURE_TYPE_ELEMENT);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         b.featureType = -5;
         EXPECT_EQ(feature_getFeatureTypeByName(&b, c.phrase, 0), 0);
         EXPECT_EQ(b.featureType, c.type) << utf8(c.phrase);
@@ -197,8 +195,8 @@ TEST_F(FeatureTypes, FromPhrases)
 
 TEST_F(FeatureTypes, DisplayNames)
 {
-    const char16_t* names[] = {u"Cell", u"Linear", u"Shape", u"Text", u"Unknown", u"Unknown",
-                               u"Dimension", u"Note", u"Hatch", u"3D Object", u"Any Element"};
+    const char16_t* names[] = {u"Cell",      u"Linear", u"Shape", u"Text",      u"Unknown",    u"Unknown",
+                               u"Dimension", u"Note",   u"Hatch", u"3D Object", u"Any Element"};
     for (int type = 0; type <= 10; ++type)
         EXPECT_EQ(std::u16string(feature_getFeatureTypeName(type)), names[type]) << type;
     EXPECT_EQ(std::u16string(feature_getFeatureTypeName(42)), u"Unknown");
@@ -239,10 +237,10 @@ TEST_F(FeatureTypes, Compatibility)
         bool closedAsLinear;
         bool compatible;
     } cases[] = {
-        {8, 1, false, true},  {1, 8, false, false}, {8, 2, false, true},  {2, 8, false, false},
-        {7, 3, false, true},  {3, 7, false, true},  {7, 6, false, true},  {7, 0, false, false},
-        {1, 2, false, false}, {1, 2, true, true},   {2, 1, true, true},   {10, 4, false, true},
-        {4, 10, false, true}, {4, 5, false, false}, {5, 5, false, true},  {0, 9, false, false},
+        {8, 1, false, true},  {1, 8, false, false}, {8, 2, false, true}, {2, 8, false, false},
+        {7, 3, false, true},  {3, 7, false, true},  {7, 6, false, true}, {7, 0, false, false},
+        {1, 2, false, false}, {1, 2, true, true},   {2, 1, true, true},  {10, 4, false, true},
+        {4, 10, false, true}, {4, 5, false, false}, {5, 5, false, true}, {0, 9, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(feature_typesAreCompatible(c.a, c.b, c.closedAsLinear), c.compatible)
@@ -285,8 +283,8 @@ TEST_F(FeatureTypes, MatchingBySymbology)
     ELEMENT_SYMBOLOGY* element = newSymbology(3);
     element->colour = 3;
     std::strcpy(element->levelName, "KERBS");
-    EXPECT_TRUE(feature_matchBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr,
-                                         nullptr));
+    EXPECT_TRUE(
+        feature_matchBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr, nullptr));
     int hit = featureTable_modifyFeatureListV(feature_matchBySymbologyVAList, list, element, 0, 0, 1.0, 0.0, 0.0, 0,
                                               static_cast<const TChar*>(nullptr),
                                               static_cast<SYMBOLOGY_DIFFERENCES*>(nullptr),
@@ -294,22 +292,21 @@ TEST_F(FeatureTypes, MatchingBySymbology)
     EXPECT_TRUE(hit);
 
     // Separators, "other element" features and groups never match.
-    for (int type : {FEATURE_TYPE_SEPARATOR, FEATURE_TYPE_ELEMENT})
-    {
+    for (int type : {FEATURE_TYPE_SEPARATOR, FEATURE_TYPE_ELEMENT}) {
         kerb->settings.featureType = type;
-        EXPECT_FALSE(feature_matchBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, nullptr,
-                                              nullptr, nullptr));
+        EXPECT_FALSE(feature_matchBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr,
+                                              nullptr));
     }
     kerb->settings.featureType = FEATURE_TYPE_LINEAR;
-    EXPECT_FALSE(feature_matchBySymbology(list, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr,
-                                          nullptr));
+    EXPECT_FALSE(
+        feature_matchBySymbology(list, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr, nullptr));
 
     element->colour = 5;
-    EXPECT_FALSE(feature_matchBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr,
-                                          nullptr));
+    EXPECT_FALSE(
+        feature_matchBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, nullptr, nullptr, nullptr));
     TChar* mismatch = nullptr;
-    EXPECT_FALSE(feature_matchElementBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, &mismatch,
-                                                 0, nullptr));
+    EXPECT_FALSE(
+        feature_matchElementBySymbology(kerb, element, false, false, 1.0, 0, 0, false, nullptr, &mismatch, 0, nullptr));
     ASSERT_NE(mismatch, nullptr);
     EXPECT_EQ(std::u16string(mismatch), u"Colour (3)");
     tlStringDynamic_free(&mismatch);

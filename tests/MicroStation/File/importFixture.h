@@ -21,16 +21,14 @@
 #include "settingsTable.h"
 #include "usersTypes.h"
 
-namespace importFixture
-{
+namespace importFixture {
 
 // For SetUpTestSuite (wrap in ASSERT_NO_FATAL_FAILURE): the resource file
 // opened, the settings table registered and gSettings published to
 // expressions, as the dialogs need them.
 inline void openResources(RscFileHandle& rsc)
 {
-    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                   RSC_READONLY),
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
               SUCCESS);
     ASSERT_EQ(settingsTable_register(), 0);
     ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
@@ -77,10 +75,9 @@ inline std::string tree(const TLLIB_SYMBOLOGYFEATURE* first = nullptr, int depth
     if (!first && depth == 0)
         first = gSettings.featureTableRoot->firstChild;
     std::string out;
-    for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next)
-    {
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + (feature_isGroup(f) ? "+" : "") +
-               f->settings.name + "\n";
+    for (const TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
+        out += std::string(static_cast<size_t>(depth) * 2, ' ') + (feature_isGroup(f) ? "+" : "") + f->settings.name +
+               "\n";
         out += tree(f->firstChild, depth + 1);
     }
     return out;

@@ -29,11 +29,10 @@
 #include "msDialog.h"
 #include "msDialogDriver.h"
 
-namespace
-{
+namespace {
 
-using testSupport::wide;
 using testSupport::readFile;
+using testSupport::wide;
 const std::string STANDARD = std::string(PROJECT_SOURCE_DIR) + "/examples/server/Standards/Example";
 const std::string DISCIPLINES = STANDARD + "/Disciplines";
 const std::string DICTIONARY = DISCIPLINES + "/Roadways/Roads.dict";
@@ -43,23 +42,23 @@ struct Spec
 {
     const char* name;
     const char* description;
-    int type;            // FEATURE_TYPE_*, or -1 for a group
-    unsigned elmType;    // host element type
+    int type;          // FEATURE_TYPE_*, or -1 for a group
+    unsigned elmType;  // host element type
     const char* level;
     int colour;
     int weight;
     const char* style;
-    const char* cell;    // cells
-    const char* font;    // text
-    double height;       // text
-    int fillColour;      // shapes: -1 not filled
+    const char* cell;  // cells
+    const char* font;  // text
+    double height;     // text
+    int fillColour;    // shapes: -1 not filled
 };
 
 struct Group
 {
     const char* name;
     const char* description;
-    std::vector<Spec> features;   // a name of "-" is a separator; a type of -1 a sub-group's start
+    std::vector<Spec> features;  // a name of "-" is a separator; a type of -1 a sub-group's start
 };
 
 const int GROUP = -1;
@@ -125,8 +124,7 @@ TLLIB_SYMBOLOGYDIALOG settingsOf(const Spec& spec)
     if (spec.type == GROUP)
         return b;
     b.featureType = spec.type;
-    if (spec.type == FEATURE_TYPE_SEPARATOR)
-    {
+    if (spec.type == FEATURE_TYPE_SEPARATOR) {
         b.name[0] = 0;
         return b;
     }
@@ -142,21 +140,18 @@ TLLIB_SYMBOLOGYDIALOG settingsOf(const Spec& spec)
     y.lineStyleScale = 1;
     y.cellScale[0] = y.cellScale[1] = y.cellScale[2] = 1;
     b.levelToggle = b.colourToggle = b.weightToggle = b.lineStyleToggle = 1;
-    if (spec.type == FEATURE_TYPE_CELL)
-    {
+    if (spec.type == FEATURE_TYPE_CELL) {
         std::strncpy(y.cellName, spec.cell, sizeof(y.cellName) - 1);
         b.cellNameToggle = 1;
         b.weightToggle = b.lineStyleToggle = 0;
     }
-    if (spec.type == FEATURE_TYPE_TEXT)
-    {
+    if (spec.type == FEATURE_TYPE_TEXT) {
         std::strncpy(y.fontName, spec.font, sizeof(y.fontName) - 1);
         y.textHeight = y.textWidth = spec.height;
         b.fontToggle = b.textHeightToggle = b.textWidthToggle = 1;
         b.weightToggle = b.lineStyleToggle = 0;
     }
-    if (spec.fillColour >= 0)
-    {
+    if (spec.fillColour >= 0) {
         y.isFilled = 1;
         y.fillColour = uint32_t(spec.fillColour);
         b.fillToggle = b.fillColourToggle = 1;
@@ -170,16 +165,14 @@ TLLIB_SYMBOLOGYFEATURE* buildTable()
 {
     TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
     std::vector<TLLIB_SYMBOLOGYFEATURE*> groups = {root};
-    for (const Spec& spec : FEATURES)
-    {
-        if (spec.type == END_GROUP)
-        {
+    for (const Spec& spec : FEATURES) {
+        if (spec.type == END_GROUP) {
             groups.pop_back();
             continue;
         }
         TLLIB_SYMBOLOGYDIALOG b = settingsOf(spec);
-        TLLIB_SYMBOLOGYFEATURE* added = feature_addNewUnderFeature(
-            root, &b, groups.back(), spec.type == GROUP ? FEATURE_FLAG_GROUP : 0);
+        TLLIB_SYMBOLOGYFEATURE* added =
+            feature_addNewUnderFeature(root, &b, groups.back(), spec.type == GROUP ? FEATURE_FLAG_GROUP : 0);
         if (spec.type == GROUP)
             groups.push_back(added);
     }
@@ -220,11 +213,11 @@ struct ExampleStandard : ::testing::Test
 void countTree(const TLLIB_SYMBOLOGYFEATURE* entry, std::map<std::string, int>& counts, int depth,
                std::vector<std::string>& outline)
 {
-    for (; entry; entry = entry->next)
-    {
+    for (; entry; entry = entry->next) {
         std::string kind = (entry->flags & FEATURE_FLAG_GROUP) ? "group"
-                           : entry->settings.featureType == FEATURE_TYPE_SEPARATOR ? "separator"
-                                                                                   : std::to_string(entry->settings.featureType);
+                           : entry->settings.featureType == FEATURE_TYPE_SEPARATOR
+                               ? "separator"
+                               : std::to_string(entry->settings.featureType);
         ++counts[kind];
         outline.push_back(std::string(size_t(depth) * 2, ' ') + entry->settings.name);
         countTree(entry->firstChild, counts, depth + 1, outline);
@@ -233,8 +226,7 @@ void countTree(const TLLIB_SYMBOLOGYFEATURE* entry, std::map<std::string, int>& 
 
 const TLLIB_SYMBOLOGYFEATURE* findByName(const TLLIB_SYMBOLOGYFEATURE* entry, const char* name)
 {
-    for (; entry; entry = entry->next)
-    {
+    for (; entry; entry = entry->next) {
         if (std::strcmp(entry->settings.name, name) == 0)
             return entry;
         if (const TLLIB_SYMBOLOGYFEATURE* found = findByName(entry->firstChild, name))
@@ -248,12 +240,9 @@ TEST_F(ExampleStandard, Write)
 {
     TLLIB_SYMBOLOGYFEATURE* root = buildTable();
     const char* write = std::getenv("TRELVAMOND_WRITE_EXAMPLE");
-    if (write && std::string(write) == "1")
-    {
+    if (write && std::string(write) == "1") {
         ASSERT_EQ(0, writeTable(root, DICTIONARY));
-    }
-    else
-    {
+    } else {
         // The bundled file is what the writer makes of this tree today.
         testSupport::TempDir temp("example");
         std::string folder = temp.str();
@@ -278,7 +267,7 @@ TEST_F(ExampleStandard, LayoutOfTheStandard)
     EXPECT_STREQ("Mon Mar  4 09:00:00 2024 by Example Author.", modified);
     EXPECT_STREQ("1.0", version);
     EXPECT_STREQ("VORNEX=False", vornex);
-    EXPECT_EQ(35, rows);   // 6 groups, 2 separators, 27 features
+    EXPECT_EQ(35, rows);  // 6 groups, 2 separators, 27 features
 }
 
 TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
@@ -287,7 +276,7 @@ TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
     bool partial = true;
     ASSERT_EQ(0, fDict_loadDictionaryEx(target, 0, wide(DICTIONARY).c_str(), 8, 1, 36, &partial));
     EXPECT_FALSE(partial);
-    EXPECT_EQ(0, dgnhost_messageBoxCount());   // checksums intact, nothing to ask
+    EXPECT_EQ(0, dgnhost_messageBoxCount());  // checksums intact, nothing to ask
 
     std::map<std::string, int> counts;
     std::vector<std::string> outline;
@@ -301,9 +290,9 @@ TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
     ASSERT_EQ(35u, outline.size());
     EXPECT_EQ("Roads", outline[0]);
     EXPECT_EQ("  Kerb", outline[1]);
-    EXPECT_EQ("   ", outline[4]);           // the separator (default name " ")
-    EXPECT_EQ("    Tree", outline[28]);     // Survey > Vegetation > Tree
-    EXPECT_EQ("  Fence", outline[30]);      // back in Survey
+    EXPECT_EQ("   ", outline[4]);        // the separator (default name " ")
+    EXPECT_EQ("    Tree", outline[28]);  // Survey > Vegetation > Tree
+    EXPECT_EQ("  Fence", outline[30]);   // back in Survey
     EXPECT_EQ("Annotation", outline[31]);
 
     // Settings come back from the stored rows and key-in text.
@@ -313,8 +302,8 @@ TEST_F(ExampleStandard, BundledDictionaryLoadsWithItsShape)
     EXPECT_STREQ("Kerbs", kerb->settings.symbology.levelName);
     EXPECT_EQ(1u, kerb->settings.symbology.colour);
     EXPECT_EQ(2u, kerb->settings.symbology.weight);
-    EXPECT_EQ(1, kerb->settings.elmTypeMask[3]);   // lines
-    EXPECT_EQ(1, kerb->settings.elmTypeMask[4]);   // line strings
+    EXPECT_EQ(1, kerb->settings.elmTypeMask[3]);  // lines
+    EXPECT_EQ(1, kerb->settings.elmTypeMask[4]);  // line strings
     EXPECT_EQ(0, kerb->settings.elmTypeMask[6]);
     const TLLIB_SYMBOLOGYFEATURE* manhole = findByName(target->firstChild, "Manhole");
     ASSERT_NE(nullptr, manhole);

@@ -1,8 +1,8 @@
 // Features from design files, cell libraries and DGN libraries.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "importFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <fstream>
@@ -27,8 +27,7 @@
 #include "settingsTable.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -53,7 +52,7 @@ struct DesignImport : ::testing::Test
         reset();
         ASSERT_EQ(dgnhost_loadDesignText((std::string(kHeader) + "end\n").c_str(), nullptr), 0);
         importFixture::loginWithTable();
-        gSettings.locateElementTypes[0] = 3;   // lines
+        gSettings.locateElementTypes[0] = 3;  // lines
         fDesign_resetQuestions();
     }
     void TearDown() override
@@ -105,8 +104,8 @@ TEST_F(DesignImport, OneFeaturePerSymbologyAndNoneTheSecondTime)
     std::string text = kHeader;
     const char* symbologies[] = {"lv=65 co=3", "lv=65 co=4", "lv=66 co=3"};
     for (int i = 0; i < 100; ++i)
-        text += std::string("el type=line ") + symbologies[i % 3] + " start=0,0,0 end=" + std::to_string(10 + i) +
-                ",0,0\n";
+        text +=
+            std::string("el type=line ") + symbologies[i % 3] + " start=0,0,0 end=" + std::to_string(10 + i) + ",0,0\n";
     std::u16string file = write(text + "end\n", "survey.dgn");
     ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_DESIGN, file.c_str()), 0);
     EXPECT_EQ(count(), 3);
@@ -237,7 +236,7 @@ TEST_F(DesignImport, DgnLibraryKeyinWithItsOptionsDialog)
 // of its size before the scale.
 TEST_F(DesignImport, DrawingScaleDecidesWhatIsAlreadyMatched)
 {
-    gSettings.locateElementTypes[0] = 17;   // texts
+    gSettings.locateElementTypes[0] = 17;  // texts
     auto textFile = [&](const char* size, const char* name) {
         return write(std::string(kHeader) + "el type=text lv=65 co=3 font=1 origin=0,0,0 lm=" + size + " hm=" + size +
                          " text=\"A\"\nend\n",
@@ -262,8 +261,7 @@ TEST_F(DesignImport, DrawingScaleDecidesWhatIsAlreadyMatched)
     ASSERT_EQ(count(), 2);
     std::vector<double> heights;
     std::function<void(const TLLIB_SYMBOLOGYFEATURE*)> walk = [&](const TLLIB_SYMBOLOGYFEATURE* f) {
-        for (; f; f = f->next)
-        {
+        for (; f; f = f->next) {
             if (!feature_isGroup(f))
                 heights.push_back(f->settings.symbology.textHeight);
             walk(f->firstChild);

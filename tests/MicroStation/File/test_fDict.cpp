@@ -27,11 +27,10 @@
 #include "tlMath.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
-using testSupport::wide;
 using testSupport::readFile;
+using testSupport::wide;
 
 std::string n(const std::u16string& text)
 {
@@ -41,10 +40,7 @@ std::string n(const std::u16string& text)
     return out;
 }
 
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string lastBox()
 {

@@ -29,8 +29,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 const std::string DAMAGED = std::string(TEST_SOURCE_DIR) + "/damaged/";
 const std::string BANNER = "Trelvamond : Version 4.00.16   (English)";
 
@@ -52,8 +51,7 @@ std::string raw32(int32_t value)
 std::string outline(const TLLIB_SYMBOLOGYFEATURE* first)
 {
     std::string text;
-    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next)
-    {
+    for (const TLLIB_SYMBOLOGYFEATURE* e = first; e; e = e->next) {
         text += std::string(text.empty() ? "" : " ") + e->settings.name + "=" + std::to_string(e->id);
         if (e->firstChild)
             text += " (" + outline(e->firstChild) + ")";
@@ -91,10 +89,7 @@ protected:
         featureTable_destroyList(&target);
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
-    void write(const std::string& bytes)
-    {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
+    void write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
     // Loads the file into the target; the file and its folder are as they
     // were afterwards.
     int load()
@@ -140,8 +135,7 @@ TEST_F(DamagedDictTest, RowsWithoutColumnsAreACorruptFile)
     // Few rows first: a loader that added a feature per promised row stops
     // the test here rather than filling the memory with the last case.
     for (int32_t rows : {1, 1000, INT32_MAX})
-        for (int32_t columns : {0, -1, -14, INT32_MIN})
-        {
+        for (int32_t columns : {0, -1, -14, INT32_MIN}) {
             SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(columns) + " columns");
             dgnhost_clearMessageBoxes();
             write(fixture.substr(0, counts) + raw32(columns) + raw32(rows));
@@ -163,16 +157,54 @@ TEST_F(DamagedDictTest, RowsWithoutColumnsAreACorruptFile)
 std::vector<std::span<char>> textFieldsOf(TLLIB_SYMBOLOGYDIALOG& s)
 {
     ELEMENT_SYMBOLOGY& y = s.symbology;
-    return {s.name,          s.description,         s.keyin,          s.placeKeyin,      s.levelRange,
-            s.colourRange,   s.weightRange,         s.lineStyleRange, s.cellScaleXRange, s.cellScaleYRange,
-            s.cellScaleZRange, s.fontRange,         s.textWidthRange, s.textHeightRange, s.textStyleRange,
-            s.dimStyleRange, s.cellSelectorFile,    s.textFavourite,  s.postPlaceText,   s.resetText,
-            y.levelName,     y.lineStyle,           y.elmTypeName,    y.cellName,        y.cellLibrary,
-            y.cellDataFields,    y.fontName,            y.textStyle,  y.textString,      y.dimStyle,
-            y.dimExtLineStyle, y.dimTermStyle,    y.dimArrow.symbolCell, y.dimStroke.symbolCell,
-            y.dimOrigin.symbolCell, y.dimDot.symbolCell, y.dimNote.symbolCell, y.dimFont,
-            y.patternCell,   y.hatchStyle,          y.modelName,      y.tagSets,         y.tagDefinitions,
-            y.tagMacro,      y.tagFeature,        y.tagValues,      y.tagSymbology, y.itemProperties};
+    return {s.name,
+            s.description,
+            s.keyin,
+            s.placeKeyin,
+            s.levelRange,
+            s.colourRange,
+            s.weightRange,
+            s.lineStyleRange,
+            s.cellScaleXRange,
+            s.cellScaleYRange,
+            s.cellScaleZRange,
+            s.fontRange,
+            s.textWidthRange,
+            s.textHeightRange,
+            s.textStyleRange,
+            s.dimStyleRange,
+            s.cellSelectorFile,
+            s.textFavourite,
+            s.postPlaceText,
+            s.resetText,
+            y.levelName,
+            y.lineStyle,
+            y.elmTypeName,
+            y.cellName,
+            y.cellLibrary,
+            y.cellDataFields,
+            y.fontName,
+            y.textStyle,
+            y.textString,
+            y.dimStyle,
+            y.dimExtLineStyle,
+            y.dimTermStyle,
+            y.dimArrow.symbolCell,
+            y.dimStroke.symbolCell,
+            y.dimOrigin.symbolCell,
+            y.dimDot.symbolCell,
+            y.dimNote.symbolCell,
+            y.dimFont,
+            y.patternCell,
+            y.hatchStyle,
+            y.modelName,
+            y.tagSets,
+            y.tagDefinitions,
+            y.tagMacro,
+            y.tagFeature,
+            y.tagValues,
+            y.tagSymbology,
+            y.itemProperties};
 }
 
 // A format-3 dictionary of raw records, as the older writers stored them:
@@ -180,8 +212,8 @@ std::vector<std::span<char>> textFieldsOf(TLLIB_SYMBOLOGYDIALOG& s)
 std::string rawDictionary(const std::vector<TLLIB_SYMBOLOGYFEATURE>& records,
                           size_t recordSize = sizeof(TLLIB_SYMBOLOGYFEATURE))
 {
-    std::string text = "Trelvamond V3 " + BANNER + ";1\n0\n" + raw32(int32_t(recordSize)) +
-                       raw32(int32_t(records.size()));
+    std::string text =
+        "Trelvamond V3 " + BANNER + ";1\n0\n" + raw32(int32_t(recordSize)) + raw32(int32_t(records.size()));
     for (const TLLIB_SYMBOLOGYFEATURE& record : records)
         text.append(reinterpret_cast<const char*>(&record), recordSize);
     return text;
@@ -225,8 +257,7 @@ TEST_F(DamagedDictTest, EachTextFieldOfARawRecordMustEndInItsField)
     // One field filled to its end in the second record refuses the file.
     TLLIB_SYMBOLOGYFEATURE probe = storedRecord("Second");
     const size_t fields = textFieldsOf(probe.settings).size();
-    for (size_t i = 0; i < fields; ++i)
-    {
+    for (size_t i = 0; i < fields; ++i) {
         TLLIB_SYMBOLOGYFEATURE damaged = storedRecord("Second");
         std::span<char> field = textFieldsOf(damaged.settings)[i];
         std::memset(field.data(), 'x', field.size());
@@ -252,8 +283,7 @@ TEST_F(DamagedDictTest, RecordsOfTheOlderSizesAreReadIntoZeroedRecords)
 {
     // The stored bytes fill the start of the record; what lies beyond them
     // (the flags and the parent id among it) is 0, so both land at the top.
-    for (size_t size : {1968u, 1976u, 2232u})
-    {
+    for (size_t size : {1968u, 1976u, 2232u}) {
         SCOPED_TRACE(size);
         TLLIB_SYMBOLOGYFEATURE second = storedRecord("Second");
         second.flags = FEATURE_FLAG_GROUP;

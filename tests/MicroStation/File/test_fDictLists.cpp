@@ -19,8 +19,7 @@
 #include "tlConfig.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 using testSupport::wide;
 
@@ -73,8 +72,7 @@ struct Folder : ::testing::Test
     std::vector<std::string> names(StringList* list)
     {
         std::vector<std::string> out;
-        for (int i = 0; i < mdlStringList_size(list); ++i)
-        {
+        for (int i = 0; i < mdlStringList_size(list); ++i) {
             const WChar* text = nullptr;
             mdlStringList_getMember(&text, nullptr, list, i);
             out.push_back(n(text));
@@ -102,7 +100,7 @@ TEST_F(Folder, SingleFileInfoAlongTheDictionaryFolder)
     EXPECT_STREQ("VORNEX=True", selected.cIsVORNEXA);
     EXPECT_STREQ(".", selected.cDecimalA);
     EXPECT_NE("", std::string(selected.cCodePageA));
-    EXPECT_EQ(6, selected.iNumFeatures);   // the row count is added
+    EXPECT_EQ(6, selected.iNumFeatures);  // the row count is added
 
     // Skipping the texts leaves them; the count grows again.
     std::strcpy(selected.cDescrA, "kept");
@@ -138,8 +136,7 @@ TEST_F(Folder, NameListWithIconsExclusionsAndOrder)
         int index;
         Int64 icon, flags;
     } icons[] = {{0, 0, 24}, {1, FTM_ICON_LOCKED_TABLE, 8}, {2, FTM_ICON_BRANDED_TABLE, 8}};
-    for (const Icon& i : icons)
-    {
+    for (const Icon& i : icons) {
         Int64 icon = -1, flags = -1;
         mdlStringList_getInfoFieldInt64(&icon, list, i.index, 2);
         mdlStringList_getInfoFieldInt64(&flags, list, i.index, 3);

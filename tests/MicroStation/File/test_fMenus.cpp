@@ -2,8 +2,8 @@
 // Enforcer control files read into the loaded tables.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "importFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <fstream>
@@ -24,8 +24,7 @@
 #include "tlList.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -57,10 +56,7 @@ struct MenuFiles : ::testing::Test
         return wide(importFixture::writeFile(dir.path(), name, text).string());
     }
     static std::string tree() { return importFixture::tree(); }
-    static const TLLIB_SYMBOLOGYFEATURE* first()
-    {
-        return gSettings.featureTableRoot->firstChild;
-    }
+    static const TLLIB_SYMBOLOGYFEATURE* first() { return gSettings.featureTableRoot->firstChild; }
 };
 }  // namespace
 
@@ -91,8 +87,7 @@ TEST_F(MenuFiles, BarmenuAtARowOfTheSecondTableMarksThatTable)
     feature_addNewUnderFeature(signs, &body, signs, 0);
     featureTable_addListIds(gSettings.featureTableRoot);
     gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
-    for (const char* name : {"Roads", "Signs"})
-    {
+    for (const char* name : {"Roads", "Signs"}) {
         FEATURE_TABLE_INFO info{};
         std::strcpy(info.cShortNameA, name);
         tlList_insertAfterMemberIndex(gSettings.featureTableInfoList, -1, 1, &info);
@@ -112,8 +107,8 @@ TEST_F(MenuFiles, BarmenuAtARowOfTheSecondTableMarksThatTable)
         return static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, index))
             ->biModified;
     };
-    EXPECT_EQ(modified(1), 0);   // Roads
-    EXPECT_EQ(modified(2), 1);   // Signs
+    EXPECT_EQ(modified(1), 0);  // Roads
+    EXPECT_EQ(modified(2), 1);  // Signs
     tlList_destroy(&gSettings.featureTableInfoList);
 }
 
@@ -123,8 +118,8 @@ TEST_F(MenuFiles, BarmenuItemWithoutCommandIsReported)
     TLLIB_SYMBOLOGYFEATURE* temporary = featureTable_createList(u"T");
     EXPECT_EQ(fBarmenu_readMdfFile(temporary, file.c_str()), 0);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "WARNING: Missing command found at line 3 in file:\n '" +
-                                                        utf8(file) + "'\n\nThis line will be ignored.");
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "WARNING: Missing command found at line 3 in file:\n '" + utf8(file) + "'\n\nThis line will be ignored.");
     ASSERT_NE(temporary->firstChild, nullptr);
     EXPECT_EQ(temporary->firstChild->firstChild, nullptr);
     featureTable_destroyList(&temporary);

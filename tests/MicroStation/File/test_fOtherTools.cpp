@@ -2,19 +2,19 @@
 // Manager files and SiteMenu lists read into the loaded tables.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "importFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <fstream>
 #include <string>
 
-#include "fGDMAscii.h"
-#include "fGeopak.h"
-#include "fSiteMenu.h"
 #include "feature.h"
 #include "featureTable.h"
+#include "fGDMAscii.h"
+#include "fGeopak.h"
 #include "file.h"
+#include "fSiteMenu.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "msDialog.h"
@@ -23,8 +23,7 @@
 #include "settingsTable.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 

@@ -69,10 +69,9 @@ TEST_F(FeatureTableDB, SchemaColumnsAndUniqueIndexOnId)
 
     MS_sqlda columns;
     ASSERT_EQ(0, tlDBWin_describeTableW(&columns, u"Table_Demo"));
-    const char16_t* expected[] = {u"Feature",      u"Description", u"Flags",      u"Type",       u"Id",
-                                  u"ParentId",     u"Match_Types", u"Special_Flags", u"ElmType_Info",
-                                  u"Extra_Info",   u"UserKeyin1",  u"UserKeyin2", u"UserKeyin3", u"UserKeyin4",
-                                  u"Icon_Name"};
+    const char16_t* expected[] = {u"Feature",    u"Description", u"Flags",         u"Type",         u"Id",
+                                  u"ParentId",   u"Match_Types", u"Special_Flags", u"ElmType_Info", u"Extra_Info",
+                                  u"UserKeyin1", u"UserKeyin2",  u"UserKeyin3",    u"UserKeyin4",   u"Icon_Name"};
     ASSERT_EQ(15, columns.numColumns);
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(std::u16string(expected[i]), s(columns.name[i]));
@@ -89,11 +88,11 @@ TEST_F(FeatureTableDB, SchemaColumnsAndUniqueIndexOnId)
     // Long key-in pieces fit; a second row with the same Id is refused.
     std::u16string piece(2000, u'k');
     const WChar* values[] = {u"Wall", piece.c_str(), u"7"};
-    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO Table_Demo (Feature, UserKeyin4, Id) VALUES (?, ?, ?)",
-                                           values, nullptr, 3));
+    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO Table_Demo (Feature, UserKeyin4, Id) VALUES (?, ?, ?)", values,
+                                           nullptr, 3));
     EXPECT_EQ((Rows{u"2000"}), dbtest::selectRows(u"SELECT length(UserKeyin4) FROM Table_Demo"));
-    EXPECT_NE(0, tlDBWin_processSQLParamsW(u"INSERT INTO Table_Demo (Feature, UserKeyin4, Id) VALUES (?, ?, ?)",
-                                           values, nullptr, 3));
+    EXPECT_NE(0, tlDBWin_processSQLParamsW(u"INSERT INTO Table_Demo (Feature, UserKeyin4, Id) VALUES (?, ?, ?)", values,
+                                           nullptr, 3));
 
     // A second feature table in the same database gets its own index.
     ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Other", nullptr, message)) << utf8(message);
@@ -128,7 +127,7 @@ TEST_F(FeatureTableDB, NarrowEntryAndOracleHasNoIndex)
 TEST_F(FeatureTableDB, NarrowNameTooLongIsRefused)
 {
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(source.c_str()));
-    std::string name = "Table_" + std::string(249, 'x');   // 255 characters
+    std::string name = "Table_" + std::string(249, 'x');  // 255 characters
     char message[512] = {};
     EXPECT_EQ(TLLIB_ERROR, featureTableDB_createFeatureTableA(name.c_str(), nullptr, message));
     EXPECT_EQ(0, tlDBWin_findTableW(wide(name.substr(0, 254)).c_str()));
@@ -143,15 +142,15 @@ TEST_F(FeatureTableDB, SynchroniseSelectsByPrefixAndLists)
     makeFeatureTable(u"Table_Gas", u"Main");
     makePlainTable(u"iTable_Roads");
     makePlainTable(u"iTable_Gas");
-    makePlainTable(u"table_lower");    // prefix in other letter case: not a feature table
+    makePlainTable(u"table_lower");  // prefix in other letter case: not a feature table
     makePlainTable(u"Other");
     tlDBWin_disconnectDatabase();
 
     WChar message[512] = {0};
     // Include list with blanks, ";" and other letter case; Gas is excluded
     // although included: the exclude list wins.
-    ASSERT_EQ(0, featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(),
-                                                            u" roads ; GAS,water", u"gas", nullptr, message))
+    ASSERT_EQ(0, featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(), u" roads ; GAS,water",
+                                                            u"gas", nullptr, message))
         << utf8(message);
     EXPECT_EQ(u"2 feature tables were successfully synchronised.", s(message));
     EXPECT_EQ((Rows{u"Table_Roads", u"Table_Water", u"iTable_Roads"}), destinationTables());
@@ -186,11 +185,12 @@ TEST_F(FeatureTableDB, SynchroniseWithoutFeatureTablesAndFailures)
 
     // A source that cannot be attached; its password is not shown.
     std::u16string bad = u"DRIVER={No Such Driver};Database=/nowhere.db;PWD=secret";
-    int status = featureTableMgr_synchroniseByConnectString(bad.c_str(), destination.c_str(), nullptr, nullptr,
-                                                            nullptr, message);
+    int status = featureTableMgr_synchroniseByConnectString(bad.c_str(), destination.c_str(), nullptr, nullptr, nullptr,
+                                                            message);
     EXPECT_NE(0, status);
     std::string text = utf8(message);
-    EXPECT_EQ(0u, text.find("WARNING: Could not attach to database 'DRIVER={No Such Driver};Database=/nowhere.db;PWD=****'"))
+    EXPECT_EQ(
+        0u, text.find("WARNING: Could not attach to database 'DRIVER={No Such Driver};Database=/nowhere.db;PWD=****'"))
         << text;
     EXPECT_EQ(std::string::npos, text.find("secret"));
 }
@@ -229,7 +229,8 @@ TEST(FeatureTableDBPostgres, CreateAndSynchroniseInto)
 {
     dbtest::folder();
     const dbtest::Postgres& server = dbtest::Postgres::instance();
-    if (server.connect().empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
     std::u16string pg = server.connect();
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(pg.c_str()));
     // Plain names go in unquoted: the server keeps them in lower case.
@@ -253,8 +254,8 @@ TEST(FeatureTableDBPostgres, CreateAndSynchroniseInto)
     makeFeatureTable(u"Table_Roads", u"O'Brien");
     makePlainTable(u"iTable_Roads");
     tlDBWin_disconnectDatabase();
-    ASSERT_EQ(0, featureTableMgr_synchroniseByConnectString(sqlite.c_str(), pg.c_str(), u"Roads", nullptr, nullptr,
-                                                            message))
+    ASSERT_EQ(
+        0, featureTableMgr_synchroniseByConnectString(sqlite.c_str(), pg.c_str(), u"Roads", nullptr, nullptr, message))
         << utf8(message);
     EXPECT_EQ(u"One feature table was successfully synchronised.", s(message));
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(pg.c_str()));

@@ -17,21 +17,20 @@
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
-#include "mdlSystemCfg.h"
-#include "msResource.h"
-#include "settingsTable.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
 #include "mdlModelRef.h"
+#include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
+#include "msResource.h"
+#include "settingsTable.h"
 #include "tlList.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -103,13 +102,11 @@ struct FileMenu : ::testing::Test
     static std::string tree()
     {
         std::string out;
-        for (const TLLIB_SYMBOLOGYFEATURE* f = gSettings.featureTableRoot; f;)
-        {
+        for (const TLLIB_SYMBOLOGYFEATURE* f = gSettings.featureTableRoot; f;) {
             out += std::string(f->settings.name) + ":" + std::to_string(f->id) + " ";
             if (f->firstChild)
                 f = f->firstChild;
-            else
-            {
+            else {
                 while (f && !f->next)
                     f = f->parent;
                 if (f)
@@ -177,8 +174,7 @@ TEST_F(FileMenu, DictionaryImportAsksWhenTheArgumentNamesNoFile)
     ASSERT_EQ(dgnhost_fileDialogCount(), 1);
     const FileDialogRecord* picker = dgnhost_getFileDialog(0);
     EXPECT_EQ(utf8(picker->title), "Import Trelvamond Dictionary File");
-    EXPECT_EQ(utf8(picker->filterList),
-              "*.dict,Feature Dictionary [*.dict],*.dct,Legacy Orvalith Dictionary [*.dct]");
+    EXPECT_EQ(utf8(picker->filterList), "*.dict,Feature Dictionary [*.dict],*.dct,Legacy Orvalith Dictionary [*.dct]");
 }
 
 TEST_F(FileMenu, SavingWithoutALoadedTableWritesNothing)
@@ -235,8 +231,7 @@ TEST_F(FileMenu, SettingsManagerFilesAreDeprecated)
 }
 
 // ---- ".dct" dictionaries ----------------------------------------------------------------------
-namespace
-{
+namespace {
 FDCT_RECORD record(const char* name, int elementType, int inUse = 1)
 {
     FDCT_RECORD r;
@@ -325,26 +320,25 @@ TEST_F(FileMenu, DictionaryImportTakesTheLegacyFormatByItsExtension)
         std::u16string name;
         bool legacy;
     } cases[] = {{u"a.dct", true}, {u"b.DcT", true}, {u"c.\u0144ct", false}, {u"d.dctx", false}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         loadEmptyTable();
         dgnhost_clearMessageBoxes();
         dgnhost_queueFileDialogCancel();
         std::filesystem::path file = dir.path() / std::filesystem::path(c.name);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << dctBytes(header, records);
         int status = file_runKeyin(FILE_CMD_IMPORT_DICTIONARY, file.u16string().c_str());
-        const TLLIB_SYMBOLOGYFEATURE* first = gSettings.featureTableRoot ? gSettings.featureTableRoot->firstChild : nullptr;
+        const TLLIB_SYMBOLOGYFEATURE* first =
+            gSettings.featureTableRoot ? gSettings.featureTableRoot->firstChild : nullptr;
         EXPECT_EQ(status == 0 && first && std::string(first->settings.name) == "Kerb", c.legacy) << utf8(c.name);
     }
 }
 
 TEST_F(FileMenu, DctFileOfTheWrongSizeOrSectionsIsRefused)
 
-
 {
     std::vector<FDCT_RECORD> five(5, record("Kerb", 4));
     int32_t good[6] = {24, 5, 0, 0, 0, 0};
-    int32_t outside[6] = {24 + 168, 5, 0, 0, 0, 0};   // the sizes add up, the section does not fit
+    int32_t outside[6] = {24 + 168, 5, 0, 0, 0, 0};  // the sizes add up, the section does not fit
     int32_t negative[6] = {24, 6, 24, -1, 0, 0};
     struct Case
     {
@@ -355,8 +349,7 @@ TEST_F(FileMenu, DctFileOfTheWrongSizeOrSectionsIsRefused)
                  {dctBytes(good, five, -1), false},
                  {dctBytes(outside, five), false},
                  {dctBytes(negative, five), false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         loadEmptyTable();
         dgnhost_clearMessageBoxes();
         std::filesystem::path file = dir / "case.dct";
@@ -364,8 +357,7 @@ TEST_F(FileMenu, DctFileOfTheWrongSizeOrSectionsIsRefused)
         int status = fDCT_readOldDictionary(&gSettings, wide(file.string()).c_str());
         EXPECT_EQ(status, c.accepted ? 0 : 0x8000) << c.bytes.size();
         EXPECT_EQ(gSettings.featureTableRoot->firstChild != nullptr, c.accepted);
-        if (!c.accepted)
-        {
+        if (!c.accepted) {
             ASSERT_EQ(dgnhost_messageBoxCount(), 1);
             EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "ERROR:\nThis file is not a valid Orvalith Dictionary.");
         }
@@ -396,16 +388,15 @@ TEST_F(FileMenu, AFurtherImportWordWithANonAsciiLetterIsNoWord)
 
 // ---- the version asked for when every table is written ----------------------------------------
 
-namespace
-{
+namespace {
 struct VersionDialog : FileMenu
 {
     static RscFileHandle rsc;
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         ASSERT_EQ(settingsTable_register(), 0);
         ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
     }
@@ -445,7 +436,7 @@ TEST_F(VersionDialog, AGreaterVersionIsTakenAtOnce)
     answerVersion(u"1", u"1");
     ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
     EXPECT_STREQ(info()->cVersionA, "1.1");
-    ASSERT_EQ(dgnhost_messageBoxCount(), 1);   // the writer's error, no question
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);  // the writer's error, no question
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text).rfind("ERROR: Couldn't create table 'Table_Roads'", 0), 0u);
     EXPECT_STREQ(gSettings.dialog.ftm.selected.cShortNameA, "Roads");
 }
@@ -458,7 +449,7 @@ TEST_F(VersionDialog, TheSameOrASmallerVersionNeedsAYes)
     answerVersion(u"0", u"9");
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
     ftmIO_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, true);
-    ASSERT_EQ(dgnhost_messageBoxCount(), 3);   // the two questions, then the writer's error
+    ASSERT_EQ(dgnhost_messageBoxCount(), 3);  // the two questions, then the writer's error
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
               "WARNING: You have chosen to keep the Version number the same as the last saved Version. Are you sure "
               "you want to continue?");

@@ -17,8 +17,7 @@
 #include "msWindow.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -41,13 +40,11 @@ std::string fieldName(int code, int* status)
     return utf8(out);
 }
 
-std::string writeCell(const char16_t* value, const char16_t* range, bool withRange,
-                      const char16_t* separator = u",")
+std::string writeCell(const char16_t* value, const char16_t* range, bool withRange, const char16_t* separator = u",")
 {
     TChar out[600] = {};
-    EXPECT_EQ(fileCSV_writeValueAndRangeString(out, value, range, withRange, separator, u"\"",
-                                               FILECSV_VALUE_RANGE_LIMIT),
-              0);
+    EXPECT_EQ(
+        fileCSV_writeValueAndRangeString(out, value, range, withRange, separator, u"\"", FILECSV_VALUE_RANGE_LIMIT), 0);
     return utf8(out);
 }
 }  // namespace
@@ -66,12 +63,11 @@ TEST(FileCSVFormat, FieldNames)
     {
         int code;
         const char* name;
-    } cases[] = {{2, "Feature Name"},   {9, "Text Scale"},         {13, "Text Justification"},
-                 {22, "Element Type"},  {26, "List Hierarchy"},    {27, "Key-in"},
-                 {33, "Colour (RGB)"},  {34, "GDM Cascade #"},     {40, "Dimension Style Range"},
+    } cases[] = {{2, "Feature Name"},      {9, "Text Scale"},       {13, "Text Justification"},
+                 {22, "Element Type"},     {26, "List Hierarchy"},  {27, "Key-in"},
+                 {33, "Colour (RGB)"},     {34, "GDM Cascade #"},   {40, "Dimension Style Range"},
                  {41, "Font Style Range"}, {42, "Line Style Scale"}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(fieldName(c.code, &status), c.name);
         EXPECT_EQ(status, 0);
     }
@@ -84,10 +80,9 @@ TEST(FileCSVFormat, SettingTextsBothWays)
     {
         const char* setting;
         const char* separator;
-    } cases[] = {{"{Comma}", ","}, {"{Space}", " "}, {"{Semi-colon}", ";"}, {"{Colon}", ":"},
-                 {"{Tab}", "\t"},  {"{Fixed Width}", ""}, {"|", "|"},       {"||", "||"}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {{"{Comma}", ","},      {"{Space}", " "}, {"{Semi-colon}", ";"}, {"{Colon}", ":"}, {"{Tab}", "\t"},
+                 {"{Fixed Width}", ""}, {"|", "|"},       {"||", "||"}};
+    for (const Case& c : cases) {
         char out[256] = "x";
         EXPECT_EQ(fileCSV_getSeparator(out, c.setting), 0);
         EXPECT_STREQ(out, c.separator) << c.setting;
@@ -104,9 +99,8 @@ TEST(FileCSVFormat, SettingTextsBothWays)
     EXPECT_STREQ(out, "{none}");
     EXPECT_EQ(fileCSV_setTextQualifier(out, "'"), 0);
     EXPECT_STREQ(out, "'");
-    for (auto [setting, symbol] : {std::pair{"{Colon}", ":"}, {"{Semi-colon}", ";"}, {"{none}", ""}, {"//", "//"},
-                                   {"#", "#"}, {"'", "'"}})
-    {
+    for (auto [setting, symbol] :
+         {std::pair{"{Colon}", ":"}, {"{Semi-colon}", ";"}, {"{none}", ""}, {"//", "//"}, {"#", "#"}, {"'", "'"}}) {
         EXPECT_EQ(fileCSV_getCommentSymbols(out, setting), 0);
         EXPECT_STREQ(out, symbol) << setting;
     }
@@ -165,8 +159,7 @@ TEST(FileCSVFormat, WritingValueAndRangeCells)
 
 // ---- the settings file -----------------------------------------------------------------------
 
-namespace
-{
+namespace {
 struct CSVSettingsFile : ::testing::Test
 {
     testSupport::TempDir dir{"csvsettings"};
@@ -191,8 +184,7 @@ struct CSVSettingsFile : ::testing::Test
         std::strcpy(csv.cCharEncodingA, "ISO-8859-1");
         gSettings.dialog.importCSV.iLastWinWidth = 800;
         gSettings.dialog.importCSV.iLastWinHeight = 300;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             csv.iFieldTypesA[i] = 2 + i;
             csv.iColWidthsA[i] = 10 * (i + 1);
             csv.iColumnIndexA[i] = 5 - i;
@@ -220,7 +212,7 @@ TEST_F(CSVSettingsFile, SavedAndLoadedBack)
     IMPORT_CSV_WINDOW_SETTINGS savedWindow = gSettings.dialog.importCSV;
     resetSettings();
     logIn();
-    EXPECT_EQ(fileCSV_loadSettings(wide(file).c_str()), 0);   // an existing file: no dialog
+    EXPECT_EQ(fileCSV_loadSettings(wide(file).c_str()), 0);  // an existing file: no dialog
     EXPECT_EQ(std::memcmp(&csv, &saved, sizeof(csv)), 0);
     EXPECT_EQ(gSettings.dialog.importCSV.iLastWinWidth, savedWindow.iLastWinWidth);
     EXPECT_EQ(gSettings.dialog.importCSV.iLastWinHeight, savedWindow.iLastWinHeight);
@@ -243,7 +235,7 @@ TEST_F(CSVSettingsFile, FewerColumnsLeaveTheOthers)
     EXPECT_EQ(csv.iFieldTypesA[1], 8);
     EXPECT_EQ(csv.iFieldTypesA[2], 42);
     EXPECT_EQ(csv.iFieldTypesA[3], 43);
-    EXPECT_STREQ(csv.cSeparatorA, "{Tab}");   // a missing attribute leaves its setting
+    EXPECT_STREQ(csv.cSeparatorA, "{Tab}");  // a missing attribute leaves its setting
 }
 
 TEST_F(CSVSettingsFile, AtMostFortyColumns)
@@ -263,7 +255,7 @@ TEST_F(CSVSettingsFile, AtMostFortyColumns)
     // Nothing after the columns was touched.
     EXPECT_EQ(std::memcmp(csv.cCommentSymbolsA, before.cCommentSymbolsA, sizeof(csv.cCommentSymbolsA)), 0);
 
-    csv.dNumColumns = 99.7;   // saving takes at most 40 columns as well
+    csv.dNumColumns = 99.7;  // saving takes at most 40 columns as well
     dgnhost_queueFileDialogAnswer(wide(path("out.xml")).c_str());
     EXPECT_EQ(fileCSV_saveSettings(nullptr), 0);
     std::string xml = testSupport::readFile(dir / "out.xml");

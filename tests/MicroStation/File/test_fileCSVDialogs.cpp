@@ -3,8 +3,8 @@
 // CSV import key-ins that open and run it.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "importFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <fstream>
@@ -16,7 +16,6 @@
 #include "fileHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
-#include "settingsTable.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlFileDialog.h"
@@ -26,10 +25,10 @@
 #include "msListModel.h"
 #include "msResource.h"
 #include "msWindow.h"
+#include "settingsTable.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -86,8 +85,7 @@ struct CSVDialogs : ::testing::Test
         RawItemHdr* listBox = dgnhost_findItem(dialog, DITEM_ListBox, 36808);
         ListModel* model = mdlDialog_listBoxGetListModelP(listBox);
         std::vector<std::string> out;
-        for (int c = 0; model && c < mdlListModel_getColumnCount(model); ++c)
-        {
+        for (int c = 0; model && c < mdlListModel_getColumnCount(model); ++c) {
             const WChar* text = nullptr;
             mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, index, c), &text);
             out.push_back(utf8(text ? text : u""));
@@ -193,8 +191,7 @@ TEST_F(CSVDialogs, FixedWidthShowsOneWidthBoxPerColumn)
     EXPECT_STREQ(csv.cTextQualifierA, "{none}");
     EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ComboBox, 38047)->enabled);
     std::vector<bool> shown;
-    for (int start = 0;;)
-    {
+    for (int start = 0;;) {
         DialogItem* spin = mdlDialog_itemGetByTypeAndId(dialog, DITEM_SpinBox, 38670, start);
         if (!spin)
             break;
@@ -236,7 +233,8 @@ TEST_F(CSVDialogs, OkSendsTheImportKeyinAndLeavesTheDialogOpen)
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34051), SUCCESS);
     EXPECT_EQ(mdlDialog_find(PREVIEW, nullptr), dialog);
     ASSERT_EQ(dgnhost_commandQueueCount(), queued + 1);
-    EXPECT_EQ(dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1)->commandNumber, static_cast<UInt64>(FILECSV_CMD_IMPORT_PREVIEW));
+    EXPECT_EQ(dgnhost_getQueuedCommand(dgnhost_commandQueueCount() - 1)->commandNumber,
+              static_cast<UInt64>(FILECSV_CMD_IMPORT_PREVIEW));
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, -4), SUCCESS);
     EXPECT_EQ(mdlDialog_find(PREVIEW, nullptr), nullptr);
 }
@@ -291,8 +289,7 @@ TEST_F(CSVDialogs, DatabaseDialogShowsOneRowPerColumnUpToSeventeen)
     ASSERT_NE(dialog, nullptr);
     auto shownRows = [&](int id) {
         int shown = 0, all = 0;
-        for (int start = 0;;)
-        {
+        for (int start = 0;;) {
             DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, id, start);
             if (!box)
                 break;
@@ -311,8 +308,7 @@ TEST_F(CSVDialogs, DatabaseDialogShowsOneRowPerColumnUpToSeventeen)
         double held;
         int rows;
     } cases[] = {{u"25", 17, 17}, {u"5", 5, 5}, {u"17", 17, 17}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_SpinBox, 38652, c.typed), SUCCESS);
         EXPECT_EQ(csv.dNumColumns, c.held) << utf8(c.typed);
         EXPECT_EQ(shownRows(38036), c.rows) << utf8(c.typed);

@@ -16,8 +16,8 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "fileCSV.h"
-#include "mainSettings.h"
 #include "fileHooks.h"
+#include "mainSettings.h"
 #include "mdlCExpression.h"
 #include "mdlColor.h"
 #include "mdlFileDialog.h"
@@ -33,8 +33,7 @@
 #include "settingsTable.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -43,8 +42,7 @@ std::vector<std::string> lines(const std::filesystem::path& file)
 {
     std::vector<std::string> out;
     std::istringstream in(testSupport::readFile(file));
-    for (std::string line; std::getline(in, line);)
-    {
+    for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         out.push_back(line);
@@ -61,9 +59,9 @@ struct CSVExport : ::testing::Test
 
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -113,8 +111,7 @@ struct CSVExport : ::testing::Test
     {
         f->settings.levelToggle = 1;
         std::strcpy(f->settings.symbology.levelName, name);
-        if (range)
-        {
+        if (range) {
             f->settings.levelRangeToggle = 1;
             std::strcpy(f->settings.levelRange, range);
         }
@@ -168,7 +165,8 @@ TEST_F(CSVExport, OneTableOrEveryTable)
     options.iFullNames = 1;
     EXPECT_EQ(exportLines({2}), (Lines{"Feature Name,", "\"Kerb\""}));
     options.iTableName = options.iGroups = 1;
-    EXPECT_EQ(exportLines({2}), (Lines{"Feature Name,", "\"Roads\"", "\"Roads.Kerb\"", "\"Rails\"", "\"Rails.Track\""}));
+    EXPECT_EQ(exportLines({2}),
+              (Lines{"Feature Name,", "\"Roads\"", "\"Roads.Kerb\"", "\"Rails\"", "\"Rails.Track\""}));
     // One table: the link to the next table is cut for the walk only.
     EXPECT_EQ(exportLines({2}, ",", {}, false), (Lines{"Feature Name,", "\"Roads\"", "\"Roads.Kerb\""}));
     EXPECT_EQ(root->next, second);
@@ -186,12 +184,12 @@ TEST_F(CSVExport, SizeColumns)
     text->settings.symbology.textWidth = 2;
     text->settings.symbology.textHeight = 3;
     options.iRanges = 0;
-    EXPECT_EQ(exportLines({16, 9}), (Lines{"Cell Scale,Text Scale,", "X=0.500000 Z=2.000000 ,",
-                                           ",2.000000 x 3.000000"}));
+    EXPECT_EQ(exportLines({16, 9}),
+              (Lines{"Cell Scale,Text Scale,", "X=0.500000 Z=2.000000 ,", ",2.000000 x 3.000000"}));
     cell->settings.cellScaleYToggle = 1;
     text->settings.textHeightToggle = 0;
-    EXPECT_EQ(exportLines({16, 9}), (Lines{"Cell Scale,Text Scale,", "0.500000 x 9.000000 x 2.000000,",
-                                           ",w = 2.000000"}));
+    EXPECT_EQ(exportLines({16, 9}),
+              (Lines{"Cell Scale,Text Scale,", "0.500000 x 9.000000 x 2.000000,", ",w = 2.000000"}));
 }
 
 TEST_F(CSVExport, LevelWithItsRangeOrRangeColumn)
@@ -209,7 +207,8 @@ TEST_F(CSVExport, CellsHoldingTheSeparatorOrAQuoteAreEnclosed)
     level(f, "A;B", "1-3");
     f->settings.tagSetsToggle = 1;
     std::strcpy(f->settings.symbology.tagSets, "S\"1");
-    EXPECT_EQ(exportLines({2, 4, 28}, ";"), (Lines{"Feature Name;Level;Tag Sets;", "\"50% grade\";\"A;B [1-3]\";\"S\"\"1\""}));
+    EXPECT_EQ(exportLines({2, 4, 28}, ";"),
+              (Lines{"Feature Name;Level;Tag Sets;", "\"50% grade\";\"A;B [1-3]\";\"S\"\"1\""}));
     EXPECT_EQ(exportLines({4, 28}, ","), (Lines{"Level,Tag Sets,", "A;B [1-3],\"S\"\"1\""}));
 }
 
@@ -221,8 +220,7 @@ TEST_F(CSVExport, KeyinsOnOneLineAndWhole)
 
     // 600 characters: cut after the last whole key-in within 511.
     std::string keyins, kept;
-    for (int i = 0; keyins.size() < 600; ++i)
-    {
+    for (int i = 0; keyins.size() < 600; ++i) {
         std::string one = "lv=LEVEL" + std::to_string(1000 + i) + ";\n";
         if (keyins.size() + one.size() <= 511)
             kept += one.substr(0, one.size() - 1);
@@ -250,7 +248,7 @@ TEST_F(CSVExport, ElementTypeColumn)
     line->settings.symbology.elmType = 4;
     line->settings.elmTypeMask[3] = line->settings.elmTypeMask[4] = 1;
     EXPECT_EQ(exportLines({22}), (Lines{"Element Type,", "-", "", "4 [3-4]"}));
-    line->settings.elmTypeMask[6] = 1;   // the list holds the separator: enclosed
+    line->settings.elmTypeMask[6] = 1;  // the list holds the separator: enclosed
     EXPECT_EQ(exportLines({22}), (Lines{"Element Type,", "-", "", "\"4 [3-4,6]\""}));
 }
 
@@ -283,7 +281,7 @@ TEST_F(CSVExport, FixedWidth)
     level(add(root, "A,B"), "\"Q\"");
     add(root, "A very long feature name");
     EXPECT_EQ(exportLines({2, 4}, "", {14, 6}), (Lines{"Feature Name  Level ", "Kerb          EDGE  ",
-                                                         "A,B           \"Q\"   ", "A very long f       "}));
+                                                       "A,B           \"Q\"   ", "A very long f       "}));
 }
 
 TEST_F(CSVExport, OutputFileThatCannotBeOpened)
@@ -305,8 +303,7 @@ TEST_F(CSVExport, OutputFileThatCannotBeOpened)
     // Messages logged instead of shown: a bounded number of tries.
     gSettings.bGraphicsMode = 0;
     EXPECT_EQ(fileCSV_exportFile(wide(path).c_str(), root, true, ",", "\"", codes, nullptr, 1, 1, &options), 0x8000);
-    EXPECT_EQ(fileCSV_exportFile(wide(path).c_str(), nullptr, true, ",", "\"", codes, nullptr, 1, 1, &options),
-              0x8000);
+    EXPECT_EQ(fileCSV_exportFile(wide(path).c_str(), nullptr, true, ",", "\"", codes, nullptr, 1, 1, &options), 0x8000);
 }
 
 TEST_F(CSVExport, OpenedWithTheConfiguredOpener)
@@ -345,8 +342,8 @@ TEST_F(CSVExport, KeyinWithAHierarchyColumnSwitchesGroupsOn)
     std::string file = (dir / "keyin.csv").string();
 
     dgnhost_queueFileDialogAnswer(wide(file).c_str());
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 38660);   // columns: OK
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 38682);   // options: OK
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 38660);  // columns: OK
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 38682);  // options: OK
     EXPECT_EQ(fileCSV_exportFeatureTables(u""), 0);
     EXPECT_EQ(gSettings.dialog.exportDialog.iGroups, 1);
     EXPECT_EQ(lines(file), (Lines{"Feature Name;Parent ID;", "\"Kerbs\";0", "\"Kerb\";1"}));
@@ -395,8 +392,7 @@ TEST_F(CSVExport, ByLevelValuesAndRgbColours)
     std::strcpy(s.symbology.lineStyle, "ByLevel");
     EXPECT_EQ(exportLines({5, 6, 7}), (Lines{"Colour,Weight,Line Style,", "ByLevel,ByLevel,ByLevel"}));
     options.iByLevelValues = 1;
-    EXPECT_EQ(exportLines({5, 6, 7}),
-              (Lines{"Colour,Weight,Line Style,", "(5) ByLevel,(2) ByLevel,(3) ByLevel"}));
+    EXPECT_EQ(exportLines({5, 6, 7}), (Lines{"Colour,Weight,Line Style,", "(5) ByLevel,(2) ByLevel,(3) ByLevel"}));
 
     // "Colour (RGB)": a by-level colour takes the level's entry of the colour
     // table, a by-cell colour writes nothing, 0 to 255 their entries.
@@ -438,8 +434,8 @@ TEST_F(CSVExport, ColumnDialogChoosesTheColumnsWritten)
     dgnhost_scriptSetValue(110, DITEM_SpinBox, 38652, u"45");
     dgnhost_scriptInspect(110, [&](MSDialog* dialog) {
         heldColumns = csv.dNumColumns;
-        listRows = mdlListModel_getRowCount(
-            mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, 36830)));
+        listRows =
+            mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ListBox, 36830)));
     });
     dgnhost_scriptSetValue(110, DITEM_SpinBox, 38652, u"1");
     dgnhost_scriptPressButton(110, DITEM_PushButton, 38660);

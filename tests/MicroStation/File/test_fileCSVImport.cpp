@@ -2,8 +2,8 @@
 // field code's cell rule, and where the entries land in the loaded tables.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "importFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <fstream>
@@ -22,8 +22,7 @@
 #include "msModelDriver.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -72,10 +71,7 @@ struct CSVImport : ::testing::Test
                                          widths.empty() ? nullptr : widths.data(), 0, wildcardLevel, "UTF-8");
     }
     static std::string tree() { return importFixture::tree(); }
-    static TLLIB_SYMBOLOGYFEATURE* first()
-    {
-        return gSettings.featureTableRoot->firstChild;
-    }
+    static TLLIB_SYMBOLOGYFEATURE* first() { return gSettings.featureTableRoot->firstChild; }
     // The settings of the one feature a single data line gives.
     TLLIB_SYMBOLOGYDIALOG& only(const std::string& line, std::vector<int32_t> codes)
     {
@@ -130,18 +126,24 @@ TEST_F(CSVImport, FeatureTypeCells)
     {
         const char* cell;
         int type;
-    } cases[] = {{"Cell", FEATURE_TYPE_CELL}, {"Text", FEATURE_TYPE_TEXT},   {"Anno", FEATURE_TYPE_TEXT},
-                 {"2101", FEATURE_TYPE_TEXT}, {"HATCH", FEATURE_TYPE_SHAPE}, {"Dimension", FEATURE_TYPE_DIMENSION},
-                 {"Line", FEATURE_TYPE_LINEAR}, {"-", FEATURE_TYPE_SEPARATOR},
+    } cases[] = {{"Cell", FEATURE_TYPE_CELL},
+                 {"Text", FEATURE_TYPE_TEXT},
+                 {"Anno", FEATURE_TYPE_TEXT},
+                 {"2101", FEATURE_TYPE_TEXT},
+                 {"HATCH", FEATURE_TYPE_SHAPE},
+                 {"Dimension", FEATURE_TYPE_DIMENSION},
+                 {"Line", FEATURE_TYPE_LINEAR},
+                 {"-", FEATURE_TYPE_SEPARATOR},
                  // The export writes the type as its number.
-                 {"6", FEATURE_TYPE_DIMENSION}, {"0", FEATURE_TYPE_CELL}, {"42", FEATURE_TYPE_ELEMENT}};
+                 {"6", FEATURE_TYPE_DIMENSION},
+                 {"0", FEATURE_TYPE_CELL},
+                 {"42", FEATURE_TYPE_ELEMENT}};
     std::string text;
     for (const Case& c : cases)
         text += std::string("F,") + c.cell + ",EDGE\n";
     ASSERT_EQ(import(text, {2, 18, 4}), 0);
     const TLLIB_SYMBOLOGYFEATURE* f = first();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ASSERT_NE(f, nullptr) << c.cell;
         EXPECT_EQ(f->settings.featureType, c.type) << c.cell;
         f = f->next;
@@ -184,8 +186,7 @@ TEST_F(CSVImport, TextScaleForms)
         double width, height;
     } expected[] = {{2, 3}, {2, 3}, {2.5, 2.5}, {4, 4}};
     const TLLIB_SYMBOLOGYFEATURE* f = first();
-    for (const Case& c : expected)
-    {
+    for (const Case& c : expected) {
         ASSERT_NE(f, nullptr);
         EXPECT_DOUBLE_EQ(f->settings.symbology.textWidth, c.width) << f->settings.name;
         EXPECT_DOUBLE_EQ(f->settings.symbology.textHeight, c.height) << f->settings.name;
@@ -274,9 +275,8 @@ TEST_F(CSVImport, EntriesArePastedAtTheEditorsSelection)
     TLLIB_SYMBOLOGYDIALOG body;
     std::memset(&body, 0, sizeof body);
     std::strcpy(body.name, "G");
-    TLLIB_SYMBOLOGYFEATURE* g =
-        feature_addNewUnderFeature(gSettings.featureTableRoot, &body, gSettings.featureTableRoot,
-                                   FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN);
+    TLLIB_SYMBOLOGYFEATURE* g = feature_addNewUnderFeature(
+        gSettings.featureTableRoot, &body, gSettings.featureTableRoot, FEATURE_FLAG_GROUP | FEATURE_FLAG_FOLDER_OPEN);
     std::strcpy(body.name, "A");
     feature_addNewUnderFeature(gSettings.featureTableRoot, &body, g, 0);
     std::strcpy(body.name, "B");

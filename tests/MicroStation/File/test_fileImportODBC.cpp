@@ -12,16 +12,15 @@
 #include "fileHooks.h"
 #include "fileImport.h"
 #include "importFixture.h"
+#include "mainSettings.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
-#include "mainSettings.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "tlDB.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -73,7 +72,7 @@ TEST_F(ODBCImport, TheStatement)
     const struct
     {
         const char* clause;
-        const char* statement;   // empty: refused
+        const char* statement;  // empty: refused
     } cases[] = {
         {"", "SELECT * FROM Roads;"},
         {"Lvl = 'A;B'", "SELECT * FROM Roads WHERE Lvl = 'A;B';"},
@@ -84,8 +83,7 @@ TEST_F(ODBCImport, TheStatement)
         {"Colour = 3 /*'*/; DROP TABLE Roads", ""},
         {"Lvl = 'open", ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::u16string statement = u"<unchanged>";
         EXPECT_EQ(fileImport_odbcStatement(&statement, "Roads", c.clause), c.statement[0] != 0) << c.clause;
         EXPECT_EQ(utf8(statement), c.statement) << c.clause;
@@ -158,8 +156,7 @@ TEST_F(ODBCImport, LongValuesAndNoColumns)
 // Dialog 112 over two SQLite databases reached through File DSNs in the
 // standard's File DSN folders: the data-source box lists them, the table box
 // the tables of the chosen one, the column boxes the columns of its table.
-namespace
-{
+namespace {
 struct ODBCDialog : ::testing::Test
 {
     static RscFileHandle rsc;
@@ -177,8 +174,9 @@ struct ODBCDialog : ::testing::Test
     {
         importFixture::reset();
         dbtest::folder();
-        database("roads", dsns, {u"CREATE TABLE Roads (Name TEXT, Lvl TEXT, Colour INTEGER);",
-                                 u"CREATE TABLE Signs (Code TEXT, Wording TEXT);"});
+        database("roads", dsns,
+                 {u"CREATE TABLE Roads (Name TEXT, Lvl TEXT, Colour INTEGER);",
+                  u"CREATE TABLE Signs (Code TEXT, Wording TEXT);"});
         database("walls", more, {u"CREATE TABLE Walls (Id INTEGER, Height REAL);"});
         // A file in the folder that is not a File DSN.
         std::ofstream(dsns / "notes.txt") << "not a data source\n";
@@ -209,8 +207,7 @@ struct ODBCDialog : ::testing::Test
         DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, id, start);
         StringList* list = box ? mdlDialog_comboBoxGetStrListP(box->rawItemP) : nullptr;
         std::string out;
-        for (int i = 0; list && i < mdlStringList_size(list); ++i)
-        {
+        for (int i = 0; list && i < mdlStringList_size(list); ++i) {
             const WChar* member = nullptr;
             mdlStringList_getMember(&member, nullptr, list, i);
             out += std::string(out.empty() ? "" : ",") + utf8(member ? member : u"");
@@ -221,8 +218,7 @@ struct ODBCDialog : ::testing::Test
     static std::string columnBoxes(MSDialog* dialog)
     {
         std::string out;
-        for (int start = 0;;)
-        {
+        for (int start = 0;;) {
             DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, 38036, start);
             if (!box)
                 break;

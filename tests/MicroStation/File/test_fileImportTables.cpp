@@ -1,8 +1,8 @@
 // J/Check rules, steel tables and sidebar menus read into the loaded tables.
 #include <gtest/gtest.h>
 
-#include "testSupport.h"
 #include "importFixture.h"
+#include "testSupport.h"
 
 #include <cstring>
 #include <fstream>
@@ -14,29 +14,28 @@
 #include "fileImport.h"
 #include "fileJCheck.h"
 #include "mainSettings.h"
+#include "mdlCellLibrary.h"
+#include "mdlCellLibraryDriver.h"
+#include "mdlCExpression.h"
 #include "mdlDialogMenu.h"
 #include "mdlDialogMenuDriver.h"
 #include "mdlElementTemplate.h"
 #include "mdlElementTemplateDriver.h"
-#include "mdlParse.h"
-#include "mdlParseDriver.h"
-#include "mdlCExpression.h"
-#include "mdlCellLibrary.h"
-#include "mdlCellLibraryDriver.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
+#include "mdlParse.h"
+#include "mdlParseDriver.h"
 #include "mdlPattern.h"
 #include "mdlSystemCfg.h"
-#include "msModel.h"
-#include "msModelDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msModel.h"
+#include "msModelDriver.h"
 #include "msResource.h"
 #include "settingsTable.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -87,11 +86,13 @@ TEST_F(ImportTables, SteelTablesByTheirExtension)
 {
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
     fileImport_presetSteelTable(&csv, u"/data/beams.tbl");
-    EXPECT_EQ(std::vector<int32_t>(csv.iColWidthsA, csv.iColWidthsA + 7), (std::vector<int32_t>{15, 3, 7, 6, 6, 7, 10}));
+    EXPECT_EQ(std::vector<int32_t>(csv.iColWidthsA, csv.iColWidthsA + 7),
+              (std::vector<int32_t>{15, 3, 7, 6, 6, 7, 10}));
     EXPECT_EQ(csv.dSkipLines, 0);
     EXPECT_STREQ(csv.cCommentSymbolsA, "{Semi-colon}");
     fileImport_presetSteelTable(&csv, u"/data/beams.STF");
-    EXPECT_EQ(std::vector<int32_t>(csv.iColWidthsA, csv.iColWidthsA + 7), (std::vector<int32_t>{16, 10, 9, 10, 9, 9, 10}));
+    EXPECT_EQ(std::vector<int32_t>(csv.iColWidthsA, csv.iColWidthsA + 7),
+              (std::vector<int32_t>{16, 10, 9, 10, 9, 9, 10}));
     EXPECT_EQ(csv.dSkipLines, 1);
     EXPECT_STREQ(csv.cCommentSymbolsA, "//");
     EXPECT_STREQ(csv.cSeparatorA, "{Fixed Width}");
@@ -105,7 +106,8 @@ TEST_F(ImportTables, SteelTableReadAtOnceHidesAndSelectsTheNewFeatures)
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
     EXPECT_EQ(file_runKeyin(FILE_CMD_IMPORT_STEEL, file.c_str()), 0);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "Do you wish to preview the Steel Definitions file prior to importing?");
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text),
+              "Do you wish to preview the Steel Definitions file prior to importing?");
     const TLLIB_SYMBOLOGYFEATURE* beam = gSettings.featureTableRoot->firstChild;
     ASSERT_NE(beam, nullptr);
     EXPECT_STREQ(beam->settings.symbology.cellName, "UB203x133");
@@ -154,7 +156,7 @@ TEST_F(ImportTables, MenuBarMenusAsGroups)
     draft->taskId = u"draftpal";
     draft->commandNumber = 7;
     draft->unparsed = u"place line";
-    dgnhost_menuAddItem(roads, 5, u"Nothing");   // no key-in: left out alone
+    dgnhost_menuAddItem(roads, 5, u"Nothing");  // no key-in: left out alone
     DialogMenuItem* full = dgnhost_menuAddItem(roads, 6, u"Full");
     full->taskId = u"OTHER";
     full->commandNumber = 5;
@@ -173,8 +175,7 @@ TEST_F(ImportTables, MenuBarMenusAsGroups)
     EXPECT_EQ(gSettings.featureTableRoot->firstChild->firstChild->next->settings.featureType, FEATURE_TYPE_SEPARATOR);
 }
 
-namespace
-{
+namespace {
 ElementTemplateParam param(int kind, std::vector<ElementTemplateEntry> entries)
 {
     ElementTemplateParam p;
@@ -220,8 +221,7 @@ TEST_F(ImportTables, ElementTemplateParameters)
     EXPECT_STREQ(s.symbology.cellName, "");
 }
 
-namespace
-{
+namespace {
 ElementTemplateEntry valued(const char16_t* text, std::vector<double> values, UInt32 overrides)
 {
     ElementTemplateEntry e;
@@ -282,8 +282,8 @@ TEST_F(ImportTables, ElementTemplateTextPatternHatchAndCellLibrary)
     EXPECT_EQ(s.symbology.patternSpacing2, 3);
     EXPECT_EQ(s.hatchSpacingToggle, 1);
     // A hatch: spacings and angles in degrees.
-    node.params = {param(TEMPLATEPARAM_Hatch, {valued(u"", {10000, 10000, 0.7853981633974483, 0}, PATTERNMOD_Space1 |
-                                                                                                 PATTERNMOD_Angle1)})};
+    node.params = {param(TEMPLATEPARAM_Hatch,
+                         {valued(u"", {10000, 10000, 0.7853981633974483, 0}, PATTERNMOD_Space1 | PATTERNMOD_Angle1)})};
     fileImport_templateToSettings(&s, &node);
     EXPECT_EQ(s.featureType, FEATURE_TYPE_HATCH);
     EXPECT_EQ(s.symbology.patternKind, 1);

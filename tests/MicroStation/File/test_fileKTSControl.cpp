@@ -20,8 +20,8 @@
 #include "mdlLinkage.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "tlDialog.h"
 #include "msResource.h"
+#include "tlDialog.h"
 #include "tlDialogMsgBox.h"
 #include "tlList.h"
 #include "tlWindow.h"
@@ -123,8 +123,8 @@ protected:
     void import(const std::string& text, int mode = KTS_IMPORT_LONG, bool cellZero = false, bool textZero = false,
                 bool cellDefinition = false)
     {
-        EXPECT_EQ(0x8000, fileKTSControl_importControlFile(nullptr, wide(write(text)).c_str(), mode, cellZero,
-                                                           textZero, cellDefinition));
+        EXPECT_EQ(0x8000, fileKTSControl_importControlFile(nullptr, wide(write(text)).c_str(), mode, cellZero, textZero,
+                                                           cellDefinition));
     }
     // The imported entries: the table's children after "Existing".
     std::vector<TLLIB_SYMBOLOGYFEATURE*> top()
@@ -323,7 +323,7 @@ TEST_F(KTSImport, CompanionSwitchesAndRequiredTexts)
     EXPECT_EQ(16, arms->settings.linearPlaceTool);
     EXPECT_EQ(4u, arms->settings.symbology.colour);
     EXPECT_EQ("3", std::string(arms->settings.symbology.lineStyle));
-    EXPECT_EQ(1, arms->settings.resetToggle);   // no KTS ID: restart the chain
+    EXPECT_EQ(1, arms->settings.resetToggle);  // no KTS ID: restart the chain
     EXPECT_EQ(3, arms->settings.resetMode);
     EXPECT_EQ(0x10200u, arms->flags & 0xFFFFF);
 }
@@ -356,7 +356,9 @@ TEST_F(KTSImport, LongNamesAreCutAtAWholeCharacter)
     ASSERT_TRUE(utf8.ok());
     // e-acute (two bytes) straddles the 254-byte name field: it goes whole.
     std::string kept(253, 'N');
-    import("{" + kept + "\xC3\xA9 group\n" + kept + "\xC3\xA9" "d,CELL,,,,,,,,,,,Y\n");
+    import("{" + kept + "\xC3\xA9 group\n" + kept +
+           "\xC3\xA9"
+           "d,CELL,,,,,,,,,,,Y\n");
     std::vector<TLLIB_SYMBOLOGYFEATURE*> t = top();
     ASSERT_EQ(1u, t.size());
     EXPECT_EQ(kept, std::string(t[0]->settings.name));
@@ -436,13 +438,11 @@ TEST_F(KTSImport, TheFourImportWordsTakeTheirModes)
     struct Case
     {
         const char16_t* word;
-        const char* companionText;   // of "Pole Text"
-        int cellUsage;               // of "Pole"
+        const char* companionText;  // of "Pole Text"
+        int cellUsage;              // of "Pole"
     };
-    const Case cases[] = {{u"ktslong", "y", 0},
-                          {u"KTSSHORT", "HELLO", 0},
-                          {u"ktsShortAlt", "HELLO", 0},
-                          {u"KTSCELLWITHTYPE", "y", 5}};
+    const Case cases[] = {
+        {u"ktslong", "y", 0}, {u"KTSSHORT", "HELLO", 0}, {u"ktsShortAlt", "HELLO", 0}, {u"KTSCELLWITHTYPE", "y", 5}};
     for (const Case& c : cases) {
         featureTable_destroyList(&gSettings.featureTableRoot);
         SetUp();

@@ -72,7 +72,7 @@ protected:
 TEST_F(KTSStreetLights, SectionsAndPartCells)
 {
     ASSERT_EQ(0, read("POLE = POLE-A\nBRACKET = ARM-2\nLUMINAIRE = LUM-1\n"));
-    ASSERT_EQ(2u, defs.colours.size());   // ":{" adds no entry
+    ASSERT_EQ(2u, defs.colours.size());  // ":{" adds no entry
     EXPECT_EQ(u"Green", std::u16string(defs.colours[1].name));
     EXPECT_EQ(2, defs.colours[1].code);
     EXPECT_EQ(3, defs.colours[1].colour);
@@ -97,7 +97,7 @@ TEST_F(KTSStreetLights, SectionsAndPartCells)
 
 TEST_F(KTSStreetLights, CombinationsOfTheValidationFile)
 {
-    ASSERT_EQ(0, read("LUMINAIRE = LUM-1\n"            // no pole and bracket yet: nothing
+    ASSERT_EQ(0, read("LUMINAIRE = LUM-1\n"  // no pole and bracket yet: nothing
                       "POLE = POLE-A\n"
                       "BRACKET = ARM-2\n"
                       "LUMINAIRE = LUM-1\n"
@@ -110,7 +110,7 @@ TEST_F(KTSStreetLights, CombinationsOfTheValidationFile)
     EXPECT_EQ((std::vector<int>{0, 2, 3, 0}), row(defs.combinations[0]));
     EXPECT_EQ((std::vector<int>{0, 2, 3, 7}), row(defs.combinations[1]));
     EXPECT_EQ((std::vector<int>{0, -1, 3, 0}), row(defs.combinations[2]));
-    EXPECT_EQ((std::vector<int>{0, 4, 0, 0}), row(defs.combinations[3]));   // "none" is a part cell's name
+    EXPECT_EQ((std::vector<int>{0, 4, 0, 0}), row(defs.combinations[3]));  // "none" is a part cell's name
     EXPECT_EQ(&defs.combinations[2], fileKTSControl_getPBLFromIDs(&defs, 0, -1, 3));
     EXPECT_EQ(nullptr, fileKTSControl_getPBLFromIDs(&defs, 1, -1, 3));
 }
@@ -157,8 +157,8 @@ TEST_F(KTSStreetLights, ALongColourNameIsCutAtAWholeCharacter)
         std::u16string name;
     } cases[] = {{61, std::u16string(61, u'a') + u"\U0001F600"}, {62, std::u16string(62, u'a')}};
     for (const auto& c : cases) {
-        std::ofstream(definitions, std::ios::trunc)
-            << "START_COLOURS\n" << std::string(c.letters, 'a') << "\xF0\x9F\x98\x80, 1, 0\n";
+        std::ofstream(definitions, std::ios::trunc) << "START_COLOURS\n"
+                                                    << std::string(c.letters, 'a') << "\xF0\x9F\x98\x80, 1, 0\n";
         read("POLE = POLE-A\nBRACKET = NONE\nLUMINAIRE = LUM-1\n");
         ASSERT_EQ(1u, defs.colours.size()) << c.letters;
         EXPECT_EQ(c.name, std::u16string(defs.colours[0].name)) << c.letters;
@@ -201,7 +201,7 @@ TEST_F(KTSStreetLights, DescriptionUsesTheFilesInEffect)
     std::ofstream(picked) << "REVISION = 12, 2026-06-06\n";
     dgnhost_queueFileDialogAnswer(wide(picked).c_str());
     cmd_ktsce_decstreetlight_importvalidation(u"");
-    EXPECT_EQ(0, dgnhost_fileDialogCount());   // not logged in: no picker
+    EXPECT_EQ(0, dgnhost_fileDialogCount());  // not logged in: no picker
     gSettings.biDatabaseLogin = 1;
     cmd_ktsce_decstreetlight_importvalidation(u"");
     gSettings.biDatabaseLogin = 0;

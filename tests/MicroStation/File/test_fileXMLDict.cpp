@@ -21,18 +21,18 @@
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
 #include "mdlSystemCfg.h"
-#include "tlList.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "tlMath.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "tlDialog.h"
+#include "tlList.h"
+#include "tlMath.h"
 
 namespace {
 
-using testSupport::wide;
 using testSupport::readFile;
+using testSupport::wide;
 
 class XMLDict : public ::testing::Test
 {
@@ -84,8 +84,7 @@ TEST_F(XMLDict, HeaderNamesTheConfiguredCompany)
     ASSERT_TRUE(fileXMLDict_export(&info, wide(path).c_str()));
     std::memcpy(gSettings.cCompanyA, saved, sizeof saved);
     std::string xml = readFile(path);
-    EXPECT_NE(std::string::npos, xml.find("<Modified/>\n    <CompanyName>Acme &amp; Sons</CompanyName>\n"))
-        << xml;
+    EXPECT_NE(std::string::npos, xml.find("<Modified/>\n    <CompanyName>Acme &amp; Sons</CompanyName>\n")) << xml;
 }
 
 TEST_F(XMLDict, ExportWritesSchemaHeaderTreeAndCrc)
@@ -168,7 +167,7 @@ TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
     s.featureType = FEATURE_TYPE_TEXT;
     s.levelRangeToggle = 1;
     std::strcpy(s.levelRange, "1-5");
-    std::strcpy(s.colourRange, "7");   // toggle off: not written
+    std::strcpy(s.colourRange, "7");  // toggle off: not written
     s.textHeightRangeToggle = 1;
     std::strcpy(s.textHeightRange, "2.5");
     s.scaleLock = 1;
@@ -198,14 +197,16 @@ TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
     auto strip = [](std::string t) {
         std::string out;
         for (char c : t)
-            if (c != '\n' && c != '\r' && c != '\t' && c != ' ') out += c;
+            if (c != '\n' && c != '\r' && c != '\t' && c != ' ')
+                out += c;
         return out;
     };
     auto extraOf = [&](const std::string& feature) {
         size_t at = xml.find("<Feature>" + feature + "</Feature>");
         size_t from = xml.find("<XMLExtraInfo", at);
         size_t to = xml.find("</XMLExtraInfo>", from);
-        if (at == std::string::npos || from == std::string::npos || to == std::string::npos) return std::string("<none>");
+        if (at == std::string::npos || from == std::string::npos || to == std::string::npos)
+            return std::string("<none>");
         return strip(xml.substr(from, to + 15 - from));
     };
     EXPECT_EQ("<XMLExtraInfo><Range><lv>1-5</lv><th>2.5</th><scalelock>1</scalelock><DraftByRanges>1</DraftByRanges>"
@@ -242,7 +243,8 @@ TEST_F(XMLDict, ExtraInfoElementHoldsTheSwitchedOnValues)
 // Writing moves the completion bar the caller opened up to 100 per cent.
 TEST_F(XMLDict, ExportAdvancesTheOpenCompletionBar)
 {
-    for (int i = 0; i < 3; ++i) feature_addNew(root, nullptr, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        feature_addNew(root, nullptr, 0, 0);
     TLLIB_SYMBOLOGYFEATURE* flagged = feature_addNew(root, nullptr, 0, FEATURE_FLAG_FLAGGED);
     ASSERT_NE(nullptr, flagged);
     featureTable_addListIds(root);
@@ -260,8 +262,9 @@ TEST_F(XMLDict, ExportAdvancesTheOpenCompletionBar)
 // named after the file, and closes it at the end.
 TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
 {
-    for (int i = 0; i < 50; ++i) feature_addNew(root, nullptr, 0, 0);
-    featureTable_addListIds(root);   // 52 records
+    for (int i = 0; i < 50; ++i)
+        feature_addNew(root, nullptr, 0, 0);
+    featureTable_addListIds(root);  // 52 records
     testSupport::TempDir temp("xmlbar");
     const std::filesystem::path& folder = temp.path();
     std::string file = (folder / "Many Roads.v2.xml").string();
@@ -290,7 +293,7 @@ TEST_F(XMLDict, ImportOfManyFeaturesInGraphicsModeShowsTheBar)
     dgnhost_setOutputEcho(false);
     EXPECT_NE(std::string::npos, shown.find("[field] Importing Feature Table 'Many Roads.v2'")) << shown;
     EXPECT_EQ(bar->userMessages, (std::vector<int>{COMPLETIONBAR_MSG_SETMESSAGE, COMPLETIONBAR_MSG_ACTIVATE,
-                                                  COMPLETIONBAR_MSG_DEACTIVATE}));
+                                                   COMPLETIONBAR_MSG_DEACTIVATE}));
     EXPECT_FALSE(bar->barActive);
     EXPECT_EQ(nullptr, tlDialog_statusGetCompletionBarDBSP());
 
@@ -357,7 +360,7 @@ TEST_F(XMLDictKeyins, ExportWithoutLoginRightOrEditorShowsNothing)
     EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
     EXPECT_EQ(0x8000, fileXMLDict_import());
     gSettings.biDatabaseLogin = 1;
-    dgnhost_resetDialogs();   // the editor is closed
+    dgnhost_resetDialogs();  // the editor is closed
     EXPECT_EQ(0x8000, fileXMLDict_exportLoadedTables());
     EXPECT_EQ(0, dgnhost_fileDialogCount());
     EXPECT_EQ(0, dgnhost_messageBoxCount());
@@ -381,7 +384,7 @@ TEST_F(XMLDictKeyins, ExportOfOneTableProposesItsFileAndWritesTheChoice)
     load(table);
     TLLIB_SYMBOLOGYFEATURE* joined = gSettings.featureTableRoot;
     gSettings.featureTableRoot = root;
-    dgnhost_queueFileDialogAnswer(u"Chosen");   // typed without extension, in the proposed folder
+    dgnhost_queueFileDialogAnswer(u"Chosen");  // typed without extension, in the proposed folder
     EXPECT_EQ(0, fileXMLDict_exportLoadedTables());
     gSettings.featureTableRoot = joined;
     ASSERT_EQ(1, dgnhost_fileDialogCount());
@@ -437,8 +440,8 @@ TEST_F(XMLDictKeyins, AnUnwritableFileIsOfferedAgainUntilCancelled)
     info.biModified = 1;
     load(info);
     std::string missing = dir + "/no/such/folder/";
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // retry once
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // then give up
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // retry once
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);  // then give up
     EXPECT_EQ(0x8000, fileXMLDict_exportTables(gSettings.featureTableInfoList, wide(missing + "x.xml").c_str()));
     ASSERT_EQ(2, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(1)->boxId);
@@ -472,7 +475,7 @@ TEST_F(XMLDictKeyins, ImportAsksForTheFileRemembersItAndPastesItsRecords)
     EXPECT_EQ(wide(dir + "/"), r->defaultDir);
     EXPECT_EQ(FILEOPEN_MODE_OPEN, r->openMode);
 
-    dgnhost_queueFileDialogAnswer(u"In");   // the extension comes from the filter
+    dgnhost_queueFileDialogAnswer(u"In");  // the extension comes from the filter
     EXPECT_EQ(0, fileXMLDict_import());
     EXPECT_EQ(wide(file), std::u16string(gSettings.sLastDictionaryPath));
     ASSERT_NE(nullptr, existing->next);

@@ -22,8 +22,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 using testSupport::wide;
 
@@ -58,7 +57,7 @@ TLLIB_SYMBOLOGYDIALOG makeBody(const char* name, const char* description, int ty
 struct Written
 {
     std::string text;
-    std::vector<std::string> rows;   // the row lines
+    std::vector<std::string> rows;  // the row lines
     std::string trailer;
 };
 
@@ -81,8 +80,7 @@ Written writeTable(TLLIB_SYMBOLOGYFEATURE* root, const std::string& path)
         at = out.text.find('\n', at) + 1;
     std::string rest = out.text.substr(at + 8);
     size_t start = 0, nl;
-    while ((nl = rest.find('\n', start)) != std::string::npos)
-    {
+    while ((nl = rest.find('\n', start)) != std::string::npos) {
         out.rows.push_back(rest.substr(start, nl - start));
         start = nl + 1;
     }
@@ -120,8 +118,20 @@ TEST_F(FtmIOTest, GroupSeparatorAndFlaggedRowsAsDictionaryLines)
     ASSERT_EQ(1, group->id);
 
     Written out = writeTable(root, folder + "/Demo.dict");
-    std::vector<std::string> expected = {"Roads", "Road features", "24", "0", "1", "0", "", "", "", "", "", "", "", "",
-                                         "", "", "", "-5", "2", "1", "", "", "", "", "", "", "", ""};
+    std::vector<std::string> expected = {"Roads", "Road features",
+                                         "24",    "0",
+                                         "1",     "0",
+                                         "",      "",
+                                         "",      "",
+                                         "",      "",
+                                         "",      "",
+                                         "",      "",
+                                         "",      "-5",
+                                         "2",     "1",
+                                         "",      "",
+                                         "",      "",
+                                         "",      "",
+                                         "",      ""};
     EXPECT_EQ(expected, out.rows);
     // Row count in the raw block: 2 (the flagged record writes nothing).
     size_t at = 0;
@@ -135,13 +145,13 @@ TEST_F(FtmIOTest, SpecialFlagsBitsWrittenAndRead)
 {
     TLLIB_SYMBOLOGYDIALOG b = makeBody("Cell", "", FEATURE_TYPE_CELL);
     b.symbology.elmType = 2;
-    b.symbology.isGraphicCell = 0;               // bit 1
-    b.cellTypeToggle = 1;                      // bit 7
-    b.symbology.cellCheckScaleMode = 2;         // bit 12
-    b.symbology.cellDraftScaleMode = 0;             // bit 14
-    b.specialFlag16 = 1;                       // bit 16
+    b.symbology.isGraphicCell = 0;          // bit 1
+    b.cellTypeToggle = 1;                   // bit 7
+    b.symbology.cellCheckScaleMode = 2;     // bit 12
+    b.symbology.cellDraftScaleMode = 0;     // bit 14
+    b.specialFlag16 = 1;                    // bit 16
     b.symbology.cellFlags = 0x1000 | 0x40;  // bits 25 and 18
-    b.ignoreItemTypes = 1;                     // bit 26
+    b.ignoreItemTypes = 1;                  // bit 26
     b.elmTypeMask[2] = 1;
     addFeature(root, root, b, 0);
     Written out = writeTable(root, folder + "/Demo.dict");
@@ -157,12 +167,11 @@ TEST_F(FtmIOTest, SpecialFlagsBitsWrittenAndRead)
         const char* flags;
         int symbologyMode, levelMode;
         bool textStyleNone;
-    } cases[] = {{"", 1, 1, false},          // missing: 0x15 -> bit 4 with neither bit: 1, 1
-                 {"256", 0, 0, false},       // bit 8 without bit 4: both 0
-                 {"8", 1, 1, true},          // bit 3: text style "Style (none)"
-                 {"53264", 2, 2, false}};    // 0x10 | 0x1000 | 0x8000 | ... -> 2, 2
-    for (const Case& c : cases)
-    {
+    } cases[] = {{"", 1, 1, false},        // missing: 0x15 -> bit 4 with neither bit: 1, 1
+                 {"256", 0, 0, false},     // bit 8 without bit 4: both 0
+                 {"8", 1, 1, true},        // bit 3: text style "Style (none)"
+                 {"53264", 2, 2, false}};  // 0x10 | 0x1000 | 0x8000 | ... -> 2, 2
+    for (const Case& c : cases) {
         std::vector<std::u16string> names = {u"Feature", u"Type", u"Special_Flags"};
         std::vector<std::u16string> values = {u"X", u"2", wide(c.flags)};
         int count = c.flags[0] ? 3 : 2;
@@ -189,8 +198,7 @@ TEST_F(FtmIOTest, TypeColumnReadRules)
         int featureType;
         unsigned elmType;
     } cases[] = {{"-5", 5, 0}, {"-7", 7, 0}, {"-6", 1, 0}, {"-10", 10, 0}, {"17", 3, 17}, {"33", 6, 33}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::u16string names[3] = {u"Feature", u"Type", u"Match_Types"};
         std::u16string values[3] = {u"F", wide(c.type), u""};
         MS_sqlda row{};
@@ -343,7 +351,7 @@ TEST(FtmIOTexts, ExtraInfoSectionsWrittenAndRead)
     s.sizeLimitIsMemory = 1;
     s.symbology.elementSizeKb = 12;
     s.tagCountToggle = 1;
-    s.symbology.tagCountOperator = 3;   // ">="
+    s.symbology.tagCountOperator = 3;  // ">="
     s.symbology.tagCount = 3;
     s.tagSetsToggle = 1;
     std::strcpy(s.symbology.tagSets, "SetA,SetB");
@@ -392,8 +400,7 @@ TEST(FtmIOTexts, ExtraInfoSectionsWrittenAndRead)
 }
 
 // ---- database rows ------------------------------------------------------------------------
-namespace
-{
+namespace {
 struct DemoDb : ::testing::Test
 {
     TLLIB_SYMBOLOGYFEATURE* root = nullptr;
@@ -425,8 +432,7 @@ struct DemoDb : ::testing::Test
         if (tlDBWin_openCursorWithIDW(&id, sql) != 0)
             return rows;
         MS_sqlda row{};
-        while (tlDBWin_fetchRowByIDW(&row, id))
-        {
+        while (tlDBWin_fetchRowByIDW(&row, id)) {
             std::vector<std::u16string> values;
             for (int i = 0; i < row.numColumns; ++i)
                 values.push_back(row.value[i] ? row.value[i] : u"");

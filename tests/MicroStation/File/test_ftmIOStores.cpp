@@ -27,8 +27,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 
 using testSupport::wide;
 
@@ -47,8 +46,7 @@ struct Row
     MS_sqlda sqlda{};
     Row(std::initializer_list<std::pair<const char*, const char*>> columns)
     {
-        for (const auto& c : columns)
-        {
+        for (const auto& c : columns) {
             names.push_back(wide(c.first));
             values.push_back(wide(c.second));
         }
@@ -89,10 +87,20 @@ TEST_F(ActiveModel, OlderSchemaColumnsPerFeatureType)
     // A linear feature: the common columns, the level code 7 turned into the
     // level's name, the linear mask entries.
     {
-        Row row({{"Feature", "Kerb"}, {"Type", "4"}, {"Match_Colour", "1"}, {"Match_Weight", "0"},
-                 {"Match_Style", "True"}, {"Match_Level", "1"}, {"Colour", "3"}, {"Weight", "2"},
-                 {"StyleName", "Dashed"}, {"MSLevel", "7"}, {"Linear_Match_Line", "1"},
-                 {"Linear_Match_LineString", "1"}, {"Linear_Match_Arc", "0"}, {"Linear_Match_Bspline", "1"},
+        Row row({{"Feature", "Kerb"},
+                 {"Type", "4"},
+                 {"Match_Colour", "1"},
+                 {"Match_Weight", "0"},
+                 {"Match_Style", "True"},
+                 {"Match_Level", "1"},
+                 {"Colour", "3"},
+                 {"Weight", "2"},
+                 {"StyleName", "Dashed"},
+                 {"MSLevel", "7"},
+                 {"Linear_Match_Line", "1"},
+                 {"Linear_Match_LineString", "1"},
+                 {"Linear_Match_Arc", "0"},
+                 {"Linear_Match_Bspline", "1"},
                  {"Shape_Match_Normal", "1"}});
         ASSERT_EQ(0, ftmIO_copyFeatureFromDB(&record, &row.sqlda, nullptr, nullptr, nullptr));
         const TLLIB_SYMBOLOGYDIALOG& s = record.settings;
@@ -125,7 +133,10 @@ TEST_F(ActiveModel, OlderSchemaColumnsPerFeatureType)
     gSettings.config.bCheckShapesAsLinear = 0;
     // A cell feature.
     {
-        Row row({{"Type", "2"}, {"Cell_Match_Normal", "0"}, {"Cell_Match_Shared", "1"}, {"Cell_Match_Name", "1"},
+        Row row({{"Type", "2"},
+                 {"Cell_Match_Normal", "0"},
+                 {"Cell_Match_Shared", "1"},
+                 {"Cell_Match_Name", "1"},
                  {"Cell_Name", "TREE01"}});
         ASSERT_EQ(0, ftmIO_copyFeatureFromDB(&record, &row.sqlda, nullptr, nullptr, nullptr));
         EXPECT_EQ(FEATURE_TYPE_CELL, record.settings.featureType);
@@ -136,8 +147,12 @@ TEST_F(ActiveModel, OlderSchemaColumnsPerFeatureType)
     }
     // A shape feature with its fill.
     {
-        Row row({{"Type", "6"}, {"Shape_Match_Normal", "1"}, {"Shape_Match_Complex", "1"},
-                 {"Shape_Match_FillType", "1"}, {"Shape_Match_FillColour", "1"}, {"Shape_FillType", "1"},
+        Row row({{"Type", "6"},
+                 {"Shape_Match_Normal", "1"},
+                 {"Shape_Match_Complex", "1"},
+                 {"Shape_Match_FillType", "1"},
+                 {"Shape_Match_FillColour", "1"},
+                 {"Shape_FillType", "1"},
                  {"Shape_FillColour", "5"}});
         ASSERT_EQ(0, ftmIO_copyFeatureFromDB(&record, &row.sqlda, nullptr, nullptr, nullptr));
         EXPECT_EQ(FEATURE_TYPE_SHAPE, record.settings.featureType);
@@ -154,11 +169,17 @@ TEST_F(ActiveModel, OlderSchemaColumnsPerFeatureType)
         const char* column;
         const char* name;
     } fonts[] = {{"300", "romans"}, {"Arial", "Arial"}, {"77", "77"}};
-    for (const FontCase& f : fonts)
-    {
-        Row row({{"Type", "17"}, {"Text_Match_Normal", "1"}, {"Text_Match_Node", "1"}, {"Text_Match_Tag", "0"},
-                 {"Text_Match_Width", "1"}, {"Text_Match_Height", "1"}, {"Text_Match_FontName", "1"},
-                 {"Text_FontWidth", "2.5"}, {"Text_FontHeight", "3.25"}, {"Text_FontName", f.column}});
+    for (const FontCase& f : fonts) {
+        Row row({{"Type", "17"},
+                 {"Text_Match_Normal", "1"},
+                 {"Text_Match_Node", "1"},
+                 {"Text_Match_Tag", "0"},
+                 {"Text_Match_Width", "1"},
+                 {"Text_Match_Height", "1"},
+                 {"Text_Match_FontName", "1"},
+                 {"Text_FontWidth", "2.5"},
+                 {"Text_FontHeight", "3.25"},
+                 {"Text_FontName", f.column}});
         ASSERT_EQ(0, ftmIO_copyFeatureFromDB(&record, &row.sqlda, nullptr, nullptr, nullptr));
         EXPECT_EQ(FEATURE_TYPE_TEXT, record.settings.featureType);
         EXPECT_EQ(1, record.settings.elmTypeMask[17]);
@@ -176,8 +197,13 @@ TEST_F(ActiveModel, OlderSchemaColumnsPerFeatureType)
 TEST_F(ActiveModel, OlderSchemaIgnoredBesideMatchTypesAndExtraInfoRangeNamesTheFeature)
 {
     TLLIB_SYMBOLOGYFEATURE record;
-    Row row({{"Feature", "Kerb"}, {"Type", "3"}, {"Match_Types", ""}, {"Colour", "9"}, {"MSLevel", "7"},
-             {"Match_Colour", "1"}, {"ExtraInfo.Range", "Named by range"}});
+    Row row({{"Feature", "Kerb"},
+             {"Type", "3"},
+             {"Match_Types", ""},
+             {"Colour", "9"},
+             {"MSLevel", "7"},
+             {"Match_Colour", "1"},
+             {"ExtraInfo.Range", "Named by range"}});
     ASSERT_EQ(0, ftmIO_copyFeatureFromDB(&record, &row.sqlda, nullptr, nullptr, nullptr));
     EXPECT_EQ(0, record.settings.colourToggle);
     EXPECT_NE(9u, record.settings.symbology.colour);
@@ -192,13 +218,12 @@ TEST_F(ActiveModel, FontGroupWrittenForFontsOfTheActiveModel)
         const char* font;
         int toggle;
         const char* extra;
-        int group;   // read back; -1: no ftgp item
+        int group;  // read back; -1: no ftgp item
     } cases[] = {{"romans", 1, "props:ft=romans. ftgp=1. ", 1},
                  {"Arial", 1, "props:ft=Arial. ftgp=2. ", 2},
                  {"ENGINEERING", 0, "props:ftgp=0. ", 0},
                  {"Missing", 1, "props:ft=Missing. ", -1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TLLIB_SYMBOLOGYFEATURE record;
         std::memset(&record, 0, sizeof(record));
         record.settings.featureType = FEATURE_TYPE_TEXT;
@@ -222,8 +247,7 @@ TEST_F(ActiveModel, FontGroupWrittenForFontsOfTheActiveModel)
 }
 
 // ---- the existence test -------------------------------------------------------------------
-namespace
-{
+namespace {
 struct Store : ::testing::Test
 {
     testSupport::TempDir temp{"store"};
@@ -238,10 +262,7 @@ struct Store : ::testing::Test
         tlTChar_copyN(gSettings.config.sDisciplinesDir, root.c_str(), 255);
         std::strcpy(gSettings.Discipline, "Roads");
     }
-    void TearDown() override
-    {
-        std::memset(&gSettings, 0, sizeof(gSettings));
-    }
+    void TearDown() override { std::memset(&gSettings, 0, sizeof(gSettings)); }
 };
 }  // namespace
 
@@ -283,7 +304,7 @@ TEST_F(Store, FindTableInTheDisciplineFolder)
     gSettings.biDisciplineLogin = 1;
     gSettings.storageMode = StorageMode_Native;
     EXPECT_TRUE(ftmIO_findTable(u"Kerbs", true));
-    EXPECT_FALSE(ftmIO_findTable(u"Kerbs", false));   // Kerbs.xml
+    EXPECT_FALSE(ftmIO_findTable(u"Kerbs", false));  // Kerbs.xml
     EXPECT_TRUE(ftmIO_findTable(u"Reports_Table", false));
     EXPECT_FALSE(ftmIO_findTable(u"Walls", true));
     EXPECT_FALSE(ftmIO_findTable(nullptr, true));
@@ -305,13 +326,13 @@ TEST_F(Store, FindTableInTheDatabase)
     EXPECT_FALSE(server_findFeatureTable(u"Walls"));
     EXPECT_FALSE(server_findFeatureTable(u""));
 
-    EXPECT_FALSE(ftmIO_findTable(u"Kerbs", true));   // not connected in the login
+    EXPECT_FALSE(ftmIO_findTable(u"Kerbs", true));  // not connected in the login
     gSettings.biDatabaseLogin = 1;
     gSettings.storageMode = StorageMode_Database;
     EXPECT_TRUE(ftmIO_findTable(u"Kerbs", true));
-    EXPECT_FALSE(ftmIO_findTable(u"Kerbs", false));   // no table "Kerbs"
+    EXPECT_FALSE(ftmIO_findTable(u"Kerbs", false));  // no table "Kerbs"
     EXPECT_TRUE(ftmIO_findTable(u"Reports_Table", false));
-    EXPECT_FALSE(ftmIO_findTable(u"Reports_Table", true));   // no "Table_Reports_Table"
+    EXPECT_FALSE(ftmIO_findTable(u"Reports_Table", true));  // no "Table_Reports_Table"
     gSettings.storageMode = StorageMode_Native;
     EXPECT_FALSE(ftmIO_findTable(u"Kerbs", true));
     tlDBWin_disconnectDatabase();

@@ -16,10 +16,10 @@
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "tlDgnFile.h"
-#include "tlList.h"
 #include "msModel.h"
 #include "msModelDriver.h"
+#include "tlDgnFile.h"
+#include "tlList.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST(KTSCUIDFile, ColumnsComponentsAndOverlongFields)
     EXPECT_EQ(u"7", std::u16string(file.revision));
     EXPECT_EQ(u"", std::u16string(file.date));
     EXPECT_EQ(u"URCABTOOLON", std::u16string(e.urcab));
-    EXPECT_EQ(1, e.kva);   // the rest of the long column is skipped
+    EXPECT_EQ(1, e.kva);  // the rest of the long column is skipped
     EXPECT_EQ(u"CU", std::u16string(e.cuId));
     EXPECT_EQ((std::vector<int>{3, 5, 6}), std::vector<int>(e.component, e.component + 3));
     EXPECT_EQ((std::vector<int>{4, 0, 1}), std::vector<int>(e.multiplier, e.multiplier + 3));

@@ -146,7 +146,8 @@ TEST_F(KTSProject, CreateRefusesTheActiveFileAndAsksBeforeReplacing)
     ASSERT_EQ(SUCCESS, dgnhost_pressButton(dialog, DITEM_PushButton, KTS_ITEM_CREATE_PROJECT));
     EXPECT_EQ(DESIGN, readFile(active));
     EXPECT_EQ(MSGBOX_ERROR, dgnhost_getMessageBox(-1)->boxId);
-    EXPECT_EQ(u"ERROR: The new URD project '" + wide(active) + u"' is the active design file. Choose another file name.",
+    EXPECT_EQ(u"ERROR: The new URD project '" + wide(active) +
+                  u"' is the active design file. Choose another file name.",
               lastBox());
 
     // Another existing file: replaced only on Yes.
@@ -259,9 +260,9 @@ TEST_F(KTSProject, ToolSettingsRadioButtonsStartTheRemovalByMode)
     for (int i = 0; DialogItem* item = mdlDialog_itemGetByIndex(tools, i); ++i)
         shown.push_back(std::to_string(item->rawItemP->id) + " " + testSupport::utf8(item->rawItemP->label) + " " +
                         std::to_string(item->rawItemP->value.GetLong()));
-    EXPECT_EQ((std::vector<std::string>{"40173 Element 0", "40174 Selection set 0", "40175 Fence 1",
-                                        "40176 Whole model 0"}),
-              shown);
+    EXPECT_EQ(
+        (std::vector<std::string>{"40173 Element 0", "40174 Selection set 0", "40175 Fence 1", "40176 Whole model 0"}),
+        shown);
     struct Case
     {
         int item;

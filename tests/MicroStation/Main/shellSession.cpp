@@ -127,8 +127,7 @@ std::vector<std::string> ShellSession::steps() const
     int expected = 1;
     for (const std::string& line : section("Trelvamond Startup Log")) {
         size_t paren = line.find(") ");
-        if (paren == std::string::npos || paren == 0 ||
-            line.find_first_not_of("0123456789") != paren)
+        if (paren == std::string::npos || paren == 0 || line.find_first_not_of("0123456789") != paren)
             continue;
         EXPECT_EQ(std::stoi(line.substr(0, paren)), expected) << line;
         ++expected;

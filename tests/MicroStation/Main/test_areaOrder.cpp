@@ -33,8 +33,7 @@ std::vector<std::string> documentedOrder()
     bool inSection = false;
     std::string line;
     std::smatch m;
-    while (std::getline(in, line))
-    {
+    while (std::getline(in, line)) {
         if (line.rfind("#", 0) == 0)
             inSection = line.find("The areas in order") != std::string::npos;
         else if (inSection && std::regex_search(line, m, item))
@@ -75,16 +74,14 @@ std::set<std::string> upwardIncludes(const std::vector<std::string>& order)
     const std::regex include(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re");
     std::set<std::string> upward;
     for (const std::string& area : areaFolders())
-        for (const fs::directory_entry& e : fs::directory_iterator(kPluginDir / area))
-        {
+        for (const fs::directory_entry& e : fs::directory_iterator(kPluginDir / area)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h")
                 continue;
             std::ifstream in(e.path());
             std::string line;
             std::smatch m;
-            while (std::getline(in, line))
-            {
+            while (std::getline(in, line)) {
                 if (!std::regex_search(line, m, include))
                     continue;
                 const std::string name = fs::path(m[1].str()).filename().string();

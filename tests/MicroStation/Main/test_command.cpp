@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "about.h"
+#include "aboutHooks.h"
 #include "command.h"
+#include "dialog.h"
 #include "dlmSystem.h"
 #include "draft.h"
 #include "feature.h"
@@ -20,24 +23,21 @@
 #include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
+#include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "mdlInput.h"
 #include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "mdlSelect.h"
+#include "mdlView.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msListModel.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "shellSession.h"
-#include "aboutHooks.h"
-#include "about.h"
-#include "dialog.h"
-#include "mdlFileDialog.h"
-#include "mdlFileDialogDriver.h"
-#include "mdlView.h"
-#include "msListModel.h"
 #include "msWindow.h"
+#include "shellSession.h"
 #include "toolsFeature.h"
 
 namespace {
@@ -321,7 +321,8 @@ TEST_F(Command, AboutPictureIsReadOnceDrawnFramedAndFreed)
     // A picture file of the first name (any readable type).
     std::filesystem::create_directories(dir / "docs" / "HTMLExtras");
     std::ofstream(dir / "docs" / "HTMLExtras" / "About Trelvamond for MicroStation.jpg", std::ios::binary)
-        << "P6\n2 1\n255\n" << std::string("\xff\x00\x00\x00\xff\x00", 6);
+        << "P6\n2 1\n255\n"
+        << std::string("\xff\x00\x00\x00\xff\x00", 6);
     define("_TRELVAMOND_DOCS_DIR", dir.str() + "/docs/");
     MSDialog* about = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
     ASSERT_NE(about, nullptr);

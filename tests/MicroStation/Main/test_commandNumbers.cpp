@@ -35,9 +35,9 @@ std::set<Command> resourceCommands()
 std::set<Command> headerCommands(std::map<UInt32, int>* rowsPerNumber)
 {
     std::set<Command> commands;
-#define ROW(name, number, words)                                                                                       \
-    commands.insert({name, words});                                                                                    \
-    ++(*rowsPerNumber)[name];                                                                                          \
+#define ROW(name, number, words)    \
+    commands.insert({name, words}); \
+    ++(*rowsPerNumber)[name];       \
     static_assert(name == number, #name);
     COMMANDNUMBERS_TABLE(ROW)
 #undef ROW

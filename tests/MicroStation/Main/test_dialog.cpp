@@ -26,10 +26,10 @@
 #include "msModelDriver.h"
 #include "msResource.h"
 #include "testSupport.h"
-#include "toolsEnterTextHooks.h"
 #include "tlLevel.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
+#include "toolsEnterTextHooks.h"
 
 namespace {
 
@@ -196,10 +196,7 @@ struct Choosers : ::testing::Test
         type(text);
         dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);
     }
-    static void type(const char16_t* text)
-    {
-        dgnhost_scriptSetValue(DIALOGID_TEXT_INPUT, DITEM_ComboBox, 38053, text);
-    }
+    static void type(const char16_t* text) { dgnhost_scriptSetValue(DIALOGID_TEXT_INPUT, DITEM_ComboBox, 38053, text); }
     static bool okEnabled(MSDialog* db) { return dgnhost_findItem(db, DITEM_PushButton, -3)->enabled; }
     static int textInput(TChar* out, const char16_t* templates, bool check)
     {

@@ -73,7 +73,7 @@ struct ElementWritten : ::testing::Test
         gSettings.bDraftWait = 0;
         gSettings.UseScale = 0;
         std::memset(gSettings.locateElementTypes, 0, sizeof gSettings.locateElementTypes);
-        gSettings.locateElementTypes[0] = 3;   // lines are drafted and checked
+        gSettings.locateElementTypes[0] = 3;  // lines are drafted and checked
     }
     void TearDown() override
     {
@@ -260,7 +260,7 @@ TEST_F(ElementWritten, ATypedCellFeaturesLabelTextIsNeitherComparedNorEndsTheWai
         sign->settings.cellUsage = 5;
         sign->settings.postPlaceToggle = 1;
         sign->settings.colourToggle = 1;
-        sign->settings.symbology.colour = 9;   // unlike the active colour
+        sign->settings.symbology.colour = 9;  // unlike the active colour
         gSettings.bDraftCheckNext = 1;
         gSettings.bDraftWait = 1;
         dgnhost_resetOutput();
@@ -280,9 +280,8 @@ TEST_F(ElementWritten, ATypedCellFeaturesLabelTextIsNeitherComparedNorEndsTheWai
 TEST_F(ElementWritten, AnyWrittenElementClosesTheModificationDateChart)
 {
     RscFileHandle rsc = nullptr;
-    ASSERT_EQ(
-        mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
-        SUCCESS);
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+              SUCCESS);
     MSDialog* chart = mdlDialog_open(nullptr, HISTO_DIALOG_ID);
     ASSERT_NE(chart, nullptr);
     EXPECT_FALSE(chart->commandQueueClosed);
@@ -303,7 +302,7 @@ TEST_F(ElementWritten, TheTracesNameTheUserAndTheirCells)
     std::strcpy(gSettings.userProfile.certifyMarkerCell, "CMARK");
     std::strcpy(gSettings.userProfile.certifyWatermarkCell, "CWMARK");
     watermarkActive_setAnswers(true, 0);
-    watermark_activeList().push_back({3, {}, 0, false});   // the DOOR cell stands in for the watermark
+    watermark_activeList().push_back({3, {}, 0, false});  // the DOOR cell stands in for the watermark
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
     gSettings.biDisciplineLogin = 0;

@@ -5,21 +5,21 @@
 #include <cstring>
 #include <fstream>
 
+#include "conformColourTable.h"
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "loginDialog.h"
-#include "conformColourTable.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mainUtility.h"
+#include "mdlCExpression.h"
+#include "mdlColor.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
-#include "mdlCExpression.h"
-#include "mdlColor.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
 #include "mdlModelRef.h"
@@ -37,8 +37,8 @@
 #include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
-#include "toolsFence.h"
 #include "shellSession.h"
+#include "toolsFence.h"
 
 namespace {
 
@@ -335,7 +335,7 @@ TEST_F(Hooks, ACompletedInputRunsTheActiveFeaturesPostPlaceAction)
     featureTable_addListIds(gSettings.featureTableRoot);
     kerb->settings.elmTypeMask[3] = 1;  // places lines
     kerb->settings.postPlaceToggle = 1;
-    kerb->settings.postPlaceMode = 0;   // the host's default command
+    kerb->settings.postPlaceMode = 0;  // the host's default command
     gSettings.dialog.draft.iActiveFeatureID = kerb->id;
     gSettings.bDraftWait = 1;
     int before = dgnhost_defaultCommandCount();

@@ -22,6 +22,8 @@
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemDgnFile.h"
 #include "mdlSystemHooks.h"
 #include "mdlSystemHooksDriver.h"
 #include "mdlSystemTask.h"
@@ -31,8 +33,6 @@
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "mdlSystemCfg.h"
-#include "mdlSystemDgnFile.h"
 #include "repFile.h"
 #include "reportCmd.h"
 #include "reportOpts.h"
@@ -76,8 +76,9 @@ protected:
     int runsOf(int dialogId) const
     {
         const std::vector<DialogRunRecord>& runs = dgnhost_getDialogRuns();
-        return static_cast<int>(std::count_if(runs.begin() + static_cast<long>(runsBefore), runs.end(),
-                                              [dialogId](const DialogRunRecord& run) { return run.dialogId == dialogId; }));
+        return static_cast<int>(
+            std::count_if(runs.begin() + static_cast<long>(runsBefore), runs.end(),
+                          [dialogId](const DialogRunRecord& run) { return run.dialogId == dialogId; }));
     }
     static bool enabled(MSDialog* dialog, int type, int id)
     {
@@ -438,8 +439,8 @@ TEST_F(DesignHooks, ReferenceChangesRefreshTheOpenScanArea)
         gSettings.dialog.conform.scanType.iCells = 1;
     };
     cellsOffInConfiguration();
-    ASSERT_EQ(mdlRefFile_attach(&ref, mdlModelRef_getActive(), wide((dir / "Detail.dgn.txt").string()).c_str(),
-                                nullptr, nullptr, nullptr, 0),
+    ASSERT_EQ(mdlRefFile_attach(&ref, mdlModelRef_getActive(), wide((dir / "Detail.dgn.txt").string()).c_str(), nullptr,
+                                nullptr, nullptr, 0),
               SUCCESS);
     EXPECT_EQ(gSettings.dialog.conform.scanType.iCells, 0) << "attached";
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-struct AbortQuestion : ::testing::Test {
+struct AbortQuestion : ::testing::Test
+{
     void SetUp() override
     {
         dgnhost_resetAbort();

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "mainSettings.h"
-#include "mdlInput.h"
-#include "mdlInputDriver.h"
 #include "mdlDialogMenu.h"
 #include "mdlDialogMenuDriver.h"
+#include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "menu.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
@@ -114,11 +114,10 @@ TEST_F(Menu, AutoStartSetByTheWorkspaceOnlyReportsItsLevel)
     EXPECT_FALSE(locked);
     EXPECT_EQ(level, CFGLEVEL_WorkSpace);
     EXPECT_EQ(cmd_trelvamond_autostart(u""), 0);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{
-                           "Auto-Start has been set by the active workspace at the " +
-                           utf8(tlConfig_getConfigLevelName(CFGLEVEL_WorkSpace)) +
-                           " level.\nTo change this setting, you will need to edit the variable: "
-                           "'_USTN_FIRSTDGNFILE' in your workspace configuration files."}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Auto-Start has been set by the active workspace at the " +
+                                                 utf8(tlConfig_getConfigLevelName(CFGLEVEL_WorkSpace)) +
+                                                 " level.\nTo change this setting, you will need to edit the variable: "
+                                                 "'_USTN_FIRSTDGNFILE' in your workspace configuration files."}));
     EXPECT_FALSE(std::filesystem::exists(startupFile()));
     EXPECT_EQ(value(u"_USTN_FIRSTDGNFILE"), "TRELVAMOND");
     // Quiet: not even the report.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "generalLog.h"
 #include "main.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
@@ -32,7 +33,6 @@
 #include "msOutputDriver.h"
 #include "msResource.h"
 #include "msResourceDriver.h"
-#include "generalLog.h"
 #include "repFile.h"
 #include "serverConfig.h"
 #include "shellSession.h"
@@ -85,14 +85,14 @@ TEST_F(Startup, GraphicsModeWithAFreshClientFolderLogsEveryStepInOrder)
     std::vector<std::string> withoutServer;
     for (const std::string& line : numbered)
         if (line.find("Config file") == std::string::npos && line.find("config file") == std::string::npos &&
-            line.find("Version file") == std::string::npos &&
-            line.find("server update") == std::string::npos && line.find("Server update") == std::string::npos)
+            line.find("Version file") == std::string::npos && line.find("server update") == std::string::npos &&
+            line.find("Server update") == std::string::npos)
             withoutServer.push_back(line);
     EXPECT_EQ(withoutServer, expected);
 
     // The start-up queued its idle commands and named the native window.
-    EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{
-                            {0x03140500, ""}, {0x031e0d00, ""}, {0x031e0800, ""}}));
+    EXPECT_EQ(queued(),
+              (std::vector<std::pair<unsigned, std::string>>{{0x03140500, ""}, {0x031e0d00, ""}, {0x031e0800, ""}}));
     EXPECT_EQ(dgnhost_nativeWindowName(), u"Trelvamond");
     EXPECT_EQ(dgnhost_clipboardFormatName(static_cast<UInt32>(gSettings.iFteClipboardFormat)),
               u"Trelvamond FTE Listbox");
@@ -123,21 +123,15 @@ TEST_F(Startup, CommandNumbersArePublishedInOneCallWithTheirNumbersInTheUpperHal
 {
     start();
     // The dialog hooks built so far, ids between 41001 and 41293.
-    const std::vector<long> hookIds = {41021, 41200, 41230, 41258, 41078, 41241, 41029, 41012, 41100, 41252, 41255,
-                                       41027, 41038, 41095, 41253, 41254, 41093, 41094, 41039, 41040, 41271, 41060,
-                                       41061, 41290, 41026, 41070, 41043, 41280, 41262,
-                                       41006, 41007,
-                                       41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202,
-                                       41203, 41204, 41293, 41074, 41075, 41076, 41077, 41205,
-                                       41033, 41282,
-                                       41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023,
-                                       41024, 41025, 41053, 41054, 41068, 41083, 41085, 41261, 41270,
-                                       41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056,
-                                       41018, 41020, 41057, 41058, 41240, 41042, 41011, 41086, 41066, 41079, 41080, 41220,
-                                       41221, 41222, 41206, 41207, 41208, 41048, 41049, 41259, 41260,
-                                       41001, 41003, 41004, 41096, 41082, 41002, 41005, 41028, 41032, 41034, 41047,
-                                       41062, 41069, 41103, 41256,
-                                       41050, 41051, 41071, 41072, 41250};
+    const std::vector<long> hookIds = {
+        41021, 41200, 41230, 41258, 41078, 41241, 41029, 41012, 41100, 41252, 41255, 41027, 41038, 41095, 41253,
+        41254, 41093, 41094, 41039, 41040, 41271, 41060, 41061, 41290, 41026, 41070, 41043, 41280, 41262, 41006,
+        41007, 41009, 41010, 41014, 41037, 41104, 41281, 41201, 41202, 41203, 41204, 41293, 41074, 41075, 41076,
+        41077, 41205, 41033, 41282, 41283, 41022, 41064, 41084, 41063, 41291, 41292, 41023, 41024, 41025, 41053,
+        41054, 41068, 41083, 41085, 41261, 41270, 41041, 41101, 41102, 41284, 41013, 41015, 41055, 41056, 41018,
+        41020, 41057, 41058, 41240, 41042, 41011, 41086, 41066, 41079, 41080, 41220, 41221, 41222, 41206, 41207,
+        41208, 41048, 41049, 41259, 41260, 41001, 41003, 41004, 41096, 41082, 41002, 41005, 41028, 41032, 41034,
+        41047, 41062, 41069, 41103, 41256, 41050, 41051, 41071, 41072, 41250};
     ASSERT_EQ(mainHooks_hookTableCount(), static_cast<int>(hookIds.size()));
     for (int i = 0; i < mainHooks_hookTableCount(); ++i) {
         const DialogHookInfo& row = mainHooks_hookTable()[i];
@@ -784,15 +778,14 @@ TEST_F(Startup, WithoutAppDataTheLogFallsBackToTheHostsDataFolder)
 
 struct ArgumentCase
 {
-    std::vector<std::string> args;   // after argv[0]
+    std::vector<std::string> args;  // after argv[0]
     bool graphics;
     std::string job;
     int certify;
 };
 
 class Arguments : public ShellSession, public ::testing::WithParamInterface<ArgumentCase>
-{
-};
+{};
 
 TEST_P(Arguments, ReadIntoTheSettings)
 {
@@ -811,16 +804,15 @@ TEST_P(Arguments, ReadIntoTheSettings)
     EXPECT_EQ(gSettings.dialog.report.iCertify, c.certify);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Startup, Arguments,
-    ::testing::Values(
-        // Two arguments or fewer: graphics mode, no job, the certify flag untouched.
-        ArgumentCase{{}, true, "", 7}, ArgumentCase{{"MS_INITAPPS"}, true, "", 7},
-        ArgumentCase{{"MS_INITAPPS", "-ijC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
-        // Prefixes without regard to case.
-        ArgumentCase{{"MS_INITAPPS", "-IJC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
-        ArgumentCase{{"ms_initapps", "-ij/jobs/a.txt", "-ICERTIFY"}, true, "/jobs/a.txt", 1},
-        ArgumentCase{{"MS_INITAPPS", "-icertify"}, false, "", 1}));
+INSTANTIATE_TEST_SUITE_P(Startup, Arguments,
+                         ::testing::Values(
+                             // Two arguments or fewer: graphics mode, no job, the certify flag untouched.
+                             ArgumentCase{{}, true, "", 7}, ArgumentCase{{"MS_INITAPPS"}, true, "", 7},
+                             ArgumentCase{{"MS_INITAPPS", "-ijC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
+                             // Prefixes without regard to case.
+                             ArgumentCase{{"MS_INITAPPS", "-IJC:/jobs/night.repjob"}, false, "C:/jobs/night.repjob", 0},
+                             ArgumentCase{{"ms_initapps", "-ij/jobs/a.txt", "-ICERTIFY"}, true, "/jobs/a.txt", 1},
+                             ArgumentCase{{"MS_INITAPPS", "-icertify"}, false, "", 1}));
 
 TEST_F(Startup, LogArgumentDefinesTheLogFileAtLevelUser)
 {
@@ -925,7 +917,7 @@ TEST_F(Startup, AnotherCopyInGraphicsModeAsksAndCancelUnloadsThisCopy)
 TEST_F(Startup, AnotherCopyInGraphicsModeThisOneChosenQuietsAndUnloadsTheOther)
 {
     dgnhost_loadTask(u"Orvalith_CE");
-    dgnhost_loadTask(u"Orvalith_DE");   // the last one found is the other copy
+    dgnhost_loadTask(u"Orvalith_DE");  // the last one found is the other copy
     dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");
     dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);

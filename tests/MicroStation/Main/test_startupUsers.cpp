@@ -7,13 +7,13 @@
 
 #include "ftm.h"
 #include "loginDialog.h"
+#include "mainSettings.h"
 #include "mdlCommandTable.h"
 #include "mdlCommandTableDriver.h"
-#include "msModel.h"
-#include "msModelDriver.h"
-#include "mainSettings.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msModel.h"
+#include "msModelDriver.h"
 #include "shellSession.h"
 #include "tlList.h"
 #include "users.h"
@@ -35,8 +35,7 @@ protected:
             std::filesystem::create_directories(root / s / "Disciplines" / "Roadways");
         std::filesystem::path cfg = dir / "Global Configuration.cfg";
         std::ofstream(cfg) << "TRELVAMOND_STANDARDS_DIR = " << root.string() << "/\n"
-                           << "_TRELVAMOND_DISCIPLINES_DIR = " << (root / "Example" / "Disciplines").string()
-                           << "/\n";
+                           << "_TRELVAMOND_DISCIPLINES_DIR = " << (root / "Example" / "Disciplines").string() << "/\n";
         define("_TRELVAMOND_CONFIG_FILE", cfg.string());
     }
 

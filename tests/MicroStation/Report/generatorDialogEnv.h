@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "fDict.h"
 #include "mainHooks.h"
 #include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
@@ -17,12 +18,10 @@
 #include "msListModel.h"
 #include "msWindow.h"
 #include "reportCmd.h"
-#include "fDict.h"
-#include "tlTChar.h"
 #include "reportDialog.h"
 #include "reportHooks.h"
 #include "reportHooksDialog.h"
-
+#include "tlTChar.h"
 
 namespace generatordialog {
 

@@ -12,13 +12,13 @@
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureTable.h"
+#include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "mdlSystemRun.h"
 #include "mdlVBA.h"
 #include "mdlVBADriver.h"
 #include "mdlView.h"
 #include "mdlViewDriver.h"
-#include "mdlInput.h"
-#include "mdlInputDriver.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
@@ -62,7 +62,7 @@ struct Fixture : reporttest::Fixture
     {
         reporttest::Fixture::SetUp();
         // The supported-type list the start-up defaults give.
-        constexpr int32_t locateTypes[] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16, 11,
+        constexpr int32_t locateTypes[] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16,  11,
                                            15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
         std::memcpy(gSettings.locateElementTypes, locateTypes, sizeof(locateTypes));
         gSettings.userProfile.privileges = USERPRIV_REPORTING;
@@ -134,10 +134,7 @@ struct Fixture : reporttest::Fixture
         ASSERT_EQ(dgnhost_openDesignFile(testSupport::wide(dgn).c_str(), nullptr, false), SUCCESS);
     }
     // Two matched and two unmatched lines.
-    void openRoadsAndWalls()
-    {
-        open(line(1, 65, 3, 0) + line(2, 65, 5, 10) + line(3, 66, 1, 20) + line(4, 66, 7, 30));
-    }
+    void openRoadsAndWalls() { open(line(1, 65, 3, 0) + line(2, 65, 5, 10) + line(3, 66, 1, 20) + line(4, 66, 7, 30)); }
     // The rows of a native report document: "child=value|..." per row.
     reporttest::Rows nativeRows(const std::string& file)
     {

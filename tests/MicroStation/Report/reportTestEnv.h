@@ -13,11 +13,11 @@
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "dlmSystem.h"
 #include "mainSettings.h"
-#include "mdlSystemCfg.h"
-#include "msResource.h"
 #include "mdlSystem.h"
+#include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msResource.h"
 #include "settingsTable.h"
 #include "testSupport.h"
 #include "tlDBWin.h"
@@ -80,8 +80,9 @@ struct Fixture : ::testing::Test
     RscFileHandle resources = nullptr;
     void openResources()
     {
-        ASSERT_EQ(mdlResource_openFile(&resources, (testSupport::wide(PROJECT_SOURCE_DIR) +
-                                                    u"/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+        ASSERT_EQ(mdlResource_openFile(&resources,
+                                       (testSupport::wide(PROJECT_SOURCE_DIR) + u"/resources/Trelvamond.rsc").c_str(),
+                                       RSC_READONLY),
                   SUCCESS);
     }
     void attachSQLite(const char* file)

@@ -5,22 +5,22 @@
 #include "generatorDialogEnv.h"
 
 #include "batchCommand.h"
+#include "dgnData.h"
+#include "featureListBox.h"
+#include "mdlAssoc.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
+#include "mdlInput.h"
+#include "mdlInputDriver.h"
+#include "mdlModelRef.h"
 #include "msDialogDriver.h"
 #include "msModelDriver.h"
 #include "substDialog.h"
-#include "mdlAssoc.h"
-#include "mdlFileDialog.h"
-#include "mdlFileDialogDriver.h"
-#include "mdlModelRef.h"
-#include "featureListBox.h"
-#include "toolsFeature.h"
-#include "toolsDrawingScale.h"
-#include "toolsLocate.h"
-#include "mdlInput.h"
-#include "mdlInputDriver.h"
-#include "dgnData.h"
 #include "tlStringDynamic.h"
+#include "toolsDrawingScale.h"
+#include "toolsFeature.h"
+#include "toolsLocate.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -57,7 +57,7 @@ TEST_F(BatchCommand, TheToolsPageChecksItsValueByTheCommandType)
     {
         int type;
         const char* value;
-        const char* refusal;   // null: the confirmation below is asked
+        const char* refusal;  // null: the confirmation below is asked
         const char* confirmation;
     };
     const std::string keyinFile = (temp / "commands.txt").string();
@@ -69,9 +69,10 @@ TEST_F(BatchCommand, TheToolsPageChecksItsValueByTheCommandType)
         {2, "", "You must enter one or more numbers greater than zero in the Multi-scale text-field.", nullptr},
         {6, "", "You must enter a valid key-in in the text-field.", nullptr},
         {7, "/no/such/file.txt", "You must enter a valid key-in file in the text-field.", nullptr},
-        {8, "[Broken", "You must enter a valid VBA macro in the text-field. The correct format for a macro is:\n\n "
-                       "[ProjectName]ModuleName.MacroName Arguments\n\nwhere 'ProjectName', 'ModuleName' and "
-                       "'Arguments' are all optional. Examples include:\n\nMyMacro\n[MyProject]MyModule.MyMacro",
+        {8, "[Broken",
+         "You must enter a valid VBA macro in the text-field. The correct format for a macro is:\n\n "
+         "[ProjectName]ModuleName.MacroName Arguments\n\nwhere 'ProjectName', 'ModuleName' and "
+         "'Arguments' are all optional. Examples include:\n\nMyMacro\n[MyProject]MyModule.MyMacro",
          nullptr},
         {5, "", nullptr, "This will unbrand all design files in the list-box."},
     };
@@ -80,7 +81,7 @@ TEST_F(BatchCommand, TheToolsPageChecksItsValueByTheCommandType)
         c().iCommandType = k.type;
         std::strcpy(c().cCommandFileA, k.value);
         dgnhost_clearMessageBoxes();
-        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // declines a confirmation
+        dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);  // declines a confirmation
         int answer = batch_process_command();
         ASSERT_EQ(dgnhost_messageBoxCount(), 1);
         if (k.refusal) {
@@ -362,9 +363,9 @@ TEST_F(Substitutions, TheCheckBeforeClosingAsksAboutMissingAndRepeatedTexts)
 
     substDialog_destroyList();
     model = substDialog_createList();
-    ASSERT_EQ(substDialog_readFile(model, file("d.csv", "1,HIGH,A,1,0\n0,HIGH,B,1,0\n1,high,C,2,0\n1,High,D,1,0\n")
-                                              .c_str()),
-              0);
+    ASSERT_EQ(
+        substDialog_readFile(model, file("d.csv", "1,HIGH,A,1,0\n0,HIGH,B,1,0\n1,high,C,2,0\n1,High,D,1,0\n").c_str()),
+        0);
     dgnhost_clearMessageBoxes();
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     EXPECT_TRUE(substDialog_checkStrings(model, 2));
@@ -523,9 +524,9 @@ struct Worker : BatchCommand
     }
     void run(int page)
     {
-        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
-                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
-                                                     mdlModelRef_getActive()));
+        ASSERT_EQ(0,
+                  reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                  mdlModelRef_getActive()));
         showPage(page);
         dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
         EXPECT_EQ(batch_process_command(), 0);
@@ -583,7 +584,6 @@ TEST_F(Worker, ADrawingScaleIsStoredInTheDesignAndDeletedAgain)
     EXPECT_NE(scale, 50.0);
 }
 
-
 TEST_F(Worker, ADesignWithoutADrawingScaleIsWorkedAtTheDefaultScale)
 {
     // The walk reads no drawing scale of its own; none is active.
@@ -617,15 +617,14 @@ TEST_F(Worker, BrandingStoresTheDisciplineAndTablesInTheDesign)
         tlStringDynamic_free(text);
 }
 
-
 TEST_F(Worker, AReferenceRowIsWorkedOnlyWhenReferencesAreProcessed)
 {
     std::ofstream(temp / "walls.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\"\nend\n";
     ASSERT_EQ(dgnhost_convertDesignFile((temp / "walls.dgn.txt").u16string().c_str(),
                                         (temp / "walls.dgn").u16string().c_str(), 0),
               SUCCESS);
-    reportrun::Fixture::open(reportrun::line(1, 65, 3, 0) +
-                             "ref number=1 file=\"" + (temp / "walls.dgn").string() + "\" logical=\"W\" depth=1\n");
+    reportrun::Fixture::open(reportrun::line(1, 65, 3, 0) + "ref number=1 file=\"" + (temp / "walls.dgn").string() +
+                             "\" logical=\"W\" depth=1\n");
     gSettings.config.iReportRefsNestLevel = -1;
     mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_AUTOGETREFS", u"1", CFGLEVEL_User);
     c().iCommandType = 6;

@@ -37,7 +37,7 @@ struct BatchExample : ::testing::Test
     }
     void SetUp() override
     {
-        dbtest::folder();   // the SQLite driver for the children
+        dbtest::folder();  // the SQLite driver for the children
         std::filesystem::copy(EXAMPLES + "/server", work / "server", std::filesystem::copy_options::recursive);
         define("TRELVAMOND_SERVER_DIR", dir + "/server/");
         define("APPDATA", dir + "/appdata");
@@ -200,10 +200,9 @@ TEST_F(BatchExample, TheExampleJobsRunUnattended)
     // branding the report storage decides where the tables came from.
     EXPECT_EQ(rows(u"SELECT * FROM Report_Dgn_1"),
               (std::vector<std::string>{site + "|<ALL>|1|1000|m|mm|1.000|1.000|ExampleReports|Roads|||0|1|0"}));
-    const std::vector<std::string> errors = {
-        "Linear|Road Centre|3|0|0||||||", "Shape|Walls|0|0|3||||||",
-        "Text|Road Text|1|0|0||0.001 x 0.001|Arial|<none>||", "Linear|Kerbs|4|0|5||||||",
-        "Linear|Default|2|0|0||||||"};
+    const std::vector<std::string> errors = {"Linear|Road Centre|3|0|0||||||", "Shape|Walls|0|0|3||||||",
+                                             "Text|Road Text|1|0|0||0.001 x 0.001|Arial|<none>||",
+                                             "Linear|Kerbs|4|0|5||||||", "Linear|Default|2|0|0||||||"};
     const int ids[] = {4, 6, 7, 8, 9};
     std::vector<std::string> summary, all;
     for (size_t i = 0; i < errors.size(); ++i) {
@@ -218,8 +217,11 @@ TEST_F(BatchExample, TheExampleJobsRunUnattended)
     // kind stays in its table and writes no XML document.
     EXPECT_EQ(testSupport::readFile(work / "out" / "csv" / "Report_Inf_Weekly.csv"),
               "Report_Number,User_Name,Action,Action_Date,Scan_Type,Num_Passed,Num_Errors\r\n"
-              "1,Ann Example,Created," + created + ",\"Linear, Shapes, Text\",4,5\r\n"
-              "2,Ann Example,Rewritten," + rewritten + ",\"Linear, Shapes, Text\",4,5\r\n");
+              "1,Ann Example,Created," +
+                  created +
+                  ",\"Linear, Shapes, Text\",4,5\r\n"
+                  "2,Ann Example,Rewritten," +
+                  rewritten + ",\"Linear, Shapes, Text\",4,5\r\n");
     std::string sum = testSupport::readFile(work / "out" / "csv" / "Report_Sum_Weekly.csv");
     EXPECT_EQ(sum.substr(0, sum.find("\r\n")),
               "Design_File,Feature_Type,MSLevel,Line_Colour,Line_Style,Line_Weight,Cell_Name,Text_Size,Text_Font,"
@@ -259,7 +261,8 @@ TEST_F(BatchExample, TheExampleJobsRunUnattended)
     std::vector<workbook::Sheet> sheets = workbook::readWorkbook(work / "out" / "Weekly.xlsx");
     ASSERT_EQ(workbook::names(sheets), (std::vector<std::string>{"Design_Files", "Error_Summary", "All_Errors"}));
     EXPECT_EQ(sheets[0].rows[1],
-              "\"" + site + "\",\"<ALL>\",1,1000,\"m\",\"mm\",\"1.000\",\"1.000\",\"ExampleReports\",\"Roads\",,,0,1,0");
+              "\"" + site +
+                  "\",\"<ALL>\",1,1000,\"m\",\"mm\",\"1.000\",\"1.000\",\"ExampleReports\",\"Roads\",,,0,1,0");
     ASSERT_EQ(sheets[1].rows.size(), 6u);
     EXPECT_EQ(sheets[1].rows[4], "\"" + site + "\",\"Linear\",\"Kerbs\",\"4\",\"0\",\"5\",,,,,,,1");
     ASSERT_EQ(sheets[2].rows.size(), 6u);
@@ -269,7 +272,8 @@ TEST_F(BatchExample, TheExampleJobsRunUnattended)
     // The native job: the same report in the report folder Weekly_Reports.
     testSupport::ProgramRun native = batch(dir + "/native.repjob");
     ASSERT_EQ(native.exitCode, 0) << native.output;
-    std::filesystem::path folder = work / "appdata" / "Kelvra Software" / "Trelvamond Client" / "Reports" / "Weekly_Reports";
+    std::filesystem::path folder =
+        work / "appdata" / "Kelvra Software" / "Trelvamond Client" / "Reports" / "Weekly_Reports";
     std::string index = testSupport::readFile(folder / "Reports_Table.xml");
     EXPECT_NE(index.find("<Report_Number>1</Report_Number>"), std::string::npos) << index;
     EXPECT_NE(index.find("<User_Name>Ann Example</User_Name>"), std::string::npos);

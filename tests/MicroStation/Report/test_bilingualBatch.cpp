@@ -13,9 +13,10 @@
 #include "ActiveParamsDriver.h"
 #include "batchCommand.h"
 #include "draftText.h"
-#include "featureDefine.h"
 #include "feature.h"
+#include "featureDefine.h"
 #include "featureTable.h"
+#include "mainHooks.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -23,12 +24,11 @@
 #include "mdlParams.h"
 #include "mdlParamsDriver.h"
 #include "mdlScanCriteria.h"
-#include "mdlSystemDgnFile.h"
-#include "mainHooks.h"
 #include "mdlStringList.h"
+#include "mdlSystemDgnFile.h"
+#include "mdlSystemHooks.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemRunDriver.h"
-#include "mdlSystemHooks.h"
 #include "mdlText.h"
 #include "msDialogDriver.h"
 #include "msModelDriver.h"
@@ -55,11 +55,11 @@ std::vector<std::u16string> fieldsOf(const std::u16string& line)
 TEST(BilingualLine, IsWrittenInTheColumnsFormatWithLineBreaksAsTwoCharacters)
 {
     const DPoint3d point{1.5, -2, 0.123456};
-    EXPECT_EQ(utf8(outputFile_formatLine(u"/d/plan.dgn", u"Rue\nPont", u"Street", u"Roads.Text", u"Text lv=Roads", 7,
-                                         point)
-                       .c_str()),
-              "\"/d/plan.dgn\",\"Rue\\nPont\",\"Street\",\"Roads.Text\",\"Text lv=Roads\",7, 1.50000, -2.00000, "
-              "0.12346");
+    EXPECT_EQ(
+        utf8(outputFile_formatLine(u"/d/plan.dgn", u"Rue\nPont", u"Street", u"Roads.Text", u"Text lv=Roads", 7, point)
+                 .c_str()),
+        "\"/d/plan.dgn\",\"Rue\\nPont\",\"Street\",\"Roads.Text\",\"Text lv=Roads\",7, 1.50000, -2.00000, "
+        "0.12346");
 }
 
 TEST(BilingualLine, ReadsBackIntoTheSameNineFieldsAndTheSameTexts)
@@ -70,14 +70,13 @@ TEST(BilingualLine, ReadsBackIntoTheSameNineFieldsAndTheSameTexts)
     };
     const Case cases[] = {
         {u"Rue\nPont", u"Street\nBridge"},
-        {u"Say \"Hi\", please", u"a,b"},        // quotes and commas inside
+        {u"Say \"Hi\", please", u"a,b"},             // quotes and commas inside
         {u"C:\\new\\table", u"\\n is not a break"},  // a backslash before n stays a backslash
         {u"", u"Only the second"},
     };
     for (const Case& k : cases) {
-        const std::u16string line =
-            outputFile_formatLine(u"/d/plan \"A\".dgn?Sheet", k.first.c_str(), k.second.c_str(), u"", u"Text", 12,
-                                  DPoint3d{3, 4, 5});
+        const std::u16string line = outputFile_formatLine(u"/d/plan \"A\".dgn?Sheet", k.first.c_str(), k.second.c_str(),
+                                                          u"", u"Text", 12, DPoint3d{3, 4, 5});
         std::vector<std::u16string> f = fieldsOf(line);
         ASSERT_EQ(f.size(), 9u) << utf8(line.c_str());
         EXPECT_EQ(f[OUTPUTFILE_DESIGN], u"/d/plan \"A\".dgn?Sheet");
@@ -334,9 +333,9 @@ struct BilingualBatch : GeneratorDialog
     // generator's list of the active design, confirmed with OK.
     void run(int page)
     {
-        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
-                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
-                                                     mdlModelRef_getActive()));
+        ASSERT_EQ(0,
+                  reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                  mdlModelRef_getActive()));
         showPage(page);
         dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
         EXPECT_EQ(batch_process_command(), 0);
@@ -389,13 +388,13 @@ TEST_F(BilingualBatch, AnEditedLineReplacesItsPairAndKeepsItsPlace)
     EXPECT_EQ(after[0], (Pair{kept, "Rue", "Street"}));
     EXPECT_EQ(after[1].first, "Pont\nNeuf");
     EXPECT_EQ(after[1].second, "New\nBridge");
-    EXPECT_NE(after[1].group, edited);   // the new pair has a group of its own
+    EXPECT_NE(after[1].group, edited);  // the new pair has a group of its own
     // Placed from the old pair's point (the point read back is the middle
     // of the first text's left edge, which moves with the number of lines).
     const DPoint3d now = pointOf(after[1].group);
     EXPECT_DOUBLE_EQ(now.x, place.x);
     EXPECT_NEAR(now.y, place.y, 0.5);
-    EXPECT_EQ(elements().size(), before);   // the old pair's two texts went
+    EXPECT_EQ(elements().size(), before);  // the old pair's two texts went
     // Counter 13 one pair imported, counter 8 the old pair's members.
     std::vector<std::string> boxes = boxTexts();
     ASSERT_FALSE(boxes.empty());
@@ -447,7 +446,7 @@ TEST_F(BilingualBatch, ARecordOverTwoLinesIsImportedOnceAndTwoRecordsOfOneFileOp
         EXPECT_EQ(Openings::files, (std::vector<std::string>{dgn, start}));
         EXPECT_EQ(Openings::locks, (std::vector<int>{1, 1}));
     }
-    EXPECT_EQ(mdlParams_getLock(509), 0);   // switched off again
+    EXPECT_EQ(mdlParams_getLock(509), 0);  // switched off again
     reopen(dgn);
     std::vector<Pair> after = pairs();
     ASSERT_EQ(after.size(), 2u);
@@ -465,8 +464,8 @@ TEST_F(BilingualBatch, ACommentLineIsSkippedAndALineBeginningWithABlankIsData)
     const std::string input = writeInput("# \"" + dgn + "\",\"x\",\"y\",\"\",\"Text\"," + std::to_string(group) +
                                          ", 0, 0, 0\n #not a file,\"x\",\"y\",\"\",\"Text\",1, 0, 0, 0\n");
     dgnhost_clearMessageBoxes();
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the confirmation
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // do not go on
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);  // do not go on
     showPage(3);
     c().iSearchForAction = 6;
     std::strcpy(c().cInputFileA, input.c_str());
@@ -488,11 +487,11 @@ TEST_F(BilingualBatch, AModelAfterTheQuestionMarkIsOpenedAndTheStartDesignIsActi
     const int group = placePair("Rue", "Street", {0, 0, 0});
     save();
     reopen(dgn);
-    const std::string input = writeInput(line(two + " ? Sheet", "Avenue", "Avenue", group) +
-                                         line(two + "?Nowhere", "x", "y", 1));
+    const std::string input =
+        writeInput(line(two + " ? Sheet", "Avenue", "Avenue", group) + line(two + "?Nowhere", "x", "y", 1));
     dgnhost_clearMessageBoxes();
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the confirmation
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // go on after the missing model
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);  // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);  // go on after the missing model
     showPage(3);
     c().iSearchForAction = 6;
     std::strcpy(c().cInputFileA, input.c_str());
@@ -500,8 +499,9 @@ TEST_F(BilingualBatch, AModelAfterTheQuestionMarkIsOpenedAndTheStartDesignIsActi
     EXPECT_EQ(activeFile(), dgn);
     std::vector<std::string> boxes = boxTexts();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[1], "BSIERROR: Couldn't open design file:\n '" + two + "'\nand model:\n 'Nowhere'\n for "
-                        "input.\n\nContinue batch operation?");
+    EXPECT_EQ(boxes[1], "BSIERROR: Couldn't open design file:\n '" + two +
+                            "'\nand model:\n 'Nowhere'\n for "
+                            "input.\n\nContinue batch operation?");
     ASSERT_EQ(dgnhost_openDesignFile(wide(two).c_str(), u"Sheet", false), SUCCESS);
     std::vector<Pair> after = pairs();
     ASSERT_EQ(after.size(), 1u);
@@ -535,10 +535,9 @@ TEST_F(BilingualBatch, RecordsThatFindNoPairOrNoFeatureOrDoNotFit)
     const int group = placePair("Rue", "Street", {0, 0, 0});
     save();
     const std::string tooLong(1100, 'x');
-    const std::string input = writeInput(line(dgn, "Nothing", "here", group + 50) +
-                                         line(dgn, tooLong, "y", group) +
-                                         line(dgn, "Rue Haute", "High Street", group, "Roads.No such feature",
-                                              "Text lv=Roads"));
+    const std::string input =
+        writeInput(line(dgn, "Nothing", "here", group + 50) + line(dgn, tooLong, "y", group) +
+                   line(dgn, "Rue Haute", "High Street", group, "Roads.No such feature", "Text lv=Roads"));
     dgnhost_clearMessageBoxes();
     import(input);
     reopen(dgn);
@@ -579,9 +578,9 @@ struct BilingualExport : BilingualBatch
         seed = temp / "seed.xls";
         std::ofstream(seed) << "WORKBOOK";
         tlTChar_strcpy(gSettings.config.sBilingualTemplateFile, seed.u16string().c_str());
-        c().iSearchForAction = 2;   // bilingual text
-        c().iSearchForMatch = 0;    // of any symbology
-        c().iReplaceWithAction = 7; // output to a file
+        c().iSearchForAction = 2;    // bilingual text
+        c().iSearchForMatch = 0;     // of any symbology
+        c().iReplaceWithAction = 7;  // output to a file
         std::strcpy(c().cOutputFileA, output.string().c_str());
     }
 };
@@ -607,7 +606,7 @@ TEST_F(BilingualExport, EachPairIsWrittenOnceAndTheWorkbookIsMadeFromItsTemplate
         EXPECT_EQ(utf8(f[OUTPUTFILE_DESIGN].c_str()), dgn);
         EXPECT_EQ(outputFile_decodeText(f[OUTPUTFILE_TEXT1]), expected[n].first);
         EXPECT_EQ(outputFile_decodeText(f[OUTPUTFILE_TEXT2]), expected[n].second);
-        EXPECT_EQ(f[OUTPUTFILE_FEATURE_PATH], u"");   // no loaded text feature
+        EXPECT_EQ(f[OUTPUTFILE_FEATURE_PATH], u"");  // no loaded text feature
         EXPECT_FALSE(f[OUTPUTFILE_FEATURE_NAME].empty());
         EXPECT_EQ(f[OUTPUTFILE_GROUP], wide(std::to_string(expected[n].group)));
     }
@@ -668,7 +667,7 @@ TEST_F(BilingualExport, APairOfALoadedFeatureIsWrittenWithItsPathAndImportedWith
     // A text feature of colour 0, the colour the pairs are placed in.
     TLLIB_SYMBOLOGYDIALOG label = reportrun::body("Label", FEATURE_TYPE_TEXT, "Default", 0);
     label.levelToggle = 0;
-    TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;   // the discipline's table, as loaded
+    TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;  // the discipline's table, as loaded
     ASSERT_NE(root, nullptr);
     feature_addNewUnderFeature(root, &label, root, 0);
     featureTable_addListIds(root);
@@ -759,9 +758,9 @@ TEST_F(BilingualExport, AnAbortConfirmedInTheSearchEndsTheRun)
             mdlStringList_destroy(gSettings.DesignFileList);
         gSettings.DesignFileList = nullptr;
         gSettings.dialog.report.iAddAllModels = 1;
-        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
-                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
-                                                     mdlModelRef_getActive()));
+        ASSERT_EQ(0,
+                  reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                  mdlModelRef_getActive()));
         ASSERT_EQ(reportFile_rowCount(gSettings.DesignFileList), 2);
         dgnhost_clearMessageBoxes();
         showPage(3);
@@ -781,12 +780,12 @@ TEST_F(BilingualExport, AWorkbookThatCannotBeCopiedIsAskedAboutAgain)
 {
     placePair("Rue", "Street", {0, 0, 0});
     save();
-    std::filesystem::create_directories(workbook);   // nothing can be copied over it
+    std::filesystem::create_directories(workbook);  // nothing can be copied over it
     dgnhost_clearCommandQueue();
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // the confirmation
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // the statistics
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // try again
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // give up
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // the confirmation
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // the statistics
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // try again
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);  // give up
     ASSERT_EQ(0, reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
                                                  mdlModelRef_getActive()));
     showPage(3);
@@ -870,9 +869,9 @@ TEST_F(BilingualConversion, TheAbortQuestionAfterAConversionStopsTheRun)
         dgnhost_clearMessageBoxes();
         {
             EscapeOnFirstWrite escape;
-            ASSERT_EQ(0, reportHooks_initModelStringList(
-                             dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
-                             mdlModelRef_getActive()));
+            ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
+                                                         dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                         mdlModelRef_getActive()));
             showPage(3);
             dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
             dgnhost_queueMessageBoxAnswer(k.answer);

@@ -66,7 +66,7 @@ struct SearchReplace : GeneratorDialog
                    ",0,0 lm=1000 hm=1000 text=\"" + value + "\"\n";
         };
         reportrun::Fixture::open(text(1, "HIGH ST") + text(2, "LOW RD") + text(3, "HIGH ST") + text(4, "HIGH ST") +
-             "el 5 type=line lv=65 co=3 start=0,0,0 end=10,0,0\n");
+                                 "el 5 type=line lv=65 co=3 start=0,0,0 end=10,0,0\n");
     }
     // Substitution rows: enabled, search, replacement, level, case.
     void substitutions(const std::vector<std::vector<std::u16string>>& rows)
@@ -76,17 +76,16 @@ struct SearchReplace : GeneratorDialog
         for (const auto& cells : rows) {
             ListRow* row = mdlListRow_create(list);
             for (size_t i = 0; i < cells.size(); ++i)
-                mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, static_cast<int>(i)), cells[i].c_str(),
-                                           true);
+                mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, static_cast<int>(i)), cells[i].c_str(), true);
             mdlListModel_addRow(list, row);
         }
         c().iSubstitutions = 1;
     }
     void run()
     {
-        ASSERT_EQ(0, reportHooks_initModelStringList(dialog,
-                                                     dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
-                                                     mdlModelRef_getActive()));
+        ASSERT_EQ(0,
+                  reportHooks_initModelStringList(dialog, dgnhost_findItem(dialog, DITEM_ListBox, REPORTHOOKS_LIST_ID),
+                                                  mdlModelRef_getActive()));
         showPage(SEARCH_PAGE);
         dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
         EXPECT_EQ(batch_process_command(), 0);
@@ -116,7 +115,10 @@ struct SearchReplace : GeneratorDialog
         }
         return names;
     }
-    reporttest::Rows rows(const char* kind) { return nativeRows("Report_" + std::string(kind) + "_" + number + ".xml"); }
+    reporttest::Rows rows(const char* kind)
+    {
+        return nativeRows("Report_" + std::string(kind) + "_" + number + ".xml");
+    }
     // The values of one column over the rows.
     std::vector<std::string> column(const char* kind, const std::string& name)
     {
@@ -271,9 +273,9 @@ TEST_F(SearchReplace, ACellNameSubstitutionReplacesTheCellByTheLibrarysCell)
                                         (temp / "std.cel").u16string().c_str(), DGNFILE_FORMAT_Container),
               SUCCESS);
     reportrun::Fixture::open("el 1 type=cell name=\"DOOR1\" lv=65 origin=0,0,0\n"
-         "  el 2 type=line lv=65 co=3 start=0,0,0 end=10,0,0\n"
-         "el 3 type=cell name=\"GATE\" lv=65 origin=0,0,0\n"
-         "  el 4 type=line lv=65 co=3 start=0,0,0 end=10,0,0\n");
+                             "  el 2 type=line lv=65 co=3 start=0,0,0 end=10,0,0\n"
+                             "el 3 type=cell name=\"GATE\" lv=65 origin=0,0,0\n"
+                             "  el 4 type=line lv=65 co=3 start=0,0,0 end=10,0,0\n");
     ASSERT_EQ(tlCell_attachLibrary(nullptr, (temp / "std.cel").u16string().c_str(), nullptr, false, false), 0);
     gSettings.config.bCheckCells = 1;
     c().iSearchForAction = 1;

@@ -69,8 +69,7 @@ struct RepFile : reporttest::Fixture
             mdlStringList_getMember(&levels, nullptr, list, 2 * k + 1);
             mdlStringList_getInfoFieldInt64(&icon, list, 2 * k, 2);
             mdlStringList_getInfoFieldInt64(&number, list, 2 * k, 5);
-            out.push_back(utf8(name) + "|" + utf8(levels) + "|" + std::to_string(icon) + "|" +
-                          std::to_string(number));
+            out.push_back(utf8(name) + "|" + utf8(levels) + "|" + std::to_string(icon) + "|" + std::to_string(number));
         }
         return out;
     }
@@ -81,20 +80,19 @@ TEST_F(RepFile, SettingsLinesSetTheirFieldsAsTheGrammarSays)
 {
     REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
     std::strcpy(r.cUserReportNameA, "Before");
-    std::string job = write("a.repjob",
-                            "#ReportName = Commented\n"
-                            " #ReportName = Blank first, key not known\n"
-                            "reportname = Weekly\n"
-                            "ReportName =\n"
-                            "AddAllModels = -3\n"
-                            "OutputColumnNames = 00\n"
-                            "ReportAllErrors = yes\n"
-                            "ScanType = cells, Text & Dimensions\n"
-                            "FeatureTables = A,B\n"
-                            "FeatureTables = C\n"
-                            "DefaultGlobalScale = \"1000\"\n"
-                            "Output_Detail_Error_XCoord = 1\n"
-                            "output_summary_error_groupby_errorperc = 12.5\n");
+    std::string job = write("a.repjob", "#ReportName = Commented\n"
+                                        " #ReportName = Blank first, key not known\n"
+                                        "reportname = Weekly\n"
+                                        "ReportName =\n"
+                                        "AddAllModels = -3\n"
+                                        "OutputColumnNames = 00\n"
+                                        "ReportAllErrors = yes\n"
+                                        "ScanType = cells, Text & Dimensions\n"
+                                        "FeatureTables = A,B\n"
+                                        "FeatureTables = C\n"
+                                        "DefaultGlobalScale = \"1000\"\n"
+                                        "Output_Detail_Error_XCoord = 1\n"
+                                        "output_summary_error_groupby_errorperc = 12.5\n");
     gSettings.dialog.conform.scanType.iLinear = gSettings.dialog.conform.scanType.iTags = 1;
     // The tables do not exist: the load's failure is the result.
     EXPECT_EQ(repFile_openReportJob(job.c_str()), 0x8000);
@@ -106,9 +104,9 @@ TEST_F(RepFile, SettingsLinesSetTheirFieldsAsTheGrammarSays)
     EXPECT_EQ(r.iAllErrors, 1);
     EXPECT_STREQ(r.dbColumns.cAllErrorsA, "yes");
     const CONFORM_SCAN_TYPES& s = gSettings.dialog.conform.scanType;
-    EXPECT_EQ(std::vector<int>({s.iCells, s.iText, s.iDim, s.iLinear, s.iShape, s.iTags, s.iHatch, s.iLeader,
-                                s.iSolid}),
-              std::vector<int>({1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(
+        std::vector<int>({s.iCells, s.iText, s.iDim, s.iLinear, s.iShape, s.iTags, s.iHatch, s.iLeader, s.iSolid}),
+        std::vector<int>({1, 1, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(utf8(repFile_jobState().featureTables), "A,B,C");
     EXPECT_EQ(gSettings.dialog.feature.dDefaultScale, 1000.0);
     EXPECT_EQ(r.detail.error.iXCoord, 1);
@@ -123,10 +121,14 @@ TEST_F(RepFile, DesignLinesFillTheListAndMissingFilesAreSkipped)
 {
     std::string site = makeDgn("Site.dgn");
     gSettings.dialog.conform.iDefaultLevelMode = 0;
-    std::string job = write("d.repjob", "DGN = " + site + " ? Roads\n"
-                                        "REF = " + site + "\n"
-                                        "REF = 7, other.dgn ? <ALL>\n"
-                                        "DGN = " + (temp / "missing.dgn").string() + "\n");
+    std::string job = write("d.repjob", "DGN = " + site +
+                                            " ? Roads\n"
+                                            "REF = " +
+                                            site +
+                                            "\n"
+                                            "REF = 7, other.dgn ? <ALL>\n"
+                                            "DGN = " +
+                                            (temp / "missing.dgn").string() + "\n");
     EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
     EXPECT_EQ(rows(), (std::vector<std::string>{site + ", Default|Roads|38806|-1", site + "||38805|-1",
                                                 "other.dgn|<ALL>|38805|7"}));
@@ -140,12 +142,12 @@ TEST_F(RepFile, DesignLinesFillTheListAndMissingFilesAreSkipped)
 // line names a file that is not there, and the job goes on.
 TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
 {
-    const std::u16string longName = std::u16string(254, u'a') + u"\U0001F600b.dgn";   // the pair at units 255-256
+    const std::u16string longName = std::u16string(254, u'a') + u"\U0001F600b.dgn";  // the pair at units 255-256
     struct Case
     {
         const char* file;
         std::u16string body;
-        std::string named;   // the design file the warning names (the log writes half a pair as "?")
+        std::string named;  // the design file the warning names (the log writes half a pair as "?")
     } cases[] = {
         {"lone.repjob", u"DGN = \xD83D\n", "?"},
         {"lonelow.repjob", u"DGN = x\xDE00y.dgn\n", "x?y.dgn"},
@@ -154,7 +156,7 @@ TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string bytes = "\xFF\xFE";   // UTF-16 little-endian with its mark
+        std::string bytes = "\xFF\xFE";  // UTF-16 little-endian with its mark
         for (char16_t unit : c.body)
             bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
         EXPECT_EQ(repFile_openReportJob(write(c.file, bytes).c_str()), 0);
@@ -183,10 +185,11 @@ TEST_F(RepFile, AFolderHoldingANameThatIsNotUtf8StillGivesItsDesignFiles)
 TEST_F(RepFile, MissingReferencesOfAllDesignLinesGiveOneWarning)
 {
     for (const char* name : {"east", "west"}) {
-        std::string text = write(std::string(name) + ".dgn.txt",
-                                 "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
-                                 "ref number=1 file=\"border.dgn.txt\" logical=\"A1\"\n"
-                                 "ref number=2 file=\"" + std::string(name) + "-gone.dgn\" logical=\"G\"\nend\n");
+        std::string text =
+            write(std::string(name) + ".dgn.txt", "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                                  "ref number=1 file=\"border.dgn.txt\" logical=\"A1\"\n"
+                                                  "ref number=2 file=\"" +
+                                                      std::string(name) + "-gone.dgn\" logical=\"G\"\nend\n");
         ASSERT_EQ(dgnhost_convertDesignFile(testSupport::wide(text).c_str(),
                                             (temp / (std::string(name) + ".dgn")).u16string().c_str(), 0),
                   SUCCESS);
@@ -196,8 +199,11 @@ TEST_F(RepFile, MissingReferencesOfAllDesignLinesGiveOneWarning)
     gSettings.config.lists.pBorderSheets = borders.data();
     gSettings.config.iReportRefsNestLevel = -1;
     std::string job = write("refs.repjob", "AddAllModels = 5\n"
-                                           "DGN = " + (temp / "east.dgn").string() + "\n"
-                                           "DGN = " + (temp / "west.dgn").string() + "\n");
+                                           "DGN = " +
+                                               (temp / "east.dgn").string() +
+                                               "\n"
+                                               "DGN = " +
+                                               (temp / "west.dgn").string() + "\n");
     EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
     gSettings.config.lists.pBorderSheets = nullptr;
     std::string log = batchLog();
@@ -209,7 +215,7 @@ TEST_F(RepFile, MissingReferencesOfAllDesignLinesGiveOneWarning)
     size_t east = after.find("east.dgn':"), eastGone = after.find(" * east-gone.dgn");
     size_t west = after.find("west.dgn:"), westGone = after.find(" * west-gone.dgn");
     EXPECT_TRUE(east < eastGone && eastGone < west && west < westGone) << after;
-    EXPECT_EQ(rows().size(), 4u);   // both masters with their border sheets
+    EXPECT_EQ(rows().size(), 4u);  // both masters with their border sheets
 }
 
 TEST_F(RepFile, AMissingJobIsLoggedAndChangesNothing)
@@ -265,8 +271,7 @@ TEST_F(RepFile, AJobNamingAnotherStandardSwitchesToIt)
     // The standard's folders are named after it.
     mdlSystem_defineCfgVar(u"_TRELVAMOND_DISCIPLINES_DIR", u"/standards/$(TRELVAMOND_STANDARD_NAME)/Disciplines/",
                            CFGLEVEL_User);
-    mdlSystem_defineCfgVar(u"_TRELVAMOND_FILEDSN_DIR", u"/standards/$(TRELVAMOND_STANDARD_NAME)/DSN/",
-                           CFGLEVEL_User);
+    mdlSystem_defineCfgVar(u"_TRELVAMOND_FILEDSN_DIR", u"/standards/$(TRELVAMOND_STANDARD_NAME)/DSN/", CFGLEVEL_User);
     std::string job = write("s.repjob", "StandardName = Rail\nFeatureDiscipline = Tracks\n");
     EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
     EXPECT_TRUE(logged("Report job is switching current standard to 'Rail'.")) << batchLog();
@@ -293,7 +298,8 @@ TEST_F(RepFile, TheWriterWritesTheHeaderSettingsAndReadsBack)
     // The two no-break spaces are written in the process code page.
     const std::string rule(79, '#');
     EXPECT_EQ(bytes.rfind(rule + "\r\n#\r\n# Report Job File\r\n#\xA0\xA0 Created automatically by "
-                          "Trelvamond : Version 8.01.77 DerazOvuri   (English)\r\n# on ", 0),
+                                 "Trelvamond : Version 8.01.77 DerazOvuri   (English)\r\n# on ",
+                          0),
               0u)
         << bytes.substr(0, 300);
     EXPECT_NE(bytes.find("\r\nReportName                                           = Weekly\r\n"), std::string::npos);
@@ -354,9 +360,9 @@ TEST_F(RepFile, TheStartupJobRunsNothingWithoutDesignFiles)
 TEST(BatchCommandLine, UnknownWordsGetTheUsageLine)
 {
     const std::string usage = "usage: msbatch TRELVAMOND J<job> [L<log>] [CERTIFY]\n";
-    for (std::vector<std::string> args : {std::vector<std::string>{"OTHER", "Jx.repjob"},
-                                          std::vector<std::string>{"trelvamond", "Jx.repjob", "FAST"},
-                                          std::vector<std::string>{"TRELVAMOND", "Lx.log"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"OTHER", "Jx.repjob"}, std::vector<std::string>{"trelvamond", "Jx.repjob", "FAST"},
+          std::vector<std::string>{"TRELVAMOND", "Lx.log"}}) {
         testSupport::ProgramRun run = testSupport::runProgram(MSBATCH_PATH, args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.output.find(usage), std::string::npos) << run.output;

@@ -11,8 +11,8 @@
 #include "msDialogDriver.h"
 #include "repFile.h"
 
-using testSupport::utf8;
 using generatordialog::GeneratorDialog;
+using testSupport::utf8;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(GeneratorDialog, OnlyCancelClosesItAndFilesMayBeDroppedWhileItIsOpen)
 {
     ASSERT_NE(open(), nullptr);
     EXPECT_TRUE(dgnhost_isFileDropRegistered());
-    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34030), SUCCESS);   // queues the report run
+    ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34030), SUCCESS);  // queues the report run
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), dialog);
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34037), SUCCESS);
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), nullptr);
@@ -194,11 +194,10 @@ TEST_F(GeneratorDialog, TheToolsPageLabelsItsValueByTheCommandType)
         const char* label;
         bool valueShown, browseShown, processEnabled;
     };
-    for (const Case& k : {Case{4, "Roads", "Feature Tables:", true, true, true},
-                          Case{8, "MyMacro", "VBA Macro:", true, false, true},
-                          Case{0, "", "Drawing Scale:", true, false, false},
-                          Case{7, "", "Key-in File:", true, true, false},
-                          Case{1, "", "Key-in File:", false, false, true}}) {
+    for (const Case& k :
+         {Case{4, "Roads", "Feature Tables:", true, true, true}, Case{8, "MyMacro", "VBA Macro:", true, false, true},
+          Case{0, "", "Drawing Scale:", true, false, false}, Case{7, "", "Key-in File:", true, true, false},
+          Case{1, "", "Key-in File:", false, false, true}}) {
         SCOPED_TRACE(k.type);
         c.iCommandType = k.type;
         std::strcpy(c.cCommandFileA, k.value);

@@ -59,19 +59,42 @@ TEST(ReportExample, TheConformedSitePlanIsReported)
     std::filesystem::create_directories(dir / "designs");
     std::string plan = (dir / "designs" / "Site.dgn").string();
     ASSERT_EQ(testSupport::runDgnhost({"--convert", EXAMPLES + "/designs/Site.dgn.txt", plan}).exitCode, 0);
-    testSupport::DgnhostRun run = testSupport::runDgnhost(
-        {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--echo-commands", "MS_DGNAPPS",
-         "-ij" + EXAMPLES + "/jobs/SiteReport.repjob", "--keyin", "design open " + plan, "--keyin",
-         "trelvamond conform single", "--keyin", "trelvamond conform start", "--pick-row", "30:36803:2", "--keyin",
-         "trelvamond conform change", "--keyin", "trelvamond conform next", "--keyin", "trelvamond conform ignore",
-         "--keyin", "trelvamond conform ignore", "--keyin", "trelvamond conform ignore", "--keyin",
-         "trelvamond conform ignore", "--keyin", "trelvamond report generate"});
+    testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin",
+                                                           PLUGIN_PATH,
+                                                           "--cfg",
+                                                           EXAMPLES + "/dgnhost.cfg",
+                                                           "--echo-commands",
+                                                           "MS_DGNAPPS",
+                                                           "-ij" + EXAMPLES + "/jobs/SiteReport.repjob",
+                                                           "--keyin",
+                                                           "design open " + plan,
+                                                           "--keyin",
+                                                           "trelvamond conform single",
+                                                           "--keyin",
+                                                           "trelvamond conform start",
+                                                           "--pick-row",
+                                                           "30:36803:2",
+                                                           "--keyin",
+                                                           "trelvamond conform change",
+                                                           "--keyin",
+                                                           "trelvamond conform next",
+                                                           "--keyin",
+                                                           "trelvamond conform ignore",
+                                                           "--keyin",
+                                                           "trelvamond conform ignore",
+                                                           "--keyin",
+                                                           "trelvamond conform ignore",
+                                                           "--keyin",
+                                                           "trelvamond conform ignore",
+                                                           "--keyin",
+                                                           "trelvamond report generate"});
     EXPECT_EQ(run.exitCode, 0);
 
     // The job is read before the login; its table question takes its
     // default (the login loads the discipline's table anyway).
     EXPECT_EQ(run.output.rfind("dgnhost 1.0.0\n"
-                               "\n[Information -119]\nOpening report job: '" + EXAMPLES +
+                               "\n[Information -119]\nOpening report job: '" +
+                                   EXAMPLES +
                                    "/jobs/SiteReport.repjob'\n[OK]\n"
                                    "\n[Question -121]\nThis job uses feature table:\n'Roads'\n\nLoad it now?\n[No]\n"
                                    "Trelvamond 8.0.1.77\n",
@@ -81,23 +104,24 @@ TEST(ReportExample, TheConformedSitePlanIsReported)
     // Nine elements checked; four are left unmatched after the conform run.
     size_t report = run.output.find("[key-in] trelvamond report generate\n");
     ASSERT_NE(report, std::string::npos) << run.output;
-    EXPECT_EQ(run.output.substr(report),
-              "[key-in] trelvamond report generate\n"
-              "[command] 0x03160100\n"
-              "[field] Scanning Master File: (1/1) '" + plan + ", Default'\n"
-              "[field]  \n"
-              "[field]  \n"
-              "[field] Writing 4 entries to Error Summary\n"
-              "[field]  \n"
-              "[field]  \n"
-              "\n[Information -119]\n"
-              "Total number of elements checked = 9\n"
-              "Total number of errors = 4\n"
-              "Number of files conformed = 0 of 1\n"
-              "\n"
-              "Average conformance to standard: 55%\n"
-              "[OK]\n"
-              "[field] <Not connected to server>\n");
+    EXPECT_EQ(run.output.substr(report), "[key-in] trelvamond report generate\n"
+                                         "[command] 0x03160100\n"
+                                         "[field] Scanning Master File: (1/1) '" +
+                                             plan +
+                                             ", Default'\n"
+                                             "[field]  \n"
+                                             "[field]  \n"
+                                             "[field] Writing 4 entries to Error Summary\n"
+                                             "[field]  \n"
+                                             "[field]  \n"
+                                             "\n[Information -119]\n"
+                                             "Total number of elements checked = 9\n"
+                                             "Total number of errors = 4\n"
+                                             "Number of files conformed = 0 of 1\n"
+                                             "\n"
+                                             "Average conformance to standard: 55%\n"
+                                             "[OK]\n"
+                                             "[field] <Not connected to server>\n");
 
     std::filesystem::path reports = dir / "appdata" / "Kelvra Software" / "Trelvamond Client" / "Reports" / "Example";
     EXPECT_EQ(rowsOf(reports / "Report_Inf_1.xml"),
@@ -115,15 +139,15 @@ TEST(ReportExample, TheConformedSitePlanIsReported)
     // The shape on "Walls", the text (its size), the "Kerbs" line of colour
     // 4 and weight 5 and the line on "Default": the stops the run ignored.
     const std::string file = "Design_File=" + plan + ", Default|";
-    EXPECT_EQ(rowsOf(reports / "Report_Sum_1.xml"),
-              (std::vector<std::string>{
-                  file + "Feature_Type=Shape|MSLevel=Walls|Line_Style=0|Line_Colour=0|Line_Weight=3|"
-                         "Brief_Description=No Fill|Num_Errors=1",
-                  file + "Feature_Type=Text|MSLevel=Road Text|Text_Size=0.001 x 0.001|Text_Font=Arial|"
-                         "Text_Style=&lt;none&gt;|Line_Style=0|Line_Colour=1|Line_Weight=0|"
-                         "Brief_Description=Text Colour: 1|Num_Errors=1",
-                  file + "Feature_Type=Linear|MSLevel=Kerbs|Line_Style=0|Line_Colour=4|Line_Weight=5|"
-                         "Brief_Description=No Fill|Num_Errors=1",
-                  file + "Feature_Type=Linear|MSLevel=Default|Line_Style=0|Line_Colour=2|Line_Weight=0|"
-                         "Brief_Description=No Fill|Num_Errors=1"}));
+    EXPECT_EQ(
+        rowsOf(reports / "Report_Sum_1.xml"),
+        (std::vector<std::string>{file + "Feature_Type=Shape|MSLevel=Walls|Line_Style=0|Line_Colour=0|Line_Weight=3|"
+                                         "Brief_Description=No Fill|Num_Errors=1",
+                                  file + "Feature_Type=Text|MSLevel=Road Text|Text_Size=0.001 x 0.001|Text_Font=Arial|"
+                                         "Text_Style=&lt;none&gt;|Line_Style=0|Line_Colour=1|Line_Weight=0|"
+                                         "Brief_Description=Text Colour: 1|Num_Errors=1",
+                                  file + "Feature_Type=Linear|MSLevel=Kerbs|Line_Style=0|Line_Colour=4|Line_Weight=5|"
+                                         "Brief_Description=No Fill|Num_Errors=1",
+                                  file + "Feature_Type=Linear|MSLevel=Default|Line_Style=0|Line_Colour=2|Line_Weight=0|"
+                                         "Brief_Description=No Fill|Num_Errors=1"}));
 }

@@ -26,7 +26,7 @@ struct ReportFiles : reporttest::Fixture
         report.iErrorSummary = 0;
         report.file.iOutputText = report.file.iOutputCSV = report.file.iOutputXML = 0;
         report.file.iOutputColumnNames = 1;
-        REPORT_SQL_QUERIES& sql = report.sqlQuery;   // the start-up defaults
+        REPORT_SQL_QUERIES& sql = report.sqlQuery;  // the start-up defaults
         for (char* query : {sql.cInfoA, sql.cDesignA, sql.cAllErrorsA, sql.cErrorSummaryA, sql.cFeatureSummaryA,
                             sql.cWatermarksA, sql.cSearchReplaceA, sql.cMatchListA, sql.cMatchSummaryA})
             report_defaultSQL(query);
@@ -69,29 +69,28 @@ TEST_F(ReportFiles, DatabaseKindsLayoutAndQuoting)
                               u"('d.dgn', '  x', '12 mm')"};
     for (const char16_t* row : rows)
         ASSERT_EQ(0, tlDBWin_processSQLW((u"INSERT INTO Report_Dgn_7 VALUES " + std::u16string(row)).c_str()));
-    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_All_7 (Design_File VARCHAR(255))"));   // switched off
-    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Sch_7 (Design_File VARCHAR(255))"));   // no rows
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_All_7 (Design_File VARCHAR(255))"));  // switched off
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Sch_7 (Design_File VARCHAR(255))"));  // no rows
     std::strcpy(gSettings.dialog.report.sqlQuery.cDesignA, "SELECT * FROM <TABLE> ORDER BY Design_File;");
     gSettings.dialog.report.file.iOutputText = 1;
     gSettings.dialog.report.file.iOutputCSV = 1;
     ASSERT_EQ(0, reportFile_exportReports(&gSettings));
 
     EXPECT_EQ(files(), (std::vector<std::string>{"csv/Report_Dgn_Untitled.csv", "csv/Report_Sch_Untitled.csv",
-                                                  "txt/Report_Dgn_Untitled.txt", "txt/Report_Sch_Untitled.txt"}));
-    EXPECT_EQ(out("csv", "Report_Dgn_Untitled.csv"),
-              "Design_File,Who,Num\r\n"
-              "a.dgn,\"Smith, J\",12.5\r\n"
-              "b.dgn,\"12\"\" pipe\",-3\r\n"
-              "c.dgn,\"two\r\nlines\",1e5\r\n"
-              "d.dgn,  x,12 mm\r\n");
+                                                 "txt/Report_Dgn_Untitled.txt", "txt/Report_Sch_Untitled.txt"}));
+    EXPECT_EQ(out("csv", "Report_Dgn_Untitled.csv"), "Design_File,Who,Num\r\n"
+                                                     "a.dgn,\"Smith, J\",12.5\r\n"
+                                                     "b.dgn,\"12\"\" pipe\",-3\r\n"
+                                                     "c.dgn,\"two\r\nlines\",1e5\r\n"
+                                                     "d.dgn,  x,12 mm\r\n");
     // Who: the widest CSV value is "two\r\nlines" in quotes (12); Num: 8.
-    EXPECT_EQ(out("txt", "Report_Dgn_Untitled.txt"),
-              "Design_File    Who             Num         \r\n"
-              + std::string(43, '-') + "\r\n"
-              "a.dgn          Smith, J            12.5    \r\n"
-              "b.dgn          12\" pipe              -3    \r\n"
-              "c.dgn          two  lines      1e5         \r\n"
-              "d.dgn          x               12 mm       \r\n");
+    EXPECT_EQ(out("txt", "Report_Dgn_Untitled.txt"), "Design_File    Who             Num         \r\n" +
+                                                         std::string(43, '-') +
+                                                         "\r\n"
+                                                         "a.dgn          Smith, J            12.5    \r\n"
+                                                         "b.dgn          12\" pipe              -3    \r\n"
+                                                         "c.dgn          two  lines      1e5         \r\n"
+                                                         "d.dgn          x               12 mm       \r\n");
     // No rows: an empty CSV file and two empty lines.
     EXPECT_EQ(out("csv", "Report_Sch_Untitled.csv"), "");
     EXPECT_EQ(out("txt", "Report_Sch_Untitled.txt"), "\r\n\r\n");
@@ -178,9 +177,10 @@ TEST_F(ReportFiles, NativeKindsHoldEveryRowOfTheReportFile)
     gSettings.dialog.report.file.iOutputXML = 1;
     ASSERT_EQ(0, reportFile_exportReports(&gSettings));
     EXPECT_EQ(out("csv", "Report_All_North_South.csv"), "Design_File,Num\r\na.dgn,4\r\nb.dgn,\r\n");
-    EXPECT_EQ(out("txt", "Report_All_North_South.txt"),
-              "Design_File    Num         \r\n" + std::string(27, '-') + "\r\na.dgn                 4    \r\n"
-              "b.dgn          " + std::string(12, ' ') + "\r\n");
+    EXPECT_EQ(out("txt", "Report_All_North_South.txt"), "Design_File    Num         \r\n" + std::string(27, '-') +
+                                                            "\r\na.dgn                 4    \r\n"
+                                                            "b.dgn          " +
+                                                            std::string(12, ' ') + "\r\n");
     EXPECT_NE(out("xml", "Report_All_North_South.xml").find("<Design_File>b.dgn</Design_File>"), std::string::npos);
     // The other kinds have no report file: a warning each, and empty files.
     EXPECT_NE(batchLog().find("WARNING: Couldn't find report file for export:"), std::string::npos);

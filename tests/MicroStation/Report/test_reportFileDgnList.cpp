@@ -38,8 +38,8 @@ struct DesignFileList : reporttest::Fixture
         std::string text = "dgnhost design file 1\n";
         for (size_t i = 0; i < models.size(); ++i) {
             size_t blank = models[i].find(' ');
-            text += "model " + std::to_string(i) + " \"" + models[i].substr(0, blank) + "\" type=" +
-                    models[i].substr(blank + 1) + " 3d=0\n";
+            text += "model " + std::to_string(i) + " \"" + models[i].substr(0, blank) +
+                    "\" type=" + models[i].substr(blank + 1) + " 3d=0\n";
         }
         text += "end\n";
         std::ofstream(path.string() + ".txt") << text;
@@ -63,10 +63,9 @@ struct DesignFileList : reporttest::Fixture
             size_t slash = shown.find_last_of(u'/');
             if (slash != std::u16string::npos)
                 shown = shown.substr(slash + 1);
-            out.push_back(shown + u"|" + levels + u"|" + testSupport::wide(std::to_string(info[2]) + "|" +
-                                                                          std::to_string(info[3]) + "|" +
-                                                                          std::to_string(info[4]) + "|" +
-                                                                          std::to_string(info[5])));
+            out.push_back(shown + u"|" + levels + u"|" +
+                          testSupport::wide(std::to_string(info[2]) + "|" + std::to_string(info[3]) + "|" +
+                                            std::to_string(info[4]) + "|" + std::to_string(info[5])));
         }
         return out;
     }
@@ -79,8 +78,8 @@ struct DesignFileList : reporttest::Fixture
     int master(const std::string& file, const char16_t* model)
     {
         int row = -1;
-        EXPECT_EQ(0, reportFile_insertDgnFileByDgnAndModel(list, testSupport::wide(file).c_str(), model, u"<ALL>",
-                                                           &row, nullptr));
+        EXPECT_EQ(0, reportFile_insertDgnFileByDgnAndModel(list, testSupport::wide(file).c_str(), model, u"<ALL>", &row,
+                                                           nullptr));
         return row;
     }
 };
@@ -89,7 +88,7 @@ TEST_F(DesignFileList, MasterAndReferenceRowsAndRemovals)
 {
     std::string a = makeDgn("a.dgn"), b = makeDgn("b.dgn");
     int ma = master(a, u"Default");
-    EXPECT_EQ(master(a, u"default"), ma);   // the same file and model (case ignored): one row
+    EXPECT_EQ(master(a, u"default"), ma);  // the same file and model (case ignored): one row
     EXPECT_EQ(reportFile_rowCount(list), 1);
     int counter = 0;
     ASSERT_EQ(0, reportFile_insertRefFile(list, ma, &counter, false, u"1-3", 101, 0, u"r1.dgn, Default"));
@@ -132,7 +131,7 @@ TEST_F(DesignFileList, FilesFoldersAndModes)
     std::ofstream(temp / "drop" / "notes.txt") << "not a design file";
     ASSERT_EQ(0, reportFile_addFileOrDirToStringList(list, (temp / "drop").u16string().c_str(), u"<ALL>"));
     EXPECT_EQ(rows(), (Rows{u"two.dgn, Default|<ALL>|38806|0|-1|-1", u"one.dgn, Default|<ALL>|38806|0|-1|-1"}));
-    EXPECT_EQ(batchLog(), "");   // the text file is passed over silently
+    EXPECT_EQ(batchLog(), "");  // the text file is passed over silently
 
     // Mode 1: every supported model; mode 3 the design models only.
     mdlStringList_destroy(list);
@@ -250,7 +249,7 @@ TEST_F(DesignFileList, ReferencesFoundByNestingLevelWithMissingOnesCollected)
                                                      &counter, &missing));
         Rows found;
         for (const std::u16string& r : rows())
-            found.push_back(r.substr(0, r.rfind(u'|')));   // without the identifier
+            found.push_back(r.substr(0, r.rfind(u'|')));  // without the identifier
         if (limit < 0)
             EXPECT_EQ(found.size(), 3u);
         else
@@ -328,7 +327,7 @@ TEST_F(DesignFileList, ModelsBoxInGraphicsMode)
     EXPECT_EQ(columns.size(), 3u);
     EXPECT_EQ(columns.front(), u"Type");
     EXPECT_EQ(toggle, u"Find all reference models");
-    EXPECT_EQ(proposed, (std::vector<int>{0}));   // the default model
+    EXPECT_EQ(proposed, (std::vector<int>{0}));  // the default model
     EXPECT_EQ(rows(), (Rows{u"one.dgn, Default|<ALL>|38806|0|-1|-1", u"three.dgn, Plan|<ALL>|38806|0|-1|-1",
                             u"three.dgn, Detail|<ALL>|38806|0|-1|-1"}));
     // Cancel adds nothing.
@@ -410,10 +409,9 @@ TEST_F(DesignFileList, ModeFiveKeepsTheModelsThatAttachABorderSheet)
     Rows found;
     for (const std::u16string& r : rows())
         found.push_back(r.substr(0, r.find(u'|')) + r.substr(r.find(u"|388"), 6));
-    EXPECT_EQ(found, (Rows{u"sheets.dgn, Plan|38806", u"A1, border.dgn.txt, Default|38805",
-                           u"sheets.dgn, Layout|38806", u"W, walls.dgn.txt, Default|38805",
-                           u"A1, border.dgn.txt, Default|38805"}));
-    EXPECT_EQ(counter, 2) << batchLog();   // the master rows that stayed
+    EXPECT_EQ(found, (Rows{u"sheets.dgn, Plan|38806", u"A1, border.dgn.txt, Default|38805", u"sheets.dgn, Layout|38806",
+                           u"W, walls.dgn.txt, Default|38805", u"A1, border.dgn.txt, Default|38805"}));
+    EXPECT_EQ(counter, 2) << batchLog();  // the master rows that stayed
     EXPECT_EQ(field(2, 4), -1);
     EXPECT_EQ(field(3, 4), 2);
 }
@@ -457,11 +455,11 @@ TEST_F(DesignFileList, ModelsBoxProposesByTheConfiguredKind)
         const char16_t* value;
         std::vector<int> proposed;
     } cases[] = {
-        {u"1", {0, 1, 2}},   // every model
-        {u"3", {0, 2}},      // the design models
-        {u"-3", {0, 2}},     // the sign only says whether it also sets the mode
-        {u"4", {1}},         // the models of any other type
-        {u"9", {0}},         // the default model
+        {u"1", {0, 1, 2}},  // every model
+        {u"3", {0, 2}},     // the design models
+        {u"-3", {0, 2}},    // the sign only says whether it also sets the mode
+        {u"4", {1}},        // the models of any other type
+        {u"9", {0}},        // the default model
     };
     for (const auto& c : cases) {
         mdlSystem_defineCfgVar(u"_TRELVAMOND_REPORT_AUTOGETMODELS", c.value, CFGLEVEL_User);

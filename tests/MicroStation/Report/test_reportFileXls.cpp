@@ -84,16 +84,15 @@ TEST_F(ReportFileXls, TheSheetsFollowTheSwitchedOnKindsInTheirOrderWithTheirTabl
     ASSERT_EQ(exportTo(workbook("one.xlsx")), 0);
     std::vector<Sheet> one = readWorkbook(temp / "one.xlsx");
     ASSERT_EQ(names(one), std::vector<std::string>{"Design_Files"});
-    EXPECT_EQ(one[0].rows, (std::vector<std::string>{"\"Design_File\",\"Ref_Scale\",\"Num_Design_Models\"",
-                                                     "\"/w/Site.dgn, Default\",\"1.000\",1",
-                                                     "\"/w/Plan.dgn, Default\",,2"}));
+    EXPECT_EQ(one[0].rows,
+              (std::vector<std::string>{"\"Design_File\",\"Ref_Scale\",\"Num_Design_Models\"",
+                                        "\"/w/Site.dgn, Default\",\"1.000\",1", "\"/w/Plan.dgn, Default\",,2"}));
 
     REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
     r.iErrorSummary = r.iAllErrors = r.iFeatureSummary = 1;
     ASSERT_EQ(exportTo(workbook("all.xlsx")), 0);
     std::vector<Sheet> all = readWorkbook(temp / "all.xlsx");
-    EXPECT_EQ(names(all),
-              (std::vector<std::string>{"Design_Files", "Error_Summary", "All_Errors", "Feature_Summary"}));
+    EXPECT_EQ(names(all), (std::vector<std::string>{"Design_Files", "Error_Summary", "All_Errors", "Feature_Summary"}));
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[1].rows, (std::vector<std::string>{"\"Design_File\",\"MSLevel\",\"Num_Errors\"",
                                                      "\"/w/Site.dgn, Default\",\"Kerbs\",1"}));
@@ -154,7 +153,7 @@ TEST_F(ReportFileXls, WorkbookNamesGetTheXlsxExtensionOrAreRefusedBeforeAnything
     struct Case
     {
         const char* given;
-        const char* written;   // null: refused
+        const char* written;  // null: refused
     };
     for (const Case& c : {Case{"W", "W.xlsx"}, Case{"Old.xlsb", "Old.xlsx"}, Case{"Up.XLSX", "Up.XLSX"},
                           Case{"Legacy.xls", nullptr}, Case{"Macro.XLSM", nullptr}, Case{"Some*.xlsx", nullptr}}) {

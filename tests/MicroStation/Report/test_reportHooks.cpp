@@ -84,8 +84,9 @@ struct GeneratorList : reporttest::Fixture
             size_t slash = shown.find_last_of(u'/');
             shown = shown.substr(slash == std::u16string::npos ? 0 : slash + 1);
             shown = shown.substr(0, shown.find(u','));
-            out.push_back(shown + u"|" + testSupport::wide(std::to_string(info[2]) + "|" + std::to_string(info[3]) +
-                                                             "|" + std::to_string(info[4])));
+            out.push_back(shown + u"|" +
+                          testSupport::wide(std::to_string(info[2]) + "|" + std::to_string(info[3]) + "|" +
+                                            std::to_string(info[4])));
         }
         return out;
     }
@@ -94,8 +95,7 @@ struct GeneratorList : reporttest::Fixture
 TEST_F(GeneratorList, BuiltForTheActiveModelWithItsReferences)
 {
     ASSERT_EQ(0, reportHooks_initModelStringList(db, listBox, mdlModelRef_getActive()));
-    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
-                            u"F|38805|40|0"}));
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0", u"F|38805|40|0"}));
     EXPECT_EQ(mdlDialog_listBoxGetNRows(listBox), 3);
     // The list box shows each row's icon and indent beside its two columns.
     std::vector<std::string> shown;
@@ -141,8 +141,7 @@ TEST_F(GeneratorList, RemovingRowsAndReferences)
     // A selected reference row takes the one nested below it, no others.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
     cmd_trelvamond_report_edit_remove(u"");
-    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"other.dgn.txt|38806|0|-1",
-                            u"furniture.dgn.txt|38805|20|1"}));
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"other.dgn.txt|38806|0|-1", u"furniture.dgn.txt|38805|20|1"}));
 
     // The references of a selected master row go; the master row stays.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);
@@ -152,8 +151,7 @@ TEST_F(GeneratorList, RemovingRowsAndReferences)
     // Finding the references of the selected master rows again.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {0, 1}), SUCCESS);
     cmd_trelvamond_report_file_findrefs(u"");
-    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0",
-                            u"F|38805|40|0", u"other.dgn.txt|38806|0|-1",
+    EXPECT_EQ(rows(), (Rows{u"main.dgn|38806|0|-1", u"W|38805|20|0", u"F|38805|40|0", u"other.dgn.txt|38806|0|-1",
                             u"F|38805|20|3"}));
 
     // By display name, as queued after an insertion; an unknown name is no
@@ -249,7 +247,8 @@ TEST_F(GeneratorList, DroppedFilesAndFoldersAreAdded)
         bool handledBefore;
         int leading;
         bool dialog;
-    } ignored[] = {{"taken by the host", true, 0, true}, {"leading field", false, 1, true}, {"no dialog", false, 0, false}};
+    } ignored[] = {
+        {"taken by the host", true, 0, true}, {"leading field", false, 1, true}, {"no dialog", false, 0, false}};
     for (const auto& c : ignored) {
         gSettings.dialog.report.biLockActiveFile = 1;
         reportDialog_setStandIn(c.dialog ? db : nullptr);
@@ -392,7 +391,7 @@ TEST_F(GeneratorList, SettingLevelsOfTheSelectedRows)
     EXPECT_EQ(chosenInModel, other + u", Default");
     EXPECT_EQ(levelsOf(3), u"Walls,Doors");
     EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Walls,Doors");
-    EXPECT_EQ(activeFileAndModel(), before);   // the active model again afterwards
+    EXPECT_EQ(activeFileAndModel(), before);  // the active model again afterwards
 
     // A reference row's file is found in its master's folder.
     ASSERT_EQ(dgnhost_selectListRows(db, REPORTHOOKS_LIST_ID, {1}), SUCCESS);

@@ -5,16 +5,16 @@
 
 #include "markerLibrary.h"
 
+#include "mainHooks.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
-#include "mainHooks.h"
 #include "msDialogDriver.h"
-#include "reportOpts.h"
-#include "reportOptsHooks.h"
 #include "reportDialog.h"
 #include "reportFunc.h"
+#include "reportOpts.h"
+#include "reportOptsHooks.h"
 #include "tlDialogMsgBox.h"
 
 using reportrun::utf8;
@@ -22,8 +22,7 @@ using reportrun::utf8;
 namespace {
 
 struct ReportOptions : reportrun::Fixture
-{
-};
+{};
 
 TEST_F(ReportOptions, ConfigurationLocksSetTheSwitches)
 {
@@ -110,7 +109,7 @@ TEST_F(ReportOptions, ScanPeriodQuestionOfACertificationRun)
         title = utf8(tlDialogMsgBox_state().common.title);
         text = utf8(tlDialogMsgBox_state().common.message);
     });
-    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_YESNORETRY, DITEM_PushButton, 60011);   // No
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_YESNORETRY, DITEM_PushButton, 60011);  // No
     cmd_trelvamond_report_generate(u"");
     EXPECT_EQ(title, "Trelvamond Reporting Prompt");
     EXPECT_EQ(text, "WARNING: The scan period mode is currently enabled. Do you wish to certify only the portion of "
@@ -122,8 +121,8 @@ TEST_F(ReportOptions, ScanPeriodQuestionOfACertificationRun)
     EXPECT_EQ(utf8(dgnhost_getMessageBox(dgnhost_messageBoxCount() - 1)->text.c_str()),
               "Total number of elements checked = 4\nTotal number of errors = 2\nNumber of files conformed = 0 of "
               "1\nNumber of missing marker cells = 1\n\nAverage conformance to standard: 50%");
-    EXPECT_EQ(period.bActiveDate1, 1);   // set again at the end
-    EXPECT_EQ(r.iCertify, 0);            // cleared by every run
+    EXPECT_EQ(period.bActiveDate1, 1);  // set again at the end
+    EXPECT_EQ(r.iCertify, 0);           // cleared by every run
     // The row was certified once, as a master row whose file is not clean.
     ASSERT_EQ(certify_calls().size(), 1u);
     EXPECT_FALSE(certify_calls()[0].request.clean);
@@ -176,7 +175,7 @@ struct ReportOptionsDialog : reportrun::Fixture
     }
     bool enabled(int type, int id)
     {
-        MSDialog* holder = reportOpts_itemHolder(dialog, id, type);   // the dialog or one of its pages
+        MSDialog* holder = reportOpts_itemHolder(dialog, id, type);  // the dialog or one of its pages
         RawItemHdr* item = holder ? dgnhost_findItem(holder, type, id) : nullptr;
         return item && item->enabled;
     }
@@ -196,8 +195,8 @@ TEST_F(ReportOptionsDialog, FocusHelpAndEnabling)
     EXPECT_TRUE(enabled(DITEM_Text, 36317));
     EXPECT_FALSE(enabled(DITEM_Text, 36318));
     EXPECT_FALSE(enabled(DITEM_Text, 36319));
-    EXPECT_FALSE(enabled(DITEM_PushButton, 34497));   // native reports have no queries to show
-    EXPECT_FALSE(enabled(DITEM_ToggleButton, 35076)); // locked by the configuration
+    EXPECT_FALSE(enabled(DITEM_PushButton, 34497));    // native reports have no queries to show
+    EXPECT_FALSE(enabled(DITEM_ToggleButton, 35076));  // locked by the configuration
     EXPECT_EQ(utf8(reportOptsHooks_helpText(37289).c_str()),
               "Defines how to display the design file name in the report.\n\nTruncate Path to 32 characters: Shows "
               "the full file path truncated to be no longer than 32 characters long. The model name and logical "
@@ -243,8 +242,11 @@ TEST(ReportColumnTypes, BothMapsAndTheCallbacksOfOtherWalks)
         int code;
         const char* sql;
         const char* shown;
-    } cases[] = {{0, 6, "BIT", "Pass/Fail"}, {1, 4, "INTEGER", "Whole Number"}, {2, 2, "REAL", "Real Number"},
-                 {3, 1, "VARCHAR(255)", "Text"}, {9, 1, "VARCHAR(255)", "Text"}};
+    } cases[] = {{0, 6, "BIT", "Pass/Fail"},
+                 {1, 4, "INTEGER", "Whole Number"},
+                 {2, 2, "REAL", "Real Number"},
+                 {3, 1, "VARCHAR(255)", "Text"},
+                 {9, 1, "VARCHAR(255)", "Text"}};
     for (const auto& c : cases) {
         int code = -1;
         TChar sql[64] = {}, shown[64] = {};
@@ -306,7 +308,7 @@ TEST_F(ReportOptionsDialog, FolderKeyinsAskUnderTheirTitles)
     for (const auto& c : cases) {
         std::strcpy(c.folder, before.c_str());
         dgnhost_clearFileDialogs();
-        EXPECT_EQ(c.keyin(u""), 0);   // no dialog open: nothing asked
+        EXPECT_EQ(c.keyin(u""), 0);  // no dialog open: nothing asked
         EXPECT_EQ(dgnhost_fileDialogCount(), 0) << c.title;
         dialog = mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
         ASSERT_NE(dialog, nullptr);

@@ -5,18 +5,18 @@
 #include "reportRunEnv.h"
 
 #include "batch.h"
-#include <map>
 #include "mdlInputDriver.h"
 #include "mdlSystemCfg.h"
 #include "msCfgVar.h"
-#include "reportOpts.h"
 #include "reportLog.h"
+#include "reportOpts.h"
 #include "tlDB.h"
 #include "tlTChar.h"
 #include "watermarkUserData.h"
+#include <map>
 
-using reporttest::Rows;
 using reportrun::utf8;
+using reporttest::Rows;
 
 namespace {
 
@@ -58,8 +58,13 @@ TEST_F(ReportRows, DesignFileNamesByTheNamingOption)
         int option;
         const char* expected;
     } cases[] = {
-        {0, "C:\\Projects\\Roads\\Work\\A.dgn, Plan"}, {1, "C:\\Projects\\Roads\\Work\\A.dgn"}, {2, "A.dgn"},
-        {4, "A.dgn, Plan"}, {5, "C:\\Projects\\Roads\\Work\\A.dgn"}, {8, "...\\Work\\A.dgn"}, {9, "...\\Roads\\Work\\A.dgn"},
+        {0, "C:\\Projects\\Roads\\Work\\A.dgn, Plan"},
+        {1, "C:\\Projects\\Roads\\Work\\A.dgn"},
+        {2, "A.dgn"},
+        {4, "A.dgn, Plan"},
+        {5, "C:\\Projects\\Roads\\Work\\A.dgn"},
+        {8, "...\\Work\\A.dgn"},
+        {9, "...\\Roads\\Work\\A.dgn"},
     };
     for (const auto& c : cases) {
         TChar out[1024] = {}, model[256] = {}, prefix[256] = {};
@@ -69,7 +74,7 @@ TEST_F(ReportRows, DesignFileNamesByTheNamingOption)
     }
     TChar out[1024] = {};
     EXPECT_EQ(reportLog_formatDesignFileName(out, nullptr, nullptr, u"/work/a/b/c/d/e/f/g/h/i/j/k/l/A.dgn", 5), 0);
-    EXPECT_EQ(utf8(out), "/work/.../e/f/g/h/i/j/k/l/A.dgn");   // 31 characters
+    EXPECT_EQ(utf8(out), "/work/.../e/f/g/h/i/j/k/l/A.dgn");  // 31 characters
     EXPECT_EQ(reportLog_formatDesignFileName(out, nullptr, nullptr, display, 10), 0x8000);
     // The model name holds 255 units: a pair of surrogates across the limit
     // is left out whole.
@@ -97,8 +102,8 @@ TEST_F(ReportRows, TextRowsPutTheirTextInTheDescriptionColumns)
                               u"INVALID MODEL NAME: 'O'Brien'|Num_Errors=1"}));
     // A search-and-replace row needs its replacement symbology.
     prepare(64);
-    EXPECT_EQ(reportLog_unmatchedFeature(u"7", u"A.dgn", nullptr, nullptr, 0, 0, nullptr, u"co=1", nullptr, 1,
-                                         nullptr, nullptr, 64),
+    EXPECT_EQ(reportLog_unmatchedFeature(u"7", u"A.dgn", nullptr, nullptr, 0, 0, nullptr, u"co=1", nullptr, 1, nullptr,
+                                         nullptr, 64),
               0);
     EXPECT_EQ(saved(64), Rows{});
     EXPECT_EQ(reportLog_unmatchedFeature(nullptr, u"A.dgn", nullptr, nullptr, 0, 0, nullptr, u"x", nullptr, 1, nullptr,
@@ -232,7 +237,9 @@ struct CustomCommands : ReportRows
 TEST_F(CustomCommands, ValuesByColumnTypeAndTheProtocolVariables)
 {
     commands(u"Sheets, SHEETS COUNT, 1, ; Ratio, RATIO GET, 2, ; Owner, OWNER GET, 3, ; Note, NOTE GET, 1,");
-    answers = {{u"SHEETS COUNT", u"12abc"}, {u"RATIO GET", u"0.5"}, {u"OWNER GET", u"J. O'Neil"},
+    answers = {{u"SHEETS COUNT", u"12abc"},
+               {u"RATIO GET", u"0.5"},
+               {u"OWNER GET", u"J. O'Neil"},
                {u"NOTE GET", u"MSG:no sheets"}};
     prepare(16);
     EXPECT_EQ(report_logDesignFile(&context, mdlModelRef_getActive(), mdlModelRef_getActive(), 1.0, nullptr, 0), 0);
@@ -296,7 +303,7 @@ TEST_F(CustomCommands, ListsLoadAtMost32CommandsAndSkipEmptyEntries)
     EXPECT_EQ(count, 2);
     EXPECT_STREQ(array[1].name, "B, x");
     EXPECT_EQ(array[1].columnType, 2);
-    EXPECT_EQ(array[1].enabled, 1);   // a command with templates is always on
+    EXPECT_EQ(array[1].enabled, 1);  // a command with templates is always on
     count = 5;
     EXPECT_EQ(reportOpts_insertCustomCommands(nullptr, nullptr, array, &count, 32), 0x8000);
     EXPECT_EQ(count, 0);

@@ -3,28 +3,27 @@
 // storage and in SQLite through ODBC.
 #include "reportRunEnv.h"
 
+#include "batch.h"
 #include "mainUtility.h"
+#include "mdlFence.h"
+#include "mdlFenceDriver.h"
+#include "mdlModelRef.h"
+#include "mdlStringList.h"
 #include "mdlVBADriver.h"
 #include "mdlViewDriver.h"
+#include "msDialog.h"
+#include "msDialogDriver.h"
 #include "reportLog.h"
 #include "reportsTable.h"
 #include "tlDB.h"
-#include "batch.h"
-#include "mdlFence.h"
-#include "mdlFenceDriver.h"
-#include "mdlStringList.h"
-#include "mdlModelRef.h"
-#include "msDialog.h"
-#include "msDialogDriver.h"
 
-using reporttest::Rows;
 using reportrun::utf8;
+using reporttest::Rows;
 
 namespace {
 
 struct ReportRun : reportrun::Fixture
-{
-};
+{};
 
 // The run of the key-in over the active model (the list built from it):
 // Road and Wall match, the lines in colours 5 and 7 do not.
@@ -38,16 +37,18 @@ TEST_F(ReportRun, NativeRunOverTheActiveModelWritesRowsTotalsIndexAndFiles)
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{
                               "Total number of elements checked = 4\nTotal number of errors = 2\nNumber of files "
                               "conformed = 0 of 1\n\nAverage conformance to standard: 50%"}));
-    EXPECT_EQ(nativeRows("Report_Sum_7.xml"),
-              (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
-                    u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Walls|Line_Colour=7|Num_Errors=1"}));
-    EXPECT_EQ(nativeRows("Report_Dgn_7.xml"),
-              (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|Ref_Scale=1.000|Num_Passed=2|Num_Errors=2"}));
+    EXPECT_EQ(
+        nativeRows("Report_Sum_7.xml"),
+        (Rows{
+            u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
+            u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Walls|Line_Colour=7|Num_Errors=1"}));
+    EXPECT_EQ(nativeRows("Report_Dgn_7.xml"), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|Ref_"
+                                                    u"Scale=1.000|Num_Passed=2|Num_Errors=2"}));
     Rows info = nativeRows("Report_Inf_7.xml");
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(reporttest::withoutTimes(utf8(info[0].c_str())),
-              "Report_Number=1|User_Name=Jane Smith|Action_Date=TIME|Scan_Type=" + utf8(reporttest::kScanTypes.c_str()) +
-                  "|Action=Created|Num_Errors=2|Num_Passed=2");
+              "Report_Number=1|User_Name=Jane Smith|Action_Date=TIME|Scan_Type=" +
+                  utf8(reporttest::kScanTypes.c_str()) + "|Action=Created|Num_Errors=2|Num_Passed=2");
     Rows index = nativeRows("Reports_Table.xml");
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(reporttest::withoutTimes(utf8(index[0].c_str())),
@@ -66,12 +67,13 @@ TEST_F(ReportRun, DatabaseRunWritesTheSameRowsIntoTheTables)
     ASSERT_EQ(tlDB_getActiveDatabaseA(gSettings.dialog.report.cDatabaseNameA), 0);
     openRoadsAndWalls();
     ASSERT_EQ(cmd_trelvamond_report_generate(u"silent"), 0);
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{});   // silent: no totals box
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});  // silent: no totals box
     EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, Reference_Logical_Name, MSLevel, Line_Colour, "
                                  u"Num_Errors FROM Report_Sum_7 ORDER BY MSLevel"),
               (Rows{u"plan.dgn|Plan||Roads|5|1", u"plan.dgn|Plan||Walls|7|1"}));
-    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Model_Name, Ref_Scale, Num_Passed, Num_Errors FROM Report_Dgn_7"),
-              (Rows{u"plan.dgn|Plan|1.000|2|2"}));
+    EXPECT_EQ(
+        dbtest::selectRows(u"SELECT Design_File, Model_Name, Ref_Scale, Num_Passed, Num_Errors FROM Report_Dgn_7"),
+        (Rows{u"plan.dgn|Plan|1.000|2|2"}));
     EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Number, User_Name, Action, Num_Errors, Num_Passed FROM Report_Inf_7"),
               (Rows{u"1|Jane Smith|Created|2|2"}));
     // The walk's end rebuilt the missing index from the information tables
@@ -130,13 +132,16 @@ TEST_F(ReportRun, TotalsTextByTheRunsCounts)
         bool errorKinds;
         const char* expected;
     } cases[] = {
-        {{1, 3, 1, 1, 2}, true,
+        {{1, 3, 1, 1, 2},
+         true,
          "Total number of elements checked = 4\nTotal number of errors = 1\nNumber of files conformed = 1 of 2\n\n"
          "Average conformance to standard: 75%"},
-        {{1, 2, 0, 1, 1}, true,
+        {{1, 2, 0, 1, 1},
+         true,
          "Total number of elements checked = 3\nTotal number of errors = 1\nNumber of files conformed = 0 of 1\n\n"
          "Average conformance to standard: 66%"},
-        {{0, 0, 1, 0, 1}, true,
+        {{0, 0, 1, 0, 1},
+         true,
          "Total number of elements checked = 0\nTotal number of errors = 0\nNumber of files conformed = 1 of 1\n\n"
          "Average conformance to standard: 100%"},
     };
@@ -256,10 +261,7 @@ TEST_F(ReportRun, ReportNamesAreCheckedBeforeTheRun)
 // ---- the walk ------------------------------------------------------------------------------------
 
 // A per-model function that does nothing.
-int recordModels(DgnModelRef*, va_list)
-{
-    return 0;
-}
+int recordModels(DgnModelRef*, va_list) { return 0; }
 
 TEST_F(ReportRun, RowsWithoutNameOrFileAreSkippedAndTheActiveModelStays)
 {
@@ -270,7 +272,7 @@ TEST_F(ReportRun, RowsWithoutNameOrFileAreSkippedAndTheActiveModelStays)
     StringList* list = mdlStringList_create(0, 8);
     mdlStringList_insertMember(nullptr, list, -1, 4);
     std::u16string missing = testSupport::wide((temp / "missing.dgn").string());
-    const Int64 masterRow[8] = {0, 0, 0, 0, -1, -1, 0, 0};   // field 4: no master row above
+    const Int64 masterRow[8] = {0, 0, 0, 0, -1, -1, 0, 0};  // field 4: no master row above
     mdlStringList_setMember(list, 0, u"", masterRow);
     mdlStringList_setMember(list, 1, u"", masterRow);
     mdlStringList_setMember(list, 2, missing.c_str(), masterRow);

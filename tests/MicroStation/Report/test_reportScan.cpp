@@ -21,9 +21,9 @@
 
 #include <fstream>
 
-using reporttest::Rows;
 using reportrun::line;
 using reportrun::utf8;
+using reporttest::Rows;
 
 namespace {
 
@@ -65,7 +65,10 @@ struct ReportScan : reportrun::Fixture
         std::memcpy(rowFile, fileName.c_str(), (fileName.size() + 1) * 2);
         context.rowFileName = rowFile;
     }
-    int processActive() { return commandFunc_callProcessFunctionV(report_processModelsFunc, mdlModelRef_getActive(), &context); }
+    int processActive()
+    {
+        return commandFunc_callProcessFunctionV(report_processModelsFunc, mdlModelRef_getActive(), &context);
+    }
     Rows saved(int kind)
     {
         TChar table[256] = {};
@@ -101,8 +104,11 @@ TEST_F(ReportScan, AMasterRowReportsItsModelWithItsUnmatchedElements)
     EXPECT_EQ(context.fileErrors, 2);
     EXPECT_EQ(context.passed, 2);
     EXPECT_EQ(processed, 1);
-    EXPECT_EQ(saved(4), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
-                              u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Walls|Line_Colour=7|Num_Errors=1"}));
+    EXPECT_EQ(
+        saved(4),
+        (Rows{
+            u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
+            u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Walls|Line_Colour=7|Num_Errors=1"}));
     // On a reference row the master is not reported again.
     std::u16string reference = u"X.dgn, Default";
     context.rowDisplayName = reference.c_str();
@@ -137,7 +143,8 @@ TEST_F(ReportScan, AModelsRowsAreWrittenWholeOrNotAtAll)
                                   u"Num_Errors FROM Report_Sum_7 ORDER BY MSLevel");
     };
     auto designRows = [] {
-        return dbtest::selectRows(u"SELECT Design_File, Model_Name, Ref_Scale, Num_Passed, Num_Errors FROM Report_Dgn_7");
+        return dbtest::selectRows(
+            u"SELECT Design_File, Model_Name, Ref_Scale, Num_Passed, Num_Errors FROM Report_Dgn_7");
     };
     openRoadsAndWalls();
     row(u"");
@@ -167,12 +174,12 @@ TEST_F(ReportScan, ModelNameConventionsWriteTheirRows)
     gSettings.dialog.report.design.iValidModelName = 1;
     processActive();
     tlStringDynamic_free(&gSettings.config.heap.pConventionModelName);
-    EXPECT_EQ(summaryTexts(), (std::vector<std::string>{"INVALID MODEL NAME CONVENTION FOR TEMPLATE 1 VALUE '(['"
-                                                        " (1)",
-                                                        "INVALID MODEL NAME: 'Plan' (1)",
-                                                        "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
-                                                        "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}));
-    EXPECT_EQ(rowErrors, 3);   // the name and the two unmatched lines; the template row does not count
+    EXPECT_EQ(summaryTexts(),
+              (std::vector<std::string>{"INVALID MODEL NAME CONVENTION FOR TEMPLATE 1 VALUE '(['"
+                                        " (1)",
+                                        "INVALID MODEL NAME: 'Plan' (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
+                                        "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}));
+    EXPECT_EQ(rowErrors, 3);  // the name and the two unmatched lines; the template row does not count
 }
 
 TEST_F(ReportScan, TheFolderRuleAsksForBOrTheFilesOwnLetter)
@@ -230,9 +237,9 @@ TEST_F(ReportScan, TheFeatureSummaryJudgesEveryElement)
         std::string t = utf8(text.c_str());
         names.push_back(t.substr(t.find("Full_Name=")));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Full_Name=Roads.Road|Num_Found=1", "Full_Name=***UNKNOWN***|Num_Found=1",
-                                               "Full_Name=Roads.Wall|Num_Found=1",
-                                               "Full_Name=***UNKNOWN***|Num_Found=1"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Full_Name=Roads.Road|Num_Found=1", "Full_Name=***UNKNOWN***|Num_Found=1",
+                                        "Full_Name=Roads.Wall|Num_Found=1", "Full_Name=***UNKNOWN***|Num_Found=1"}));
     EXPECT_EQ(context.passed, 2);
     EXPECT_EQ(rowErrors, 2);
 }
@@ -262,17 +269,27 @@ TEST_F(ReportScan, TheFeatureSummaryJudgesComplexElementsByTheirHeaders)
         std::vector<std::string> summary;
         int passed, errors;
     } cases[] = {
-        {"chain, components not checked", chain, false, true, false,
-         {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
+        {"chain, components not checked", chain, false, true, false, {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
         // The chain and its three components.
-        {"chain, components checked", chain, true, true, false,
-         {"Full_Name=***UNKNOWN***|Num_Found=4"}, 0, 4},
+        {"chain, components checked", chain, true, true, false, {"Full_Name=***UNKNOWN***|Num_Found=4"}, 0, 4},
         // The stop (a Road) passes; the cell's components are judged: the
         // other Road joins its entry, the unmatched one is listed.
-        {"orphan cell", orphan, false, true, true,
-         {"Full_Name=Roads.Road|Num_Found=2", "Full_Name=***UNKNOWN CELL COMPONENT***|Num_Found=1"}, 1, 0},
-        {"named cell, components not checked", named, false, true, false,
-         {"Full_Name=***UNKNOWN***|Num_Found=1"}, 0, 1},
+        {"orphan cell",
+         orphan,
+         false,
+         true,
+         true,
+         {"Full_Name=Roads.Road|Num_Found=2", "Full_Name=***UNKNOWN CELL COMPONENT***|Num_Found=1"},
+         1,
+         0},
+        {"named cell, components not checked",
+         named,
+         false,
+         true,
+         false,
+         {"Full_Name=***UNKNOWN***|Num_Found=1"},
+         0,
+         1},
     };
     REPORT_DIALOG_SETTINGS& r = gSettings.dialog.report;
     for (const auto& c : cases) {
@@ -315,7 +332,8 @@ TEST_F(ReportScan, SummaryRowsGroupByTheShownColumns)
     e.groupBy.iType = 1;
     row(u"");
     processActive();
-    EXPECT_EQ(saved(4), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Num_Errors=2"}));
+    EXPECT_EQ(saved(4),
+              (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Num_Errors=2"}));
     for (int kind : {4, 16}) {
         TChar table[256] = {};
         report_getReportName(table, u"7", kind);
@@ -323,8 +341,11 @@ TEST_F(ReportScan, SummaryRowsGroupByTheShownColumns)
     }
     e.iLineColour = 1;
     processActive();
-    EXPECT_EQ(saved(4), (Rows{u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
-                              u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=6|Num_Errors=1"}));
+    EXPECT_EQ(
+        saved(4),
+        (Rows{
+            u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=5|Num_Errors=1",
+            u"Design_File=plan.dgn|Model_Name=Plan|Reference_Logical_Name=|MSLevel=Roads|Line_Colour=6|Num_Errors=1"}));
 }
 
 TEST_F(ReportScan, LevelStringsLimitTheScan)
@@ -511,7 +532,7 @@ TEST_F(ReportScan, AClippedReferenceIsJudgedAgainstTheBorderOrItsClip)
     gSettings.config.bBorderSheetsDisallowOutside = 1;
     const struct
     {
-        const char* clip;   // the reference's clip points, none when empty
+        const char* clip;  // the reference's clip points, none when empty
         std::vector<std::string> rows;
     } cases[] = {
         {"", {"ELEMENTS OUTSIDE BORDER SHAPE (2)"}},
@@ -578,9 +599,9 @@ TEST_F(ReportScan, AnOrphanCellIsOneErrorAndTheScanGoesOnBehindIt)
     }
     // The cell's components are judged at the stop, before the stop's own
     // error is added.
-    EXPECT_EQ(texts, (std::vector<std::string>{"***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
-                                               "Line: lv='Roads' co=8 lc='0' wt=0",
-                                               "Line: lv='Walls' co=7 lc='0' wt=0"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"***UNKNOWN CELL COMPONENT***", "***UNKNOWN CELL COMPONENT***",
+                                        "Line: lv='Roads' co=8 lc='0' wt=0", "Line: lv='Walls' co=7 lc='0' wt=0"}));
 }
 
 // A reference that is not found gets a design-file row of its own on the
@@ -717,26 +738,42 @@ TEST_F(BrandedReference, RowsForTablesThatCannotBeLoaded)
         bool databaseLogin = false;
     } cases[] = {
         // The discipline folder is gone: the failure counts, nothing loads.
-        {u"Gone", u"Kerbs", nullptr,
+        {u"Gone",
+         u"Kerbs",
+         nullptr,
          {"BRANDED WITH MISSING DISCIPLINE 'Gone' (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
           "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
          3},
         // Refused by the allowed list, or missing: rows that do not count.
-        {u"Surveys", u"Kerbs", u"Roads, Drains",
+        {u"Surveys",
+         u"Kerbs",
+         u"Roads, Drains",
          {"BRANDED TABLE 'Kerbs' NOT IN ALLOWED LIST (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
           "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
          2},
-        {u"Surveys", u"Kerbs, Drains, Signs", nullptr,
-         {"BRANDED TABLE 'Drains,Signs' COULD NOT BE LOADED (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}, 1},
+        {u"Surveys",
+         u"Kerbs, Drains, Signs",
+         nullptr,
+         {"BRANDED TABLE 'Drains,Signs' COULD NOT BE LOADED (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
+         1},
         // A database branding: passed over while the login keeps its tables
         // in disciplines; with a database login a data source that cannot
         // be attached counts.
-        {nullptr, u"Kerbs", nullptr,
-         {"Line: lv='Roads' co=5 lc='0' wt=0 (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"}, 2, u"Gone", false},
-        {nullptr, u"Kerbs", nullptr,
+        {nullptr,
+         u"Kerbs",
+         nullptr,
+         {"Line: lv='Roads' co=5 lc='0' wt=0 (1)", "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
+         2,
+         u"Gone",
+         false},
+        {nullptr,
+         u"Kerbs",
+         nullptr,
          {"BRANDED WITH MISSING DATABASE 'Gone' (1)", "Line: lv='Roads' co=5 lc='0' wt=0 (1)",
           "Line: lv='Walls' co=7 lc='0' wt=0 (1)"},
-         3, u"Gone", true},
+         3,
+         u"Gone",
+         true},
     };
     for (const auto& c : cases) {
         context = BatchModelContext{};
@@ -778,7 +815,7 @@ TEST_F(ReportScan, ALongListAsksBeforeItIsWrittenInGraphicsModeOnly)
     {
         const char* name;
         bool graphics;
-        int button;   // 60000 OK, 60001 Cancel
+        int button;  // 60000 OK, 60001 Cancel
         bool asked;
         size_t rows;
     } cases[] = {

@@ -25,8 +25,8 @@ struct ReportTables : reporttest::Fixture
     }
     static std::u16string statementOf(const char16_t* table)
     {
-        Rows rows = dbtest::selectRows((u"SELECT sql FROM sqlite_master WHERE name = '" + std::u16string(table) +
-                                        u"'").c_str());
+        Rows rows = dbtest::selectRows(
+            (u"SELECT sql FROM sqlite_master WHERE name = '" + std::u16string(table) + u"'").c_str());
         return rows.empty() ? u"<none>" : rows[0];
     }
     static void dropTables(const std::vector<const char16_t*>& tables)
@@ -55,11 +55,13 @@ struct ReportTables : reporttest::Fixture
         ASSERT_EQ(0, tlDBWin_processSQLW((u"CREATE TABLE " + std::u16string(table) +
                                           u" (Report_Number INTEGER, User_Name VARCHAR(255), Action VARCHAR(255), "
                                           u"Action_Date VARCHAR(255), Scan_Type VARCHAR(255), Num_Passed INTEGER, "
-                                          u"Num_Errors INTEGER)").c_str()));
+                                          u"Num_Errors INTEGER)")
+                                             .c_str()));
         if (owner) {
-            ASSERT_EQ(0, tlDBWin_processSQLW((u"INSERT INTO " + std::u16string(table) +
-                                              u" (Report_Number, User_Name, Action) VALUES (1, '" + owner +
-                                              u"', 'Created')").c_str()));
+            ASSERT_EQ(
+                0, tlDBWin_processSQLW((u"INSERT INTO " + std::u16string(table) +
+                                        u" (Report_Number, User_Name, Action) VALUES (1, '" + owner + u"', 'Created')")
+                                           .c_str()));
         }
     }
 };
@@ -161,7 +163,7 @@ TEST_F(ReportTables, OwnershipOfExistingReports)
 {
     attachSQLite("owners.db");
     makeInfoTable(u"Report_Inf_1", u"John Doe");
-    makeInfoTable(u"Report_Inf_2", nullptr);   // no row with Report_Number 1: no owner
+    makeInfoTable(u"Report_Inf_2", nullptr);  // no row with Report_Number 1: no owner
 
     EXPECT_EQ(0x8000, reportRun(u"1", true));
     EXPECT_EQ(0x8000, reportRun(u"2"));
@@ -219,7 +221,7 @@ TEST_F(ReportTables, OwnersOwnRunAsksInGraphicsMode)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(0, reportRun(u"3"));
     EXPECT_EQ(gSettings.dialog.prompts.disabled.iOverwriteExistReport, 1);
-    EXPECT_EQ(0, reportRun(u"3"));   // not asked again (the script is used up)
+    EXPECT_EQ(0, reportRun(u"3"));  // not asked again (the script is used up)
     EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Number, Action FROM Report_Inf_3 ORDER BY 1"),
               (Rows{u"1|Created", u"2|Rewritten", u"3|Rewritten"}));
 }
@@ -231,9 +233,9 @@ TEST_F(ReportTables, NamesAndBadArguments)
     {
         int kind;
         const char16_t* expected;
-    } cases[] = {{1, u"Report_Inf_12"}, {2, u"Report_All_12"}, {4, u"Report_Sum_12"}, {8, u"Report_Fea_12"},
-                 {16, u"Report_Dgn_12"}, {32, u"Report_Wat_12"}, {64, u"Report_Sch_12"}, {128, u"Report_MtL_12"},
-                 {256, u"Report_MtS_12"}};
+    } cases[] = {{1, u"Report_Inf_12"},  {2, u"Report_All_12"},   {4, u"Report_Sum_12"},
+                 {8, u"Report_Fea_12"},  {16, u"Report_Dgn_12"},  {32, u"Report_Wat_12"},
+                 {64, u"Report_Sch_12"}, {128, u"Report_MtL_12"}, {256, u"Report_MtS_12"}};
     for (const auto& c : cases) {
         ASSERT_EQ(0, report_getReportName(name, u"12", c.kind));
         EXPECT_EQ(std::u16string(name), c.expected);

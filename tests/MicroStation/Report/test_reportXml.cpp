@@ -118,8 +118,8 @@ TEST_F(ReportXml, InformationFileOfNewAndLaterRuns)
         << bytes;
     Document d = readDocument(reportFile("Report_Inf_7.xml"));
     EXPECT_EQ(d.top, (Rows{u"ColumnNames", u"AllRows"}));
-    EXPECT_EQ(d.columns, (Rows{u"Report_Number", u"User_Name", u"Action_Date", u"Scan_Type", u"Action",
-                               u"Num_Errors", u"Num_Passed"}));
+    EXPECT_EQ(d.columns, (Rows{u"Report_Number", u"User_Name", u"Action_Date", u"Scan_Type", u"Action", u"Num_Errors",
+                               u"Num_Passed"}));
     std::u16string first = u"Report_Number=1|User_Name=Jane Smith|Action_Date=" + std::u16string(date) +
                            u"|Scan_Type=" + reporttest::kScanTypes + u"|Action=Created";
     EXPECT_EQ(d.rows, (Rows{first}));
@@ -130,8 +130,8 @@ TEST_F(ReportXml, InformationFileOfNewAndLaterRuns)
     ASSERT_EQ(0, run(u"7"));
     d = readDocument(reportFile("Report_Inf_7.xml"));
     ASSERT_EQ(d.rows.size(), 4u);
-    EXPECT_EQ(d.rows[3], u"Report_Number=4|User_Name=Jane Smith|Action_Date=" + std::u16string(date) +
-                             u"|Scan_Type=" + reporttest::kScanTypes + u"|Action=Rewritten");
+    EXPECT_EQ(d.rows[3], u"Report_Number=4|User_Name=Jane Smith|Action_Date=" + std::u16string(date) + u"|Scan_Type=" +
+                             reporttest::kScanTypes + u"|Action=Rewritten");
 
     // "AllRows" without a row: a new document.
     writeFile(reportFile("Report_Inf_8.xml"),
@@ -209,12 +209,13 @@ TEST_F(ReportXml, KeptFileIsLoadedWithItsRows)
 
 TEST_F(ReportXml, UpdateInfoWritesTheMatchingRowOnly)
 {
-    writeFile(reportFile("Report_Inf_4.xml"),
-              "<ECSchema><AllRows>"
-              "<Row><Report_Number>1</Report_Number><User_Name>Jane Smith</User_Name><Action_Date>Mon</Action_Date></Row>"
-              "<Row><Report_Number>2</Report_Number><User_Name>Jane Smith</User_Name><Action_Date>Tue</Action_Date></Row>"
-              "<Row><Report_Number>3</Report_Number><User_Name>John</User_Name><Action_Date>Tue</Action_Date></Row>"
-              "</AllRows></ECSchema>");
+    writeFile(
+        reportFile("Report_Inf_4.xml"),
+        "<ECSchema><AllRows>"
+        "<Row><Report_Number>1</Report_Number><User_Name>Jane Smith</User_Name><Action_Date>Mon</Action_Date></Row>"
+        "<Row><Report_Number>2</Report_Number><User_Name>Jane Smith</User_Name><Action_Date>Tue</Action_Date></Row>"
+        "<Row><Report_Number>3</Report_Number><User_Name>John</User_Name><Action_Date>Tue</Action_Date></Row>"
+        "</AllRows></ECSchema>");
     EXPECT_EQ(0, reportXml_updateInfo(u"4", 12, 30, u"Tue", u"Jane Smith"));
     Document d = readDocument(reportFile("Report_Inf_4.xml"));
     EXPECT_EQ(d.rows, (Rows{u"Report_Number=1|User_Name=Jane Smith|Action_Date=Mon",
@@ -292,7 +293,7 @@ TEST_F(ReportXml, ReportCacheFileAndItsMasks)
         if (entry.path().filename() == "Roads.report.xml")
             file = entry.path();
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.parent_path().filename(), "Roads");   // the report discipline's cache folder
+    EXPECT_EQ(file.parent_path().filename(), "Roads");  // the report discipline's cache folder
     EXPECT_EQ(gSettings.dialog.report.cache.biModelModified, 0);
     EXPECT_GT(gSettings.dialog.report.cache.time.lastErrorListReport, 0);
     EXPECT_EQ(gSettings.dialog.report.cache.time.lastModelChange,
@@ -317,8 +318,7 @@ TEST_F(ReportXml, ReportCacheFileAndItsMasks)
     // attributes are written again in that order).
     EXPECT_NE(bytes.find("<ErrorList RowsDropped=\"3\" RowsConformed=\"\" RowsDeleted=\"\"/>"), std::string::npos)
         << bytes;
-    EXPECT_NE(bytes.find("<FeatureSummary RowsDropped=\"\" RowsConformed=\"\" RowsDeleted=\"1\"/>"),
-              std::string::npos);
+    EXPECT_NE(bytes.find("<FeatureSummary RowsDropped=\"\" RowsConformed=\"\" RowsDeleted=\"1\"/>"), std::string::npos);
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 

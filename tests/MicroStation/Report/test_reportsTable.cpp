@@ -28,8 +28,8 @@ Rows entries(ListModel* names)
         const TChar* date = nullptr;
         Int64 number = 0;
         reportNames_getEntryByRow(names, &name, &user, &date, &number, row);
-        out.push_back(std::u16string(name ? name : u"?") + u"|" + (user ? user : u"?") + u"|" +
-                      (date ? date : u"?") + u"|" + testSupport::wide(std::to_string(number)));
+        out.push_back(std::u16string(name ? name : u"?") + u"|" + (user ? user : u"?") + u"|" + (date ? date : u"?") +
+                      u"|" + testSupport::wide(std::to_string(number)));
     }
     return out;
 }
@@ -62,7 +62,7 @@ struct ReportIndex : reporttest::Fixture
 TEST_F(ReportIndex, DatabaseIndexEntriesAndNumbers)
 {
     attach("index.db");
-    EXPECT_EQ(reportsTable_getNextReportNumber(false), -1);   // no index yet
+    EXPECT_EQ(reportsTable_getNextReportNumber(false), -1);  // no index yet
     ListModel* names = reportNames_createList();
     reportNames_addEntry(names, u"Roads", u"O'Brien", u"Mon", 1);
     reportNames_addEntry(names, u"Rail", u"Jane Smith", u"Tue", 2);
@@ -89,9 +89,8 @@ TEST_F(ReportIndex, DatabaseIndexEntriesAndNumbers)
     // A name with a quote goes in as it is.
     ASSERT_EQ(0, reportsTable_addEntry(u"Bob's", u"Bob", u"Wed", 3));
     ASSERT_EQ(0, reportsTable_updateEntry(u"Bob's", u"Rob", u"Thu", 3));
-    ASSERT_EQ(0, reportsTable_updateEntry(u"Bob's", u"Nobody", u"Fri", 4));   // no row with that number
-    EXPECT_EQ(dbtest::selectRows(u"SELECT * FROM Reports_Table WHERE Report_Number = 3"),
-              (Rows{u"3|Bob's|Rob|Thu"}));
+    ASSERT_EQ(0, reportsTable_updateEntry(u"Bob's", u"Nobody", u"Fri", 4));  // no row with that number
+    EXPECT_EQ(dbtest::selectRows(u"SELECT * FROM Reports_Table WHERE Report_Number = 3"), (Rows{u"3|Bob's|Rob|Thu"}));
     ASSERT_EQ(0, reportTables_deleteEntry(u"Roads"));
 
     ListModel* read = nullptr;
@@ -138,7 +137,7 @@ TEST_F(ReportIndex, NativeIndex)
     EXPECT_EQ(reportsTable_getNextReportNumber(false), -1);
     char internal[256] = {};
     reportNames_getInternalName(internal, nullptr, -1);
-    EXPECT_STREQ(internal, "1");   // a missing index gives 1 to the names list
+    EXPECT_STREQ(internal, "1");  // a missing index gives 1 to the names list
 
     writeIndex(row(1, "Roads", "O''Brien") + row(2, "Rail") + row(3, "Bridges"));
     EXPECT_EQ(reportsTable_getNextReportNumber(false), 4);
@@ -192,12 +191,12 @@ TEST_F(ReportIndex, NativeIndexNumberIsItsLeadingDigits)
     gSettings.dialog.report.iType = StorageMode_Native;
     struct Case
     {
-        const char* text;   // UTF-8
+        const char* text;  // UTF-8
         Int64 number;
     };
     const Case cases[] = {
-        {"1\xC4\xB0", 1},   // "1" and U+0130, whose low byte is "0"
-        {"\xC4\xB2", 0},    // U+0132 alone, whose low byte is "2"
+        {"1\xC4\xB0", 1},  // "1" and U+0130, whose low byte is "0"
+        {"\xC4\xB2", 0},   // U+0132 alone, whose low byte is "2"
         {"12", 12},
     };
     for (const Case& c : cases) {
@@ -228,7 +227,7 @@ TEST_F(ReportIndex, NamesListEntriesAndInternalNames)
         const char* userName;
         const char* internal;
     } cases[] = {{"Roads", "8"}, {"17", "17"}, {"Unknown", "1"}};
-    gSettings.dialog.report.iType = StorageMode_Native;   // no index: the next number is 1
+    gSettings.dialog.report.iType = StorageMode_Native;  // no index: the next number is 1
     for (const auto& c : cases) {
         std::strcpy(report.cUserReportNameA, c.userName);
         reportNames_updateReportNumFromName(names);
@@ -293,8 +292,8 @@ struct DeleteReport : ReportIndex
     {
         ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Inf_7 (Report_Number INTEGER, User_Name "
                                          u"VARCHAR(255))"));
-        ASSERT_EQ(0, tlDBWin_processSQLW((u"INSERT INTO Report_Inf_7 VALUES (1, '" + std::u16string(owner) +
-                                          u"')").c_str()));
+        ASSERT_EQ(
+            0, tlDBWin_processSQLW((u"INSERT INTO Report_Inf_7 VALUES (1, '" + std::u16string(owner) + u"')").c_str()));
         ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE Report_Dgn_7 (Design_File VARCHAR(255))"));
     }
     Rows reportTables() { return dbtest::selectRows(u"SELECT name FROM sqlite_master WHERE name LIKE 'Report_%'"); }

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "mdlColor.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
-#include "mdlColor.h"
 #include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
 #include "msDialogDriver.h"
@@ -98,10 +98,11 @@ TEST_F(ReportViewer, TheKindButtonsFitTheGeneratorsLastPage)
 TEST_F(ReportViewer, MissingKindsFallBackAndAMissingReportClosesTheViewer)
 {
     openRoadsAndWalls();
-    runReport();   // no error list: iAllErrors is off
+    runReport();  // no error list: iAllErrors is off
     openViewer();
     choose(40112);
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"The selected report type for the 'Plan check' report was not found."});
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"The selected report type for the 'Plan check' report was not found."});
     EXPECT_EQ(gSettings.dialog.report.iReportType, REPORTKIND_INFO);
     EXPECT_EQ(titles().front(), "Report_Number");
     dgnhost_clearMessageBoxes();
@@ -146,7 +147,9 @@ TEST_F(ReportViewer, TheQueryLineSelectsAndIsRefusedForAnythingElse)
     submitQuery(u"DELETE FROM Report_Inf_7");
     EXPECT_EQ(dbtest::selectRows(u"SELECT Report_Number FROM Report_Inf_7"), Rows{u"1"});
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()).rfind("ERROR: Sql query failed:\n\n 'DELETE FROM Report_Inf_7'", 0), 0u);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str())
+                  .rfind("ERROR: Sql query failed:\n\n 'DELETE FROM Report_Inf_7'", 0),
+              0u);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Roads|5", "Walls|7"}));
     dgnhost_clearMessageBoxes();
 
@@ -195,7 +198,7 @@ TEST_F(ReportViewer, CellsShowTheirValuesByColumnTypeAndName)
         EXPECT_EQ(icon(1, 3), icons ? -76 : 0);
         EXPECT_EQ(icon(0, 4), icons ? -14 : 0);
         EXPECT_EQ(icon(0, 5), icons ? -6306 : 0);
-        EXPECT_EQ(icon(1, 5), 0);   // no value, no icon
+        EXPECT_EQ(icon(1, 5), 0);  // no value, no icon
     }
 }
 
@@ -239,10 +242,13 @@ TEST_F(ReportViewer, ByLevelAndByCellStylesShowTheResolvedStyle)
     openViewer();
     viewRepCmd_submit(u"");
     ASSERT_EQ(rows().size(), 6u);
-    EXPECT_EQ(row(0), "Walls||ByLevel|(6) ByLevel");   // the texts stay as the report wrote them
-    struct Case { int row, column, icon; };
-    for (Case c : {Case{0, 2, -8}, Case{0, 3, -17}, Case{1, 2, -5}, Case{1, 3, -15}, Case{2, 2, -7},
-                   Case{2, 3, -11}, Case{3, 2, -60517}, Case{4, 2, -17}, Case{5, 2, -3}})
+    EXPECT_EQ(row(0), "Walls||ByLevel|(6) ByLevel");  // the texts stay as the report wrote them
+    struct Case
+    {
+        int row, column, icon;
+    };
+    for (Case c : {Case{0, 2, -8}, Case{0, 3, -17}, Case{1, 2, -5}, Case{1, 3, -15}, Case{2, 2, -7}, Case{2, 3, -11},
+                   Case{3, 2, -60517}, Case{4, 2, -17}, Case{5, 2, -3}})
         EXPECT_EQ(icon(c.row, c.column), c.icon) << "row " << c.row << " column " << c.column;
     // Drawn again after a colour-table change, the icons keep their resolution.
     mainHooks_colourTableChanged();
@@ -267,9 +273,16 @@ TEST_F(ReportViewer, ColumnsIconColoursAndTheWindowAsTheHostShowsThem)
     openRoadsAndWalls();
     openViewer();
     viewRepCmd_submit(u"");
-    struct Column { int limit; UInt32 attributes; };
-    std::vector<Column> expected{{255, LISTCOLATTR_RIGHTJUSTIFY}, {255, LISTCOLATTR_RIGHTJUSTIFY},
-                                 {255, LISTCOLATTR_CENTERJUSTIFY}, {255, 0}, {255, 0}};
+    struct Column
+    {
+        int limit;
+        UInt32 attributes;
+    };
+    std::vector<Column> expected{{255, LISTCOLATTR_RIGHTJUSTIFY},
+                                 {255, LISTCOLATTR_RIGHTJUSTIFY},
+                                 {255, LISTCOLATTR_CENTERJUSTIFY},
+                                 {255, 0},
+                                 {255, 0}};
     for (int c = 0; c < 5; ++c) {
         int limit = 0;
         UInt32 attributes = 99;

@@ -10,9 +10,9 @@
 #include "conformFind.h"
 #include "dialog.h"
 #include "elementRef.h"
-#include "mdlDgnFileObj.h"
 #include "mdlCellLibrary.h"
 #include "mdlCellLibraryDriver.h"
+#include "mdlDgnFileObj.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
@@ -132,7 +132,7 @@ TEST_F(ViewerRows, ARowWithItsElementIsConformedWithoutConfirmation)
     chooseFeatureWhenAsked("Road");
     viewRepCmd_conformSelected(u"");
     EXPECT_EQ(colourOf(2), ROAD_COLOUR);
-    EXPECT_EQ(colourOf(4), 7);   // the other row's element is untouched
+    EXPECT_EQ(colourOf(4), 7);  // the other row's element is untouched
     EXPECT_EQ(boxTexts(), std::vector<std::string>{});
     EXPECT_EQ(centreLines(), std::vector<std::string>{"One element was changed to 'Road'."});
     ASSERT_EQ(rows().size(), 1u);
@@ -161,7 +161,8 @@ TEST_F(ViewerRows, ASummaryRowActsOnEveryMatchingElementAfterOneConfirmation)
     viewRepCmd_conformSelected(u"");
     EXPECT_EQ(utf8(title.c_str()), "Conform to Feature");
     EXPECT_EQ(utf8(question.c_str()).rfind("Conform all elements matching:\n", 0), 0u) << utf8(question.c_str());
-    EXPECT_NE(utf8(question.c_str()).find("to feature 'Roads.Road' with settings:\n"), std::string::npos) << utf8(question.c_str());
+    EXPECT_NE(utf8(question.c_str()).find("to feature 'Roads.Road' with settings:\n"), std::string::npos)
+        << utf8(question.c_str());
     for (UInt64 id : {2, 5, 6})
         EXPECT_EQ(colourOf(id), ROAD_COLOUR) << id;
     EXPECT_EQ(colourOf(4), 7);
@@ -207,7 +208,8 @@ TEST_F(ViewerRows, DroppingALineCountsItAsSkipped)
     ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
     viewRepCmd_dropSelected(u"");
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"The first matching element is not a cell.\nAbort Drop-All operation?"});
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"The first matching element is not a cell.\nAbort Drop-All operation?"});
     EXPECT_EQ(colourOf(2), 5);
     EXPECT_EQ(centreLines(), std::vector<std::string>{"1 elements skipped."});
 }
@@ -282,7 +284,7 @@ TEST_F(ViewerRows, SizesOfAFeatureBecomeRanges)
     s.featureType = FEATURE_TYPE_TEXT;
     s.textWidthToggle = 1;
     s.symbology.textWidth = 2.5;
-    s.textHeightRangeToggle = 1;   // already a range: kept
+    s.textHeightRangeToggle = 1;  // already a range: kept
     std::strcpy(s.textHeightRange, "1-2");
     s.textHeightToggle = 1;
     s.symbology.textHeight = 4;
@@ -307,9 +309,9 @@ TEST_F(ViewerRows, ADoubleClickFindsTheElementBehindTheRow)
     EXPECT_EQ(takeQueued(), (std::vector<UInt32>{0x03110500, 0x03110600}));
     // The click's point is kept, and it lies on the row clicked.
     int clickedRow = -1, clickedColumn = -1;
-    EXPECT_EQ(mdlDialog_listBoxGetCellAtPoint(&clickedRow, &clickedColumn, list(),
-                                              gSettings.dialog.viewReport.lastMousePtS),
-              SUCCESS);
+    EXPECT_EQ(
+        mdlDialog_listBoxGetCellAtPoint(&clickedRow, &clickedColumn, list(), gSettings.dialog.viewReport.lastMousePtS),
+        SUCCESS);
     EXPECT_EQ(clickedRow, 1);
     EXPECT_EQ(gSettings.dialog.feature.iLocateMode, 3);
     EXPECT_EQ(cmd_trelvamond_tools_findfirst(u""), 0);
@@ -348,7 +350,11 @@ TEST_F(ViewerRows, ARightClickedRowIsActedOnWithoutASelection)
 // stop: Cancel goes on with the next row, OK ends the walk.
 TEST_F(ViewerRows, AFailedRewriteAsksWhetherToStop)
 {
-    struct Case { int answer; int lastLineColour; };
+    struct Case
+    {
+        int answer;
+        int lastLineColour;
+    };
     for (Case c : {Case{ACTIONBUTTON_CANCEL, ROAD_COLOUR}, Case{ACTIONBUTTON_OK, 7}}) {
         open(reportrun::line(1, 65, 5, 0) + "el 2 type=text lv=65 co=5 font=1 origin=0,5,0 lm=1 hm=1 text=\"A\"\n" +
              reportrun::line(3, 66, 7, 10));
@@ -360,12 +366,11 @@ TEST_F(ViewerRows, AFailedRewriteAsksWhetherToStop)
         chooseFeatureWhenAsked("Road");
         dgnhost_queueMessageBoxAnswer(c.answer);
         viewRepCmd_conformSelected(u"");
-        EXPECT_EQ(boxTexts(),
-                  std::vector<std::string>{"Failed to write element changes. Abort Change-All operation?"});
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Failed to write element changes. Abort Change-All operation?"});
         EXPECT_EQ(colourOf(1), ROAD_COLOUR);
         EXPECT_EQ(colourOf(3), c.lastLineColour);
-        std::string changed = c.answer == ACTIONBUTTON_CANCEL ? "2 elements changed to 'Road'."
-                                                              : "One element was changed to 'Road'.";
+        std::string changed =
+            c.answer == ACTIONBUTTON_CANCEL ? "2 elements changed to 'Road'." : "One element was changed to 'Road'.";
         EXPECT_EQ(centreLines(),
                   std::vector<std::string>{changed + "\nOne error was encountered when rewriting an element."});
         dgnhost_clearMessageBoxes();
@@ -382,7 +387,7 @@ TEST_F(ViewerRows, RowsActedOnLeaveTheListOrAreColoured)
     {
         int modifiedRows;
         size_t rowsLeft;
-        int colour;   // palette entry of the row acted on; -1 none
+        int colour;  // palette entry of the row acted on; -1 none
     } cases[] = {{0, 1, -1}, {2, 2, 4}, {3, 2, 10}, {1, 2, -1}};
     for (const auto& c : cases) {
         openRoadsAndWalls();
@@ -394,7 +399,8 @@ TEST_F(ViewerRows, RowsActedOnLeaveTheListOrAreColoured)
         EXPECT_EQ(colourOf(2), -1) << c.modifiedRows;
         EXPECT_EQ(rows().size(), c.rowsLeft) << c.modifiedRows;
         ListCell* cell = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(list()), 0, 0);
-        EXPECT_EQ(mdlListCell_getTextColor(cell), c.colour < 0 ? LISTCELL_COLOR_Default : dialog_getColourPalette()[c.colour])
+        EXPECT_EQ(mdlListCell_getTextColor(cell),
+                  c.colour < 0 ? LISTCELL_COLOR_Default : dialog_getColourPalette()[c.colour])
             << c.modifiedRows;
         mdlDialog_close(dialog);
         dgnhost_resetOutput();
@@ -432,9 +438,8 @@ TEST_F(ViewerRows, RowsOfThreeDesignFilesOpenEachInTurn)
     runReport();
     openViewer();
     // Error-summary rows of the three files, as a run over them lists them.
-    showRows({u"Design_File", u"MSLevel", u"Line_Colour"}, {{u"a.dgn, Plan", u"Roads", u"5"},
-                                                             {u"b.dgn, Plan", u"Roads", u"5"},
-                                                             {u"c.dgn, Plan", u"Roads", u"5"}});
+    showRows({u"Design_File", u"MSLevel", u"Line_Colour"},
+             {{u"a.dgn, Plan", u"Roads", u"5"}, {u"b.dgn, Plan", u"Roads", u"5"}, {u"c.dgn, Plan", u"Roads", u"5"}});
     gSettings.dialog.prompts.disabled.iViewReportDelete = 1;
     ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0, 1, 2}), SUCCESS);
     viewRepCmd_deleteSelected(u"");
@@ -482,7 +487,7 @@ TEST_F(ViewerRows, DeleteSkipsComponentsOfComplexElements)
     viewRepCmd_deleteSelected(u"");
     EXPECT_EQ(colourOf(1), -1);
     MSElementDescr* chain = nullptr;
-    ASSERT_NE(mdlElmdscr_read(&chain, 3, mdlModelRef_getActive(), 0, nullptr), 0u);   // kept whole
+    ASSERT_NE(mdlElmdscr_read(&chain, 3, mdlModelRef_getActive(), 0, nullptr), 0u);  // kept whole
     EXPECT_EQ(mdlElement_getType(&chain->el), 12);
     mdlElmdscr_freeAll(&chain);
     EXPECT_EQ(centreLines(),
@@ -506,7 +511,7 @@ TEST_F(ViewerRows, DroppingACellLeavesItsComponents)
     EXPECT_EQ(boxTexts(), std::vector<std::string>{});
     EXPECT_EQ(centreLines(), std::vector<std::string>{"One cell dropped."});
     MSElementDescr* cell = nullptr;
-    EXPECT_EQ(mdlElmdscr_read(&cell, 1, mdlModelRef_getActive(), 0, nullptr), 0u);   // the cell is gone
+    EXPECT_EQ(mdlElmdscr_read(&cell, 1, mdlModelRef_getActive(), 0, nullptr), 0u);  // the cell is gone
     // Its two lines are elements of their own now.
     EXPECT_EQ(colourOf(5), 3);
     EXPECT_EQ(colourOf(6), 4);
@@ -550,7 +555,7 @@ TEST_F(ViewerRows, ASummaryRowMatchesSizesWithinTheGroupingPercentage)
     ASSERT_EQ(dgnhost_selectListRows(dialog, VIEWREP_LIST_ID, {0}), SUCCESS);
     viewRepCmd_deleteSelected(u"");
     EXPECT_EQ(centreLines(), std::vector<std::string>{"2 elements deleted."});
-    EXPECT_EQ(colourOf(3), 0);   // the wider text stays
+    EXPECT_EQ(colourOf(3), 0);  // the wider text stays
 }
 
 }  // namespace
@@ -590,7 +595,12 @@ TEST_F(ViewerRows, ConformingACellRowTakesTheLibraryCellsValues)
     ASSERT_NE(geometry, 0u);
     runReport();
     openViewer();
-    struct Case { const char16_t* cell; bool caching; bool read; };
+    struct Case
+    {
+        const char16_t* cell;
+        bool caching;
+        bool read;
+    };
     for (Case c : {Case{u"DOOR", false, true}, Case{u"DOOR", true, true}, Case{u"GONE", false, false}}) {
         gSettings.config.bCellCaching = c.caching;
         showRows({u"FilePos", u"Cell_Name"}, {{u"1", c.cell}});

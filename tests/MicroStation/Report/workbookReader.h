@@ -70,7 +70,10 @@ inline std::vector<xmlNode*> elements(xmlDoc* doc, const char* name)
     return found;
 }
 
-inline xmlDoc* parse(const std::string& text) { return xmlReadMemory(text.data(), static_cast<int>(text.size()), "x.xml", nullptr, 0); }
+inline xmlDoc* parse(const std::string& text)
+{
+    return xmlReadMemory(text.data(), static_cast<int>(text.size()), "x.xml", nullptr, 0);
+}
 
 inline std::vector<Sheet> readWorkbook(const std::filesystem::path& path)
 {

@@ -57,7 +57,7 @@ struct CellCache : ::testing::Test
     void SetUp() override
     {
         saved = gSettings.config;
-        gSettings.config.bCellCaching = 1;   // the configuration's default
+        gSettings.config.bCellCaching = 1;  // the configuration's default
         dir = temp.path();
         dgnhost_resetActiveModel();
         dgnhost_resetCellLibraries();
@@ -88,7 +88,8 @@ struct CellCache : ::testing::Test
         std::string text = "dgnhost design file 1\nfile kind=cell\nmodel 0 \"Default\" type=design 3d=1\n";
         int id = 1;
         for (const CellModel& c : cells)
-            text += "model " + std::to_string(id++) + " \"" + c.name + "\" type=cell 3d=" + (c.threeD ? "1" : "0") + c.extra + "\n" +
+            text += "model " + std::to_string(id++) + " \"" + c.name + "\" type=cell 3d=" + (c.threeD ? "1" : "0") +
+                    c.extra + "\n" +
                     "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n" +
                     c.elements;
         text += "end\n";
@@ -117,8 +118,8 @@ struct CellCache : ::testing::Test
     {
         LookUp r;
         TChar cachePath[512] = {};
-        COMSYMBMATCH_CELL_INFO info{cachePath, &r.named, &r.found, &r.geometry, &r.levels,
-                                    &r.modified, &r.fields, &r.components};
+        COMSYMBMATCH_CELL_INFO info{cachePath, &r.named,    &r.found,  &r.geometry,
+                                    &r.levels, &r.modified, &r.fields, &r.components};
         r.status = comSymbMatch_findCellInLibraryCached(libraries.c_str(), cell, TLSTRING_WILDCARD_LEVEL_FILENAME,
                                                         &info, false, false, true, fallBack);
         r.cache = utf8(cachePath);
@@ -153,9 +154,9 @@ TEST_F(CellCache, HeaderAndCellLinesInLibraryOrder)
     findfileinfo info{};
     ASSERT_TRUE(tlFile_getInfo(wide(lib.string()).c_str(), &info));
     std::vector<std::string> text = lines(cache);
-    ASSERT_EQ(text.size(), 3u);   // the hidden cell is left out
-    EXPECT_EQ(text[0], "EDF=0,StripWM=0,LibDate=" + std::to_string(info.date) + ",LibTime=" +
-                           std::to_string(info.time) + ",LibSize=" + std::to_string(info.size) +
+    ASSERT_EQ(text.size(), 3u);  // the hidden cell is left out
+    EXPECT_EQ(text[0], "EDF=0,StripWM=0,LibDate=" + std::to_string(info.date) +
+                           ",LibTime=" + std::to_string(info.time) + ",LibSize=" + std::to_string(info.size) +
                            ",ChecksumFlags=3989808,EDFCount=1,Version=80131,CellCount=2,LibPath=\"" + lib.string() +
                            "\",HiddenCells=0,SDKVersion=10.17.00.990,ClearModifyOnAttrib=22224");
     EXPECT_EQ(text[1], "DOOR, " + hex(door.geometry) + ", " + hex(door.levels) + ", " +
@@ -211,7 +212,7 @@ TEST_F(CellCache, HeadersWithoutChecksumFlagsOrWithAnotherCountAreRebuilt)
         fs::last_write_time(cache, fs::file_time_type::clock::now());
     };
     rewrite(header);
-    ASSERT_EQ(lookUp(wide(lib.string()), u"DOOR").geometry, 0xABCDu);   // the cache answers
+    ASSERT_EQ(lookUp(wide(lib.string()), u"DOOR").geometry, 0xABCDu);  // the cache answers
 
     // Without ChecksumFlags the cache counts as built with other flags.
     std::string withoutFlags = header;
@@ -226,7 +227,7 @@ TEST_F(CellCache, HeadersWithoutChecksumFlagsOrWithAnotherCountAreRebuilt)
     counted.replace(counted.find("CellCount=1"), 11, "CellCount=3");
     rewrite(counted);
     EXPECT_EQ(lookUp(wide(lib.string()), u"NONE").found, 0);
-    EXPECT_EQ(lines(cache)[0], header);   // rebuilt
+    EXPECT_EQ(lines(cache)[0], header);  // rebuilt
 }
 
 TEST_F(CellCache, SameFileNameInAnotherFolderGetsItsOwnCache)
@@ -282,8 +283,7 @@ TEST_F(CellCache, BuildingFromFiftyOneCellsShowsTheCompletionBar)
 {
     MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
     ASSERT_NE(bar, nullptr);
-    for (int count : {50, 51})
-    {
+    for (int count : {50, 51}) {
         std::vector<CellModel> cells;
         for (int i = 0; i < count; ++i)
             cells.push_back({"C" + std::to_string(i), LINE, ""});
@@ -294,7 +294,7 @@ TEST_F(CellCache, BuildingFromFiftyOneCellsShowsTheCompletionBar)
             EXPECT_TRUE(bar->userMessages.empty());
         else
             EXPECT_EQ(bar->userMessages, (std::vector<int>{COMPLETIONBAR_MSG_SETMESSAGE, COMPLETIONBAR_MSG_ACTIVATE,
-                                                          COMPLETIONBAR_MSG_DEACTIVATE}));
+                                                           COMPLETIONBAR_MSG_DEACTIVATE}));
     }
     EXPECT_FALSE(bar->barActive);
 }
@@ -330,8 +330,7 @@ TEST_F(CellCache, TwoDCellsHashAsTheirThreeDForm)
     ASSERT_FALSE(tlDgnFile_is3D(flat));
     TChar attached[1024] = {};
     ASSERT_EQ(tlCell_attachLibrary(attached, wide(lib.string()).c_str(), nullptr, false, false), 0);
-    for (const char* name : {"ROUND2", "ROUND3"})
-    {
+    for (const char* name : {"ROUND2", "ROUND3"}) {
         UInt32 geometry = 0;
         EXPECT_EQ(comSymb_readCellInfoFromLib(&geometry, nullptr, nullptr, nullptr, nullptr, name, nullptr, nullptr,
                                               nullptr, flat, 0, 0, true, false, false, 1),
@@ -373,11 +372,10 @@ TEST(CellDataFields, PatternsAgainstTheCellsFields)
         {"1=A*,2=B", "1=Abc,2=B", true, ""},
         {"\"1=A*,2=B\"", "1=Abc,2=B", true, ""},
         {"1=A*,2=B", "1=Xbc,2=C", false, "1,2"},
-        {"3=   ", "1=A", true, ""},        // blanks match a field the cell lacks
+        {"3=   ", "1=A", true, ""},  // blanks match a field the cell lacks
         {"3=A", "1=A", false, "3"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar failing[512] = {};
         EXPECT_EQ(comSymbMatch_cellDataFields(c.feature, c.element, failing, false, TLSTRING_WILDCARD_LEVEL_FILENAME),
                   c.matches)
@@ -443,7 +441,7 @@ TEST_F(CellTests, TheLibraryDefinitionByCacheAndWithout)
     Result cached = compare();
     EXPECT_TRUE(cached.matches) << cached.differences;
     // The library stands in for the name: weight 0 + 2, then three passes.
-    EXPECT_EQ(cached.score.passed, 2 + 3 + 1);   // and the equal component count
+    EXPECT_EQ(cached.score.passed, 2 + 3 + 1);  // and the equal component count
     gSettings.config.bCellCaching = 0;
     Result direct = compare();
     EXPECT_EQ(direct.matches, cached.matches);
@@ -495,7 +493,7 @@ TEST_F(CellTests, ComponentsDifferingInNumberLowerTheScoreOnly)
     EXPECT_EQ(r.differences, "4 components (expected 2)");
     EXPECT_EQ(r.score.passed, 2 + 1);
     EXPECT_EQ(r.score.failed, 1);
-    EXPECT_EQ(r.score.points, 200 + 100 + 50);   // (4 - 2) x 100 / 4 for the components
+    EXPECT_EQ(r.score.points, 200 + 100 + 50);  // (4 - 2) x 100 / 4 for the components
 }
 
 TEST_F(CellTests, ThreeFailingScaleAxesCountOnce)
@@ -508,7 +506,7 @@ TEST_F(CellTests, ThreeFailingScaleAxesCountOnce)
     EXPECT_EQ(r.score.failed, 1);
     EXPECT_EQ(r.score.passed, 0);
     EXPECT_EQ(r.score.points, 50);
-    element.cellScale[0] = 1;   // one passes, two fail: counted as they are
+    element.cellScale[0] = 1;  // one passes, two fail: counted as they are
     r = compare();
     EXPECT_EQ(r.score.failed, 2);
     EXPECT_EQ(r.score.passed, 1);
@@ -529,7 +527,7 @@ TEST_F(CellTests, NameKindAndTheNameWeight)
     EXPECT_EQ(r.differences, "Cell name (DOORS)");
     EXPECT_EQ(r.score.failed, 3);
     EXPECT_EQ(r.score.passed, 2);
-    EXPECT_EQ(r.score.points, 80 * 3);   // "DOOR" in "DOORS": 4 x 100 / 5
+    EXPECT_EQ(r.score.points, 80 * 3);  // "DOOR" in "DOORS": 4 x 100 / 5
     feature.cellNameToggle = 0;
     feature.cellTypeToggle = 1;
     element.isGraphicCell = 1;

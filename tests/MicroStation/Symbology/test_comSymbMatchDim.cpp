@@ -70,8 +70,8 @@ struct Delegates : ::testing::Test
     {
         return run(
             [&](TChar** d, SYMBOLOGY_DIFFERENCES* fl, bool stop, MATCH_SCORE* s) {
-                return comSymbMatch_dim(&feature, &element, 1, 1, errorScale, nullptr, d, useRanges, fl, stop, s,
-                                        model, 0, 0, u"", u"");
+                return comSymbMatch_dim(&feature, &element, 1, 1, errorScale, nullptr, d, useRanges, fl, stop, s, model,
+                                        0, 0, u"", u"");
             },
             stopAtFirst);
     }
@@ -79,8 +79,8 @@ struct Delegates : ::testing::Test
     {
         return run(
             [&](TChar** d, SYMBOLOGY_DIFFERENCES* fl, bool stop, MATCH_SCORE* s) {
-                return comSymbMatch_hatch(&feature, &element, 1, 1, 0, nullptr, d, false, fl, stop, s, model, 0, 0,
-                                          0, 0, u"", u"");
+                return comSymbMatch_hatch(&feature, &element, 1, 1, 0, nullptr, d, false, fl, stop, s, model, 0, 0, 0,
+                                          0, u"", u"");
             },
             false);
     }
@@ -88,8 +88,7 @@ struct Delegates : ::testing::Test
     {
         return run(
             [&](TChar** d, SYMBOLOGY_DIFFERENCES* fl, bool stop, MATCH_SCORE* s) {
-                return comSymbMatch_text(&feature, &element, 1, 1, 0, nullptr, d, useRanges, fl, stop, s, model, 0,
-                                         0);
+                return comSymbMatch_text(&feature, &element, 1, 1, 0, nullptr, d, useRanges, fl, stop, s, model, 0, 0);
             },
             false);
     }
@@ -101,13 +100,13 @@ TEST_F(Delegates, DimensionStylesAndTheirRanges)
     feature.dimStyleToggle = 1;
     Result r = dim();
     EXPECT_TRUE(r.matches);
-    EXPECT_EQ(r.score.passed, 3);   // both none: one weighted pass
+    EXPECT_EQ(r.score.passed, 3);  // both none: one weighted pass
     EXPECT_EQ(r.score.points, 300);
     std::strcpy(feature.symbology.dimStyle, "Arch");
     std::strcpy(element.dimStyle, "Civil");
     feature.dimStyleRangeToggle = 1;
     std::strcpy(feature.dimStyleRange, "Ar*, Civ*");
-    EXPECT_EQ(dim(true).score.points, 300);   // a range match counts 100 points
+    EXPECT_EQ(dim(true).score.points, 300);  // a range match counts 100 points
     r = dim(false);
     EXPECT_EQ(r.differences, "Dimension style (Arch)");
     gSettings.config.weightDimensionStyle = 0;
@@ -117,7 +116,7 @@ TEST_F(Delegates, DimensionStylesAndTheirRanges)
     std::strcpy(feature.symbology.textStyle, "Notes");
     std::strcpy(element.textStyle, "Notes2");
     std::strcpy(feature.textStyleRange, "Notes*");
-    EXPECT_EQ(dim(true).score.points, 99);   // a text-style range match counts 99
+    EXPECT_EQ(dim(true).score.points, 99);  // a text-style range match counts 99
     EXPECT_EQ(dim(false).differences, "Dim text style (Notes)");
 }
 
@@ -128,7 +127,7 @@ TEST_F(Delegates, ExtensionLinesAndLeaderOnlyWhenShownAndUsed)
     element.dimExtLineColour = 4;
     feature.symbology.dimMinLeader = 5;
     element.dimMinLeader = 9;
-    EXPECT_TRUE(dim().matches);   // no extension lines: none of them tested
+    EXPECT_TRUE(dim().matches);  // no extension lines: none of them tested
     element.dimExtLinesShown = 1;
     Result r = dim();
     EXPECT_EQ(r.differences, "Extension line colour (3)");
@@ -145,13 +144,13 @@ TEST_F(Delegates, DimensionScaleWithinTheErrorScale)
     Result r = dim();
     EXPECT_EQ(r.differences, "Dimension scale (1.00)");
     EXPECT_EQ(r.score.points, 99);
-    errorScale = 1;   // within 1 %
+    errorScale = 1;  // within 1 %
     EXPECT_TRUE(dim().matches);
     errorScale = 0;
     feature.symbology.dimScale = -1;
     element.dimScale = 0;
     r = dim();
-    EXPECT_EQ(r.score.points, 0);   // no divisor
+    EXPECT_EQ(r.score.points, 0);  // no divisor
 }
 
 TEST_F(Delegates, ANoteSkipsPlacementAndTestsItsFrameOnlyWithText)
@@ -166,9 +165,9 @@ TEST_F(Delegates, ANoteSkipsPlacementAndTestsItsFrameOnlyWithText)
     Result r = dim();
     EXPECT_EQ(r.differences, "Orientation (Horizontal), Location (Above), Justification (Left), Text frame (Box)");
     feature.featureType = FEATURE_TYPE_NOTE;
-    EXPECT_TRUE(dim().matches);   // not a note dimension
+    EXPECT_TRUE(dim().matches);  // not a note dimension
     element.dimType = 53;
-    EXPECT_EQ(dim().differences, "Notes text frame (Line)");   // the multi-line note frame 1
+    EXPECT_EQ(dim().differences, "Notes text frame (Line)");  // the multi-line note frame 1
     element.dimStringEmpty = 1;
     EXPECT_TRUE(dim().matches);
 }
@@ -204,7 +203,7 @@ TEST_F(Delegates, HatchAnglesAndTheModifierBits)
     element.hatchColour = 4;
     element.patternModifiers = 0x2;
     Result r = hatch();
-    EXPECT_TRUE(r.matches);   // -90 is 270; the colour is the element's own only with 0x200
+    EXPECT_TRUE(r.matches);  // -90 is 270; the colour is the element's own only with 0x200
     EXPECT_EQ(r.score.passed, 1);
     element.patternModifiers = 0x2 | 0x200;
     element.patternAngle1 = 45;
@@ -228,7 +227,7 @@ TEST_F(Delegates, TextStylesFontsAndSizes)
     feature.symbology.styleOverrides = 0x2;
     Result r = text();
     EXPECT_TRUE(r.matches);
-    EXPECT_EQ(r.score.passed, 2);   // both none: a weighted pass, no override comparison
+    EXPECT_EQ(r.score.passed, 2);  // both none: a weighted pass, no override comparison
     std::strcpy(feature.symbology.textStyle, "Unknown");
     std::strcpy(element.textStyle, "Unknown");
     r = text();
@@ -264,7 +263,7 @@ TEST_F(Delegates, TextStringsCaseSlantAndUpsideDown)
     std::strcpy(feature.symbology.textString, "ROAD*`LANE");
     std::strcpy(element.textString, "Street");
     Result r = text();
-    EXPECT_TRUE(r.matches);   // not required: the score only
+    EXPECT_TRUE(r.matches);  // not required: the score only
     EXPECT_EQ(r.score.failed, 1);
     feature.textStringMatch = 1;
     EXPECT_EQ(text().differences, "String (Street)");
@@ -273,12 +272,12 @@ TEST_F(Delegates, TextStringsCaseSlantAndUpsideDown)
     feature.textStringCase = 2;
     std::strcpy(element.textString, "STREET");
     r = text();
-    EXPECT_EQ(r.score.passed + r.score.failed, 0);   // capitals: nothing counted
+    EXPECT_EQ(r.score.passed + r.score.failed, 0);  // capitals: nothing counted
     std::strcpy(element.textString, "Street");
     EXPECT_EQ(text().differences, "String Case: 'UPPER-CASE'");
     feature.textStringToggle = 1;
     std::strcpy(feature.symbology.textString, "Street");
-    EXPECT_TRUE(text().matches);   // an allowed string passes the case test
+    EXPECT_TRUE(text().matches);  // an allowed string passes the case test
     feature.textStringToggle = feature.textStringCaseToggle = 0;
 
     feature.slantToggle = 1;
@@ -294,9 +293,8 @@ TEST_F(Delegates, TextStringsCaseSlantAndUpsideDown)
     element.angleZ = -120;
     r = text();
     EXPECT_EQ(r.differences, "Upside down (240°)");
-    EXPECT_EQ(r.score.points, 88);   // 240 against 270
-    for (double angle : {90.0, 270.0})
-    {
+    EXPECT_EQ(r.score.points, 88);  // 240 against 270
+    for (double angle : {90.0, 270.0}) {
         element.angleZ = angle;
         EXPECT_TRUE(text().matches) << angle;
     }
@@ -307,14 +305,14 @@ TEST_F(Delegates, TheGroupsInWhichATextFollowsItsStyle)
     TextParamWide style{};
     TextSizeParam size{};
     ASSERT_EQ(comSymb_getTextStyleParams(&style, &size, 2, false, true, model), 0);
-    EXPECT_EQ(size.size.width, 2.0);   // master units
+    EXPECT_EQ(size.size.width, 2.0);  // master units
     element.textParams.font = 3;
     element.textParams.flags2 = TEXTFLAG2_HasTextStyle;
     element.textWidth = element.textHeight = 2;
     UInt32 bits = 0;
-    EXPECT_EQ(comSymb_getTextStyleMatchFlags(&bits, &element, &style, size.size.width, size.size.height, 0, 1, model,
-                                             true),
-              0);
+    EXPECT_EQ(
+        comSymb_getTextStyleMatchFlags(&bits, &element, &style, size.size.width, size.size.height, 0, 1, model, true),
+        0);
     // Not a text node: line spacing and its type do not follow the style.
     EXPECT_EQ(bits, 0x80u | 0x40 | 0x20 | 0x10 | 0x2 | 0x8 | 0x1 | 0x100);
     element.textParams.font = 4;
@@ -332,7 +330,7 @@ TEST_F(Delegates, ActiveTextParametersOfTheHostOrAStyle)
     ActiveParams::SetValue(2500.0, ACTIVEPARAM_TEXTHEIGHT);
     ActiveParams::SetValue(400.0, ACTIVEPARAM_LINESPACING);
     TextParamWide params{};
-    params.flags = 0x100 | TEXTFLAG_Bold;   // 0x100 lies in the kept range, the bold bit does not
+    params.flags = 0x100 | TEXTFLAG_Bold;  // 0x100 lies in the kept range, the bold bit does not
     TextSizeParam size{};
     ASSERT_EQ(comSymb_getActiveTextParams(&params, &size, 7, 0), 0);
     EXPECT_EQ(params.font, 3u);
@@ -341,7 +339,7 @@ TEST_F(Delegates, ActiveTextParametersOfTheHostOrAStyle)
     EXPECT_EQ(params.flags, 0x100u);
     EXPECT_EQ(size.size.width, 1500.0);
     EXPECT_EQ(size.size.height, 2500.0);
-    ASSERT_EQ(comSymb_getActiveTextParams(&params, &size, 17, 2), 0);   // the style "Notes"
+    ASSERT_EQ(comSymb_getActiveTextParams(&params, &size, 17, 2), 0);  // the style "Notes"
     EXPECT_EQ(size.size.height, 2000.0);
     EXPECT_EQ(comSymb_getActiveTextParams(&params, &size, 17, 9), 0x8000);
     dgnhost_resetActiveParams();
@@ -350,8 +348,7 @@ TEST_F(Delegates, ActiveTextParametersOfTheHostOrAStyle)
 TEST(TextParams, RotatedJustifications)
 {
     const int pairs[][2] = {{0, 14}, {1, 13}, {2, 12}, {6, 8}, {16, 24}};
-    for (const auto& pair : pairs)
-    {
+    for (const auto& pair : pairs) {
         EXPECT_EQ(comSymb_getRotatedJustification(pair[0]), pair[1]);
         EXPECT_EQ(comSymb_getRotatedJustification(pair[1]), pair[0]);
     }

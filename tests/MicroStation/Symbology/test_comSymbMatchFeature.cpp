@@ -44,7 +44,7 @@ struct FeatureMatch : ::testing::Test
     void SetUp() override
     {
         saved = gSettings.config;
-        gSettings.config.bCheckAttachedTags = 1;   // the configuration's defaults
+        gSettings.config.bCheckAttachedTags = 1;  // the configuration's defaults
         gSettings.config.bCheckItemTypes = 1;
         gSettings.config.bCellCaching = 1;
         std::memcpy(savedTable, gSettings.colourTable, sizeof(savedTable));
@@ -76,8 +76,8 @@ struct FeatureMatch : ::testing::Test
     {
         Compared c{};
         TChar* differences = nullptr;
-        c.matches = comSymb_match(&feature, &element, 1, 1, 0, nullptr, &differences, useRanges, &c.flags,
-                                  stopAtFirst, &c.score, model);
+        c.matches = comSymb_match(&feature, &element, 1, 1, 0, nullptr, &differences, useRanges, &c.flags, stopAtFirst,
+                                  &c.score, model);
         c.differences = differences ? utf8(differences) : "";
         tlStringDynamic_free(&differences);
         return c;
@@ -86,11 +86,9 @@ struct FeatureMatch : ::testing::Test
 
 TEST_F(FeatureMatch, NoSwitchOnMatchesEveryAllowedTypeWithoutScore)
 {
-    for (int type : {FEATURE_TYPE_LINEAR, FEATURE_TYPE_ANY})
-    {
+    for (int type : {FEATURE_TYPE_LINEAR, FEATURE_TYPE_ANY}) {
         feature.featureType = type;
-        for (UInt32 t : {3u, 4u})
-        {
+        for (UInt32 t : {3u, 4u}) {
             element.elmType = t;
             Compared c = compare();
             EXPECT_TRUE(c.matches) << type << "/" << t;
@@ -105,7 +103,8 @@ TEST_F(FeatureMatch, AnElementTypeOutsideTheMaskIsUnsupported)
     TChar* differences = nullptr;
     MATCH_SCORE score{7, 8, 9};
     SYMBOLOGY_DIFFERENCES flags{};
-    EXPECT_FALSE(comSymb_match(&feature, &element, 1, 1, 0, nullptr, &differences, false, &flags, false, &score, model));
+    EXPECT_FALSE(
+        comSymb_match(&feature, &element, 1, 1, 0, nullptr, &differences, false, &flags, false, &score, model));
     EXPECT_EQ(utf8(differences), "Unsupported element (type 6)");
     EXPECT_EQ(score.passed, 7);
     EXPECT_EQ(score.failed, 8);
@@ -155,7 +154,7 @@ TEST_F(FeatureMatch, ColoursByNumberRgbAndRange)
     EXPECT_EQ(c.score.points, 99);
     feature.colourRangeToggle = 1;
     std::strcpy(feature.colourRange, "6-9");
-    EXPECT_FALSE(compare(true).matches);   // the range decides
+    EXPECT_FALSE(compare(true).matches);  // the range decides
     // A true colour against a colour number of the same RGB.
     gSettings.config.bCheckRgbColourMatch = 0;
     feature.colourRangeToggle = 0;
@@ -183,7 +182,7 @@ TEST_F(FeatureMatch, UserDataByTheFeaturesOwnMode)
 {
     feature.userDataToggle = 1;
     feature.userDataContentToggle = 1;
-    feature.userDataType = 4;   // the owner type: not the mode
+    feature.userDataType = 4;  // the owner type: not the mode
     feature.symbology.userDataMatchMode = 0;
     feature.symbology.userDataSignature = element.userDataSignature = 22000;
     std::memcpy(feature.symbology.userData, "ABCD", 4);
@@ -237,32 +236,84 @@ TEST_F(FeatureMatch, TheDifferenceTextsOfTheGenericTests)
         const char* expected;
         std::function<void(TLLIB_SYMBOLOGYDIALOG&, ELEMENT_SYMBOLOGY&)> set;
     } cases[] = {
-        {"Level (Walls)", [](auto& f, auto& e) { f.levelToggle = 1; std::strcpy(e.levelName, "Default"); }},
-        {"Not in design/model 'a.dgn'", [](auto& f, auto& e) {
-             f.modelNameToggle = 1; std::strcpy(f.symbology.modelName, "a.dgn"); std::strcpy(e.modelName, "b.dgn"); }},
-        {"Element over maximum size (12 / 10 kB)", [](auto& f, auto& e) {
-             f.sizeLimitToggle = 1; f.sizeLimitIsMemory = 1; f.symbology.elementSizeKb = 10; e.elementSizeKb = 12; }},
-        {"Gfx Group (4)", [](auto& f, auto& e) { f.graphicGroupToggle = 1; f.symbology.graphicGroup = 4; }},
-        {"tag feature not found (Missing)", [](auto& f, auto& e) {
-             f.tagSymbologyToggle = 1; e.tagCount = 1; e.tagMismatchIndex = 1;
-             std::strcpy(e.tagSymbology, "x"); std::strcpy(f.symbology.tagFeature, "Missing"); }},
-        {"Not closed element", [](auto& f, auto& e) { f.featureType = FEATURE_TYPE_SHAPE; e.isOpen = 1; }},
-        {"Fill type (filled)", [](auto& f, auto& e) { f.fillToggle = 1; f.symbology.isFilled = 1; }},
-        {"X angle (30.0°)", [](auto& f, auto& e) {
-             f.featureType = FEATURE_TYPE_CELL; f.rotationXToggle = 1; f.symbology.angleX = 30; e.angleX = 10; }},
-        {"Cell is not shared", [](auto& f, auto& e) {
-             f.featureType = FEATURE_TYPE_CELL; f.symbology.elmType = 35; e.elmType = 2; }},
-        {"Cell missing 3D Object attributes", [](auto& f, auto& e) {
-             f.featureType = FEATURE_TYPE_SOLID; f.elmTypeMask[2] = 1; e.elmType = 2; }},
-        {"Text colour (3)", [](auto& f, auto& e) {
-             f.featureType = FEATURE_TYPE_NOTE; f.elmTypeMask[17] = 1; e.elmType = 17; f.dimTextColourToggle = 1;
-             f.symbology.dimTextColour = 3; e.colour = 4; }},
-        {"Required tag missing (Door.B)", [](auto& f, auto& e) {
-             f.tagDefinitionsToggle = 1; std::strcpy(f.symbology.tagDefinitions, "Door,A,Door,B");
-             std::strcpy(e.tagSets, "Door"); std::strcpy(e.tagDefinitions, "Door,A"); }},
+        {"Level (Walls)",
+         [](auto& f, auto& e) {
+             f.levelToggle = 1;
+             std::strcpy(e.levelName, "Default");
+         }},
+        {"Not in design/model 'a.dgn'",
+         [](auto& f, auto& e) {
+             f.modelNameToggle = 1;
+             std::strcpy(f.symbology.modelName, "a.dgn");
+             std::strcpy(e.modelName, "b.dgn");
+         }},
+        {"Element over maximum size (12 / 10 kB)",
+         [](auto& f, auto& e) {
+             f.sizeLimitToggle = 1;
+             f.sizeLimitIsMemory = 1;
+             f.symbology.elementSizeKb = 10;
+             e.elementSizeKb = 12;
+         }},
+        {"Gfx Group (4)",
+         [](auto& f, auto& e) {
+             f.graphicGroupToggle = 1;
+             f.symbology.graphicGroup = 4;
+         }},
+        {"tag feature not found (Missing)",
+         [](auto& f, auto& e) {
+             f.tagSymbologyToggle = 1;
+             e.tagCount = 1;
+             e.tagMismatchIndex = 1;
+             std::strcpy(e.tagSymbology, "x");
+             std::strcpy(f.symbology.tagFeature, "Missing");
+         }},
+        {"Not closed element",
+         [](auto& f, auto& e) {
+             f.featureType = FEATURE_TYPE_SHAPE;
+             e.isOpen = 1;
+         }},
+        {"Fill type (filled)",
+         [](auto& f, auto& e) {
+             f.fillToggle = 1;
+             f.symbology.isFilled = 1;
+         }},
+        {"X angle (30.0°)",
+         [](auto& f, auto& e) {
+             f.featureType = FEATURE_TYPE_CELL;
+             f.rotationXToggle = 1;
+             f.symbology.angleX = 30;
+             e.angleX = 10;
+         }},
+        {"Cell is not shared",
+         [](auto& f, auto& e) {
+             f.featureType = FEATURE_TYPE_CELL;
+             f.symbology.elmType = 35;
+             e.elmType = 2;
+         }},
+        {"Cell missing 3D Object attributes",
+         [](auto& f, auto& e) {
+             f.featureType = FEATURE_TYPE_SOLID;
+             f.elmTypeMask[2] = 1;
+             e.elmType = 2;
+         }},
+        {"Text colour (3)",
+         [](auto& f, auto& e) {
+             f.featureType = FEATURE_TYPE_NOTE;
+             f.elmTypeMask[17] = 1;
+             e.elmType = 17;
+             f.dimTextColourToggle = 1;
+             f.symbology.dimTextColour = 3;
+             e.colour = 4;
+         }},
+        {"Required tag missing (Door.B)",
+         [](auto& f, auto& e) {
+             f.tagDefinitionsToggle = 1;
+             std::strcpy(f.symbology.tagDefinitions, "Door,A,Door,B");
+             std::strcpy(e.tagSets, "Door");
+             std::strcpy(e.tagDefinitions, "Door,A");
+         }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TLLIB_SYMBOLOGYDIALOG f = feature;
         ELEMENT_SYMBOLOGY e = element;
         c.set(feature, element);
@@ -349,14 +400,11 @@ TEST(DrawingScale, SizesCellAndLineStyleScales)
         bool scaled;
         double cellScale, styleScale;
     } cases[] = {
-        {0, 1, false, false, false, true, 2, 1},
-        {2, 1, false, false, false, false, 1, 1},
-        {2, 1, true, false, false, true, 2, 1},
-        {1, 0, false, true, false, true, 2, 1},   // the drafting mode
+        {0, 1, false, false, false, true, 2, 1}, {2, 1, false, false, false, false, 1, 1},
+        {2, 1, true, false, false, true, 2, 1},  {1, 0, false, true, false, true, 2, 1},  // the drafting mode
         {1, 1, false, false, true, true, 1, 2},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ELEMENT_SYMBOLOGY y{};
         y.textWidth = 2;
         y.lineSpacing = 3;
@@ -374,12 +422,12 @@ TEST(DrawingScale, SizesCellAndLineStyleScales)
     ELEMENT_SYMBOLOGY y{};
     y.textHeight = 4;
     y.lineSpacing = 1.5;
-    y.lineSpacingType = 3;   // at least: a factor, not a length
+    y.lineSpacingType = 3;  // at least: a factor, not a length
     y.cellCheckScaleMode = 1;
     EXPECT_FALSE(tlSymb_applyDrawingScale(&y, 2, false, false, false));
     EXPECT_EQ(y.textHeight, 2);
     EXPECT_EQ(y.lineSpacing, 1.5);
-    EXPECT_FALSE(tlSymb_applyDrawingScale(&y, 0, false, false, false));   // 0 counts as 1
+    EXPECT_FALSE(tlSymb_applyDrawingScale(&y, 0, false, false, false));  // 0 counts as 1
     EXPECT_EQ(y.textHeight, 2);
     EXPECT_FALSE(tlSymb_applyDrawingScale(nullptr, 2, true, false, false));
 }

@@ -21,10 +21,7 @@ using testSupport::utf8;
 constexpr UInt32 BYLEVEL = 0xFFFFFFFFu;
 constexpr UInt32 BYCELL = 0xFFFFFFFEu;
 
-std::string show(const char16_t* text)
-{
-    return text ? utf8(text) : std::string("null");
-}
+std::string show(const char16_t* text) { return text ? utf8(text) : std::string("null"); }
 
 TEST(ComSymbMatchScore, StringsByEachStepOfTheFormula)
 {
@@ -36,10 +33,10 @@ TEST(ComSymbMatchScore, StringsByEachStepOfTheFormula)
         int score;
     } cases[] = {
         {u"abc", u"abc", true, 100},
-        {u"abc", u"ABC", true, 99},            // equal but for case
+        {u"abc", u"ABC", true, 99},  // equal but for case
         {u"", u"", true, 100},
-        {u"abcd", u"wxyz", true, 25},          // equal lengths, nothing shared: 100 / L
-        {u"ABC", u"xabcx", true, 60},          // contained ignoring case: 3 x 100 / 5
+        {u"abcd", u"wxyz", true, 25},  // equal lengths, nothing shared: 100 / L
+        {u"ABC", u"xabcx", true, 60},  // contained ignoring case: 3 x 100 / 5
         {u"xabcx", u"ABC", true, 60},
         {u"", u"abc", true, 0},
         // One character of ten pairs (10 % of the shorter): 1 x 50 / 12.
@@ -67,7 +64,7 @@ protected:
         std::memset(table, 0, sizeof(table));
         // Triple i is colour i; every triple not set here is black, so a
         // score that read a neighbouring triple would differ.
-        setRgb(table[255], 1, 1, 1);   // 255 and everything outside the table
+        setRgb(table[255], 1, 1, 1);  // 255 and everything outside the table
         setRgb(table[3], 0, 0, 96);
         setRgb(table[5], 10, 20, 30);
         setRgb(table[7], 10, 20, 30);
@@ -90,18 +87,15 @@ TEST_F(ComSymbMatchColours, ByRgbValueAndByNumber)
         bool byRgb;
         int score;
     } cases[] = {
-        {5, 5, 0, 0, true, 100},
-        {5, 7, 0, 0, true, 100},             // equal RGB values
-        {3, 1, 0, 0, true, 88},              // 100 - 96 x 100 / 768
-        {BYLEVEL, 1, 3, 0, true, 79},        // the level's colour 3, times 0.9
-        {1, BYLEVEL, 0, 3, true, 79},
-        {BYCELL, 1, 0, 0, true, 50},
-        {0x01000005u, 7, 0, 0, true, 93},    // a true colour takes entry 0: 100 - 57 x 100 / 768
-        {5, 7, 0, 0, false, 99},             // (256 - 2) x 100 / 256
-        {BYLEVEL, 10, 2, 0, false, 86},      // 96 x 0.9
-        {10, BYLEVEL, 0, 2, false, 86},
-        {1, BYCELL, 0, 0, false, 50},
-        {0x01000000u, 1, 0, 0, false, 0},    // far apart: never below 0
+        {5, 5, 0, 0, true, 100},          {5, 7, 0, 0, true, 100},  // equal RGB values
+        {3, 1, 0, 0, true, 88},                                     // 100 - 96 x 100 / 768
+        {BYLEVEL, 1, 3, 0, true, 79},                               // the level's colour 3, times 0.9
+        {1, BYLEVEL, 0, 3, true, 79},     {BYCELL, 1, 0, 0, true, 50},
+        {0x01000005u, 7, 0, 0, true, 93},  // a true colour takes entry 0: 100 - 57 x 100 / 768
+        {5, 7, 0, 0, false, 99},           // (256 - 2) x 100 / 256
+        {BYLEVEL, 10, 2, 0, false, 86},    // 96 x 0.9
+        {10, BYLEVEL, 0, 2, false, 86},   {1, BYCELL, 0, 0, false, 50},
+        {0x01000000u, 1, 0, 0, false, 0},  // far apart: never below 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(comSymbMatch_getColourScore(c.feature, c.element, c.featureLevel, c.elementLevel, c.byRgb), c.score)
@@ -118,8 +112,9 @@ TEST(ComSymbMatchScore, WeightsStylesDoublesAndCounts)
         UInt32 feature, element, featureLevel, elementLevel;
         int score;
     } weights[] = {
-        {3, 3, 0, 0, 100},      {3, 7, 0, 0, 87},       {BYLEVEL, BYLEVEL, 2, 6, 87}, {BYLEVEL, 7, 3, 0, 78},
-        {3, BYLEVEL, 0, 7, 78}, {BYCELL, 3, 0, 0, 50},  {0, 40, 0, 0, 0},
+        {3, 3, 0, 0, 100},      {3, 7, 0, 0, 87},       {BYLEVEL, BYLEVEL, 2, 6, 87},
+        {BYLEVEL, 7, 3, 0, 78}, {3, BYLEVEL, 0, 7, 78}, {BYCELL, 3, 0, 0, 50},
+        {0, 40, 0, 0, 0},
     };
     for (const WeightCase& c : weights)
         EXPECT_EQ(comSymbMatch_getWeightScore(c.feature, c.element, c.featureLevel, c.elementLevel), c.score)
@@ -137,7 +132,7 @@ TEST(ComSymbMatchScore, WeightsStylesDoublesAndCounts)
         {u"Dash", u"Dash", u"", u"", 100},
         {u"Dash", u"2", u"", u"", 0},
         {u"2", u"Dash", u"", u"", 0},
-        {u"Dash", u"ByLevel", u"", u"Dash", 90},      // the element's custom level style, times 0.9
+        {u"Dash", u"ByLevel", u"", u"Dash", 90},  // the element's custom level style, times 0.9
         {u"ByCell", u"2", u"", u"", 50},
         {u"ByLevel", u"ByLevel", u"1", u"4", 62},
         {u"ByLevel", u"ByLevel", u"Dash", u"Dot", 25},
@@ -165,10 +160,10 @@ TEST(ComSymbMatchScore, WeightsStylesDoublesAndCounts)
     EXPECT_EQ(comSymbMatch_getUIntScore(10, 20, 256), 96);
     EXPECT_EQ(comSymbMatch_getUIntScore(20, 10, 256), 96);
     EXPECT_EQ(comSymbMatch_getUIntScore(0, 256, 256), 0);
-    EXPECT_EQ(comSymbMatch_getUIntScore(0, 300, 256), 0);   // further apart than the range
+    EXPECT_EQ(comSymbMatch_getUIntScore(0, 300, 256), 0);  // further apart than the range
 
     EXPECT_EQ(comSymbMatch_getBestListScore(u"Door`Window", u"window", false, u"`", u"\""), 99);
-    EXPECT_EQ(comSymbMatch_getBestListScore(u"Door,Window", u"Window", false, u"`", u"\""), 54);   // one member
+    EXPECT_EQ(comSymbMatch_getBestListScore(u"Door,Window", u"Window", false, u"`", u"\""), 54);  // one member
     EXPECT_EQ(comSymbMatch_getBestListScore(u"", u"Window", false, u"`", u"\""), 0);
 }
 
@@ -186,24 +181,24 @@ TEST(ComSymbMatchRange, ColoursWeightsStylesAndStrings)
     EXPECT_FALSE(comSymb_matchStyleInRangeString(u"0-2", u"3"));
 
     int score = -1;
-    EXPECT_TRUE(comSymb_matchStringInRangeString(u"Door*, Win?", u"Doorway", TLSTRING_WILDCARD_LEVEL_FILENAME, true,
-                                                 &score));
+    EXPECT_TRUE(
+        comSymb_matchStringInRangeString(u"Door*, Win?", u"Doorway", TLSTRING_WILDCARD_LEVEL_FILENAME, true, &score));
     EXPECT_EQ(score, 100);
-    EXPECT_FALSE(comSymb_matchStringInRangeString(u"Door,Window", u"Windo", TLSTRING_WILDCARD_LEVEL_FILENAME, true,
-                                                  &score));
-    EXPECT_EQ(score, 83);   // "Windo" inside "Window": 5 x 100 / 6
+    EXPECT_FALSE(
+        comSymb_matchStringInRangeString(u"Door,Window", u"Windo", TLSTRING_WILDCARD_LEVEL_FILENAME, true, &score));
+    EXPECT_EQ(score, 83);  // "Windo" inside "Window": 5 x 100 / 6
     EXPECT_FALSE(comSymb_matchStringInRangeString(nullptr, u"x", TLSTRING_WILDCARD_LEVEL_FILENAME, true, &score));
 
-    EXPECT_TRUE(comSymb_matchStringOrRangeString(u"A", u"B*", u"a", TLSTRING_WILDCARD_LEVEL_FILENAME, true, false,
-                                                 &score));
+    EXPECT_TRUE(
+        comSymb_matchStringOrRangeString(u"A", u"B*", u"a", TLSTRING_WILDCARD_LEVEL_FILENAME, true, false, &score));
     EXPECT_EQ(score, 100);
-    EXPECT_TRUE(comSymb_matchStringOrRangeString(u"A", u"B*", u"Bx", TLSTRING_WILDCARD_LEVEL_FILENAME, true, false,
-                                                 &score));
+    EXPECT_TRUE(
+        comSymb_matchStringOrRangeString(u"A", u"B*", u"Bx", TLSTRING_WILDCARD_LEVEL_FILENAME, true, false, &score));
     EXPECT_EQ(score, 99);
-    EXPECT_FALSE(comSymb_matchStringOrRangeString(u"A", u"B*", u"Bx", TLSTRING_WILDCARD_LEVEL_FILENAME, false,
-                                                  false, &score));
-    EXPECT_FALSE(comSymb_matchStringOrRangeString(u"A", u"B*", nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME, true,
-                                                  false, &score));
+    EXPECT_FALSE(
+        comSymb_matchStringOrRangeString(u"A", u"B*", u"Bx", TLSTRING_WILDCARD_LEVEL_FILENAME, false, false, &score));
+    EXPECT_FALSE(
+        comSymb_matchStringOrRangeString(u"A", u"B*", nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME, true, false, &score));
 }
 
 TEST(ComSymbMatchRange, OneValueInRangesWithBoundsAndScales)
@@ -216,16 +211,14 @@ TEST(ComSymbMatchRange, OneValueInRangesWithBoundsAndScales)
         bool inside;
         int score;
     } cases[] = {
-        {3, u"1-5", 0, true, 99},
-        {6, u"1-5", 0, false, 83},       // above: 5 / 6 x 100
-        {0.5, u"1-5", 0, false, 50},     // below: 0.5 / 1 x 100
-        {-1, u"0-5", 0, false, 0},       // below a low of 0: no divisor
-        {5.4, u"1-5", 0.1, true, 99},    // within the error scale of the value
-        {6, u"1-5, 7-9", 0, false, 85},  // the best of the members: 6 / 7
+        {3, u"1-5", 0, true, 99},       {6, u"1-5", 0, false, 83},  // above: 5 / 6 x 100
+        {0.5, u"1-5", 0, false, 50},                                // below: 0.5 / 1 x 100
+        {-1, u"0-5", 0, false, 0},                                  // below a low of 0: no divisor
+        {5.4, u"1-5", 0.1, true, 99},                               // within the error scale of the value
+        {6, u"1-5, 7-9", 0, false, 85},                             // the best of the members: 6 / 7
         {8, u"1-5, 7-9", 0, true, 99},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int score = -1;
         EXPECT_EQ(comSymb_matchOneDoubleInRange(c.value, c.range, 0, c.errorScale, nullptr, &score, false), c.inside)
             << c.value << " in " << utf8(c.range);
@@ -241,7 +234,7 @@ TEST(ComSymbMatchRange, OneValueInRangesWithBoundsAndScales)
     EXPECT_TRUE(comSymb_matchOneDoubleInRangeWithMultiScale(20, u"1-5", u"2, 4", 2, 0, 0, nullptr, &score, false));
     EXPECT_EQ(score, 99);
     EXPECT_FALSE(comSymb_matchOneDoubleInRangeWithMultiScale(60, u"1-5", u"2, 4", 2, 0, 0, nullptr, &score, false));
-    EXPECT_EQ(score, 33);   // the last attempt: 5 / 15
+    EXPECT_EQ(score, 33);  // the last attempt: 5 / 15
 }
 
 class ComSymbMatchSizes : public ::testing::Test
@@ -279,16 +272,16 @@ TEST_F(ComSymbMatchSizes, WithinToleranceErrorScaleAndMultiScales)
     EXPECT_TRUE(comSymb_matchTwoDoublesWithMultiscale(32, 8, u"2, 4", 1, 0, model, 2, &score, false));
     EXPECT_EQ(score, 100);
     EXPECT_FALSE(comSymb_matchTwoDoublesWithMultiscale(40, 8, u"2, 4", 1, 0, model, 2, &score, false));
-    EXPECT_EQ(score, 80);   // best of 20 and 10 against 8
+    EXPECT_EQ(score, 80);  // best of 20 and 10 against 8
 
     TChar text[64] = {};
-    EXPECT_FALSE(comSymb_matchTwoDoublesInRangeWithMultiScale(3, 2, nullptr, 1, nullptr, 1, 0, text, false, &score,
-                                                              model));
+    EXPECT_FALSE(
+        comSymb_matchTwoDoublesInRangeWithMultiScale(3, 2, nullptr, 1, nullptr, 1, 0, text, false, &score, model));
     EXPECT_EQ(utf8(text), "2.000");
     EXPECT_EQ(score, 66);
     // The feature's range holds what its value does not; a scale of 0 is 1.
-    EXPECT_TRUE(comSymb_matchTwoDoublesInRangeWithMultiScale(3, 2, u"2.5-3.5", 0, nullptr, 1, 0, nullptr, false,
-                                                             &score, model));
+    EXPECT_TRUE(comSymb_matchTwoDoublesInRangeWithMultiScale(3, 2, u"2.5-3.5", 0, nullptr, 1, 0, nullptr, false, &score,
+                                                             model));
     EXPECT_EQ(score, 99);
 }
 }  // namespace
@@ -305,10 +298,11 @@ TEST(ComSymbMatchCounting, WeightedAndUnweightedTestsAndTheOrderOfAFailure)
     test.differences = &differences;
     test.flags = &flags;
     test.score = &score;
-    test.pass(2);        // passed 3, points 300
-    test.pass(1, 99);    // passed 2, points 198
-    test.pass();         // passed 1, points 100
-    EXPECT_TRUE(test.fail(COMSYMBMATCH_FLAG(levelToggle), 2, [] { return 40; }, u"level (%s)", u"Walls"));
+    test.pass(2);      // passed 3, points 300
+    test.pass(1, 99);  // passed 2, points 198
+    test.pass();       // passed 1, points 100
+    EXPECT_TRUE(test.fail(
+        COMSYMBMATCH_FLAG(levelToggle), 2, [] { return 40; }, u"level (%s)", u"Walls"));
     EXPECT_TRUE(test.fail(COMSYMBMATCH_NO_FLAG, 0, comSymbMatch_noSimilarity, u"not closed element"));
     EXPECT_FALSE(test.result);
     EXPECT_EQ(score.passed, 3 + 2 + 1 + 2);
@@ -327,13 +321,20 @@ TEST(ComSymbMatchCounting, WeightedAndUnweightedTestsAndTheOrderOfAFailure)
     stopping.flags = &flags;
     stopping.score = &untouched;
     stopping.stopAtFirst = true;
-    EXPECT_FALSE(stopping.fail(COMSYMBMATCH_FLAG(colourToggle), 1, [] { return 50; }, u"colour"));
+    EXPECT_FALSE(stopping.fail(
+        COMSYMBMATCH_FLAG(colourToggle), 1, [] { return 50; }, u"colour"));
     EXPECT_EQ(flags.flags[0], 1);
     EXPECT_EQ(untouched.failed, 0);
     EXPECT_EQ(untouched.points, 0);
     COMSYMBMATCH_TEST unscored;
     bool asked = false;
-    EXPECT_TRUE(unscored.fail(COMSYMBMATCH_NO_FLAG, 0, [&] { asked = true; return 0; }, u"x"));
+    EXPECT_TRUE(unscored.fail(
+        COMSYMBMATCH_NO_FLAG, 0,
+        [&] {
+            asked = true;
+            return 0;
+        },
+        u"x"));
     EXPECT_FALSE(asked);
 }
 }  // namespace

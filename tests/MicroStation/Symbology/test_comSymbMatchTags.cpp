@@ -57,16 +57,14 @@ TEST_F(TagValues, EachTagByKindValueAndDisplay)
         MATCH_SCORE score;
     } cases[] = {
         {"2`2.5`1;0`Oak`0;1`2`1;0`anything`1", true, "", {1, 0, 100}},
-        {"2`2.5`1;0`Oak`1;1`2`1;0``1", true, "", {1, 0, 100}},   // display "2" takes either
-        {"2`5`1;0`Oak`0;1`2`1;0`x`1", false, "Tag value (Door.Width)", {0, 1, 91}},   // 11 of 12 agree
+        {"2`2.5`1;0`Oak`1;1`2`1;0``1", true, "", {1, 0, 100}},                       // display "2" takes either
+        {"2`5`1;0`Oak`0;1`2`1;0`x`1", false, "Tag value (Door.Width)", {0, 1, 91}},  // 11 of 12 agree
         {"0`2.5`1;0`Oak`0;1`2`1;0`x`1", false, "Tag type (Door.Width : Real)", {0, 1, 91}},
         {"2`2.5`1;0`Pine`0;1`2`1;0`x`1", false, "Tag value (Door.Material)", {0, 1, 91}},
-        {"2`2.5`1;0`Oak`0;1`7`0;0`x`1", false, "Tag value (Door.Panes), Tag display (Door.Panes : On)",
-         {0, 1, 83}},
+        {"2`2.5`1;0`Oak`0;1`7`0;0`x`1", false, "Tag value (Door.Panes), Tag display (Door.Panes : On)", {0, 1, 83}},
         {"2`2.5`1;0`Oak`0;1`2`1", false, "Tag value missing (Door.Notes)", {0, 1, 90}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::strcpy(element.tagValues, c.elementValues);
         TChar* differences = nullptr;
         MATCH_SCORE score{};
@@ -85,7 +83,7 @@ TEST_F(TagValues, EachTagByKindValueAndDisplay)
 
 TEST_F(TagValues, NoneCountsWithoutComparingAndPairsCheckOnlyTheirTags)
 {
-    std::strcpy(element.tagValues, "0`x`0;0`y`0");   // nothing would agree
+    std::strcpy(element.tagValues, "0`x`0;0`y`0");  // nothing would agree
     std::strcpy(feature.symbology.tagDefinitions, "<NONE>");
     feature.tagDefinitionsToggle = 1;
     MATCH_SCORE score{};
@@ -93,7 +91,7 @@ TEST_F(TagValues, NoneCountsWithoutComparingAndPairsCheckOnlyTheirTags)
     COMSYMBMATCH_TAG_FAILURE out{};
     out.checked = &checked;
     EXPECT_TRUE(comSymbMatch_tagValues(&feature, &element, nullptr, &score, false, model, &out, nullptr));
-    EXPECT_EQ(checked, 3);   // four tags, counted from -1
+    EXPECT_EQ(checked, 3);  // four tags, counted from -1
     EXPECT_EQ(score.passed, 1);
     EXPECT_EQ(score.points, 100);
 
@@ -120,7 +118,7 @@ TEST_F(TagValues, StoppingAtTheFirstFailureReportsItForTheWriter)
     EXPECT_EQ(kind, COMSYMBMATCH_TAG_VALUE);
     EXPECT_EQ(checked, 0);
     EXPECT_EQ(utf8(set) + "." + utf8(tag) + "=" + utf8(value), "Door.Width=5");
-    EXPECT_EQ(score.failed, 0);   // not counted when stopping
+    EXPECT_EQ(score.failed, 0);  // not counted when stopping
     tlStringDynamic_free(&differences);
 }
 
@@ -138,8 +136,8 @@ TEST(TagSymbology, AFeatureNotLoadedIsOneFailedTest)
     TChar* differences = nullptr;
     tlStringDynamic_listAppendV(&differences, u"%s", u"level (A)");
     MATCH_SCORE score{};
-    EXPECT_FALSE(comSymbMatch_tagSymbology(u"Roads\\Labels", u"lv=1;", &differences, 1, 0, 0, nullptr, false, &score,
-                                           nullptr));
+    EXPECT_FALSE(
+        comSymbMatch_tagSymbology(u"Roads\\Labels", u"lv=1;", &differences, 1, 0, 0, nullptr, false, &score, nullptr));
     EXPECT_EQ(utf8(differences), "Level (A)tag feature not found (Roads\\Labels)");
     EXPECT_EQ(score.failed, 1);
     tlStringDynamic_free(&differences);
@@ -165,11 +163,10 @@ TEST(ItemTypes, RulesAgainstTheElementsProperties)
     } cases[] = {
         {"Pipe.Pipe.Material,1,0,Steel;Pipe.Pipe.Diameter,1,0,25", true, {1, 0, 100}},
         {"Pipe.Pipe.Diameter,1,0,30", false, {0, 1, 0}},
-        {"Pipe.Pipe.Material,1,0,Steel", false, {0, 0, 0}},   // the property is missing
-        {"", false, {0, 0, 0}},                                // no entry can be read
+        {"Pipe.Pipe.Material,1,0,Steel", false, {0, 0, 0}},  // the property is missing
+        {"", false, {0, 0, 0}},                              // no entry can be read
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::strcpy(element.itemProperties, c.element);
         MATCH_SCORE score{};
         EXPECT_EQ(comSymbMatch_itemTypes(&feature, &element, nullptr, &score, false), c.matches) << c.element;
@@ -194,7 +191,7 @@ TEST(ItemTypes, RuleLabelsAreJoinedWithinTheirBound)
     EXPECT_EQ(rule.level, 3);
     EXPECT_EQ(utf8(rule.value), "a,b");
     ASSERT_EQ(comSymbMatch_parseItemTypeRule(&rule, u"Lib.Class,1,3,x"), 0);
-    EXPECT_EQ(rule.label[0], 0);   // two parts: no rule
+    EXPECT_EQ(rule.label[0], 0);  // two parts: no rule
     std::u16string part(200, u'p');
     ASSERT_EQ(comSymbMatch_parseItemTypeRule(&rule, (part + u"." + part + u"." + part + u",1,0,x").c_str()), 0);
     EXPECT_EQ(std::u16string(rule.label).size(), 255u);

@@ -8,8 +8,7 @@
 
 #include "comSymbMatchTypes.h"
 
-namespace
-{
+namespace {
 std::vector<int> maskOf(const TLLIB_SYMBOLOGYDIALOG& settings)
 {
     std::vector<int> types;
@@ -36,8 +35,7 @@ TEST(ComSymbMatchTypes, ListsOfTypesAndRuns)
         {u"3;4", 0x8000, {2}},
         {u"   ", 0x8000, {2}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
         TLLIB_SYMBOLOGYDIALOG settings;
         std::memset(&settings, 0, sizeof(settings));

@@ -15,17 +15,17 @@
 #include "comSymbMatchTypes.h"
 #include "comSymbName.h"
 #include "featureTypes.h"
+#include "mdlModelRef.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "mdlModelRef.h"
+#include "msListModel.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "msListModel.h"
 #include "msResource.h"
 #include "tlComboBox.h"
-#include "tlDialogMsgBox.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 
@@ -41,13 +41,13 @@ TEST(SymbologyText, ByLevelAndByCellTexts)
         bool byLevel;
         bool byCell;
     } cases[] = {
-        {u"ByLevel", true, false},       {u"byLEVEL", true, false},      {u"(3) ByLevel", true, false},
-        {u"ByLevelDashed", false, false}, {u"ByLevel 2", true, false},   {u"ByCell", false, true},
-        {u"(0) bycell", false, true},    {u"ByCellular", false, false}, {u"3", false, false},
-        {u"", false, false},
+        {u"ByLevel", true, false},     {u"byLEVEL", true, false},
+        {u"(3) ByLevel", true, false}, {u"ByLevelDashed", false, false},
+        {u"ByLevel 2", true, false},   {u"ByCell", false, true},
+        {u"(0) bycell", false, true},  {u"ByCellular", false, false},
+        {u"3", false, false},          {u"", false, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(comSymb_isByLevel(c.text), c.byLevel) << utf8(c.text);
         EXPECT_EQ(comSymb_isByCell(c.text), c.byCell) << utf8(c.text);
     }
@@ -86,13 +86,16 @@ TEST(SymbologyText, ColoursFromText)
         int status;
         UInt32 colour;
     } cases[] = {
-        {u"ByLevel", 0, 0xFFFFFFFFu}, {u"(2) ByCell", 0, 0xFFFFFFFEu}, {u"17", 0, 17},
-        {u"Red", 0, 3},               {u"chartreusey", 0x8000, 0},     {u"12abc", 0x8000, 12},
+        {u"ByLevel", 0, 0xFFFFFFFFu},
+        {u"(2) ByCell", 0, 0xFFFFFFFEu},
+        {u"17", 0, 17},
+        {u"Red", 0, 3},
+        {u"chartreusey", 0x8000, 0},
+        {u"12abc", 0x8000, 12},
         // An RGB of the colour table is that entry.
         {u"0,0,255", 0, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         UInt32 colour = 99;
         EXPECT_EQ(tlSymb_getColourFromString(&colour, nullptr, c.text), c.status) << utf8(c.text);
         EXPECT_EQ(colour, c.colour) << utf8(c.text);
@@ -154,8 +157,7 @@ TEST(SymbologyText, NameTablesBothWays)
     TChar text[64];
     const char16_t* classes[] = {u"Primary",      u"Component", u"Construction",     u"Dimension",
                                  u"Primary Rule", u"Pattern",   u"Construction Rule"};
-    for (int i = 0; i < 7; ++i)
-    {
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(tlSymb_getClassAsString(text, i), 0);
         EXPECT_EQ(std::u16string(text), classes[i]);
         int back = -1;
@@ -169,8 +171,7 @@ TEST(SymbologyText, NameTablesBothWays)
     EXPECT_EQ(unchanged, 4);
 
     const char16_t* spacings[] = {u"Exact", u"Automatic", u"From Line Top", u"At Least"};
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         comSymbName_getLineSpaceNameFromType(text, i);
         EXPECT_EQ(std::u16string(text), spacings[i]);
         EXPECT_EQ(comSymbName_getLineSpaceTypeFromName(spacings[i]), i);
@@ -183,10 +184,10 @@ TEST(SymbologyText, NameTablesBothWays)
     comSymbName_getLineSpaceNameFromType(text, 7);
     EXPECT_EQ(std::u16string(text), u"kept");
 
-    const char16_t* frames[] = {u"None",     u"Line",     u"Box",     u"Rotated Box",     u"Circle",  u"Capsule",
-                                u"Hexagon",  u"Rotated Hexagon",      u"Triangle",        u"Pentagon", u"Octagon"};
-    for (int i = 0; i < 11; ++i)
-    {
+    const char16_t* frames[] = {u"None",     u"Line",     u"Box",     u"Rotated Box",
+                                u"Circle",   u"Capsule",  u"Hexagon", u"Rotated Hexagon",
+                                u"Triangle", u"Pentagon", u"Octagon"};
+    for (int i = 0; i < 11; ++i) {
         comSymb_getMLTextFrameNameFromNum(text, i);
         EXPECT_EQ(std::u16string(text), frames[i]);
         int frame = -1;
@@ -207,12 +208,11 @@ TEST(SymbologyText, NameTablesBothWays)
         const char16_t* thirdPartyName;
         int thirdParty;
     } owners[] = {
-        {20299, 1, u"Geopak", u"Geopak", 20299},   {22185, 2, u"InRoads", u"InRoads", 22185},
+        {20299, 1, u"Geopak", u"Geopak", 20299},     {22185, 2, u"InRoads", u"InRoads", 22185},
         {20343, 3, u"Triforma", u"Triforma", 20343}, {31575, 4, u"Dunmarra Grid", u"", 0},
         {12345, 0, u"User Defined", u"", 0},
     };
-    for (const Owner& o : owners)
-    {
+    for (const Owner& o : owners) {
         SCOPED_TRACE(o.id);
         EXPECT_EQ(std::u16string(comSymb_getUserDataNameFromType(o.id)), o.userDataName);
         EXPECT_EQ(comSymb_getUserDataTypeFromSig(o.id), o.type);
@@ -246,8 +246,7 @@ TEST(SymbologyText, ElementTypeListOfACellFeature)
     TLLIB_SYMBOLOGYDIALOG settings;
     std::memset(&settings, 0, sizeof(settings));
     settings.featureType = FEATURE_TYPE_CELL;
-    for (const char16_t* text : {u"34-35", u"35"})
-    {
+    for (const char16_t* text : {u"34-35", u"35"}) {
         std::memset(settings.elmTypeMask, 0, sizeof(settings.elmTypeMask));
         ASSERT_EQ(comSymb_buildMatchTypesFromString(text, &settings), 0) << utf8(text);
         EXPECT_EQ(settings.elmTypeMask[34], 1) << utf8(text);
@@ -283,9 +282,9 @@ TEST(SymbologyText, LongLevelListShortenedAtAWholeName)
         asked = true;
         EXPECT_EQ(db->title, u"Level Ranges");
         EXPECT_NE(dgnhost_itemShownText(db, DITEM_MLText, 59300).find(u"(600 characters)"), std::u16string::npos);
-        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_RadioButton, 59400), u"1");   // numbers by default
+        EXPECT_EQ(dgnhost_itemShownText(db, DITEM_RadioButton, 59400), u"1");  // numbers by default
     });
-    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // "Use Level Names"
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");  // "Use Level Names"
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(comSymb_levelStringClipToSize(text, nullptr, 511, true, true, true), ACTIONBUTTON_OK);
     EXPECT_TRUE(asked);
@@ -339,8 +338,7 @@ TEST(SymbologyText, LevelDisplayNamesThroughTheComboBox)
     MSDialog* db = mdlDialog_open(nullptr, 38421);
     ASSERT_NE(db, nullptr);
     RawItemHdr* combo = dgnhost_findItem(db, DITEM_ComboBox, 1);
-    ASSERT_EQ(tlComboBox_setListModel(db, combo, mdlModelRef_getActive(), TLCOMBOBOX_KIND_LevelNames, true, 1,
-                                      nullptr),
+    ASSERT_EQ(tlComboBox_setListModel(db, combo, mdlModelRef_getActive(), TLCOMBOBOX_KIND_LevelNames, true, 1, nullptr),
               0);
     char text[512];
     // Without the display format: the name itself, 0x8000.

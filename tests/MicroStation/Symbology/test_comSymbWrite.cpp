@@ -18,13 +18,13 @@
 #include "mdlLineStyle.h"
 #include "mdlPattern.h"
 #include "mdlPatternDriver.h"
+#include "mdlView.h"
+#include "mdlViewDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "msTcb.h"
-#include "mdlView.h"
-#include "mdlViewDriver.h"
 #include "tlDgnFile.h"
 #include "tlSymb.h"
 
@@ -37,17 +37,16 @@ struct SymbologyWrite : ::testing::Test, testSupport::SymbologyWriteState
 
     void SetUp() override
     {
-        std::ofstream(temp / "main.dgn.txt")
-            << "dgnhost design file 1\n"
-               "model 0 \"Plan\" type=design 3d=0\n"
-               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
-               "precision=103 origin=0,0,0\n"
-               "level 64 \"Default\" code=0\n"
-               "level 65 \"Roads\" code=1\n"
-               "level 66 \"Kerbs\" code=2\n"
-               "el 1 type=line lv=65 co=3 wt=2 st=4 start=0,0,0 end=10,0,0\n"
-               "el 2 type=shape lv=65 co=3 wt=2 st=4 pts=0,0;10,0;10,10;0,0\n"
-               "end\n";
+        std::ofstream(temp / "main.dgn.txt") << "dgnhost design file 1\n"
+                                                "model 0 \"Plan\" type=design 3d=0\n"
+                                                "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 "
+                                                "precision=103 origin=0,0,0\n"
+                                                "level 64 \"Default\" code=0\n"
+                                                "level 65 \"Roads\" code=1\n"
+                                                "level 66 \"Kerbs\" code=2\n"
+                                                "el 1 type=line lv=65 co=3 wt=2 st=4 start=0,0,0 end=10,0,0\n"
+                                                "el 2 type=shape lv=65 co=3 wt=2 st=4 pts=0,0;10,0;10,10;0,0\n"
+                                                "end\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "main.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
             << utf8(dgnhost_lastFileError());
         model = tlDgnFile_getActiveModel();
@@ -237,10 +236,10 @@ TEST_F(SymbologyWrite, AFillColourFillsOnlyWhenTheFeatureIsFilled)
         int fillToggle, isFilled;
         bool filled;
     } cases[] = {
-        {1, 0, false},   // fill switched off: the fill colour must not fill it again
+        {1, 0, false},  // fill switched off: the fill colour must not fill it again
         {0, 0, false},
         {1, 1, true},
-        {0, 1, true},    // a fill-colour feature: filled, fill switch unset
+        {0, 1, true},  // a fill-colour feature: filled, fill switch unset
     };
     for (const Case& c : cases) {
         read(2);
@@ -408,8 +407,8 @@ TEST_F(HatchWrite, NothingToWriteLeavesTheElementToTheOtherSteps)
         feature->symbology.patternSpacing1 = 2.0;
         elementSymbology.isOpen = 1;
         bool replaced = false;
-        EXPECT_EQ(comSymb_writeHatch(&replacement, c.patterned ? shape : plain, &replaced, c.elementType,
-                                     feature.get(), model, &params),
+        EXPECT_EQ(comSymb_writeHatch(&replacement, c.patterned ? shape : plain, &replaced, c.elementType, feature.get(),
+                                     model, &params),
                   MODIFY_STATUS_REPLACE)
             << c.what;
         EXPECT_FALSE(replaced) << c.what;

@@ -100,7 +100,7 @@ struct CellWrite : ::testing::Test, testSupport::SymbologyWriteState
         gSettings.config.bCopyDataFields = 1;
         gSettings.dialog.conform.display.iPromptCellSettings = 0;
         gSettings.dialog.conform.chooseCell = {};
-        gSettings.bGraphicsMode = 1;   // the log-or-ask service asks
+        gSettings.bGraphicsMode = 1;  // the log-or-ask service asks
     }
     void TearDown() override
     {
@@ -236,7 +236,7 @@ TEST_F(CellWrite, RelativeLevelsKeepTheComponentsApart)
     std::strcpy(feature->symbology.cellName, "RDOOR");
     feature->levelToggle = 1;
     std::strcpy(feature->symbology.levelName, "Kerbs");
-    feature->symbology.cellFlags = 0x20;   // placement type 2: relative
+    feature->symbology.cellFlags = 0x20;  // placement type 2: relative
     EXPECT_EQ(write(true), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
     ASSERT_NE(replacement, nullptr);
     EXPECT_EQ(replacement->el.ehdr.level, 66u);
@@ -317,7 +317,7 @@ TEST_F(CellWrite, ACellWithFieldsReplacedByOneWithoutOffersDropAndIgnore)
     params.interactive = 1;
     std::u16string message;
     dgnhost_scriptInspect(0, [&](MSDialog*) { message = tlDialogMsgBox_state().common.message; });
-    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");   // drop
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400, u"1");  // drop
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(write(true), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
     const TLLIB_DIALOG_MsgBoxState& box = tlDialogMsgBox_state();
@@ -344,7 +344,7 @@ TEST_F(CellWrite, DroppingFieldsIntoACellWithFieldsTellsTheUser)
     params.interactive = 1;
     std::u16string message;
     dgnhost_scriptInspect(0, [&](MSDialog*) { message = tlDialogMsgBox_state().common.message; });
-    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // drop
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");  // drop
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     EXPECT_EQ(write(true), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
@@ -379,9 +379,8 @@ TEST_F(CellWrite, EqualFieldCountsAreCopiedAndOnlyTextsOutsideTheAllowedValuesAr
     // Field 1 fails its pattern: only it is asked for, by its number.
     place(u"BADSIGN", {1, 1, 1});
     gSettings.bGraphicsMode = 1;
-    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT, [](MSDialog*) {
-        tlString_copyN(dialog_getChooserState()->text.text, u"AAA", 255);
-    });
+    dgnhost_scriptInspect(DIALOGID_TEXT_INPUT,
+                          [](MSDialog*) { tlString_copyN(dialog_getChooserState()->text.text, u"AAA", 255); });
     dgnhost_scriptPressButton(DIALOGID_TEXT_INPUT, DITEM_PushButton, -3);
     EXPECT_EQ(write(true), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
     ASSERT_EQ(dgnhost_getDialogRuns().size(), runsBefore + 1);
@@ -400,11 +399,8 @@ TEST(CellDataFields, ValuesOfTheAllowedList)
         const char16_t* value;
     };
     const Case cases[] = {
-        {u"1=A*,2=XYZ", 2, 0, u"XYZ"},
-        {u"\"1=A*,2=XYZ\"", 1, 0, u"A*"},
-        {u"1=A*,\"2=X,Y\"", 2, 0, u"X,Y"},
-        {u"1=A*,2=XYZ", 3, 0x8000, u""},
-        {u"1=A*,3=XYZ", 2, 0x8000, u""},   // ascending: 3 ends the search
+        {u"1=A*,2=XYZ", 2, 0, u"XYZ"},        {u"\"1=A*,2=XYZ\"", 1, 0, u"A*"}, {u"1=A*,\"2=X,Y\"", 2, 0, u"X,Y"},
+        {u"1=A*,2=XYZ", 3, 0x8000, u""},      {u"1=A*,3=XYZ", 2, 0x8000, u""},  // ascending: 3 ends the search
         {u"1=A*,junk,2=XYZ", 2, 0x8000, u""},
     };
     for (const Case& c : cases) {

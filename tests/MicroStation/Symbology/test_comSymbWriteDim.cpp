@@ -11,8 +11,8 @@
 #include <fstream>
 #include <memory>
 
-#include "DimensionStyle.h"
 #include "comSymbWriteDim.h"
+#include "DimensionStyle.h"
 #include "featureTypes.h"
 #include "mainSettings.h"
 #include "mdlDim.h"

@@ -15,17 +15,17 @@
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlTag.h"
+#include "mdlTagDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msListModel.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "msResource.h"
 #include "tlCell.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
-#include "mdlTag.h"
-#include "mdlTagDriver.h"
-#include "msListModel.h"
 #include "tlSymb.h"
 #include <vector>
 
@@ -80,7 +80,7 @@ TEST_F(TagWrite, TheChecksPassOrNameWhatIsMissing)
     {
         const char* what;
         void (*configure)(TLLIB_SYMBOLOGYDIALOG*, ELEMENT_SYMBOLOGY*);
-        const char16_t* message;   // empty: passes
+        const char16_t* message;  // empty: passes
     };
     const Case cases[] = {
         {"<NONE> requires nothing",
@@ -166,8 +166,7 @@ TEST_F(TagWrite, ReplacingACellWithoutTagsAsksNothing)
 TEST_F(TagWrite, TheTagOptionOfAReplacedCellIsAskedAndRemembered)
 {
     RscFileHandle rsc = nullptr;
-    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                   RSC_READONLY),
+    ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
               SUCCESS);
     feature->featureType = FEATURE_TYPE_CELL;
     element.tagCount = 1;
@@ -224,9 +223,9 @@ struct TagValueEdit : TagWrite
         TagWrite::SetUp();
         // The conform dialog's auto-fix switch as the settings default it.
         gSettings.dialog.conform.iAutoFixTagValues = 1;
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         // The door cell (id 102) carries Door.Width = "90", displayed.
         TagInfo info;
         std::memset(&info, 0, sizeof info);

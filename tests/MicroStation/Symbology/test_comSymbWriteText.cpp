@@ -120,7 +120,7 @@ TEST_F(TextWrite, AStyleFontTheModelLacksGivesWayToTheDefaultTrueTypeFont)
     read(2);
     feature->textStyleToggle = 1;
     std::strcpy(feature->symbology.textStyle, "Foreign");
-    feature->symbology.styleOverrides = 0x1;   // the font is the style's
+    feature->symbology.styleOverrides = 0x1;  // the font is the style's
     EXPECT_EQ(write(), MODIFY_STATUS_REPLACE);
     // Font 3 is the file's "Arial", the default TrueType font.
     EXPECT_EQ(extract(&element).params.font, 3u);
@@ -131,10 +131,10 @@ TEST_F(TextWrite, AStandInFontIsRecordedSoThatTheFeaturesFontIsWritten)
     struct Case
     {
         const char* what;
-        const char* style;   // "Foreign"'s font is not in the file, "Big"'s is
+        const char* style;  // "Foreign"'s font is not in the file, "Big"'s is
         int fontToggle;
         bool flagged;
-        UInt32 font;         // the text's font afterwards
+        UInt32 font;  // the text's font afterwards
     };
     const Case cases[] = {
         {"a stand-in font with the font checked", "Foreign", 1, true, 3},
@@ -143,14 +143,14 @@ TEST_F(TextWrite, AStandInFontIsRecordedSoThatTheFeaturesFontIsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        read(2);   // font 1
+        read(2);  // font 1
         feature->textStyleToggle = 1;
         std::strcpy(feature->symbology.textStyle, c.style);
-        feature->symbology.styleOverrides = 0;   // the feature's own font rules
+        feature->symbology.styleOverrides = 0;  // the feature's own font rules
         feature->fontToggle = c.fontToggle;
         std::strcpy(feature->symbology.fontName, "Arial");
         feature->symbology.fontType = 3;
-        SYMBOLOGY_DIFFERENCES differences{};   // the comparison found nothing else
+        SYMBOLOGY_DIFFERENCES differences{};  // the comparison found nothing else
         write(true, true, true, &differences);
         EXPECT_EQ(differences.flags[COMSYMBMATCH_FLAG(fontToggle)] != 0, c.flagged);
         EXPECT_EQ(extract(&element).params.font, c.font);
@@ -176,7 +176,7 @@ TEST_F(TextWrite, WithADifferencesRecordOnlyWhatDiffersIsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        read(2);   // colour 1, 3000 wide and 2000 high, not turned
+        read(2);  // colour 1, 3000 wide and 2000 high, not turned
         feature->colourToggle = 1;
         feature->symbology.colour = 5;
         feature->textHeightToggle = 1;
@@ -250,7 +250,7 @@ TEST_F(TextWrite, ATextNodeKeepsItsLinesAndIndentationUnderANewStyle)
     read(3);
     feature->textStyleToggle = 1;
     std::strcpy(feature->symbology.textStyle, "Big");
-    feature->symbology.styleOverrides = 0x2;   // the style supplies the size
+    feature->symbology.styleOverrides = 0x2;  // the style supplies the size
     EXPECT_EQ(write(), MODIFY_STATUS_REPLACEDSCR | MODIFY_STATUS_ABORT);
     ASSERT_NE(replacement, nullptr);
     EXPECT_TRUE(replaced);
@@ -269,7 +269,7 @@ TEST_F(TextWrite, ATextNodeKeepsItsLinesAndIndentationUnderANewStyle)
         EXPECT_NEAR(t.origin.x, line.x, 1e-6);
         EXPECT_NEAR(t.origin.y, line.y, 1e-6);
         EXPECT_DOUBLE_EQ(t.size.size.height, 2000.0);
-        EXPECT_NE(t.params.flags2 & TEXTFLAG2_HasTextStyle, 0u);   // the stand-in keeps no style id on a text
+        EXPECT_NE(t.params.flags2 & TEXTFLAG2_HasTextStyle, 0u);  // the stand-in keeps no style id on a text
         c = c->h.next;
     }
     EXPECT_EQ(c, nullptr);
@@ -322,7 +322,7 @@ TEST(TextParams, EqualByFontAndTheComparedFlags)
     TextParamWide a{}, b{};
     a.font = b.font = 1;
     EXPECT_EQ(comSymb_textParamsEqual(&a, &b), 0);
-    b.flags = 0x7F;   // inside the mask: ignored
+    b.flags = 0x7F;  // inside the mask: ignored
     EXPECT_EQ(comSymb_textParamsEqual(&a, &b), 0);
     b.flags = 0x80;
     EXPECT_EQ(comSymb_textParamsEqual(&a, &b), 0x8000);

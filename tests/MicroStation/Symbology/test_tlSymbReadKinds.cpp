@@ -27,8 +27,8 @@
 #include "mdlTagDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "tlDgnFile.h"
 #include "tlCell.h"
+#include "tlDgnFile.h"
 #include "tlSymb.h"
 
 namespace {
@@ -133,8 +133,8 @@ struct SymbologyKinds : ::testing::Test
         return symbology;
     }
 
-    UInt32 addTag(UInt64 target, const char16_t* set, const char16_t* tag, int kind, const char16_t* text,
-                  int number, bool displayed)
+    UInt32 addTag(UInt64 target, const char16_t* set, const char16_t* tag, int kind, const char16_t* text, int number,
+                  bool displayed)
     {
         TagInfo info;
         std::memset(&info, 0, sizeof info);
@@ -161,10 +161,15 @@ TEST(SymbologyReadNames, ElementTypeNamesBothWays)
     {
         int type;
         const char* name;
-    } named[] = {{1, "Library Cell"}, {2, "Cell"},     {3, "Line"},          {14, "Shape"},
-                 {27, "Bspline Curve"}, {33, "Dimension"}, {34, "Shared Cell Definition"}, {106, "Extended Element"}};
-    for (const Case& c : named)
-    {
+    } named[] = {{1, "Library Cell"},
+                 {2, "Cell"},
+                 {3, "Line"},
+                 {14, "Shape"},
+                 {27, "Bspline Curve"},
+                 {33, "Dimension"},
+                 {34, "Shared Cell Definition"},
+                 {106, "Extended Element"}};
+    for (const Case& c : named) {
         EXPECT_EQ(comSymb_readElmTypeName(text, c.type), 0);
         EXPECT_STREQ(text, c.name);
     }
@@ -176,11 +181,10 @@ TEST(SymbologyReadNames, ElementTypeNamesBothWays)
         const char* name;
         int status;
         int type;
-    } back[] = {{"Element type 66", 0, 66},   {"Element type", 0x8000, -1}, {"Point Cell", 0, 2},
-                {"Watermark", 0, 2},          {"Shared Cell Instance", 0, 35}, {"text node", 0, 7},
-                {"3D Object", 0, 19},         {"Terrain Model", 0, 106},    {"Lines", 0x8000, -1}};
-    for (const Back& b : back)
-    {
+    } back[] = {{"Element type 66", 0, 66}, {"Element type", 0x8000, -1},    {"Point Cell", 0, 2},
+                {"Watermark", 0, 2},        {"Shared Cell Instance", 0, 35}, {"text node", 0, 7},
+                {"3D Object", 0, 19},       {"Terrain Model", 0, 106},       {"Lines", 0x8000, -1}};
+    for (const Back& b : back) {
         int type = -1;
         EXPECT_EQ(comSymb_readElmTypeFromName(&type, b.name), b.status) << b.name;
         EXPECT_EQ(type, b.type) << b.name;
@@ -192,8 +196,7 @@ TEST_F(SymbologyKinds, ClosedBsplineIsReadForItsPattern)
     PatternParams* pattern = PatternParams::Create();
     pattern->modifiers = PATTERNMOD_Space1;
     pattern->primarySpacing = 500;
-    for (bool closed : {true, false})
-    {
+    for (bool closed : {true, false}) {
         MSElement curve;
         ASSERT_EQ(mdlElement_init(&curve, ELMTYPE_BsplineCurve, true), SUCCESS);
         curve.bspline.curveFlags = closed ? BSPLINEFLAG_Closed : 0;
@@ -252,7 +255,7 @@ TEST_F(SymbologyKinds, TagsOfTwoSets)
     EXPECT_STREQ(s.tagDefinitions, "Door,Width,Door,Maker,Fire,Rating");
     // The string value with its comma is quoted.
     EXPECT_STREQ(s.tagValues, "1`900`1;0`\"Smith, Jones\"`1;2`2.25000`0");
-    EXPECT_EQ(s.tagMismatchIndex, -1);   // the two displayed tags look alike
+    EXPECT_EQ(s.tagMismatchIndex, -1);  // the two displayed tags look alike
     EXPECT_NE(s.tagSymbology[0], 0);
 
     // A value with the grave accent or a quote is quoted in its entry, an
@@ -275,7 +278,7 @@ TEST_F(SymbologyKinds, CellKinds)
     EXPECT_STREQ(orphan.elmTypeName, "Orphan Cell");
     EXPECT_EQ(orphan.isGraphicCell, 0);
     EXPECT_NE(orphan.cellFlags & CELL_FLAG_ORPHAN, 0u);
-    EXPECT_STREQ(orphan.levelName, "Roads");   // the lowest level of its components
+    EXPECT_STREQ(orphan.levelName, "Roads");  // the lowest level of its components
 
     ELEMENT_SYMBOLOGY note = read(5);
     EXPECT_STREQ(note.elmTypeName, "note annotation");
@@ -329,8 +332,7 @@ TEST_F(SymbologyKinds, LineStyleScaleAndFill)
         double scale;
         double expected;
     } cases[] = {{0, 0.0, 1.0}, {STYLEMOD_SCALE, 0.0, 1.0}, {STYLEMOD_SCALE, 2.5, 2.5}, {STYLEMOD_GAPSCALE, 3.0, 1.0}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         MSElementDescr* descriptor = nullptr;
         ASSERT_NE(mdlElmdscr_read(&descriptor, 15, model, 0, nullptr), 0u);
         LineStyleParams params{};
@@ -356,11 +358,12 @@ TEST_F(SymbologyKinds, ScanAndSupportFilters)
     {
         UInt32 filePos;
         int32_t CONFORM_SCAN_TYPES::*on;
-    } cases[] = {{8, &CONFORM_SCAN_TYPES::iCells}, {1, &CONFORM_SCAN_TYPES::iLinear},
-                 {15, &CONFORM_SCAN_TYPES::iShape}, {13, &CONFORM_SCAN_TYPES::iText},
+    } cases[] = {{8, &CONFORM_SCAN_TYPES::iCells},
+                 {1, &CONFORM_SCAN_TYPES::iLinear},
+                 {15, &CONFORM_SCAN_TYPES::iShape},
+                 {13, &CONFORM_SCAN_TYPES::iText},
                  {11, &CONFORM_SCAN_TYPES::iDim}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         MSElementDescr* descriptor = nullptr;
         ASSERT_NE(mdlElmdscr_read(&descriptor, c.filePos, model, 0, nullptr), 0u);
         gSettings.dialog.conform.scanType = none;
@@ -407,7 +410,7 @@ TEST_F(SymbologyKinds, DimensionsThroughTheirStyle)
     EXPECT_EQ(note.dimType, 53);
     EXPECT_STREQ(note.elmTypeName, "Note dimension");
     EXPECT_STREQ(note.dimStyle, "Plain");
-    EXPECT_EQ(note.dimExtLinesShown, 0);   // a note never shows extension lines
+    EXPECT_EQ(note.dimExtLinesShown, 0);  // a note never shows extension lines
     EXPECT_EQ(note.dimTextJustification, 2u);
 
     ELEMENT_SYMBOLOGY diameter = read(11);
@@ -446,8 +449,7 @@ TEST_F(SymbologyKinds, HatchKindsFromTheModifierBits)
     } cases[] = {{PATTERNMOD_Space1, 0},
                  {PATTERNMOD_Space1 | PATTERNMOD_Space2, 1},
                  {PATTERNMOD_Space1 | PATTERNMOD_Space2 | PATTERNMOD_Cell, 2}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         PatternParams* pattern = PatternParams::Create();
         pattern->modifiers = c.modifiers | PATTERNMOD_Angle1 | PATTERNMOD_Angle2;
         pattern->primarySpacing = 1000;
@@ -552,8 +554,7 @@ TEST_F(SymbologyKinds, ColoursAboveTheTableKeepTheirRgb)
     } cases[] = {{COLOR_BOOK_FLAG | 1, {0, 89, 143}, u"0,89,143"},
                  {COLOR_TRUECOLOR_FLAG | 0x102030, {0x10, 0x20, 0x30}, u"16,32,48"},
                  {3, {255, 0, 0}, u"3"}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         MSElement line;
         ASSERT_EQ(mdlElement_read(&line, model, 15), SUCCESS);
         ASSERT_EQ(mdlElement_setSymbology(&line, &c.colour, nullptr, nullptr), SUCCESS);

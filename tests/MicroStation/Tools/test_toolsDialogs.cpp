@@ -10,19 +10,21 @@
 #include <vector>
 
 #include "dialog.h"
+#include "fDict.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "tlClip.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
-#include "settingsTable.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlSelect.h"
-#include "mdlSystemRun.h"
+#include "mdlState.h"
+#include "mdlStateDriver.h"
+#include "mdlStringList.h"
 #include "mdlSystemCfg.h"
+#include "mdlSystemRun.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
@@ -32,24 +34,22 @@
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "msResource.h"
+#include "settingsTable.h"
 #include "testSupport.h"
+#include "tlClip.h"
 #include "tlConfig.h"
 #include "tlDgnFile.h"
 #include "tlDialogMsgBox.h"
+#include "tlStringDynamic.h"
+#include "tlTChar.h"
 #include "toolsDialog.h"
 #include "toolsDisplay.h"
 #include "toolsFeature.h"
 #include "toolsFilterHooks.h"
 #include "toolsHooks.h"
 #include "toolsLocate.h"
-#include "fDict.h"
-#include "mdlStringList.h"
-#include "tlStringDynamic.h"
-#include "tlTChar.h"
 #include "usersTypes.h"
 #include <filesystem>
-#include "mdlState.h"
-#include "mdlStateDriver.h"
 
 namespace {
 using testSupport::utf8;
@@ -163,11 +163,8 @@ TEST_F(Selector, OkFollowsTheKindAndNumberOfSelectedRows)
         bool ok;
     };
     const Case cases[] = {
-        {false, true, {}, false},
-        {false, true, {"Edges"}, false},          // a group where only features go
-        {false, true, {"Kerb"}, true},
-        {false, false, {"Kerb", "Centre"}, true},
-        {true, true, {"Edges"}, true},
+        {false, true, {}, false},      {false, true, {"Edges"}, false},  // a group where only features go
+        {false, true, {"Kerb"}, true}, {false, false, {"Kerb", "Centre"}, true}, {true, true, {"Edges"}, true},
     };
     for (const Case& c : cases) {
         bool enabled = false;
@@ -175,9 +172,9 @@ TEST_F(Selector, OkFollowsTheKindAndNumberOfSelectedRows)
         dgnhost_scriptInspect(TOOLSFEATURE_DIALOG_ID, [&](MSDialog* dialog) {
             std::vector<int> rows;
             for (const char* name : c.rows)
-                rows.push_back(rowOf(dialog, std::string(name) == "Edges" ? group
-                                                 : std::string(name) == "Kerb" ? kerb
-                                                                               : centre));
+                rows.push_back(rowOf(dialog, std::string(name) == "Edges"  ? group
+                                             : std::string(name) == "Kerb" ? kerb
+                                                                           : centre));
             dgnhost_selectListRows(dialog, TOOLSFEATURE_LIST, rows);
             enabled = dgnhost_findItem(dialog, DITEM_PushButton, TOOLSFEATURE_OK)->enabled;
             WChar text[256] = {};
@@ -462,9 +459,9 @@ TEST_F(ToolsDialogs, ExpressionTestModeFollowsTheListEditBoxsEditedCell)
         mdlDialog_close(test);
     });
     TChar* selection = nullptr;
-    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"Levels", u"Patterns",
-                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, 0, false, nullptr, 0, 0);
+    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"Levels", u"Patterns", nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                                         false, nullptr, 0, 0);
     tlStringDynamic_free(&selection);
     mdlListModel_destroy(model, true);
     EXPECT_EQ(modeAtOpen, 3);
@@ -555,8 +552,8 @@ TEST_F(ToolsDialogs, TableSelectorListsTheAllowedTablesAndStoresTheChoice)
         std::strcpy(info.cDescrA, name);
         std::strcpy(info.cIsVORNEXA, "VORNEX=False");
         info.root = root;
-        ASSERT_EQ(fDict_saveDictionary(&info, testSupport::wide(discipline + "/" + name + ".dict").c_str(), "Kelvra", 4),
-                  0);
+        ASSERT_EQ(
+            fDict_saveDictionary(&info, testSupport::wide(discipline + "/" + name + ".dict").c_str(), "Kelvra", 4), 0);
         featureTable_destroyList(&root);
     }
     std::strcpy(gSettings.Discipline, "Roads");

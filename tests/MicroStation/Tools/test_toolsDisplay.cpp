@@ -8,36 +8,36 @@
 #include <vector>
 
 #include "dlmSystem.h"
-#include "mainSettings.h"
-#include "mdlModelRef.h"
 #include "elementRef.h"
-#include "mdlLocate.h"
-#include "mdlLocateDriver.h"
-#include "mdlSelect.h"
-#include "mdlSystemRun.h"
-#include "mdlSystemRunDriver.h"
-#include "msModel.h"
-#include "msModelDriver.h"
+#include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlInput.h"
 #include "mdlInputDriver.h"
+#include "mdlLocate.h"
+#include "mdlLocateDriver.h"
+#include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "mdlState.h"
+#include "mdlStateDriver.h"
+#include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
 #include "mdlSystemTask.h"
 #include "mdlSystemTaskDriver.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msModel.h"
+#include "msModelDriver.h"
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "testSupport.h"
 #include "tlConfig.h"
 #include "tools.h"
-#include "toolsDisplay.h"
-#include "toolsSet.h"
 #include "toolsDialog.h"
+#include "toolsDisplay.h"
 #include "toolsFind.h"
-#include "mdlState.h"
-#include "mdlStateDriver.h"
+#include "toolsSet.h"
 
 namespace {
 using testSupport::utf8;
@@ -120,12 +120,9 @@ TEST_F(DisplayTools, ExpressionTestByWildcardLevel)
         std::string result;
     };
     const Case cases[] = {
-        {1, u"MAIN*", u"main street", "Pass"},
-        {1, u"x*", u"main street", "Fail"},
-        {0, u"main", u"main street", "Fail"},
-        {4, u"st(r|x)eet$", u"main street", "Pass"},
-        {5, u"^ma+in", u"maaain", "Pass"},
-        {5, u"^b", u"main", "Fail"},
+        {1, u"MAIN*", u"main street", "Pass"}, {1, u"x*", u"main street", "Fail"},
+        {0, u"main", u"main street", "Fail"},  {4, u"st(r|x)eet$", u"main street", "Pass"},
+        {5, u"^ma+in", u"maaain", "Pass"},     {5, u"^b", u"main", "Fail"},
         {5, u"(ab", u"ab", "missing )"},
     };
     for (const Case& c : cases) {
@@ -163,8 +160,8 @@ struct ShowBySelection : DisplayTools
         DisplayTools::SetUp();
         dgnhost_resetTimers();
         std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
-                                                 "el 1 type=line lv=64 start=0,0,0 end=10,0,0\n"
-                                                 "el 2 type=line lv=64 start=0,5,0 end=10,5,0\nend\n";
+                                                "el 1 type=line lv=64 start=0,0,0 end=10,0,0\n"
+                                                "el 2 type=line lv=64 start=0,5,0 end=10,5,0\nend\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
         model = mdlModelRef_getActive();
     }

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "dialog.h"
-#include "mainUtility.h"
+#include "ftePick.h"
 #include "mainSettings.h"
+#include "mainUtility.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlCommandTable.h"
@@ -18,15 +19,13 @@
 #include "msListModel.h"
 #include "msResource.h"
 #include "tlDialogMsgBox.h"
-#include "tlStringMatch.h"
 #include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "toolsEnterText.h"
 #include "toolsEnterTextHooks.h"
-#include "ftePick.h"
 #include "usersTypes.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr int OK_BUTTON = 60000;
@@ -92,8 +91,12 @@ TEST_F(EnterText, TheEditorShowsThePatternsWithItsThreeButtons)
     dgnhost_scriptInspect(0, [](MSDialog* db) {
         EXPECT_EQ(db->title, u"Allowed String Patterns");
         EXPECT_EQ(rows(db), (std::vector<std::string>{"A*", "B?", "C`D"}));
-        const struct { int id; const char16_t* label; int icon; } buttons[] = {
-            {60005, u"New", 39360}, {60006, u"Modify", 39361}, {60007, u"Delete", 38813}};
+        const struct
+        {
+            int id;
+            const char16_t* label;
+            int icon;
+        } buttons[] = {{60005, u"New", 39360}, {60006, u"Modify", 39361}, {60007, u"Delete", 38813}};
         for (const auto& b : buttons) {
             RawItemHdr* item = dgnhost_findItem(db, DITEM_PushButton, b.id);
             ASSERT_NE(nullptr, item);
@@ -196,7 +199,14 @@ TEST(TextEntryRules, TheComboOffersTheMatchingEntriesThenTheTemplates)
 
 TEST(TextEntryRules, OKOnlyOnAMatchAndNeverBlockedByAnInvalidPattern)
 {
-    const struct { const char16_t* text; const char16_t* templates; int level; bool validate; bool ok; } cases[] = {
+    const struct
+    {
+        const char16_t* text;
+        const char16_t* templates;
+        int level;
+        bool validate;
+        bool ok;
+    } cases[] = {
         {u"Apple", u"A*`B?", 1, true, true},
         {u"Pear", u"A*`B?", 1, true, false},
         {u"Pear", u"A*`B?", 1, false, true},

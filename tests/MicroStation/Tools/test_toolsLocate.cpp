@@ -7,21 +7,21 @@
 #include <fstream>
 #include <string>
 
-#include "mdlCell.h"
-#include "mdlElement.h"
-#include "mdlModelRef.h"
-#include "mdlSharedCell.h"
-#include "mdlSelect.h"
-#include "msOutput.h"
-#include "msOutputDriver.h"
 #include "locate.h"
-#include "msModel.h"
-#include "msModelDriver.h"
-#include "testSupport.h"
-#include "toolsLocate.h"
 #include "mainSettings.h"
+#include "mdlCell.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlElement.h"
+#include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "mdlSharedCell.h"
+#include "msModel.h"
+#include "msModelDriver.h"
+#include "msOutput.h"
+#include "msOutputDriver.h"
+#include "testSupport.h"
+#include "toolsLocate.h"
 
 #include <cstring>
 
@@ -35,11 +35,11 @@ struct LocateFilters : ::testing::Test
     void SetUp() override
     {
         std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
-                                                 "el 1 type=cell name=\"DOOR\" lv=64\n"
-                                                 "  el 2 type=line lv=64 start=0,0,0 end=1,0,0\n"
-                                                 "el 3 type=cell lv=64\n"
-                                                 "  el 4 type=line lv=64 start=0,0,0 end=1,0,0\n"
-                                                 "el 5 type=line lv=64 start=0,0,0 end=1,0,0\nend\n";
+                                                "el 1 type=cell name=\"DOOR\" lv=64\n"
+                                                "  el 2 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                                "el 3 type=cell lv=64\n"
+                                                "  el 4 type=line lv=64 start=0,0,0 end=1,0,0\n"
+                                                "el 5 type=line lv=64 start=0,0,0 end=1,0,0\nend\n";
         ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
         model = mdlModelRef_getActive();
         ASSERT_EQ(mdlElement_read(&named, model, 1), SUCCESS);
@@ -81,12 +81,9 @@ TEST_F(LocateFilters, GeneralFilterBySwitches)
         int answer;
     };
     const Case cases[] = {
-        {false, false, &orphan, TOOLSLOCATE_FILTER_REJECT},
-        {true, false, &orphan, TOOLSLOCATE_FILTER_NEUTRAL},
-        {false, false, &definition, TOOLSLOCATE_FILTER_REJECT},
-        {false, true, &definition, TOOLSLOCATE_FILTER_NEUTRAL},
-        {false, false, &named, TOOLSLOCATE_FILTER_NEUTRAL},
-        {false, false, &line, TOOLSLOCATE_FILTER_NEUTRAL},
+        {false, false, &orphan, TOOLSLOCATE_FILTER_REJECT},     {true, false, &orphan, TOOLSLOCATE_FILTER_NEUTRAL},
+        {false, false, &definition, TOOLSLOCATE_FILTER_REJECT}, {false, true, &definition, TOOLSLOCATE_FILTER_NEUTRAL},
+        {false, false, &named, TOOLSLOCATE_FILTER_NEUTRAL},     {false, false, &line, TOOLSLOCATE_FILTER_NEUTRAL},
     };
     for (const Case& c : cases) {
         toolsLocate_setFilterSwitches(c.allowOrphans, c.anySelectable);

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "feature.h"
 #include "dialog.h"
+#include "feature.h"
 #include "featureTable.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "msapiCell.h"
+#include "mdlLevelAccess.h"
 #include "mdlModelRef.h"
+#include "mdlModify.h"
+#include "mdlView.h"
+#include "mdlViewDriver.h"
 #include "mdlXAttribute.h"
+#include "msapiCell.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
@@ -31,10 +35,6 @@
 #include "tlElm.h"
 #include "tlSymb.h"
 #include "toolsSet.h"
-#include "mdlLevelAccess.h"
-#include "mdlModify.h"
-#include "mdlView.h"
-#include "mdlViewDriver.h"
 
 namespace {
 using testSupport::utf8;
@@ -162,8 +162,8 @@ TEST_F(Rewrite, TheElementOfTheGivenIdIsRewrittenWhereverItIs)
     settings.featureType = FEATURE_TYPE_TEXT;
     symbology = symbologyOf(2, 0);
     UInt32 position = 0;
-    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
-                                           false, nullptr, false, &position, false, false, 113),
+    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr, false,
+                                           nullptr, false, &position, false, false, 113),
               0);
     EXPECT_EQ(position, 2u);
     EXPECT_EQ(componentColours(2), (std::vector<UInt32>{5, 5}));
@@ -178,9 +178,7 @@ TEST_F(Rewrite, AnUnknownLevelIsCreatedAfterTheQuestionOfASinglePick)
     settings.levelToggle = 1;
     std::strcpy(settings.symbology.levelName, "Kerbs");
     std::u16string asked;
-    auto question = [&](MSDialog* box) {
-        asked = dgnhost_itemShownText(box, DITEM_MLText, 59300);
-    };
+    auto question = [&](MSDialog* box) { asked = dgnhost_itemShownText(box, DITEM_MLText, 59300); };
     dgnhost_scriptInspect(0, question);
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);  // Cancel
     EXPECT_EQ(rewrite(1, 0, true, nullptr, FEATURE_TYPE_LINEAR), 0);
@@ -286,9 +284,9 @@ TEST_F(Rewrite, ARewrittenCellTakesTheFeaturesAnnotationScaleRule)
     struct Case
     {
         const char* name;
-        int checked;        // the feature checks the annotation scale
-        int featureHas;     // the feature's annotation scale switch
-        double expected;    // the cell's scale afterwards (0: none)
+        int checked;      // the feature checks the annotation scale
+        int featureHas;   // the feature's annotation scale switch
+        double expected;  // the cell's scale afterwards (0: none)
     };
     const Case cases[] = {
         {"the model's scale", 1, 1, 4.0},
@@ -341,8 +339,8 @@ TEST_F(Rewrite, ARescaledCellKeepsItsXAttributes)
     settings.symbology.cellScale[1] = settings.symbology.cellScale[2] = 1.0;
     symbology = symbologyOf(1, 0);
     UInt32 position = 0;
-    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr,
-                                           false, nullptr, false, &position, false, true),
+    ASSERT_NE(toolsSet_setElementByFeature(&settings, &symbology, false, 1.0, model, 1, 0, false, false, nullptr, false,
+                                           nullptr, false, &position, false, true),
               0);
     MSElementDescr* cell = nullptr;
     ASSERT_NE(mdlElmdscr_read(&cell, position, model, 0, nullptr), 0u);
@@ -393,7 +391,8 @@ struct SetTool : ::testing::Test
         dgnhost_resetDialogs();
         dgnhost_resetOutput();
         gSettings.bGraphicsMode = 1;
-        const DialogItemDefinition items[] = {{DITEM_ListBox, EDITOR_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_EXTENDEDSELECT, 0}};
+        const DialogItemDefinition items[] = {
+            {DITEM_ListBox, EDITOR_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_EXTENDEDSELECT, 0}};
         ASSERT_EQ(dgnhost_defineDialog(DIALOGID_FEATURE_TABLE_EDITOR, u"Editor", items, 1), SUCCESS);
         editor = mdlDialog_open(nullptr, DIALOGID_FEATURE_TABLE_EDITOR);
         ASSERT_NE(editor, nullptr);

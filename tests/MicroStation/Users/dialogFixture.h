@@ -10,9 +10,9 @@
 #include "mdlCExpression.h"
 #include "mdlCommandQueueDriver.h"
 #include "msDialogDriver.h"
-#include "settingsTable.h"
 #include "msListModel.h"
 #include "msResource.h"
+#include "settingsTable.h"
 #include "tlStringDynamic.h"
 #include "usersDialog.h"
 #include "usersFixture.h"
@@ -26,9 +26,9 @@ protected:
     {
         UsersFixture::SetUp();
         dgnhost_resetDialogs();
-        ASSERT_EQ(mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
         ASSERT_EQ(settingsTable_register(), 0);
         ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
         mainHooks_publishHooks();
@@ -39,8 +39,8 @@ protected:
         }
         std::u16string standards = testSupport::wide((dir.path() / "Standards").string() + "/");
         std::memcpy(gSettings.sStandardsDir, standards.c_str(), (standards.size() + 1) * 2);
-        define("_TRELVAMOND_DISCIPLINES_DIR", (dir.path() / "Standards").string() +
-                                                  "/$(TRELVAMOND_STANDARD_NAME)/Disciplines/");
+        define("_TRELVAMOND_DISCIPLINES_DIR",
+               (dir.path() / "Standards").string() + "/$(TRELVAMOND_STANDARD_NAME)/Disciplines/");
         gSettings.config.bDisciplinesEnabled = 1;
         gSettings.config.bDatabasesEnabled = 1;
         std::strcpy(gSettings.cStandardA, "Example");

@@ -8,12 +8,12 @@
 #include "disciplineDialog.h"
 #include "disciplineKeyin.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlInput.h"
+#include "mdlInputDriver.h"
 #include "msDialogDriver.h"
 #include "msWindow.h"
 #include "msWindowDriver.h"
 #include "tlTChar.h"
-#include "mdlInput.h"
-#include "mdlInputDriver.h"
 #include "users.h"
 
 namespace {
@@ -57,8 +57,7 @@ TEST_F(AdminCommands, TheToolBoxFollowsTheFourToolRightsAndTheManagerRight)
         {0, 200},
         {USERPRIV_ADMINISTRATOR, 242},
         {USERPRIV_VIEW_STANDARD | USERPRIV_CONFORM | USERPRIV_REPORTING | USERPRIV_DRAFTING, 207},
-        {USERPRIV_MODIFY_STANDARD | USERPRIV_CONFORM | USERPRIV_REPORTING | USERPRIV_DRAFTING |
-             USERPRIV_USER_MANAGER,
+        {USERPRIV_MODIFY_STANDARD | USERPRIV_CONFORM | USERPRIV_REPORTING | USERPRIV_DRAFTING | USERPRIV_USER_MANAGER,
          233},
         {USERPRIV_VIEW_STANDARD | USERPRIV_REPORTING, 204},
         {USERPRIV_VIEW_STANDARD | USERPRIV_REPORTING | USERPRIV_ADMINISTRATOR, 230},
@@ -92,7 +91,7 @@ TEST_F(AdminCommands, OnASmallScreenTheToolBoxTakes300By60AndOnlyADockedBoxReord
     gSettings.userProfile.privileges = USERPRIV_DRAFTING | USERPRIV_REPORTING;
     const struct
     {
-        int width, height;   // screen pixels
+        int width, height;  // screen pixels
         bool small;
     } screens[] = {
         // The user-interface area in the dialog font's cells of 6 by 12
@@ -122,7 +121,7 @@ TEST_F(AdminCommands, OnASmallScreenTheToolBoxTakes300By60AndOnlyADockedBoxReord
     message.db = box;
     message.u.dockedExtent.dockPosition = DOCKPOS_Top;
     message.u.dockedExtent.extentFlag = 1;
-    loginHooks_toolboxDialog(&message);   // floating: nothing
+    loginHooks_toolboxDialog(&message);  // floating: nothing
     EXPECT_EQ(message.u.dockedExtent.extentFlag, 1);
     EXPECT_EQ(dgnhost_commandQueueCount(), 0);
     dgnhost_setWindowDocking(box, DOCKPOS_Top, 0, nullptr);
@@ -141,7 +140,7 @@ TEST_F(AdminCommands, ADisciplinesConfigurationIsEditedInKestrupAndOfferedWhenMi
     ASSERT_EQ(0, cmd_trelvamond_disciplines_manager(nullptr));
     MSDialog* manager = disciplineDialog_getManagerDialogP();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(manager, 36811, {1}));   // "Roadways"
+    ASSERT_EQ(SUCCESS, dgnhost_selectListRows(manager, 36811, {1}));  // "Roadways"
     const std::string file = disciplines().string() + "/Roadways.cfg";
     dgnhost_clearCommandQueue();
     cmd_trelvamond_disciplines_edit_config(u"");
@@ -268,7 +267,7 @@ TEST_F(AdminCommands, TheConfigurationIsViewedWithTheProductsVariables)
     define("TRELVAMOND_LOG_FILE_MAXSIZE", "99");
     define("UNRELATED_VARIABLE", "2");
     dgnhost_clearInput();
-    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // as a text file
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");  // as a text file
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     cmd_trelvamond_profile_viewconfigfile(u"");
     std::u16string keyin = lastKeyin();

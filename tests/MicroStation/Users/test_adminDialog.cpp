@@ -52,7 +52,7 @@ TEST_F(AdminDialog, TheAdministratorsButtonsFollowTheRight)
         for (int id : ADMIN_BUTTONS)
             EXPECT_EQ(dgnhost_findItem(dialog, DITEM_PushButton, id)->enabled, privileges == USERPRIV_ADMINISTRATOR)
                 << id;
-        EXPECT_TRUE(dgnhost_findItem(dialog, DITEM_PushButton, 34188)->enabled);   // change password: everybody
+        EXPECT_TRUE(dgnhost_findItem(dialog, DITEM_PushButton, 34188)->enabled);  // change password: everybody
         mdlDialog_close(dialog);
     }
 }
@@ -64,7 +64,7 @@ TEST_F(AdminDialog, FocusHelpShowsTheTextAndTheVariable)
     EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_MLText, 40425),
               u"This button allows the administrator to change the version of Trelvamond deployed for all users.");
     EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_Text, 36730), u"_TRELVAMOND_SERVER_VERSION");
-    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_PushButton, 34453), SUCCESS);   // Save
+    ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_PushButton, 34453), SUCCESS);  // Save
     EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_MLText, 40425),
               u"This button saves the current settings shown and then closes the window.");
     EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_Text, 36730), u"");

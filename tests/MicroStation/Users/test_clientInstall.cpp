@@ -83,12 +83,11 @@ TEST_F(ClientInstall, AServerWithoutClientIsConfiguredSilently)
     EXPECT_NE(text.find("#\xc2\xa0\xc2\xa0 Note: Comments are preceded by the hash '#' symbol.\r\n#\r\n"),
               std::string::npos);
     EXPECT_EQ(assignedNames(text),
-              (std::vector<std::string>{"TRELVAMOND_CLIENT_DIR", "TRELVAMOND_SERVER_DIR",
-                                        "TRELVAMOND_CHECK_SERVER_UPDATES", "TRELVAMOND_CHECK_CLIENT_UPDATES",
-                                        "_TRELVAMOND_CONFIG_FILE", "TRELVAMOND_CACHE_DIR", "TRELVAMOND_LOG_FILE",
-                                        "TRELVAMOND_LOG_FILE_DIR", "TRELVAMOND_SETTINGS_DIR", "TRELVAMOND_MENU_FILE",
-                                        "_TRELVAMOND_SERVER_VERSION", "_TRELVAMOND_CLIENT_VERSION",
-                                        "TRELVAMOND_CLIENT_BIN_PATH"}));
+              (std::vector<std::string>{
+                  "TRELVAMOND_CLIENT_DIR", "TRELVAMOND_SERVER_DIR", "TRELVAMOND_CHECK_SERVER_UPDATES",
+                  "TRELVAMOND_CHECK_CLIENT_UPDATES", "_TRELVAMOND_CONFIG_FILE", "TRELVAMOND_CACHE_DIR",
+                  "TRELVAMOND_LOG_FILE", "TRELVAMOND_LOG_FILE_DIR", "TRELVAMOND_SETTINGS_DIR", "TRELVAMOND_MENU_FILE",
+                  "_TRELVAMOND_SERVER_VERSION", "_TRELVAMOND_CLIENT_VERSION", "TRELVAMOND_CLIENT_BIN_PATH"}));
     EXPECT_NE(text.find("\r\nTRELVAMOND_CLIENT_BIN_PATH = $(TRELVAMOND_CLIENT_DIR)bin/$(TRELVAMOND_CURRENT_PLATFORM)/"
                         "$(_TRELVAMOND_CLIENT_VERSION)/\r\n\r\n"),
               std::string::npos);
@@ -127,8 +126,11 @@ TEST_F(ClientInstall, AServerFolderWithoutTheModuleShowsTheDialogAgain)
     std::string folder = server().string() + "/";
     EXPECT_EQ(dgnhost_getMessageBox(0)->text,
               testSupport::wide("The 'Trelvamond Server Path' is incorrect. Trelvamond Server is not installed in "
-                                "this directory:\n\n '" + folder + "'\n\nNote: You will get this error message if the "
-                                "file:\n'" + folder + "bin/MicroStation CONNECT/10/Trelvamond.ma'\ncan not be found."));
+                                "this directory:\n\n '" +
+                                folder +
+                                "'\n\nNote: You will get this error message if the "
+                                "file:\n'" +
+                                folder + "bin/MicroStation CONNECT/10/Trelvamond.ma'\ncan not be found."));
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
     EXPECT_EQ(dgnhost_getMessageBox(0)->icon, 4);
     ASSERT_EQ(dgnhost_getDialogRuns().size(), 1u);
@@ -139,7 +141,7 @@ TEST_F(ClientInstall, TheAutomaticUpdateSetAtTheUserLevelIsNamedInTheWarning)
 {
     ASSERT_EQ(msCfgVar_define(u"TRELVAMOND_CHECK_CLIENT_UPDATES", u"0", CFGLEVEL_User), SUCCESS);
     ASSERT_EQ(msCfgVar_undefine(u"TRELVAMOND_SERVER_DIR"), SUCCESS);
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // configure now
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);  // configure now
     dgnhost_scriptSetValue(SERVERCONFIG_DIALOG_ID, DITEM_Text, 36439, testSupport::wide(server().string()).c_str());
     dgnhost_scriptSetValue(SERVERCONFIG_DIALOG_ID, DITEM_ToggleButton, 35586, u"1");
     dgnhost_scriptPressButton(SERVERCONFIG_DIALOG_ID, DITEM_PushButton, 34453);

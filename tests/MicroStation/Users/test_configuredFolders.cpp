@@ -40,7 +40,7 @@ TEST_F(ConfiguredFolders, StandardsAndDisciplinesAreFoundBehindBackslashes)
     set(gSettings.sStandardsDir, backslashed("Standards"));
     set(gSettings.config.sDisciplinesDir, backslashed("Disciplines"));
     EXPECT_TRUE(standard_exists("Example"));
-    EXPECT_TRUE(standard_exists("example"));   // names are matched as the host matches them
+    EXPECT_TRUE(standard_exists("example"));  // names are matched as the host matches them
     EXPECT_FALSE(standard_exists("Bridges"));
     EXPECT_EQ(standard_countSubDirs(gSettings.sStandardsDir), 2);
     EXPECT_TRUE(disciplineFile_dirExists("Roadways"));

@@ -94,7 +94,7 @@ TEST_F(DatabaseLogin, AnAdministratorRecordsARevisionAndAnOldTableGainsItsColumn
                               u"Action_Date VARCHAR(255), Installed_Version VARCHAR(255))"),
               0);
     ASSERT_EQ(tlDB_processSQL(u"INSERT INTO RVM_Version VALUES (4, 'O''Brien', 'then', '8.01.70')"), 0);
-    ASSERT_EQ(login("ann"), 0);   // a user changes nothing but the column
+    ASSERT_EQ(login("ann"), 0);  // a user changes nothing but the column
     EXPECT_EQ(versionRows().size(), 1u);
     MS_sqlda columns{};
     ASSERT_EQ(tlDB_describeTable(&columns, u"RVM_Version"), 0);

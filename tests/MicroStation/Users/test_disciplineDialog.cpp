@@ -24,8 +24,7 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -183,9 +182,8 @@ TEST_F(Disciplines, TheCopyFromListStartsWithTheDefaultConfigurationAndIsHiddenF
     EXPECT_EQ(0x8000, cmd_trelvamond_disciplines_new(nullptr));
 
     ASSERT_EQ(0, cmd_trelvamond_disciplines_manager(u"REPORT"));
-    dgnhost_scriptInspect(98, [](MSDialog* dialog) {
-        EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ComboBox, 38130)->visible);
-    });
+    dgnhost_scriptInspect(
+        98, [](MSDialog* dialog) { EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_ComboBox, 38130)->visible); });
     dgnhost_scriptPressButton(98, DITEM_PushButton, -4);
     EXPECT_EQ(0x8000, cmd_trelvamond_disciplines_new(nullptr));
     EXPECT_EQ(0, dgnhost_pendingScriptActions());
@@ -290,7 +288,8 @@ TEST_F(Disciplines, ANewDisciplineFromTheDefaultConfigurationAsksWhenItIsMissing
 TEST_F(Disciplines, TheWizardImportsTheDemoDisciplineAndRefusesFoldersOfTheStandards)
 {
     std::filesystem::path server = dir.path() / "Server";
-    std::filesystem::path demo = server / "Samples" / "Standards" / "Kelvra Software" / "Disciplines" / "Trelvamond Demo";
+    std::filesystem::path demo =
+        server / "Samples" / "Standards" / "Kelvra Software" / "Disciplines" / "Trelvamond Demo";
     std::filesystem::create_directories(demo);
     std::ofstream(demo / "Roads.dict") << "demo";
     define("TRELVAMOND_SERVER_DIR", server.string() + "/");
@@ -332,8 +331,8 @@ TEST_F(Disciplines, TheConfigurationEditorGetsTheDisciplinesFileOrOffersToCreate
     ASSERT_EQ(0, cmd_trelvamond_profile_editdisciplineconfig(nullptr));
     ASSERT_EQ(1, dgnhost_commandQueueCount());
     EXPECT_EQ(mdlCommandNumber(0x03060000), dgnhost_getQueuedCommand(0)->commandNumber);
-    EXPECT_EQ("\"" + server.string() + "/bin/Kestrup.exe\" \"DEFAULT:" + global.string() + "\" \"CURRENT:" +
-                  (disciplines() / "Roads.cfg").string() + "\" \"USER:Ann Lee\"",
+    EXPECT_EQ("\"" + server.string() + "/bin/Kestrup.exe\" \"DEFAULT:" + global.string() +
+                  "\" \"CURRENT:" + (disciplines() / "Roads.cfg").string() + "\" \"USER:Ann Lee\"",
               utf8(dgnhost_getQueuedCommand(0)->argument.c_str()));
     EXPECT_EQ(0, dgnhost_messageBoxCount());
 

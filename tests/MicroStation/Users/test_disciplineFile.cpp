@@ -22,8 +22,7 @@
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 

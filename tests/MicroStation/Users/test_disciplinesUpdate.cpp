@@ -26,8 +26,7 @@ using testSupport::HttpServer;
 using testSupport::utf8;
 using testSupport::wide;
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 
 struct ZipEntry
@@ -268,15 +267,15 @@ TEST_F(DisciplinesUpdate, TheServersListAndTheInstalledManifestsDecideTheOffers)
     EXPECT_EQ(manager.available.find(u"Canals")->second.crc, 0);
     EXPECT_EQ(manager.available.find(u"Rails")->second.crc, 30);
 
-    install("Roads", "2", "10", "10");               // the server has an older version: offered
-    install("Rails", "4", "30", "30");               // same version, same crc, unchanged: not offered
-    install("Bridges", "2", "10", "10", false);      // its table file is missing: offered as "client"
-    install("Canals", "5", "10", "10");              // no crc from the server: not offered
+    install("Roads", "2", "10", "10");           // the server has an older version: offered
+    install("Rails", "4", "30", "30");           // same version, same crc, unchanged: not offered
+    install("Bridges", "2", "10", "10", false);  // its table file is missing: offered as "client"
+    install("Canals", "5", "10", "10");          // no crc from the server: not offered
     std::vector<DisciplineUpdateEntry> offers = disciplines_updateListOffers(&manager, disciplines().u16string());
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[0].name, u"Bridges");
     EXPECT_TRUE(offers[0].clientModified);
-    EXPECT_TRUE(offers[0].serverModified);   // 99 against nothing summed
+    EXPECT_TRUE(offers[0].serverModified);  // 99 against nothing summed
     EXPECT_EQ(offers[1].name, u"Roads");
     EXPECT_EQ(offers[1].installedVersion, u"2");
     EXPECT_FALSE(offers[1].clientModified);
@@ -286,7 +285,7 @@ TEST_F(DisciplinesUpdate, TheServersListAndTheInstalledManifestsDecideTheOffers)
     offers = disciplines_updateListOffers(&manager, disciplines().u16string());
     ASSERT_EQ(offers.size(), 3u);
     EXPECT_EQ(offers[1].name, u"Rails");
-    EXPECT_TRUE(offers[1].clientModified);   // the file's crc differs from the manifest's
+    EXPECT_TRUE(offers[1].clientModified);  // the file's crc differs from the manifest's
 
     std::ofstream(file) << "<Other/>";
     EXPECT_FALSE(disciplines_updateReadAvailable(&manager, file.u16string()));
@@ -349,16 +348,15 @@ TEST_F(DisciplinesUpdate, OneVersionOfEachDisciplineMayBeChosen)
     std::string warning;
     std::vector<std::u16string> shown;
     dgnhost_scriptInspect(DISCIPLINESUPDATE_DIALOG_ID, [&shown](MSDialog* dialog) {
-        shown = rowNames(mdlDialog_listBoxGetListModelP(
-                             mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, 36832, 0)->rawItemP),
-                         3);
+        shown = rowNames(
+            mdlDialog_listBoxGetListModelP(mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, 36832, 0)->rawItemP), 3);
     });
-    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34475);   // all
-    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34473);   // OK
+    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34475);  // all
+    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34473);  // OK
     captureNextBox(warning);
     bool stillOpen = false;
     dgnhost_scriptInspect(DISCIPLINESUPDATE_DIALOG_ID, [&stillOpen](MSDialog*) { stillOpen = true; });
-    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34474);   // Cancel
+    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34474);  // Cancel
     ASSERT_TRUE(disciplines_updateHttpStart(wide(server.url("/available.xml")).c_str(), u""));
     poll();
     EXPECT_EQ(shown, (std::vector<std::u16string>{u"2", u"3"}));
@@ -377,11 +375,10 @@ TEST_F(DisciplinesUpdate, TheChosenDisciplinesAreDownloadedAndInstalled)
     HttpResponse zip = answer(testSupport::readFile(package));
     server.respond("/pkg/roads.zip", zip);
     server.respond("/pkg/broken.zip", answer("not a zip"));
-    server.respond("/available.xml",
-                   answer(available({
-                       {{"Name", "Roads"}, {"Version", "3"}, {"URL", server.url("/pkg/roads.zip")}},
-                       {{"Name", "Rails"}, {"Version", "1"}, {"URL", server.url("/pkg/broken.zip")}},
-                   })));
+    server.respond("/available.xml", answer(available({
+                                         {{"Name", "Roads"}, {"Version", "3"}, {"URL", server.url("/pkg/roads.zip")}},
+                                         {{"Name", "Rails"}, {"Version", "1"}, {"URL", server.url("/pkg/broken.zip")}},
+                                     })));
     std::string report;
     dgnhost_scriptSelectRows(DISCIPLINESUPDATE_DIALOG_ID, 36832, {0, 1});
     dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34473);
@@ -412,14 +409,13 @@ TEST_F(DisciplinesUpdate, CancellingReportsWhatWasInstalledBefore)
     fs::path package = dir.path() / "package.zip";
     writeZip(package, {{"Roads.cfg", "ROADS = 1\n"}});
     server.respond("/pkg/roads.zip", answer(testSupport::readFile(package)));
-    server.respond("/available.xml",
-                   answer(available({
-                       {{"Name", "Roads"}, {"Version", "3"}, {"URL", server.url("/pkg/roads.zip")}},
-                       {{"Name", "Walls"}, {"Version", "1"}, {"URL", server.url("/pkg/walls.zip")}},
-                   })));
+    server.respond("/available.xml", answer(available({
+                                         {{"Name", "Roads"}, {"Version", "3"}, {"URL", server.url("/pkg/roads.zip")}},
+                                         {{"Name", "Walls"}, {"Version", "1"}, {"URL", server.url("/pkg/walls.zip")}},
+                                     })));
     std::string report;
     dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34475);
-    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34477);   // invert: none
+    dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34477);  // invert: none
     dgnhost_scriptSelectRows(DISCIPLINESUPDATE_DIALOG_ID, 36832, {0, 1});
     dgnhost_scriptPressButton(DISCIPLINESUPDATE_DIALOG_ID, DITEM_PushButton, 34473);
     captureNextBox(report);

@@ -48,8 +48,8 @@ TEST_F(EmptyInstallation, ALockedStandardIsOnlyReported)
 
 TEST_F(EmptyInstallation, TheExampleDatasetIsCopiedAndLoggedInTo)
 {
-    std::filesystem::path discipline = server() / "Samples" / "Standards" / "Kelvra Software" / "Disciplines" /
-                                       "Trelvamond Demo";
+    std::filesystem::path discipline =
+        server() / "Samples" / "Standards" / "Kelvra Software" / "Disciplines" / "Trelvamond Demo";
     std::filesystem::create_directories(discipline);
     std::ofstream(discipline / "Demo.xml") << "<ECSchema/>";
     std::ofstream(server() / "Samples" / "Trelvamond Demo.dgn") << "design";

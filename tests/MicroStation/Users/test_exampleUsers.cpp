@@ -7,8 +7,8 @@
 
 #include "loginDialog.h"
 #include "msDialogDriver.h"
-#include "usersFixture.h"
 #include "tlMath.h"
+#include "usersFixture.h"
 #include "usersLogin.h"
 
 namespace {
@@ -28,8 +28,7 @@ constexpr const char* CERTIFY_LIBRARY = "$(TRELVAMOND_SERVER_DIR)Standards/Examp
 constexpr UserPrivilege ROADS = USERPRIV_GROUP | USERPRIV_CONFORM | USERPRIV_SUGGEST_FEATURES | USERPRIV_REPORTING;
 
 class ExampleUsers : public UsersFixture
-{
-};
+{};
 
 TEST_F(ExampleUsers, Write)
 {

@@ -33,8 +33,7 @@ protected:
     void login(const char* user)
     {
         gSettings.biDisciplineLogin = 0;
-        ASSERT_EQ(users_login(user, {UsersCredential::Password, "pw"}, "", "Roadways", u"", false, false, false,
-                              false),
+        ASSERT_EQ(users_login(user, {UsersCredential::Password, "pw"}, "", "Roadways", u"", false, false, false, false),
                   0);
     }
 
@@ -66,8 +65,9 @@ TEST_F(PlatformVersions, TheFirstLoginCreatesTheFileWithRowOne)
     login("ann");
     std::string xml = testSupport::readFile(file);
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("<PlatformVersions>\\s*<Row Report_Number=\"1\" User_Name=\"Ann Example\" Action_Date=\"[^\"]+\" "
-                        "Installed_Version=\"8.01.77\" MS_Version=\"v\\d+\\.\\d+\\.\\d+\\.\\d+\"/>\\s*</PlatformVersions>")))
+        xml,
+        std::regex("<PlatformVersions>\\s*<Row Report_Number=\"1\" User_Name=\"Ann Example\" Action_Date=\"[^\"]+\" "
+                   "Installed_Version=\"8.01.77\" MS_Version=\"v\\d+\\.\\d+\\.\\d+\\.\\d+\"/>\\s*</PlatformVersions>")))
         << xml;
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     login("admin");
@@ -79,7 +79,7 @@ TEST_F(PlatformVersions, AnAdministratorRecordsARevisionAndConfirmsAnUpgrade)
 {
     storedVersion("8.01.70");
     login("ann");
-    EXPECT_EQ(rows(), 1);   // not an administrator
+    EXPECT_EQ(rows(), 1);  // not an administrator
     login("admin");
     EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(hasRow(5));
@@ -97,7 +97,7 @@ TEST_F(PlatformVersions, AnAdministratorRecordsARevisionAndConfirmsAnUpgrade)
               u"A new version of Trelvamond has been detected.\n\nNew version: v8.01.77\nOld version: v8.00.90\n\n"
               u"Existing tables will be upgraded to the new database format if necessary.\nPlease backup the database "
               u"before pressing 'OK'.\n\nDo you wish to proceed with the upgrade?");
-    EXPECT_EQ(rows(), 1);   // cancelled
+    EXPECT_EQ(rows(), 1);  // cancelled
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
     login("admin");
     EXPECT_EQ(rows(), 2);

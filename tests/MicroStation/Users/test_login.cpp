@@ -7,28 +7,28 @@
 
 #include <fstream>
 
-#include "disciplinesUpdateThread.h"
-#include "mdlCommandQueueDriver.h"
-#include "msDialogDriver.h"
-#include "msOutputDriver.h"
-#include "testHttpServer.h"
 #include "disciplineFile.h"
-#include "kvDomain.h"
-#include "mdlSystemRun.h"
-#include "mdlSystemRunDriver.h"
 #include "disciplines.h"
+#include "disciplinesUpdateThread.h"
+#include "kvDomain.h"
 #include "loginCommands.h"
 #include "loginDialog.h"
-#include "mdlSystemTask.h"
-#include "mdlSystemTaskDriver.h"
-#include "server.h"
-#include "tlMath.h"
-#include "usersFixture.h"
-#include "usersLogin.h"
-#include "repFile.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlInput.h"
 #include "mdlInputDriver.h"
+#include "mdlSystemRun.h"
+#include "mdlSystemRunDriver.h"
+#include "mdlSystemTask.h"
+#include "mdlSystemTaskDriver.h"
+#include "msDialogDriver.h"
+#include "msOutputDriver.h"
+#include "repFile.h"
+#include "server.h"
+#include "testHttpServer.h"
+#include "tlMath.h"
 #include "toolsMessages.h"
+#include "usersFixture.h"
+#include "usersLogin.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRuleAndGetsTheKeyCheck)
     ASSERT_EQ(tlMath_encodeAString(right.c_str()), tlMath_encodeAString(longer.c_str()));
     ASSERT_NE(right.size(), longer.size());
     UserProfile old = profile("old", USERPRIV_CONFORM, right.c_str());
-    old.passwordCheck[0] = 0;   // as read from a file an older client wrote
+    old.passwordCheck[0] = 0;  // as read from a file an older client wrote
     UserProfile bob = profile("bob", USERPRIV_CONFORM, "pw");
     bob.passwordCheck[0] = 0;
     users({bob, old});
@@ -189,7 +189,7 @@ TEST_F(Login, TheKeyCheckWaitsForTheUsersFilesLock)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(testSupport::readFile(usersPath()), before);
     EXPECT_EQ(gSettings.userProfile.passwordCheck[0], 0);
-    EXPECT_EQ(gSettings.LoginKey[0], 0);   // nothing to remember
+    EXPECT_EQ(gSettings.LoginKey[0], 0);  // nothing to remember
 }
 
 TEST_F(Login, EmptyPasswordsAndGroups)
@@ -197,7 +197,7 @@ TEST_F(Login, EmptyPasswordsAndGroups)
     users({profile("ann", USERPRIV_CONFORM, "pw"), profile("team", USERPRIV_GROUP | USERPRIV_REPORTING)});
     EXPECT_EQ(login("ann", typed("")), 0x8000);
     EXPECT_EQ(boxes().back().text, u"The Trelvamond Server could not log you on: the password field is empty.");
-    EXPECT_EQ(login("team", UsersCredential{}), 0x8000);   // groups not allowed
+    EXPECT_EQ(login("team", UsersCredential{}), 0x8000);  // groups not allowed
     EXPECT_EQ(login("ann", typed("bad"), "Roadways", true), 0x8000);
     EXPECT_EQ(boxes().back().text,
               u"Trelvamond could not log you in.\n\nPlease check that you are in the correct MicroStation workspace "
@@ -266,13 +266,13 @@ TEST_F(Login, LocksEndTheLogin)
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].text, u"ERROR: The standard 'Example' is not available for the current user.\n\nThe "
                                u"allowed standards are: 'Other'");
-    std::strcpy(gSettings.cStandardA, "(Unnamed)");   // no standard chosen: no standard lock
+    std::strcpy(gSettings.cStandardA, "(Unnamed)");  // no standard chosen: no standard lock
     dgnhost_clearMessageBoxes();
     EXPECT_EQ(login("ann", typed("pw")), 0x8000);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].text, u"ERROR: The discipline 'Roadways' is not available for the current user.\n\nThe "
                                u"allowed disciplines are: 'Bridges,Rail'");
-    EXPECT_TRUE(messageCentre().empty());   // no database attempt
+    EXPECT_TRUE(messageCentre().empty());  // no database attempt
 }
 
 TEST_F(Login, AMissingUsersFileOpensTheInstallationAnUnreadableOneDoesNot)
@@ -380,7 +380,7 @@ TEST_F(AutoLogin, TheRememberedKeyLogsInAndNothingElseDoes)
         gSettings.PasswordHash = c.passwordHash;
         EXPECT_EQ(cmd_trelvamond_database_autologin(u"0"), 0);
         EXPECT_FALSE(loginDialog_loggedIn());
-        EXPECT_TRUE(queued(0x03140100));   // the connect dialog follows
+        EXPECT_TRUE(queued(0x03140100));  // the connect dialog follows
         EXPECT_TRUE(messageCentre().empty());
     }
     ASSERT_TRUE(usersPassword_verifyPassword(ann.passwordCheck, "pw", gSettings.LoginKey));
@@ -446,11 +446,12 @@ TEST_F(Login, DisciplinesLoadOnlyWhatTheUserMay)
 
 TEST_F(Login, ADisciplineConfigurationWithASyntaxErrorKeepsTheSettings)
 {
-    std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg") << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nthis is no definition\n";
+    std::ofstream(dir.path() / "Disciplines" / "Roadways.cfg")
+        << "_TRELVAMOND_USERS_ALLOW_GROUPS = 1\nthis is no definition\n";
     std::strcpy(gSettings.Discipline, "Roadways");
-    EXPECT_EQ(disciplineFile_processCfgFile(), 2);   // the host's answer: the bad line
-    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);   // the configuration block is not read again
-    EXPECT_EQ(variable(u"_TRELVAMOND_USERS_ALLOW_GROUPS"), u"<undefined>");   // nothing of the file is defined
+    EXPECT_EQ(disciplineFile_processCfgFile(), 2);     // the host's answer: the bad line
+    EXPECT_EQ(gSettings.config.bUsersAllowGroups, 0);  // the configuration block is not read again
+    EXPECT_EQ(variable(u"_TRELVAMOND_USERS_ALLOW_GROUPS"), u"<undefined>");  // nothing of the file is defined
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].boxId, -119);
     EXPECT_EQ(boxes()[0].text, u"WARNING: Error parsing Discipline file:\n '" +
@@ -500,15 +501,14 @@ TEST_F(BatchAutoLogin, WithoutAJobTheUsageIsPrinted)
     EXPECT_EQ(status, 1);
     dgnhost_setProcessEndIntercepted(false);
     EXPECT_TRUE(loginDialog_loggedIn());
-    EXPECT_EQ(printed,
-              "Trelvamond : Version 8.01.77 DerazOvuri   (English) batch mode.\n\n"
-              "Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n"
-              "Options:\n"
-              "<Report Job File> - Full path to a report job file (*.repjob). No default.\n"
-              "<Log File>        - Full path to the output log file (*.log). Default: /logs/batch.log.\n"
-              "CERTIFY           - Certifies design files that are 100% correct. Default: FALSE.\n\n\n"
-              "Example:\n"
-              "MSBATCH TRELVAMOND JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n");
+    EXPECT_EQ(printed, "Trelvamond : Version 8.01.77 DerazOvuri   (English) batch mode.\n\n"
+                       "Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n"
+                       "Options:\n"
+                       "<Report Job File> - Full path to a report job file (*.repjob). No default.\n"
+                       "<Log File>        - Full path to the output log file (*.log). Default: /logs/batch.log.\n"
+                       "CERTIFY           - Certifies design files that are 100% correct. Default: FALSE.\n\n\n"
+                       "Example:\n"
+                       "MSBATCH TRELVAMOND JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n");
     std::string batchLog = testSupport::readFile(dir.path() / "logs" / "Error Messages.log");
     EXPECT_NE(batchLog.find("> ERROR: No report job specified. "), std::string::npos) << batchLog;
 }
@@ -597,7 +597,7 @@ TEST_F(Login, TheDisciplineUpdateStartsAfterTheFirstLoginOnly)
     disciplinesUpdateHarness_waitForWorker();
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.requests().at(0).target, "/disciplines");
-    dgnhost_advanceTimers(3);   // the 404 answer ends the check silently
+    dgnhost_advanceTimers(3);  // the 404 answer ends the check silently
     EXPECT_EQ(dgnhost_timerCount(), 0);
     EXPECT_FALSE(disciplinesUpdateHarness_hasWorker());
     // A later login starts no timer.
@@ -618,14 +618,21 @@ TEST_F(Login, AfterTheLoginMessagesDraftingMenuAndWatermarkToolbox)
         int answer;
         UserPrivilege extra;
         int watermarkToolbox;
-        const char16_t* question;   // null: none asked
+        const char16_t* question;  // null: none asked
         std::vector<UInt64> queued;
     };
     const Case cases[] = {
         {0, 0, 0, 0, nullptr, {}},
-        {1, ACTIONBUTTON_YES, 0, 0,
-         u"You have 1 new message in your Inbox.\n\nWould you like to view your messages now?", {0x031a0800}},
-        {2, ACTIONBUTTON_NO, USERPRIV_DRAFTING | USERPRIV_AUTOSTART_DRAFTING, 1,
+        {1,
+         ACTIONBUTTON_YES,
+         0,
+         0,
+         u"You have 1 new message in your Inbox.\n\nWould you like to view your messages now?",
+         {0x031a0800}},
+        {2,
+         ACTIONBUTTON_NO,
+         USERPRIV_DRAFTING | USERPRIV_AUTOSTART_DRAFTING,
+         1,
          u"You have 2 new messages in your Inbox.\n\nWould you like to view your messages now?",
          {0x03040000, 0x031a0500}},
     };

@@ -6,12 +6,12 @@
 #include "disciplines.h"
 #include "loginDialog.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlStringList.h"
 #include "msDialogDriver.h"
 #include "msOutputDriver.h"
-#include "standardKeyin.h"
 #include "server.h"
 #include "standard.h"
-#include "mdlStringList.h"
+#include "standardKeyin.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(ConnectDialog, LogsInWithTheTypedUserAndQueuesTheToolBox)
     typeLogin(u"ann", u"pw");
     EXPECT_EQ(server_openConnectDialog(), 0);
     EXPECT_TRUE(loginDialog_loggedIn());
-    EXPECT_EQ(shownDiscipline, u"Roads");   // the first discipline when none was chosen
+    EXPECT_EQ(shownDiscipline, u"Roads");  // the first discipline when none was chosen
     EXPECT_STREQ(gSettings.Discipline, "Roads");
     ASSERT_FALSE(messageCentre().empty());
     EXPECT_EQ(messageCentre().back(), u"Ann Example logged into discipline: 'Roads'");
@@ -73,9 +73,7 @@ TEST_F(ConnectDialog, OkIsEnabledOnlyOnceAPasswordIsTyped)
 {
     users({profile("ann", USERPRIV_CONFORM, "pw")});
     std::vector<bool> okEnabled;
-    auto look = [&](MSDialog* dialog) {
-        okEnabled.push_back(dgnhost_findItem(dialog, DITEM_PushButton, -3)->enabled);
-    };
+    auto look = [&](MSDialog* dialog) { okEnabled.push_back(dgnhost_findItem(dialog, DITEM_PushButton, -3)->enabled); };
     dgnhost_scriptInspect(LOGINDIALOG_ID, look);
     dgnhost_scriptSetValue(LOGINDIALOG_ID, DITEM_Text, 36211, u"ann");
     dgnhost_scriptInspect(LOGINDIALOG_ID, look);
@@ -83,7 +81,7 @@ TEST_F(ConnectDialog, OkIsEnabledOnlyOnceAPasswordIsTyped)
     dgnhost_scriptInspect(LOGINDIALOG_ID, [&](MSDialog* dialog) {
         look(dialog);
         EXPECT_STREQ(gSettings.DummyPassword, "**");
-        EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_PushButton, -8)->enabled);   // Disconnect
+        EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_PushButton, -8)->enabled);  // Disconnect
     });
     dgnhost_scriptCloseWindow(LOGINDIALOG_ID);
     EXPECT_EQ(server_openConnectDialog(), 0x8000);
@@ -120,8 +118,8 @@ TEST_F(ConnectDialog, OneAllowedGroupPrefillsAnEmptyLogin)
     dgnhost_scriptPressButton(LOGINDIALOG_ID, DITEM_PushButton, -3);
     EXPECT_EQ(server_openConnectDialog(), 0);
     EXPECT_EQ(shown, u"team");
-    EXPECT_FALSE(passwordVisible);   // a group needs no password
-    EXPECT_FALSE(userVisible);       // the group combo stands in for the name
+    EXPECT_FALSE(passwordVisible);  // a group needs no password
+    EXPECT_FALSE(userVisible);      // the group combo stands in for the name
     EXPECT_STREQ(gSettings.userProfile.login, "team");
 }
 
@@ -157,7 +155,7 @@ TEST_F(ConnectDialog, EditInTheDisciplineListKeepsThePreviousDiscipline)
     dgnhost_scriptInspect(LOGINDIALOG_ID, [&](MSDialog* dialog) {
         RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, 38039);
         rows = rowNames(mdlDialog_comboBoxGetListModelP(combo));
-        ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, 38039, 0), SUCCESS);   // "[Edit...]"
+        ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, 38039, 0), SUCCESS);  // "[Edit...]"
         after = dgnhost_itemShownText(dialog, DITEM_ComboBox, 38039);
     });
     dgnhost_scriptCloseWindow(LOGINDIALOG_ID);
@@ -213,7 +211,11 @@ protected:
 
 TEST_F(DisciplineList, StorageTypesFromNamesAndRows)
 {
-    struct Case { const char16_t* name; int type; };
+    struct Case
+    {
+        const char16_t* name;
+        int type;
+    };
     for (Case c : {Case{u"Database", 0}, Case{u"database", 1}, Case{u"Native", 1}, Case{u"", 1}})
         EXPECT_EQ(disciplines_getStorageTypeFromName(c.name), c.type) << testSupport::utf8(c.name);
     EXPECT_EQ(disciplines_getStorageTypeFromName(nullptr), 1);
@@ -240,8 +242,7 @@ TEST_F(DisciplineList, NativeFoldersThenFileDsnsAndTheActiveRow)
         {"no active name: the first row", "", "", true, {u"Roads", u"Roadways", u"Survey", u"Roads"}, "Roads", 1},
         {"a listed database row", "Survey", "", true, {u"Roads", u"Roadways", u"Survey", u"Roads"}, "Survey", 0},
         {"native wins over a File DSN", "roads", "", true, {u"Roads", u"Roadways", u"Survey", u"Roads"}, "roads", 1},
-        {"an unlisted name: the first row", "Gone", "", true, {u"Roads", u"Roadways", u"Survey", u"Roads"}, "Roads",
-         1},
+        {"an unlisted name: the first row", "Gone", "", true, {u"Roads", u"Roadways", u"Survey", u"Roads"}, "Roads", 1},
         {"the lock list filters both parts", "Gone", "Survey", true, {u"Survey"}, "Survey", 0},
         {"natives switched off", "", "", false, {u"Survey", u"Roads"}, "Survey", 0},
     };
@@ -303,12 +304,12 @@ TEST_F(DisciplineList, StandardsOfTheFolder)
     int rows = 0;
     ASSERT_EQ(standard_buildListModel(&model, standards.c_str(), nullptr, selected, &rows), 0);
     EXPECT_EQ(rows, 1);
-    EXPECT_STREQ(selected, "Example");   // one standard: selected
+    EXPECT_STREQ(selected, "Example");  // one standard: selected
     std::filesystem::create_directories(dir.path() / "Standards" / "Alpha");
     std::strcpy(selected, "Missing");
     ASSERT_EQ(standard_buildListModel(&model, standards.c_str(), nullptr, selected, &rows), 0);
     EXPECT_EQ(rowNames(model), (std::vector<std::u16string>{u"Alpha", u"Example"}));
-    EXPECT_STREQ(selected, "Alpha");   // not a standard: the first one
+    EXPECT_STREQ(selected, "Alpha");  // not a standard: the first one
     std::strcpy(selected, "example");
     ASSERT_EQ(standard_buildListModel(&model, standards.c_str(), "Alpha", selected, &rows), 0);
     EXPECT_EQ(rowNames(model), (std::vector<std::u16string>{u"Example"}));
@@ -338,7 +339,12 @@ protected:
 
 TEST_F(DisciplineConfigOffer, OnlyAnAdministratorIsOfferedAFile)
 {
-    struct Case { UserPrivilege privileges; int promptOff; bool global; };
+    struct Case
+    {
+        UserPrivilege privileges;
+        int promptOff;
+        bool global;
+    };
     for (Case c : {Case{USERPRIV_CONFORM, 0, true}, Case{USERPRIV_ADMINISTRATOR, 1, true},
                    Case{USERPRIV_ADMINISTRATOR, 0, false}}) {
         gSettings.userProfile.privileges = c.privileges;
@@ -354,7 +360,7 @@ TEST_F(DisciplineConfigOffer, TheDefaultConfigurationIsCopied)
 {
     std::u16string offer;
     dgnhost_scriptInspect(0, [&](MSDialog* dialog) { offer = dgnhost_itemShownText(dialog, DITEM_MLText, 59300); });
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);   // create one
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);  // create one
     dgnhost_scriptSetValue(0, DITEM_RadioButton, 59402, u"1");
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(disciplineFile_processCfgFile(), 0);
@@ -373,7 +379,7 @@ TEST_F(DisciplineConfigOffer, TheActiveConfigurationIsWrittenWithoutTheExcludedV
     define("_TRELVAMOND_DISCIPLINES_DIR", "/elsewhere/");
     define("OTHER_VARIABLE", "x");
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);   // choice 0 is preselected
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);  // choice 0 is preselected
     EXPECT_EQ(disciplineFile_processCfgFile(), 0);
     std::string file = created();
     EXPECT_NE(file.find("_TRELVAMOND_REPORT_MODE"), std::string::npos) << file;
@@ -386,7 +392,7 @@ TEST_F(DisciplineConfigOffer, CancelCreatesNothingAndDoNotShowAgainIsKept)
 {
     dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"1");
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);   // the way of creating it is cancelled
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);  // the way of creating it is cancelled
     EXPECT_EQ(disciplineFile_processCfgFile(), 0x8000);
     EXPECT_FALSE(std::filesystem::exists(disciplines() / "Roads.cfg"));
     EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);

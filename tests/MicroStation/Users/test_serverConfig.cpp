@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "dialogFixture.h"
+#include "generalLog.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlFile.h"
 #include "msDialogDriver.h"
 #include "serverConfig.h"
 #include "serverSetup.h"
-#include "generalLog.h"
-#include "mdlFile.h"
 #include "tlDialogMsgBox.h"
 #include "tlTChar.h"
 
@@ -81,8 +81,9 @@ TEST_F(ServerConfig, BrokenOrMissingFilesKeepTheDefaults)
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(boxes()[0].boxId, -119);
     EXPECT_EQ(boxes()[0].text, u"WARNING: Could not locate administration file:\n '" +
-                                   path(server() / "Config" / "Global Configuration.cfg") + u"'\nor template file:\n '" +
-                                   path(server() / "Config" / "Template.cfg") + u"'\n\nUsing default settings.");
+                                   path(server() / "Config" / "Global Configuration.cfg") +
+                                   u"'\nor template file:\n '" + path(server() / "Config" / "Template.cfg") +
+                                   u"'\n\nUsing default settings.");
     // The block holds the defaults, not zeros.
     EXPECT_EQ(gSettings.config.bDisciplinesEnabled, 1);
     EXPECT_EQ(gSettings.config.bDatabasesEnabled, 1);
@@ -137,8 +138,7 @@ TEST_F(ServerConfig, TheDefaultVersionNameTakesTheVariableThenThePathThenTheFold
         {"no version folder", u"_TRELVAMOND_UNSET_VERSION", nullptr, config.c_str(), 0x8000, u""},
         {"nothing to go by", nullptr, nullptr, nullptr, 0x8000, u""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TChar name[512] = {u'x'};
         EXPECT_EQ(serverSetup_getDefaultVersionName(name, c.variable, c.binPath, c.folder), c.status);
@@ -170,8 +170,7 @@ TEST_F(ServerConfig, AFileRecordIsNewerByItsStampsOrDiffersInSize)
     copy.date = day(17);
     copy.time = clock(12, 0);
     copy.size = 100;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         findfileinfo source{};
         source.date = c.date;
@@ -198,7 +197,8 @@ TEST_F(ServerConfig, AnAdministratorIsOfferedTheNewerServerVersion)
     size_t runs = dgnhost_getDialogRuns().size();
     EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
     EXPECT_EQ(dgnhost_getDialogRuns().size(), runs);
-    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg"), "_TRELVAMOND_SERVER_VERSION = 9\n");
+    EXPECT_EQ(testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg"),
+              "_TRELVAMOND_SERVER_VERSION = 9\n");
 }
 
 TEST_F(ServerConfig, NeverAskAgainIsWrittenToTheClientFile)
@@ -223,9 +223,9 @@ TEST_F(ServerConfig, AutoPatchServerUpgradesWithoutAsking)
     EXPECT_TRUE(dgnhost_getDialogRuns().empty());
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(testSupport::readFile(server() / "Config" / "Version.cfg"), "_TRELVAMOND_SERVER_VERSION = 10\n");
-    EXPECT_NE(testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg")
-                  .find("_TRELVAMOND_SERVER_VERSION = 10"),
-              std::string::npos);
+    EXPECT_NE(
+        testSupport::readFile(dir.path() / "client" / "Config" / "Client.cfg").find("_TRELVAMOND_SERVER_VERSION = 10"),
+        std::string::npos);
     WString version;
     ASSERT_EQ(msCfgVar_getRaw(u"_TRELVAMOND_SERVER_VERSION", &version, nullptr, nullptr), SUCCESS);
     EXPECT_EQ(version, u"10");
@@ -267,8 +267,9 @@ protected:
     // text is captured.
     void choose(int choice, std::string& question)
     {
-        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
-                              [&question](MSDialog*) { question = testSupport::utf8(tlDialogMsgBox_state().common.message); });
+        dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&question](MSDialog*) {
+            question = testSupport::utf8(tlDialogMsgBox_state().common.message);
+        });
         dgnhost_scriptSetValue(0, DITEM_RadioButton, 59400 + choice, u"1");
         dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     }
@@ -290,13 +291,13 @@ TEST_F(LockedVersion, TheUserFileThatSetsItIsRewritten)
     choose(0, question);
     std::string log = upgrade();
     EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' appears to be set at the "
-                        "User level in the configuration file:\n\n '" + userFile().string() +
+                        "User level in the configuration file:\n\n '" +
+                            userFile().string() +
                             "'\n\nThe variable will need to be set at the User level in order to work in this "
                             "workspace. What do you wish to do?");
     EXPECT_EQ(testSupport::readFile(userFile()), "_TRELVAMOND_SERVER_VERSION = 10\n");
     EXPECT_NE(log.find("Server version variable detected at level 6."), std::string::npos) << log;
-    EXPECT_NE(log.find("External config file '" + userFile().string() + "' update to 10 successful"),
-              std::string::npos)
+    EXPECT_NE(log.find("External config file '" + userFile().string() + "' update to 10 successful"), std::string::npos)
         << log;
 }
 
@@ -308,7 +309,8 @@ TEST_F(LockedVersion, AUserFileWithoutTheVariableIsNamedInTheLevelsQuestion)
     choose(0, question);
     std::string log = upgrade();
     EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_SERVER_VERSION' is currently set at the "
-                        "User level in configuration file:\n\n '" + userFile().string() +
+                        "User level in configuration file:\n\n '" +
+                            userFile().string() +
                             "'\n\nThe variable will need to be set in order to work for this workspace user. What "
                             "do you wish to do?");
     EXPECT_EQ(testSupport::readFile(userFile()), "OTHER = 1\n_TRELVAMOND_SERVER_VERSION = 10\n");
@@ -324,9 +326,9 @@ TEST_F(LockedVersion, EditingByHandOpensTheFileAndAsksForARestart)
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
     std::string log = upgrade(true);
     std::string project = (dir.path() / "project.pcf").string();
-    EXPECT_NE(question.find("is currently set at the Project level in the project configuration file:\n\n '" +
-                            project + "'"),
-              std::string::npos)
+    EXPECT_NE(
+        question.find("is currently set at the Project level in the project configuration file:\n\n '" + project + "'"),
+        std::string::npos)
         << question;
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
     EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, 0x03060000u);
@@ -357,7 +359,7 @@ TEST_F(LockedVersion, ExplorerOrCancelShowTheExternalFileNote)
     EXPECT_NE(log.find("User chose to update Server version 10 through Explorer"), std::string::npos) << log;
 
     dgnhost_clearMessageBoxes();
-    log = upgrade();   // no script: the options box is cancelled
+    log = upgrade();  // no script: the options box is cancelled
     EXPECT_NE(log.find("User chose to cancel update to Server version 10"), std::string::npos) << log;
     ASSERT_GE(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(0)->text, note);
@@ -421,11 +423,12 @@ TEST_F(ClientCheck, AnOldApplicationFileIncludesTheNetworkTemplate)
     define("_TRELVAMOND_CLIENT_VERSION", "60499");
     define("_TRELVAMOND_SERVER_VERSION", "60499");
     std::string log = logOf(0);
-    const std::string unexpanded = "$(TRELVAMOND_SERVER_DIR)Config/Networked_Workspace_Settings_for_MicroStation_v10.cfg";
+    const std::string unexpanded =
+        "$(TRELVAMOND_SERVER_DIR)Config/Networked_Workspace_Settings_for_MicroStation_v10.cfg";
     EXPECT_EQ(testSupport::readFile(appFile()),
               "#\r\n# Include the template client configuration file located on the server, if it is found.\r\n#\r\n"
-              "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" + unexpanded + ")\r\n\t\t%include " + unexpanded +
-                  "\r\n\t%endif\r\n%endif\r\n");
+              "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" +
+                  unexpanded + ")\r\n\t\t%include " + unexpanded + "\r\n\t%endif\r\n%endif\r\n");
     EXPECT_NE(log.find("has client version: 60499. Forcing update."), std::string::npos) << log;
     // A current one is left alone.
     std::ofstream(appFile()) << "# current\n";
@@ -474,8 +477,7 @@ protected:
 TEST_F(ClientUpdate, ANewerServerVersionIsCopiedBesideTheClients)
 {
     std::string log = update(0);
-    EXPECT_NE(log.find("New version upgrade of client (9) to server version (10) due to mismatch."),
-              std::string::npos)
+    EXPECT_NE(log.find("New version upgrade of client (9) to server version (10) due to mismatch."), std::string::npos)
         << log;
     EXPECT_NE(log.find("Client version 9 differs from server version 10, auto-update scheduled"), std::string::npos);
     EXPECT_NE(log.find("Update to version '10' successful"), std::string::npos) << log;

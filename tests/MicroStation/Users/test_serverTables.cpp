@@ -18,8 +18,8 @@
 #include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
-#include "mdlSystemCfg.h"
 #include "mdlStringList.h"
+#include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msOutput.h"
@@ -30,8 +30,7 @@
 #include "tlList.h"
 #include "tlStringDynamic.h"
 
-namespace
-{
+namespace {
 
 using testSupport::wide;
 
@@ -64,7 +63,10 @@ struct ServerTables : ::testing::TestWithParam<const char*>
         tlDBWin_disconnectDatabase();
         std::memset(&gSettings, 0, sizeof(gSettings));
     }
-    static void sql(const char16_t* statement) { ASSERT_EQ(0, tlDBWin_processSQLW(statement)) << dbtest::utf8(statement); }
+    static void sql(const char16_t* statement)
+    {
+        ASSERT_EQ(0, tlDBWin_processSQLW(statement)) << dbtest::utf8(statement);
+    }
     static void infoTable(const std::u16string& name, const char16_t* userColumn)
     {
         sql((u"CREATE TABLE " + name + u" (Report_Number INTEGER, " + userColumn +
@@ -91,7 +93,7 @@ TEST_P(ServerTables, ListsOnlyFeatureTablesWithReadableInformation)
     sql(u"CREATE TABLE Table_Roads (Feature VARCHAR(255))");
     sql(u"CREATE TABLE Table_Suggested_Features (Feature VARCHAR(255))");
     sql(u"CREATE TABLE Report_Inf_x (Id INTEGER)");
-    sql(u"CREATE TABLE Table_Power (Feature VARCHAR(255))");   // no information table: left out
+    sql(u"CREATE TABLE Table_Power (Feature VARCHAR(255))");  // no information table: left out
     infoTable(u"iTable_Roads", u"User_Name");
     sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann Lee', 'Mon Jan  1 10:00:00 2024', 'Road features', 0, '1.0', "
         u"'VORNEX=False')");
@@ -132,13 +134,13 @@ TEST_P(ServerTables, OlderInformationTableAndUserColumn)
     char description[256] = {}, version[64] = {}, created[128] = {}, modified[128] = {}, flags[256] = {};
     char last[16] = {};
     int features = -1;
-    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Water").c_str(), nullptr, description, version, created,
-                                            modified, nullptr, last, sizeof last, &features, flags));
+    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Water").c_str(), nullptr, description, version, created, modified,
+                                            nullptr, last, sizeof last, &features, flags));
     EXPECT_STREQ("Pipes", description);
     EXPECT_STREQ("2.3", version);
     EXPECT_STREQ("Mon Jan  1 10:00:00 2024 by Ann Lee.", created);
     EXPECT_STREQ("Mon Jan  1 10:00:00 2024 by Ann Lee.", modified);
-    EXPECT_STREQ("Mon Jan  1 10:0", last);   // cut to its size
+    EXPECT_STREQ("Mon Jan  1 10:0", last);  // cut to its size
     EXPECT_EQ(0, features);
     EXPECT_STREQ("VORNEX=False", flags);
 
@@ -176,8 +178,8 @@ TEST_P(ServerTables, MissingInformationTableAndUnprintableFlags)
 
     infoTable(u"iTable_Roads", u"User_Name");
     const WChar* values[] = {u"bad\x01text"};
-    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'd', 'R', 3, '1.0', ?)",
-                                           values, nullptr, 1));
+    ASSERT_EQ(0, tlDBWin_processSQLParamsW(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'd', 'R', 3, '1.0', ?)", values,
+                                           nullptr, 1));
     char flags[256] = "untouched";
     ASSERT_EQ(0, server_getSingleTableInfoA(stored("Roads").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr, 0, nullptr, flags));
@@ -298,10 +300,10 @@ TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
     EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
               dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
     // Without an information table: row 1 made with 0 features, row 2 the export.
-    EXPECT_EQ((std::vector<std::u16string>{u"1|Ann Lee|Export|0|1.12|VORNEX=False",
-                                           u"2|Ann Lee|Export|3|1.12|VORNEX=False"}),
-              dbtest::selectRows(u"SELECT Report_Number, User_Name, Action, Num_Features, Table_Version, Table_Info "
-                                 u"FROM iTable_Roads ORDER BY Report_Number"));
+    EXPECT_EQ(
+        (std::vector<std::u16string>{u"1|Ann Lee|Export|0|1.12|VORNEX=False", u"2|Ann Lee|Export|3|1.12|VORNEX=False"}),
+        dbtest::selectRows(u"SELECT Report_Number, User_Name, Action, Num_Features, Table_Version, Table_Info "
+                           u"FROM iTable_Roads ORDER BY Report_Number"));
     EXPECT_NE(std::string::npos, std::string(info.cModifiedA).find(" by Ann Lee."));
 
     // An older information table with a User column is renamed and appended
@@ -361,9 +363,8 @@ TEST_P(ServerTables, ExportAndImportShowTheirCompletionBars)
     EXPECT_EQ(3, info.iNumFeatures);
 
     TLLIB_SYMBOLOGYFEATURE* target = featureTable_createList(name.c_str());
-    auto imported = run(true, [&] {
-        ASSERT_EQ(0, server_importFeatureTable(&info, u"BarDB", u"", false, target, false, false));
-    });
+    auto imported =
+        run(true, [&] { ASSERT_EQ(0, server_importFeatureTable(&info, u"BarDB", u"", false, target, false, false)); });
     EXPECT_EQ(opened, imported.first);
     EXPECT_NE(std::string::npos, imported.second.find("[field] Importing Feature Table '" + stored("Roads") + "'"))
         << imported.second;
@@ -372,9 +373,8 @@ TEST_P(ServerTables, ExportAndImportShowTheirCompletionBars)
     // Outside graphics mode neither shows a bar.
     auto quietExport = run(false, [&] { ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"BarDB")); });
     target = featureTable_createList(name.c_str());
-    auto quietImport = run(false, [&] {
-        ASSERT_EQ(0, server_importFeatureTable(&info, u"BarDB", u"", false, target, false, false));
-    });
+    auto quietImport =
+        run(false, [&] { ASSERT_EQ(0, server_importFeatureTable(&info, u"BarDB", u"", false, target, false, false)); });
     EXPECT_TRUE(quietExport.first.empty());
     EXPECT_TRUE(quietImport.first.empty());
     EXPECT_EQ(std::string::npos, quietImport.second.find("Importing Feature Table"));
@@ -410,8 +410,8 @@ TEST_P(ServerTables, ExportAsksToRetryADropThatFails)
     std::strcpy(info.cShortNameA, "Roads");
     gSettings.bGraphicsMode = 1;
     dgnhost_clearMessageBoxes();
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);       // retry: still held
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);   // give up
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // retry: still held
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);  // give up
     EXPECT_NE(0, server_exportTable(&info, root, u"Ann Lee", u"RetryDB"));
 
     const std::string question =
@@ -428,7 +428,8 @@ TEST_P(ServerTables, ExportAsksToRetryADropThatFails)
     // fails on the table still there and the tree is kept as a backup.
     EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(2)->boxId);
     EXPECT_FALSE(dgnhost_getMessageBox(2)->text.empty());
-    EXPECT_EQ(0u, testSupport::utf8(dgnhost_getMessageBox(-1)->text).rfind("A backup dictionary file has been created", 0));
+    EXPECT_EQ(0u,
+              testSupport::utf8(dgnhost_getMessageBox(-1)->text).rfind("A backup dictionary file has been created", 0));
     // The table is as it was.
     EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
               dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
@@ -515,8 +516,8 @@ TEST_P(ServerTables, RenamingMovesBothTablesOrMakesTheInformationTable)
     std::strcpy(gSettings.userProfile.fullName, "Cy Doe");
     ASSERT_EQ(0, server_renameFeatureTable(u"Table_Grid", u"Table_Power", nullptr, u"Grid lines"));
     char version[64] = {}, created[128] = {}, flags[256] = {};
-    ASSERT_EQ(0, server_getSingleTableInfoA("Grid", nullptr, description, version, created, nullptr, nullptr,
-                                            nullptr, 0, nullptr, flags));
+    ASSERT_EQ(0, server_getSingleTableInfoA("Grid", nullptr, description, version, created, nullptr, nullptr, nullptr,
+                                            0, nullptr, flags));
     EXPECT_STREQ("Grid lines", description);
     EXPECT_STREQ("2.0", version);
     EXPECT_STREQ("VORNEX=False", flags);
@@ -527,9 +528,9 @@ TEST(ServerTableNames, PrefixesAndCuts)
 {
     TChar out[64] = {};
     ASSERT_EQ(0, server_getDBTableName(out, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0));
-    EXPECT_EQ("Table_ABCDEFGHIJKLMNOPQRSTUVWX", testSupport::utf8(out));   // 30 characters
+    EXPECT_EQ("Table_ABCDEFGHIJKLMNOPQRSTUVWX", testSupport::utf8(out));  // 30 characters
     ASSERT_EQ(0, server_getDBInfoName(out, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0));
-    EXPECT_EQ("iTable_ABCDEFGHIJKLMNOPQRSTUVWX", testSupport::utf8(out));   // 31 characters
+    EXPECT_EQ("iTable_ABCDEFGHIJKLMNOPQRSTUVWX", testSupport::utf8(out));  // 31 characters
     ASSERT_EQ(0, server_getShortTableName(out, u"Table_Roads"));
     EXPECT_EQ("Roads", testSupport::utf8(out));
     EXPECT_EQ(0x8000, server_getDBTableName(nullptr, u"Roads", 0));

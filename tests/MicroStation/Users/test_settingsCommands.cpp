@@ -73,14 +73,16 @@ TEST_F(SettingsCommands, AnotherFileAtTheUserLevelIsOfferedAsExternal)
     ASSERT_EQ(msCfgVar_define(u"_TRELVAMOND_CLIENT_VERSION", u"9", CFGLEVEL_User), SUCCESS);
     typeClientVersion(u"10");
     std::string question;
-    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
-                          [&question](MSDialog*) { question = testSupport::utf8(tlDialogMsgBox_state().common.message); });
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);   // the first choice: rewrite
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&question](MSDialog*) {
+        question = testSupport::utf8(tlDialogMsgBox_state().common.message);
+    });
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);  // the first choice: rewrite
     generalLog_begin(u"upgrade", 0);
     cmd_trelvamond_settings_upgradeclientversion(u"");
     generalLog_end(u"upgrade", 0);
     EXPECT_EQ(question, "WARNING: The configuration variable '_TRELVAMOND_CLIENT_VERSION' appears to be set at the "
-                        "User level in the configuration file:\n\n '" + other.string() +
+                        "User level in the configuration file:\n\n '" +
+                            other.string() +
                             "'\n\nThe variable will need to be set at the User level in order to work in this "
                             "workspace. What do you wish to do?");
     EXPECT_EQ(testSupport::readFile(other), "_TRELVAMOND_CLIENT_VERSION = 10\n");

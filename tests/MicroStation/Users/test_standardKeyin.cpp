@@ -14,8 +14,7 @@
 #include "standardKeyin.h"
 #include "tlDialogMsgBox.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 
 constexpr UInt64 CONNECT = 0x0314010000000000ULL;
@@ -61,10 +60,11 @@ TEST_F(Standards, NameRules)
     } cases[] = {
         {"Kelvra Software", ""},
         {"O'Neil, Roads Dept. 2", ""},
-        {"Roads-East", "Invalid standard name: 'Roads-East' at character 6.\n\nPlease ensure the standard name consists "
-                       "only of letters, numbers, spaces or punctuation."},
+        {"Roads-East",
+         "Invalid standard name: 'Roads-East' at character 6.\n\nPlease ensure the standard name consists "
+         "only of letters, numbers, spaces or punctuation."},
         {"   ", "Invalid standard name: '   '\n\nPlease ensure the standard name consists of at least one letter or "
-               "number."},
+                "number."},
         {"", "Invalid standard name: ''\n\nPlease ensure the standard name consists of at least one letter or number."},
         {"Roads.", "Invalid standard name: 'Roads.'\n\nPlease ensure the standard name does not end in a '.' "
                    "character."},

@@ -14,18 +14,17 @@
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "dialogFixture.h"
+#include "mainSettings.h"
 #include "msDialogDriver.h"
 #include "msListModel.h"
-#include "tlDialogMsgBox.h"
-#include "toolsMessagesDialog.h"
-#include "mainSettings.h"
 #include "tlDBWin.h"
+#include "tlDialogMsgBox.h"
 #include "tlList.h"
 #include "tlTChar.h"
 #include "toolsMessages.h"
+#include "toolsMessagesDialog.h"
 
-namespace
-{
+namespace {
 
 using testSupport::wide;
 
@@ -191,8 +190,7 @@ TEST(MessageFiles, RecordsAreWrittenWithTheTextModeLineEnds)
     std::memset(&gSettings, 0, sizeof(gSettings));
 }
 
-namespace
-{
+namespace {
 
 constexpr int MAILBOX = 81;
 constexpr int LIST = 36824;

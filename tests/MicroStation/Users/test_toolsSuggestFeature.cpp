@@ -21,8 +21,7 @@
 #include "toolsMessages.h"
 #include "toolsSuggestFeature.h"
 
-namespace
-{
+namespace {
 using testSupport::utf8;
 using testSupport::wide;
 
@@ -73,8 +72,9 @@ protected:
         std::strcpy(info.cVersionA, "1.0");
         std::strcpy(info.cIsVORNEXA, "VORNEX=False");
         info.root = root;
-        ASSERT_EQ(0, fDict_saveDictionary(&info, wide((disciplines() / "Roads" / (std::string(name) + ".dict")).string()).c_str(),
-                                          "Kelvra", 4));
+        ASSERT_EQ(0, fDict_saveDictionary(
+                         &info, wide((disciplines() / "Roads" / (std::string(name) + ".dict")).string()).c_str(),
+                         "Kelvra", 4));
         featureTable_destroyList(&root);
     }
     // Roads with the group Kerbs; suggestions by ann (for Roads.Kerbs) and
@@ -165,7 +165,7 @@ TEST_F(Suggestions, AReviewThatDecidesEverySuggestionEmptiesTheStore)
     dgnhost_scriptSelectRows(REVIEW, TOOLSSUGGEST_LIST, {1});
     dgnhost_scriptPressButton(REVIEW, DITEM_PushButton, 34156);
     dgnhost_scriptPressButton(REVIEW, DITEM_PushButton, 1);
-    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);   // the missing group: at the root
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);  // the missing group: at the root
     ASSERT_EQ(0, toolsSuggestFeature_openReview());
 
     TLLIB_SYMBOLOGYFEATURE* roads = ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"Roads");
@@ -176,9 +176,10 @@ TEST_F(Suggestions, AReviewThatDecidesEverySuggestionEmptiesTheStore)
 
     std::vector<MailboxMessage> ann = inbox("ann");
     ASSERT_EQ(1u, ann.size());
-    EXPECT_STREQ("The suggested feature named 'Dropped kerb' from the design file:\n 'design.dgn'\nhas been approved by "
-                 "the administrator and added to the feature table path:\n 'Roads.Kerbs'",
-                 ann[0].text);
+    EXPECT_STREQ(
+        "The suggested feature named 'Dropped kerb' from the design file:\n 'design.dgn'\nhas been approved by "
+        "the administrator and added to the feature table path:\n 'Roads.Kerbs'",
+        ann[0].text);
     EXPECT_STREQ("carl", ann[0].from);
     EXPECT_EQ(1u, inbox("bob").size());
     EXPECT_EQ(2u, inbox("carl", TOOLSMESSAGES_SENT).size());

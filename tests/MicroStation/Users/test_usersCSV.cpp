@@ -17,9 +17,9 @@ class UsersCSV : public UsersFixture
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -68,7 +68,7 @@ TEST_F(UsersCSV, Layout0RoundTripsWithTheHashForm)
         EXPECT_EQ(a.passwordHash, b.passwordHash);
         EXPECT_EQ(b.confirmHash, b.passwordHash);
         EXPECT_EQ(a.passwordLength, b.passwordLength);
-        EXPECT_EQ(b.passwordCheck[0], 0);   // the hash form knows no password
+        EXPECT_EQ(b.passwordCheck[0], 0);  // the hash form knows no password
     }
     tlList_destroy(&list);
     tlList_destroy(&back);

@@ -5,11 +5,11 @@
 #include "dialogFixture.h"
 #include "loginDialog.h"
 #include "mdlCommandQueueDriver.h"
+#include "mdlFileDialog.h"
+#include "mdlFileDialogDriver.h"
 #include "msDialogDriver.h"
 #include "tlMath.h"
 #include "usersLogin.h"
-#include "mdlFileDialog.h"
-#include "mdlFileDialogDriver.h"
 #include <sstream>
 
 namespace {
@@ -78,7 +78,7 @@ TEST_F(UserManager, TheFirstAdministratorOfAFreshInstallation)
 
     set(dialog, DITEM_Text, 36215, u"secret");
     set(dialog, DITEM_Text, 36216, u"secret");
-    EXPECT_TRUE(enabled(dialog, DITEM_PushButton, 34008));   // Save
+    EXPECT_TRUE(enabled(dialog, DITEM_PushButton, 34008));  // Save
     cmd_trelvamond_profile_save(nullptr);
     EXPECT_EQ(usersDialog_getDialogP(), nullptr);
     TLLIB_LINKEDLISTNODE* list = readUsers();
@@ -105,9 +105,9 @@ TEST_F(UserManager, ANewUserInheritsTheSelectedUsersPasswordAndLocks)
     EXPECT_STREQ(made.lockedDisciplines, "Roads");
     EXPECT_EQ(dgnhost_listSelectedRows(dialog, 36801), (std::vector<int>{1}));
     EXPECT_TRUE(usersDialog_flags().listModified);
-    cmd_trelvamond_profile_newgroup(nullptr);   // groups are not allowed here, the key-in still adds one
+    cmd_trelvamond_profile_newgroup(nullptr);  // groups are not allowed here, the key-in still adds one
     EXPECT_STREQ(usersDialog_workingCopy().login, "New Group");
-    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_Text, 36215)->visible);   // a group has no password
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_Text, 36215)->visible);  // a group has no password
 }
 
 TEST_F(UserManager, TogglesFollowThePrivilegeRules)
@@ -118,14 +118,14 @@ TEST_F(UserManager, TogglesFollowThePrivilegeRules)
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dgnhost_selectListRows(dialog, 36801, {1}), SUCCESS);
     EXPECT_STREQ(usersDialog_workingCopy().login, "bob");
-    EXPECT_TRUE(enabled(dialog, DITEM_ToggleButton, 35047));   // suggest needs conform
+    EXPECT_TRUE(enabled(dialog, DITEM_ToggleButton, 35047));  // suggest needs conform
 
-    set(dialog, DITEM_ToggleButton, 35048, u"0");   // conform off
+    set(dialog, DITEM_ToggleButton, 35048, u"0");  // conform off
     EXPECT_EQ(usersDialog_workingCopy().privileges & USERPRIV_SUGGEST_FEATURES, 0u);
     EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_ToggleButton, 35047), u"0");
     EXPECT_FALSE(enabled(dialog, DITEM_ToggleButton, 35047));
 
-    set(dialog, DITEM_ToggleButton, 35051, u"1");   // administrator on
+    set(dialog, DITEM_ToggleButton, 35051, u"1");  // administrator on
     UserPrivilege w = usersDialog_workingCopy().privileges;
     EXPECT_EQ(w & (USERPRIV_USER_MANAGER | USERPRIV_BRAND | USERPRIV_MODIFY_BRANDING),
               USERPRIV_USER_MANAGER | USERPRIV_BRAND | USERPRIV_MODIFY_BRANDING);
@@ -147,7 +147,7 @@ TEST_F(UserManager, TypingInAPasswordFieldReplacesTheAsterisks)
     set(dialog, DITEM_Text, 36215, u"***xy");
     EXPECT_EQ(usersDialog_workingCopy().passwordHash, tlMath_encodeAString("xy"));
     EXPECT_EQ(usersDialog_workingCopy().passwordLength, 2u);
-    EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_Text, 36216), u"");   // the confirmation is emptied
+    EXPECT_EQ(dgnhost_itemShownText(dialog, DITEM_Text, 36216), u"");  // the confirmation is emptied
     EXPECT_TRUE(usersDialog_flags().passwordChanged);
     // The focus help names the field's purpose.
     ASSERT_EQ(dgnhost_focusItem(dialog, DITEM_Text, 36216), SUCCESS);
@@ -158,8 +158,8 @@ TEST_F(UserManager, TypingInAPasswordFieldReplacesTheAsterisks)
 
 TEST_F(UserManager, ValidationSelectsTheOffendingRow)
 {
-    users({profile("ann", ADMIN, "pw"), profile("bob", USERPRIV_CONFORM, "pw"),
-           profile("cid", USERPRIV_CONFORM, "pw")});
+    users(
+        {profile("ann", ADMIN, "pw"), profile("bob", USERPRIV_CONFORM, "pw"), profile("cid", USERPRIV_CONFORM, "pw")});
     loginAs("ann", "pw");
     MSDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
@@ -168,7 +168,7 @@ TEST_F(UserManager, ValidationSelectsTheOffendingRow)
     ASSERT_EQ(dgnhost_selectListRows(dialog, 36801, {0}), SUCCESS);
     dgnhost_clearMessageBoxes();
     cmd_trelvamond_profile_save(nullptr);
-    ASSERT_NE(usersDialog_getDialogP(), nullptr);   // kept open
+    ASSERT_NE(usersDialog_getDialogP(), nullptr);  // kept open
     EXPECT_EQ(boxes().at(0).text,
               u"WARNING: There is no user login defined for user number 3.\n\nPlease enter a user login for this "
               u"person.");
@@ -203,12 +203,13 @@ TEST_F(UserManager, ProfileKeyinsThatChangeOthersNeedTheAdministrator)
     loginAs("bob", "pw");
     MSDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_PushButton, 34005)->visible);   // New is an administrator's
-    EXPECT_TRUE(enabled(dialog, DITEM_Text, 36215));   // everybody changes the own password
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_PushButton, 34005)->visible);  // New is an administrator's
+    EXPECT_TRUE(enabled(dialog, DITEM_Text, 36215));                           // everybody changes the own password
     const std::u16string refusal =
         u"WARNING: You do not currently have the required 'Administrator' privilege.\n\nContact your Trelvamond "
         u"Server Administrator to be granted this privilege.";
-    for (auto keyin : {cmd_trelvamond_profile_newuser, cmd_trelvamond_profile_newgroup, cmd_trelvamond_profile_delete}) {
+    for (auto keyin :
+         {cmd_trelvamond_profile_newuser, cmd_trelvamond_profile_newgroup, cmd_trelvamond_profile_delete}) {
         dgnhost_clearMessageBoxes();
         keyin(nullptr);
         ASSERT_EQ(dgnhost_messageBoxCount(), 1);
@@ -305,9 +306,9 @@ TEST_F(UserManager, ACsvImportCopiesTheSelectedUsersSettings)
     std::string csv = (dir.path() / "new.csv").string();
     std::ofstream(csv) << "carl, Carl Jones\n";
     dgnhost_queueFileDialogAnswer(testSupport::wide(csv).c_str());
-    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // login name, full name
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");  // login name, full name
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");   // the first name is the password
+    dgnhost_scriptSetValue(0, DITEM_RadioButton, 59401, u"1");  // the first name is the password
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     cmd_trelvamond_profile_importcsv(nullptr);
     ASSERT_EQ(tlList_getSize(gSettings.userList), 2);
@@ -328,7 +329,7 @@ TEST_F(UserManager, APasswordListExportIsValidatedFirst)
     MSDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dgnhost_selectListRows(dialog, 36801, {1}), SUCCESS);
-    set(dialog, DITEM_ToggleButton, 35048, u"0");   // bob keeps no tool privilege
+    set(dialog, DITEM_ToggleButton, 35048, u"0");  // bob keeps no tool privilege
     std::string out = (dir.path() / "out.pwl").string();
     dgnhost_queueFileDialogAnswer(testSupport::wide(out).c_str());
     dgnhost_clearMessageBoxes();
@@ -336,7 +337,7 @@ TEST_F(UserManager, APasswordListExportIsValidatedFirst)
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_EQ(boxes().at(0).text, u"WARNING: User 'bob' has no tool privileges.\n\nPlease select at least one tool "
                                   u"privilege toggle for this person.");
-    set(dialog, DITEM_ToggleButton, 35050, u"1");   // reporting
+    set(dialog, DITEM_ToggleButton, 35050, u"1");  // reporting
     dgnhost_queueFileDialogAnswer(testSupport::wide(out).c_str());
     cmd_trelvamond_profile_exportpwl(nullptr);
     std::vector<std::string> lines;

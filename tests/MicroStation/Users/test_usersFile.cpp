@@ -56,8 +56,9 @@ TEST_F(UsersFile, TheWriterWritesThePartFieldsThenTheKeyCheck)
 
 TEST_F(UsersFile, ALineReadsBackToTheSameProfile)
 {
-    UserProfile admin = profile("admin", USERPRIV_ADMINISTRATOR | USERPRIV_LOCK_DISCIPLINES | USERPRIV_LOCK_STANDARD |
-                                             USERPRIV_LOCKED_DISCIPLINE_NATIVE,
+    UserProfile admin = profile("admin",
+                                USERPRIV_ADMINISTRATOR | USERPRIV_LOCK_DISCIPLINES | USERPRIV_LOCK_STANDARD |
+                                    USERPRIV_LOCKED_DISCIPLINE_NATIVE,
                                 "pw", "Ada Min");
     std::strcpy(admin.lockedDisciplines, "Roadways,Bridges");
     std::strcpy(admin.lockedStandards, "Example");
@@ -100,7 +101,7 @@ TEST_F(UsersFile, RefusedLinesAreReportedAndTheOthersLoad)
         UserProfile p = profile("kim", 8);
         std::strcpy(p.signatureCell, "SIG");
         std::string line = users_formatLine(p);
-        return line.substr(0, line.rfind(";0;") + 2);   // ends after field 20
+        return line.substr(0, line.rfind(";0;") + 2);  // ends after field 20
     }();
     std::string badCheck = users_formatLine(profile("lee", 8, "pw"));
     badCheck.back() = badCheck.back() == 'A' ? 'B' : 'A';
@@ -136,7 +137,7 @@ TEST_F(UsersFile, ShortLinesNumbersAndFixUps)
     std::string login = "old;" + u("old") + ";;0;-5;3;40;Roadways;;;;;;0";
     std::string locked = users_formatLine([] {
         UserProfile p = profile("ina", USERPRIV_CONFORM);
-        std::strcpy(p.lockedDisciplines, "Roadways");   // kept only with the lock bit
+        std::strcpy(p.lockedDisciplines, "Roadways");  // kept only with the lock bit
         return p;
     }());
     writeLines({login, locked});
@@ -219,7 +220,7 @@ TEST_F(UsersFile, NamesOfUsers)
     UserProfile user = profile("ann", 8);
     const TChar* shared = users_getUserTypeName(&group);
     EXPECT_EQ(std::u16string(shared), u"Group");
-    EXPECT_EQ(users_getUserTypeName(&user), shared);   // one buffer for every caller
+    EXPECT_EQ(users_getUserTypeName(&user), shared);  // one buffer for every caller
     EXPECT_EQ(std::u16string(shared), u"User");
     TLLIB_LINKEDLISTNODE* list = listOf({group, user, profile("crew", USERPRIV_GROUP)});
     std::string groups;

@@ -6,19 +6,18 @@
 namespace {
 
 class UsersManager : public UsersFixture
-{
-};
+{};
 
 TEST_F(UsersManager, NewProfiles)
 {
-    UserProfile selected = profile("ann", USERPRIV_ADMINISTRATOR | USERPRIV_MODIFY_STANDARD | USERPRIV_CONFORM, "pw",
-                                   "Ann Example");
+    UserProfile selected =
+        profile("ann", USERPRIV_ADMINISTRATOR | USERPRIV_MODIFY_STANDARD | USERPRIV_CONFORM, "pw", "Ann Example");
     std::strcpy(selected.lockedDisciplines, "Roadways");
     UserProfile user = users_newProfile(&selected, false, false, "db");
     EXPECT_STREQ(user.login, "NewUser");
     EXPECT_STREQ(user.fullName, "First Last");
     EXPECT_EQ(user.privileges, selected.privileges);
-    EXPECT_EQ(user.passwordHash, selected.passwordHash);   // the password is inherited
+    EXPECT_EQ(user.passwordHash, selected.passwordHash);  // the password is inherited
     EXPECT_STREQ(user.passwordCheck, selected.passwordCheck);
     EXPECT_STREQ(user.lockedDisciplines, "Roadways");
     UserProfile group = users_newProfile(&selected, true, false, "db");
@@ -35,7 +34,7 @@ TEST_F(UsersManager, NewProfiles)
 TEST_F(UsersManager, ValidationReportsTheFirstFaultWithItsRow)
 {
     UserProfile ok = profile("ok", USERPRIV_CONFORM, "pw");
-    UserProfile group = profile("team", USERPRIV_GROUP | USERPRIV_CONFORM);   // no password needed
+    UserProfile group = profile("team", USERPRIV_GROUP | USERPRIV_CONFORM);  // no password needed
     struct Case
     {
         UserProfile bad;
@@ -52,24 +51,30 @@ TEST_F(UsersManager, ValidationReportsTheFirstFaultWithItsRow)
     mismatch.confirmHash = 1;
     UserProfile twice = profile("ok", USERPRIV_CONFORM, "pw");
     Case cases[] = {
-        {noLogin, u"WARNING: There is no user login defined for user number 3.\n\nPlease enter a user login for this "
-                  u"person.",
+        {noLogin,
+         u"WARNING: There is no user login defined for user number 3.\n\nPlease enter a user login for this "
+         u"person.",
          -119},
         {semicolon, u"WARNING: The user name 'a;b' contains an invalid character: ';'.", -119},
-        {apostrophe, u"WARNING: User name:\n o'neil\ncontains an apostrophe character. Please remove it before "
-                     u"continuing",
+        {apostrophe,
+         u"WARNING: User name:\n o'neil\ncontains an apostrophe character. Please remove it before "
+         u"continuing",
          -119},
-        {noPassword, u"WARNING: There is no password set for user 'nopw'.\n\nPlease enter a user password for this "
-                     u"person.",
+        {noPassword,
+         u"WARNING: There is no password set for user 'nopw'.\n\nPlease enter a user password for this "
+         u"person.",
          -119},
-        {noTools, u"WARNING: User 'idle' has no tool privileges.\n\nPlease select at least one tool privilege toggle "
-                  u"for this person.",
+        {noTools,
+         u"WARNING: User 'idle' has no tool privileges.\n\nPlease select at least one tool privilege toggle "
+         u"for this person.",
          -119},
-        {admin, u"WARNING: Administrator 'boss' must have the User Manager privilege. Please ensure this toggle is "
-                u"ticked in the 'Tools' tab page.",
+        {admin,
+         u"WARNING: Administrator 'boss' must have the User Manager privilege. Please ensure this toggle is "
+         u"ticked in the 'Tools' tab page.",
          -119},
-        {mismatch, u"WARNING: The password for user 'typo' does not match the confirmed password.\n\nPlease type the "
-                   u"passwords again",
+        {mismatch,
+         u"WARNING: The password for user 'typo' does not match the confirmed password.\n\nPlease type the "
+         u"passwords again",
          -119},
         {twice, u"WARNING: There are 2 instances of User login 'ok'. The login field must be unique.", -97},
     };

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "testHttpServer.h"
@@ -15,8 +15,7 @@ using testSupport::HttpResponse;
 using testSupport::HttpServer;
 using testSupport::wide;
 
-namespace
-{
+namespace {
 // A loopback port with nobody listening (bound, read back, closed).
 int closedPort()
 {
@@ -61,7 +60,7 @@ TEST(WinHttpClient, VerbsAreUpperCasedAndOnlyGetAndPostAreSent)
     EXPECT_EQ(put.lastError(), 87u);
     ASSERT_TRUE(server.waitForRequests(1));
     std::vector<testSupport::HttpRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 1u);   // the PUT made no connection
+    ASSERT_EQ(requests.size(), 1u);  // the PUT made no connection
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/list");
     EXPECT_EQ(requests[0].header("User-Agent"), "WinHttpClient");
@@ -133,9 +132,12 @@ TEST(WinHttpClient, AnIncompleteHtmlBodyIsTriedThreeTimes)
 TEST(WinHttpClient, TheCharsetDecidesTheDecoding)
 {
     HttpServer server;
-    const std::string text = "Stra\xc3\x9f" "e";
+    const std::string text = "Stra\xc3\x9f"
+                             "e";
     server.respond("/utf8", answer(text, {"Content-Type: text/plain; charset=UtF-8"}));
-    server.respond("/latin", answer("Stra\xdf" "e", {"Content-Type: text/plain; charset=iso-8859-1"}));
+    server.respond("/latin", answer("Stra\xdf"
+                                    "e",
+                                    {"Content-Type: text/plain; charset=iso-8859-1"}));
     WinHttpClient utf8(wide(server.url("/utf8")));
     ASSERT_TRUE(utf8.request(u"GET", true));
     EXPECT_EQ(utf8.responseContent(), u"Stra\u00dfe");
@@ -256,9 +258,8 @@ TEST(WinHttpClient, HttpsChecksTheCertificateAndItsName)
     {
         HttpServer::Tls tls;
         bool accepted;
-    } cases[] = {{HttpServer::Tls::TestCa, true},
-                 {HttpServer::Tls::SelfSigned, false},
-                 {HttpServer::Tls::OtherName, false}};
+    } cases[] = {
+        {HttpServer::Tls::TestCa, true}, {HttpServer::Tls::SelfSigned, false}, {HttpServer::Tls::OtherName, false}};
     for (const Case& c : cases) {
         HttpServer server(c.tls);
         server.respond("/secure", answer("secret"));

@@ -39,7 +39,7 @@ protected:
         msCfgVar_reset();
         define("TRELVAMOND_LOG_FILE_DIR", dir.str() + "/logs/");
         gSettings.bGraphicsMode = 1;
-        gSettings.config.iLogFileDebugLevel = 2;   // the "*** " lines of the login
+        gSettings.config.iLogFileDebugLevel = 2;  // the "*** " lines of the login
         dgnhost_clearMessageBoxes();
         dgnhost_clearMessageBoxAnswers();
         dgnhost_clearCommandQueue();
@@ -54,7 +54,7 @@ protected:
         while (gSettings.generalLogFile)
             generalLog_end(u"", 0);
         tlList_destroy(&gSettings.userList);
-        dgnhost_resetTimers();   // the first login's timer
+        dgnhost_resetTimers();  // the first login's timer
         msCfgVar_reset();
         std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     }

@@ -99,7 +99,8 @@ TEST_F(V8iModel, DimensionStyleNameIsNarrowAndItsTextStyleIsSet)
     DimensionStyle made(u"Stra\u00dfe");
     char name[V8I_NAME_SIZE] = "";
     EXPECT_EQ(tlDimStyle_getName(name, &made), 0);
-    EXPECT_STREQ(name, "Stra\xc3\x9f" "e");
+    EXPECT_STREQ(name, "Stra\xc3\x9f"
+                       "e");
     EXPECT_EQ(tlDimStyle_getName(nullptr, &made), 0x8000);
     EXPECT_EQ(tlDimStyle_getName(name, nullptr), 0x8000);
 
@@ -121,7 +122,7 @@ TEST_F(V8iModel, DimensionStyleNameIsNarrowAndItsTextStyleIsSet)
 
 struct Cell
 {
-    std::string kind;   // "wide", "narrow", "number", "empty"
+    std::string kind;  // "wide", "narrow", "number", "empty"
     std::string text;
 };
 
@@ -151,7 +152,7 @@ TEST(V8iListModel, WideCharToMonoConvertsTheColumnsWideCellsOfTheRowsAndLeavesTh
     struct Case
     {
         int firstRow, endRow;
-        std::vector<std::string> column0;   // kind of rows 0 to 3 afterwards
+        std::vector<std::string> column0;  // kind of rows 0 to 3 afterwards
     };
     // The end row counts only above the row count: -1 and 2 both mean every row.
     const Case cases[] = {{0, -1, {"narrow", "narrow", "number", "narrow"}},
@@ -168,7 +169,8 @@ TEST(V8iListModel, WideCharToMonoConvertsTheColumnsWideCellsOfTheRowsAndLeavesTh
             EXPECT_EQ(cellOf(list, row, 0).kind, c.column0[static_cast<size_t>(row)])
                 << "rows " << c.firstRow << " to " << c.endRow << ", row " << row;
         if (c.firstRow == 0) {
-            EXPECT_EQ(cellOf(list, 0, 0).text, "Stra\xc3\x9f" "e");
+            EXPECT_EQ(cellOf(list, 0, 0).text, "Stra\xc3\x9f"
+                                               "e");
             // 511 bytes at most, never half a character: 255 two-byte letters.
             std::string cut;
             for (int i = 0; i < 255; ++i)
@@ -210,7 +212,7 @@ TEST_F(V8iModel, ClipListOfARangeAndAPolygonGivesTwoShapesTheFirstOfFivePointsAt
     ClipListRecord* clips = nullptr;
     DPoint2d low = {1, 2}, high = {11, 7};
     mdlClipList_appendRange(&clips, &low, &high);
-    mdlClipList_appendKind(&clips, 7);   // unknown: passed over
+    mdlClipList_appendKind(&clips, 7);  // unknown: passed over
     DPoint2d square[4] = {{20, 20}, {30, 20}, {30, 30}, {20, 30}};
     mdlClipList_appendPolygon(&clips, square, 4);
 
@@ -294,10 +296,9 @@ TEST(V8iLibraries, ThePlugInLinksBothLibrariesAsSharedObjectsAndExportsTheV8iFun
     };
     EXPECT_TRUE(needs("libKelvraLib.so"));
     EXPECT_TRUE(needs("libTrelvamondLib.so"));
-    for (const char* function :
-         {"tlDimStyle_getName", "tlDimStyle_setTextStyleProp", "tlLevel_getLevelTableModelRef",
-          "tlListModel_wideCharToMono", "tlClip_toElement", "msapiDgnFile_getProjectionName", "tlDim_getFont",
-          "tlImage_getMSBytesPerRow", "tlDialog_drawImageInWindow"})
+    for (const char* function : {"tlDimStyle_getName", "tlDimStyle_setTextStyleProp", "tlLevel_getLevelTableModelRef",
+                                 "tlListModel_wideCharToMono", "tlClip_toElement", "msapiDgnFile_getProjectionName",
+                                 "tlDim_getFont", "tlImage_getMSBytesPerRow", "tlDialog_drawImageInWindow"})
         EXPECT_TRUE(exports(plugin, function)) << function;
 
     // The libraries export their own functions.

@@ -13,22 +13,22 @@
 #include "exampleEnvironment.h"
 #include "mainSettings.h"
 #include "mdlCustomItem.h"
-#include "mdlModelRef.h"
-#include "msModel.h"
-#include "msModelDriver.h"
-#include "symbologyTypes.h"
-#include "testSupport.h"
 #include "mdlElmdscr.h"
+#include "mdlModelRef.h"
 #include "mdlStringList.h"
 #include "mdlTextBuffer.h"
 #include "mdlTextFile.h"
 #include "mdlTextStyle.h"
 #include "msListModel.h"
+#include "msModel.h"
+#include "msModelDriver.h"
+#include "symbologyTypes.h"
+#include "testSupport.h"
 #include "tlFile.h"
 #include "tlListModel.h"
-#include "tlTextFile.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
+#include "tlTextFile.h"
 #include "tlTextNode.h"
 #include "v8iGlue.h"
 #include "v8iStubs.h"
@@ -48,9 +48,9 @@ TEST(V8iQuoteStripping, BothQuotesGoOnlyFromANameEnclosedInThem)
         {u"\"C:/Projects/Road A/\"", u"C:/Projects/Road A/", 1},
         {u"\"\"twice\"\"", u"twice", 1},
         {u"\"\"", u"", 1},
-        {u"\"C:/Projects/", u"\"C:/Projects/", 0},   // a quote at the start only
+        {u"\"C:/Projects/", u"\"C:/Projects/", 0},  // a quote at the start only
         {u"C:/Projects/\"", u"C:/Projects/\"", 0},
-        {u"\"", u"\"", 0},                           // one double-quote character
+        {u"\"", u"\"", 0},  // one double-quote character
         {u"", u"", 0},
     };
     for (const Case& c : cases) {
@@ -93,18 +93,17 @@ TEST_F(V8iWindowsVersion, IsWindows10OrLaterWhenTheMajorVersionIsAboveNine)
 {
     struct Case
     {
-        const char* release;       // null: not set
-        const char* fileVersion;   // null: not set
+        const char* release;      // null: not set
+        const char* fileVersion;  // null: not set
         bool expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true},            // the default, 10.0 build 19045
-        {nullptr, "10.0.22631", true},
-        {nullptr, "9.9.100", false},         // a core file of version 9
-        {nullptr, "", false},                // unreadable: 0, 0, 0
-        {"6.3", nullptr, false},             // 8.1
-        {"6.1", "10.0.19045", false},        // 7: the file version is not asked
-        {"4.0", nullptr, false},             // below 5.1: no version at all
+        {nullptr, nullptr, true},                                    // the default, 10.0 build 19045
+        {nullptr, "10.0.22631", true}, {nullptr, "9.9.100", false},  // a core file of version 9
+        {nullptr, "", false},                                        // unreadable: 0, 0, 0
+        {"6.3", nullptr, false},                                     // 8.1
+        {"6.1", "10.0.19045", false},                                // 7: the file version is not asked
+        {"4.0", nullptr, false},                                     // below 5.1: no version at all
     };
     for (const Case& c : cases) {
         c.release ? setenv("TRELVAMOND_OS_RELEASE", c.release, 1) : unsetenv("TRELVAMOND_OS_RELEASE");
@@ -133,12 +132,11 @@ TEST(V8iSymbology, AnElementsSymbologyNeverCarriesItemTypeData)
     auto* symbology = new ELEMENT_SYMBOLOGY{};
     std::memset(symbology->itemProperties, 'x', sizeof symbology->itemProperties);
     symbology->itemPropertyCount = 9;
-    EXPECT_EQ(tlSymb_readFromElement(nullptr, elementRef_getElement(ref), elementRef_getFilePos(ref), model,
-                                     symbology),
+    EXPECT_EQ(tlSymb_readFromElement(nullptr, elementRef_getElement(ref), elementRef_getFilePos(ref), model, symbology),
               0);
     EXPECT_EQ(symbology->itemPropertyCount, 0);
     EXPECT_STREQ(symbology->itemProperties, "");
-    EXPECT_EQ(symbology->elmType, 3u);   // the rest of the record is read (a line)
+    EXPECT_EQ(symbology->elmType, 3u);  // the rest of the record is read (a line)
     gSettings.config.bCheckItemTypes = 0;
     delete symbology;
     dgnhost_resetActiveModel();
@@ -147,7 +145,7 @@ TEST(V8iSymbology, AnElementsSymbologyNeverCarriesItemTypeData)
 TEST(V8iStubs, TheItemTypeStepsAnswerAtOnceAndWriteNothing)
 {
     ELEMENT_SYMBOLOGY* symbology = new ELEMENT_SYMBOLOGY{};
-    DgnModelRef* model = reinterpret_cast<DgnModelRef*>(&symbology);   // never looked at
+    DgnModelRef* model = reinterpret_cast<DgnModelRef*>(&symbology);  // never looked at
     EXPECT_EQ(v8iStubs_readItemTypes(symbology, 5, model), 0x8000);
     EXPECT_EQ(symbology->itemPropertyCount, 0);
     EXPECT_EQ(v8iStubs_getItemTypeLibraries(model), nullptr);
@@ -168,7 +166,7 @@ std::vector<std::string> rowTexts(ListModel* list)
         ListCell* cell = mdlListRow_getCellAtIndex(mdlListModel_getRowAtIndex(list, row), 0);
         const WChar* text = nullptr;
         out.push_back(cell && mdlListCell_getDisplayText(cell, &text) == SUCCESS && text ? testSupport::utf8(text)
-                                                                                          : "?");
+                                                                                         : "?");
     }
     return out;
 }
@@ -181,8 +179,11 @@ TEST(V8iTextStyles, EachStyleNotInAnyColumnYetBecomesARowWithItsIcon)
                                       "model 0 \"Default\"\n"
                                       "textstyle 1 \"Notes\"\n"
                                       "textstyle 2 \"Titles\"\n"
-                                      "textstyle 3 \"" + longName + "\"\n"
-                                      "end\n").c_str(),
+                                      "textstyle 3 \"" +
+                                      longName +
+                                      "\"\n"
+                                      "end\n")
+                                         .c_str(),
                                      nullptr),
               SUCCESS);
     ListModel* list = mdlListModel_create(2);
@@ -223,9 +224,9 @@ TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
     TLTextFile file;
     std::memset(&file, 0x5a, sizeof file);
     EXPECT_EQ(tlTextFile_openService(&file, (dir / "missing" / "log.txt").u16string().c_str(), 1), 0x8000);
-    EXPECT_EQ(file.textFile, nullptr);   // cleared
+    EXPECT_EQ(file.textFile, nullptr);  // cleared
     EXPECT_EQ(file.stream, nullptr);
-    EXPECT_EQ(tlTextFile_writeService(&file, "text"), 0x8000);   // no file
+    EXPECT_EQ(tlTextFile_writeService(&file, "text"), 0x8000);  // no file
 
     ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_WRITE), 0);
     EXPECT_EQ(tlTextFile_writeService(&file, "first\n"), 0);
@@ -241,7 +242,7 @@ TEST(V8iTextFiles, TheServicesOpenAndWriteAnswerErrorsAsTheHostReportsThem)
     ASSERT_EQ(tlTextFile_openService(&file, path.c_str(), TLTEXTFILE_OPEN_READ), 0);
     EXPECT_EQ(mdlTextFile_putString("third", file.textFile), -1);
     EXPECT_EQ(tlTextFile_writeService(&file, "third"), 0x8000);
-    EXPECT_EQ(tlTextFile_close(&file), 0x8000);   // the close reports the refused write
+    EXPECT_EQ(tlTextFile_close(&file), 0x8000);  // the close reports the refused write
     EXPECT_EQ(testSupport::readFile(dir / "log.txt"), "first\nsecond\n");
     EXPECT_EQ(mdlTextFile_open(path.c_str(), 3), nullptr);
 }
@@ -268,7 +269,7 @@ TEST(V8iTextBuffers, ABufferBecomesItsLinesThroughTheHostsConversion)
     };
     const Case cases[] = {
         {u"A\n\nB", {u"A", u"\n", u"B"}},
-        {u"\nA\n\nB\n", {u"A", u"\n", u"B", u"\n"}},   // the empty first line is skipped
+        {u"\nA\n\nB\n", {u"A", u"\n", u"B", u"\n"}},  // the empty first line is skipped
         {u"\n", {u"\n"}},
         {u"", {}},
     };
@@ -291,9 +292,8 @@ TEST(V8iTextBuffers, ABufferBecomesItsLinesThroughTheHostsConversion)
     TextParamWide params{};
     params.font = 3;
     DPoint3d origin{0, 0, 0};
-    ASSERT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"\nA\n\nB", &lines, &origin, nullptr, &size, &params,
-                                         nullptr),
-              0);
+    ASSERT_EQ(
+        tlTextNode_buildFromBuffer(&node, nullptr, u"\nA\n\nB", &lines, &origin, nullptr, &size, &params, nullptr), 0);
     EXPECT_EQ(lines, 3);
     int components = 0;
     for (MSElementDescr* c = node ? node->h.firstComponent : nullptr; c; c = c->h.next)
@@ -320,12 +320,12 @@ TEST(V8iCellDefinitions, TheDefinitionOfTheNumberAndNameIsFound)
     add(u"Pole 8m", 1, 101);
     add(u"Pole 8m", 2, 102);
     add(u"Bracket", 2, 201);
-    add(u"Pole 8m", 2, 103);   // a later duplicate is never found
+    add(u"Pole 8m", 2, 103);  // a later duplicate is never found
     struct Case
     {
         int number;
         const char16_t* name;
-        int ktsId;   // 0: none found
+        int ktsId;  // 0: none found
     };
     const Case cases[] = {{1, u"Pole 8m", 101}, {2, u"Pole 8m", 102}, {2, u"Bracket", 201},
                           {1, u"Bracket", 0},   {3, u"Pole 8m", 0},   {2, u"pole 8m", 0}};

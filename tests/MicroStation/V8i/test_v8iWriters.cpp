@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "../Users/dialogFixture.h"
@@ -35,7 +35,7 @@ struct V8iWriters : ::testing::Test
     void SetUp() override
     {
         std::memset(&gSettings, 0, sizeof gSettings);
-        gSettings.bGraphicsMode = 1;   // messages in boxes
+        gSettings.bGraphicsMode = 1;  // messages in boxes
         dgnhost_resetDialogs();
         dgnhost_clearMessageBoxes();
         dgnhost_failTextFileWrites(0);
@@ -59,9 +59,9 @@ struct Writer
 {
     const char* what;
     const char* file;
-    std::string before;                                     // the file before the writer runs
+    std::string before;  // the file before the writer runs
     std::function<int(V8iWriters&, const std::filesystem::path&)> run;
-    std::string expected;                                   // what the file holds afterwards
+    std::string expected;  // what the file holds afterwards
 };
 
 TEST_F(V8iWriters, EachWriterWritesThroughTheServiceAndReportsARefusedWrite)

@@ -16,18 +16,17 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "mainSettings.h"
+#include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "mdlModelRef.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "watermarkBranding.h"
 
-namespace
-{
+namespace {
 
 using testSupport::utf8;
 using testSupport::wide;
@@ -169,11 +168,11 @@ TEST_F(Branding, RulesApplyByTheirPartsAndAListBeginningWithZeroIsOff)
         const TChar* brandedStandard;
         bool rebranded;
     } cases[] = {
-        {u"Kerbs:Edges", u"Other", true},            // one part: any standard and discipline
-        {u"Rail.Kerbs:Edges", u"Std", false},        // a discipline that does not match
-        {u"Other.Roads.Kerbs:Edges", u"Std", false}, // a standard that does not match
-        {u"0,Kerbs:Edges", u"Std", false},           // switched off
-        {u"Signals:Edges", u"Std", false},           // no branded table matches
+        {u"Kerbs:Edges", u"Other", true},             // one part: any standard and discipline
+        {u"Rail.Kerbs:Edges", u"Std", false},         // a discipline that does not match
+        {u"Other.Roads.Kerbs:Edges", u"Std", false},  // a standard that does not match
+        {u"0,Kerbs:Edges", u"Std", false},            // switched off
+        {u"Signals:Edges", u"Std", false},            // no branded table matches
     };
     for (const Case& c : cases) {
         dgnData_deleteAllDisciplineDataInDGN();

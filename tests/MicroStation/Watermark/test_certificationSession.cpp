@@ -80,23 +80,25 @@ TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWater
                              "point 60,20\n"
                              "design\n"
                              "# the report job names the report and its storage; certify silently\n"
-                             "keyin trelvamond report file open " + EXAMPLES + "/jobs/SiteReport.repjob\n"
-                             "keyin trelvamond report certify SILENT\n"
-                             "keyin trelvamond tools findvalidwatermarks\n"
-                             "# the watermark dialog on the new watermark: its status and stamp\n"
-                             "keyin trelvamond watermark findfirst\n"
-                             "show 40:Labl:40401\n"
-                             "show 40:Labl:40409\n"
-                             "# the first kerb line gets another colour: the hook asks, OK\n"
-                             "box OK\n"
-                             "colour 1 4\n"
-                             "keyin trelvamond watermark findfirst\n"
-                             "show 40:Labl:40401\n"
-                             "show 40:MLTx:40406\n"
-                             "design\n";
+                             "keyin trelvamond report file open " +
+                                 EXAMPLES +
+                                 "/jobs/SiteReport.repjob\n"
+                                 "keyin trelvamond report certify SILENT\n"
+                                 "keyin trelvamond tools findvalidwatermarks\n"
+                                 "# the watermark dialog on the new watermark: its status and stamp\n"
+                                 "keyin trelvamond watermark findfirst\n"
+                                 "show 40:Labl:40401\n"
+                                 "show 40:Labl:40409\n"
+                                 "# the first kerb line gets another colour: the hook asks, OK\n"
+                                 "box OK\n"
+                                 "colour 1 4\n"
+                                 "keyin trelvamond watermark findfirst\n"
+                                 "show 40:Labl:40401\n"
+                                 "show 40:MLTx:40406\n"
+                                 "design\n";
     std::string record = (dir / "session.record").string();
-    testSupport::DgnhostRun run = testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", cfg, "--echo-commands",
-                                                           "--record", record, "--script", script, design});
+    testSupport::DgnhostRun run = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", cfg, "--echo-commands", "--record", record, "--script", script, design});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("dgnhost: script line"), std::string::npos) << run.output;
 
@@ -117,7 +119,8 @@ TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWater
     size_t annCertify = run.output.find("[key-in] trelvamond report certify SILENT\n", bobCertify + 1);
     ASSERT_NE(annCertify, std::string::npos);
     EXPECT_EQ(run.output.find("[command] 0x03160100 SILENT\n"),
-              annCertify + std::string("[key-in] trelvamond report certify SILENT\n[command] 0x03160300 SILENT\n").size());
+              annCertify +
+                  std::string("[key-in] trelvamond report certify SILENT\n[command] 0x03160300 SILENT\n").size());
 
     std::vector<std::string> lines = linesOf(testSupport::readFile(record));
     ASSERT_EQ(lines.size(), 16u) << testSupport::readFile(record);
@@ -176,7 +179,7 @@ TEST(CertificationSession, BobIsRefusedAnnCertifiesAndAChangeInvalidatesTheWater
     size_t watermark = end.find(" origin=60000,20000 xf=1,0,0,1 name=\"CERTWM\" lk=20223:0d00");
     ASSERT_NE(watermark, std::string::npos) << end;
     size_t header = end.rfind("\\nel ", watermark);
-    EXPECT_NE(end.substr(header, watermark - header).find(" type=cell ") , std::string::npos);
+    EXPECT_NE(end.substr(header, watermark - header).find(" type=cell "), std::string::npos);
     EXPECT_NE(end.substr(header, watermark - header).find(" fl=0x3000 "), std::string::npos)
         << end.substr(header, watermark - header);
     EXPECT_EQ(end.find("416e6e204578616d706c6500526f616473000200", watermark), end.find(" lk=", watermark) + 42)

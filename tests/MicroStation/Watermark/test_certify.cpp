@@ -5,8 +5,8 @@
 #include "testSupport.h"
 
 #include <cstring>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -14,31 +14,31 @@
 #include "certifyWalk.h"
 #include "generalLog.h"
 #include "mainSettings.h"
-#include "mdlSystemCfg.h"
-#include <algorithm>
-#include <filesystem>
 #include "mdlCell.h"
 #include "mdlElement.h"
-#include "mdlSystemRecordDriver.h"
-#include "mdlFileDialog.h"
-#include "mdlSelect.h"
-#include "tlStringDynamic.h"
-#include "msDialog.h"
-#include "msDialogDriver.h"
-#include "watermarkDialog.h"
-#include "tlCell.h"
 #include "mdlElmdscr.h"
+#include "mdlFileDialog.h"
 #include "mdlLinkage.h"
 #include "mdlModelRef.h"
+#include "mdlSelect.h"
+#include "mdlSystemCfg.h"
+#include "mdlSystemRecordDriver.h"
+#include "msDialog.h"
+#include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "pluginResources.h"
-#include "tlDialogMsgBox.h"
+#include "tlCell.h"
 #include "tlDgnFile.h"
+#include "tlDialogMsgBox.h"
+#include "tlStringDynamic.h"
 #include "usersTypes.h"
 #include "watermark.h"
+#include "watermarkDialog.h"
 #include "watermarkFixture.h"
 #include "watermarkRead.h"
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 using namespace watermarkFixture;
@@ -141,7 +141,7 @@ struct Certify : ::testing::Test
             UInt32 next = 0;
             if (mdlElmdscr_read(&d, pos, model, 0, &next) == 0 || !d || next <= pos) {
                 mdlElmdscr_freeAll(&d);
-                ++pos;   // a deleted element
+                ++pos;  // a deleted element
                 continue;
             }
             TChar cell[256] = {};
@@ -163,7 +163,7 @@ TEST_F(Certify, AWatermarkReplacesTheMarkerAndVerifiesUnchanged)
     ASSERT_EQ(certify_certifyModel(&place, &result), TLLIB_SUCCESS);
     EXPECT_EQ(result.markerCount, 1);
     EXPECT_TRUE(result.markerResultReported);
-    EXPECT_TRUE(cellsNamed(u"CERTMARK").empty());   // the marker is gone
+    EXPECT_TRUE(cellsNamed(u"CERTMARK").empty());  // the marker is gone
     std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
     ASSERT_EQ(watermarks.size(), 1u);
 
@@ -181,7 +181,7 @@ TEST_F(Certify, AWatermarkReplacesTheMarkerAndVerifiesUnchanged)
     ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, &hash), TLLIB_SUCCESS);
     EXPECT_EQ(hash, TLLIB_SUCCESS);
     EXPECT_EQ(info.validity, WATERMARK_VALID);
-    EXPECT_EQ(info.masterElementCount, 2);   // the two lines; the marker is left out of the checksums
+    EXPECT_EQ(info.masterElementCount, 2);  // the two lines; the marker is left out of the checksums
     EXPECT_EQ(std::u16string(info.userFullName), u"Ann Example");
     EXPECT_EQ(info.modelCount, 1);
     watermarkUserData_free(&info);
@@ -277,7 +277,7 @@ TEST_F(Certify, ErrorsFoundCrossAValidWatermarkTwiceInPlaceMode)
     watermarkUserData_free(&info);
     MSElementDescr* after = nullptr;
     ASSERT_NE(mdlElmdscr_read(&after, watermarks[0], model, 0, nullptr), 0u);
-    EXPECT_EQ(mdlElmdscr_numElements(after), componentsBefore + 2);   // a double cross
+    EXPECT_EQ(mdlElmdscr_numElements(after), componentsBefore + 2);  // a double cross
     mdlElmdscr_freeAll(&after);
 }
 
@@ -297,17 +297,17 @@ TEST_F(Certify, TheWalkCountsOrphanCellsExclusionsAndModifiedElements)
     walk.wantA = true;
     CertifyModifiedList modified;
     walk.modified = &modified;
-    walk.sinceTime = 1000;   // the orphan cell was modified at 5000 seconds, the lines at 0
+    walk.sinceTime = 1000;  // the orphan cell was modified at 5000 seconds, the lines at 0
     ASSERT_EQ(certifyWalk_run(&walk), 0);
     ASSERT_EQ(walk.position, 1);
     const CertifyModelFigures& f = walk.figures[0];
-    EXPECT_EQ(f.N, 2 + 4);   // two lines, the four components of the orphan cell
+    EXPECT_EQ(f.N, 2 + 4);  // two lines, the four components of the orphan cell
     EXPECT_EQ(f.M, 2 + 1);
-    EXPECT_EQ(f.g, 1);       // TITLE, only on the current exclusion list
+    EXPECT_EQ(f.g, 1);  // TITLE, only on the current exclusion list
     EXPECT_EQ(f.l, 1);
     EXPECT_EQ(f.h, 0);
-    EXPECT_NE(f.A, f.B);     // B includes the set-aside cell, A does not
-    ASSERT_EQ(modified.size(), 1u);   // listed once, with its model
+    EXPECT_NE(f.A, f.B);             // B includes the set-aside cell, A does not
+    ASSERT_EQ(modified.size(), 1u);  // listed once, with its model
     EXPECT_EQ(modified[0].first, 5u);
     EXPECT_EQ(modified[0].second, model);
     certifyWalk_free(&walk);
@@ -372,8 +372,9 @@ TEST_F(Certify, TwoMatchingMarkersAskOnceAndGetAWatermarkEach)
     gSettings.iNonGraphical = 0;
     gSettings.dialog.prompts.disabled.iMultipleMarkers = 0;
     std::string text;
-    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog*) { text = utf8(tlDialogMsgBox_state().common.message); });
-    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);   // OK
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
+                          [&](MSDialog*) { text = utf8(tlDialogMsgBox_state().common.message); });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);  // OK
     CertifyRequest place = request(true);
     CertifyResult result{};
     ASSERT_EQ(certify_certifyModel(&place, &result), TLLIB_SUCCESS);
@@ -388,7 +389,7 @@ TEST_F(Certify, TwoMatchingMarkersAskOnceAndGetAWatermarkEach)
 
 TEST_F(Certify, AnotherDepthInAnExistingWatermarkIsAskedAboutConfiguredDepthFirst)
 {
-    WatermarkInfo stored = sampleRecord();   // nesting depth -1, cell "OTHERWM"
+    WatermarkInfo stored = sampleRecord();  // nesting depth -1, cell "OTHERWM"
     std::string cell = "el 5 type=cell name=\"OTHERWM\" lv=64 origin=0,9000,0";
     for (const Bytes& b : linkagesOf(stored))
         cell += lk(b);
@@ -399,8 +400,9 @@ TEST_F(Certify, AnotherDepthInAnExistingWatermarkIsAskedAboutConfiguredDepthFirs
     gSettings.config.iReportRefsNestLevel = 3;
     gSettings.dialog.prompts.disabled.iDifferingNestingLevel = 0;
     std::string text;
-    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO, [&](MSDialog*) { text = utf8(tlDialogMsgBox_state().common.message); });
-    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60001);   // Cancel
+    dgnhost_scriptInspect(TLDIALOG_MSGBOX_RADIO,
+                          [&](MSDialog*) { text = utf8(tlDialogMsgBox_state().common.message); });
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60001);  // Cancel
     CertifyRequest place = request(true);
     EXPECT_EQ(certify_certifyModel(&place, nullptr), TLLIB_ERROR);
     EXPECT_EQ(text.rfind("WARNING: The current reference nesting depth is set to 3, which does not match the nesting "
@@ -409,7 +411,7 @@ TEST_F(Certify, AnotherDepthInAnExistingWatermarkIsAskedAboutConfiguredDepthFirs
               0u)
         << text;
     EXPECT_NE(text.find("\n\nDo you wish to continue with certification?"), std::string::npos);
-    EXPECT_TRUE(cellsNamed(u"CERTWM").empty());   // cancelled: nothing placed
+    EXPECT_TRUE(cellsNamed(u"CERTWM").empty());  // cancelled: nothing placed
     EXPECT_EQ(cellsNamed(u"CERTMARK").size(), 1u);
 }
 
@@ -442,13 +444,13 @@ TEST_F(Certify, TheWalkSkipsReferencesNestedTooDeepAndExtractions)
     {
         int depth;
         bool ignoreExtracted;
-        int positions;       // the master and the references walked
-        Int32 referenceN;    // elements counted in the references
+        int positions;     // the master and the references walked
+        Int32 referenceN;  // elements counted in the references
     };
     const Case cases[] = {
-        {0, true, 2, 2},     // the furniture (nested once) and the extraction are skipped
-        {-1, true, 3, 3},    // every level is walked
-        {-1, false, 4, 4},   // the extraction too
+        {0, true, 2, 2},    // the furniture (nested once) and the extraction are skipped
+        {-1, true, 3, 3},   // every level is walked
+        {-1, false, 4, 4},  // the extraction too
     };
     for (const Case& c : cases) {
         CertifyWalkState walk;
@@ -479,9 +481,9 @@ TEST_F(Certify, TheWalkSkipsReferencesNestedTooDeepAndExtractions)
             hashLogs.push_back(entry.path().filename().string());
     std::sort(hashLogs.begin(), hashLogs.end());
     // "Hash_Certify_%s_%s_%s" cut to 35 characters and made a file name
-    EXPECT_EQ(hashLogs,
-              (std::vector<std::string>{"Hash_Certify_Check_Fail_furniture_d.log", "Hash_Certify_Check_Fail_plan_dgn_tx.log",
-                                        "Hash_Certify_Check_Fail_walls_dgn_t.log"}));
+    EXPECT_EQ(hashLogs, (std::vector<std::string>{"Hash_Certify_Check_Fail_furniture_d.log",
+                                                  "Hash_Certify_Check_Fail_plan_dgn_tx.log",
+                                                  "Hash_Certify_Check_Fail_walls_dgn_t.log"}));
     mdlSystem_deleteCfgVar(u"TRELVAMOND_LOG_FILE_DIR");
 }
 
@@ -500,7 +502,7 @@ TEST_F(Certify, TheWalkStopsAfter256Models)
     ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
     CertifyWalkState walk;
     walk.checkReferences = true;
-    EXPECT_EQ(certifyWalk_run(&walk), 1);   // stopped by the step
+    EXPECT_EQ(certifyWalk_run(&walk), 1);  // stopped by the step
     EXPECT_EQ(walk.position, CERTIFY_MAX_MODELS);
     EXPECT_FALSE(walk.aborted);
     certifyWalk_free(&walk);
@@ -547,8 +549,8 @@ TEST_F(Certify, DetachedReferencesFailAWatermarkThatChecksThem)
     watermarkUserData_free(&info);
     EXPECT_NE(details.find(u"Number of reference elements scanned: 3 (3 certified)\n"
                            u"Number of reference elements excluded from certification: 0\n"
-                           u"Watermark Reference files checksum: " + stored +
-                           u"Calculated Reference files checksum: " + stored +
+                           u"Watermark Reference files checksum: " +
+                           stored + u"Calculated Reference files checksum: " + stored +
                            u"Reference files not displayed are ignored"),
               std::u16string::npos)
         << utf8(details);
@@ -639,7 +641,7 @@ TEST_F(Certify, UndisplayedReferencesAreCertifiedOnlyWhenAsked)
     {
         const char* what;
         bool checkUndisplayed;
-        int models;              // the watermark's model count
+        int models;  // the watermark's model count
         Int32 referenceElements;
     };
     const Case cases[] = {
@@ -793,7 +795,8 @@ TEST_F(Certify, AWatermarkAcceptedOnlyByTheLegacyRuleIsUndetermined)
     verify.detailsModel = model;
     ASSERT_EQ(certify_certifyModel(&verify, nullptr), TLLIB_SUCCESS);
     EXPECT_EQ(statuses(), (std::vector<std::u16string>{u"UNDETERMINED"}));
-    EXPECT_NE(details.find(u"\r\nThis watermark was placed with MicroStation V8i or earlier.\r\n"), std::u16string::npos)
+    EXPECT_NE(details.find(u"\r\nThis watermark was placed with MicroStation V8i or earlier.\r\n"),
+              std::u16string::npos)
         << utf8(details);
     EXPECT_NE(details.find(u"The checksum for this model does not match the watermark, indicating the file may have "
                            u"been modified.\r\nThis watermark will need to be checked in MicroStation V8i or earlier "
@@ -812,14 +815,16 @@ TEST_F(Certify, ReportingWithOtherFeatureTablesWarnsBeforeFailingAWatermark)
     struct Case
     {
         const char* what;
-        int button;   // of the question
+        int button;  // of the question
         std::vector<std::u16string> rows;
         UInt16 validity;
     };
     // The entry's row comes first; then the watermark's.
     const Case cases[] = {
-        {"OK: the watermark fails, crossed twice in place mode", 60000,
-         {u"FAILED: ERRORS FOUND", u"DIFFERING FEATURE TABLES", u"FAILED: ERRORS FOUND"}, WATERMARK_INVALID_ERRORS},
+        {"OK: the watermark fails, crossed twice in place mode",
+         60000,
+         {u"FAILED: ERRORS FOUND", u"DIFFERING FEATURE TABLES", u"FAILED: ERRORS FOUND"},
+         WATERMARK_INVALID_ERRORS},
         {"Cancel: it is left", 60001, {u"FAILED: ERRORS FOUND", u"DIFFERING FEATURE TABLES"}, WATERMARK_VALID},
     };
     char* savedTables = gSettings.cLoadedTablesP;
@@ -877,7 +882,7 @@ TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification
     certified.insert(certified.rfind("end\n"), "el type=cell name=\"CERTMARK\" lv=64 origin=20000,5000,0" +
                                                    lk(markerLinkage()) +
                                                    "\n  el type=line lv=64 start=20000,5000,0 end=21000,5000,0\n");
-    gSettings.config.iReportRefsNestLevel = -1;   // the stored depth
+    gSettings.config.iReportRefsNestLevel = -1;  // the stored depth
     gSettings.bGraphicsMode = 1;
     gSettings.iNonGraphical = 0;
 
@@ -886,9 +891,9 @@ TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification
         const char* what;
         bool metadata;
         const TChar* exclusions;
-        bool noDifferingSettings;   // _TRELVAMOND_CERTIFY_NO_DIFFERING_STGS
-        std::string text;           // of the box or question
-        int boxId;                  // 0: the OK/Cancel question
+        bool noDifferingSettings;  // _TRELVAMOND_CERTIFY_NO_DIFFERING_STGS
+        std::string text;          // of the box or question
+        int boxId;                 // 0: the OK/Cancel question
         bool placed;
     };
     const std::string metadata = "WARNING: The current certify settings for checking of Meta-Data (colour table, "
@@ -944,7 +949,7 @@ TEST_F(Certify, AnExistingWatermarkWithOtherSettingsStopsOrWarnsTheCertification
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.front(), u"DIFFERING WATERMARK SETTINGS");
         EXPECT_EQ(cellsNamed(u"CERTWM").size(), c.placed ? 1u : 0u);
-        EXPECT_EQ(cellsNamed(u"WMOLD").size(), 1u);   // the other cell's watermark stays
+        EXPECT_EQ(cellsNamed(u"WMOLD").size(), 1u);  // the other cell's watermark stays
     }
 }
 

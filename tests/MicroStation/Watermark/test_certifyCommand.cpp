@@ -39,7 +39,7 @@ struct CertifyCommand : ::testing::Test
         gSettings.dialog.conform.scanType = CONFORM_SCAN_TYPES{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
         gSettings.dialog.conform.iClipFence = 0;
         gSettings.dialog.report.watermarkOpts.iReplaceWaterMark = 0;
-        gSettings.dialog.prompts.disabled.iBatchCommandPrompt = 1;   // the first question is asked in its own test
+        gSettings.dialog.prompts.disabled.iBatchCommandPrompt = 1;  // the first question is asked in its own test
         dgnhost_clearMessageBoxes();
         dgnhost_clearCommandQueue();
     }
@@ -96,7 +96,7 @@ TEST_F(CertifyCommand, TheFirstQuestionNamesTheUser)
         title = utf8(tlDialogMsgBox_state().common.title);
         text = utf8(tlDialogMsgBox_state().common.message);
     });
-    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60001);   // Cancel
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60001);  // Cancel
     certify_cmd(false);
     EXPECT_EQ(title, "Continue?");
     EXPECT_EQ(text, "This will certify all chosen design files as being approved by user: 'Ann Example', where no "

@@ -13,13 +13,13 @@
 #include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
-#include "settingsTable.h"
 #include "mdlElmdscr.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "pluginResources.h"
+#include "settingsTable.h"
 #include "tlDgnFile.h"
 #include "tlMath.h"
 #include "usersTypes.h"
@@ -133,10 +133,10 @@ TEST_F(SignDrawing, AWrongPasswordIsAskedAgainAndTheRightOneSigns)
     WatermarkInfo info{};
     ASSERT_TRUE(signature(&info));
     EXPECT_TRUE(watermark_isDigitalSignature(&info));
-    EXPECT_EQ(std::u16string(info.featureTables), u"Checked on site");   // the reason is stored
+    EXPECT_EQ(std::u16string(info.featureTables), u"Checked on site");  // the reason is stored
     EXPECT_EQ(std::u16string(info.userFullName), u"Ann Example");
     watermarkUserData_free(&info);
-    EXPECT_STREQ(gSettings.cPasswordA, "kept");   // the field as it was before signing
+    EXPECT_STREQ(gSettings.cPasswordA, "kept");  // the field as it was before signing
     EXPECT_EQ(watermarkRead_activeCount(), 1);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SignDrawing, WithoutBothRightsOrAPasswordNothingIsAsked)
         UInt32 hash;
     };
     const Case cases[] = {{USERPRIV_SIGN, tlMath_encodeAString("secret")},
-                          {USERPRIV_PLACE_SIGNATURE_MARKERS | USERPRIV_SIGN, 0}};   // a group signs nothing
+                          {USERPRIV_PLACE_SIGNATURE_MARKERS | USERPRIV_SIGN, 0}};  // a group signs nothing
     for (const Case& c : cases) {
         dgnhost_clearMessageBoxes();
         gSettings.userProfile.privileges = c.rights;

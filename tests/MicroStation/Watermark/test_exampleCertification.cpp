@@ -17,20 +17,20 @@
 #include "comConfig.h"
 #include "dlmSystem.h"
 #include "elementWritten.h"
+#include "exampleEnvironment.h"
 #include "mainSettings.h"
 #include "mdlCell.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "mdlSystemCfg.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
+#include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
 #include "mdlText.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "exampleEnvironment.h"
 #include "pluginResources.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"
@@ -302,10 +302,10 @@ TEST(ExampleCertificationDesign, ConformsWithoutAnUnmatchedElement)
     testSupport::TempDir dir("exampleCertificationDesign");
     std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
     testSupport::ExampleEnvironment environment(dir);
-    testSupport::DgnhostRun run = testSupport::runDgnhost(
-        {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--show-item", "30:MLTx:40400", "--keyin",
-         "design open " + EXAMPLES + "/designs/Certify.dgn.txt", "--keyin", "trelvamond conform single", "--keyin",
-         "trelvamond conform start"});
+    testSupport::DgnhostRun run =
+        testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--show-item",
+                                 "30:MLTx:40400", "--keyin", "design open " + EXAMPLES + "/designs/Certify.dgn.txt",
+                                 "--keyin", "trelvamond conform single", "--keyin", "trelvamond conform start"});
     EXPECT_EQ(run.exitCode, 0);
     // No message box is shown (dgnhost prints every box).
     EXPECT_EQ(run.output, "dgnhost 1.0.0\n"

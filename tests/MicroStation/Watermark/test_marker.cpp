@@ -23,9 +23,8 @@ using namespace watermarkFixture;
 TEST(MarkerInfo, FlagsAndTexts)
 {
     MarkerInfo marker{};
-    marker.flags = 0x0100 | MARKER_FLAG_SIGNATURE;   // bit 8 is kept, bit 3 replaced
-    marker_buildInfo(&marker, u"CERTWM", u"Ann Surveyor", std::u16string(200, u'x').c_str(), u"", false, false,
-                     true);
+    marker.flags = 0x0100 | MARKER_FLAG_SIGNATURE;  // bit 8 is kept, bit 3 replaced
+    marker_buildInfo(&marker, u"CERTWM", u"Ann Surveyor", std::u16string(200, u'x').c_str(), u"", false, false, true);
     EXPECT_EQ(marker.flags, 0x0100 | 0x0001 | 0x0020);
     EXPECT_EQ(std::u16string(marker.watermarkCellName), u"CERTWM");
     EXPECT_EQ(std::u16string(marker.thirdText).size(), 127u);
@@ -47,7 +46,7 @@ TEST(MarkerSwitches, TriState)
     EXPECT_FALSE(marker_testForMarkerCell(0));
     EXPECT_FALSE(marker_testForMarkerCell(7));
     EXPECT_TRUE(marker_waitForDataPoint(1));
-    EXPECT_FALSE(marker_testForMarkerCell(2));   // the two are separate
+    EXPECT_FALSE(marker_testForMarkerCell(2));  // the two are separate
     EXPECT_FALSE(marker_waitForDataPoint(0));
 }
 

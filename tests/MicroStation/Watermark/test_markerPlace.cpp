@@ -10,9 +10,9 @@
 
 #include "dialog.h"
 #include "mainSettings.h"
+#include "marker.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
-#include "marker.h"
 #include "mdlFile.h"
 #include "mdlState.h"
 #include "mdlStateDriver.h"
@@ -111,9 +111,9 @@ TEST_F(MarkerKeyin, AnExistingMarkerAsksAndNoPlacesNothing)
     EXPECT_EQ(cmd_trelvamond_watermark_placecertifymarker(u""), TLLIB_ERROR);
     ASSERT_GE(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -112);
-    EXPECT_EQ(dgnhost_getMessageBox(0)->text,
-              u"A Certify Marker cell 'CERTMARK' already exists in the master model.\n\nAre you sure you wish to place another "
-              u"Certify Marker cell?");
+    EXPECT_EQ(dgnhost_getMessageBox(0)->text, u"A Certify Marker cell 'CERTMARK' already exists in the master "
+                                              u"model.\n\nAre you sure you wish to place another "
+                                              u"Certify Marker cell?");
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Default);
 }
 
@@ -130,8 +130,7 @@ TEST_F(MarkerKeyin, ADataPointPlacesTheMarkerLockedWithItsLinkage)
         cell.scale = {3.0, 3.0, 3.0};
     });
     dgnhost_scriptPressButton(DIALOGID_CELL_SELECTOR, DITEM_PushButton, 49013);
-    ASSERT_EQ(cmd_trelvamond_watermark_placecertifymarker(u""), TLLIB_SUCCESS)
-        << dgnhost_messageBoxCount();
+    ASSERT_EQ(cmd_trelvamond_watermark_placecertifymarker(u""), TLLIB_SUCCESS) << dgnhost_messageBoxCount();
     EXPECT_EQ(shownScale.x, 1.0);
     EXPECT_EQ(main_markerScale, 3.0);
     EXPECT_EQ(dgnhost_currentCommand().kind, STATECMD_Primitive);

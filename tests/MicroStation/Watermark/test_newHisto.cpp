@@ -53,7 +53,7 @@ struct ModificationChart : ::testing::Test
     static void SetUpTestSuite()
     {
         testSupport::PluginResources::open();
-        mainHooks_publishHooks();   // the chart's hooks 41079 and 41080
+        mainHooks_publishHooks();  // the chart's hooks 41079 and 41080
     }
     static void TearDownTestSuite() { testSupport::PluginResources::close(); }
 
@@ -100,8 +100,8 @@ TEST_F(ModificationChart, TimeScaleRows)
         UInt32 majorSeconds;
     };
     const Case cases[] = {
-        {3 * 86400, 1, 6, 5, 86400},    // three days: H = 72, at least 60
-        {3 * 86400, 7, 7, 6, 604800},   // the stored level keeps the scale from getting finer
+        {3 * 86400, 1, 6, 5, 86400},   // three days: H = 72, at least 60
+        {3 * 86400, 7, 7, 6, 604800},  // the stored level keeps the scale from getting finer
         {30, 1, 1, 0, 10},
         {400, 1, 2, 1, 60},
         {20 * 86400, 1, 7, 6, 604800},
@@ -114,8 +114,7 @@ TEST_F(ModificationChart, TimeScaleRows)
         EXPECT_EQ(s.majorSeconds, c.majorSeconds) << c.range;
         EXPECT_GE(s.majorCount, 2);
         EXPECT_EQ(s.start % s.majorSeconds, 0u);
-        EXPECT_GE(static_cast<UInt64>(s.start) + static_cast<UInt64>(s.majorCount) * s.majorSeconds,
-                  first + c.range);
+        EXPECT_GE(static_cast<UInt64>(s.start) + static_cast<UInt64>(s.majorCount) * s.majorSeconds, first + c.range);
     }
     HistoTimeScale days = newHisto_timeScale(first, first + 3 * 86400, 1);
     EXPECT_EQ(days.minorCount, days.majorCount * 4);
@@ -128,8 +127,8 @@ TEST_F(ModificationChart, CountScaleRows)
     {
         int maximum, level, ticks, step;
     };
-    const Case cases[] = {{12, 2, 10, 2},      {3, 0, 5, 1},          {7, 1, 10, 1},
-                          {45, 3, 5, 10},      {150, 5, 10, 20},      {3000, 9, 5, 1000},
+    const Case cases[] = {{12, 2, 10, 2},       {3, 0, 5, 1},          {7, 1, 10, 1},
+                          {45, 3, 5, 10},       {150, 5, 10, 20},      {3000, 9, 5, 1000},
                           {7000, 10, 10, 1000}, {25000, 10, 10, 3000}, {250000, 11, 10, 30000}};
     for (const Case& c : cases) {
         HistoCountScale s = newHisto_countScale(c.maximum);
@@ -165,7 +164,7 @@ TEST_F(ModificationChart, OldElementsAreRedAndCounted)
     gSettings.dialog.histo.iXMajorInterval = 1;
     ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
     ASSERT_EQ(newHisto_times().size(), 12u);
-    EXPECT_LE(newHisto_times().front().time, newHisto_times().back().time);   // sorted
+    EXPECT_LE(newHisto_times().front().time, newHisto_times().back().time);  // sorted
     EXPECT_STREQ(gSettings.dialog.histo.cElmsNotWrittenA, "3 (25.00% of all elements, shown in red)");
     EXPECT_EQ(gSettings.dialog.histo.iTotalElmCount, 12);
 
@@ -180,9 +179,9 @@ TEST_F(ModificationChart, OldElementsAreRedAndCounted)
             red += r.foreground == 4 ? 1 : 0;
             blue += r.foreground == 3 ? 1 : 0;
         }
-    EXPECT_GE(red, 1);   // the 1995 bars
+    EXPECT_GE(red, 1);  // the 1995 bars
     EXPECT_GE(blue, 1);
-    EXPECT_EQ(h.iXMajorInterval, 14);   // 29 years
+    EXPECT_EQ(h.iXMajorInterval, 14);  // 29 years
 }
 
 TEST_F(ModificationChart, TheFileDatesOfAStandInDesignFile)
@@ -277,9 +276,9 @@ TEST_F(ModificationChart, TheScanPeriodsBoundsAreDashedLinesWithTheirLabels)
     SCAN_PERIOD_SETTINGS& period = gSettings.dialog.conform.period;
     period = SCAN_PERIOD_SETTINGS{};
     period.bActiveDate1 = period.bActiveDate2 = 1;
-    period.iSegment1 = 1;   // after 5 March
+    period.iSegment1 = 1;  // after 5 March
     period.date1 = PERIOD_DATE{0, 0, 0, 5, 3, 2024};
-    period.iSegment2 = 0;   // and before 8 March
+    period.iSegment2 = 0;  // and before 8 March
     period.date2 = PERIOD_DATE{0, 0, 0, 8, 3, 2024};
     period.iOperator = 1;
     HISTO_SETTINGS& h = gSettings.dialog.histo;
@@ -301,7 +300,7 @@ TEST_F(ModificationChart, TheScanPeriodsBoundsAreDashedLinesWithTheirLabels)
             continue;
         ASSERT_EQ(log[i + 1].kind, WINDOWDRAW_Line);
         ASSERT_EQ(log[i + 1].points.size(), 2u);
-        EXPECT_EQ(log[i + 1].points[0].x, log[i + 1].points[1].x);   // vertical
+        EXPECT_EQ(log[i + 1].points[0].x, log[i + 1].points[1].x);  // vertical
         EXPECT_EQ(log[i + 2].kind, WINDOWDRAW_LineStyle);
         EXPECT_EQ(log[i + 2].lineStyle, 0);
         ASSERT_EQ(log[i + 3].kind, WINDOWDRAW_Text);
@@ -309,8 +308,8 @@ TEST_F(ModificationChart, TheScanPeriodsBoundsAreDashedLinesWithTheirLabels)
         // centred on its line
         int width = mdlDialog_stringWidth(dialog, log[i + 3].text.c_str());
         EXPECT_NEAR(log[i + 3].origin.x + width / 2, log[i + 1].points[0].x, 1);
-        EXPECT_LT(log[i + 3].origin.y, log[i + 1].points[0].y < log[i + 1].points[1].y ? log[i + 1].points[0].y
-                                                                                        : log[i + 1].points[1].y);
+        EXPECT_LT(log[i + 3].origin.y,
+                  log[i + 1].points[0].y < log[i + 1].points[1].y ? log[i + 1].points[0].y : log[i + 1].points[1].y);
     }
     EXPECT_EQ(labels, (std::vector<std::u16string>{u"Scan Start: 05 Mar 2024", u"Scan End: 08 Mar 2024"}));
     // The elements of 6 and 7 March lie within the period.

@@ -51,9 +51,8 @@ TEST(WatermarkActive, TheUsersMarkerAndWatermarkCellsAreNotCertifiable)
         bool withNames, certifiable;
     };
     const Case cases[] = {
-        {3, true, false},  {5, true, false},  {7, true, true},
-        {3, false, true},  {5, false, true},  {7, false, true},
-        {1, false, false},   // the watermark itself, by its linkages
+        {3, true, false}, {5, true, false}, {7, true, true},   {3, false, true},
+        {5, false, true}, {7, false, true}, {1, false, false},  // the watermark itself, by its linkages
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell at " << c.filePos << (c.withNames ? " with" : " without")

@@ -16,10 +16,10 @@
 #include "mdlStateDriver.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemRunDriver.h"
-#include "msModel.h"
-#include "msModelDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
+#include "msModel.h"
+#include "msModelDriver.h"
 #include "tlDgnFile.h"
 #include "watermarkFixture.h"
 #include "watermarkRead.h"
@@ -63,8 +63,8 @@ struct FindWatermarks : ::testing::Test
                            "level 64 \"Default\" code=0\nlevel 65 \"Scratch\" code=1\n";
         int position = 1;
         for (const Cell& c : cells) {
-            text += "el " + std::to_string(position) + " type=cell name=\"" + c.name + "\" lv=" +
-                    std::to_string(c.level);
+            text +=
+                "el " + std::to_string(position) + " type=cell name=\"" + c.name + "\" lv=" + std::to_string(c.level);
             for (const Bytes& b : c.linkages)
                 text += lk(b);
             text += "\n  el " + std::to_string(position + 1) + " type=line lv=" + std::to_string(c.level) +
@@ -170,7 +170,7 @@ TEST_F(FindWatermarks, VerifyingOneWatermarkQueuesFindFirstAndTwoShowTheNote)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 
     dgnhost_clearCommandQueue();
-    gSettings.bGraphicsMode = 1;   // the note is a message box
+    gSettings.bGraphicsMode = 1;  // the note is a message box
     open({{"WMARK", watermark()}, {"WMARK", watermark()}});
     watermarkRead_showDialog(1, model);
     EXPECT_EQ(watermarkRead_verifyWatermark(), TLLIB_ERROR);

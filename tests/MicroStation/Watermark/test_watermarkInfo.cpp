@@ -8,9 +8,9 @@
 #include <string>
 
 #include "mainSettings.h"
+#include "tlConv.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
-#include "tlConv.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(WatermarkBuild1, TotalsOfTheReferences)
     const Int32 counts[] = {10, 5, 7};
     const UInt32 checksums[] = {0xAAAA, 0xF0000000u, 0x20000000u};
     WatermarkInfo info{};
-    info.kind = 0xFFFF;   // zeroed first
+    info.kind = 0xFFFF;  // zeroed first
     ASSERT_EQ(waterMarkInfo_build1(&info, counts, checksums, u"Ann", nullptr, u"", u"D", nullptr, nullptr, 3, 1),
               TLLIB_SUCCESS);
     EXPECT_EQ(info.version, 421);
@@ -42,7 +42,7 @@ TEST(WatermarkBuild1, TotalsOfTheReferences)
     EXPECT_EQ(info.masterElementCount, 10);
     EXPECT_EQ(info.masterChecksum, 0xAAAAu);
     EXPECT_EQ(info.referenceElementTotal, 12);
-    EXPECT_EQ(info.referenceChecksumTotal, 0x10000000u);   // wrapped
+    EXPECT_EQ(info.referenceChecksumTotal, 0x10000000u);  // wrapped
     EXPECT_EQ(info.modelCount, 3);
     EXPECT_EQ(std::u16string(info.featureTables), u"");
 
@@ -60,22 +60,22 @@ TEST(WatermarkBuild1, TextsCutAtWholeCharacters)
 {
     const Int32 counts[] = {1};
     const UInt32 checksums[] = {1};
-    const std::u16string face = u"\U0001F600";   // two units
+    const std::u16string face = u"\U0001F600";  // two units
     struct Case
     {
         std::u16string name;
         std::u16string kept;
     };
     const Case cases[] = {
-        {std::u16string(62, u'a') + face, std::u16string(62, u'a')},   // the pair would take units 62 and 63
+        {std::u16string(62, u'a') + face, std::u16string(62, u'a')},  // the pair would take units 62 and 63
         {std::u16string(61, u'a') + face, std::u16string(61, u'a') + face},
         {std::u16string(70, u'b'), std::u16string(63, u'b')},
     };
     for (const Case& c : cases) {
         WatermarkInfo info{};
-        ASSERT_EQ(waterMarkInfo_build1(&info, counts, checksums, c.name.c_str(), nullptr, u"", u"", nullptr, nullptr,
-                                       1, 1),
-                  TLLIB_SUCCESS);
+        ASSERT_EQ(
+            waterMarkInfo_build1(&info, counts, checksums, c.name.c_str(), nullptr, u"", u"", nullptr, nullptr, 1, 1),
+            TLLIB_SUCCESS);
         EXPECT_EQ(std::u16string(info.userFullName), c.kept) << c.name.size();
     }
     WatermarkInfo info{};
@@ -88,7 +88,7 @@ TEST(WatermarkBuild1, TextsCutAtWholeCharacters)
 // surrogates at the end of a field goes whole or not at all.
 TEST(WatermarkSetAsRead, NamesCutAtWholeCharacters)
 {
-    const std::u16string face = u"\U0001F600";   // two units
+    const std::u16string face = u"\U0001F600";  // two units
     // secondName and cellName hold 254 units and the terminator.
     WatermarkInfo info{};
     std::u16string second = std::u16string(253, u's') + face;
@@ -96,7 +96,7 @@ TEST(WatermarkSetAsRead, NamesCutAtWholeCharacters)
     ASSERT_EQ(watermarkInfo_setAsRead(&info, second.c_str(), cell.c_str(), 7, nullptr, nullptr, nullptr),
               TLLIB_SUCCESS);
     EXPECT_EQ(std::u16string(info.secondName), std::u16string(253, u's'));
-    EXPECT_EQ(std::u16string(info.cellName), cell);   // exactly fills the field
+    EXPECT_EQ(std::u16string(info.cellName), cell);  // exactly fills the field
     // A marker's cellName holds 63 units and the terminator.
     MarkerInfo marker{};
     std::u16string name = std::u16string(62, u'm') + face;
@@ -107,7 +107,7 @@ TEST(WatermarkSetAsRead, NamesCutAtWholeCharacters)
 TEST(WatermarkBuild2, KindAndSecondFlags)
 {
     WatermarkInfo info{};
-    info.kind = 0x8000 | WMKIND_TRANSIENT;   // bit 15 stays, bit 4 is replaced
+    info.kind = 0x8000 | WMKIND_TRANSIENT;  // bit 15 stays, bit 4 is replaced
     info.secondFlags = 0x80000000u | WMFLAG2_IGNORE_CLIPPED;
     WatermarkBuildSwitches s{};
     s.checkReferences = true;
@@ -187,7 +187,7 @@ TEST(WatermarkScanMode, OldCodes)
         EXPECT_EQ(info.scanSwitches[WMSCAN_OPERATOR], 0) << int(c.code);
     }
     // And back to the old code.
-    const uint8_t expected[2][2] = {{0, 5}, {2, 6}};   // [mode1 != 0][segment1 == 1]
+    const uint8_t expected[2][2] = {{0, 5}, {2, 6}};  // [mode1 != 0][segment1 == 1]
     for (int mode = 0; mode < 2; ++mode)
         for (int segment = 0; segment < 2; ++segment) {
             WatermarkInfo info{};
@@ -267,7 +267,7 @@ TEST(WatermarkQueries, CrossTypeAndVersions)
         const TChar* version;
         bool lower;
     };
-    const Case cases[] = {{u"6.04.13", true}, {u"6.04.2", true},  {u"6.3.99", true},
+    const Case cases[] = {{u"6.04.13", true},  {u"6.04.2", true}, {u"6.3.99", true},
                           {u"6.04.14", false}, {u"7.0.0", false}, {u"", true}};
     for (const Case& c : cases) {
         std::u16string v = c.version;
@@ -285,7 +285,7 @@ TEST(WatermarkChecksumOptions, FlagWords)
     TLLIB_CHECKSUMOPTIONS options{};
     const UInt32 ids[] = {22224, 30000};
     ASSERT_EQ(watermark_setChecksumOptions(&options, ids, 2, all), TLLIB_SUCCESS);
-    EXPECT_EQ(flagWord(options), 0x0023F7FFu);   // bits 0-10, 12-17 and 21: never bit 11
+    EXPECT_EQ(flagWord(options), 0x0023F7FFu);  // bits 0-10, 12-17 and 21: never bit 11
     EXPECT_EQ(options.numAttributeIds, 2u);
     EXPECT_EQ(options.attributeIds[1], 30000u);
     // Only bit 0 of a switch counts.

@@ -19,13 +19,13 @@
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "msWindowDriver.h"
+#include "reportCmd.h"
 #include "tlDgnFile.h"
 #include "usersTypes.h"
 #include "watermark.h"
 #include "watermarkDialog.h"
 #include "watermarkFixture.h"
 #include "watermarkRead.h"
-#include "reportCmd.h"
 
 namespace {
 using namespace watermarkFixture;
@@ -121,7 +121,7 @@ TEST_F(WatermarkKeyins, RemoveInvalidationTakesOffOneLine)
     UInt32 pos = 1;
     ASSERT_EQ(watermark_rejectWaterMark(&pos, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
     ASSERT_EQ(watermark_rejectWaterMark(&pos, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
-    ASSERT_EQ(components(pos), 3);   // its line and two crosses
+    ASSERT_EQ(components(pos), 3);  // its line and two crosses
     cmd_trelvamond_watermark_removeinvalidation(u"");
     UInt32 found = 0, next = 0;
     ASSERT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
@@ -129,7 +129,7 @@ TEST_F(WatermarkKeyins, RemoveInvalidationTakesOffOneLine)
     WatermarkInfo info{};
     int hash = TLLIB_SUCCESS;
     ASSERT_EQ(watermarkUserData_readLinkages(found, &info, nullptr, nullptr, model, &hash), TLLIB_SUCCESS);
-    EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);   // still invalid, now with a cell that does not match
+    EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);  // still invalid, now with a cell that does not match
     EXPECT_EQ(hash, TLLIB_ERROR);
     watermarkUserData_free(&info);
 }
@@ -140,7 +140,7 @@ TEST_F(WatermarkKeyins, TheToolboxKeyinWithZeroCloses)
     cmd_trelvamond_dialog_watermarking(u"0");
     EXPECT_EQ(gSettings.WatermarkToolbox, 0);
     EXPECT_EQ(mdlDialog_find(WATERMARKTOOLBOX_ID, nullptr), nullptr);
-    cmd_trelvamond_dialog_watermarking(u"");   // toggles on (nobody logged in: nothing opens)
+    cmd_trelvamond_dialog_watermarking(u"");  // toggles on (nobody logged in: nothing opens)
     EXPECT_EQ(gSettings.WatermarkToolbox, 1);
     cmd_trelvamond_dialog_watermarking(u"");
     EXPECT_EQ(gSettings.WatermarkToolbox, 0);
@@ -183,15 +183,14 @@ TEST_F(WatermarkKeyins, TheDockedToolboxAtTopOrBottomBringsFloatingDialogsToTheF
 {
     struct Case
     {
-        int edge;           // of the docked-extent message
-        bool docked;        // the toolbox is docked
-        bool reorder;       // _TRELVAMOND_TOOLS_REORDERALLWINDOWS
-        bool queued;        // 0x03111A00
+        int edge;      // of the docked-extent message
+        bool docked;   // the toolbox is docked
+        bool reorder;  // _TRELVAMOND_TOOLS_REORDERALLWINDOWS
+        bool queued;   // 0x03111A00
     };
     const Case cases[] = {
-        {DOCKPOS_Top, true, true, true},     {DOCKPOS_Bottom, true, true, true},
-        {DOCKPOS_Left, true, true, false},   {DOCKPOS_Right, true, true, false},
-        {DOCKPOS_Top, false, true, false},   {DOCKPOS_Bottom, true, false, false},
+        {DOCKPOS_Top, true, true, true},    {DOCKPOS_Bottom, true, true, true}, {DOCKPOS_Left, true, true, false},
+        {DOCKPOS_Right, true, true, false}, {DOCKPOS_Top, false, true, false},  {DOCKPOS_Bottom, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << " docked " << c.docked << " reorder " << c.reorder);

@@ -21,13 +21,13 @@
 #include "mdlView.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "msTcb.h"
 #include "msModel.h"
 #include "msModelDriver.h"
+#include "msTcb.h"
+#include "tlCell.h"
 #include "tlDgnFile.h"
 #include "watermark.h"
 #include "watermarkFixture.h"
-#include "tlCell.h"
 #include "watermarkRead.h"
 
 namespace {
@@ -209,7 +209,7 @@ TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
     ASSERT_EQ(watermarkUserData_readLinkages(position, &read, nullptr, nullptr, model, &hashResult), TLLIB_SUCCESS);
     EXPECT_EQ(read.validity, 4);
     EXPECT_EQ(hashResult, 0);
-    EXPECT_FALSE(read.tampered);   // the digest covers the new validity word
+    EXPECT_FALSE(read.tampered);  // the digest covers the new validity word
     EXPECT_NEAR(static_cast<double>(read.statusTime), static_cast<double>(std::time(nullptr)), 5.0);
     watermarkUserData_free(&read);
 
@@ -250,7 +250,7 @@ TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
 TEST_F(PlaceWatermark, RejectingWithATextWritesItUnderTheCrossInTheCrossSymbology)
 {
     useCrossLevel();
-    gSettings.config.watermarkCross.textHeight = 2.5;   // master units
+    gSettings.config.watermarkCross.textHeight = 2.5;  // master units
     uint8_t savedUseScale = gSettings.UseScale;
     double savedScale = gSettings.ActiveScale;
     gSettings.UseScale = 0;
@@ -397,7 +397,7 @@ TEST_F(PlaceWatermark, AnInvalidatedWatermarkWhoseCrossWasDeletedIsInvalidatedAg
     EXPECT_EQ(watermarkRead_findValidWatermarks(model, true), 0x8000);
     UInt32 found = 0, next = 0;
     ASSERT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
-    EXPECT_EQ(crossLines(model, found), 1);   // redrawn
+    EXPECT_EQ(crossLines(model, found), 1);  // redrawn
     WatermarkInfo read{};
     int hashResult = -1;
     ASSERT_EQ(watermarkUserData_readLinkages(found, &read, nullptr, nullptr, model, &hashResult), TLLIB_SUCCESS);

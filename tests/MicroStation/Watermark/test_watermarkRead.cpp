@@ -72,7 +72,7 @@ struct ValidWatermarks : ::testing::Test
         WatermarkInfo info = sampleRecord();
         info.validity = validity;
         WatermarkBuildSwitches switches{};
-        waterMarkInfo_build2(&info, &switches);   // a fresh digest over the validity
+        waterMarkInfo_build2(&info, &switches);  // a fresh digest over the validity
         std::vector<Bytes> out = linkagesOf(info);
         watermarkUserData_free(&info);
         return out;
@@ -110,9 +110,9 @@ TEST_F(ValidWatermarks, InvalidatedAndLegacyCellsAreNotKept)
 
     UInt32 found = 0, next = 0;
     EXPECT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
-    EXPECT_EQ(found, 1u);   // invalidated, still a watermark
+    EXPECT_EQ(found, 1u);  // invalidated, still a watermark
     EXPECT_EQ(marker_findAnyWatermark(next, model, &found, &next), TLLIB_SUCCESS);
-    EXPECT_EQ(found, 5u);   // the legacy cell is passed over
+    EXPECT_EQ(found, 5u);  // the legacy cell is passed over
     EXPECT_EQ(marker_findAnyWatermark(next, model, &found, &next), 0x8000);
 
     open({withValidity(WATERMARK_INVALID_ERRORS)});
@@ -160,7 +160,7 @@ TEST_F(ValidWatermarks, UpdateAllWithoutInstantInvalidationOnlyRebuildsTheList)
     // With instant invalidation the file is checked against its watermarks.
     gSettings.config.bWatermarksInstantInvalidate = 1;
     EXPECT_EQ(cmd_trelvamond_watermark_updateall(u""), 0);
-    ASSERT_EQ(certify_calls().size(), 1u);   // the check verified the watermark
+    ASSERT_EQ(certify_calls().size(), 1u);  // the check verified the watermark
     EXPECT_TRUE(certify_calls()[0].request.compareCounts);
     EXPECT_FALSE(certify_calls()[0].request.certify);
     text = testSupport::readFile(temp / "General.log");
@@ -187,10 +187,10 @@ TEST_F(ValidWatermarks, WhatAWatermarkCounts)
         EXPECT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
         return watermarkRead_elmIsCertifiable(&element, pos, model, scope);
     };
-    EXPECT_FALSE(counts(1));   // the user's marker cell in another case, without linkages
-    EXPECT_FALSE(counts(3));   // an excluded cell
+    EXPECT_FALSE(counts(1));  // the user's marker cell in another case, without linkages
+    EXPECT_FALSE(counts(3));  // an excluded cell
     EXPECT_TRUE(counts(5));
-    EXPECT_FALSE(counts(7));   // on an excluded level
+    EXPECT_FALSE(counts(7));  // on an excluded level
     EXPECT_TRUE(counts(8));
     EXPECT_TRUE(watermarkRead_elmIsCertifiable(nullptr, 0, model, scope));
 
@@ -254,10 +254,8 @@ TEST_F(ValidWatermarks, ATagCountsAsTheElementItIsAttachedTo)
         bool counts;
     };
     const Case cases[] = {
-        {"the excluded cell TITLE1", idAt(3), false},
-        {"the DOOR cell", idAt(5), true},
-        {"a line on the excluded level", idAt(7), false},
-        {"a line on Default", idAt(8), true},
+        {"the excluded cell TITLE1", idAt(3), false},       {"the DOOR cell", idAt(5), true},
+        {"a line on the excluded level", idAt(7), false},   {"a line on Default", idAt(8), true},
         {"an id the model does not hold", 987654321, true},
     };
     for (const Case& c : cases)
@@ -278,7 +276,7 @@ TEST_F(ValidWatermarks, AReportRunCertifiesWithTheLastValidWatermarksOptions)
     UserProfile savedProfile = gSettings.userProfile;
     gSettings.config.bReportRefsLegacyNesting = 0;
     gSettings.config.iReportRefsNestLevel = 7;
-    gSettings.config.iClearByAttribCount = 0;   // the default id 22224
+    gSettings.config.iClearByAttribCount = 0;  // the default id 22224
     WatermarkInfo info = sampleRecord();
     waterMarkInfo_buildExtraInfo(&info, 1700000000u, 0, nullptr, 3);
     WatermarkBuildSwitches switches{};
@@ -371,7 +369,7 @@ TEST_F(ValidWatermarks, TheWatermarkRecordsOfAModel)
     ASSERT_EQ(count, 2);
     EXPECT_FALSE(watermarkInfo_isSetValid(records[0]));
     EXPECT_TRUE(watermarkInfo_isSetValid(records[1]));
-    EXPECT_EQ(records[1]->statusTime, 1700000000u);   // the sample record's
+    EXPECT_EQ(records[1]->statusTime, 1700000000u);  // the sample record's
     EXPECT_EQ(records[1]->masterElementCount, 120);
     watermarkRead_freeArray(records, count);
     EXPECT_EQ(records[0], nullptr);

@@ -80,8 +80,8 @@ struct PlaceholderTexts : ::testing::Test
         tlTChar_strcpy(info.dictionaryVersions, u"Roads: v1.2\nDrainage: v2.0");
         const DPoint3d origin{0, 0, 0}, scale{1, 1, 1};
         UInt32 pos = 0;
-        EXPECT_EQ(watermark_placeWaterMark(nullptr, (temp / "certify.cel").u16string().c_str(), u"CERTWM",
-                                           u"CERTMARK", &origin, &scale, &info, false, nullptr, &pos),
+        EXPECT_EQ(watermark_placeWaterMark(nullptr, (temp / "certify.cel").u16string().c_str(), u"CERTWM", u"CERTMARK",
+                                           &origin, &scale, &info, false, nullptr, &pos),
                   TLLIB_SUCCESS);
         watermarkUserData_free(&info);
         std::vector<std::u16string> texts;
@@ -97,8 +97,7 @@ struct PlaceholderTexts : ::testing::Test
                 TChar buffer[256] = {};
                 mdlText_extractString(buffer, 255, &c->el, model);
                 text = buffer;
-            }
-            else if (type == 7) {
+            } else if (type == 7) {
                 double previous = 0;
                 bool first = true;
                 for (MSElementDescr* line = c->h.firstComponent; line; line = line->h.next) {
@@ -127,11 +126,11 @@ TEST_F(PlaceholderTexts, VersionDictionariesAndDateReplaced)
     double spacing = 0;
     std::vector<std::u16string> texts = placeAndRead(&types, &spacing);
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[1], u"8.01.77");   // the placeholder matched ignoring case
-    EXPECT_EQ(types[2], 7);            // two dictionary lines make a text node
+    EXPECT_EQ(texts[1], u"8.01.77");  // the placeholder matched ignoring case
+    EXPECT_EQ(types[2], 7);           // two dictionary lines make a text node
     EXPECT_EQ(texts[2], u"Roads: v1.2|Drainage: v2.0");
-    EXPECT_DOUBLE_EQ(spacing, 1.0 + 2.0 * 1.0);   // the height plus twice the height
-    EXPECT_EQ(texts[3].size(), 4u);               // the year
+    EXPECT_DOUBLE_EQ(spacing, 1.0 + 2.0 * 1.0);  // the height plus twice the height
+    EXPECT_EQ(texts[3].size(), 4u);              // the year
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
@@ -139,10 +138,10 @@ TEST_F(PlaceholderTexts, VersionDictionariesAndDateReplaced)
 // character beyond ASCII is not read as the digit its low byte spells.
 TEST_F(PlaceholderTexts, LineSpacingIsTheNumberItsTextStartsWith)
 {
-    define(u"_TRELVAMOND_REPLACETEXT_LINESPACING", u"2\u0130");   // "2" and U+0130, whose low byte is "0"
+    define(u"_TRELVAMOND_REPLACETEXT_LINESPACING", u"2\u0130");  // "2" and U+0130, whose low byte is "0"
     double spacing = 0;
     placeAndRead(nullptr, &spacing);
-    EXPECT_DOUBLE_EQ(spacing, 1.0 + 2.0 * 1.0);   // the height plus twice the height
+    EXPECT_DOUBLE_EQ(spacing, 1.0 + 2.0 * 1.0);  // the height plus twice the height
 }
 
 TEST_F(PlaceholderTexts, ADateFormatThatGivesNothingKeepsThePlaceholder)

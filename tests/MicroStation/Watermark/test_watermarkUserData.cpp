@@ -21,10 +21,10 @@
 #include "msOutput.h"
 #include "msOutputDriver.h"
 #include "tlDgnFile.h"
+#include "watermarkFixture.h"
 #include "watermarkInfo.h"
 #include "watermarkRead.h"
 #include "watermarkUserData.h"
-#include "watermarkFixture.h"
 
 namespace {
 using testSupport::utf8;
@@ -72,8 +72,7 @@ struct WatermarkCells : ::testing::Test
         model = tlDgnFile_getActiveModel();
     }
 
-    int read(WatermarkInfo& info, int* markerResult = nullptr, int* hashResult = nullptr,
-             MarkerInfo* marker = nullptr)
+    int read(WatermarkInfo& info, int* markerResult = nullptr, int* hashResult = nullptr, MarkerInfo* marker = nullptr)
     {
         info = WatermarkInfo{};
         int result = watermarkUserData_readLinkages(1, &info, marker, markerResult, model, hashResult);
@@ -152,7 +151,7 @@ TEST(WatermarkDigest, TextAndStandardSha1)
     WatermarkInfo info{};
     info.version = 421;
     info.masterElementCount = 12;
-    info.masterChecksum = 0x80000000u;   // above 2,147,483,647: written with a minus sign
+    info.masterChecksum = 0x80000000u;  // above 2,147,483,647: written with a minus sign
     info.certifiedTime = 1700000000u;
     std::u16string{u"Ann"}.copy(info.userFullName, 3);
     std::u16string{u"Roads.ftb"}.copy(info.featureTables, 9);
@@ -221,7 +220,7 @@ TEST_F(WatermarkCells, PlacedWatermarkReadsBack)
     EXPECT_EQ(info.version, 421);
     EXPECT_EQ(info.masterElementCount, 120);
     EXPECT_EQ(info.referenceElementTotal, 70);
-    EXPECT_EQ(info.referenceChecksumTotal, 0x10u);   // wrapped past 2^32
+    EXPECT_EQ(info.referenceChecksumTotal, 0x10u);  // wrapped past 2^32
     EXPECT_EQ(std::u16string(info.userFullName), u"Ann Surveyor");
     EXPECT_EQ(std::u16string(info.dictionaryVersions), u"Roads: v1.2");
     EXPECT_EQ(std::u16string(info.excludedCells), u"TITLE*");
@@ -246,7 +245,7 @@ TEST_F(WatermarkCells, ChangedValidityWithoutNewDigestReadsAsTampered)
     WatermarkInfo built = sampleRecord();
     std::vector<Bytes> linkages = linkagesOf(built);
     built.validity = WATERMARK_INVALID_CHANGED;
-    linkages[0] = build(watermarkUserData_build, built);   // main information rebuilt, digest kept
+    linkages[0] = build(watermarkUserData_build, built);  // main information rebuilt, digest kept
     open(linkages);
     WatermarkInfo info{};
     ASSERT_EQ(read(info), TLLIB_SUCCESS);
@@ -316,7 +315,7 @@ TEST_F(WatermarkCells, MissingLinkagesAndLegacyCells)
     WatermarkInfo v420 = built;
     v420.version = 420;
     v420.dictionaryVersions[0] = 0;
-    v420.excludedCells[0] = 0;   // not carried by a version-420 main information
+    v420.excludedCells[0] = 0;  // not carried by a version-420 main information
     UInt32 words420[5] = {};
     watermarkUserData_encodeWatermarkInfo(words420, &v420, 420);
     for (int i = 0; i < 5; ++i)

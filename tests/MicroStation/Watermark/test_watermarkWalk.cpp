@@ -40,7 +40,7 @@ struct WatermarkWalk : ::testing::Test
 
     void SetUp() override
     {
-        gSettings.WildcardMode = TLSTRING_WILDCARD_LEVEL_FILENAME;   // marker names by pattern
+        gSettings.WildcardMode = TLSTRING_WILDCARD_LEVEL_FILENAME;  // marker names by pattern
         gSettings.dialog.report.biAbortReport = 0;
         dgnhost_resetAbort();
         dgnhost_clearMessageBoxes();
@@ -95,14 +95,14 @@ TEST_F(WatermarkWalk, AReferencesClipHidesTheWatermarksOutsideItWhenReferencesAr
 {
     // The reference: a watermark far out (position 1), one near the origin
     // (position 3). The master has no cell of its own.
-    std::ofstream(temp / "survey.dgn.txt") << HEADER << cell(1, "WMARK", watermark(), 50000)
-                                           << cell(3, "WMARK", watermark(), 0) << "end\n";
+    std::ofstream(temp / "survey.dgn.txt")
+        << HEADER << cell(1, "WMARK", watermark(), 50000) << cell(3, "WMARK", watermark(), 0) << "end\n";
     struct Case
     {
         const char* what;
         const char* clipPoints;  // the reference's clip, none when empty
         int clipReference;
-        UInt32 found;            // 0: none
+        UInt32 found;  // 0: none
     };
     const Case cases[] = {
         {"clipped: only the one inside the clip", "-100,-100;2000,-100;2000,2000;-100,2000", 1, 3},
@@ -137,7 +137,7 @@ TEST_F(WatermarkWalk, AnAbortStopsTheMarkerSearchAndTellsTheReportRun)
     {
         const char* what;
         bool graphics;
-        int answer;          // to "Abort Marker cell verification ?" (graphics only)
+        int answer;  // to "Abort Marker cell verification ?" (graphics only)
         bool aborted;
     };
     const Case cases[] = {

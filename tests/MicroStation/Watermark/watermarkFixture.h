@@ -62,7 +62,10 @@ inline std::string hexOf(const Bytes& bytes, size_t from = 0)
     return out;
 }
 
-inline int words(const Bytes& block) { return mdlLinkage_getWords(reinterpret_cast<const LinkageHeader*>(block.data())); }
+inline int words(const Bytes& block)
+{
+    return mdlLinkage_getWords(reinterpret_cast<const LinkageHeader*>(block.data()));
+}
 
 // A certified record of three models, built as certification builds it.
 inline WatermarkInfo sampleRecord()
@@ -107,7 +110,6 @@ inline std::string lk(const Bytes& block)
     UInt16 id = static_cast<UInt16>(block[2] | (block[3] << 8));
     return " lk=" + std::to_string(id) + ":" + hexOf(block, 4);
 }
-
 
 // A design file's text form whose cells (from position 1, each with one
 // line component) carry the linkages given for each.

@@ -23,9 +23,9 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlParams.h"
-#include "mdlParamsDriver.h"
 #include "mdlParamsActive.h"
 #include "mdlParamsActiveDriver.h"
+#include "mdlParamsDriver.h"
 #include "mdlSharedCell.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
@@ -60,7 +60,8 @@ struct CellModel
     std::string extra;
 };
 
-struct CellTest : ::testing::Test {
+struct CellTest : ::testing::Test
+{
     testSupport::TempDir temp{"tlCell"};
     fs::path dir;
     fs::path oldCwd;
@@ -107,7 +108,8 @@ struct CellTest : ::testing::Test {
         fs::path txt = full;
         txt += ".txt";
         std::ofstream(txt, std::ios::binary) << text;
-        ASSERT_EQ(dgnhost_convertDesignFile(wide(txt.string()).c_str(), wide(full.string()).c_str(), DGNFILE_FORMAT_Container),
+        ASSERT_EQ(dgnhost_convertDesignFile(wide(txt.string()).c_str(), wide(full.string()).c_str(),
+                                            DGNFILE_FORMAT_Container),
                   SUCCESS)
             << n(dgnhost_lastFileError());
         fs::remove(txt);
@@ -132,16 +134,16 @@ TEST_F(CellTest, AttachWarnsWithThePartsOfItsMessage)
     const MessageBoxRecord* box = dgnhost_getMessageBox(0);
     EXPECT_EQ(box->boxId, -119);
     EXPECT_EQ(box->icon, 3);
-    EXPECT_EQ(n(box->text),
-              "WARNING: Could not attach cell library in path:\n 'nosuch'\n\n"
-              "Please ensure the path to the cell library is defined correctly.");
+    EXPECT_EQ(n(box->text), "WARNING: Could not attach cell library in path:\n 'nosuch'\n\n"
+                            "Please ensure the path to the cell library is defined correctly.");
     EXPECT_EQ(std::u16string(full), u"unchanged");
 
     // Found (".CEL" matched without regard to case) but no design file.
     std::ofstream(dir / "broken.cel") << "not a cell library";
     EXPECT_EQ(tlCell_attachLibrary(full, u"broken", nullptr, true, false), 0x8000);
-    EXPECT_EQ(lastBoxText(), "WARNING: Could not attach cell library in path:\n 'broken'\n\nPlease ensure this is a valid " +
-                                 n(tlMisc_getMSFormatString(false)) + " cell library.");
+    EXPECT_EQ(lastBoxText(),
+              "WARNING: Could not attach cell library in path:\n 'broken'\n\nPlease ensure this is a valid " +
+                  n(tlMisc_getMSFormatString(false)) + " cell library.");
 
     // Without the warn flag nothing is shown.
     EXPECT_EQ(tlCell_attachLibrary(full, u"nosuch", nullptr, false, false), 0x8000);
@@ -243,22 +245,27 @@ TEST_F(CellTest, WildcardsIgnoreCaseAndGiveTheStoredName)
     ASSERT_NE(lib, nullptr);
     TChar name[TLCELL_NAME_SIZE] = u"";
     int modelId = -1;
-    ASSERT_EQ(tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"DOOR*", lib, true, TLSTRING_WILDCARD_LEVEL_FILENAME), 0);
+    ASSERT_EQ(
+        tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"DOOR*", lib, true, TLSTRING_WILDCARD_LEVEL_FILENAME),
+        0);
     EXPECT_EQ(std::u16string(name), u"door_left");
     EXPECT_EQ(modelId, 2);
 
     // Level 0 needs the whole name; no match leaves 0x8000.
-    EXPECT_EQ(tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"DOOR*", lib, true, TLSTRING_WILDCARD_LEVEL_NONE),
-              0x8000);
+    EXPECT_EQ(
+        tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"DOOR*", lib, true, TLSTRING_WILDCARD_LEVEL_NONE),
+        0x8000);
     ASSERT_EQ(tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"DOOR_RIGHT", lib, true,
                                                        TLSTRING_WILDCARD_LEVEL_NONE),
               0);
     EXPECT_EQ(std::u16string(name), u"door_right");
     // The design model is a model but not a cell.
-    EXPECT_EQ(tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"Def*", lib, true, TLSTRING_WILDCARD_LEVEL_FILENAME),
-              0x8000);
-    EXPECT_EQ(tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"Def*", lib, false, TLSTRING_WILDCARD_LEVEL_FILENAME),
-              0);
+    EXPECT_EQ(
+        tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"Def*", lib, true, TLSTRING_WILDCARD_LEVEL_FILENAME),
+        0x8000);
+    EXPECT_EQ(
+        tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"Def*", lib, false, TLSTRING_WILDCARD_LEVEL_FILENAME),
+        0);
     // A pattern that does not compile leaves the matcher's status.
     EXPECT_EQ(tlCell_findCellWithWildcardsByDgnFileObj(name, &modelId, u"(", lib, true, TLSTRING_WILDCARD_LEVEL_PERL),
               0x8000);
@@ -395,7 +402,9 @@ TEST_F(CellTest, SharedCellsAreMadeOnceAndFoundByName)
     DPoint3d at;
     TChar name[TLCELL_NAME_SIZE];
     SCOverride overrides{0xFFFF};
-    ASSERT_EQ(tlSharedCell_extract(&at, nullptr, nullptr, nullptr, &overrides, name, TLCELL_NAME_SIZE, &cell->el, nullptr), 0);
+    ASSERT_EQ(
+        tlSharedCell_extract(&at, nullptr, nullptr, nullptr, &overrides, name, TLCELL_NAME_SIZE, &cell->el, nullptr),
+        0);
     EXPECT_EQ(std::u16string(name), u"PUMP");
     EXPECT_EQ(at.x, 10);
     EXPECT_EQ(overrides.flags, 0);
@@ -431,9 +440,9 @@ TEST_F(CellTest, SharedCellsAreMadeOnceAndFoundByName)
     // without tags.
     ASSERT_EQ(tlCell_attachLibrary(nullptr, u"shared", nullptr, false, false), 0);
     MSElementDescrP tags = reinterpret_cast<MSElementDescrP>(1);
-    ASSERT_EQ(tlCell_getElmDscrWithTags(&cell, &tags, u"PUMP", nullptr, nullptr, nullptr, 0, 0, false, false, nullptr,
-                                        false),
-              0);
+    ASSERT_EQ(
+        tlCell_getElmDscrWithTags(&cell, &tags, u"PUMP", nullptr, nullptr, nullptr, 0, 0, false, false, nullptr, false),
+        0);
     EXPECT_EQ(tags, nullptr);
     EXPECT_EQ(mdlElement_getType(&cell->el), ELMTYPE_CellHeader);
     mdlElmdscr_freeAll(&cell);
@@ -539,7 +548,7 @@ TEST_F(CellTest, ABareNameFindsTheLibraryWhateverTheCaseOfItsExtension)
         const char16_t* name;
         std::string file;
     } cases[] = {
-        {u"trees", "lower/trees.cel"}, {u"TREES", "lower/trees.cel"}, {u"rocks", "upper/ROCKS.CEL"},
+        {u"trees", "lower/trees.cel"}, {u"TREES", "lower/trees.cel"},     {u"rocks", "upper/ROCKS.CEL"},
         {u"Walls", "mixed/Walls.Cel"}, {u"trees.cel", "lower/trees.cel"}, {u"rocks.cel", "upper/ROCKS.CEL"},
     };
     for (const Case& c : cases) {

@@ -33,8 +33,8 @@
 #include "mdlModelRefIterator.h"
 #include "mdlVec.h"
 #include "mdlView.h"
-#include "mdlViewDriver.h"
 #include "mdlViewClip.h"
+#include "mdlViewDriver.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msModel.h"
@@ -55,26 +55,26 @@ using testSupport::wide;
 // edge; 4 a line outside; 5 a cell inside with a B-spline pole outside; 6 a
 // point (a line of no length); 7 a small square 0..10 at (5000, 5000); 8 an
 // ellipse; 9 a cell with a line across the edge.
-const char* const DESIGN =
-    "dgnhost design file 1\n"
-    "model 0 \"Default\" type=design 3d=1\n"
-    "level 64 \"Default\" code=0\n"
-    "level 65 \"Hidden\" code=1\n"
-    "el 1 type=shape lv=64 pts=0,0,0;1000,0,0;1000,1000,0;0,1000,0;0,0,0\n"
-    "el 2 type=line lv=64 start=100,100,0 end=900,100,0\n"
-    "el 3 type=line lv=64 start=500,500,0 end=1500,500,0\n"
-    "el 4 type=line lv=65 start=2000,2000,0 end=3000,2000,0\n"
-    "el 5 type=cell name=\"IN\" lv=64\n"
-    "  el 6 type=line lv=64 start=200,200,0 end=300,300,0\n"
-    "  el 7 type=21 lv=64 rg=5000,5000,0,5001,5001,0\n"
-    "el 8 type=line lv=64 start=5,5,0 end=5,5,0\n"
-    "el 9 type=shape lv=64 pts=5000,5000,0;5010,5000,0;5010,5010,0;5000,5010,0;5000,5000,0\n"
-    "el 10 type=ellipse lv=64 a=100 b=100 origin=500,500,0\n"
-    "el 11 type=cell name=\"ACROSS\" lv=64\n"
-    "  el 12 type=line lv=64 start=900,900,0 end=1100,900,0\n"
-    "end\n";
+const char* const DESIGN = "dgnhost design file 1\n"
+                           "model 0 \"Default\" type=design 3d=1\n"
+                           "level 64 \"Default\" code=0\n"
+                           "level 65 \"Hidden\" code=1\n"
+                           "el 1 type=shape lv=64 pts=0,0,0;1000,0,0;1000,1000,0;0,1000,0;0,0,0\n"
+                           "el 2 type=line lv=64 start=100,100,0 end=900,100,0\n"
+                           "el 3 type=line lv=64 start=500,500,0 end=1500,500,0\n"
+                           "el 4 type=line lv=65 start=2000,2000,0 end=3000,2000,0\n"
+                           "el 5 type=cell name=\"IN\" lv=64\n"
+                           "  el 6 type=line lv=64 start=200,200,0 end=300,300,0\n"
+                           "  el 7 type=21 lv=64 rg=5000,5000,0,5001,5001,0\n"
+                           "el 8 type=line lv=64 start=5,5,0 end=5,5,0\n"
+                           "el 9 type=shape lv=64 pts=5000,5000,0;5010,5000,0;5010,5010,0;5000,5010,0;5000,5000,0\n"
+                           "el 10 type=ellipse lv=64 a=100 b=100 origin=500,500,0\n"
+                           "el 11 type=cell name=\"ACROSS\" lv=64\n"
+                           "  el 12 type=line lv=64 start=900,900,0 end=1100,900,0\n"
+                           "end\n";
 
-struct Clips : ::testing::Test {
+struct Clips : ::testing::Test
+{
     DgnModelRef* model = nullptr;
     std::vector<MSElementDescr*> owned;
     ZOR_Clip_Array_Struct array{};
@@ -168,7 +168,12 @@ TEST_F(Clips, ClipArrayOwnsItsClipsAndGrows)
 TEST_F(Clips, InsideAnyClipOfTheArray)
 {
     borderArray();
-    struct Case { UInt32 pos; bool overlap; bool inside; } cases[] = {
+    struct Case
+    {
+        UInt32 pos;
+        bool overlap;
+        bool inside;
+    } cases[] = {
         {2, false, true}, {3, false, false}, {3, true, true}, {4, true, false}, {11, false, false}, {11, true, true},
     };
     for (const Case& c : cases)
@@ -183,7 +188,7 @@ TEST_F(Clips, InsideAnyClipOfTheArray)
     EXPECT_FALSE(tlClip_isElmDescrInsideAnyClipArray(read(2), &array, 0, 0, model, false));
     array.entries[0].filePos = 11;
     EXPECT_TRUE(tlClip_isElmDescrInsideAnyClipArray(read(11), &array, 0, 11, model, false));
-    EXPECT_FALSE(tlClip_isElmDescrInsideAnyClipArray(read(2), &array, 0, 11, model, false));  // not complex
+    EXPECT_FALSE(tlClip_isElmDescrInsideAnyClipArray(read(2), &array, 0, 11, model, false));   // not complex
     EXPECT_FALSE(tlClip_isElmDescrInsideAnyClipArray(read(1), &array, 0, 0, nullptr, false));  // another model
     ZOR_Clip_Array_Struct empty{};
     EXPECT_FALSE(tlClip_isElmDescrInsideAnyClipArray(read(1), &empty, 0, 0, model, false));
@@ -217,7 +222,7 @@ TEST_F(Clips, ClipRegionPutsTheFenceBack)
     tcb->stateFlags |= TCB_STATE_FenceClip;
     ClipVector* clip = nullptr;
     EXPECT_EQ(tlElm_getClipRegion(read(1), &clip, 0), 0);
-    EXPECT_FALSE(mdlClip_isClipMode(clip));       // the caller's mode while it was made
+    EXPECT_FALSE(mdlClip_isClipMode(clip));  // the caller's mode while it was made
     EXPECT_EQ(clipPoints(clip).size(), 5u);
     EXPECT_EQ(tcb->currentView, 2);
     mdlClip_release(clip);
@@ -251,10 +256,16 @@ TEST_F(Clips, ClipRegionPutsTheFenceBack)
 
 TEST_F(Clips, ZoomToClipArrayMessages)
 {
-    struct Case { UInt32 pos; double minimum; const char* detail; } cases[] = {
+    struct Case
+    {
+        UInt32 pos;
+        double minimum;
+        const char* detail;
+    } cases[] = {
         {8, 1, "The clipping area is currently set to an infinitely small point. You can not zoom in further."},
-        {9, 100, "The clipping area has a range of 14 UORs, but the minimum zoom threshold is currently set to 100. "
-                 "To see the area closer, decrease the minimum zoom threshold in the Display options."},
+        {9, 100,
+         "The clipping area has a range of 14 UORs, but the minimum zoom threshold is currently set to 100. "
+         "To see the area closer, decrease the minimum zoom threshold in the Display options."},
     };
     for (const Case& c : cases) {
         MSElementDescr* d = read(c.pos);

@@ -77,8 +77,8 @@ TEST(tlColour, TableEntryOfAColourIsItsOwnTriple)
         UInt32 colour;
         byte red, green, blue;
     } cases[] = {
-        {1, 0, 0, 255},         {3, 255, 0, 0},         {254, 224, 224, 224},
-        {255, 0, 0, 0},         {0x01000005u, 0, 0, 0}, {0xFFFFFFFFu, 0, 0, 0},
+        {1, 0, 0, 255}, {3, 255, 0, 0},         {254, 224, 224, 224},
+        {255, 0, 0, 0}, {0x01000005u, 0, 0, 0}, {0xFFFFFFFFu, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const byte* entry = tlColour_tableEntry(table, c.colour);

@@ -3,8 +3,8 @@
 #include "testSupport.h"
 
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,7 +21,8 @@
 
 namespace {
 
-struct TlConfig : ::testing::Test {
+struct TlConfig : ::testing::Test
+{
     void SetUp() override
     {
         msCfgVar_reset();
@@ -51,8 +52,8 @@ struct TlConfig : ::testing::Test {
 TEST_F(TlConfig, Booleans)
 {
     const std::pair<const char16_t*, bool> cases[] = {
-        {u"0", false}, {u"0.5", false}, {u"00", false}, {u"0 yes", false},
-        {u"", true},   {u"1", true},    {u"no", true},  {u"false", true}, {u" 0", true},
+        {u"0", false}, {u"0.5", false}, {u"00", false},   {u"0 yes", false}, {u"", true},
+        {u"1", true},  {u"no", true},   {u"false", true}, {u" 0", true},
     };
     for (auto& [value, expected] : cases) {
         define(u"SWITCH", value);
@@ -88,7 +89,7 @@ TEST_F(TlConfig, Integers)
     define(u"COUNT", (u"\"" + std::u16string(63, u'1') + u"9\"").c_str());
     int result = -1;
     EXPECT_EQ(tlConfig_getInteger(u"COUNT", &result), 0);
-    EXPECT_EQ(result, 2147483647);   // atol saturates (long of Windows: 32-bit)
+    EXPECT_EQ(result, 2147483647);  // atol saturates (long of Windows: 32-bit)
     result = 5;
     EXPECT_EQ(tlConfig_getInteger(u"UNSET", &result), TLLIB_ERROR);
     EXPECT_EQ(result, 5);
@@ -128,9 +129,12 @@ TEST_F(TlConfig, MacroDetection)
 TEST_F(TlConfig, LevelNames)
 {
     const std::pair<int, const char16_t*> cases[] = {
-        {-2, u"Predefined"}, {-1, u"System Environment"}, {0, u"System"},  {1, u"Application"},
-        {2, u"Organisation"}, {3, u"WorkSpace"},          {4, u"WorkSet"}, {5, u"Role"},
-        {6, u"User"},         {7, u"Unknown"},            {-3, u"Unknown"}, {100, u"Unknown"},
+        {-2, u"Predefined"},  {-1, u"System Environment"},
+        {0, u"System"},       {1, u"Application"},
+        {2, u"Organisation"}, {3, u"WorkSpace"},
+        {4, u"WorkSet"},      {5, u"Role"},
+        {6, u"User"},         {7, u"Unknown"},
+        {-3, u"Unknown"},     {100, u"Unknown"},
     };
     for (auto& [level, name] : cases)
         EXPECT_EQ(std::u16string(tlConfig_getConfigLevelName(level)), name) << level;
@@ -184,7 +188,7 @@ TEST_F(TlConfig, NarrowReadInTheLocalesCodePage)
     EXPECT_EQ(tlConfig_getStringA("CAF\xc3\x89_DIR", buffer, 16), 0);
     EXPECT_STREQ(buffer, "/caf\xc3\xa9/");
     EXPECT_EQ(tlConfig_getStringA("CAF\xc3\x89_DIR", buffer, 6), 0);
-    EXPECT_STREQ(buffer, "/caf");   // never cut inside a character
+    EXPECT_STREQ(buffer, "/caf");  // never cut inside a character
     EXPECT_EQ(tlConfig_getStringA("UNSET", buffer, 16), TLLIB_ERROR);
     EXPECT_EQ(tlConfig_getStringA(nullptr, buffer, 16), TLLIB_ERROR);
 }
@@ -307,9 +311,9 @@ TEST_F(TlConfig, DefaultsWarningAndDefinition)
 {
     TChar out[64] = u"untouched";
     // Unset, no default: the warning box, when asked.
-    EXPECT_EQ(tlConfig_getExpandedWithDefault(out, u"_TRELVAMOND_SERVER_DIR", nullptr, nullptr, 1, false, false, true,
-                                              64),
-              TLLIB_ERROR);
+    EXPECT_EQ(
+        tlConfig_getExpandedWithDefault(out, u"_TRELVAMOND_SERVER_DIR", nullptr, nullptr, 1, false, false, true, 64),
+        TLLIB_ERROR);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     const MessageBoxRecord* box = dgnhost_getMessageBox(0);
     EXPECT_EQ(box->boxId, -97);
@@ -349,7 +353,7 @@ TEST_F(TlConfig, DefaultsWarningAndDefinition)
     // Define refused (locked): its status, and the default still in out.
     define(u"LOCKED", u"x");
     msCfgVar_lock(u"LOCKED");
-    msCfgVar_undefine(u"LOCKED");   // refused as well
+    msCfgVar_undefine(u"LOCKED");  // refused as well
     EXPECT_EQ(tlConfig_defineCfgVar(u"LOCKED", u"y", 1), ERROR);
     EXPECT_EQ(tlConfig_defineCfgVar(nullptr, u"y", 1), TLLIB_ERROR);
     EXPECT_EQ(tlConfig_defineCfgVar(u"N", nullptr, 1), TLLIB_ERROR);
@@ -364,9 +368,9 @@ TEST_F(TlConfig, DefaultRewrittenIntoTheConfigurationFile)
     std::ofstream(file, std::ios::binary) << "# mine\r\nOTHER = 1\r\n";
     WString wideFile(file.c_str());
     TChar out[64];
-    EXPECT_EQ(tlConfig_getExpandedWithDefault(out, u"_CLIENT_VERSION", u"8.0", wideFile.c_str(), 6, true, true, false,
-                                              64),
-              0);
+    EXPECT_EQ(
+        tlConfig_getExpandedWithDefault(out, u"_CLIENT_VERSION", u"8.0", wideFile.c_str(), 6, true, true, false, 64),
+        0);
     std::ifstream in(file, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
@@ -466,7 +470,7 @@ TEST_F(TlConfig, WorkspaceNames)
     // A missing user buffer alone does not fail.
     EXPECT_EQ(tlConfig_getCurrentMSWorkspace(nullptr, workset, nullptr, true), 0);
     define(u"_USTN_USERINTNAME", u"default");
-    EXPECT_EQ(tlConfig_getCurrentMSWorkspace(nullptr, nullptr, ui, true), TLLIB_ERROR);   // no _USTN_USERINT
+    EXPECT_EQ(tlConfig_getCurrentMSWorkspace(nullptr, nullptr, ui, true), TLLIB_ERROR);  // no _USTN_USERINT
     EXPECT_EQ(tlConfig_getCurrentMSWorkspace(nullptr, nullptr, ui, false), 0);
     EXPECT_EQ(std::u16string(ui), u"default");
 }

@@ -60,8 +60,7 @@ protected:
         return s.str();
     }
     // tlConfig_findVariable on one file with the levels given.
-    int find(const std::string& name, const std::u16string& spec, int current = 6, int found = 6,
-             bool includes = true)
+    int find(const std::string& name, const std::u16string& spec, int current = 6, int found = 6, bool includes = true)
     {
         currentLevel = current;
         foundLevel = found;
@@ -126,13 +125,12 @@ TEST_F(ConfigFiles, LevelsDecideWhatCounts)
 TEST_F(ConfigFiles, CommentsBareNamesAndReferences)
 {
     ASSERT_EQ(msCfgVar_define(u"H11_BASE", u"/srv/base", CFGLEVEL_System), 0);
-    write("misc.cfg",
-          "# VAR = commented\n"
-          "   # VAR = indented comment\n"
-          "\n"
-          "VARIABLE = longer name\n"
-          "var = other case\n"
-          "VAR = ${H11_BASE}/x $(H11_BASE) # trailing comment\n");
+    write("misc.cfg", "# VAR = commented\n"
+                      "   # VAR = indented comment\n"
+                      "\n"
+                      "VARIABLE = longer name\n"
+                      "var = other case\n"
+                      "VAR = ${H11_BASE}/x $(H11_BASE) # trailing comment\n");
     EXPECT_EQ(find("VAR", wpath("misc.cfg")), 0);
     EXPECT_EQ(valueText(), u"/srv/base/x $(H11_BASE)");  // ${} expanded, $() kept
 
@@ -189,9 +187,8 @@ TEST_F(ConfigFiles, WildcardSpecificationReadsEveryMatch)
     write("ms/config/mslocal.cfg", "VAR = local\n");
     currentLevel = foundLevel = 0;
     locked = false;
-    EXPECT_EQ(tlConfig_findVariable(u"VAR", &value, nullptr, nullptr, &currentLevel, &foundLevel, &locked, true,
-                                    nullptr),
-              0);
+    EXPECT_EQ(
+        tlConfig_findVariable(u"VAR", &value, nullptr, nullptr, &currentLevel, &foundLevel, &locked, true, nullptr), 0);
     EXPECT_EQ(valueText(), u"local");
 }
 
@@ -214,8 +211,8 @@ TEST_F(ConfigFiles, FileListsOfAVariable)
     write("lists/b.dgn", "b");
     write("lists/a.dgn", "a");
     write("lists/b c.cel", "c");
-    std::u16string listValue = wpath("lists/*.dgn") + u"; " + wpath("missing.dgn") + u";\"" + wpath("lists/b c.cel") +
-                               u"\";;";
+    std::u16string listValue =
+        wpath("lists/*.dgn") + u"; " + wpath("missing.dgn") + u";\"" + wpath("lists/b c.cel") + u"\";;";
     ASSERT_EQ(msCfgVar_define(u"H11_LIST", listValue.c_str(), CFGLEVEL_User), 0);
 
     TChar* list = tlConfig_getExpandedCfgVarFileList(u"H11_LIST", true);
@@ -244,8 +241,8 @@ TEST_F(ConfigFiles, DefaultWithFolderCheck)
     TChar out[512];
     // Unset, with a default file path: its folder is created.
     std::u16string defaultPath = wpath("new/sub/settings.xml");
-    EXPECT_EQ(tlConfig_getExpandedWithDefaultExt(out, u"H11_SETTINGS", defaultPath.c_str(), nullptr, 6, false,
-                                                 false, false, 512, true, true),
+    EXPECT_EQ(tlConfig_getExpandedWithDefaultExt(out, u"H11_SETTINGS", defaultPath.c_str(), nullptr, 6, false, false,
+                                                 false, 512, true, true),
               0);
     EXPECT_EQ(std::u16string(out), defaultPath);
     struct stat st;
@@ -335,14 +332,18 @@ TEST_F(ConfigFiles, ConditionalBlocksCountOnlyWhenTheyHold)
                     "%if !defined (SERVER)\n"
                     "VAR = server missing\n"
                     "%endif\n"
-                    "%if exists (" + path("present.cfg") + ")\n"
-                    "\t%if defined (SERVER)\n"
-                    "\t\tVAR + 2\n"
-                    "\t%endif\n"
-                    "%endif\n"
-                    "%if exists (" + path("absent.cfg") + ")\n"
-                    "VAR + absent\n"
-                    "%endif\n");
+                    "%if exists (" +
+                        path("present.cfg") +
+                        ")\n"
+                        "\t%if defined (SERVER)\n"
+                        "\t\tVAR + 2\n"
+                        "\t%endif\n"
+                        "%endif\n"
+                        "%if exists (" +
+                        path("absent.cfg") +
+                        ")\n"
+                        "VAR + absent\n"
+                        "%endif\n");
     EXPECT_EQ(find("VAR", wpath("if.cfg")), 0);
     EXPECT_EQ(valueText(), u"1 2");
 }

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
-#include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "tlDB.h"
 #include "tlDBWin.h"
 
-using testSupport::utf8;
 using testSupport::readFile;
+using testSupport::utf8;
 using testSupport::wide;
 
 namespace {
@@ -237,7 +237,7 @@ TEST_F(DBConnect, AceFileDSNWithoutTheAceDriver)
 {
     std::string db = dbtest::newDatabase("ace-missing-driver.accdb");
     fileDSN("AceOnly", "Microsoft Access Driver (*.mdb, *.accdb)", db);
-    setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);   // what the key store reads
+    setenv("ODBCINSTINI", "odbcinst-noace.ini", 1);  // what the key store reads
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
     EXPECT_EQ(0x8000, tlDB_attachDatabase(u"AceOnly", wide(dsnFolder).c_str()));
     EXPECT_FALSE(tlDB_isConnected());
@@ -297,7 +297,7 @@ TEST_F(DBConnect, JetFileDSNRewrittenForTheAceDriver)
     std::string db = dbtest::newDatabase("jet-ok.mdb");
     std::string old = fileDSN("Legacy", "Microsoft Access Driver (*.mdb)", db);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);
-    dgnhost_queueFileDialogAnswer(wide(dsnFolder + "Legacy (ACE).dsn").c_str());   // the proposed name
+    dgnhost_queueFileDialogAnswer(wide(dsnFolder + "Legacy (ACE).dsn").c_str());  // the proposed name
     ASSERT_EQ(0, tlDB_attachDatabase(u"Legacy", wide(dsnFolder).c_str()));
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_OKCANCEL, dgnhost_getMessageBox(0)->boxId);
@@ -319,7 +319,7 @@ TEST_F(DBConnect, RewritingAFileDSNDriver)
 {
     std::string old = fileDSN("Direct", "Microsoft Access Driver (*.mdb)", "/x.mdb");
     bool attach = false;
-    dgnhost_queueFileDialogAnswer(u"Direct (ACE).dsn");   // typed in the proposed name's folder
+    dgnhost_queueFileDialogAnswer(u"Direct (ACE).dsn");  // typed in the proposed name's folder
     TChar newPath[256], connect[512];
     ASSERT_EQ(0, tlDB_rewriteFileDSNDriver(&attach, newPath, wide(old).c_str(), connect, wide(dsnFolder).c_str(),
                                            u"Microsoft Access Driver (*.mdb, *.accdb)"));
@@ -341,14 +341,15 @@ TEST_F(DBConnect, JetFileDSNWithoutTheAceDriverWarnsAndAttaches)
     EXPECT_TRUE(tlDB_isConnected());
     ASSERT_EQ(1, dgnhost_messageBoxCount());
     EXPECT_EQ(MSGBOX_WARNING, dgnhost_getMessageBox(0)->boxId);
-    EXPECT_EQ(std::u16string(u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET ODBC "
-                             u"drivers, however MicroStation Connect Edition requires use of the newer 64-bit ACE ODBC "
-                             u"drivers.\n\nTo attach an Access database in MicroStation Connect Edition, you or your IT "
-                             u"administrator will need to download and install the lastest 64-bit ACE ODBC drivers, "
-                             u"and then modify this File DSN to use the newer drivers.\n\nFor more information on "
-                             u"ODBC driver requirements and where to find them, see:\n ") +
-                  kNotes,
-              box(0));
+    EXPECT_EQ(
+        std::u16string(u"WARNING: This File DSN has been configured to use the older 32-bit only Access JET ODBC "
+                       u"drivers, however MicroStation Connect Edition requires use of the newer 64-bit ACE ODBC "
+                       u"drivers.\n\nTo attach an Access database in MicroStation Connect Edition, you or your IT "
+                       u"administrator will need to download and install the lastest 64-bit ACE ODBC drivers, "
+                       u"and then modify this File DSN to use the newer drivers.\n\nFor more information on "
+                       u"ODBC driver requirements and where to find them, see:\n ") +
+            kNotes,
+        box(0));
 }
 
 TEST_F(DBConnect, FindingFileDSNs)
@@ -358,7 +359,7 @@ TEST_F(DBConnect, FindingFileDSNs)
     ASSERT_EQ(0, tlDB_findFileDSN(out, u"ALPHA", wide(dsnFolder + "*.dsn").c_str()));
     EXPECT_EQ(wide(dsnFolder) + u"Alpha.dsn", std::u16string(out));
     EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Beta", wide(dsnFolder).c_str()));
-    EXPECT_EQ(u"Beta", std::u16string(out));   // the out path first receives the name
+    EXPECT_EQ(u"Beta", std::u16string(out));  // the out path first receives the name
     EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"", wide(dsnFolder).c_str()));
     EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Alpha", u""));
     EXPECT_EQ(0x8000, tlDB_findFileDSN(out, u"Alpha", nullptr));
@@ -391,8 +392,8 @@ TEST_F(DBConnect, SettingFileDSNKeys)
     std::string path = writeFile(dsnFolder + "set.dsn", "[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nDBQ=x.mdb\n");
     std::u16string p = wide(path);
     bool found = false;
-    ASSERT_EQ(0, tlDB_setKeyValueInFileDSN(&found, p.c_str(), u"driver", u"Microsoft Access Driver (*.mdb, *.accdb)",
-                                           false));
+    ASSERT_EQ(
+        0, tlDB_setKeyValueInFileDSN(&found, p.c_str(), u"driver", u"Microsoft Access Driver (*.mdb, *.accdb)", false));
     EXPECT_TRUE(found);
     EXPECT_EQ("[ODBC]\r\ndriver=Microsoft Access Driver (*.mdb, *.accdb)\r\nDBQ=x.mdb\r\n", readFile(path));
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-using testSupport::wide;
 using testSupport::readFile;
+using testSupport::wide;
 
 class FileDSNPicker : public ::testing::Test
 {
@@ -69,13 +69,14 @@ TEST_F(FileDSNPicker, TheChosenFileReceivesTheCopyWithTheNewDriver)
 
 TEST_F(FileDSNPicker, ANameTypedWithoutExtensionGetsDsn)
 {
-    dgnhost_queueFileDialogAnswer(u"Typed");   // in the proposed name's folder
+    dgnhost_queueFileDialogAnswer(u"Typed");  // in the proposed name's folder
     bool attach = false;
     TChar newPath[256], connect[512];
     ASSERT_EQ(0, tlDB_rewriteFileDSNDriver(&attach, newPath, wide(old).c_str(), connect, wide(dsnFolder).c_str(),
                                            u"Microsoft Access Driver (*.mdb, *.accdb)"));
     EXPECT_EQ(wide(dsnFolder) + u"Typed.dsn", std::u16string(newPath));
-    EXPECT_NE(std::string::npos, readFile(dsnFolder + "Typed.dsn").find("DRIVER=Microsoft Access Driver (*.mdb, *.accdb)"));
+    EXPECT_NE(std::string::npos,
+              readFile(dsnFolder + "Typed.dsn").find("DRIVER=Microsoft Access Driver (*.mdb, *.accdb)"));
 }
 
 TEST_F(FileDSNPicker, CancelWritesNothingAndRefusesTheAttach)
@@ -100,4 +101,4 @@ TEST_F(FileDSNPicker, CancelWritesNothingAndRefusesTheAttach)
     EXPECT_EQ(2, dgnhost_fileDialogCount());
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,8 @@ protected:
         EXPECT_EQ(-1, tlDB_createTableFromSqlData(u"g", &columns, error));
         std::u16string text(error);
         const std::u16string head = u"Error:  Couldn't create the table 'g' using the SQL statement:\n '";
-        if (text.compare(0, head.size(), head) != 0 || text.back() != u'\'') return u"<" + text + u">";
+        if (text.compare(0, head.size(), head) != 0 || text.back() != u'\'')
+            return u"<" + text + u">";
         return text.substr(head.size(), text.size() - head.size() - 1);
     }
 };
@@ -68,7 +69,8 @@ TEST_F(DBTables, StatementsAndCursors)
     MS_sqlda row;
     std::memset(&row, 0, sizeof row);
     std::vector<std::u16string> names;
-    while (tlDB_fetchRowByID(&row, id) == 0) names.push_back(row.value[0]);
+    while (tlDB_fetchRowByID(&row, id) == 0)
+        names.push_back(row.value[0]);
     EXPECT_EQ((Rows{u"one", u"two", u"three"}), names);
     EXPECT_EQ(1, tlDB_fetchRowByID(&row, id));
     EXPECT_EQ(1, tlDB_fetchRowByID(nullptr, id));
@@ -148,7 +150,7 @@ TEST_F(DBTables, TheLibrarysCreateTableGenerator)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"{Microsoft Access Driver (*.mdb, *.accdb)}", 300, u"LONGTEXT"},   // Access: anywhere in the name
+        {u"{Microsoft Access Driver (*.mdb, *.accdb)}", 300, u"LONGTEXT"},  // Access: anywhere in the name
         {u"MySQL ODBC 8.0 Unicode Driver", 300, u"LONGTEXT"},
         {u"Oracle in XE", 300, u"VARCHAR2(300)"},
         {u"INFORMIX 3.30 32 BIT", 300, u"LVARCHAR(300)"},
@@ -280,7 +282,8 @@ TEST_F(DBTables, CopyingAndRenaming)
 TEST_F(DBTables, PostgreSQLDescribesQuotedNamesAndRenames)
 {
     const dbtest::Postgres& server = dbtest::Postgres::instance();
-    if (server.connect().empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
     tlDB_processSQL(u"DROP TABLE IF EXISTS \"site plan\"");
     tlDB_processSQL(u"DROP TABLE IF EXISTS plan_new");
@@ -318,7 +321,8 @@ TEST_F(DBTables, PostgreSQLDescribesQuotedNamesAndRenames)
 TEST_F(DBTables, PostgreSQLRenamesATableWithAReservedColumnName)
 {
     const dbtest::Postgres& server = dbtest::Postgres::instance();
-    if (server.connect().empty()) GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
     tlDB_processSQL(u"DROP TABLE IF EXISTS _Table_Kerbs");
     tlDB_processSQL(u"DROP TABLE IF EXISTS iTable_Kerbs");

@@ -29,12 +29,14 @@ std::string shown(const TChar* t)
     return out;
 }
 
-struct LocaleGuard {
+struct LocaleGuard
+{
     ~LocaleGuard() { std::setlocale(LC_ALL, "C"); }
 };
 
 // A row descriptor over test-owned texts.
-struct Row {
+struct Row
+{
     std::vector<std::u16string> names, values;
     std::vector<WChar*> namePtrs, valuePtrs;
     std::vector<Int16> types, zeros;
@@ -68,7 +70,11 @@ struct Row {
 
 TEST(tlDBUtilsQuote, ApostrophesDoubledLineFeedsRemoved)
 {
-    struct Case { const char16_t* in; const char16_t* out; } cases[] = {
+    struct Case
+    {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
         {u"O'Brien", u"O''Brien"},
         {u"line one\nline two", u"line oneline two"},
         {u"'", u"''"},
@@ -89,10 +95,15 @@ TEST(tlDBUtilsQuote, ApostrophesDoubledLineFeedsRemoved)
 
 TEST(tlDBUtilsQuote, LimitNeverSplitsADoubledApostropheOrAPair)
 {
-    struct Case { const char16_t* in; int limit; const char16_t* out; } cases[] = {
+    struct Case
+    {
+        const char16_t* in;
+        int limit;
+        const char16_t* out;
+    } cases[] = {
         {u"ab'cd", 2, u"ab"},
-        {u"ab'cd", 3, u"ab"},        // the doubled apostrophe does not fit whole
-        {u"ab'cd", 4, u"ab''"},      // the input's first 4 characters are considered
+        {u"ab'cd", 3, u"ab"},    // the doubled apostrophe does not fit whole
+        {u"ab'cd", 4, u"ab''"},  // the input's first 4 characters are considered
         {u"ab'cd", 10, u"ab''cd"},
         {u"''", 3, u"''"},           // the second apostrophe does not fit doubled
         {u"a\U0001F600b", 2, u"a"},  // nor does half a surrogate pair
@@ -144,7 +155,11 @@ TEST(tlDBUtilsQuote, UnquotingTurnsBackslashQuoteIntoQuoteOnly)
 
 TEST(tlDBUtilsTableName, CleaningTable)
 {
-    struct Case { const char16_t* in; const char16_t* out; } cases[] = {
+    struct Case
+    {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
         {u"Site plan (3)", u"Site_plan_#3#"},
         {u"a.b*c&d%e(f)g{h}i!j^k-l+m=n/o\\p", u"a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p"},
         {u"O'Neil's plan", u"ONeils_plan"},
@@ -176,8 +191,9 @@ TEST(tlDBUtilsTableName, UniqueNamesInTheAttachedDatabase)
     dbtest::folder();
     std::u16string connect = dbtest::sqliteConnect(dbtest::newDatabase("unique.db"));
     ASSERT_EQ(tlDBWin_attachDatabaseW(connect.c_str()), 0);
-    for (const char16_t* sql : {u"CREATE TABLE \"Site_plan_#3#\" (a INTEGER)", u"CREATE TABLE \"Site_plan_#3#_0\" (a INTEGER)",
-                                u"CREATE TABLE ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 (a INTEGER)"})
+    for (const char16_t* sql :
+         {u"CREATE TABLE \"Site_plan_#3#\" (a INTEGER)", u"CREATE TABLE \"Site_plan_#3#_0\" (a INTEGER)",
+          u"CREATE TABLE ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 (a INTEGER)"})
         ASSERT_EQ(tlDBWin_processSQLW(sql), 0);
 
     TChar out[40];
@@ -229,8 +245,8 @@ TEST(tlDBUtilsNumbers, DecimalPointWhateverTheLocale)
 TEST(tlDBUtilsColumns, LookUpByNameWithoutCase)
 {
     LocaleGuard guard;
-    Row row{{u"Feature", u"Wall", 12}, {u"Count", u"42", 4}, {u"Scale", u"1.5", 8}, {u"Empty", u"", 12},
-            {u"count", u"7", 4}, {u"NoValue", nullptr, 12}};
+    Row row{{u"Feature", u"Wall", 12}, {u"Count", u"42", 4}, {u"Scale", u"1.5", 8},
+            {u"Empty", u"", 12},       {u"count", u"7", 4},  {u"NoValue", nullptr, 12}};
     MS_sqlda* d = &row.sqlda;
     EXPECT_EQ(tlDBUtils_getSqlColumnDataP(d, u"FEATURE"), row.valuePtrs[0]);
     EXPECT_EQ(tlDBUtils_getSqlColumnInt(d, u"count"), 42);  // the first match counts
@@ -275,7 +291,8 @@ TEST(tlDBUtilsColumns, LookUpByNameWithoutCase)
 
 TEST(tlDBUtilsInsert, NamesAndValuesByType)
 {
-    struct Case {
+    struct Case
+    {
         Row row;
         const char16_t* names;
         const char16_t* values;
@@ -287,8 +304,8 @@ TEST(tlDBUtilsInsert, NamesAndValuesByType)
         // A CHAR value that the caller did not quote is quoted here.
         {Row{{u"Name", u"O'Brien', 1); DROP TABLE t; --", 1}}, u"Name", u"'O''Brien'', 1); DROP TABLE t; --'"},
         // Text and date columns get a literal instead of raw text.
-        {Row{{u"Note", u"two words", 12}, {u"Day", u"2024-01-02", 91}, {u"Q", u"'it''s'", 12}},
-         u"Note, Day, Q", u"'two words', '2024-01-02', 'it''s'"},
+        {Row{{u"Note", u"two words", 12}, {u"Day", u"2024-01-02", 91}, {u"Q", u"'it''s'", 12}}, u"Note, Day, Q",
+         u"'two words', '2024-01-02', 'it''s'"},
         // Names that are not plain identifiers are quoted; columns without a name are left out.
         {Row{{u"Site plan", u"1", 4}, {nullptr, u"9", 4}, {u"Id#", u"2", 4}}, u"\"Site plan\", Id#", u"1, 2"},
     };

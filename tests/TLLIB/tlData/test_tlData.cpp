@@ -118,19 +118,19 @@ TEST_F(DataBlocks, OneByteBlockIsOneChunkElementOfTheDocumentedLayout)
     auto els = appElements();
     ASSERT_EQ(els.size(), 1u);
     const auto& r = els[0].record;
-    ASSERT_EQ(r.size(), 44u);                   // 22 words: 42 + 1 bytes, rounded up
-    EXPECT_EQ(u16(r, 0), 66);                   // type
-    EXPECT_EQ(u16(r, 2), 0);                    // no flags: not graphic
-    EXPECT_EQ(u32(r, 4), 22u);                  // size in words
-    EXPECT_EQ(u32(r, 8), 22u);                  // attribute offset = size
-    EXPECT_EQ(u32(r, 12), 20u);                 // level
-    EXPECT_EQ(u16(r, 32), 20223);               // signature
+    ASSERT_EQ(r.size(), 44u);      // 22 words: 42 + 1 bytes, rounded up
+    EXPECT_EQ(u16(r, 0), 66);      // type
+    EXPECT_EQ(u16(r, 2), 0);       // no flags: not graphic
+    EXPECT_EQ(u32(r, 4), 22u);     // size in words
+    EXPECT_EQ(u32(r, 8), 22u);     // attribute offset = size
+    EXPECT_EQ(u32(r, 12), 20u);    // level
+    EXPECT_EQ(u16(r, 32), 20223);  // signature
     EXPECT_EQ(u16(r, 34), 0);
-    EXPECT_EQ(u16(r, 36), 18);                  // block id
-    EXPECT_EQ(u16(r, 38), 0);                   // chunk index
-    EXPECT_EQ(u16(r, 40), 1);                   // chunk length
+    EXPECT_EQ(u16(r, 36), 18);  // block id
+    EXPECT_EQ(u16(r, 38), 0);   // chunk index
+    EXPECT_EQ(u16(r, 40), 1);   // chunk length
     EXPECT_EQ(r[42], 0xAB);
-    EXPECT_EQ(r[43], 0);                        // padding
+    EXPECT_EQ(r[43], 0);  // padding
     EXPECT_EQ(readBlock(18), std::vector<byte>{0xAB});
     EXPECT_EQ(tlData_doesDataExist(18, nullptr), 1);
     EXPECT_EQ(tlData_doesDataExist(17, nullptr), 0);
@@ -220,8 +220,8 @@ TEST_F(DataBlocks, EmptyStoreKeepsTheBlockAndDetachRemovesIt)
 TEST_F(DataBlocks, OnlyChunksOfTheSignatureOnLevel20AndTheIdAreFound)
 {
     auto mine = pattern(7, 6);
-    addChunk(20, 12345, 40, 0, pattern(9, 1));   // another application's element
-    addChunk(21, 20223, 40, 0, pattern(9, 2));   // not on level 20
+    addChunk(20, 12345, 40, 0, pattern(9, 1));  // another application's element
+    addChunk(21, 20223, 40, 0, pattern(9, 2));  // not on level 20
     tlData_StoreDataInDesignFile(40, mine.data(), 7);
     EXPECT_EQ(readBlock(40), mine);
     // The store reused none of them.
@@ -249,9 +249,9 @@ TEST_F(DataBlocks, ChunksJoinInIndexOrderAndABrokenSequenceDoesNotRead)
     joined.insert(joined.end(), b.begin(), b.end());
     EXPECT_EQ(readBlock(50), joined);
 
-    addChunk(20, 20223, 51, 0, a);   // index 1 missing
+    addChunk(20, 20223, 51, 0, a);  // index 1 missing
     addChunk(20, 20223, 51, 2, c);
-    addChunk(20, 20223, 52, 0, a);   // index 0 twice
+    addChunk(20, 20223, 52, 0, a);  // index 0 twice
     addChunk(20, 20223, 52, 0, b);
     for (int id : {51, 52}) {
         UInt32 length = 0;
@@ -341,9 +341,9 @@ TEST_F(DiskCopies, ShortFilesAndMissingPathsFail)
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
-    writeRaw("short.dat", {7, 0, 0, 0, 5, 0, 0, 0, 1, 2});      // promises 5 bytes, holds 2
-    writeRaw("head.dat", {7, 0, 0});                            // not even the id
-    writeRaw("huge.dat", {7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}); // 4 GB promised
+    writeRaw("short.dat", {7, 0, 0, 0, 5, 0, 0, 0, 1, 2});       // promises 5 bytes, holds 2
+    writeRaw("head.dat", {7, 0, 0});                             // not even the id
+    writeRaw("huge.dat", {7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});  // 4 GB promised
     for (const char* name : {"short.dat", "head.dat", "huge.dat", "missing.dat"}) {
         byte* data = reinterpret_cast<byte*>(1);
         UInt32 length = 0;
@@ -383,15 +383,13 @@ TEST(DataEncoding, EveryValueRoundTripsWithItsBytes)
     EXPECT_EQ(tlData_insertByteArray(&block, &length, raw, 3), 0);
     ASSERT_NE(block, nullptr);
 
-    const std::vector<byte> expected = {
-        0xFF,                                            // the low byte
-        0xEF, 0xBE,                                      // little-endian
-        0xFE, 0xFF, 0xFF, 0xFF,
-        0x78, 0x56, 0x34, 0x12,
-        0, 0, 0, 0, 0, 0, 0xF0, 0x3F,                    // 1.0 in the file format
-        'G', 'r', 0xC3, 0xBC, 0xC3, 0x9F, 'e', 0,        // UTF-8 in this locale
-        0xE9, 0, 't', 0, 0xE9, 0, 0, 0,                  // UTF-16 and a zero unit
-        9, 8, 7};
+    const std::vector<byte> expected = {0xFF,        // the low byte
+                                        0xEF, 0xBE,  // little-endian
+                                        0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12,
+                                        0,    0,    0,    0,    0,    0,    0xF0, 0x3F,  // 1.0 in the file format
+                                        'G',  'r',  0xC3, 0xBC, 0xC3, 0x9F, 'e',  0,     // UTF-8 in this locale
+                                        0xE9, 0,    't',  0,    0xE9, 0,    0,    0,     // UTF-16 and a zero unit
+                                        9,    8,    7};
     EXPECT_EQ(std::vector<byte>(block, block + length), expected);
 
     UInt32 at = 1;
@@ -470,7 +468,7 @@ TEST(DataEncoding, ShortReadsAndNullArgumentsFailWithoutMoving)
     EXPECT_EQ(tlData_decodeLongInt(&l, block, &at, 5), 0x8000);
     EXPECT_EQ(tlData_decodeDouble(&d, block, &at, 5), 0x8000);
     EXPECT_EQ(tlData_decodeByteArray(raw, &at, block, 4, 5), 0x8000);
-    EXPECT_EQ(tlData_decodeString(text, block, &at, 8, 5), 0);             // no terminator
+    EXPECT_EQ(tlData_decodeString(text, block, &at, 8, 5), 0);  // no terminator
     EXPECT_EQ(tlData_decodeWideCharString(text, block, &at, 5, 8), -1);
     EXPECT_EQ(at, 2u);
     EXPECT_EQ(tlData_decodeUnsignedShort(&us, block, &at, 5), 0);

@@ -7,7 +7,8 @@
 #include "tlDgnFile.h"
 
 namespace {
-struct Units : ::testing::Test {
+struct Units : ::testing::Test
+{
     void SetUp() override { dgnhost_resetActiveModel(); }
     void TearDown() override { dgnhost_resetActiveModel(); }
 };
@@ -27,7 +28,7 @@ TEST_F(Units, ActiveModelUorsAndDecimalPlaces)
     dgnhost_setActiveModelUnits(1200.0, 12.0, u"ft", u"in");  // 14400 UORs per foot
     EXPECT_EQ(tlDgnFile_getUors(), 14400.0);
     EXPECT_EQ(tlDgnFile_getNumDecPlaces(), 4);
-    dgnhost_setActiveModelUnits(0.5, 1.0, nullptr, nullptr);   // log10(0.5) cut toward zero
+    dgnhost_setActiveModelUnits(0.5, 1.0, nullptr, nullptr);  // log10(0.5) cut toward zero
     EXPECT_EQ(tlDgnFile_getNumDecPlaces(), 0);
     dgnhost_setActiveModel(nullptr);
     EXPECT_EQ(tlDgnFile_getActiveModel(), nullptr);
@@ -83,9 +84,12 @@ TEST_F(Units, GetUnitsFailureLeavesDefaults)
 
 TEST_F(Units, AccuracyFromThePrecisionCode)
 {
-    struct Case { int precision, decimals; } cases[] = {
+    struct Case
+    {
+        int precision, decimals;
+    } cases[] = {
         {100, 0}, {101, 1}, {104, 4}, {199, 99}, {200, 0}, {203, 3}, {299, 99},
-        {300, 0}, {308, 8}, {309, 4}, {99, 4}, {0, 4}, {400, 4},
+        {300, 0}, {308, 8}, {309, 4}, {99, 4},   {0, 4},   {400, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(accuracyFor(c.precision), c.decimals) << c.precision;

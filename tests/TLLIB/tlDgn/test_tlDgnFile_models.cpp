@@ -61,29 +61,27 @@ const char* const MAIN_TEXT =
     "model 2 \"Door\" type=cell 3d=1\n"
     "end\n";
 
-const char* const WALLS_TEXT =
-    "dgnhost design file 1\n"
-    "model 0 \"Default\"\n"
-    "ref number=1 file=\"furniture.dgn.txt\" model=\"Chairs\" logical=\"F\"\n"
-    "end\n";
+const char* const WALLS_TEXT = "dgnhost design file 1\n"
+                               "model 0 \"Default\"\n"
+                               "ref number=1 file=\"furniture.dgn.txt\" model=\"Chairs\" logical=\"F\"\n"
+                               "end\n";
 
-const char* const FURNITURE_TEXT =
-    "dgnhost design file 1\n"
-    "model 0 \"Default\"\n"
-    "model 1 \"Chairs\"\n"
-    "end\n";
+const char* const FURNITURE_TEXT = "dgnhost design file 1\n"
+                                   "model 0 \"Default\"\n"
+                                   "model 1 \"Chairs\"\n"
+                                   "end\n";
 
-const char* const CELLS_TEXT =
-    "dgnhost design file 1\n"
-    "file kind=cell default=0\n"
-    "model 0 \"Default\"\n"
-    "model 1 \"ARROW\" type=cell\n"
-    "model 2 \"BOX\" type=cell desc=\"A box\"\n"
-    "model 3 \"\xC3\x84rger\" type=cell\n"
-    "model 4 \"Sheet\" type=sheet\n"
-    "end\n";
+const char* const CELLS_TEXT = "dgnhost design file 1\n"
+                               "file kind=cell default=0\n"
+                               "model 0 \"Default\"\n"
+                               "model 1 \"ARROW\" type=cell\n"
+                               "model 2 \"BOX\" type=cell desc=\"A box\"\n"
+                               "model 3 \"\xC3\x84rger\" type=cell\n"
+                               "model 4 \"Sheet\" type=sheet\n"
+                               "end\n";
 
-struct Models : ::testing::Test {
+struct Models : ::testing::Test
+{
     testSupport::TempDir temp{"tldgn"};
     const fs::path& dir = temp.path();
     void SetUp() override
@@ -112,10 +110,7 @@ struct Models : ::testing::Test {
         out << text;
     }
     std::u16string path(const char* name) const { return wide((dir / name).string()); }
-    void openMain()
-    {
-        ASSERT_EQ(dgnhost_openDesignFile(path("main.dgn.txt").c_str(), nullptr, false), SUCCESS);
-    }
+    void openMain() { ASSERT_EQ(dgnhost_openDesignFile(path("main.dgn.txt").c_str(), nullptr, false), SUCCESS); }
 };
 
 // ---- walk callbacks -------------------------------------------------------------------
@@ -176,7 +171,8 @@ TEST(DisplayNames, BuildAndParse)
     EXPECT_EQ(small[0], 0);
 
     TChar file[TLDGNFILE_FILENAME_SIZE], model[TLDGNFILE_MODELNAME_SIZE + 1], prefix[TLDGNFILE_PREFIX_SIZE];
-    struct Case {
+    struct Case
+    {
         const char16_t* text;
         const char16_t *file, *model, *prefix;
     } cases[] = {
@@ -204,22 +200,23 @@ TEST(DisplayNames, BuildAndParse)
 
 TEST(DisplayNames, NameLists)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* name;
         const char16_t* list;
         bool in;
     } cases[] = {
         {u"plan.dgn, Default", u"*.dwg;plan.*", true},
-        {u"PLAN.DGN", u"plan.dgn", true},                          // no case
-        {u"plan.dgn, Sheet", u"other.dgn;plan.dgn, Sh*", true},    // file and model
+        {u"PLAN.DGN", u"plan.dgn", true},                        // no case
+        {u"plan.dgn, Sheet", u"other.dgn;plan.dgn, Sh*", true},  // file and model
         {u"plan.dgn, Sheet", u"plan.dgn, Default", false},
-        {u"x.dgn, Sheet", u", Sheet", true},                       // model only
+        {u"x.dgn, Sheet", u", Sheet", true},  // model only
         {u"x.dgn, Sheet", u"\"a;b.dgn\";, Other", false},
-        {u"a;b.dgn", u"\"a;b.dgn\"", true},                        // quoted entry
-        {u"plan.dgn", u"plan.dgn, Default", true},                 // no model part: the default model
+        {u"a;b.dgn", u"\"a;b.dgn\"", true},         // quoted entry
+        {u"plan.dgn", u"plan.dgn, Default", true},  // no model part: the default model
         {u"plan.dgn", u"plan.dgn, Sheet", false},
-        {u"C:plan.dgn", u"plan.dgn", true},                        // device without directory: name and extension
-        {u"C:\\dir\\plan.dgn", u"plan.dgn", false},                // a full path is matched whole
+        {u"C:plan.dgn", u"plan.dgn", true},          // device without directory: name and extension
+        {u"C:\\dir\\plan.dgn", u"plan.dgn", false},  // a full path is matched whole
         {u"C:\\dir\\plan.dgn", u"*plan.dgn", true},
     };
     for (const Case& c : cases)
@@ -230,8 +227,11 @@ TEST(DisplayNames, NameLists)
 TEST(UnitsAndPeriods, AccuracyProgressAndScanPeriods)
 {
     dgnhost_resetActiveModel();
-    struct { int code, places; } codes[] = {{100, 0}, {101, 1}, {150, 50}, {199, 99}, {203, 3}, {299, 99},
-                                             {300, 0}, {308, 8}, {309, 4}, {99, 4}, {0, 4}};
+    struct
+    {
+        int code, places;
+    } codes[] = {{100, 0}, {101, 1}, {150, 50}, {199, 99}, {203, 3}, {299, 99},
+                 {300, 0}, {308, 8}, {309, 4},  {99, 4},   {0, 4}};
     for (auto& c : codes) {
         mdlModelRef_setLinearPrecision(mdlModelRef_getActive(), c.code);
         EXPECT_EQ(tlDgnFile_getUnitsAccuracy(), c.places) << c.code;
@@ -251,26 +251,27 @@ TEST(UnitsAndPeriods, AccuracyProgressAndScanPeriods)
     EXPECT_EQ(tlDgnFile_getFilePercProgress(200, 100, 300), 50);
 
     // (time, s1, e1, s2, e2, second, firstOnly, op, selector) -> within
-    struct Case {
+    struct Case
+    {
         double t, s1, e1, s2, e2;
         bool second, firstOnly;
         int op, sel;
         bool within;
     } cases[] = {
-        {15, 10, 20, 30, 40, true, true, 1, 0, true},      // first period only
+        {15, 10, 20, 30, 40, true, true, 1, 0, true},  // first period only
         {35, 10, 20, 30, 40, true, true, 0, 0, false},
-        {35, 10, 20, 30, 40, false, false, 0, 0, false},   // or without a second period: period 1
-        {15, 10, 20, 30, 40, true, false, 0, 0, true},     // whichever first: period 1
+        {35, 10, 20, 30, 40, false, false, 0, 0, false},  // or without a second period: period 1
+        {15, 10, 20, 30, 40, true, false, 0, 0, true},    // whichever first: period 1
         {35, 10, 20, 30, 40, true, false, 0, 0, false},
-        {35, 10, 20, 30, 40, true, false, 0, 1, true},     // whichever last: period 2
-        {25, 10, 30, 10, 20, true, false, 0, 0, false},    // equal starts, first: the one that ends first
-        {25, 10, 30, 10, 20, true, false, 0, 1, true},     // equal starts, last: the one that ends last
+        {35, 10, 20, 30, 40, true, false, 0, 1, true},   // whichever last: period 2
+        {25, 10, 30, 10, 20, true, false, 0, 0, false},  // equal starts, first: the one that ends first
+        {25, 10, 30, 10, 20, true, false, 0, 1, true},   // equal starts, last: the one that ends last
         {25, 10, 30, 10, 30, true, false, 0, 0, true},
-        {15, 10, 20, 12, 40, true, false, 1, 0, true},     // and: in both
+        {15, 10, 20, 12, 40, true, false, 1, 0, true},  // and: in both
         {11, 10, 20, 12, 40, true, false, 1, 0, false},
-        {11, 10, 20, 12, 40, false, false, 1, 0, false},   // and without a second period
-        {35, 10, 20, 30, 40, true, false, 2, 0, true},     // until: [start 1, end 2]
-        {35, 10, 20, 30, 40, false, false, 2, 0, false},   // until without a second: period 1
+        {11, 10, 20, 12, 40, false, false, 1, 0, false},  // and without a second period
+        {35, 10, 20, 30, 40, true, false, 2, 0, true},    // until: [start 1, end 2]
+        {35, 10, 20, 30, 40, false, false, 2, 0, false},  // until without a second: period 1
         {15, 10, 20, 30, 40, false, false, 2, 0, true},
     };
     for (const Case& c : cases)
@@ -296,12 +297,12 @@ TEST_F(Models, ActiveFileNamesAndModels)
     EXPECT_EQ(std::u16string(text), u"main.dgn.txt");
     ASSERT_EQ(tlDgnFile_getActiveDgnName(text, true), 0);
     EXPECT_EQ(std::u16string(text), path("main.dgn.txt"));
-    EXPECT_TRUE(tlDgnFile_isActive(u"MAIN.DGN.TXT", nullptr));        // bare name, no case
+    EXPECT_TRUE(tlDgnFile_isActive(u"MAIN.DGN.TXT", nullptr));  // bare name, no case
     EXPECT_TRUE(tlDgnFile_isActive(path("main.dgn.txt").c_str(), u"default"));
-    EXPECT_FALSE(tlDgnFile_isActive(u"other/main.dgn.txt", nullptr)); // a directory: the whole path counts
+    EXPECT_FALSE(tlDgnFile_isActive(u"other/main.dgn.txt", nullptr));  // a directory: the whole path counts
     EXPECT_FALSE(tlDgnFile_isActive(u"main.dgn.txt", u"Plan"));
     EXPECT_TRUE(tlDgnFile_isModelActive(u"Default"));
-    EXPECT_FALSE(tlDgnFile_isModelActive(u"default"));               // exact
+    EXPECT_FALSE(tlDgnFile_isModelActive(u"default"));  // exact
     EXPECT_FALSE(tlDgnFile_isModelActive(u""));
 
     EXPECT_TRUE(tlDgnFile_isDefaultModel(active));
@@ -375,7 +376,11 @@ TEST_F(Models, ReferencesNamesAndWalks)
     DgnModelRef* root = tlDgnFile_getActiveModel();
     std::string seen;
     // Walk types: 1 root, 2 root and direct, 3 direct, 5 all, other nested and direct.
-    struct { int type; const char* names; } walks[] = {
+    struct
+    {
+        int type;
+        const char* names;
+    } walks[] = {
         {1, "main.dgn.txt, Default;"},
         {2, "main.dgn.txt, Default;W, walls.dgn.txt, Default;G, gone.dgn, Lost;"},
         {3, "W, walls.dgn.txt, Default;G, gone.dgn, Lost;"},
@@ -459,7 +464,8 @@ TEST_F(Models, DisplayedModels)
     EXPECT_EQ(tlDgnFile_isModelDisplayed(root), 1);
     // A reference: its display switch (parameter 1) on and parameter 6 clear
     // (the cases run in order on one attachment; the first has no parameter 6).
-    struct Case {
+    struct Case
+    {
         bool display;
         bool setSix;
         bool six;
@@ -513,10 +519,10 @@ TEST_F(Models, ModelWalksFreeTheirWorkingModels)
 
 // The flag just before the argument list is a promoted type: va_start after a
 // bool is undefined.
-static_assert(std::is_same_v<decltype(&tlDgnFile_processCells),
-                             int (*)(TLDGNFILE_CellCallback, const TChar*, bool, int, ...)>);
-static_assert(std::is_same_v<decltype(&tlDgnFile_processModelsByActiveDgn),
-                             int (*)(TLDGNFILE_ModelIndexCallback, int, ...)>);
+static_assert(
+    std::is_same_v<decltype(&tlDgnFile_processCells), int (*)(TLDGNFILE_CellCallback, const TChar*, bool, int, ...)>);
+static_assert(
+    std::is_same_v<decltype(&tlDgnFile_processModelsByActiveDgn), int (*)(TLDGNFILE_ModelIndexCallback, int, ...)>);
 
 TEST_F(Models, CellLibraries)
 {
@@ -584,7 +590,8 @@ TEST_F(Models, DgnLibrariesAndWorkFiles)
     write("Styles.dgnlib", WALLS_TEXT);
     std::u16string list = path("levels.dgnlib") + u";" + wide(dir.string()) + u"/*.dgnlib";
     ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", list.c_str(), CFGLEVEL_User), SUCCESS);
-    struct Count {
+    struct Count
+    {
         static int one(DgnFile* file, const TChar* name, void* arg)
         {
             EXPECT_NE(file, nullptr);

@@ -24,23 +24,23 @@ std::u16string hookText(const DialogMessage& m)
 TEST(TlDebug, PlainDialogMessageTexts)
 {
     const std::pair<int, const char16_t*> cases[] = {
-        {0, u"Dialog msg CREATE"},          {1, u"Dialog msg INIT"},
-        {2, u"Dialog msg DESTROY"},         {3, u"Dialog msg UPDATE"},
-        {5, u"Dialog msg CALCSIZE"},        {6, u"Dialog msg FONTCHANGED"},
-        {7, u"Dialog msg SYNCH:"},          {8, u"Dialog msg BUTTON"},
-        {9, u"Dialog msg KEYSTROKE"},       {10, u"Dialog msg FOCUSIN"},
-        {11, u"Dialog msg FOCUSOUT"},       {12, u"Dialog msg ITEMFOCUSIN"},
-        {13, u"Dialog msg ITEMFOCUSOUT"},   {14, u"Dialog msg CHILDDESTROYED"},
-        {15, u"Dialog msg ACTIONBUTTON"},   {16, u"Dialog msg USER"},
-        {17, u"Dialog msg ANOTHEROPENED"},  {18, u"Dialog msg ANOTHERCLOSED"},
-        {19, u"Dialog msg STATECHANGED"},   {20, u"Dialog msg HIDE"},
-        {21, u"Dialog msg MINIMIZE"},       {22, u"Dialog msg MAXIMIZE"},
-        {23, u"Dialog msg ACTIVATE"},       {24, u"Dialog msg BEFOREDESTROY"},
-        {28, u"Dialog msg WINDOWMOVING"},   {29, u"Dialog msg BEFOREUNDOCK"},
-        {30, u"Dialog msg SCREENCHANGE"},   {31, u"Dialog msg ATTACH"},
-        {32, u"Dialog msg CREATED"},        {33, u"Dialog msg MOTION"},
-        {35, u"Dialog msg DETACH"},         {36, u"Dialog msg DROPTARGET"},
-        {37, u"Dialog msg TITLECHANGED"},   {38, u"Dialog msg RESTORED"},
+        {0, u"Dialog msg CREATE"},         {1, u"Dialog msg INIT"},
+        {2, u"Dialog msg DESTROY"},        {3, u"Dialog msg UPDATE"},
+        {5, u"Dialog msg CALCSIZE"},       {6, u"Dialog msg FONTCHANGED"},
+        {7, u"Dialog msg SYNCH:"},         {8, u"Dialog msg BUTTON"},
+        {9, u"Dialog msg KEYSTROKE"},      {10, u"Dialog msg FOCUSIN"},
+        {11, u"Dialog msg FOCUSOUT"},      {12, u"Dialog msg ITEMFOCUSIN"},
+        {13, u"Dialog msg ITEMFOCUSOUT"},  {14, u"Dialog msg CHILDDESTROYED"},
+        {15, u"Dialog msg ACTIONBUTTON"},  {16, u"Dialog msg USER"},
+        {17, u"Dialog msg ANOTHEROPENED"}, {18, u"Dialog msg ANOTHERCLOSED"},
+        {19, u"Dialog msg STATECHANGED"},  {20, u"Dialog msg HIDE"},
+        {21, u"Dialog msg MINIMIZE"},      {22, u"Dialog msg MAXIMIZE"},
+        {23, u"Dialog msg ACTIVATE"},      {24, u"Dialog msg BEFOREDESTROY"},
+        {28, u"Dialog msg WINDOWMOVING"},  {29, u"Dialog msg BEFOREUNDOCK"},
+        {30, u"Dialog msg SCREENCHANGE"},  {31, u"Dialog msg ATTACH"},
+        {32, u"Dialog msg CREATED"},       {33, u"Dialog msg MOTION"},
+        {35, u"Dialog msg DETACH"},        {36, u"Dialog msg DROPTARGET"},
+        {37, u"Dialog msg TITLECHANGED"},  {38, u"Dialog msg RESTORED"},
         {49, u"Dialog msg HOOKRESOLVE"},
     };
     for (const auto& c : cases) {
@@ -54,7 +54,8 @@ TEST(TlDebug, TypesOutsideTheTableAreUnknown)
     for (int type : {27, 41, 44, 48, 50, -1, 1000}) {
         SCOPED_TRACE(type);
         std::string digits = std::to_string(type);
-        EXPECT_EQ(hookText(messageOfType(type)), u"Dialog msg UNKNOWN (" + std::u16string(digits.begin(), digits.end()) + u")");
+        EXPECT_EQ(hookText(messageOfType(type)),
+                  u"Dialog msg UNKNOWN (" + std::u16string(digits.begin(), digits.end()) + u")");
     }
 }
 
@@ -91,7 +92,8 @@ TEST(TlDebug, MessagesWithValues)
 
 TEST(TlDebug, PreButtonTexts)
 {
-    struct Case {
+    struct Case
+    {
         int button, transition, clicks;
         char noDrag;
         int time, qualifiers;
@@ -101,7 +103,8 @@ TEST(TlDebug, PreButtonTexts)
         {512, 2, 1, 0, 0, 0, u"Dialog msg PREBUTTON: LEFT BUTTON DOWN SINGLE-CLICK DUMMY-DRAG"},
         {512, 2, 1, 0, 1500, 0, u"Dialog msg PREBUTTON: LEFT BUTTON DOWN SINGLE-CLICK DRAG 1.5000000 MILLISECS"},
         {512, 2, 1, 1, 1500, 0, u"Dialog msg PREBUTTON: LEFT BUTTON DOWN SINGLE-CLICK"},
-        {515, 1, 2, 1, 0, 0x14, u"Dialog msg PREBUTTON: RIGHT BUTTON UP DOUBLE-CLICK QUALIFIER KEYS: 20 (<SHIFT><ALT>)"},
+        {515, 1, 2, 1, 0, 0x14,
+         u"Dialog msg PREBUTTON: RIGHT BUTTON UP DOUBLE-CLICK QUALIFIER KEYS: 20 (<SHIFT><ALT>)"},
         {515, 16, 3, 1, 0, 0x1, u"Dialog msg PREBUTTON: RIGHT BUTTON CLICK SINGLE-CLICK QUALIFIER KEYS: 1 ([UNKNOWN])"},
         {513, 3, 1, 1, 0, 0x1C,
          u"Dialog msg PREBUTTON: UNKNOWN BUTTON UNKNOWN BUTTON EVENT SINGLE-CLICK QUALIFIER KEYS: 28 "
@@ -116,7 +119,7 @@ TEST(TlDebug, PreButtonTexts)
     char narrow[256];
     tlDebug_buttonEventText(narrow, 512, 8, 1, 0, -250, 0);
     EXPECT_STREQ(narrow, "LEFT BUTTON MOTION SINGLE-CLICK DRAG -0.2500000 MILLISECS");
-    tlDebug_buttonEventText(nullptr, 512, 8, 1, 0, 0, 0);   // nothing happens
+    tlDebug_buttonEventText(nullptr, 512, 8, 1, 0, 0, 0);  // nothing happens
 }
 
 TEST(TlDebug, MissingArgumentsAndTheGivenSize)
@@ -143,7 +146,7 @@ TEST(TlDebug, MissingArgumentsAndTheGivenSize)
     pre.u.preButton = {512, 2, 0x1C, 1, 0, 123456789};
     TChar exact[40];
     EXPECT_EQ(tlDebug_buildDialogHookMessage(exact, 40, &pre), 0);
-    EXPECT_EQ(std::u16string(exact), u"Dialog msg PREBUTTON: LEFT BUTTON DOWN ");   // 39 characters
+    EXPECT_EQ(std::u16string(exact), u"Dialog msg PREBUTTON: LEFT BUTTON DOWN ");  // 39 characters
 }
 
 TEST(TlDebug, UnloadReasons)
@@ -176,13 +179,13 @@ TEST(TlDebug, TypeCodesAndNames)
     EXPECT_STREQ(tlDebug_typeCodeToString(0x7442746E), "tBtn");
     const char* shared = tlDebug_typeCodeToString(DITEM_ListBox);
     EXPECT_STREQ(shared, "LBox");
-    EXPECT_EQ(tlDebug_typeCodeToString(0x49636F6E), shared);   // one buffer, overwritten
+    EXPECT_EQ(tlDebug_typeCodeToString(0x49636F6E), shared);  // one buffer, overwritten
     EXPECT_STREQ(shared, "Icon");
     EXPECT_STREQ(tlDebug_typeCodeToString(0x00414243), "");
 
     const std::pair<int, const char16_t*> positions[] = {
-        {0, u"<NOT DOCKED>"}, {1, u"Left"}, {2, u"Right"}, {3, u"Top"}, {4, u"Bottom"},
-        {5, u"<NOT SHOWN>"}, {6, u"Centre"}, {7, u"<UNKNOWN>"}, {-1, u"<UNKNOWN>"},
+        {0, u"<NOT DOCKED>"}, {1, u"Left"},   {2, u"Right"},     {3, u"Top"},        {4, u"Bottom"},
+        {5, u"<NOT SHOWN>"},  {6, u"Centre"}, {7, u"<UNKNOWN>"}, {-1, u"<UNKNOWN>"},
     };
     for (const auto& p : positions) {
         TChar name[32];

@@ -19,11 +19,12 @@ namespace {
 
 constexpr int kDialog = 38000;
 
-struct TlDialog : ::testing::Test {
+struct TlDialog : ::testing::Test
+{
     MSDialog* db = nullptr;
     int count = 42;
     double scale = 1.5;
-    Int64 elementId = 1099511627776LL;   // 2^40
+    Int64 elementId = 1099511627776LL;  // 2^40
     WChar name[16] = u"Road";
 
     void SetUp() override
@@ -37,18 +38,12 @@ struct TlDialog : ::testing::Test {
         msPublish_variable("t.elementId", PUBKIND_Int64, &elementId);
         msPublish_variable("t.name", PUBKIND_WideText, name, 16);
         const DialogItemDefinition items[] = {
-            {DITEM_PushButton, 1, u"OK", nullptr},
-            {DITEM_PushButtonEx, 2, u"Icon", nullptr},
-            {DITEM_MLText, 3, nullptr, nullptr},
-            {DITEM_Tree, 4, nullptr, nullptr},
-            {DITEM_IconPopup, 5, nullptr, nullptr},
-            {DITEM_ListBox, 6, nullptr, nullptr},
-            {DITEM_Text, 10, nullptr, "t.count"},
-            {DITEM_Text, 11, nullptr, "t.scale"},
-            {DITEM_Text, 12, nullptr, "t.elementId"},
-            {DITEM_Text, 13, nullptr, "t.name"},
-            {DITEM_Text, 14, nullptr, "t.unpublished"},
-            {DITEM_Text, 15, nullptr, nullptr},
+            {DITEM_PushButton, 1, u"OK", nullptr},        {DITEM_PushButtonEx, 2, u"Icon", nullptr},
+            {DITEM_MLText, 3, nullptr, nullptr},          {DITEM_Tree, 4, nullptr, nullptr},
+            {DITEM_IconPopup, 5, nullptr, nullptr},       {DITEM_ListBox, 6, nullptr, nullptr},
+            {DITEM_Text, 10, nullptr, "t.count"},         {DITEM_Text, 11, nullptr, "t.scale"},
+            {DITEM_Text, 12, nullptr, "t.elementId"},     {DITEM_Text, 13, nullptr, "t.name"},
+            {DITEM_Text, 14, nullptr, "t.unpublished"},   {DITEM_Text, 15, nullptr, nullptr},
             {DITEM_ToggleButton, 16, u"Toggle", nullptr},
         };
         ASSERT_EQ(dgnhost_defineDialog(kDialog, u"Test", items, 13), SUCCESS);
@@ -86,7 +81,8 @@ TEST_F(TlDialog, FormattedMessageOfAnyLength)
     for (int length : {0, 1, 510, 511, 512, 513, 4000}) {
         SCOPED_TRACE(length);
         std::u16string filler(static_cast<size_t>(length > 7 ? length - 7 : 0), u'x');
-        std::u16string expected = length > 7 ? u"NOTE: " + filler + u"!" : std::u16string(static_cast<size_t>(length), u'y');
+        std::u16string expected =
+            length > 7 ? u"NOTE: " + filler + u"!" : std::u16string(static_cast<size_t>(length), u'y');
         dgnhost_clearMessageBoxes();
         dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
         int result = length > 7 ? tlDialog_openMessageBoxV(-121, 2, u"NOTE: %s%c", filler.c_str(), u'!')
@@ -101,7 +97,7 @@ TEST_F(TlDialog, FormattedMessageOfAnyLength)
 TEST_F(TlDialog, FormattedMessageWithoutText)
 {
     EXPECT_EQ(tlDialog_openMessageBoxV(-97, 1, nullptr), 0);
-    EXPECT_EQ(tlDialog_openMessageBoxV(-97, 1, u"%Q broken"), 0);   // format error
+    EXPECT_EQ(tlDialog_openMessageBoxV(-97, 1, u"%Q broken"), 0);  // format error
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(tlDialog_openMessageBoxV(-119, 3, u"%s:\n\n '%s'", u"Not a cell library", u"C:\\a.cel"), 3);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->text, u"Not a cell library:\n\n 'C:\\a.cel'");
@@ -111,7 +107,8 @@ TEST_F(TlDialog, FormattedMessageWithoutText)
 
 TEST_F(TlDialog, ValueAsStringFollowsTheAccessString)
 {
-    struct Case {
+    struct Case
+    {
         int type, id;
         const char16_t* text;
         int status;
@@ -151,7 +148,8 @@ TEST_F(TlDialog, ValueAsStringFollowsTheAccessString)
 
 TEST_F(TlDialog, TextOfAHostValue)
 {
-    struct Case {
+    struct Case
+    {
         int type;
         void (*fill)(ValueDescr&);
         const char16_t* text;
@@ -286,7 +284,7 @@ TEST_F(TlDialog, CompletionBarOpenUpdateCloseTwice)
     MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(tlDialog_statusGetCompletionBarDBSP(), nullptr);
-    tlDialog_statusUpdateCompletionBar(u"ignored", 50);   // nothing open
+    tlDialog_statusUpdateCompletionBar(u"ignored", 50);  // nothing open
     EXPECT_EQ(bar->barPercent, 0);
 
     tlDialog_statusOpenCompletionBar(u"Scanning...");
@@ -342,14 +340,15 @@ TEST_F(TlDialog, FindAndDockingState)
     EXPECT_EQ(tlDialog_find(kDialog), db);
     EXPECT_EQ(tlDialog_find(kDialog + 1), nullptr);
 
-    struct Case {
+    struct Case
+    {
         int position, autoHide;
         bool docked;
     };
     const Case cases[] = {
-        {DOCKPOS_NotDocked, AUTOHIDE_Off, false}, {DOCKPOS_Left, AUTOHIDE_Off, true},
-        {DOCKPOS_Bottom, AUTOHIDE_Off, true},     {DOCKPOS_Centre, AUTOHIDE_Off, true},
-        {DOCKPOS_NotShown, AUTOHIDE_Off, false},  {DOCKPOS_NotDocked, AUTOHIDE_Expanded, true},
+        {DOCKPOS_NotDocked, AUTOHIDE_Off, false},      {DOCKPOS_Left, AUTOHIDE_Off, true},
+        {DOCKPOS_Bottom, AUTOHIDE_Off, true},          {DOCKPOS_Centre, AUTOHIDE_Off, true},
+        {DOCKPOS_NotShown, AUTOHIDE_Off, false},       {DOCKPOS_NotDocked, AUTOHIDE_Expanded, true},
         {DOCKPOS_NotDocked, AUTOHIDE_Collapsed, true},
     };
     for (const Case& c : cases) {
@@ -369,7 +368,7 @@ TEST_F(TlDialog, SizeThroughTheDockingFrameWhenDockable)
     EXPECT_EQ(db->extent.corner.y, 350);
 
     EXPECT_EQ(tlDialog_setNETDockable(db, true), 0);
-    EXPECT_EQ(tlDialog_setSize(db, 10, 10), TLLIB_ERROR);   // no frame
+    EXPECT_EQ(tlDialog_setSize(db, 10, 10), TLLIB_ERROR);  // no frame
     MSWindow frame;
     BSIRect frameExtent{{0, 0}, {50, 50}};
     mdlWindow_extentSet(&frame, &frameExtent);

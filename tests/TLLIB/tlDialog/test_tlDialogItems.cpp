@@ -49,7 +49,8 @@ dialog 38301 title="Other Settings" size=100,50
 end
 )";
 
-struct Items : ::testing::Test {
+struct Items : ::testing::Test
+{
     testSupport::TempDir temp{"tlDialogItems"};
     RscFileHandle rsc = nullptr;
     MSDialog* db = nullptr;
@@ -97,7 +98,7 @@ TEST_F(Items, TextItemOffsetsByFontHeight)
     struct Case
     {
         int fontHeight;
-        int moveAndResizeOffset;   // a text item given only a new size moves by this
+        int moveAndResizeOffset;  // a text item given only a new size moves by this
     } cases[] = {{12, 2}, {15, 2}, {16, 1}, {20, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fontHeight);
@@ -322,7 +323,7 @@ TEST_F(Items, MultiLineTextInAndOut)
     EXPECT_EQ(tlDialog_getMLText(db, 6, wide, 8), 0);
     EXPECT_EQ(std::u16string(wide), u"First\nS");
     char narrow[6];
-    EXPECT_EQ(tlDialog_getMLTextA(db, 6, narrow, 6), TLLIB_ERROR);   // cut, and said so
+    EXPECT_EQ(tlDialog_getMLTextA(db, 6, narrow, 6), TLLIB_ERROR);  // cut, and said so
     EXPECT_EQ(std::string(narrow), "First");
     TChar* dynamic = nullptr;
     ASSERT_EQ(tlStringDynamic_add(&dynamic, u">"), 0);
@@ -346,7 +347,8 @@ TEST_F(Items, SettingAMissingMultiLineTextStillSynchronisesTheDialog)
 
 // ---- menus -------------------------------------------------------------------------
 
-struct Menus : ::testing::Test {
+struct Menus : ::testing::Test
+{
     constexpr static int kFile = 100;
     constexpr static int kView = 200;
     DialogMenu* file = nullptr;
@@ -486,7 +488,7 @@ TEST_F(Items, LockIcon)
     IconResource unlocked{RTYPE_Icon, -501, 8, 8, u"Open"};
     IconResource locked{RTYPE_Icon, -502, 8, 8, u"Closed"};
     int palette[11] = {7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12};
-    RawItemHdr* spin = item(DITEM_SpinBox, 5);   // pixels 133,187 to 186,202
+    RawItemHdr* spin = item(DITEM_SpinBox, 5);  // pixels 133,187 to 186,202
     db->drawLog.clear();
     EXPECT_EQ(tlDialog_drawLock(db, palette, &unlocked, &locked, spin, true, true, true, true), 0);
     ASSERT_EQ(db->drawLog.size(), 2u);
@@ -540,7 +542,7 @@ TEST_F(Items, ImageFromAConfiguredFileIsReadOnceForItsSize)
               SUCCESS);
     byte* image = nullptr;
     Point2d size{0, 0};
-    BSIRect rect{{10, 20}, {13, 20}};   // 4 x 1 pixels
+    BSIRect rect{{10, 20}, {13, 20}};  // 4 x 1 pixels
     db->drawLog.clear();
     EXPECT_EQ(tlDialog_drawImageInWindow(&image, &size, db, &rect, u"ITEMTEST_LOGO", true), 0);
     ASSERT_NE(image, nullptr);

@@ -20,12 +20,13 @@ namespace {
 
 RscFileHandle s_rsc = nullptr;
 
-struct MsgBox : ::testing::Test {
+struct MsgBox : ::testing::Test
+{
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(),
-                                       RSC_READONLY),
-                  SUCCESS);
+        ASSERT_EQ(
+            mdlResource_openFile(&s_rsc, WString(PROJECT_SOURCE_DIR "/resources/Trelvamond.rsc").c_str(), RSC_READONLY),
+            SUCCESS);
     }
     static void TearDownTestSuite()
     {
@@ -94,7 +95,7 @@ TEST_F(MsgBox, RadioBoxLayoutLabelsAndOK)
         // The chosen value is on, the toggle shows the caller's state.
         EXPECT_EQ(dgnhost_itemShownText(db, DITEM_RadioButton, 59400), u"1");
         EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"0");
-        EXPECT_FALSE(visible(db, DITEM_Generic, 59500));   // no icon
+        EXPECT_FALSE(visible(db, DITEM_Generic, 59500));  // no icon
         // Items keep clear of each other: the OK row lies below the toggle.
         RawItemHdr* toggle = dgnhost_findItem(db, DITEM_ToggleButton, 59600);
         RawItemHdr* ok = dgnhost_findItem(db, DITEM_PushButton, 60000);
@@ -105,8 +106,8 @@ TEST_F(MsgBox, RadioBoxLayoutLabelsAndOK)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     int chosen = 0;
     int toggle = 0;
-    EXPECT_EQ(tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Choose", u"Pick one.", u"Points", nullptr, u"Lines",
-                                           u"", u"Do this for all", 0),
+    EXPECT_EQ(tlDialogMsgBox_radioOKCancel(&chosen, &toggle, u"Choose", u"Pick one.", u"Points", nullptr, u"Lines", u"",
+                                           u"Do this for all", 0),
               3);
     EXPECT_TRUE(inspected);
     EXPECT_EQ(chosen, 2);
@@ -173,17 +174,13 @@ TEST_F(MsgBox, LongMessageShowsTwentyLines)
         message += u"Line\n";
     message += u"last";
     int lines = 0;
-    dgnhost_scriptInspect(0, [&](MSDialog* db) {
-        lines = dgnhost_findItem(db, DITEM_MLText, 59300)->mlVisibleLines;
-    });
+    dgnhost_scriptInspect(0, [&](MSDialog* db) { lines = dgnhost_findItem(db, DITEM_MLText, 59300)->mlVisibleLines; });
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(tlDialogMsgBox_promptOKCancel(nullptr, u"T", message.c_str(), nullptr, nullptr, nullptr, 0), 3);
     EXPECT_EQ(lines, 20);
 
     // Three lines show three.
-    dgnhost_scriptInspect(0, [&](MSDialog* db) {
-        lines = dgnhost_findItem(db, DITEM_MLText, 59300)->mlVisibleLines;
-    });
+    dgnhost_scriptInspect(0, [&](MSDialog* db) { lines = dgnhost_findItem(db, DITEM_MLText, 59300)->mlVisibleLines; });
     tlDialogMsgBox_promptOKCancel(nullptr, u"T", u"one\ntwo\nthree", nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(lines, 3);
 }
@@ -194,7 +191,7 @@ TEST_F(MsgBox, ToggleRunsAndPromptWithoutToggle)
         EXPECT_TRUE(visible(db, DITEM_ToggleButton, 59600));
         EXPECT_TRUE(visible(db, DITEM_ToggleButton, 59601));
         EXPECT_FALSE(visible(db, DITEM_ToggleButton, 59602));
-        EXPECT_FALSE(visible(db, DITEM_ToggleButton, 59603));   // label set, but after an empty one
+        EXPECT_FALSE(visible(db, DITEM_ToggleButton, 59603));  // label set, but after an empty one
         EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"1");
         EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59601), u"0");
         EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59602), u"1");
@@ -244,10 +241,11 @@ TEST_F(MsgBox, YesNoRetryReturnTheirActionsAndTheToggle)
     // Yes, No and Retry close the box with their actions and hand back the
     // "don't ask again" toggle as the user left it; Cancel leaves the
     // caller's value.
-    struct Case {
+    struct Case
+    {
         int button;
         int action;
-        int toggleAfter;   // the caller's value is 1, the user turns the toggle off
+        int toggleAfter;  // the caller's value is 1, the user turns the toggle off
     };
     const Case cases[] = {{60010, ACTIONBUTTON_YES, 0},
                           {60011, ACTIONBUTTON_NO, 0},
@@ -255,15 +253,14 @@ TEST_F(MsgBox, YesNoRetryReturnTheirActionsAndTheToggle)
                           {60001, ACTIONBUTTON_CANCEL, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        dgnhost_scriptInspect(0, [](MSDialog* db) {
-            EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"1");
-        });
+        dgnhost_scriptInspect(
+            0, [](MSDialog* db) { EXPECT_EQ(dgnhost_itemShownText(db, DITEM_ToggleButton, 59600), u"1"); });
         dgnhost_scriptSetValue(0, DITEM_ToggleButton, 59600, u"0");
         dgnhost_scriptPressButton(0, DITEM_PushButton, c.button);
         int toggle = 1;
-        EXPECT_EQ(tlDialogMsgBox_yesNoRetryToggleCancel(&toggle, u"T", u"Retry?", u"Yes", u"No", u"Retry",
-                                                        u"Don't ask", 0),
-                  c.action);
+        EXPECT_EQ(
+            tlDialogMsgBox_yesNoRetryToggleCancel(&toggle, u"T", u"Retry?", u"Yes", u"No", u"Retry", u"Don't ask", 0),
+            c.action);
         EXPECT_EQ(toggle, c.toggleAfter);
         EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
     }
@@ -307,7 +304,7 @@ TEST_F(MsgBox, ListSelectionAllRoundTripAndModelCopy)
     tlStringDynamic_add(&selection, u"<ALL>");
     dgnhost_scriptInspect(0, [&](MSDialog* db) {
         EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{0, 1, 2, 3}));
-        EXPECT_EQ(selection, nullptr);   // consumed when the box opened
+        EXPECT_EQ(selection, nullptr);  // consumed when the box opened
         EXPECT_TRUE(visible(db, DITEM_PushButton, 60002));
     });
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
@@ -352,7 +349,7 @@ TEST_F(MsgBox, ListSelectionOfWholeRowsWithTitlesAndButtons)
         mdlDialog_listBoxGetColInfo(nullptr, &title, list, 1);
         EXPECT_EQ(std::u16string(title), u"Model Name");
         EXPECT_EQ(list->label, u"Models:");
-        EXPECT_FALSE(visible(db, DITEM_PushButton, 60002));   // single selection: no selection buttons
+        EXPECT_FALSE(visible(db, DITEM_PushButton, 60002));  // single selection: no selection buttons
         // The columns share the list's width.
         int w0 = 0;
         int w1 = 0;
@@ -365,8 +362,8 @@ TEST_F(MsgBox, ListSelectionOfWholeRowsWithTitlesAndButtons)
     dgnhost_scriptSelectRows(0, 59800, {1});
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, u"Select models.",
-                                                   u"Reporting: Models", u"Models:", u" Type,Model Name ", nullptr, 0, false,
-                                                   nullptr, -1, 0),
+                                                   u"Reporting: Models", u"Models:", u" Type,Model Name ", nullptr, 0,
+                                                   false, nullptr, -1, 0),
               3);
     EXPECT_EQ(std::u16string(selection), u"Sheet,\"a,b\"");
     tlStringDynamic_free(&selection);
@@ -386,7 +383,8 @@ TEST_F(MsgBox, DoubleClickMeansOKOnlyWhereASelectionWasAsked)
 
     // Without a selection asked for, the double click only selects.
     dgnhost_scriptClickRow(0, 59800, 0, 2);
-    dgnhost_scriptInspect(0, [&](MSDialog* db) { EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{0})); });
+    dgnhost_scriptInspect(0,
+                          [&](MSDialog* db) { EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{0})); });
     EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &model, nullptr, u"M", u"T", nullptr,
                                                    nullptr, nullptr, 0, false, nullptr, 0, 0),
               4);
@@ -426,7 +424,7 @@ TEST_F(MsgBox, SelectionButtonsAndListCallback)
     int user = 42;
     TLLIB_DIALOG_PushButton add;
     tlDialogMsgBox_initPushButton(&add, u"New", 0x0326010100000000ull, nullptr, 0, RTYPE_Icon, -1301, nullptr);
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60004);   // invert: 1 and 3
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60004);  // invert: 1 and 3
     dgnhost_scriptInspect(0, [&](MSDialog* db) {
         EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{0, 2}));
         RawItemHdr* button = dgnhost_findItem(db, DITEM_PushButton, 60005);
@@ -435,8 +433,8 @@ TEST_F(MsgBox, SelectionButtonsAndListCallback)
         EXPECT_EQ(button->iconId, -1301);
         EXPECT_FALSE(visible(db, DITEM_PushButton, 60006));
     });
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60005);   // the caller's button queues its command
-    dgnhost_scriptPressButton(0, DITEM_PushButton, 60002);   // all
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60005);  // the caller's button queues its command
+    dgnhost_scriptPressButton(0, DITEM_PushButton, 60002);  // all
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     EXPECT_EQ(tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"M", u"Patterns",
                                                    &add, nullptr, nullptr, nullptr, callback, &user, nullptr, nullptr,
@@ -455,9 +453,9 @@ TEST_F(MsgBox, NonModalListBoxWorksOnItsOwnCopy)
     ListModel* model = modelOf({{u"x"}, {u"y"}});
     TChar* selection = nullptr;
     tlStringDynamic_add(&selection, u"y");
-    MSDialog* box = tlDialogMsgBox_listBoxModify(&selection, nullptr, nullptr, model, u"Features", u"List", nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false,
-                                                 nullptr, 0, 0);
+    MSDialog* box =
+        tlDialogMsgBox_listBoxModify(&selection, nullptr, nullptr, model, u"Features", u"List", nullptr, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->dialogId, 59006);
     EXPECT_EQ(dgnhost_listSelectedRows(box, 59800), (std::vector<int>{1}));
@@ -504,7 +502,7 @@ TEST_F(MsgBox, PushButtonBoxes)
     EXPECT_TRUE(visible(box, DITEM_PushButton, 60005));
     EXPECT_TRUE(visible(box, DITEM_PushButton, 60006));
     EXPECT_FALSE(visible(box, DITEM_PushButton, 60007));
-    EXPECT_FALSE(visible(box, DITEM_PushButton, 60008));   // after an empty label
+    EXPECT_FALSE(visible(box, DITEM_PushButton, 60008));  // after an empty label
     // The row of buttons from column 18, each its label's width plus 36.
     RawItemHdr* b1 = dgnhost_findItem(box, DITEM_PushButton, 60005);
     RawItemHdr* b2 = dgnhost_findItem(box, DITEM_PushButton, 60006);
@@ -521,7 +519,7 @@ TEST_F(MsgBox, PushButtonBoxes)
     // A new non-modal box replaces it.
     MSDialog* again = tlDialogMsgBox_nonModal(u"Again", nullptr, nullptr, &second, nullptr, nullptr, 0);
     EXPECT_EQ(mdlDialog_getOpenDialogs().size(), 1u);
-    EXPECT_FALSE(visible(again, DITEM_PushButton, 60006));   // the first label is empty: no caller buttons
+    EXPECT_FALSE(visible(again, DITEM_PushButton, 60006));  // the first label is empty: no caller buttons
     EXPECT_FALSE(visible(again, DITEM_Separator, 0));
 
     // The modal box: the choice comes through the callback.
@@ -529,7 +527,7 @@ TEST_F(MsgBox, PushButtonBoxes)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60005);
     EXPECT_EQ(tlDialogMsgBox_pushButtonModal(u"Choose", u"Which?", &first, &second, nullptr, nullptr, 0), 0);
     EXPECT_EQ(s_pressed, 60005);
-    EXPECT_EQ(tlDialogMsgBox_findNonModal(), nullptr);   // closed by the modal box
+    EXPECT_EQ(tlDialogMsgBox_findNonModal(), nullptr);  // closed by the modal box
 }
 
 TEST_F(MsgBox, CloseAllModalsEndsTheRunningBoxWithCancel)

@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kDialog = 38100;
 
-struct ListBoxAndItems : ::testing::Test {
+struct ListBoxAndItems : ::testing::Test
+{
     MSDialog* db = nullptr;
     RawItemHdr* list = nullptr;
     ListModel* model = nullptr;
@@ -127,7 +128,7 @@ TEST_F(ListBoxAndItems, WholeRowsRoundTrip)
 
 TEST_F(ListBoxAndItems, StringListRowsAndInvertOfAnEmptyList)
 {
-    EXPECT_EQ(tlListBox_selectInvert(list), 0x8000);   // no rows
+    EXPECT_EQ(tlListBox_selectInvert(list), 0x8000);  // no rows
     StringList* strings = mdlStringList_create(6, 0);
     const char16_t* members[] = {u"x", u"one", u"y", u"two", u"z", u"three"};
     for (int i = 0; i < 6; ++i)
@@ -202,7 +203,7 @@ TEST_F(ListBoxAndItems, MultiLineTextIconsOpenAndClose)
     Point2d offset{2, 3};
     EXPECT_EQ(tlDialogItem_drawIcon(db, &icon, generic, &fg, &bg, &offset, 1), 0);
     ASSERT_EQ(db->drawLog.size(), 1u);
-    EXPECT_EQ(db->drawLog[0].origin.x, 40 + 2);   // 30 units are 40 pixels
+    EXPECT_EQ(db->drawLog[0].origin.x, 40 + 2);  // 30 units are 40 pixels
     EXPECT_EQ(db->drawLog[0].origin.y, 80 + 3);
     EXPECT_EQ(db->drawLog[0].clip.corner.x, 71);  // 54 units are 72 pixels, inclusive corner 71
     EXPECT_EQ(db->drawLog[0].mode, 1);
@@ -214,7 +215,7 @@ TEST_F(ListBoxAndItems, MultiLineTextIconsOpenAndClose)
     RawItemHdr* button = dgnhost_findItem(db, DITEM_PushButton, 3);
     EXPECT_EQ(tlDialog_pushButtonSetIcon(button, &kind, RTYPE_Icon, 0, nullptr), 0);
     EXPECT_EQ(kind, 0);
-    EXPECT_EQ(tlDialog_pushButtonSetIcon(button, &kind, RTYPE_Icon, 12345, nullptr), ERROR);   // no such icon
+    EXPECT_EQ(tlDialog_pushButtonSetIcon(button, &kind, RTYPE_Icon, 12345, nullptr), ERROR);  // no such icon
 
     // An open dialog comes to the front; a closed one is opened.
     EXPECT_EQ(tlDialog_open(kDialog), db);

@@ -52,7 +52,8 @@ dialog 38200 title="Settings" size=300,200
 end
 )";
 
-struct TabPages : ::testing::Test {
+struct TabPages : ::testing::Test
+{
     testSupport::TempDir temp{"tlTabPage"};
     RscFileHandle rsc = nullptr;
     MSDialog* db = nullptr;

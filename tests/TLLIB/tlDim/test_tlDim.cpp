@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "DimStylePropMask.h"
 #include "DimensionStyle.h"
+#include "DimStylePropMask.h"
 #include "mdlBitMask.h"
 #include "mdlModelRef.h"
 #include "mdlTextStyle.h"
@@ -93,9 +93,9 @@ TEST(DimStyleDump, WritesEveryPropertyLineInOrder)
         size_t end = l.find_first_of(" =");
         counts[l.substr(l.rfind('_', end) + 1, end - l.rfind('_', end) - 1)]++;
     }
-    std::map<std::string, int> expected = {{"BOOLINT", 118}, {"INTEGER", 45},   {"DOUBLE", 22}, {"CHAR", 17},
+    std::map<std::string, int> expected = {{"BOOLINT", 118},     {"INTEGER", 45}, {"DOUBLE", 22},  {"CHAR", 17},
                                            {"TEMPLATEFLAG", 14}, {"MSWCHAR", 13}, {"DISTANCE", 9}, {"FONT", 9},
-                                           {"ACCURACY", 6}, {"COLOR", 4},       {"WEIGHT", 4},  {"LINESTYLE", 3},
+                                           {"ACCURACY", 6},      {"COLOR", 4},    {"WEIGHT", 4},   {"LINESTYLE", 3},
                                            {"LEVEL", 1}};
     EXPECT_EQ(counts, expected);
 }
@@ -214,7 +214,9 @@ TEST(DimStyleReaders, NullsAndHostStatuses)
     EXPECT_EQ(tlDimStyle_getCharProp(&style, nullptr, DIMSTYLE_PROP_Symbol_DiameterChar_CHAR), 0);
     EXPECT_EQ(tlDimStyle_getColorProp(nullptr, nullptr, DIMSTYLE_PROP_Text_Color_COLOR), 0x8000);
     UInt16 flags = 0;
-    EXPECT_EQ(tlDimStyle_getTemplateFlagProp(&style, &flags, DIMTYPE_Linear, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG), 0);
+    EXPECT_EQ(
+        tlDimStyle_getTemplateFlagProp(&style, &flags, DIMTYPE_Linear, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG),
+        0);
     EXPECT_EQ(flags, 5);
 
     // Text: at most n characters and a terminator; untouched on failure.
@@ -258,7 +260,7 @@ TEST(DimStyleWriters, EachKindWritesThroughTheHostsAccessor)
     EXPECT_EQ(tlDimStyle_setMSWCharProp(&s, u"DOT", DIMSTYLE_PROP_Terminator_DotCellName_MSWCHAR), 0);
     EXPECT_EQ(tlDimStyle_setTemplateFlagProp(&s, 9, DIMTYPE_Note, DIMSTYLE_PROP_ExtensionLine_Left_TEMPLATEFLAG), 0);
     EXPECT_EQ(tlDimStyle_setWeightProp(&s, 3, DIMSTYLE_PROP_Text_Weight_WEIGHT), 0);
-    dgnhost_resetActiveModel();   // 1000 UORs per master unit
+    dgnhost_resetActiveModel();  // 1000 UORs per master unit
     const DgnModel* model = mdlModelRef_getDgnModel(mdlModelRef_getActive());
     EXPECT_EQ(tlDimStyle_setDistanceProp(&s, 1500.0, model, DIMSTYLE_PROP_Text_Width_DISTANCE), 0);
 
@@ -296,7 +298,7 @@ TEST(DimStyleWriters, EachKindWritesThroughTheHostsAccessor)
     EXPECT_EQ(std::u16string(cell), u"DOT");
     EXPECT_EQ(flags, 9);
     EXPECT_EQ(weight, 3u);
-    EXPECT_EQ(distance, 1.5);   // master units without a model
+    EXPECT_EQ(distance, 1.5);  // master units without a model
 
     // The host's refusal passes through; a null style gives 0x8000.
     EXPECT_EQ(tlDimStyle_setColorProp(&s, 1, DIMSTYLE_PROP_Text_Box_BOOLINT), ERROR);

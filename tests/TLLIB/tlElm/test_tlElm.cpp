@@ -18,8 +18,8 @@
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "tlElm.h"
-#include "tlElmRef.h"
 #include "tlElmdscr.h"
+#include "tlElmRef.h"
 
 namespace {
 
@@ -60,10 +60,11 @@ MSElementDescr* sample()
     return cell;
 }
 
-struct Visit {
+struct Visit
+{
     std::vector<UInt64> ids;
-    UInt64 skip = 0;   // header answered with 1
-    UInt64 stop = 0;   // answered with 5
+    UInt64 skip = 0;  // header answered with 1
+    UInt64 stop = 0;  // answered with 5
 };
 
 int visit(MSElement* el, void* arg, DgnModelRef*, MSElementDescr* d)
@@ -113,7 +114,8 @@ int countLinkage(LinkageHeader* h, int index, va_list args)
     return h->primaryID == stopId ? 3 : 0;
 }
 
-struct ElementsInModel : ::testing::Test {
+struct ElementsInModel : ::testing::Test
+{
     void SetUp() override
     {
         dgnhost_resetActiveModel();
@@ -310,8 +312,8 @@ TEST(ElementFlags, ComplexHeadersCellsAndDroppable)
 {
     MSElementDescr* chain = sample();
     MSElementDescr* inner = chain->h.firstComponent->h.next;
-    EXPECT_TRUE(tlElm_isComplexHeader(chain));       // owner: itself
-    EXPECT_TRUE(tlElm_isComplexHeader(inner));       // owner: the outer cell
+    EXPECT_TRUE(tlElm_isComplexHeader(chain));  // owner: itself
+    EXPECT_TRUE(tlElm_isComplexHeader(inner));  // owner: the outer cell
     EXPECT_FALSE(tlElm_isComplexHeader(chain->h.next));
     EXPECT_FALSE(tlElm_isComplexHeader(nullptr));
     mdlElmdscr_validate(chain, nullptr);
@@ -341,10 +343,14 @@ TEST(ElementFlags, ComplexHeadersCellsAndDroppable)
     EXPECT_TRUE(tlElm_isSmartSheetElement(chain, model, 0));
     EXPECT_FALSE(tlElm_isSmartSheetElement(nullptr, model, 0));
 
-    struct { int type; bool dims, texts, droppable; } cases[] = {
-        {ELMTYPE_Dimension, true, false, true}, {ELMTYPE_Dimension, false, true, false},
+    struct
+    {
+        int type;
+        bool dims, texts, droppable;
+    } cases[] = {
+        {ELMTYPE_Dimension, true, false, true},   {ELMTYPE_Dimension, false, true, false},
         {ELMTYPE_SharedCell, false, false, true}, {ELMTYPE_Text, false, true, true},
-        {ELMTYPE_TextNode, false, true, true}, {ELMTYPE_Text, true, false, false},
+        {ELMTYPE_TextNode, false, true, true},    {ELMTYPE_Text, true, false, false},
         {ELMTYPE_Line, true, true, false},
     };
     for (auto& c : cases) {
@@ -422,11 +428,14 @@ TEST(ElementAttributes, LinkagesIdsAndData)
 
 TEST(ElementSizes, MemorySizeTableAndTimes)
 {
-    struct { int type, size3d, size2d; } table[] = {
-        {2, 256, 192}, {3, 152, 136}, {4, 136, 128}, {6, 136, 128}, {11, 136, 128}, {22, 136, 128},
-        {7, 200, 168}, {12, 112, 112}, {14, 112, 112}, {15, 176, 144}, {16, 192, 160}, {17, 208, 176},
+    struct
+    {
+        int type, size3d, size2d;
+    } table[] = {
+        {2, 256, 192},  {3, 152, 136},  {4, 136, 128},  {6, 136, 128},  {11, 136, 128}, {22, 136, 128},
+        {7, 200, 168},  {12, 112, 112}, {14, 112, 112}, {15, 176, 144}, {16, 192, 160}, {17, 208, 176},
         {18, 120, 120}, {27, 120, 120}, {88, 120, 120}, {21, 136, 136}, {23, 208, 208}, {24, 144, 144},
-        {25, 56, 56}, {26, 40, 40}, {28, 40, 40}, {87, 192, 192},
+        {25, 56, 56},   {26, 40, 40},   {28, 40, 40},   {87, 192, 192},
     };
     for (auto& t : table) {
         MSElement el = make(t.type, 1);

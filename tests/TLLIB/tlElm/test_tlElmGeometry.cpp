@@ -52,7 +52,8 @@ const char* const DESIGN =
     "  el 11 type=line lv=65 start=0,5,0 end=5,5,0\n"
     "end\n";
 
-struct ElmGeometry : ::testing::Test {
+struct ElmGeometry : ::testing::Test
+{
     DgnModelRef* model = nullptr;
     std::vector<MSElementDescr*> owned;
 
@@ -172,7 +173,11 @@ TEST_F(ElmGeometry, PointInAreaWithGroupedHoles)
     MSElementDescr* grouped = nullptr;
     ASSERT_EQ(mdlElmdscr_createShapeWithHoles(&grouped, solid, hole), SUCCESS);
     keep(grouped);
-    struct Case { DPoint3d p; bool in; } cases[] = {{{10, 10, 0}, true}, {{50, 50, 0}, false}, {{200, 10, 0}, false}};
+    struct Case
+    {
+        DPoint3d p;
+        bool in;
+    } cases[] = {{{10, 10, 0}, true}, {{50, 50, 0}, false}, {{200, 10, 0}, false}};
     for (const Case& c : cases)
         EXPECT_EQ(tlElm_pointInArea(&c.p, grouped), c.in) << c.p.x;
     DPoint3d p{50, 50, 0};
@@ -185,8 +190,8 @@ TEST_F(ElmGeometry, PointInAreaWithGroupedHoles)
 TEST_F(ElmGeometry, LowestLevels)
 {
     MSElementDescr* door = read(4);
-    EXPECT_EQ(tlElm_getLowestLevel(door, model), 65);      // the header's 64 is not counted
-    EXPECT_EQ(tlElm_getLowestLevelCode(door, model), 2);   // Doors
+    EXPECT_EQ(tlElm_getLowestLevel(door, model), 65);     // the header's 64 is not counted
+    EXPECT_EQ(tlElm_getLowestLevelCode(door, model), 2);  // Doors
     // The chain counts only when the descriptor itself has no level.
     MSElementDescr* pole = single(ELMTYPE_BsplinePole, 64);
     mdlElmdscr_addToChain(pole, single(ELMTYPE_BsplineKnot, 64));
@@ -397,7 +402,7 @@ TEST_F(ElmGeometry, ComponentOffsetTable)
     EXPECT_EQ(table[0], header);
     EXPECT_EQ(tlElmdscr_getOffsetFromIDMap(second, table, count, 0), 2);
     EXPECT_EQ(tlElmdscr_getOffsetFromIDMap(second, table, count, 3), 0);
-    EXPECT_EQ(tlElmdscr_getOffsetFromIDMap(header, table, count, 0), 0);   // as for an id not found
+    EXPECT_EQ(tlElmdscr_getOffsetFromIDMap(header, table, count, 0), 0);  // as for an id not found
     EXPECT_EQ(tlElmdscr_getOffsetFromIDMap(999999, table, count, 0), 0);
     EXPECT_EQ(tlElmdscr_getOffsetFromIDMap(0, table, count, 0), 0);
     EXPECT_EQ(tlElmdscr_componentOffset(door, door->h.firstComponent->h.next, model), 2);

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct ColourTableAttach : TlFileTest {
+struct ColourTableAttach : TlFileTest
+{
     void SetUp() override
     {
         TlFileTest::SetUp();

@@ -106,8 +106,7 @@ TEST_F(TlFileTest, FindFilesExtCompletesDefaultsAndSearchesWildcardFolders)
     dlmSystem_mdlFree(recs);
     tlStringDynamic_arrayFree(&origins);
 
-    ASSERT_EQ(tlFile_findFilesExt(&recs, &origins, &count, p("proj/*/plans/*.dgn").c_str(), nullptr, 0),
-              TLLIB_SUCCESS);
+    ASSERT_EQ(tlFile_findFilesExt(&recs, &origins, &count, p("proj/*/plans/*.dgn").c_str(), nullptr, 0), TLLIB_SUCCESS);
     ASSERT_EQ(count, 2);  // the last sub-folder first
     EXPECT_EQ(utf8(recs[0].name), "p2.dgn");
     EXPECT_EQ(utf8(origins[0]), (dir / "proj/Site B/plans").string() + "/");
@@ -168,8 +167,8 @@ TEST_F(TlFileTest, RelativePathsByVariable)
 {
     write("std/cells/lib.cel", "");
     write("proj/lib.cel", "");
-    define(u"SEARCH", (dir / "nothere").string() + "/;" + (dir / "std").string() + ";" +
-                          (dir / "std/cells").string() + "/");
+    define(u"SEARCH",
+           (dir / "nothere").string() + "/;" + (dir / "std").string() + ";" + (dir / "std/cells").string() + "/");
     TChar rel[256], folder[256];
     std::u16string full = p("std/cells/lib.cel");
     ASSERT_EQ(tlFile_findRelativePathByVariable(rel, folder, full.c_str(), u"SEARCH", true), TLLIB_SUCCESS);

@@ -13,7 +13,8 @@ namespace {
 // A second process that takes the lock of the guarded file, reports 'T'
 // (taken) or 'N' (null) through a pipe and keeps the lock until it is told
 // to end. It ends without releasing the lock.
-struct OtherProcess {
+struct OtherProcess
+{
     pid_t pid = -1;
     int toChild[2];
     int fromChild[2];
@@ -123,8 +124,8 @@ TEST_F(TlFileTest, PromptShowsTheHolderAndCancelGivesUp)
     EXPECT_EQ(box->boxId, -100);
     EXPECT_EQ(box->icon, MSGBOX_ICON_Question);
     EXPECT_EQ(utf8(box->text), "WARNING: The file:\n '" + utf8(guarded) +
-                                 "'\nis currently locked by:\n\nUser: bob\nOn computer: OTHERPC\nat: " + utf8(date) +
-                                 "\n\nDo you wish to retry?");
+                                   "'\nis currently locked by:\n\nUser: bob\nOn computer: OTHERPC\nat: " + utf8(date) +
+                                   "\n\nDo you wish to retry?");
     holder.end();
 }
 

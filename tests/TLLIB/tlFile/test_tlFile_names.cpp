@@ -107,7 +107,8 @@ TEST(tlFileNames, IllegalCharactersAndSanitising)
 
 TEST(tlFileNames, WindowsNameRulesAndTheirMessages)
 {
-    struct Case {
+    struct Case
+    {
         std::u16string name;
         bool valid;
         const char* message;

@@ -80,7 +80,9 @@ TEST_F(TlFileTest, EncodedStreamsWriteAndSkipTheByteOrderMark)
     f = tlFile_fopen(p("u16.txt").c_str(), u"wb, ccs=UTF-16LE");
     tlFile_writeString(u"A\u20AC", f, false);
     tlFile_fclose(f);
-    EXPECT_EQ(read("u16.txt"), std::string("\xFF\xFE" "A\0\xAC\x20", 6));
+    EXPECT_EQ(read("u16.txt"), std::string("\xFF\xFE"
+                                           "A\0\xAC\x20",
+                                           6));
     f = tlFile_fopen(p("u16.txt").c_str(), u"rb, ccs=UNICODE");
     ASSERT_NE(tlFile_readString(line, 256, f, false), nullptr);
     EXPECT_EQ(std::u16string(line), u"A\u20AC");
@@ -90,14 +92,18 @@ TEST_F(TlFileTest, EncodedStreamsWriteAndSkipTheByteOrderMark)
     f = tlFile_fopen(p("raw.bin").c_str(), u"wb");
     EXPECT_EQ(tlFile_wfprintf(f, u"%s%d", u"\u00e9", 7), 2);
     tlFile_fclose(f);
-    EXPECT_EQ(read("raw.bin"), std::string("\xE9\0" "7\0", 4));
+    EXPECT_EQ(read("raw.bin"), std::string("\xE9\0"
+                                           "7\0",
+                                           4));
 }
 
 TEST_F(TlFileTest, UTF8StreamsReadBrokenBytesAsTheWholeTextDoes)
 {
     // An overlong "/" (C0 AF), E2 82 cut short by "c", and an encoded
     // surrogate (ED A0 80): U+FFFD for each byte.
-    std::ofstream(dir / "bad.txt", std::ios::binary) << "a\xC0\xAF" "b\xE2\x82" "c\xED\xA0\x80\n";
+    std::ofstream(dir / "bad.txt", std::ios::binary) << "a\xC0\xAF"
+                                                        "b\xE2\x82"
+                                                        "c\xED\xA0\x80\n";
     FILE* f = tlFile_fopen(p("bad.txt").c_str(), u"r, ccs=UTF-8");
     ASSERT_NE(f, nullptr);
     TChar line[32];
@@ -168,15 +174,21 @@ void writeCompound(const fs::path& path)
 
 TEST_F(TlFileTest, CadFileKindsAndVersions)
 {
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         int status, kind, version;
     } cases[] = {
-        {"AC1015xxxx", TLLIB_SUCCESS, 2, 15}, {"AC1014xxxx", TLLIB_SUCCESS, 2, 15},
-        {"AC1018xxxx", TLLIB_SUCCESS, 2, 18}, {"AC1024xxxx", TLLIB_SUCCESS, 2, 22},
-        {"AC1016xxxx", TLLIB_SUCCESS, 2, 0},  {"  0\r\nSECTION", TLLIB_SUCCESS, 3, 0},
-        {v7Header(9, 767), TLLIB_SUCCESS, 1, 7}, {v7Header(9, 768), TLLIB_ERROR, 0, 0},
-        {v7Header(5, 10, 0x48), TLLIB_SUCCESS, 4, 7}, {v7Header(9, 767).substr(0, 600), TLLIB_ERROR, 1, 7},
+        {"AC1015xxxx", TLLIB_SUCCESS, 2, 15},
+        {"AC1014xxxx", TLLIB_SUCCESS, 2, 15},
+        {"AC1018xxxx", TLLIB_SUCCESS, 2, 18},
+        {"AC1024xxxx", TLLIB_SUCCESS, 2, 22},
+        {"AC1016xxxx", TLLIB_SUCCESS, 2, 0},
+        {"  0\r\nSECTION", TLLIB_SUCCESS, 3, 0},
+        {v7Header(9, 767), TLLIB_SUCCESS, 1, 7},
+        {v7Header(9, 768), TLLIB_ERROR, 0, 0},
+        {v7Header(5, 10, 0x48), TLLIB_SUCCESS, 4, 7},
+        {v7Header(9, 767).substr(0, 600), TLLIB_ERROR, 1, 7},
         {"plain text", TLLIB_ERROR, 0, 0},
     };
     int n = 0;
@@ -290,8 +302,7 @@ TEST_F(TlFileTest, StartingProgramsWithAnArgumentVector)
     fs::permissions(dir / "bin/echoargs", fs::perms::owner_all);
     setenv("OUT", (dir / "args.txt").c_str(), 1);
     std::u16string program = p("bin/echoargs");
-    EXPECT_EQ(tlFile_launchApplication(program.c_str(), u"one \"two words\" $HOME;rm", 0, 1, 0, nullptr, nullptr),
-              0);
+    EXPECT_EQ(tlFile_launchApplication(program.c_str(), u"one \"two words\" $HOME;rm", 0, 1, 0, nullptr, nullptr), 0);
     EXPECT_EQ(read("args.txt"), "[one][two words][$HOME;rm]");
 
     // A document opens with the configured opener.
@@ -374,8 +385,7 @@ TEST_F(TlFileTest, CreationTimeOfAVersion8DesignFile)
     EXPECT_EQ(ms, 89);
 
     write("plain.dgn", "text");
-    EXPECT_EQ(tlFile_getFileCreationTime(p("plain.dgn").c_str(), &year, &month, &day, &hour, &minute, &second, &ms),
-              0);
+    EXPECT_EQ(tlFile_getFileCreationTime(p("plain.dgn").c_str(), &year, &month, &day, &hour, &minute, &second, &ms), 0);
     EXPECT_EQ(year + month + day + hour + minute + second + ms, 0);
     if (oldTz)
         setenv("TZ", savedTz.c_str(), 1);

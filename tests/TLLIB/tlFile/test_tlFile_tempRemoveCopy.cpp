@@ -11,7 +11,8 @@
 
 namespace {
 // Holds an advisory write lock on a file, as a lock-file holder does.
-struct HeldFile {
+struct HeldFile
+{
     int fd = -1;
     explicit HeldFile(const fs::path& path)
     {
@@ -151,8 +152,8 @@ TEST_F(TlFileTest, CopyingASingleFileOntoAFolderOrAName)
     EXPECT_EQ(tlFile_copyExt(p("out").c_str(), p("src/plan.dgn").c_str(), 0, false, &copied, &created, &abandoned),
               TLLIB_SUCCESS);
     EXPECT_EQ(read("out/plan.dgn"), "plan");
-    EXPECT_EQ(tlFile_copyExt(p("new/dir/renamed.dgn").c_str(), p("src/PLAN.dgn").c_str(), 0, false, &copied,
-                             &created, &abandoned),
+    EXPECT_EQ(tlFile_copyExt(p("new/dir/renamed.dgn").c_str(), p("src/PLAN.dgn").c_str(), 0, false, &copied, &created,
+                             &abandoned),
               TLLIB_SUCCESS);
     EXPECT_EQ(read("new/dir/renamed.dgn"), "plan");
     EXPECT_EQ(copied, 2);
@@ -161,8 +162,8 @@ TEST_F(TlFileTest, CopyingASingleFileOntoAFolderOrAName)
 
     // Nothing to copy: the warning with prompts.
     EXPECT_EQ(tlFile_copy(p("out").c_str(), p("src/none.*").c_str(), 0, true), TLLIB_ERROR);
-    EXPECT_EQ(lastBox(), "WARNING: Couldn't find source files for copy operation:\n\n '" +
-                             (dir / "src/none.*").string() + "'");
+    EXPECT_EQ(lastBox(),
+              "WARNING: Couldn't find source files for copy operation:\n\n '" + (dir / "src/none.*").string() + "'");
 }
 
 TEST_F(TlFileTest, CopyingAFolderTree)
@@ -178,7 +179,7 @@ TEST_F(TlFileTest, CopyingAFolderTree)
     EXPECT_EQ(read("dst/s1/s2/c.txt"), "c");
     EXPECT_TRUE(fs::is_directory(dir / "dst/empty"));
     EXPECT_EQ(copied, 3);
-    EXPECT_EQ(created, 4);  // dst, s1, s2, empty
+    EXPECT_EQ(created, 4);                    // dst, s1, s2, empty
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);  // empty folders are no error
 
     // Wildcards: each matching entry under its own name.
@@ -211,7 +212,7 @@ TEST_F(TlFileTest, CopyFailuresAreReportedAndCancelStops)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->boxId, -100);
     EXPECT_EQ(utf8(box->text), "WARNING: Could not copy local file:\n '" + (dir / "src/a.txt").string() +
-                                 "'\nto this location:\n '" + (dir / "dst/a.txt").string() +
-                                 "'\n\nMake sure that no other program (e.g. MicroStation) is currently using this "
-                                 "file and press 'OK' to try again.");
+                                   "'\nto this location:\n '" + (dir / "dst/a.txt").string() +
+                                   "'\n\nMake sure that no other program (e.g. MicroStation) is currently using this "
+                                   "file and press 'OK' to try again.");
 }

@@ -24,7 +24,8 @@ using testSupport::wide;
 
 // ASCII (and UTF-8 only where the test needs it) to wide.
 
-struct TlFileTest : ::testing::Test {
+struct TlFileTest : ::testing::Test
+{
     testSupport::TempDir temp{"tlFile"};
     fs::path dir;
     fs::path oldCwd;

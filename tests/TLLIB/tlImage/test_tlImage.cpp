@@ -29,7 +29,8 @@ namespace {
 
 using testSupport::wide;
 
-struct ImageFolder {
+struct ImageFolder
+{
     testSupport::TempDir temp{"tlImage"};
     const fs::path& dir = temp.path();
     std::u16string write(const std::string& name, const std::string& bytes) const
@@ -43,12 +44,13 @@ struct ImageFolder {
 
 TEST(Colour, CMYKToRGBAsThePartsExamples)
 {
-    struct Case { int c, m, y, k, r, g, b; } cases[] = {
-        {0, 0, 0, 0, 255, 255, 255},
-        {200, 0, 0, 100, 0, 155, 155},   // red held at 0
-        {255, 255, 255, 255, 0, 0, 0},
-        {0, 100, 50, 5, 250, 150, 200},
-        {-10, 0, 0, 0, 265, 255, 255},   // no upper bound is applied
+    struct Case
+    {
+        int c, m, y, k, r, g, b;
+    } cases[] = {
+        {0, 0, 0, 0, 255, 255, 255},   {200, 0, 0, 100, 0, 155, 155},  // red held at 0
+        {255, 255, 255, 255, 0, 0, 0}, {0, 100, 50, 5, 250, 150, 200},
+        {-10, 0, 0, 0, 265, 255, 255},  // no upper bound is applied
     };
     for (const Case& t : cases) {
         int r = -1, g = -1, b = -1;
@@ -128,15 +130,24 @@ TEST(Image, ChunkyAndPlanarConvertersAreInverse)
 
 TEST(Image, BytesPerRowAndRasterFormatTables)
 {
-    struct Row { int format; UInt32 width, bytes; } rows[] = {
-        {1, 10, 30}, {2, 9, 4}, {3, 9, 9}, {4, 9, 9}, {9, 9, 9}, {5, 9, 2}, {5, 8, 1}, {5, 1, 1},
-        {6, 10, 40}, {7, 10, 0}, {0, 10, 0}, {1, 0, 0}, {5, 0, 0},
+    struct Row
+    {
+        int format;
+        UInt32 width, bytes;
+    } rows[] = {
+        {1, 10, 30}, {2, 9, 4},   {3, 9, 9},  {4, 9, 9},  {9, 9, 9}, {5, 9, 2}, {5, 8, 1},
+        {5, 1, 1},   {6, 10, 40}, {7, 10, 0}, {0, 10, 0}, {1, 0, 0}, {5, 0, 0},
     };
     for (const Row& r : rows)
         EXPECT_EQ(tlImage_getMSBytesPerRow(r.format, r.width), r.bytes) << r.format << " " << r.width;
-    struct Raster { int type; bool flag; int format; } rasters[] = {
-        {1, true, 3}, {1, false, 2}, {2, false, 4}, {3, true, 4}, {4, false, 5},
-        {5, false, 6}, {9, true, 6}, {6, false, 0}, {0, true, 0},
+    struct Raster
+    {
+        int type;
+        bool flag;
+        int format;
+    } rasters[] = {
+        {1, true, 3},  {1, false, 2}, {2, false, 4}, {3, true, 4}, {4, false, 5},
+        {5, false, 6}, {9, true, 6},  {6, false, 0}, {0, true, 0},
     };
     for (const Raster& r : rasters)
         EXPECT_EQ(tlImage_getRasterFormat(r.type, r.flag), r.format) << r.type << " " << r.flag;
@@ -168,7 +179,8 @@ std::vector<byte> planarByRow(int width, int height, const std::vector<std::vect
     for (int r = 0; r < height; ++r)
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < width; ++c)
-                out[static_cast<size_t>((3 * r + k) * width + c)] = channels[static_cast<size_t>(k)][static_cast<size_t>(r * width + c)];
+                out[static_cast<size_t>((3 * r + k) * width + c)] =
+                    channels[static_cast<size_t>(k)][static_cast<size_t>(r * width + c)];
     return out;
 }
 
@@ -239,8 +251,8 @@ TEST(Image, ReadsImageFilesIntoRGB)
     put32(22, 2);
     bmp[26] = 1;
     bmp[28] = 24;
-    const unsigned char rows[] = {255, 0, 0, 255, 255, 255, 0, 0,   // bottom row: blue, white (BGR), padding
-                                  0, 0, 255, 0, 255, 0, 0, 0};      // top row: red, green
+    const unsigned char rows[] = {255, 0, 0,   255, 255, 255, 0, 0,   // bottom row: blue, white (BGR), padding
+                                  0,   0, 255, 0,   255, 0,   0, 0};  // top row: red, green
     bmp.append(reinterpret_cast<const char*>(rows), sizeof rows);
     put32(2, static_cast<UInt32>(bmp.size()));
     std::u16string bmpPath = t.write("a.bmp", bmp);
@@ -302,20 +314,21 @@ TEST(Image, ComparesRGBFiles)
 
 // ---- level masks ----------------------------------------------------------------------------------
 
-struct LevelMasks : ::testing::Test {
+struct LevelMasks : ::testing::Test
+{
     void SetUp() override
     {
-        const char* text =
-            "dgnhost design file 1\n"
-            "model 0 \"Default\" type=design 3d=1\n"
-            "level 12 \"Five\" code=5\n"
-            "level 20 \"Two\" code=2\n"
-            "level 30 \"NoCode\"\n"
-            "level 40 \"Seven\" code=7\n"
-            "el type=line lv=12 start=0,0,0 end=1,1,0\n"
-            "el type=line lv=20 start=0,0,0 end=2,2,0\n"
-            "end\n";
-        ASSERT_EQ(dgnhost_loadDesignText(text, nullptr), SUCCESS) << std::string(dgnhost_lastFileError().begin(), dgnhost_lastFileError().end());
+        const char* text = "dgnhost design file 1\n"
+                           "model 0 \"Default\" type=design 3d=1\n"
+                           "level 12 \"Five\" code=5\n"
+                           "level 20 \"Two\" code=2\n"
+                           "level 30 \"NoCode\"\n"
+                           "level 40 \"Seven\" code=7\n"
+                           "el type=line lv=12 start=0,0,0 end=1,1,0\n"
+                           "el type=line lv=20 start=0,0,0 end=2,2,0\n"
+                           "end\n";
+        ASSERT_EQ(dgnhost_loadDesignText(text, nullptr), SUCCESS)
+            << std::string(dgnhost_lastFileError().begin(), dgnhost_lastFileError().end());
         model = mdlModelRef_getActive();
     }
     void TearDown() override
@@ -412,8 +425,12 @@ TEST(tlImage_getRGBEntryFromIndex, IndexOneBeyondAndTheLastWrapsToTheSecondTripl
 {
     byte palette[256 * 3];
     for (int i = 0; i < 256 * 3; ++i)
-        palette[i] = static_cast<byte>(i / 3);   // each triple holds its position
-    struct Case { int index; int triple; } cases[] = {{0, 1}, {1, 2}, {254, 255}, {255, 1}, {300, 1}};
+        palette[i] = static_cast<byte>(i / 3);  // each triple holds its position
+    struct Case
+    {
+        int index;
+        int triple;
+    } cases[] = {{0, 1}, {1, 2}, {254, 255}, {255, 1}, {300, 1}};
     for (const auto& c : cases) {
         byte* entry = tlImage_getRGBEntryFromIndex(palette, c.index);
         ASSERT_EQ(entry, palette + 3 * c.triple) << c.index;

@@ -11,22 +11,22 @@
 #include <fstream>
 #include <string>
 
-#include "tlLevelCreate.h"
 #include "mdlBitMask.h"
 #include "mdlCapability.h"
 #include "mdlCapabilityDriver.h"
 #include "mdlLevelAccess.h"
 #include "mdlLineStyle.h"
 #include "mdlModelRef.h"
-#include "msCfgVar.h"
 #include "mdlSystemCfg.h"
 #include "mdlView.h"
 #include "mdlViewDriver.h"
+#include "msCfgVar.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "tlLevel.h"
+#include "tlLevelCreate.h"
 #include "tlLineStyle.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +35,8 @@ namespace {
 
 using testSupport::utf8;
 
-struct Levels : ::testing::Test {
+struct Levels : ::testing::Test
+{
     testSupport::TempDir temp{"tlLevel"};
     fs::path dir;
     DgnModelRef* model = nullptr;
@@ -125,7 +126,7 @@ TEST_F(Levels, FailedLookUpsWriteTheNumber)
     EXPECT_EQ(tlLevel_getIdFromNameExt(&id, u"", model, nullptr, true, true), 0x8000);
     UInt32 code = 1;
     EXPECT_EQ(tlLevel_getLevelCodeFromName(&code, u"123", model, false, false), 0x8000);
-    EXPECT_EQ(code, 123u);   // preset from the digits
+    EXPECT_EQ(code, 123u);  // preset from the digits
 }
 
 TEST_F(Levels, AttachedModelsAreSearchedOnlyWithTheFlag)
@@ -213,16 +214,16 @@ TEST_F(Levels, MasksAreSizedToTheHighestCodeOrId)
     // least the highest code (9) plus one, all set.
     EXPECT_EQ(mdlBitMask_getNumBits(codes), 67u);
     EXPECT_EQ(mdlBitMask_getNumBitsSet(codes), 67u);
-    ASSERT_EQ(tlLevel_createLevel(nullptr, u"High", model), 0);   // code 10, id 68
+    ASSERT_EQ(tlLevel_createLevel(nullptr, u"High", model), 0);  // code 10, id 68
     mdlLevel_create(nullptr, model, u"Higher", 90, LEVEL_NULL_ID);
     BitMask* more = tlLevel_createLevelCodeMask(model, true, false, false);
     EXPECT_EQ(mdlBitMask_getNumBits(more), 91u);
     tlLevel_destroyLevelMask(&more);
     BitMask* codesWithRefs = tlLevel_createLevelCodeMask(model, false, false, true);
-    EXPECT_EQ(mdlBitMask_getNumBits(codesWithRefs), 101u);   // the reference's code 100
+    EXPECT_EQ(mdlBitMask_getNumBits(codesWithRefs), 101u);  // the reference's code 100
     EXPECT_EQ(mdlBitMask_getNumBitsSet(codesWithRefs), 0u);
     BitMask* ids = tlLevel_createLevelIDMask(model, false, false, false);
-    EXPECT_EQ(mdlBitMask_getNumBits(ids), 70u);   // highest id 69 plus one
+    EXPECT_EQ(mdlBitMask_getNumBits(ids), 70u);  // highest id 69 plus one
     tlLevel_destroyLevelMask(&codes);
     tlLevel_destroyLevelMask(&codesWithRefs);
     tlLevel_destroyLevelMask(&ids);
@@ -242,9 +243,14 @@ TEST_F(Levels, LevelDisplayInViews)
 TEST_F(Levels, LineStyleNamesAndNumbers)
 {
     TChar name[TLLINESTYLE_NAME_SIZE + 1];
-    struct { int number; const char16_t* name; int status; } rows[] = {
-        {2147483647, u"ByLevel", 0}, {2147483646, u"ByCell", 0}, {0, u"0", 0}, {7, u"7", 0},
-        {12, u"DashDot", 0},         {13, u"13", 0x8000},      {-5, u"-5", 0x8000},
+    struct
+    {
+        int number;
+        const char16_t* name;
+        int status;
+    } rows[] = {
+        {2147483647, u"ByLevel", 0}, {2147483646, u"ByCell", 0}, {0, u"0", 0},        {7, u"7", 0},
+        {12, u"DashDot", 0},         {13, u"13", 0x8000},        {-5, u"-5", 0x8000},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(tlLineStyle_getNameFromNumber(name, row.number, model), row.status) << row.number;
@@ -258,9 +264,9 @@ TEST_F(Levels, LineStyleNamesAndNumbers)
     EXPECT_EQ(tlLineStyle_getNumberFromName(u"bycell", model, false), 2147483646);
     EXPECT_EQ(tlLineStyle_getNumberFromName(u"3", model, false), 3);
     EXPECT_EQ(tlLineStyle_getNumberFromName(u"7x", model, false), 7);
-    EXPECT_EQ(tlLineStyle_getNumberFromName(u"0", model, false), 0);      // from the host
+    EXPECT_EQ(tlLineStyle_getNumberFromName(u"0", model, false), 0);  // from the host
     EXPECT_EQ(tlLineStyle_getNumberFromName(u"dashdot", model, false), 12);
-    EXPECT_EQ(tlLineStyle_getNumberFromName(u"8", model, false), -1);     // no such style in the host
+    EXPECT_EQ(tlLineStyle_getNumberFromName(u"8", model, false), -1);  // no such style in the host
     EXPECT_EQ(tlLineStyle_getNumberFromName(u"Nothing", model, false), -1);
     EXPECT_TRUE(tlLineStyle_isContinuous(u"Continuous"));
     EXPECT_FALSE(tlLineStyle_isContinuous(u"continuous"));
@@ -272,7 +278,12 @@ TEST_F(Levels, LineStyleNamesAndNumbers)
 TEST_F(Levels, StyleByLevelName)
 {
     ASSERT_EQ(mdlLevel_setElementStyle(model, 64, 2147483647), SUCCESS);
-    struct { const char16_t* level; const char* text; int status; } rows[] = {
+    struct
+    {
+        const char16_t* level;
+        const char* text;
+        int status;
+    } rows[] = {
         {u"Walls", "(3) ByLevel", 0},
         {u"Doors", "DashDot  ByLevel", 0},
         {u"Nowhere", "(0) ByLevel", 0},
@@ -320,14 +331,14 @@ TEST_F(Levels, CreateLevelPrompts)
     UInt32 id = 0;
     EXPECT_EQ(tlLevel_getIdFromName(&id, u"Roof", model, false, false), 0x8000);
 
-    bool doNotShow = true;   // already set: the Yes/No box again
+    bool doNotShow = true;  // already set: the Yes/No box again
     dgnhost_queueMessageBoxAnswer(6);
     EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, &doNotShow), 0);
     EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -121);
     ASSERT_EQ(tlLevel_getIdFromName(&id, u"Roof", model, false, false), 0);
     UInt32 code = 0;
     EXPECT_EQ(tlLevel_getCodeFromId(&code, model, id), 0);
-    EXPECT_EQ(code, 10u);   // the next free code
+    EXPECT_EQ(code, 10u);  // the next free code
 
     // Not interactive: created without asking.
     int boxes = dgnhost_messageBoxCount();
@@ -345,9 +356,10 @@ TEST_F(Levels, CreationFailureShowsTheHostText)
     ASSERT_GE(dgnhost_messageBoxCount(), 2);
     const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->boxId, -119);
-    EXPECT_EQ(utf8(box->text), "WARNING: Couldn't rewrite level table, error code " + std::to_string(LEVEL_ERROR_BadName) +
-                                 ". MicroStation reports the problem as follows:\n\nThe level name is empty, too long "
-                                 "or holds a control character.");
+    EXPECT_EQ(utf8(box->text),
+              "WARNING: Couldn't rewrite level table, error code " + std::to_string(LEVEL_ERROR_BadName) +
+                  ". MicroStation reports the problem as follows:\n\nThe level name is empty, too long "
+                  "or holds a control character.");
 }
 
 TEST_F(Levels, GivingAModelALevelAndTheNearestParent)
@@ -355,7 +367,7 @@ TEST_F(Levels, GivingAModelALevelAndTheNearestParent)
     UInt32 id = 0;
     ASSERT_EQ(tlLevel_createLevel(&id, u"Walls\\Inner", model), 0);
     EXPECT_GT(id, 67u);
-    EXPECT_NE(tlLevel_createLevel(&id, u"Walls", model), 0);   // exists
+    EXPECT_NE(tlLevel_createLevel(&id, u"Walls", model), 0);  // exists
     TChar found[TLLEVEL_NAME_SIZE];
     EXPECT_EQ(tlLevel_getNearestExistingParent(found, u"Walls\\Inner\\Paint\\Red", u'\\', model), 0);
     EXPECT_EQ(std::u16string(found), u"Walls\\Inner");
@@ -392,7 +404,9 @@ TEST_F(Levels, NarrowNamesThatDoNotFitAreCutAtAWholeCharacterAndSaySo)
     std::string text = "dgnhost design file 1\n"
                        "model 0 \"Default\" type=design 3d=1\n"
                        "level 64 \"Default\" code=0\n"
-                       "linestyle 20 \"" + name + "\"\n"
+                       "linestyle 20 \"" +
+                       name +
+                       "\"\n"
                        "end\n";
     std::u16string path = (dir / "styles.dgn").u16string();
     ASSERT_EQ(dgnhost_loadDesignText(text.c_str(), path.c_str()), SUCCESS) << utf8(dgnhost_lastFileError());

@@ -29,7 +29,8 @@ using testSupport::utf8;
 // usual ids from 64, a level without a code, elements on RoadCentre (and a
 // deleted one on Walls), and an attached model with a level of its own and
 // a used level of a name the model has too.
-struct LevelSelections : ::testing::Test {
+struct LevelSelections : ::testing::Test
+{
     testSupport::TempDir temp{"tlLevelSelection"};
     DgnModelRef* model = nullptr;
 
@@ -78,8 +79,7 @@ struct LevelSelections : ::testing::Test {
                                               "model 0 \"Default\" type=design 3d=1\n"
                                               "level 80 \"LibLevel\" code=20 desc=\"From the library\"\n"
                                               "end\n";
-        ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (temp / "lib.dgnlib").u16string().c_str(),
-                                         CFGLEVEL_User),
+        ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (temp / "lib.dgnlib").u16string().c_str(), CFGLEVEL_User),
                   SUCCESS);
     }
 };
@@ -135,19 +135,20 @@ int rowOf(ListModel* list, const std::u16string& name)
 
 TEST(LevelRangeStrings, MembersSetTheirBitsLessTheOffset)
 {
-    struct {
+    struct
+    {
         const char16_t* text;
         int offset;
         std::vector<UInt32> bits;
     } rows[] = {
         {u"1-3, 5", 1, {0, 1, 2, 4}},
-        {u"9-3", 1, {}},           // reversed: nothing
-        {u"4-4", 1, {3}},          // equal ends: the one number
-        {u"0", 1, {}},             // below the offset: no bit -1
+        {u"9-3", 1, {}},   // reversed: nothing
+        {u"4-4", 1, {3}},  // equal ends: the one number
+        {u"0", 1, {}},     // below the offset: no bit -1
         {u"0-3", 1, {0, 1, 2}},
         {u"7", 0, {7}},
-        {u" 2 ,,5,", 0, {2, 5}},   // blanks dropped, empty members passed over
-        {u"3-", 0, {}},            // "3 to 0"
+        {u" 2 ,,5,", 0, {2, 5}},  // blanks dropped, empty members passed over
+        {u"3-", 0, {}},           // "3 to 0"
         {u"1048575", 1, {1048574}},
     };
     for (const auto& row : rows) {
@@ -179,10 +180,12 @@ TEST_F(LevelSelections, AllAndNoneThroughEveryBuilderAndTheConverter)
     using Builder = std::function<int(const TChar*, BitMask*)>;
     std::vector<std::pair<const char*, Builder>> builders = {
         {"range", [](const TChar* t, BitMask* m) { return tlLevel_buildMaskFromRangeString(t, m, 1); }},
-        {"codes", [this](const TChar* t, BitMask* m) {
+        {"codes",
+         [this](const TChar* t, BitMask* m) {
              return tlLevel_buildCodeMaskFromNames(t, m, model, TLSTRING_WILDCARD_LEVEL_FILENAME);
          }},
-        {"ids", [this](const TChar* t, BitMask* m) {
+        {"ids",
+         [this](const TChar* t, BitMask* m) {
              return tlLevel_buildIDMaskFromNames(t, m, model, TLSTRING_WILDCARD_LEVEL_FILENAME);
          }},
     };
@@ -204,7 +207,8 @@ TEST_F(LevelSelections, AllAndNoneThroughEveryBuilderAndTheConverter)
 
 TEST_F(LevelSelections, CodeAndIdMasksFromNames)
 {
-    struct {
+    struct
+    {
         const char16_t* names;
         TLSTRING_WILDCARD_Level level;
         int codeStatus;
@@ -248,18 +252,18 @@ TEST_F(LevelSelections, DefaultFallbackSetsTheDefaultLevel)
     DgnModelRef* ref = attached();
     ASSERT_NE(ref, nullptr);
     BitMaskOwner ids = newMask();
-    EXPECT_EQ(tlLevel_setLevelIdsFromWildcardName(ids.get(), u"default", ref, false, false,
-                                                  TLSTRING_WILDCARD_LEVEL_FILENAME),
-              0);
-    EXPECT_EQ(setBits(ids.get()), (std::vector<UInt32>{63}));   // id 64, not id 1
+    EXPECT_EQ(
+        tlLevel_setLevelIdsFromWildcardName(ids.get(), u"default", ref, false, false, TLSTRING_WILDCARD_LEVEL_FILENAME),
+        0);
+    EXPECT_EQ(setBits(ids.get()), (std::vector<UInt32>{63}));  // id 64, not id 1
     BitMaskOwner codes = newMask();
     EXPECT_EQ(tlLevel_setLevelCodesFromWildcardName(codes.get(), u"Default", ref, false, false,
                                                     TLSTRING_WILDCARD_LEVEL_FILENAME),
               0);
     EXPECT_EQ(setBits(codes.get()), (std::vector<UInt32>{0}));
-    EXPECT_EQ(tlLevel_setLevelIdsFromWildcardName(ids.get(), u"Nowhere", ref, false, false,
-                                                  TLSTRING_WILDCARD_LEVEL_FILENAME),
-              0x8000);
+    EXPECT_EQ(
+        tlLevel_setLevelIdsFromWildcardName(ids.get(), u"Nowhere", ref, false, false, TLSTRING_WILDCARD_LEVEL_FILENAME),
+        0x8000);
 }
 
 TEST_F(LevelSelections, WildcardWalksTakeLibraryLevelsWithTheFlag)
@@ -274,23 +278,21 @@ TEST_F(LevelSelections, WildcardWalksTakeLibraryLevelsWithTheFlag)
               0);
     EXPECT_EQ(setBits(codes.get()), (std::vector<UInt32>{20}));
     BitMaskOwner ids = newMask();
-    EXPECT_EQ(tlLevel_setLevelIdsFromWildcardName(ids.get(), u"*Lev?l", model, true, false,
-                                                  TLSTRING_WILDCARD_LEVEL_FILENAME),
-              0);
+    EXPECT_EQ(
+        tlLevel_setLevelIdsFromWildcardName(ids.get(), u"*Lev?l", model, true, false, TLSTRING_WILDCARD_LEVEL_FILENAME),
+        0);
     EXPECT_EQ(setBits(ids.get()), (std::vector<UInt32>{79}));
 }
 
 TEST(LevelRangeStrings, RangeListsFromMasks)
 {
-    struct {
+    struct
+    {
         std::vector<UInt32> bits;
         int offset;
         const char* text;
     } rows[] = {
-        {{0, 1, 2, 4}, 1, "1-3,5"},
-        {{0, 1}, 1, "1-2"},
-        {{5}, 0, "5"},
-        {{1, 3, 4, 5, 9, 10}, 0, "1,3-5,9-10"},
+        {{0, 1, 2, 4}, 1, "1-3,5"}, {{0, 1}, 1, "1-2"}, {{5}, 0, "5"}, {{1, 3, 4, 5, 9, 10}, 0, "1,3-5,9-10"},
         {{0, 2}, 64, "64,66"},
     };
     for (const auto& row : rows) {
@@ -323,7 +325,7 @@ TEST_F(LevelSelections, LevelRangeStringsWithAllAndTheCut)
     tlLevel_destroyLevelMask(&fullIds);
     BitMask* ownIds = tlLevel_createLevelIDMask(model, true, false, false);
     EXPECT_EQ(tlLevel_buildLevelIDRangeString(&text, model, ownIds, true, 0, false, false), 0);
-    EXPECT_EQ(take(text), "1-68");   // the highest id 67 plus one bits
+    EXPECT_EQ(take(text), "1-68");  // the highest id 67 plus one bits
     tlLevel_destroyLevelMask(&ownIds);
 
     BitMaskOwner some = maskOf({1, 3, 5, 7, 9, 11, 13});
@@ -334,7 +336,7 @@ TEST_F(LevelSelections, LevelRangeStringsWithAllAndTheCut)
     EXPECT_EQ(tlLevel_buildLevelIDRangeString(&text, model, some.get(), false, 12, false, false), 0);
     EXPECT_EQ(take(text), "2,4,6,8...");
     EXPECT_EQ(tlLevel_buildLevelCodeRangeString(&text, model, some.get(), false, 15, false, false), 0);
-    EXPECT_EQ(take(text), "1,3,5,7,9,11,13");   // fits exactly
+    EXPECT_EQ(take(text), "1,3,5,7,9,11,13");  // fits exactly
 
     BitMaskOwner empty = newMask(10);
     EXPECT_EQ(tlLevel_buildLevelCodeRangeString(&text, model, empty.get(), true, 0, false, false), 0x8000);
@@ -366,19 +368,18 @@ TEST_F(LevelSelections, NamesFromMasks)
 
 TEST_F(LevelSelections, CodesAndIdsConverted)
 {
-    struct {
+    struct
+    {
         const char16_t* list;
         bool toIds;
         const char* out;
     } rows[] = {
-        {u"11-13, 1", true, "1-3,65"},
-        {u"12-12", true, "2"},              // equal ends: the one number
-        {u"13-11", true, "<null>"},         // reversed: nothing
-        {u"11,50,12", true, "1-2"},         // 50 has no level: left out
-        {u"50,0", true, "64"},              // not the 0 of a failed look-up
-        {u"1-2000000000,13", true, "3"},    // the range beyond the bound passed over
-        {u"1-3", false, "11-13"},
-        {u"65,99,66", false, "1-2"},
+        {u"11-13, 1", true, "1-3,65"},   {u"12-12", true, "2"},  // equal ends: the one number
+        {u"13-11", true, "<null>"},                              // reversed: nothing
+        {u"11,50,12", true, "1-2"},                              // 50 has no level: left out
+        {u"50,0", true, "64"},                                   // not the 0 of a failed look-up
+        {u"1-2000000000,13", true, "3"},                         // the range beyond the bound passed over
+        {u"1-3", false, "11-13"},        {u"65,99,66", false, "1-2"},
     };
     for (const auto& row : rows) {
         TChar* out = nullptr;
@@ -391,7 +392,8 @@ TEST_F(LevelSelections, CodesAndIdsConverted)
 
 TEST(LevelSummary, WhatTheDialogShows)
 {
-    struct {
+    struct
+    {
         const char* selection;
         int selected;
         int total;
@@ -422,19 +424,20 @@ TEST(LevelSummary, WhatTheDialogShows)
 
 TEST_F(LevelSelections, CheckingALevelList)
 {
-    struct {
+    struct
+    {
         const char16_t* list;
         bool refs;
         size_t maxValues;
         int codes, ids, names;
         size_t values;
     } rows[] = {
-        {u"1-3", false, 0, 2, 3, 0, 3},           // ids 1 to 3; codes 1 and 2
+        {u"1-3", false, 0, 2, 3, 0, 3},  // ids 1 to 3; codes 1 and 2
         {u"2", false, 0, 1, 1, 0, 1},
         {u"1-5", false, 0, 2, 3, 0, 5},
         {u"4-4", false, 0, 0, 0, 0, 1},
-        {u"1-3", false, 2, 2, 3, 0, 3},           // the third value is the one beyond the limit
-        {u"1-3", false, 1, 2, 2, 0, 2},           // stops inside the range
+        {u"1-3", false, 2, 2, 3, 0, 3},  // the third value is the one beyond the limit
+        {u"1-3", false, 1, 2, 2, 0, 2},  // stops inside the range
         {u"1-1000000", false, 2, 2, 3, 0, 3},
         {u"1,2,3,65", false, 2, 2, 3, 0, 3},
         {u"1-2000000000", false, 0, 0, 0, 0, 1},  // beyond the bound: no value looked up
@@ -442,8 +445,8 @@ TEST_F(LevelSelections, CheckingALevelList)
         {u"Road, Kerb , Nowhere, RefOnly", false, 0, 0, 0, 2, 4},
         {u"Road, Kerb , Nowhere, RefOnly", true, 0, 0, 0, 3, 4},
         {u"90", false, 0, 0, 0, 0, 1},
-        {u"90", true, 0, 0, 1, 0, 1},             // an id of the attached model
-        {u"100", true, 0, 1, 0, 0, 1},            // a code of the attached model
+        {u"90", true, 0, 0, 1, 0, 1},   // an id of the attached model
+        {u"100", true, 0, 1, 0, 0, 1},  // a code of the attached model
         {u"89-90", true, 0, 0, 1, 0, 2},
     };
     for (const auto& row : rows) {
@@ -461,8 +464,7 @@ TEST_F(LevelSelections, CheckingALevelList)
     int ids = 7;
     EXPECT_EQ(tlLevel_checkLevelListString(u"", model, nullptr, &ids, nullptr, false, false, nullptr, 0), 0x8000);
     EXPECT_EQ(ids, 0);
-    EXPECT_EQ(tlLevel_checkLevelListString(u"1", model, nullptr, nullptr, nullptr, false, false, nullptr, 0),
-              0x8000);
+    EXPECT_EQ(tlLevel_checkLevelListString(u"1", model, nullptr, nullptr, nullptr, false, false, nullptr, 0), 0x8000);
 }
 
 TEST_F(LevelSelections, LevelListWithItsColumnsAndUsedMarks)

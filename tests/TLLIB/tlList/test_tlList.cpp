@@ -11,8 +11,7 @@
 #include "tlList.h"
 #include "tlString.h"
 
-namespace
-{
+namespace {
 
 struct Item
 {
@@ -106,8 +105,7 @@ TEST(tlList, CreateWithInitialCountAndSizes)
     EXPECT_EQ(list->flags, 0x100u | TLLIB_LIST_FLAG_HEAD);
     EXPECT_EQ(list->member, nullptr);
     EXPECT_EQ(tlList_getSize(list), 3);
-    for (int i = 1; i <= 3; ++i)
-    {
+    for (int i = 1; i <= 3; ++i) {
         TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(list, i);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->member, nullptr);
@@ -322,8 +320,7 @@ TEST_F(TreeList, DeleteAllMembersEmptiesATree)
     EXPECT_EQ(order(list), "c");
 }
 
-namespace
-{
+namespace {
 struct Owned
 {
     char* text;
@@ -439,8 +436,7 @@ TEST_F(TreeList, SwapNeighbours)
 
 // ---- walking ---------------------------------------------------------------
 
-namespace
-{
+namespace {
 int findName(void* member, void* userData)
 {
     return member && std::strcmp(static_cast<Item*>(member)->name, static_cast<const char*>(userData)) == 0;
@@ -494,8 +490,7 @@ protected:
     void SetUp() override
     {
         TreeList::SetUp();
-        for (const char* top : {"c", "b", "a"})
-        {
+        for (const char* top : {"c", "b", "a"}) {
             TLLIB_LINKEDLISTNODE* n = append(top);
             for (const char* suffix : {"3", "1", "2"})
                 child(n, (std::string(top) + suffix).c_str());
@@ -511,8 +506,7 @@ TEST_F(SortedTree, SortOrdersEveryChainInMode4)
     EXPECT_EQ(tlList_sort(list, byName, &calls), 0);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(chain(list->next), "a b c");
-    for (TLLIB_LINKEDLISTNODE* n = list->next; n; n = n->next)
-    {
+    for (TLLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
         std::string p = nameOf(n);
         EXPECT_EQ(chain(n->firstChild), p + "1 " + p + "2 " + p + "3");
         EXPECT_EQ(n->firstChild->parent, n);
@@ -530,8 +524,7 @@ TEST_F(SortedTree, OtherModesLeaveChildChains)
     EXPECT_EQ(order(list), "a a3 a1 a2 b b3 b1 b2 c c3 c3z c3y c1 c2");
 }
 
-namespace
-{
+namespace {
 int stopAtB(bool* swap, TLLIB_LINKEDLISTNODE* first, TLLIB_LINKEDLISTNODE* second, void*)
 {
     if (first->member && std::strcmp(nameOf(first), "b") == 0)

@@ -19,7 +19,8 @@ namespace {
 using testSupport::utf8;
 
 // The active model is the default one: 1000 UORs per master unit "m".
-struct MetreModel : ::testing::Test {
+struct MetreModel : ::testing::Test
+{
     void SetUp() override { dgnhost_resetActiveModel(); }
     void TearDown() override
     {
@@ -39,15 +40,20 @@ TEST(tlMath_compareDoubles, DifferenceEqualToToleranceIsEqual)
 
 TEST_F(MetreModel, CompareAsMasterWritesTheDifferenceText)
 {
-    struct Case { double a, b, percent; bool equal; const char16_t* text; } cases[] = {
-        {10.0, 12.0, 10.0, false, u"17%"},         // 16.7 with "%2.0f%%"
+    struct Case
+    {
+        double a, b, percent;
+        bool equal;
+        const char16_t* text;
+    } cases[] = {
+        {10.0, 12.0, 10.0, false, u"17%"},  // 16.7 with "%2.0f%%"
         {10.0, 10.5, 10.0, true, u"untouched"},
-        {10.0, 10.2, 1.0, false, u"1.961%"},       // "%5.3f%%" at or below 5 percent
+        {10.0, 10.2, 1.0, false, u"1.961%"},            // "%5.3f%%" at or below 5 percent
         {10000.0, 10000.001, 0.0, false, u" 1.000PU"},  // below 0.001 percent: positional units
-        {12.0, 1.0, 10.0, false, u"-11m"},         // above 1000 percent: master units with the label
-        {0.0, 2.5, 10.0, false, u" 2.500m"},       // a rounds to 0: b with the label
-        {2.5, 0.0, 10.0, false, u" 2.500m"},       // b rounds to 0: a with the label
-        {-10.0, 10.0, 0.0, true, u"untouched"},    // magnitudes are compared
+        {12.0, 1.0, 10.0, false, u"-11m"},              // above 1000 percent: master units with the label
+        {0.0, 2.5, 10.0, false, u" 2.500m"},            // a rounds to 0: b with the label
+        {2.5, 0.0, 10.0, false, u" 2.500m"},            // b rounds to 0: a with the label
+        {-10.0, 10.0, 0.0, true, u"untouched"},         // magnitudes are compared
     };
     for (const auto& c : cases) {
         std::u16string text(64, u'\0');
@@ -70,14 +76,20 @@ TEST_F(MetreModel, CompareAsMasterKeepsLargeDistancesApart)
 TEST_F(MetreModel, CompareWithinUorTexts)
 {
     DgnModelRefP model = mdlModelRef_getActive();
-    struct Case { double a, b, tolerance; bool inUors; bool equal; const char16_t* text; } cases[] = {
+    struct Case
+    {
+        double a, b, tolerance;
+        bool inUors;
+        bool equal;
+        const char16_t* text;
+    } cases[] = {
         {100.0, 100.4, 0.5, true, true, u"untouched"},
         {100.0, 100.4, 0.1, true, false, u"0.400 UORs"},
         {100.0, 101.0, 0.5, true, false, u"1 UOR"},
         {100.0, 103.0, 0.5, true, false, u"3 UORs"},
-        {1000.0, 3000.0, 0.5, true, false, u" 2.000m"},   // UOR values shown in master units
+        {1000.0, 3000.0, 0.5, true, false, u" 2.000m"},  // UOR values shown in master units
         {0.0, 2500.0, 0.5, true, false, u" 2.500m"},
-        {1.0, 1.002, 1.0, false, false, u"2 UORs"},       // master units: 2 UORs apart
+        {1.0, 1.002, 1.0, false, false, u"2 UORs"},  // master units: 2 UORs apart
         {1.0, 1.0005, 1.0, false, true, u"untouched"},
         {1.0, 1.5, 1.0, false, false, u" 0.500m"},
         {3.0, 0.0, 1.0, false, false, u" 3.000m"},
@@ -111,13 +123,14 @@ TEST_F(MetreModel, CompareWithinUorUsesTheGivenModelAndMuWithoutUnits)
 
 TEST_F(MetreModel, TrimDoubleKeepsMinimumDecimals)
 {
-    struct Case { const char16_t* in; int minDecimals; const char16_t* out; } cases[] = {
-        {u"12", 2, u"12.00"},
-        {u"12.500", 2, u"12.50"},
-        {u"12.000", 0, u"12."},
-        {u"  3.100  ", 0, u"3.1"},
-        {u"-0.5000", 1, u"-0.5"},
-        {u"1.0e+10", 0, u"1.0e+10"},   // an exponent keeps its digits
+    struct Case
+    {
+        const char16_t* in;
+        int minDecimals;
+        const char16_t* out;
+    } cases[] = {
+        {u"12", 2, u"12.00"},     {u"12.500", 2, u"12.50"},    {u"12.000", 0, u"12."}, {u"  3.100  ", 0, u"3.1"},
+        {u"-0.5000", 1, u"-0.5"}, {u"1.0e+10", 0, u"1.0e+10"},  // an exponent keeps its digits
         {u"7", -3, u"7."},
     };
     for (const auto& c : cases) {
@@ -153,14 +166,15 @@ TEST_F(MetreModel, TrimAndFormatUseTheLocaleSeparator)
 
 TEST_F(MetreModel, FormatDoubleAsString)
 {
-    struct Case { double value; int minDecimals, decimals; const char16_t* out; } cases[] = {
-        {2.5, 1, 3, u"2.5"},
-        {2.0, 0, 3, u"2"},
-        {2.0, 2, 0, u"2.00"},
-        {-0.126, 0, 2, u"-0.13"},
-        {1234.6, 0, -3, u"1235"},    // significant figures: one more above 1
-        {0.012345, 0, -3, u"0.0123"},
-        {12.3456, 0, -3, u"12.35"},
+    struct Case
+    {
+        double value;
+        int minDecimals, decimals;
+        const char16_t* out;
+    } cases[] = {
+        {2.5, 1, 3, u"2.5"},          {2.0, 0, 3, u"2"},          {2.0, 2, 0, u"2.00"},
+        {-0.126, 0, 2, u"-0.13"},     {1234.6, 0, -3, u"1235"},  // significant figures: one more above 1
+        {0.012345, 0, -3, u"0.0123"}, {12.3456, 0, -3, u"12.35"},
     };
     for (const auto& c : cases) {
         TChar text[64];
@@ -172,13 +186,16 @@ TEST_F(MetreModel, FormatDoubleAsString)
 
 TEST(tlMath_formatDoubleToSigFigsAsString, DecimalsFollowTheMagnitude)
 {
-    struct Case { double value; int figures; const char16_t* out; } cases[] = {
-        {1234.6, 3, u"1235"},
-        {12.3456, 3, u"12.35"},
-        {0.012345, 3, u"0.0123"},
-        {0.012345, -3, u"0.0123"},    // the absolute value of the figures counts
-        {123456.0, 3, u"123456.0"},   // more digits than figures: one decimal
-        {0.0, 3, u"0.000"},           // zero: written like a value from 1 to 10
+    struct Case
+    {
+        double value;
+        int figures;
+        const char16_t* out;
+    } cases[] = {
+        {1234.6, 3, u"1235"},       {12.3456, 3, u"12.35"},
+        {0.012345, 3, u"0.0123"},   {0.012345, -3, u"0.0123"},  // the absolute value of the figures counts
+        {123456.0, 3, u"123456.0"},                             // more digits than figures: one decimal
+        {0.0, 3, u"0.000"},                                     // zero: written like a value from 1 to 10
         {-12.3456, 2, u"-12.3"},
     };
     for (const auto& c : cases) {
@@ -282,10 +299,10 @@ TEST(tlMath_setBitMask, OperationsOnATwoByteMask)
 
 TEST(tlMath_extractBits, FieldsShiftedDown)
 {
-    EXPECT_EQ(tlMath_extractBitsFromByte(0xB4, 2, 5), 13);   // 1011 0100
+    EXPECT_EQ(tlMath_extractBitsFromByte(0xB4, 2, 5), 13);  // 1011 0100
     EXPECT_EQ(tlMath_extractBitsFromByte(0xB4, 0, 7), 0xB4);
     EXPECT_EQ(tlMath_extractBitsFromByte(0xB4, 7, 7), 1);
-    EXPECT_EQ(tlMath_extractBitsFromByte(0xB4, 5, 2), 0);    // reversed range
+    EXPECT_EQ(tlMath_extractBitsFromByte(0xB4, 5, 2), 0);  // reversed range
     EXPECT_EQ(tlMath_extractBitsFromLong(0xDEADBEEFu, 16, 31), 0xDEADu);
     EXPECT_EQ(tlMath_extractBitsFromLong(0xDEADBEEFu, 0, 31), 0xDEADBEEFu);
     EXPECT_EQ(tlMath_extractBitsFromLong(0xDEADBEEFu, 4, 7), 0xEu);
@@ -306,10 +323,14 @@ TEST(tlMath_angleBetweenThreePoints, TurnsAndStraightPaths)
 
 TEST(tlMath_convert64BitToStringA, EveryDigitOfA64BitValue)
 {
-    struct Case { int64_t value; const char16_t* text; } cases[] = {
+    struct Case
+    {
+        int64_t value;
+        const char16_t* text;
+    } cases[] = {
         {0, u"0"},
         {-42, u"-42"},
-        {9007199254740993LL, u"9007199254740993"},   // 2^53 + 1: beyond a double
+        {9007199254740993LL, u"9007199254740993"},  // 2^53 + 1: beyond a double
         {INT64_MAX, u"9223372036854775807"},
         {INT64_MIN, u"-9223372036854775808"},
     };
@@ -332,12 +353,12 @@ TEST(tlMathSort_bubbleSortDPoint3d, SortsByOneCoordinateStably)
             zs += std::to_string(static_cast<int>(q.z));
         return zs;  // each point named by its z
     };
-    EXPECT_EQ(sorted(TLMATHSORT_XAscending), "6897");   // equal x keep their order
+    EXPECT_EQ(sorted(TLMATHSORT_XAscending), "6897");  // equal x keep their order
     EXPECT_EQ(sorted(TLMATHSORT_XDescending), "9786");
     EXPECT_EQ(sorted(TLMATHSORT_YAscending), "9786");
     EXPECT_EQ(sorted(TLMATHSORT_YDescending), "8679");
     EXPECT_EQ(sorted(TLMATHSORT_ZAscending), "6789");
     EXPECT_EQ(sorted(TLMATHSORT_ZDescending), "9876");
-    EXPECT_EQ(sorted(3), "9876");                        // not an order: unchanged
+    EXPECT_EQ(sorted(3), "9876");  // not an order: unchanged
     EXPECT_EQ(tlMathSort_bubbleSortDPoint3d(nullptr, 4, 1), 0);
 }

@@ -65,7 +65,11 @@ std::vector<byte> halfText(const std::u16string& t)
 }
 
 // ---- element records -------------------------------------------------------------------------
-void p16(std::vector<byte>& b, int at, UInt32 v) { b[at] = byte(v); b[at + 1] = byte(v >> 8); }
+void p16(std::vector<byte>& b, int at, UInt32 v)
+{
+    b[at] = byte(v);
+    b[at + 1] = byte(v >> 8);
+}
 void p32(std::vector<byte>& b, int at, UInt32 v)
 {
     for (int i = 0; i < 4; ++i)
@@ -112,12 +116,30 @@ Rec makeRaw(int type, int bytes, bool graphic, bool is3D)
     return r;
 }
 
-enum : UInt32 {
-    MatchLevel = 1u << 0, MatchUnique = 1u << 1, ModifyDate = 1u << 2, MatchDeps = 1u << 3, DontArchive = 1u << 4,
-    FullText = 1u << 5, MatchLocked = 1u << 6, BSplineLevel = 1u << 7, IgnoreTags = 1u << 8, EDFCount = 1u << 9,
-    FontNum = 1u << 10, FontName = 1u << 11, ClearSymb = 1u << 12, ClearCoords = 1u << 13, ClearCustLS = 1u << 14,
-    ClearCustLSName = 1u << 15, ClearSolidHole = 1u << 16, DimHdrOnly = 1u << 17, ClearHighColour = 1u << 18,
-    MatchRGB = 1u << 19, ClearEDFColour = 1u << 20, DepLinks = 1u << 21,
+enum : UInt32
+{
+    MatchLevel = 1u << 0,
+    MatchUnique = 1u << 1,
+    ModifyDate = 1u << 2,
+    MatchDeps = 1u << 3,
+    DontArchive = 1u << 4,
+    FullText = 1u << 5,
+    MatchLocked = 1u << 6,
+    BSplineLevel = 1u << 7,
+    IgnoreTags = 1u << 8,
+    EDFCount = 1u << 9,
+    FontNum = 1u << 10,
+    FontName = 1u << 11,
+    ClearSymb = 1u << 12,
+    ClearCoords = 1u << 13,
+    ClearCustLS = 1u << 14,
+    ClearCustLSName = 1u << 15,
+    ClearSolidHole = 1u << 16,
+    DimHdrOnly = 1u << 17,
+    ClearHighColour = 1u << 18,
+    MatchRGB = 1u << 19,
+    ClearEDFColour = 1u << 20,
+    DepLinks = 1u << 21,
 };
 
 TLLIB_CHECKSUMOPTIONS options(UInt32 bits, std::vector<UInt32> ids = {})
@@ -318,12 +340,12 @@ TEST(Sha1, ChainedCallGivesTheStandardDigestAndMovesTheSavedState)
                 m[i] = byte((i * 7 + 3) % 256);
             UInt32 h[5];
             tlMath_calcSHA1(h, m.data(), m.size(), true);
-            bool standard = h[0] == 0xBE7FD415u && h[1] == 0x86F41566u && h[2] == 0x5D261AF1u &&
-                            h[3] == 0x9613A4BAu && h[4] == 0x6F4346BBu;
+            bool standard = h[0] == 0xBE7FD415u && h[1] == 0x86F41566u && h[2] == 0x5D261AF1u && h[3] == 0x9613A4BAu &&
+                            h[4] == 0x6F4346BBu;
             // A later call without the flag starts from the saved digest.
             tlMath_calcSHA1(h, "abc", 3, false);
-            bool moved = h[0] == 0x0BD14AAAu && h[1] == 0x891E2FC6u && h[2] == 0x65314CA4u &&
-                         h[3] == 0x3D69DBFAu && h[4] == 0xD96F48A4u;
+            bool moved = h[0] == 0x0BD14AAAu && h[1] == 0x891E2FC6u && h[2] == 0x65314CA4u && h[3] == 0x3D69DBFAu &&
+                         h[4] == 0xD96F48A4u;
             std::exit(standard && moved ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -600,8 +622,10 @@ TEST_F(Checksums, CoordinatesOfNodesEllipsesArcsAndDimensionFonts)
         int size, from, to, hashed;
         UInt32 bits;
     } cases[] = {
-        {ELMTYPE_Ellipse, true, 176, 104, 175, 176, 0}, {ELMTYPE_Ellipse, false, 144, 104, 143, 144, 0},
-        {ELMTYPE_Arc, true, 192, 104, 191, 192, 0},     {ELMTYPE_Arc, false, 160, 104, 159, 160, 0},
+        {ELMTYPE_Ellipse, true, 176, 104, 175, 176, 0},
+        {ELMTYPE_Ellipse, false, 144, 104, 143, 144, 0},
+        {ELMTYPE_Arc, true, 192, 104, 191, 192, 0},
+        {ELMTYPE_Arc, false, 160, 104, 159, 160, 0},
         {ELMTYPE_TextNode, true, 200, 128, 199, 200, FontNum},
         {ELMTYPE_TextNode, false, 168, 128, 167, 168, FontNum},
         {ELMTYPE_TextNode, true, 200, 120, 199, 200, FontNum | ClearCoords},
@@ -765,7 +789,14 @@ TEST_F(Checksums, AssociativeRegionByItsPatternText)
     UInt32 crc = 0;
     EXPECT_EQ(tlMath_addChecksumForAssociativeRegion(asEl(r), &crc, false, f, TLMATH_CHECKSUM_CRC32), 0);
     // Name, modifiers %lu, lines %ld %ld, colour, weight and style %lu, hole %hd.
-    std::u16string text = u"HATCH" u"544" u"1" u"5" u"3" u"2" u"4294967295" u"1";
+    std::u16string text = u"HATCH"
+                          u"544"
+                          u"1"
+                          u"5"
+                          u"3"
+                          u"2"
+                          u"4294967295"
+                          u"1";
     EXPECT_EQ(crc, crcOfBytes(halfText(text).data(), text.size()));
     // A pattern cell id is used in place of the name.
     PatternParams* p = hatch(3);
@@ -774,7 +805,14 @@ TEST_F(Checksums, AssociativeRegionByItsPatternText)
     p->Release();
     crc = 0;
     tlMath_addChecksumForAssociativeRegion(asEl(r), &crc, false, f, TLMATH_CHECKSUM_CRC32);
-    std::u16string withId = u"77" u"544" u"1" u"5" u"3" u"2" u"4294967295" u"1";
+    std::u16string withId = u"77"
+                            u"544"
+                            u"1"
+                            u"5"
+                            u"3"
+                            u"2"
+                            u"4294967295"
+                            u"1";
     EXPECT_EQ(crc, crcOfBytes(halfText(withId).data(), withId.size()));
     // Skipped, or a cell without a pattern: nothing.
     crc = 5;
@@ -1004,8 +1042,8 @@ TEST_F(HashLog, ElementLinesAndTheValueUnchangedByLogging)
          {"Checksum flags: biMatchLevel = 1, biMatchUnique = 0, biMatchModifyDate = 0, biMatchDependencies = 0, "
           "biDontChecksumArchive = 0\r\n",
           "biIgnoreTags = 1", "Elm ID = 4711, checksum = 00000000\r\n", "Element ID: 4711, Initial checksum 00000000. ",
-          "element ID 5 type 37 has checksum size of zero\r\n", "ehdr: 0003 ", " dhdr: ",
-          "Elm_hdr size = 32 bytes. Disp_hdr size = 72. Total Header size = 104 bytes\r\n",
+          "element ID 5 type 37 has checksum size of zero\r\n", "ehdr: 0003 ",
+          " dhdr: ", "Elm_hdr size = 32 bytes. Disp_hdr size = 72. Total Header size = 104 bytes\r\n",
           "Cell name: 'DOOR'\r\n", "Cell name: 'POINT'\r\n",
           "\r\n***********Start of Hash Log for ElemDescr of type 3 at filepos 0 ************\r\n",
           "\r\n***********End of Hash Log for ElemDescr of type 3 at filepos 0 ************\r\n"})
@@ -1021,7 +1059,7 @@ TEST_F(HashLog, CellLevelsOfGraphicElements)
     Chain c;
     auto knot = element(ELMTYPE_BsplineKnot, true);  // passed over
     auto unset = line(5, 1);
-    asEl(unset)->ehdr.level = 0;                     // level 0: passed over
+    asEl(unset)->ehdr.level = 0;  // level 0: passed over
     top(c, cellHeader(u"DOOR", 0), {line(1, 1), line(2, 4), knot, unset}, model);
     FILE* log = nullptr;
     ASSERT_TRUE(tlMath_openHashLog(u"levels", &log));

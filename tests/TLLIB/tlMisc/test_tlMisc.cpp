@@ -8,7 +8,8 @@
 #include "tlMisc.h"
 
 namespace {
-struct Locale : ::testing::Test {
+struct Locale : ::testing::Test
+{
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 }  // namespace

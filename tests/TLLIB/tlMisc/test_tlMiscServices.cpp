@@ -164,8 +164,9 @@ class HostInformation : public ::testing::Test
 protected:
     void TearDown() override
     {
-        for (const char16_t* name : {u"_ENGINENAME", u"_USTN_PRODUCT_VERSION_GENERATION", u"_USTN_PRODUCT_VERSION_MAJOR",
-                                     u"_USTN_PRODUCT_VERSION_MINOR", u"_USTN_PRODUCT_VERSION_BUILD"})
+        for (const char16_t* name :
+             {u"_ENGINENAME", u"_USTN_PRODUCT_VERSION_GENERATION", u"_USTN_PRODUCT_VERSION_MAJOR",
+              u"_USTN_PRODUCT_VERSION_MINOR", u"_USTN_PRODUCT_VERSION_BUILD"})
             msCfgVar_undefine(name);
         dgnhost_resetTcb();
         dgnhost_resetAbort();
@@ -181,7 +182,7 @@ TEST_F(HostInformation, ProductNameFromTheEngineName)
 {
     struct Case
     {
-        const char16_t* engine;   // null: not defined
+        const char16_t* engine;  // null: not defined
         bool flag;
         const char16_t* expected;
     };
@@ -362,9 +363,8 @@ TEST_F(Programs, MissingProgramGivesTheNotFoundText)
     TChar message[512] = u"unchanged";
     std::u16string line = wide(path("no-such-tool")) + u" -x";
     EXPECT_NE(tlMisc_runProgram(line.c_str(), true, message), 0);
-    EXPECT_EQ(std::u16string(message),
-              u"WARNING: Couldn't run program:\n '" + wide(path("no-such-tool")) +
-                  u"'\n\nThe file path could not be found.");
+    EXPECT_EQ(std::u16string(message), u"WARNING: Couldn't run program:\n '" + wide(path("no-such-tool")) +
+                                           u"'\n\nThe file path could not be found.");
     EXPECT_FALSE(exists("args.txt"));  // nothing was started, not even the opener
     EXPECT_EQ(dgnhost_inputRecordCount(), 0);
 
@@ -425,8 +425,8 @@ TEST_F(Programs, StartExternalApplication)
 
     // Directly: cmd's start prefix with its window title is dropped.
     std::u16string arguments = u"touch \"" + wide(path("started")) + u"\"";
-    EXPECT_EQ(tlMisc_startExternalApplication(u"start \"Trelvamond External Program Launch\" /WAIT",
-                                              arguments.c_str(), false, false, true),
+    EXPECT_EQ(tlMisc_startExternalApplication(u"start \"Trelvamond External Program Launch\" /WAIT", arguments.c_str(),
+                                              false, false, true),
               0);
     EXPECT_TRUE(exists("started"));  // /WAIT waited
     EXPECT_EQ(tlMisc_runExecutable(u"touch", wide(path("run;x")).c_str(), true), 0);

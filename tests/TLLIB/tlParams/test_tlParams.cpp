@@ -13,9 +13,9 @@
 #include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlParams.h"
-#include "mdlParamsDriver.h"
 #include "mdlParamsActive.h"
 #include "mdlParamsActiveDriver.h"
+#include "mdlParamsDriver.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "tlInput.h"
@@ -25,7 +25,8 @@ namespace {
 
 using testSupport::utf8;
 
-struct Params : ::testing::Test {
+struct Params : ::testing::Test
+{
     void SetUp() override
     {
         dgnhost_resetActiveParams();
@@ -109,7 +110,7 @@ TEST_F(Params, TextsWideAndNarrowWithinTheCallersSize)
     EXPECT_EQ(tlParams_getActiveTChar(wide, 15, ACTIVEPARAM_TEXTSTYLENAME), 0);
     EXPECT_EQ(WString(wide), u"Notes");
     EXPECT_EQ(tlParams_getActiveWChar(wide, 3, ACTIVEPARAM_TEXTSTYLENAME), 0);
-    EXPECT_EQ(WString(wide), u"Not");   // at most size characters and the terminator
+    EXPECT_EQ(WString(wide), u"Not");  // at most size characters and the terminator
     EXPECT_EQ(tlParams_getActiveTChar(nullptr, 15, ACTIVEPARAM_TEXTSTYLENAME), 0x8000);
 
     EXPECT_EQ(tlParams_setActiveChar("Green", ACTIVEPARAM_LINESTYLENAME), 0);
@@ -119,7 +120,7 @@ TEST_F(Params, TextsWideAndNarrowWithinTheCallersSize)
     EXPECT_EQ(tlParams_getActiveChar(narrow, sizeof narrow, ACTIVEPARAM_LINESTYLENAME), 0);
     EXPECT_STREQ(narrow, "Green");
     EXPECT_EQ(tlParams_getActiveChar(narrow, 3, ACTIVEPARAM_LINESTYLENAME), 0x8000);
-    EXPECT_STREQ(narrow, "Gr");   // three bytes with the terminator, and the cut said
+    EXPECT_STREQ(narrow, "Gr");  // three bytes with the terminator, and the cut said
     EXPECT_EQ(tlParams_getActiveChar(nullptr, 3, ACTIVEPARAM_LINESTYLENAME), 0x8000);
     EXPECT_EQ(tlParams_setActiveChar(nullptr, ACTIVEPARAM_LINESTYLENAME), 0);
     EXPECT_EQ(tlParams_getActiveTChar(wide, 15, ACTIVEPARAM_LINESTYLENAME), 0);
@@ -131,7 +132,7 @@ TEST_F(Params, AnnotationScaleLockNeedsTheLockAndTheModelFlag)
     DgnModelRef* active = mdlModelRef_getActive();
     EXPECT_FALSE(tlParams_getActiveAnnotationScaleLock());
     mdlParams_setLock(LOCK_AnnotationScale, 1);
-    EXPECT_FALSE(tlParams_getActiveAnnotationScaleLock());   // flag 38 off
+    EXPECT_FALSE(tlParams_getActiveAnnotationScaleLock());  // flag 38 off
     mdlModelRef_setModelFlag(active, MODELFLAG_AnnotationScaleOn, 1);
     EXPECT_TRUE(tlParams_getActiveAnnotationScaleLock());
     mdlParams_setLock(LOCK_AnnotationScale, 0);
@@ -158,7 +159,7 @@ TEST_F(Params, KeyinsAsDialogCommandsAndExtended)
     EXPECT_EQ(command->position, INPUTQ_EOQ);
     EXPECT_EQ(command->taskId, u"");
     const InputQueueRecord* extended = dgnhost_getInputRecord(2);
-    EXPECT_EQ(extended->literal, 1);   // non-zero is true
+    EXPECT_EQ(extended->literal, 1);  // non-zero is true
     EXPECT_EQ(extended->position, INPUTQ_HEAD);
     EXPECT_EQ(extended->taskId, u"TASK");
     EXPECT_EQ(extended->source, 7);

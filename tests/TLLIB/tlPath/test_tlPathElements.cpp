@@ -33,7 +33,8 @@ std::vector<DPoint3d> verticesOf(MSElementCP el)
 
 bool same(const DPoint3d& a, const DPoint3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-struct PathElements : ::testing::Test {
+struct PathElements : ::testing::Test
+{
     TLPATH_LIST list;
     MSElementDescrP out = nullptr;
     void SetUp() override { tlPath_initPathList(&list); }
@@ -59,9 +60,16 @@ struct PathElements : ::testing::Test {
 
 TEST_F(PathElements, ClosedPathsNeedFourPointsOnceClosedOpenPathsTwo)
 {
-    struct Case { std::vector<DPoint3d> pts; bool closed; int status; int type; int vertices; };
+    struct Case
+    {
+        std::vector<DPoint3d> pts;
+        bool closed;
+        int status;
+        int type;
+        int vertices;
+    };
     std::vector<Case> cases = {
-        {{{0, 0, 0}, {5, 0, 0}, {0, 0, 0}}, true, 0x8000, 0, 0},     // three points, already closed
+        {{{0, 0, 0}, {5, 0, 0}, {0, 0, 0}}, true, 0x8000, 0, 0},         // three points, already closed
         {{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, true, 0, ELMTYPE_Shape, 4},  // closed by the first point
         {square(0, 0, 5), true, 0, ELMTYPE_Shape, 5},
         {{{0, 0, 0}}, false, 0x8000, 0, 0},

@@ -54,7 +54,8 @@ const char* const LEVELS = "dgnhost design file 1\n"
                            "el 13 type=line lv=67 gg=4 mt=1000000000000 start=0,0,0 end=1,0,0 lk=31575:0800\n"
                            "end\n";
 
-struct Scans : ::testing::Test {
+struct Scans : ::testing::Test
+{
     DgnModelRef* model = nullptr;
     void SetUp() override
     {
@@ -110,8 +111,8 @@ TEST_F(Scans, LevelTestsFromCodesNamesAndNamesLeftOut)
     EXPECT_EQ(scan(nullptr, nullptr, u"<NONE>"), (Positions{1, 2, 3, 4, 5, 6, 8, 13}));
     // Empty codes count as not given: the names select.
     EXPECT_EQ(scan(u"", u"B*", nullptr), (Positions{2, 5, 8}));
-    EXPECT_EQ(scan(u"1-3", u"B*", nullptr), (Positions{1, 2, 3, 8, 13}));   // codes before names
-    EXPECT_EQ(scan(u"5", nullptr, nullptr), Positions{});                     // no level has code 5
+    EXPECT_EQ(scan(u"1-3", u"B*", nullptr), (Positions{1, 2, 3, 8, 13}));  // codes before names
+    EXPECT_EQ(scan(u"5", nullptr, nullptr), Positions{});                  // no level has code 5
     EXPECT_EQ(scan(nullptr, u"B*", u"Bank"), (Positions{2, 8}));
     // Nothing given: every level.
     EXPECT_EQ(scan(nullptr, u"", u""), (Positions{1, 2, 3, 4, 5, 6, 8, 13}));
@@ -184,10 +185,10 @@ TEST_F(Scans, InitialisingAtAPosition)
     ScanCriteria* criteria = tlScan_createScanItem(model, nullptr, nullptr, nullptr, nullptr, 0, nullptr, false,
                                                    TLSTRING_WILDCARD_LEVEL_FILENAME, false);
     UInt32 position = 0;
-    EXPECT_EQ(tlScan_initialiseAtFilePos(criteria, model, &position), 0);   // stands there already
+    EXPECT_EQ(tlScan_initialiseAtFilePos(criteria, model, &position), 0);  // stands there already
     position = 10;
     EXPECT_EQ(tlScan_initialiseAtFilePos(criteria, model, &position), 0);
-    EXPECT_EQ(position, 8u);   // the cell of that component
+    EXPECT_EQ(position, 8u);  // the cell of that component
     EXPECT_EQ(mdlScanCriteria_getCurrentFilePos(criteria), 8u);
     position = 11;
     EXPECT_EQ(tlScan_initialiseAtFilePos(criteria, model, &position), 0x8000);
@@ -204,7 +205,7 @@ TEST_F(Scans, AttributeGroupAndPeriodTests)
     };
     ExtendedAttrBuf pattern{};
     pattern.numWords = 3;
-    pattern.mask[1] = pattern.mask[2] = 0xFFFF;   // any length word; the id and the first data word
+    pattern.mask[1] = pattern.mask[2] = 0xFFFF;  // any length word; the id and the first data word
     pattern.data[1] = 31575;
     pattern.data[2] = 8;
     ScanCriteria* c = all();
@@ -244,8 +245,9 @@ TEST_F(Scans, TheDescriptorIteratorHandsElementsToTheCallback)
 {
     Visits visits;
     visits.stopAt = 2;
-    ScanCriteria* c = tlScan_createScanElmDSPIterator(model, nullptr, u"B*", nullptr, nullptr, 0, nullptr,
-                                                      TLSTRING_WILDCARD_LEVEL_FILENAME, false, &Visits::callback, &visits);
+    ScanCriteria* c =
+        tlScan_createScanElmDSPIterator(model, nullptr, u"B*", nullptr, nullptr, 0, nullptr,
+                                        TLSTRING_WILDCARD_LEVEL_FILENAME, false, &Visits::callback, &visits);
     UInt32 found = 0;
     int size = 1;
     UInt32 position = 0;
@@ -278,7 +280,7 @@ int walkCallback(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* /*mode
         walk->title = bar->barMessage;
         if (bar->barPercent != -1 && walk->positions.size() > 1)
             walk->shown.push_back(bar->barPercent);
-        bar->barPercent = -1;   // marks "not updated since this call"
+        bar->barPercent = -1;  // marks "not updated since this call"
     }
     int call = static_cast<int>(walk->positions.size());
     if (call == walk->abortAt)
@@ -286,7 +288,8 @@ int walkCallback(MSElementDescr* descriptor, UInt32 filePos, DgnModelRef* /*mode
     return call == walk->stopAt ? 0x8000 : 0;
 }
 
-struct Walks : ::testing::Test {
+struct Walks : ::testing::Test
+{
     testSupport::TempDir temp{"tlScanWalk"};
     DgnModelRef* model = nullptr;
     void load(int elements)
@@ -364,7 +367,7 @@ TEST_F(Walks, AnElementThatCannotBeReadEndsTheWalkAsIncomplete)
 
 TEST_F(Walks, TheCompletionBarShowsTheTitleAndMovesOnlyWhenThePercentageGrew)
 {
-    load(250);   // positions 1 to 250: element p is (p - 1) x 100 / 250 per cent in
+    load(250);  // positions 1 to 250: element p is (p - 1) x 100 / 250 per cent in
     Walk walk;
     EXPECT_EQ(run(walk, false, true), 0);
     EXPECT_EQ(walk.title, u"Scanning Master File");
@@ -374,7 +377,7 @@ TEST_F(Walks, TheCompletionBarShowsTheTitleAndMovesOnlyWhenThePercentageGrew)
     EXPECT_EQ(walk.shown, everyPercent);
     MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
     ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->barActive);   // closed
+    EXPECT_FALSE(bar->barActive);  // closed
 }
 
 TEST_F(Walks, AReferenceModelIsNamedInTheTitle)

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <vector>
 
-#include "SelectionSetManager.h"
-#include "SelectionSetManagerDriver.h"
 #include "elementRef.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
 #include "msModel.h"
 #include "msModelDriver.h"
+#include "SelectionSetManager.h"
+#include "SelectionSetManagerDriver.h"
 #include "tlModelRef.h"
 #include "tlSelect.h"
 
@@ -21,7 +21,8 @@ namespace {
 
 using testSupport::utf8;
 
-struct SelectionSets : ::testing::Test {
+struct SelectionSets : ::testing::Test
+{
     testSupport::TempDir temp{"tlSelect"};
     DgnModelRef* model = nullptr;
     void SetUp() override
@@ -79,7 +80,7 @@ TEST_F(SelectionSets, ParallelArrays)
 {
     const UInt32 positions[] = {2, 9, 1};
     DgnModelRef* const models[] = {model, model, model};
-    EXPECT_EQ(tlSelect_setElements(positions, models, 3, true), 0);   // the missing 9 is passed over
+    EXPECT_EQ(tlSelect_setElements(positions, models, 3, true), 0);  // the missing 9 is passed over
     EXPECT_EQ(selected(), (std::vector<UInt32>{2, 1}));
     // Refused calls leave the set as it was.
     EXPECT_EQ(tlSelect_setElements(positions, models, 0, false), 0x8000);

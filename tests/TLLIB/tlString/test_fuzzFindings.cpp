@@ -25,7 +25,9 @@ TEST(tlStringAsList, LongestTokenBoundsEveryMemberTheReaderTakes)
     const Case cases[] = {
         // The harness's minimized input (corpus/lists/crash-quoted-member-longer-than-bound).
         {u"1-,-,\u00ff\u00ff\u00ff\u00ff", u",", u"-", {u"1-", u",\u00ff\u00ff\u00ff\u00ff"}},
-        {u"1-5,8,-14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n", u",", u"-",
+        {u"1-5,8,-14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n",
+         u",",
+         u"-",
          {u"1-5", u"8", u"14, 20\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\n"}},
         {u"ab\"c,\"defgh", u",", u"\"", {u"ab\"c", u"defgh"}},
         {u"\"x,y\",z", u",", u"\"", {u"x,y", u"z"}},
@@ -35,11 +37,9 @@ TEST(tlStringAsList, LongestTokenBoundsEveryMemberTheReaderTakes)
         {u": ", u" ", u" ", {u": "}},
         {u"ab c", u" ", u" ", {u"ab c"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Int64 longest = tlStringAsList_getLongestToken(c.list.c_str(), c.separators, c.quote);
-        for (size_t i = 0; i < c.members.size(); ++i)
-        {
+        for (size_t i = 0; i < c.members.size(); ++i) {
             std::vector<TChar> member(size_t(longest) + 1 + 64, u'#');
             ASSERT_EQ(0, tlStringAsList_getEntryToken(member.data(), c.list.c_str(), c.separators, c.quote, int(i)));
             EXPECT_EQ(c.members[i], std::u16string(member.data()));
@@ -61,14 +61,11 @@ TEST(tlStringFixed, WideRangesNormaliseWholeAndUnchanged)
         std::u16string normalised;
     };
     const Case cases[] = {
-        {u"0-130000000, 5", 0, 0, u"0-130000000"},
-        {u"130000000-129999990,3", 0, 0, u"3,129999990-130000000"},
-        {u"1-63,64,66,68-200,7", 0, 0, u"1-64,66,68-200"},
-        {u"-70--3,0-127,129", -100, 300, u"-70--3,0-127,129"},
+        {u"0-130000000, 5", 0, 0, u"0-130000000"},         {u"130000000-129999990,3", 0, 0, u"3,129999990-130000000"},
+        {u"1-63,64,66,68-200,7", 0, 0, u"1-64,66,68-200"}, {u"-70--3,0-127,129", -100, 300, u"-70--3,0-127,129"},
         {u"8-15,24-31,70", 0, 0, u"8-15,24-31,70"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<TChar> buffer(c.list.begin(), c.list.end());
         buffer.resize(c.list.size() + 64, 0);
         ASSERT_EQ(0, tlStringFixed_listFormatNumericRange(buffer.data(), c.low, c.high));

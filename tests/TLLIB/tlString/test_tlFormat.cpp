@@ -50,7 +50,7 @@ struct tlFormatUtf8 : ::testing::Test
 
 std::u16string repeat(size_t n, char16_t c) { return std::u16string(n, c); }
 
-} // namespace
+}  // namespace
 
 TEST(tlFormat, TextArgumentsFollowTheWindowsWidthRules)
 {
@@ -111,8 +111,10 @@ TEST(tlFormat, FlagsWidthsAndPrecisions)
 
 TEST(tlFormat, FloatingPoint)
 {
-    EXPECT_EQ(W(u"%f|%lf|%.2f|%8.3f|%-8.1f|", 1.5, 2.25, 3.14159, 3.14159, 2.0), u"1.500000|2.250000|3.14|   3.142|2.0     |");
-    EXPECT_EQ(W(u"%e|%E|%g|%G|%g", 12345.678, 0.000123, 100000.0, 1e-10, 0.5), u"1.234568e+04|1.230000E-04|100000|1E-10|0.5");
+    EXPECT_EQ(W(u"%f|%lf|%.2f|%8.3f|%-8.1f|", 1.5, 2.25, 3.14159, 3.14159, 2.0),
+              u"1.500000|2.250000|3.14|   3.142|2.0     |");
+    EXPECT_EQ(W(u"%e|%E|%g|%G|%g", 12345.678, 0.000123, 100000.0, 1e-10, 0.5),
+              u"1.234568e+04|1.230000E-04|100000|1E-10|0.5");
     EXPECT_EQ(W(u"%+.1f|%010.2f|%.0f|%#.0f", 1.25, -3.5, 2.5, 3.0), u"+1.2|-000003.50|2|3.");
     // A long fixed-point text is written whole.
     std::u16string big = W(u"%f", 1e300);
@@ -176,7 +178,8 @@ TEST_F(tlFormatUtf8, NonAsciiTextCrossesWidths)
     tlFormat_initBoundedA(&sink, out, 31);
     EXPECT_EQ(tlFormat_formatW(&sink, u"漢%d", 1), 4);
     tlFormat_terminate(&sink);
-    EXPECT_STREQ(out, "\xE6\xBC\xA2" "1");
+    EXPECT_STREQ(out, "\xE6\xBC\xA2"
+                      "1");
 }
 
 TEST(tlFormat, SinksBoundCountAndGrow)

@@ -19,22 +19,22 @@ struct tlMSWCharUtf8 : ::testing::Test
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(tlMSWChar, NarrowAgainstWideOrdersByLengthFirst)
 {
-    struct Case { const char* narrow; const MSWChar* wide; int cmp, cmpi; };
+    struct Case
+    {
+        const char* narrow;
+        const MSWChar* wide;
+        int cmp, cmpi;
+    };
     const Case cases[] = {
-        {"plan", u"plan", 0, 0},
-        {"plan", u"plam", 1, 1},     // same length, last letter differs
-        {"plan", u"PLAN", 1, 0},
-        {"pla", u"plan", -1, -1},    // shorter narrow text
-        {"zz", u"a", 1, 1},          // longer narrow text, whatever the letters
-        {"a", u"zz", -1, -1},
-        {"\xE9", u"\u00E9", 1, 1},   // a byte of 128 or more never equals a wide unit
-        {"", u"", 0, 0},
-        {nullptr, u"a", -1, -1},
-        {"a", nullptr, -1, -1},
+        {"plan", u"plan", 0, 0}, {"plan", u"plam", 1, 1},    // same length, last letter differs
+        {"plan", u"PLAN", 1, 0}, {"pla", u"plan", -1, -1},   // shorter narrow text
+        {"zz", u"a", 1, 1},                                  // longer narrow text, whatever the letters
+        {"a", u"zz", -1, -1},    {"\xE9", u"\u00E9", 1, 1},  // a byte of 128 or more never equals a wide unit
+        {"", u"", 0, 0},         {nullptr, u"a", -1, -1},   {"a", nullptr, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.narrow ? c.narrow : "<null>");
@@ -43,7 +43,7 @@ TEST(tlMSWChar, NarrowAgainstWideOrdersByLengthFirst)
     }
     EXPECT_EQ(tlMSWChar_strncmp("planA", u"planB", 4), 0);
     EXPECT_EQ(tlMSWChar_strncmp("planA", u"planB", 5), 1);
-    EXPECT_EQ(tlMSWChar_strncmp("ab", u"ab", 10), 0);     // stops at the terminator
+    EXPECT_EQ(tlMSWChar_strncmp("ab", u"ab", 10), 0);  // stops at the terminator
     EXPECT_EQ(tlMSWChar_strncmp("ab", u"abc", 10), 1);
     EXPECT_EQ(tlMSWChar_strncmpi("PLANa", u"planB", 4), 0);
     EXPECT_EQ(tlMSWChar_strncmp(nullptr, u"x", 1), -1);
@@ -74,11 +74,11 @@ TEST_F(tlMSWCharUtf8, HostConversionsWithACapacity)
     char narrow[8];
     EXPECT_EQ(tlMSWChar_toMonoN(narrow, u"a漢", 8), 5);
     EXPECT_STREQ(narrow, "a\xE6\xBC\xA2");
-    EXPECT_EQ(tlMSWChar_toMonoN(narrow, u"a漢", 3), 2);   // not cut inside the character
+    EXPECT_EQ(tlMSWChar_toMonoN(narrow, u"a漢", 3), 2);  // not cut inside the character
     EXPECT_STREQ(narrow, "a");
     std::strcpy(narrow, "old");
     EXPECT_EQ(tlMSWChar_toMonoN(narrow, u"x", 0), 0);
-    EXPECT_STREQ(narrow, "old");   // no capacity, nothing written
+    EXPECT_STREQ(narrow, "old");  // no capacity, nothing written
     EXPECT_EQ(tlMSWChar_toMonoN(narrow, nullptr, 8), 0);
     EXPECT_STREQ(narrow, "");
 
@@ -119,12 +119,14 @@ TEST_F(tlMSWCharUtf8, Utf8InAndOut)
 
 TEST_F(tlMSWCharUtf8, DuplicatesConvert)
 {
-    MSWChar* wide = tlMSWChar_mbsDup("Stra\xC3\x9F" "e");
+    MSWChar* wide = tlMSWChar_mbsDup("Stra\xC3\x9F"
+                                     "e");
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(std::u16string(wide), u"Straße");
     char* narrow = tlMSWChar_toMbsDup(wide);
     ASSERT_NE(narrow, nullptr);
-    EXPECT_STREQ(narrow, "Stra\xC3\x9F" "e");
+    EXPECT_STREQ(narrow, "Stra\xC3\x9F"
+                         "e");
     TChar* copy = tlMSWChar_tcsDup(wide);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(std::u16string(copy), u"Straße");

@@ -48,7 +48,7 @@ bool keepOddIndexes(const TChar* /*entry*/, int index, va_list /*args*/)
     return index % 2 == 1;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(tlStringArrayFixture, AddFindAndFree)
 {
@@ -143,14 +143,11 @@ TEST(tlStringArray, FromStringAsListSkipsEmptyMembers)
         bool wrap;
         std::vector<std::u16string> expected;
     } cases[] = {
-        {u"a,,b", false, {u"a", u"b"}},
-        {u" a , b ,", false, {u"a", u"b"}},
-        {u"\"x, y\",z", false, {u"x, y", u"z"}},
-        {u"\"say \"\"hi\"\"\",w", false, {u"say \"hi\"", u"w"}},
+        {u"a,,b", false, {u"a", u"b"}},          {u" a , b ,", false, {u"a", u"b"}},
+        {u"\"x, y\",z", false, {u"x, y", u"z"}}, {u"\"say \"\"hi\"\"\",w", false, {u"say \"hi\"", u"w"}},
         {u"a,b", true, {u"\"a\"", u"\"b\""}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int count = -1;
         TChar** array = tlStringArray_fromStringAsList(c.list, &count, u" ", u" ", u",", u"\"", c.wrap);
         EXPECT_EQ(entries(array, count), c.expected) << ::testing::PrintToString(text(c.list));
@@ -215,12 +212,12 @@ TEST_F(tlStringArrayFixture, MatchWithWildcardsStopsAtTheFirstMatch)
     EXPECT_TRUE(matched);
     EXPECT_EQ(index, 0);
 
-    EXPECT_EQ(tlStringArray_matchWithWildcards(nullptr, &index, u"x", array, count,
-                                               TLSTRING_WILDCARD_LEVEL_FILENAME, true),
-              0x8000);
-    EXPECT_EQ(tlStringArray_matchWithWildcards(&matched, &index, u"x", array, 0,
-                                               TLSTRING_WILDCARD_LEVEL_FILENAME, true),
-              0x8000);
+    EXPECT_EQ(
+        tlStringArray_matchWithWildcards(nullptr, &index, u"x", array, count, TLSTRING_WILDCARD_LEVEL_FILENAME, true),
+        0x8000);
+    EXPECT_EQ(
+        tlStringArray_matchWithWildcards(&matched, &index, u"x", array, 0, TLSTRING_WILDCARD_LEVEL_FILENAME, true),
+        0x8000);
 }
 
 TEST_F(tlStringArrayFixture, MatchWithWildcardsReportsTheInvalidExpression)
@@ -228,9 +225,9 @@ TEST_F(tlStringArrayFixture, MatchWithWildcardsReportsTheInvalidExpression)
     build({u"^A", u"(B", u"C"});
     bool matched = true;
     int index = -1;
-    EXPECT_EQ(tlStringArray_matchWithWildcards(&matched, &index, u"CAB", array, count,
-                                               TLSTRING_WILDCARD_LEVEL_PERL, true),
-              0x8000);
+    EXPECT_EQ(
+        tlStringArray_matchWithWildcards(&matched, &index, u"CAB", array, count, TLSTRING_WILDCARD_LEVEL_PERL, true),
+        0x8000);
     EXPECT_FALSE(matched);
-    EXPECT_EQ(index, 1); // the pattern that does not compile
+    EXPECT_EQ(index, 1);  // the pattern that does not compile
 }

@@ -14,14 +14,10 @@
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 
-namespace
-{
+namespace {
 constexpr int kError = 0x8000;
 
-std::u16string str(const TChar* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
+std::u16string str(const TChar* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
 
 // The text for a failure message (ASCII test data).
 std::string msg(const TChar* s)
@@ -170,12 +166,10 @@ TEST(tlStringAsList, FindDouble)
         double tolerance;
         int expected;
     } cases[] = {
-        {2.0, u"1.0,2.05,3", 0.1, 4},
-        {2.0, u"1.0,2.05,3", 0.05, -1},  // the difference must be below the tolerance
-        {3.0, u"1.0,2.05,3", 0.001, 9},
-        {0.0, u"abc", 0.5, 0},           // a non-numeric member reads as 0
-        {0.0, u"1,,2", 0.5, -1},         // an empty member names no number
-        {2.0, u"1, 2", 0.5, 2},          // offset of the member's read start
+        {2.0, u"1.0,2.05,3", 0.1, 4},   {2.0, u"1.0,2.05,3", 0.05, -1},  // the difference must be below the tolerance
+        {3.0, u"1.0,2.05,3", 0.001, 9}, {0.0, u"abc", 0.5, 0},           // a non-numeric member reads as 0
+        {0.0, u"1,,2", 0.5, -1},                                         // an empty member names no number
+        {2.0, u"1, 2", 0.5, 2},                                          // offset of the member's read start
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, tlStringAsList_findDouble(c.value, c.list, u",", c.tolerance)) << msg(c.list);
@@ -213,8 +207,7 @@ TEST(tlStringAsList, CountAllMembersOfIntRangeList)
         const TChar* list;
         int expected;
     } cases[] = {
-        {u"1-5,8", 6}, {u"1-5,,8", 5}, {u"1-5,x,8", 5}, {u"-5--3, 0", 4},
-        {u"<ALL>", 0}, {u"", 0},       {u"\"2-4\",7", 4},
+        {u"1-5,8", 6}, {u"1-5,,8", 5}, {u"1-5,x,8", 5}, {u"-5--3, 0", 4}, {u"<ALL>", 0}, {u"", 0}, {u"\"2-4\",7", 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, tlStringAsList_countAllMembersOfIntRangeList(c.list, u",", u"\"", u" ", u" "))
@@ -236,8 +229,7 @@ TEST(tlStringAsList, IsNumericRange)
         {u"1-5, 8", 1, true}, {u"12", 1, false}, {u" 1\t2 ", 1, false}, {u"1.5", 0, false},
         {u" \t", 0, false},   {u"-", 0, true},   {u"a1", 0, false},     {u"", 0, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         bool hasRange = !c.hasRange;
         EXPECT_EQ(c.expected, tlStringAsList_isNumericRange(c.text, &hasRange)) << msg(c.text);
         EXPECT_EQ(c.hasRange, hasRange) << msg(c.text);
@@ -254,8 +246,8 @@ TEST(tlStringAsList, ReadToIntegerArray)
 {
     int values[10] = {};
     int count = -1;
-    EXPECT_EQ(0, tlStringAsList_readToIntegerArray(values, &count, 3, u"1,2,3,4", u" ", u" ", nullptr, u",",
-                                                   nullptr, true));
+    EXPECT_EQ(
+        0, tlStringAsList_readToIntegerArray(values, &count, 3, u"1,2,3,4", u" ", u" ", nullptr, u",", nullptr, true));
     EXPECT_EQ(3, count);
     EXPECT_EQ(1, values[0]);
     EXPECT_EQ(2, values[1]);
@@ -264,8 +256,8 @@ TEST(tlStringAsList, ReadToIntegerArray)
 
     // Empty and non-numeric members read as 0; a stop-before character ends
     // the list; the drop set is removed inside members.
-    EXPECT_EQ(0, tlStringAsList_readToIntegerArray(values, &count, 10, u" 4, ,x,1_000\n6", u" ", u" ", u"_",
-                                                   u",", u"\n", true));
+    EXPECT_EQ(0, tlStringAsList_readToIntegerArray(values, &count, 10, u" 4, ,x,1_000\n6", u" ", u" ", u"_", u",",
+                                                   u"\n", true));
     ASSERT_EQ(4, count);
     EXPECT_EQ(4, values[0]);
     EXPECT_EQ(0, values[1]);
@@ -301,8 +293,8 @@ TEST(tlStringAsList, MatchAsSetsAndInOrder)
         {u"a,b", u"a,,b", false, false, false},    // ... those of list 2 are not
         {u"A,b", u"b,a", true, true, true},
         {u"A,b", u"b,a", false, true, false},
-        {u",", u",,", false, true, false},         // no non-empty member
-        {u"x", u"x", false, false, true},          // equal as wholes
+        {u",", u",,", false, true, false},  // no non-empty member
+        {u"x", u"x", false, false, true},   // equal as wholes
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, tlStringAsList_match(c.a, c.b, u",", u" ", c.ignoreCase, c.asSets))
@@ -347,13 +339,13 @@ TEST(tlStringAsList, AppendListsWithWildcardsAppendsUncoveredMembersOnce)
 {
     Dyn list;
     ASSERT_EQ(0, tlStringDynamic_add(&list.p, u"ROAD*"));
-    EXPECT_EQ(1, tlStringAsList_appendListsWithWildcards(&list.p, u"ROAD1,BRIDGE,BRIDGE", u",", u"\"", u" ",
-                                                         false, true, false, TLSTRING_WILDCARD_LEVEL_FILENAME));
+    EXPECT_EQ(1, tlStringAsList_appendListsWithWildcards(&list.p, u"ROAD1,BRIDGE,BRIDGE", u",", u"\"", u" ", false,
+                                                         true, false, TLSTRING_WILDCARD_LEVEL_FILENAME));
     EXPECT_EQ(u"ROAD*,BRIDGE", list.text());
 
     // A member with wildcards is covered only by an equal member.
-    EXPECT_EQ(1, tlStringAsList_appendListsWithWildcards(&list.p, u"ROAD*, BR*", u",", u"\"", u" ", false, true,
-                                                         false, TLSTRING_WILDCARD_LEVEL_FILENAME));
+    EXPECT_EQ(1, tlStringAsList_appendListsWithWildcards(&list.p, u"ROAD*, BR*", u",", u"\"", u" ", false, true, false,
+                                                         TLSTRING_WILDCARD_LEVEL_FILENAME));
     EXPECT_EQ(u"ROAD*,BRIDGE,BR*", list.text());
     // Case ignored when asked.
     EXPECT_EQ(0, tlStringAsList_appendListsWithWildcards(&list.p, u"road7", u",", u"\"", u" ", false, true, true,
@@ -363,31 +355,31 @@ TEST(tlStringAsList, AppendListsWithWildcardsAppendsUncoveredMembersOnce)
 
     // Without onlyUnmatched every non-empty member goes in, capitalised when asked.
     Dyn fresh;
-    EXPECT_EQ(2, tlStringAsList_appendListsWithWildcards(&fresh.p, u"road,,bridge", u",", nullptr, u" ", true,
-                                                         false, false, TLSTRING_WILDCARD_LEVEL_NONE));
+    EXPECT_EQ(2, tlStringAsList_appendListsWithWildcards(&fresh.p, u"road,,bridge", u",", nullptr, u" ", true, false,
+                                                         false, TLSTRING_WILDCARD_LEVEL_NONE));
     EXPECT_EQ(u"Road,Bridge", fresh.text());
 
     // A quoted member that holds a separator stays one member.
     Dyn quoted;
-    EXPECT_EQ(2, tlStringAsList_appendListsWithWildcards(&quoted.p, u"\"x,y\",z", u",", u"\"", u" ", false, true,
-                                                         false, TLSTRING_WILDCARD_LEVEL_FILENAME));
+    EXPECT_EQ(2, tlStringAsList_appendListsWithWildcards(&quoted.p, u"\"x,y\",z", u",", u"\"", u" ", false, true, false,
+                                                         TLSTRING_WILDCARD_LEVEL_FILENAME));
     EXPECT_EQ(u"\"x,y\",z", quoted.text());
     EXPECT_EQ(2, tlStringAsList_countMembers(quoted.p, u",", u"\"", nullptr, nullptr));
 
-    EXPECT_EQ(0, tlStringAsList_appendListsWithWildcards(nullptr, u"a", u",", nullptr, nullptr, false, false,
-                                                         false, TLSTRING_WILDCARD_LEVEL_NONE));
+    EXPECT_EQ(0, tlStringAsList_appendListsWithWildcards(nullptr, u"a", u",", nullptr, nullptr, false, false, false,
+                                                         TLSTRING_WILDCARD_LEVEL_NONE));
 }
 
 TEST(tlStringAsList, RemoveMembersWithWildcards)
 {
     Dyn out;
-    EXPECT_EQ(2, tlStringAsList_removeMembersWithWildcards(&out.p, u"ROAD1, bridge,road2,,X", u"ROAD*", u",",
-                                                           u"\"", u" ", true, TLSTRING_WILDCARD_LEVEL_FILENAME));
+    EXPECT_EQ(2, tlStringAsList_removeMembersWithWildcards(&out.p, u"ROAD1, bridge,road2,,X", u"ROAD*", u",", u"\"",
+                                                           u" ", true, TLSTRING_WILDCARD_LEVEL_FILENAME));
     EXPECT_EQ(u"bridge,X", out.text());
 
     Dyn caseSensitive;
-    EXPECT_EQ(1, tlStringAsList_removeMembersWithWildcards(&caseSensitive.p, u"ROAD1,road2", u"ROAD*", u",",
-                                                           nullptr, nullptr, false, TLSTRING_WILDCARD_LEVEL_FILENAME));
+    EXPECT_EQ(1, tlStringAsList_removeMembersWithWildcards(&caseSensitive.p, u"ROAD1,road2", u"ROAD*", u",", nullptr,
+                                                           nullptr, false, TLSTRING_WILDCARD_LEVEL_FILENAME));
     EXPECT_EQ(u"road2", caseSensitive.text());
 
     // A pattern that does not compile neither counts nor keeps a member.
@@ -419,12 +411,10 @@ TEST(tlStringAsList, MatchWithWildcards)
                                                    u" ", u" ", nullptr, u",", u"\"", false));
     EXPECT_TRUE(matched);
 
-    EXPECT_EQ(kError, tlStringAsList_matchWithWildcards(&matched, nullptr, u"", u"A",
-                                                        TLSTRING_WILDCARD_LEVEL_FILENAME, nullptr, nullptr, nullptr,
-                                                        u",", nullptr, true));
-    EXPECT_EQ(kError, tlStringAsList_matchWithWildcards(nullptr, nullptr, list, u"A",
-                                                        TLSTRING_WILDCARD_LEVEL_FILENAME, nullptr, nullptr, nullptr,
-                                                        u",", nullptr, true));
+    EXPECT_EQ(kError, tlStringAsList_matchWithWildcards(&matched, nullptr, u"", u"A", TLSTRING_WILDCARD_LEVEL_FILENAME,
+                                                        nullptr, nullptr, nullptr, u",", nullptr, true));
+    EXPECT_EQ(kError, tlStringAsList_matchWithWildcards(nullptr, nullptr, list, u"A", TLSTRING_WILDCARD_LEVEL_FILENAME,
+                                                        nullptr, nullptr, nullptr, u",", nullptr, true));
 }
 
 TEST(tlStringAsList, MatchWithWildcardsStopsAtABadPatternOnlyWhenAskedForTheMember)
@@ -437,8 +427,8 @@ TEST(tlStringAsList, MatchWithWildcardsStopsAtABadPatternOnlyWhenAskedForTheMemb
     EXPECT_FALSE(matched);
     EXPECT_EQ(list, member);
 
-    EXPECT_EQ(0, tlStringAsList_matchWithWildcards(&matched, nullptr, list, u"B", TLSTRING_WILDCARD_LEVEL_PERL,
-                                                   nullptr, nullptr, nullptr, u",", nullptr, true));
+    EXPECT_EQ(0, tlStringAsList_matchWithWildcards(&matched, nullptr, list, u"B", TLSTRING_WILDCARD_LEVEL_PERL, nullptr,
+                                                   nullptr, nullptr, u",", nullptr, true));
     EXPECT_TRUE(matched);
 }
 
@@ -447,22 +437,21 @@ TEST(tlStringAsList, FindMemberWithWildcardsAndNarrowTwin)
     const TChar* list = u"ROAD1,BRIDGE";
     bool matched = false;
     const TChar* member = nullptr;
-    EXPECT_EQ(0, tlStringAsList_findMemberWithWildcards(&matched, &member, list, u"BR*",
-                                                        TLSTRING_WILDCARD_LEVEL_FILENAME, nullptr, nullptr, nullptr,
-                                                        u",", nullptr, true));
+    EXPECT_EQ(0,
+              tlStringAsList_findMemberWithWildcards(&matched, &member, list, u"BR*", TLSTRING_WILDCARD_LEVEL_FILENAME,
+                                                     nullptr, nullptr, nullptr, u",", nullptr, true));
     EXPECT_TRUE(matched);
     EXPECT_EQ(list + 6, member);
 
     const char* listA = "ROAD*;BRIDGE";
     const char* memberA = nullptr;
-    EXPECT_EQ(0, tlStringAsList_matchWithWildcardsA(&matched, &memberA, listA, "ROADWAY",
-                                                    TLSTRING_WILDCARD_LEVEL_FILENAME, nullptr, nullptr, nullptr, ";,",
-                                                    nullptr, true));
+    EXPECT_EQ(0,
+              tlStringAsList_matchWithWildcardsA(&matched, &memberA, listA, "ROADWAY", TLSTRING_WILDCARD_LEVEL_FILENAME,
+                                                 nullptr, nullptr, nullptr, ";,", nullptr, true));
     EXPECT_TRUE(matched);
     EXPECT_EQ(listA, memberA);
-    EXPECT_EQ(0, tlStringAsList_matchWithWildcardsA(&matched, &memberA, listA, "LANE",
-                                                    TLSTRING_WILDCARD_LEVEL_FILENAME, nullptr, nullptr, nullptr, ";,",
-                                                    nullptr, true));
+    EXPECT_EQ(0, tlStringAsList_matchWithWildcardsA(&matched, &memberA, listA, "LANE", TLSTRING_WILDCARD_LEVEL_FILENAME,
+                                                    nullptr, nullptr, nullptr, ";,", nullptr, true));
     EXPECT_FALSE(matched);
 }
 
@@ -477,18 +466,16 @@ TEST(tlStringAsList, MatchStringInAlphaNumericRange)
         bool isRange;
     } cases[] = {
         {u"5", true, 1, 9, true},
-        {u"12", false, 0, 0, true},   // outside 1-9; "A*" does not match 12
-        {u"AB", true, 0, 0, false},   // not a number: every member is a pattern
+        {u"12", false, 0, 0, true},  // outside 1-9; "A*" does not match 12
+        {u"AB", true, 0, 0, false},  // not a number: every member is a pattern
         {u"-3", false, 0, 0, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int low = 0, high = 0;
         bool isRange = !c.isRange;
-        EXPECT_EQ(c.expected,
-                  tlStringAsList_matchStringInAlphaNumericRange(list, c.text, TLSTRING_WILDCARD_LEVEL_FILENAME, u" ",
-                                                                u" ", nullptr, u",", u"\"", &low, &high, &isRange,
-                                                                true))
+        EXPECT_EQ(c.expected, tlStringAsList_matchStringInAlphaNumericRange(
+                                  list, c.text, TLSTRING_WILDCARD_LEVEL_FILENAME, u" ", u" ", nullptr, u",", u"\"",
+                                  &low, &high, &isRange, true))
             << msg(c.text);
         EXPECT_EQ(c.low, low) << msg(c.text);
         EXPECT_EQ(c.high, high) << msg(c.text);
@@ -514,15 +501,14 @@ TEST(tlStringAsList, MatchStringInAlphaNumericRange)
     EXPECT_FALSE(tlStringAsList_matchStringInAlphaNumericRange(u"<ALL>", u"X", TLSTRING_WILDCARD_LEVEL_FILENAME,
                                                                nullptr, nullptr, nullptr, u",", nullptr, nullptr,
                                                                nullptr, nullptr, true));
-    EXPECT_FALSE(tlStringAsList_matchStringInAlphaNumericRange(nullptr, u"X", TLSTRING_WILDCARD_LEVEL_FILENAME,
-                                                               nullptr, nullptr, nullptr, u",", nullptr, nullptr,
-                                                               nullptr, nullptr, true));
+    EXPECT_FALSE(tlStringAsList_matchStringInAlphaNumericRange(nullptr, u"X", TLSTRING_WILDCARD_LEVEL_FILENAME, nullptr,
+                                                               nullptr, nullptr, u",", nullptr, nullptr, nullptr,
+                                                               nullptr, true));
 }
 
 // ---- walking members -------------------------------------------------------
 
-namespace
-{
+namespace {
 struct Seen
 {
     std::vector<std::u16string> members;

@@ -59,7 +59,7 @@ protected:
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(tlStringCat, SizedAppendsWithinTheLimit)
 {
@@ -71,18 +71,17 @@ TEST(tlStringCat, SizedAppendsWithinTheLimit)
         std::u16string expected;
         int result;
     } cases[] = {
-        {u"abcdef", u"xyz", 8, u"abcdefxy", 8},   // cut: N returned
-        {u"ab", u"cd", 8, u"abcd", 4},            // fits: new length
-        {u"abcdefg", u"x", 8, u"abcdefgx", 8},    // exactly the limit
-        {u"abcdefghij", u"x", 8, u"abcdefgh", 8}, // already over: cut to N
+        {u"abcdef", u"xyz", 8, u"abcdefxy", 8},    // cut: N returned
+        {u"ab", u"cd", 8, u"abcd", 4},             // fits: new length
+        {u"abcdefg", u"x", 8, u"abcdefgx", 8},     // exactly the limit
+        {u"abcdefghij", u"x", 8, u"abcdefgh", 8},  // already over: cut to N
         {u"", u"", 8, u"", 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Buffer b(c.start);
         EXPECT_EQ(tlStringCat_sized(b.units, c.added, c.n), c.result) << std::string(c.start.begin(), c.start.end());
         EXPECT_EQ(b.str(), c.expected);
-        EXPECT_EQ(b.units[std::max<size_t>(c.start.size(), 8) + 1], u'#'); // nothing past the terminator
+        EXPECT_EQ(b.units[std::max<size_t>(c.start.size(), 8) + 1], u'#');  // nothing past the terminator
     }
     Buffer b(u"abc");
     EXPECT_EQ(tlStringCat_sized(b.units, nullptr, 8), 0x8000);
@@ -98,7 +97,7 @@ TEST_F(tlStringCatUtf8, SizedANeverSplitsACharacter)
     EXPECT_EQ(b.str(), "abcdefxy");
 
     BufferA u("abcdef");
-    EXPECT_EQ(tlStringCat_sizedA(u.bytes, "x\xC3\xA9", 8), 8); // "xé": the é needs two bytes, one left
+    EXPECT_EQ(tlStringCat_sizedA(u.bytes, "x\xC3\xA9", 8), 8);  // "xé": the é needs two bytes, one left
     EXPECT_EQ(u.str(), "abcdefx");
 
     BufferA over("ab\xC3\xA9\xC3\xA9");
@@ -112,7 +111,7 @@ TEST(tlStringCat, SizedVAppendsFormattedTextWithinTheCapacity)
 {
     // The capacity counts the terminator: 10 units hold 9 characters.
     Buffer full(u"123456789");
-    EXPECT_EQ(tlStringCat_sizedV(full.units, 10, 128, u"%d", 12345), 5); // formatted length
+    EXPECT_EQ(tlStringCat_sizedV(full.units, 10, 128, u"%d", 12345), 5);  // formatted length
     EXPECT_EQ(full.str(), u"123456789");
 
     Buffer part(u"abc");
@@ -139,7 +138,7 @@ TEST(tlStringCat, SizedVAppendsFormattedTextWithinTheCapacity)
 TEST(tlStringCat, SizedVEdges)
 {
     Buffer b(u"abc");
-    EXPECT_EQ(tlStringCat_sizedV(b.units, 10, 0, u"%d", 1), 0); // no working size
+    EXPECT_EQ(tlStringCat_sizedV(b.units, 10, 0, u"%d", 1), 0);  // no working size
     EXPECT_EQ(b.str(), u"abc");
     EXPECT_EQ(tlStringCat_sizedV(nullptr, 10, 10, u"x"), 0x8000);
     EXPECT_EQ(tlStringCat_sizedV(b.units, 10, 10, nullptr), 0x8000);
@@ -160,7 +159,7 @@ TEST_F(tlStringCatUtf8, SizedVANarrow)
     BufferA b("ab");
     EXPECT_EQ(tlStringCat_sizedVA(b.bytes, 8, 64, "%s%d", "cd", 123), 5);
     EXPECT_EQ(b.str(), "abcd123");
-    EXPECT_EQ(tlStringCat_sizedVA(b.bytes, 8, 64, "%d", 9), 1); // full: nothing
+    EXPECT_EQ(tlStringCat_sizedVA(b.bytes, 8, 64, "%d", 9), 1);  // full: nothing
     EXPECT_EQ(b.str(), "abcd123");
 
     // Cut by the capacity and by the working size, never inside a character.
@@ -168,7 +167,7 @@ TEST_F(tlStringCatUtf8, SizedVANarrow)
     EXPECT_EQ(sizedAVAList(c.bytes, 8, 64, "x\xC3\xA9"), 3);
     EXPECT_EQ(c.str(), "abcdex");
     BufferA w("");
-    EXPECT_EQ(sizedAVAList(w.bytes, 64, 3, "a\xC3\xA9"), 3); // working buffer holds 2 bytes
+    EXPECT_EQ(sizedAVAList(w.bytes, 64, 3, "a\xC3\xA9"), 3);  // working buffer holds 2 bytes
     EXPECT_EQ(w.str(), "a");
 
     EXPECT_EQ(tlStringCat_sizedVA(nullptr, 8, 8, "x"), 0x8000);
@@ -179,7 +178,7 @@ TEST(tlStringCat, PadWithCharacters)
 {
     Buffer w(u"abcdef");
     EXPECT_EQ(tlStringCat_padWithWChars(w.units, u'-', 3, false), 3);
-    EXPECT_EQ(w.str(), u"---def"); // overwrites, no terminator
+    EXPECT_EQ(w.str(), u"---def");  // overwrites, no terminator
     EXPECT_EQ(tlStringCat_padWithWChars(w.units, u'=', 2, true), 2);
     EXPECT_EQ(w.str(), u"==");
     EXPECT_EQ(tlStringCat_padWithWChars(nullptr, u'=', 4, true), 4);
@@ -193,9 +192,9 @@ TEST(tlStringCat, PadWithCharacters)
     Buffer t(u"ab");
     EXPECT_EQ(tlStringCat_padWithTChars(t.units, u'.', 3, 10), 3);
     EXPECT_EQ(t.str(), u"ab...");
-    EXPECT_EQ(tlStringCat_padWithTChars(t.units, u'.', 10, 10), 4); // held to 9 characters
+    EXPECT_EQ(tlStringCat_padWithTChars(t.units, u'.', 10, 10), 4);  // held to 9 characters
     EXPECT_EQ(t.str(), u"ab.......");
     EXPECT_EQ(t.units[10], u'#');
-    EXPECT_EQ(tlStringCat_padWithTChars(t.units, u'.', 1, 10), 0); // nothing fits
+    EXPECT_EQ(tlStringCat_padWithTChars(t.units, u'.', 1, 10), 0);  // nothing fits
     EXPECT_EQ(tlStringCat_padWithTChars(nullptr, u'.', 5, 10), 5);
 }

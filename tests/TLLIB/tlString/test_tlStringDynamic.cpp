@@ -29,7 +29,7 @@ int listAppendExtVAList(TChar** list, const TChar* separator, bool capitalise, c
     return status;
 }
 
-} // namespace
+}  // namespace
 
 TEST(tlStringDynamic, AppendsCreateGrowAndFreeNullsThePointer)
 {
@@ -52,7 +52,7 @@ TEST(tlStringDynamic, AppendsCreateGrowAndFreeNullsThePointer)
 TEST(tlStringDynamic, EmptyAndNullTexts)
 {
     TChar* s = nullptr;
-    EXPECT_EQ(tlStringDynamic_add(&s, u""), 0); // creates an empty string
+    EXPECT_EQ(tlStringDynamic_add(&s, u""), 0);  // creates an empty string
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(text(s), u"");
     EXPECT_EQ(tlStringDynamic_add(&s, nullptr), 0x8000);
@@ -60,7 +60,7 @@ TEST(tlStringDynamic, EmptyAndNullTexts)
     tlStringDynamic_free(&s);
 
     char* a = nullptr;
-    EXPECT_EQ(tlStringDynamic_addA(&a, ""), 0x8000); // refused, nothing created
+    EXPECT_EQ(tlStringDynamic_addA(&a, ""), 0x8000);  // refused, nothing created
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(tlStringDynamic_addA(&a, "x"), 0);
     EXPECT_EQ(tlStringDynamic_addA(&a, "yz"), 0);
@@ -74,25 +74,25 @@ TEST(tlStringDynamic, AddNHoldsTheWholeStringToTheLimit)
 {
     struct Case
     {
-        const TChar* start; // null: no string yet
+        const TChar* start;  // null: no string yet
         const TChar* added;
         int n;
         std::u16string expected;
         int result;
     } cases[] = {
-        {u"abc", u"defg", 5, u"abcde", 5},     // part of the text fits
-        {u"abc", u"defg", 2, u"ab", 2},        // the string itself is cut
-        {u"abc", u"de", 5, u"abcde", 5},       // exact fit
-        {u"abc", u"d", 10, u"abcd", 4},        // all of it
-        {nullptr, u"xyz", 10, u"xyz", 3},      // created
-        {nullptr, u"xyz", 0, u"", 0},          // created empty
+        {u"abc", u"defg", 5, u"abcde", 5},  // part of the text fits
+        {u"abc", u"defg", 2, u"ab", 2},     // the string itself is cut
+        {u"abc", u"de", 5, u"abcde", 5},    // exact fit
+        {u"abc", u"d", 10, u"abcd", 4},     // all of it
+        {nullptr, u"xyz", 10, u"xyz", 3},   // created
+        {nullptr, u"xyz", 0, u"", 0},       // created empty
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar* s = nullptr;
         if (c.start)
             tlStringDynamic_add(&s, c.start);
-        EXPECT_EQ(tlStringDynamic_addN(&s, c.added, c.n), c.result) << ::testing::PrintToString(text(c.start) + u" + " + text(c.added));
+        EXPECT_EQ(tlStringDynamic_addN(&s, c.added, c.n), c.result)
+            << ::testing::PrintToString(text(c.start) + u" + " + text(c.added));
         EXPECT_EQ(text(s), c.expected) << ::testing::PrintToString(text(c.start) + u" + " + text(c.added));
         tlStringDynamic_free(&s);
     }
@@ -128,8 +128,7 @@ TEST(tlStringDynamic, AddVFormatsAndAppends)
     tlStringDynamic_free(&s);
 
     // Around the 512-unit stack buffer: 510, 511 and 600 units arrive whole.
-    for (size_t length : {510u, 511u, 512u, 600u, 5000u})
-    {
+    for (size_t length : {510u, 511u, 512u, 600u, 5000u}) {
         std::u16string long_(length, u'x');
         long_.back() = u'!';
         EXPECT_EQ(tlStringDynamic_add(&s, u"<"), 0);
@@ -170,7 +169,7 @@ TEST(tlStringDynamic, AddVSizedKeepsExpectedLengthPlus255)
     EXPECT_EQ(text(s), long_.substr(0, 265));
     tlStringDynamic_free(&s);
 
-    EXPECT_EQ(tlStringDynamic_addVSized(&s, u"%s", 10, u""), 0x8000); // empty text
+    EXPECT_EQ(tlStringDynamic_addVSized(&s, u"%s", 10, u""), 0x8000);  // empty text
     EXPECT_EQ(s, nullptr);
 }
 
@@ -180,7 +179,7 @@ TEST(tlStringDynamic, ListAppendCapitalisesEachMemberAfterTheSeparator)
     EXPECT_EQ(tlStringDynamic_listAppendV(&list, u"%s", u"red"), 0);
     EXPECT_EQ(tlStringDynamic_listAppendV(&list, u"%s", u"green"), 0);
     EXPECT_EQ(text(list), u"Red, Green");
-    EXPECT_EQ(tlStringDynamic_listAppendV(&list, u"%d mm", 5), 0); // not a letter
+    EXPECT_EQ(tlStringDynamic_listAppendV(&list, u"%d mm", 5), 0);  // not a letter
     EXPECT_EQ(text(list), u"Red, Green, 5 mm");
 
     // After a line feed: no separator, and the member starts a new line.
@@ -236,8 +235,8 @@ TEST_F(tlStringDynamicUtf8, NarrowListAppendCapitalisesInTheCodePage)
 {
     char* list = nullptr;
     EXPECT_EQ(tlStringDynamic_listAppendA(&list, "%s", "red"), 0);
-    EXPECT_EQ(tlStringDynamic_listAppendA(&list, "%s", "\xC3\xA9tage"), 0); // "étage"
-    EXPECT_EQ(textA(list), "Red, \xC3\x89tage");                            // "Étage"
+    EXPECT_EQ(tlStringDynamic_listAppendA(&list, "%s", "\xC3\xA9tage"), 0);  // "étage"
+    EXPECT_EQ(textA(list), "Red, \xC3\x89tage");                             // "Étage"
     EXPECT_EQ(tlStringDynamic_listAppendAExtV(&list, "\n", nullptr, true, "%s", "next"), 0);
     EXPECT_EQ(tlStringDynamic_listAppendAExtV(&list, "/", nullptr, false, "%s", "last"), 0);
     EXPECT_EQ(textA(list), "Red, \xC3\x89tage\nNext/last");
@@ -265,11 +264,10 @@ TEST(tlStringDynamic, JoinWithSeparatorLeavesExactlyOne)
         {u"C:\\dir", u"plan.dgn", u"\\", u"C:\\dir\\plan.dgn"},
         {u"/srv/", u"/std", u"/", u"/srv/std"},
         {u"a, ", u", b", u", ", u"a, b"},
-        {u"a,", u"b", u", ", u"a, b"}, // completes a separator begun at the end
+        {u"a,", u"b", u", ", u"a, b"},  // completes a separator begun at the end
         {u"a", u"b", u"", u"ab"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar* s = nullptr;
         EXPECT_EQ(tlStringDynamic_listJoinWithSeparator(&s, c.first, c.second, c.separator), 0);
         EXPECT_EQ(text(s), c.expected) << ::testing::PrintToString(text(c.first) + u" | " + text(c.second));
@@ -290,13 +288,12 @@ TEST(tlStringDynamic, GetUnquotedRemovesOnlyEnclosingQuotes)
     } cases[] = {
         {u"\"abc\"", u"abc"},
         {u"\"a\"", u"a"},
-        {u"\"\"", u"\"\""},           // not longer than two characters
-        {u"\"\"a\"\"", u"\"\"a\"\""}, // second character is the quote
+        {u"\"\"", u"\"\""},            // not longer than two characters
+        {u"\"\"a\"\"", u"\"\"a\"\""},  // second character is the quote
         {u"abc", u"abc"},
         {u"", u""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar* out = tlStringDynamic_getUnquoted(c.in, u"\"");
         EXPECT_EQ(text(out), c.out) << ::testing::PrintToString(text(c.in));
         tlStringDynamic_free(&out);

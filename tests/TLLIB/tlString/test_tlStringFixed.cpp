@@ -12,14 +12,10 @@
 #include "tlString.h"
 #include "tlStringFixed.h"
 
-namespace
-{
+namespace {
 constexpr int kError = 0x8000;
 
-std::u16string str(const TChar* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
+std::u16string str(const TChar* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
 
 // The text for a failure message (ASCII test data).
 std::string msg(const TChar* s)
@@ -74,11 +70,10 @@ TEST(tlStringFixed, ListAppendNDropsAWholeMemberThatWouldPassTheLimit)
         {u"aaaa, bbbb", 16, 20, u"aaaa, bbbb, cccc"},  // fits exactly
         {u"aaaa, bbbb", 12, 20, u"aaaa, bbbb"},        // dropped whole at the ","
         {u"aaaa, bbbb", 12, 2, u"aaaa, bbbb"},         // cut to N + M first, then dropped
-        {u"", 3, 10, u"Ccc"},                         // no separator: a lone member is cut at N
-        {u"aaaa, bbbbbbbbbb", 8, 10, u"aaaa, bb"},    // the list is first copied with limit N
+        {u"", 3, 10, u"Ccc"},                          // no separator: a lone member is cut at N
+        {u"aaaa, bbbbbbbbbb", 8, 10, u"aaaa, bb"},     // the list is first copied with limit N
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar list[64];
         std::u16string start(c.list);
         std::copy(start.begin(), start.end(), list);
@@ -129,8 +124,7 @@ TEST(tlStringFixed, FormatNumericRange)
         {u"-3--1,0", 0, 0, u"-3-0"},
         {u"<ALL>", 0, 0, u""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar list[64];
         std::u16string start(c.list);
         std::copy(start.begin(), start.end(), list);
@@ -157,11 +151,11 @@ TEST(tlStringFixed, FindNumericRangeLowHigh)
         const TChar* list;
         int low, high;
     } cases[] = {
-        {u"100-200,5-999", 5, 999}, {u"7", 7, 7},        {u"9-2", 2, 9},   {u"-5--3, 4", -5, 4},
-        {u"5-,8", 8, 8},            {u"", 0, 0},         {u"12,,3", 3, 12}, {u"x,20", 0, 20},
+        {u"100-200,5-999", 5, 999}, {u"7", 7, 7},     {u"9-2", 2, 9},
+        {u"-5--3, 4", -5, 4},       {u"5-,8", 8, 8},  {u"", 0, 0},
+        {u"12,,3", 3, 12},          {u"x,20", 0, 20},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int low = -77, high = -77;
         EXPECT_EQ(0, tlStringFixed_listFindNumericRangeLowHigh(c.list, &low, &high)) << msg(c.list);
         EXPECT_EQ(c.low, low) << msg(c.list);
@@ -186,14 +180,13 @@ TEST(tlStringFixed, FormatAlphaNumericRange)
         {u"3,1,2,road", false, 255, u"Road, 1-3"},
         {u"road, ROAD,bridge,300,5", true, 255, u"5, Road, Bridge, 300"},  // 300 > high: a name
         {u"1-4, 3-8", true, 255, u"1-8"},
-        {u"0-256", true, 255, u"0-256"},                                   // the top value is kept
-        {u"250-300,0", true, 255, u"0,250-256"},                           // nothing above high
-        {u"\"x,y\", z", true, 255, u"\"x,y\", Z"},                          // a quoted name stays one member
-        {u"3,1,2,road", true, 5, u"1-3, "},                                 // copied back with limit N
+        {u"0-256", true, 255, u"0-256"},            // the top value is kept
+        {u"250-300,0", true, 255, u"0,250-256"},    // nothing above high
+        {u"\"x,y\", z", true, 255, u"\"x,y\", Z"},  // a quoted name stays one member
+        {u"3,1,2,road", true, 5, u"1-3, "},         // copied back with limit N
         {u"", true, 255, u""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar list[300];
         std::u16string start(c.list);
         std::copy(start.begin(), start.end(), list);
@@ -270,17 +263,14 @@ TEST_F(tlStringFixedUnits, ReadDoubleRangeTakesALeadingMinusAsTheSign)
         int consumed;
         double low, high;
     } cases[] = {
-        {u"2.5-3.0,7", 8, 2.5, 3.0},
-        {u"-5", 2, -5.0, -5.0},         // a sign, not a range from -5 to 5
-        {u"-5--3", 5, -5.0, -3.0},
-        {u" -2.5 - 1 , 4", 11, -2.5, 1.0},
-        {u"3-1", 3, 1.0, 3.0},          // put in order
-        {u"1e-3", 4, 0.001, 0.001},     // an exponent's sign belongs to the number
-        {u"5-", 2, 5.0, 5.0},           // no second number
-        {u",,7", 3, 7.0, 7.0},          // empty members are passed over
+        {u"2.5-3.0,7", 8, 2.5, 3.0}, {u"-5", 2, -5.0, -5.0},  // a sign, not a range from -5 to 5
+        {u"-5--3", 5, -5.0, -3.0},   {u" -2.5 - 1 , 4", 11, -2.5, 1.0},
+        {u"3-1", 3, 1.0, 3.0},       // put in order
+        {u"1e-3", 4, 0.001, 0.001},  // an exponent's sign belongs to the number
+        {u"5-", 2, 5.0, 5.0},        // no second number
+        {u",,7", 3, 7.0, 7.0},       // empty members are passed over
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         double low = -99, high = -99;
         EXPECT_EQ(c.consumed, tlStringFixed_listReadDoubleRange(c.text, &low, &high, false, nullptr)) << msg(c.text);
         EXPECT_DOUBLE_EQ(c.low, low) << msg(c.text);
@@ -319,15 +309,14 @@ TEST_F(tlStringFixedUnits, FormatDoubleRange)
         const TChar* list;
         const TChar* expected;
     } cases[] = {
-        {u"1-5, 2-3, 0.5", u"0.5, 1.0-5.0"},   // sorted; the range inside an earlier one goes
-        {u"1-3, 2-4", u"1.0-3.0, 2.0-4.0"},    // overlapping ranges stay as they are
+        {u"1-5, 2-3, 0.5", u"0.5, 1.0-5.0"},  // sorted; the range inside an earlier one goes
+        {u"1-3, 2-4", u"1.0-3.0, 2.0-4.0"},   // overlapping ranges stay as they are
         {u"2,2", u"2.0"},
         {u"1,,2", u"1.0, 2.0"},
         {u"5-1, 0.123456", u"0.12346, 1.0-5.0"},
         {u"", u""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar list[600];
         std::u16string start(c.list);
         std::copy(start.begin(), start.end(), list);
@@ -338,8 +327,7 @@ TEST_F(tlStringFixedUnits, FormatDoubleRange)
 
     // The result is held to 511 units, whole members dropped at the end.
     std::u16string many;
-    for (int i = 100; i < 300; ++i)
-    {
+    for (int i = 100; i < 300; ++i) {
         std::string number = std::to_string(i);
         many += (i > 100 ? u"," : u"") + std::u16string(number.begin(), number.end());
     }

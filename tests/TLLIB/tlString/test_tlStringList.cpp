@@ -36,7 +36,8 @@ StringList* listOf(std::initializer_list<const char16_t*> members)
     return tlStringList_createFromStringsArray(texts.data(), static_cast<int>(texts.size()), 1);
 }
 
-struct StringLists : ::testing::Test {
+struct StringLists : ::testing::Test
+{
     testSupport::TempDir temp{"tlStringList"};
     std::string folder = temp.str() + "/";
     void SetUp() override
@@ -119,9 +120,8 @@ TEST_F(StringLists, WildcardHooksAndTheProcessWideLevel)
               0);
     EXPECT_EQ(found, 2);
     EXPECT_EQ(tlStringList_getGlobalWildcardLevel(), TLSTRING_WILDCARD_LEVEL_NONE);
-    EXPECT_NE(tlStringList_searchByColumn(&found, cells, u"road*", nullptr, 0, tlStringList_cmpWithRegexNoCaseHook, 2,
-                                          0),
-              0);
+    EXPECT_NE(
+        tlStringList_searchByColumn(&found, cells, u"road*", nullptr, 0, tlStringList_cmpWithRegexNoCaseHook, 2, 0), 0);
     mdlStringList_destroy(cells);
 }
 
@@ -156,7 +156,8 @@ TEST_F(StringLists, ExportQuotesAndPads)
 TEST_F(StringLists, ImportSkipsCommentsAndBlankLines)
 {
     std::string path = folder + "import.txt";
-    std::ofstream(path, std::ios::binary) << "# comment\r\n   \r\n  a , \"b,c\" ,d\r\nx\r\n\"say \"\"hi\"\"\",y # tail\r\n";
+    std::ofstream(path, std::ios::binary)
+        << "# comment\r\n   \r\n  a , \"b,c\" ,d\r\nx\r\n\"say \"\"hi\"\"\",y # tail\r\n";
     TLTextFile file{};
     ASSERT_EQ(tlTextFile_open(&file, wide(path).c_str(), TLTEXTFILE_OPEN_READ), 0);
     StringList* rows = mdlStringList_create(0, 0);
@@ -224,7 +225,7 @@ TEST_F(StringLists, FilesFromPathsAndExpandedSpecifications)
     StringList* specs = listOf({u"*.dgn", u"missing.cel", wide(folder + "c.cel").c_str()});
     EXPECT_EQ(tlStringList_expandFiles(specs, wide(folder).c_str(), 1, 0, 0, false), 0);
     EXPECT_EQ(membersOf(specs), (std::vector<std::u16string>{wide(folder + "a.dgn"), wide(folder + "b.dgn"),
-                                                            u"missing.cel", wide(folder + "c.cel")}));
+                                                             u"missing.cel", wide(folder + "c.cel")}));
     EXPECT_EQ(tlStringList_expandFiles(specs, wide(folder).c_str(), 1, 0, 0, true), 0);
     EXPECT_EQ(mdlStringList_size(specs), 3);
     mdlStringList_destroy(specs);
@@ -245,12 +246,13 @@ TEST_F(StringLists, CellsFontsAndWalks)
     static std::vector<int> seen;
     seen.clear();
     int stop = 1;
-    EXPECT_EQ(tlStringList_processMembers(walk,
-                                          [](const TChar*, Int64*, int index, void* stop) {
-                                              seen.push_back(index);
-                                              return index == *static_cast<int*>(stop) ? 9 : 0;
-                                          },
-                                          &stop),
+    EXPECT_EQ(tlStringList_processMembers(
+                  walk,
+                  [](const TChar*, Int64*, int index, void* stop) {
+                      seen.push_back(index);
+                      return index == *static_cast<int*>(stop) ? 9 : 0;
+                  },
+                  &stop),
               9);
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
     EXPECT_EQ(tlStringList_processMembers(walk, nullptr, nullptr), 0x8000);

@@ -52,7 +52,7 @@ TEST(tlStringMatch_withWildcards, LevelTable)
         {u"*.DGN", u"plan.dgn", 1, false, true},
         {u"*.DGN", u"plan.dgn", 1, true, false},
         {u"*_*_*", u"a_b_c", 1, true, true},
-        {u"[A]1", u"A1", 1, true, false}, // no sets at level 1
+        {u"[A]1", u"A1", 1, true, false},  // no sets at level 1
         {u"[A]1", u"[A]1", 1, true, true},
         // level 2: bracket sets
         {u"[A-C]1", u"B1", 2, true, true},
@@ -68,7 +68,7 @@ TEST(tlStringMatch_withWildcards, LevelTable)
         {u"[^A]", u"", 2, true, false},
         {u"[-A]", u"-", 2, true, true},
         {u"L[0-9][0-9]*", u"L12_WALL", 2, true, true},
-        {u"A|C", u"ABC", 2, true, false}, // "|" is plain at level 2
+        {u"A|C", u"ABC", 2, true, false},  // "|" is plain at level 2
         {u"A|C", u"A|C", 2, true, true},
         {u"A[1", u"A[1", 2, true, true},  // a "[" never closed stands for itself
         {u"A[1", u"AX1", 2, true, false},
@@ -87,16 +87,15 @@ TEST(tlStringMatch_withWildcards, LevelTable)
         {u"[ROAD*,X]", u"ROADWAY", 3, true, true},
         {u"[ROAD*,X]", u"X", 3, true, true},
         {u"[ROAD*,X]", u"STREET", 3, true, false},
-        {u"[A*,B]C", u"AXC", 3, true, true}, // the alternative gives back what the rest needs
-        {u"[AB,A]B", u"AB", 3, true, true},  // a later alternative is tried when the rest fails
+        {u"[A*,B]C", u"AXC", 3, true, true},  // the alternative gives back what the rest needs
+        {u"[AB,A]B", u"AB", 3, true, true},   // a later alternative is tried when the rest fails
         {u"[A[0-9],B]X", u"A5X", 3, true, true},
-        {u"[AB-CD,EF]", u"AB-CD", 3, true, true}, // "-" outside brackets is plain
+        {u"[AB-CD,EF]", u"AB-CD", 3, true, true},  // "-" outside brackets is plain
         {u"[^A,B]X", u"CX", 3, true, true},
         {u"[^A,B]X", u"AX", 3, true, false},
-        {u"[,A]", u",", 3, true, true}, // a leading "," is a plain set member
+        {u"[,A]", u",", 3, true, true},  // a leading "," is a plain set member
     };
-    for (const MatchCase& c : cases)
-    {
+    for (const MatchCase& c : cases) {
         bool matched = !c.expected;
         EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, c.pattern, c.text, (TLSTRING_WILDCARD_Level)c.level,
                                                  c.caseSensitive))
@@ -113,7 +112,7 @@ TEST(tlStringMatch_withWildcards, RegularExpressions)
         {u"RO.D", u"BROADWAY", 4, true, true},
         {u"road", u"ROAD", 4, false, true},
         {u"road", u"ROAD", 4, true, false},
-        {u"^.$", u"\u00e9", 4, true, true}, // one character, whatever the locale
+        {u"^.$", u"\u00e9", 4, true, true},  // one character, whatever the locale
         {u"^\u00c9$", u"\u00e9", 4, false, true},
         {u"^R.*D$", u"ROAD", 5, true, true},
         {u"XYZ", u"ROAD", 5, true, false},
@@ -123,8 +122,7 @@ TEST(tlStringMatch_withWildcards, RegularExpressions)
         {u"^.$", u"\u00e9", 5, true, true},
         {u"^(ABC|DEF)[0-9]+$", u"DEF42", 5, true, true},
     };
-    for (const MatchCase& c : cases)
-    {
+    for (const MatchCase& c : cases) {
         bool matched = !c.expected;
         EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, c.pattern, c.text, (TLSTRING_WILDCARD_Level)c.level,
                                                  c.caseSensitive))
@@ -141,7 +139,7 @@ TEST(tlStringMatch_withWildcards, PatternsThatDoNotCompile)
     matched = true;
     int status = tlStringMatch_withWildcards(&matched, u"(ROAD", u"ROAD", TLSTRING_WILDCARD_LEVEL_POSIX, true);
     EXPECT_NE(0, status);
-    EXPECT_NE(0x8000, status); // regcomp's own error code
+    EXPECT_NE(0x8000, status);  // regcomp's own error code
     EXPECT_FALSE(matched);
 }
 
@@ -182,8 +180,8 @@ TEST(tlStringMatch_withWildcards, LongPatternsAgainstLongTextsKeepTheirResults)
 {
     const std::u16string stars = repeated(u"*a", 100), text(10000, u'a');
     bool matched = false;
-    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, stars.c_str(), text.c_str(), TLSTRING_WILDCARD_LEVEL_FILENAME,
-                                             true));
+    EXPECT_EQ(
+        0, tlStringMatch_withWildcards(&matched, stars.c_str(), text.c_str(), TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_TRUE(matched);
     EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, (stars + u"b").c_str(), text.c_str(),
                                              TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
@@ -197,8 +195,8 @@ TEST(tlStringMatch_withWildcards, LongPatternsAgainstLongTextsKeepTheirResults)
     // Optional characters and alternatives between the stars.
     const std::u16string mixed = repeated(u"*|[a,b*]", 40) + u"c";
     matched = true;
-    EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, mixed.c_str(), text.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED,
-                                             true));
+    EXPECT_EQ(
+        0, tlStringMatch_withWildcards(&matched, mixed.c_str(), text.c_str(), TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
     EXPECT_FALSE(matched);
     EXPECT_EQ(0, tlStringMatch_withWildcards(&matched, mixed.c_str(), (text + u"c").c_str(),
                                              TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
@@ -234,13 +232,13 @@ TEST(tlStringMatch_withWildcardsA, NarrowFollowsTheSameRules)
         bool cs;
         bool expected;
     } cases[] = {
-        {"ABC", "abc", 0, false, true},   {"A*C", "abbc", 1, false, true}, {"A*C", "abbc", 1, true, false},
-        {"[A-C]1", "B1", 2, true, true},  {"AB|", "ABX", 3, true, true},   {"[ROAD,STREET]1", "ROAD1", 3, true, true},
-        {"RO.D", "BROADWAY", 4, true, true}, {"^r", "ROAD", 4, false, true}, {"^R.*D$", "ROAD", 5, true, true},
-        {"^r", "ROAD", 5, true, false},
+        {"ABC", "abc", 0, false, true},      {"A*C", "abbc", 1, false, true},
+        {"A*C", "abbc", 1, true, false},     {"[A-C]1", "B1", 2, true, true},
+        {"AB|", "ABX", 3, true, true},       {"[ROAD,STREET]1", "ROAD1", 3, true, true},
+        {"RO.D", "BROADWAY", 4, true, true}, {"^r", "ROAD", 4, false, true},
+        {"^R.*D$", "ROAD", 5, true, true},   {"^r", "ROAD", 5, true, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         bool matched = !c.expected;
         EXPECT_EQ(0, tlStringMatch_withWildcardsA(&matched, c.pattern, c.text, (TLSTRING_WILDCARD_Level)c.level, c.cs))
             << c.pattern << " / " << c.text;
@@ -272,12 +270,11 @@ TEST(tlStringMatch_wildcardCharacters, ByLevel)
         int level;
         bool expected;
     } regex[] = {
-        {"A.B", 3, false}, {"A.B", 4, true},    {"A\\[1]", 2, false}, {"A[1]", 2, true}, {"A[1]", 1, false},
-        {"A*", 0, false},  {"A*", 1, true},     {"A|B", 2, false},    {"A|B", 3, true},  {"A-B", 3, false},
-        {"A-B", 4, true},  {"A\\B", 4, true},   {"AB{2}", 5, true},   {"PLAIN", 5, false},
+        {"A.B", 3, false}, {"A.B", 4, true},  {"A\\[1]", 2, false}, {"A[1]", 2, true},   {"A[1]", 1, false},
+        {"A*", 0, false},  {"A*", 1, true},   {"A|B", 2, false},    {"A|B", 3, true},    {"A-B", 3, false},
+        {"A-B", 4, true},  {"A\\B", 4, true}, {"AB{2}", 5, true},   {"PLAIN", 5, false},
     };
-    for (const auto& c : regex)
-    {
+    for (const auto& c : regex) {
         std::u16string wide(c.pattern, c.pattern + strlen(c.pattern));
         EXPECT_EQ(c.expected, tlStringMatch_isRegEx(wide.c_str(), (TLSTRING_WILDCARD_Level)c.level))
             << c.pattern << " level " << c.level;
@@ -301,15 +298,18 @@ TEST(tlStringMatch_findFirstRange, NeedsOneCharacterInside)
 TEST(tlStringMatch_findSubStringWithWildcards, FirstPiece)
 {
     const char16_t* text = u"xxABCy";
-    EXPECT_EQ(text + 2, tlStringMatch_findSubStringWithWildcards(text, u"AB?y", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_EQ(text + 2,
+              tlStringMatch_findSubStringWithWildcards(text, u"AB?y", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(text + 2, tlStringMatch_findSubStringWithWildcards(text, u"A*y", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(nullptr, tlStringMatch_findSubStringWithWildcards(text, u"AB?z", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
-    EXPECT_EQ(text + 2, tlStringMatch_findSubStringWithWildcards(text, u"ab*", TLSTRING_WILDCARD_LEVEL_FILENAME, false));
+    EXPECT_EQ(text + 2,
+              tlStringMatch_findSubStringWithWildcards(text, u"ab*", TLSTRING_WILDCARD_LEVEL_FILENAME, false));
     EXPECT_EQ(nullptr, tlStringMatch_findSubStringWithWildcards(text, u"ab*", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(text, tlStringMatch_findSubStringWithWildcards(text, u"xxABCy", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(nullptr, tlStringMatch_findSubStringWithWildcards(text, u"ABC", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     // "|" takes the literal directly or after one character
-    EXPECT_EQ(text + 2, tlStringMatch_findSubStringWithWildcards(text, u"AB|y", TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
+    EXPECT_EQ(text + 2,
+              tlStringMatch_findSubStringWithWildcards(text, u"AB|y", TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
     EXPECT_EQ(nullptr, tlStringMatch_findSubStringWithWildcards(text, u"A|y", TLSTRING_WILDCARD_LEVEL_EXTENDED, true));
 }
 
@@ -328,15 +328,15 @@ TEST(tlStringMatch_expandFirstWildcard, PieceAndNextPosition)
     EXPECT_EQ(abc + 2, next);
 
     // A star followed by more wildcards ends where its literal begins.
-    EXPECT_EQ(0, tlStringMatch_expandFirstWildcard(out, u"*_*", u"a_b_c", nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME,
-                                                   true));
+    EXPECT_EQ(
+        0, tlStringMatch_expandFirstWildcard(out, u"*_*", u"a_b_c", nullptr, TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(std::u16string(u"a"), out);
 
-    EXPECT_EQ(0x8000, tlStringMatch_expandFirstWildcard(out, u"plan", text, &next, TLSTRING_WILDCARD_LEVEL_FILENAME,
-                                                        true));
+    EXPECT_EQ(0x8000,
+              tlStringMatch_expandFirstWildcard(out, u"plan", text, &next, TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(std::u16string(), out);
-    EXPECT_EQ(0x8000, tlStringMatch_expandFirstWildcard(out, u"*.bak", text, &next, TLSTRING_WILDCARD_LEVEL_FILENAME,
-                                                        true));
+    EXPECT_EQ(0x8000,
+              tlStringMatch_expandFirstWildcard(out, u"*.bak", text, &next, TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(std::u16string(), out);
 }
 
@@ -358,7 +358,7 @@ TEST(tlStringMatch_replaceWithWildcards, CarriesThePieces)
         {u"plan.DGN", u"*.dgn", u"*.bak", 1, false, 0, u"plan.bak"},
         {u"A_B.dgn", u"*_*.dgn", u"*-*.bak", 1, true, 0, u"A-B.bak"},
         {u"ABC", u"A?C", u"X?", 1, true, 0, u"XB"},
-        {u"ABX", u"AB|", u"|-|", 3, true, 0x8000, u"X-"}, // one wildcard in the pattern, two in the replacement
+        {u"ABX", u"AB|", u"|-|", 3, true, 0x8000, u"X-"},  // one wildcard in the pattern, two in the replacement
         {u"AB", u"AB|", u"[|]", 3, true, 0, u"[]"},
         {u"L12", u"L[0-9]*", u"LEVEL_*", 2, true, 0, u"LEVEL_2"},
         {u"plan.dgn", u"*.dgn", u"fixed.bak", 1, true, 0, u"fixed.bak"},
@@ -368,8 +368,7 @@ TEST(tlStringMatch_replaceWithWildcards, CarriesThePieces)
         {u"ROAD12", u"^ROAD", u"STREET", 4, true, 0, u"STREET"},
         {u"plan.dgn", u"(", u"x", 4, true, 0x8000, u"plan.dgn"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TChar out[512] = u"junk";
         EXPECT_EQ(c.status, tlStringMatch_replaceWithWildcards(c.text, out, c.pattern, c.replacement,
                                                                (TLSTRING_WILDCARD_Level)c.level, c.cs));
@@ -380,9 +379,11 @@ TEST(tlStringMatch_replaceWithWildcards, CarriesThePieces)
 TEST(tlStringMatch_replaceWithWildcards, NullsAndTheLimit)
 {
     TChar out[512] = u"junk";
-    EXPECT_EQ(0x8000, tlStringMatch_replaceWithWildcards(nullptr, out, u"*", u"*", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_EQ(0x8000,
+              tlStringMatch_replaceWithWildcards(nullptr, out, u"*", u"*", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
     EXPECT_EQ(std::u16string(), out);
-    EXPECT_EQ(0x8000, tlStringMatch_replaceWithWildcards(u"a", nullptr, u"*", u"*", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
+    EXPECT_EQ(0x8000,
+              tlStringMatch_replaceWithWildcards(u"a", nullptr, u"*", u"*", TLSTRING_WILDCARD_LEVEL_FILENAME, true));
 
     std::u16string longText(600, u'x');
     EXPECT_EQ(0, tlStringMatch_replaceWithWildcards(longText.c_str(), out, u"*", u"*", TLSTRING_WILDCARD_LEVEL_FILENAME,
@@ -406,11 +407,10 @@ TEST(tlStringMatch_buildWildcardHints, TextsPerLevel)
 {
     const std::u16string level1 = u"? - Represents any single letter or number\n"
                                   u"* - Represents zero or more characters";
-    const std::u16string level2 = level1 +
-                                  u"\n| - Represents either zero or one character\n"
-                                  u"[ABC] - Represents a subset of allowed characters (A, B or C)\n"
-                                  u"[A-Z] - Represents a range of allowed characters (from A to Z)\n"
-                                  u"[^A-Z] - Represents a range of disallowed characters (from A to Z)";
+    const std::u16string level2 = level1 + u"\n| - Represents either zero or one character\n"
+                                           u"[ABC] - Represents a subset of allowed characters (A, B or C)\n"
+                                           u"[A-Z] - Represents a range of allowed characters (from A to Z)\n"
+                                           u"[^A-Z] - Represents a range of disallowed characters (from A to Z)";
     EXPECT_EQ(u"No wildcards allowed", hintsOf(0));
     EXPECT_EQ(level1, hintsOf(1));
     EXPECT_EQ(level2, hintsOf(2));
@@ -440,8 +440,7 @@ TEST(tlStringMatch_buildWildcardHints, TextsPerLevel)
                                     u"Enter any POSIX (extended) regular expression.\nFor examples and further "
                                     u"details, see:\n"};
     std::u16string address[2];
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         std::u16string text = hintsOf(4 + i);
         ASSERT_EQ(0u, text.find(lead[i])) << "level " << 4 + i;
         size_t end = text.find(u"\n\n", lead[i].size());
@@ -473,4 +472,4 @@ TEST(tlStringMatch_calcLevenshteinDistance, Distances)
     EXPECT_EQ(2, tlStringMatch_calcLevenshteinDistance(nullptr, u"ab"));
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,7 @@ TEST(tlStringMatch_cmpNoCase, WholeTextsAndCounts)
 {
     EXPECT_EQ(0, tlStringMatch_cmpNoCase(u"RoadName", u"ROADNAME"));
     EXPECT_LT(tlStringMatch_cmpNoCase(u"abc", u"ABD"), 0);
-    EXPECT_GT(tlStringMatch_cmpNoCase(u"abc", u"AB"), 0); // the longer text decides
+    EXPECT_GT(tlStringMatch_cmpNoCase(u"abc", u"AB"), 0);  // the longer text decides
     EXPECT_LT(tlStringMatch_cmpNoCase(u"AB", u"abc"), 0);
     EXPECT_EQ(0, tlStringMatch_cmpNoCase(nullptr, u"x"));
     EXPECT_EQ(0, tlStringMatch_cmpNoCaseN(u"ABCx", u"abcy", 3));
@@ -50,7 +50,7 @@ TEST(tlStringMatch_cmpPrefixSuffix, BeginningsAndEnds)
 
     EXPECT_EQ(0, tlStringMatch_cmpSuffixN(u"plan.dgn", u"x.dgn", 4));
     EXPECT_NE(0, tlStringMatch_cmpSuffixN(u"plan.DGN", u"x.dgn", 4));
-    EXPECT_NE(0, tlStringMatch_cmpSuffixN(u"plan.dgn", u"x.dgn", 6)); // "n.dgn" against the whole "x.dgn"
+    EXPECT_NE(0, tlStringMatch_cmpSuffixN(u"plan.dgn", u"x.dgn", 6));  // "n.dgn" against the whole "x.dgn"
     EXPECT_EQ(-1, tlStringMatch_cmpSuffixN(u"plan.dgn", u"x.dgn", 0));
     EXPECT_EQ(-1, tlStringMatch_cmpSuffixN(nullptr, u"x.dgn", 4));
     EXPECT_EQ(0, tlStringMatch_cmpSuffixNoCaseN(u"plan.DGN", u"x.dgn", 4));
@@ -69,7 +69,7 @@ TEST(tlStringMatch_find, Searches)
     EXPECT_EQ(narrow + 5, tlStringMatch_findAStringI(narrow, "rOaD"));
     EXPECT_EQ(nullptr, tlStringMatch_findAStringI(narrow, nullptr));
 
-    EXPECT_EQ(nullptr, tlStringMatch_findStringNI(text, u"road", 8)); // "Main Roa"
+    EXPECT_EQ(nullptr, tlStringMatch_findStringNI(text, u"road", 8));  // "Main Roa"
     EXPECT_EQ(text + 5, tlStringMatch_findStringNI(text, u"road", 9));
     EXPECT_EQ(text + 5, tlStringMatch_findStringNI(text, u"road", 100));
     EXPECT_EQ(nullptr, tlStringMatch_findStringNI(text, u"road", 0));
@@ -100,9 +100,9 @@ TEST(tlStringMatch_isQuoted, Table)
         const char16_t* quote;
         bool expected;
     } cases[] = {
-        {u"\"a\"", u"\"", true},     {u"\"a,b\"", u"\"", true}, {u"\"\"", u"\"", false}, {u"\"\"a\"", u"\"", false},
-        {u"\"a\"\"", u"\"", false},  {u"'a'", u"'", true},      {u"'a'", u"\"", false},  {u"a", u"\"", false},
-        {u"", u"\"", false},         {nullptr, u"\"", false},   {u"\"a\"", nullptr, false},
+        {u"\"a\"", u"\"", true},    {u"\"a,b\"", u"\"", true}, {u"\"\"", u"\"", false},    {u"\"\"a\"", u"\"", false},
+        {u"\"a\"\"", u"\"", false}, {u"'a'", u"'", true},      {u"'a'", u"\"", false},     {u"a", u"\"", false},
+        {u"", u"\"", false},        {nullptr, u"\"", false},   {u"\"a\"", nullptr, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, tlStringMatch_isQuoted(c.text, c.quote));
@@ -171,7 +171,7 @@ TEST(tlStringMatch_isValidNumericRange, Members)
         {u"5-31", true, 0, 31, true, 5, 31, true},
         {u"40", true, 0, 31, true, 40, 40, false},
         {u"1.5", true, 0, 0, false, 0, 0, false},
-        {u"5--3", true, 0, 0, false, 5, 0, true}, // 5 to -3, not the single value 5
+        {u"5--3", true, 0, 0, false, 5, 0, true},  // 5 to -3, not the single value 5
         {u"1-4-3", true, 0, 0, false, 1, 0, false},
         {u"5-", true, 0, 0, false, 5, 0, false},
         {u"-", true, 0, 0, false, 0, 0, false},
@@ -179,8 +179,7 @@ TEST(tlStringMatch_isValidNumericRange, Members)
         {u"x-3", true, 0, 0, false, 0, 0, false},
         {u"99999999999-3", true, 0, 0, false, 2147483647, 0, true},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int low = c.entryLow, high = c.entryHigh;
         bool isRange = !c.isRange;
         std::string name(c.text, c.text + std::char_traits<char16_t>::length(c.text));
@@ -195,4 +194,4 @@ TEST(tlStringMatch_isValidNumericRange, Members)
     EXPECT_TRUE(tlStringMatch_isValidNumericRange(u"3-4", true, nullptr, nullptr, nullptr));
 }
 
-} // namespace
+}  // namespace

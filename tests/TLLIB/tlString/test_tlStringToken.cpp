@@ -8,13 +8,9 @@
 #include "tlStringDynamic.h"
 #include "tlStringToken.h"
 
-namespace
-{
+namespace {
 
-std::u16string W(const TChar* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
+std::u16string W(const TChar* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
 
 struct Read
 {
@@ -23,14 +19,13 @@ struct Read
 };
 
 // Reads every member of text with the plain reader until it returns 0.
-std::vector<Read> readAllPlain(const TChar* text, const TChar* skip, const TChar* trim,
-                               const TChar* drop, const TChar* term, const TChar* stop, int K = 0)
+std::vector<Read> readAllPlain(const TChar* text, const TChar* skip, const TChar* trim, const TChar* drop,
+                               const TChar* term, const TChar* stop, int K = 0)
 {
     std::vector<Read> reads;
     TChar out[256];
     const TChar* p = text;
-    for (int guard = 0; guard < 50; ++guard)
-    {
+    for (int guard = 0; guard < 50; ++guard) {
         int n = tlStringToken_getTTokenN(out, p, skip, trim, drop, term, stop, K);
         reads.push_back({out, n});
         if (n == 0)
@@ -40,14 +35,13 @@ std::vector<Read> readAllPlain(const TChar* text, const TChar* skip, const TChar
     return reads;
 }
 
-std::vector<Read> readAllCSV(const TChar* text, const TChar* skip, const TChar* trim,
-                             const TChar* term, const TChar* stop = nullptr)
+std::vector<Read> readAllCSV(const TChar* text, const TChar* skip, const TChar* trim, const TChar* term,
+                             const TChar* stop = nullptr)
 {
     std::vector<Read> reads;
     TChar out[256];
     const TChar* p = text;
-    for (int guard = 0; guard < 50; ++guard)
-    {
+    for (int guard = 0; guard < 50; ++guard) {
         int n = tlStringToken_getTTokenExtN(out, p, skip, trim, nullptr, term, stop, u"\"", 255);
         reads.push_back({out, n});
         if (n == 0)
@@ -60,8 +54,7 @@ std::vector<Read> readAllCSV(const TChar* text, const TChar* skip, const TChar* 
 void expectReads(const std::vector<Read>& got, const std::vector<Read>& want)
 {
     ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i)
-    {
+    for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].token, want[i].token) << "read " << i;
         EXPECT_EQ(got[i].consumed, want[i].consumed) << "read " << i;
     }
@@ -81,8 +74,7 @@ TEST(tlStringToken_plain, SkipTrimDropAndStopBefore)
 {
     // Leading blanks skipped, trailing blanks trimmed, '-' dropped anywhere;
     // the line feed ends the token without being consumed.
-    expectReads(readAllPlain(u"  a-b c  ,d\ne", u" ", u" ", u"-", u",", u"\n"),
-                {{u"ab c", 10}, {u"d", 1}, {u"", 0}});
+    expectReads(readAllPlain(u"  a-b c  ,d\ne", u" ", u" ", u"-", u",", u"\n"), {{u"ab c", 10}, {u"d", 1}, {u"", 0}});
 }
 
 TEST(tlStringToken_plain, StopBeforeCharacterIsNotConsumed)
@@ -145,13 +137,7 @@ TEST(tlStringToken_csv, MembersOfARow)
 {
     // Quoted comma, doubled quotes, an empty member and an empty quoted member.
     expectReads(readAllCSV(u"1,\"Main St, North\",\"5\"\" pipe\",,\"\",end", nullptr, nullptr, u","),
-                {{u"1", 2},
-                 {u"Main St, North", 17},
-                 {u"5\" pipe", 11},
-                 {u"", 1},
-                 {u"", 3},
-                 {u"end", 3},
-                 {u"", 0}});
+                {{u"1", 2}, {u"Main St, North", 17}, {u"5\" pipe", 11}, {u"", 1}, {u"", 3}, {u"end", 3}, {u"", 0}});
 }
 
 TEST(tlStringToken_csv, TokenCases)
@@ -191,8 +177,7 @@ TEST(tlStringToken_csv, TokenCases)
         // only blanks: an empty member
         {u"   ", u" ", u" ", u",", u"", 3},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar out[64];
         int n = tlStringToken_getTTokenExtN(out, c.in, c.skip, c.trim, nullptr, c.term, nullptr, u"\"", 63);
         EXPECT_EQ(W(out), W(c.want)) << "input " << std::string(c.in, c.in + W(c.in).size());
@@ -236,8 +221,7 @@ TEST(tlStringToken_csv, QuotesOfTheWalk)
         // a quoted member followed by more text stops at the stop character
         {u"\"a\"b\nz", u"ab", 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar out[64];
         int n = tlStringToken_getCSV(out, c.in, nullptr, u" ", nullptr, u",", u"\n", u"\"", 0);
         EXPECT_EQ(W(out), W(c.want)) << "input " << std::string(c.in, c.in + W(c.in).size());
@@ -303,7 +287,8 @@ TEST(tlStringToken_csv, WithoutQuoteCharacterQuotesAreText)
 TEST(tlStringToken_csv, NarrowForm)
 {
     char out[32];
-    EXPECT_EQ(tlStringToken_getATokenExtN(out, "\"x;\"\"y\"\"\";z", nullptr, nullptr, nullptr, ";", nullptr, "\"", 31), 10);
+    EXPECT_EQ(tlStringToken_getATokenExtN(out, "\"x;\"\"y\"\"\";z", nullptr, nullptr, nullptr, ";", nullptr, "\"", 31),
+              10);
     EXPECT_STREQ(out, "x;\"y\"");
     EXPECT_EQ(tlStringToken_getCSVA(out, "z", nullptr, nullptr, nullptr, ";", nullptr, "\"", 0), 1);
     EXPECT_STREQ(out, "z");
@@ -312,9 +297,9 @@ TEST(tlStringToken_csv, NarrowForm)
 TEST(tlStringToken_csv, HeapForm)
 {
     TChar* member = nullptr;
-    EXPECT_EQ(tlStringToken_getCSVP(&member, u"\"long, member\",next", nullptr, nullptr, nullptr, u",",
-                                    nullptr, u"\"", 0),
-              15);
+    EXPECT_EQ(
+        tlStringToken_getCSVP(&member, u"\"long, member\",next", nullptr, nullptr, nullptr, u",", nullptr, u"\"", 0),
+        15);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(W(member), u"long, member");
     dlmSystem_mdlFree(member);
@@ -353,17 +338,16 @@ TEST(tlStringToken_formatCSV, Cells)
     };
     const Case cases[] = {
         {u"a,b", nullptr, false, 255, u"\"a,b\""},
-        {u"5\" pipe", nullptr, false, 255, u"5\"\" pipe"},        // escaped, not enclosed
-        {u"5\" x,y", nullptr, false, 255, u"\"5\"\" x,y\""},      // both
+        {u"5\" pipe", nullptr, false, 255, u"5\"\" pipe"},    // escaped, not enclosed
+        {u"5\" x,y", nullptr, false, 255, u"\"5\"\" x,y\""},  // both
         {u"plain", nullptr, false, 255, u"plain"},
         {u"plain", nullptr, true, 255, u"\"plain\""},
-        {u"a;b", u";", false, 255, u"\"a;b\""},                   // second trigger
-        {u"abcdef,", nullptr, false, 5, u"\"abc\""},              // enclosed within N
+        {u"a;b", u";", false, 255, u"\"a;b\""},       // second trigger
+        {u"abcdef,", nullptr, false, 5, u"\"abc\""},  // enclosed within N
         {u"abcdef", nullptr, false, 4, u"abcd"},
-        {u"ab\"cd,", nullptr, false, 5, u"\"ab\""},               // a doubled quote is not split
+        {u"ab\"cd,", nullptr, false, 5, u"\"ab\""},  // a doubled quote is not split
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar out[64];
         EXPECT_EQ(tlStringToken_formatCSV(out, c.value, u",", c.second, nullptr, c.force, c.N), 0);
         EXPECT_EQ(W(out), W(c.want));
@@ -384,8 +368,7 @@ TEST(tlStringToken_formatCSV, OtherQuoteInPlaceAndNull)
 TEST(tlStringToken_formatCSV, WrittenCellsReadBack)
 {
     const TChar* values[] = {u"a,b", u"5\" pipe", u"\"x\"", u"  blank  ", u""};
-    for (const TChar* v : values)
-    {
+    for (const TChar* v : values) {
         TChar cell[64], row[80], back[64];
         tlStringToken_formatCSV(cell, v, u",", nullptr, nullptr, true, 63);
         std::u16string line = std::u16string(cell) + u",next";
@@ -452,10 +435,15 @@ TEST(tlStringToken_formatForXLS, Cells)
 TEST(tlStringToken_formatForXLS, QuotesThatDoNotFitTheLimitAreNotWritten)
 {
     // The output holds N + 1 units: an enclosed cell never writes past them.
-    struct Case { const char16_t* quote; int n; const char16_t* expected; };
+    struct Case
+    {
+        const char16_t* quote;
+        int n;
+        const char16_t* expected;
+    };
     const Case cases[] = {
-        {u"\"", 0, u""}, {u"\"", 1, u""}, {u"\"", 2, u"\"\""}, {u"\"", 3, u"\"\""}, {u"\"", 5, u"\"a\""},
-        {u"''", 3, u""}, {u"''", 4, u"''''"},
+        {u"\"", 0, u""},      {u"\"", 1, u""}, {u"\"", 2, u"\"\""}, {u"\"", 3, u"\"\""},
+        {u"\"", 5, u"\"a\""}, {u"''", 3, u""}, {u"''", 4, u"''''"},
     };
     for (const Case& c : cases) {
         std::vector<TChar> out(static_cast<size_t>(c.n) + 2, u'#');

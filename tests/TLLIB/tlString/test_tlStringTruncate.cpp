@@ -7,13 +7,9 @@
 
 #include "tlStringTruncate.h"
 
-namespace
-{
+namespace {
 
-std::u16string W(const TChar* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
+std::u16string W(const TChar* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
 
 // Narrow tests that cut multibyte text run in the UTF-8 locale.
 class tlStringTruncate_utf8 : public ::testing::Test
@@ -47,8 +43,7 @@ TEST(tlStringTruncate_simple, WidthsAndAligns)
         {u"abcdefghijk", u"...", 11, TLSTRING_TRUNCATE_KeepBoth, u"abcdefghijk", 0},  // fits: copied, 0
         {u"abcdefgh", nullptr, 5, TLSTRING_TRUNCATE_KeepStart, u"abcd", 4},           // no ellipsis
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar out[32];
         EXPECT_EQ(tlStringTruncate_simple(out, c.text, c.ellipsis, c.width, TLSTRING_TRUNCATE_Align(c.align)),
                   c.result);
@@ -76,8 +71,7 @@ TEST(tlStringTruncate_simple, InPlaceAndSurrogatePairs)
     // "ab" and three characters outside the basic plane: a cut after three
     // units would split the first pair, so only "ab" is kept.
     TChar out[32];
-    EXPECT_EQ(tlStringTruncate_simple(out, u"ab\U0001F600\U0001F600\U0001F600", u".", 5,
-                                      TLSTRING_TRUNCATE_KeepStart),
+    EXPECT_EQ(tlStringTruncate_simple(out, u"ab\U0001F600\U0001F600\U0001F600", u".", 5, TLSTRING_TRUNCATE_KeepStart),
               3);
     EXPECT_EQ(W(out), u"ab.");
 }
@@ -124,8 +118,7 @@ TEST(tlStringTruncate_atSeparator, Cases)
         {u"abcdefgh,ijklmnop", u"...", 11, TLSTRING_TRUNCATE_KeepEnd, u"...jklmnop", 10},
         {u"abcdefgh,ijklmnop", u"...", 11, TLSTRING_TRUNCATE_KeepStart, u"abcdefg...", 10},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TChar out[32];
         EXPECT_EQ(tlStringTruncate_atSeparator(out, c.text, c.ellipsis, u',', c.width, nullptr, 0,
                                                TLSTRING_TRUNCATE_Align(c.align)),
@@ -145,13 +138,13 @@ TEST(tlStringTruncate_atSeparator, NarrowForm)
               11);
     EXPECT_STREQ(out, "C:\\l....dgn");
     // One separator: the longer side is kept whole when it fits.
-    EXPECT_EQ(tlStringTruncate_atSeparatorA(out, "longfolder\\a.dgn", "..", '\\', 14, nullptr, 0,
-                                            TLSTRING_TRUNCATE_KeepBoth),
-              12);
+    EXPECT_EQ(
+        tlStringTruncate_atSeparatorA(out, "longfolder\\a.dgn", "..", '\\', 14, nullptr, 0, TLSTRING_TRUNCATE_KeepBoth),
+        12);
     EXPECT_STREQ(out, "longfolder..");
-    EXPECT_EQ(tlStringTruncate_atSeparatorA(out, "abc\\longname.dgn", "..", '\\', 16, nullptr, 0,
-                                            TLSTRING_TRUNCATE_KeepBoth),
-              14);
+    EXPECT_EQ(
+        tlStringTruncate_atSeparatorA(out, "abc\\longname.dgn", "..", '\\', 16, nullptr, 0, TLSTRING_TRUNCATE_KeepBoth),
+        14);
     EXPECT_STREQ(out, "..longname.dgn");
 }
 

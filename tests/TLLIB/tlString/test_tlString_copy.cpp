@@ -18,7 +18,7 @@ int scanA(const char* text, const char* format, ...)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 TEST(tlStringCopy, CopyNCutsAtTheLimitAndTerminates)
 {
@@ -26,12 +26,12 @@ TEST(tlStringCopy, CopyNCutsAtTheLimitAndTerminates)
     std::fill(std::begin(out), std::end(out), u'#');
     EXPECT_EQ(tlString_copyN(out, u"abcde", 3), 3);
     EXPECT_EQ(std::u16string(out), u"abc");
-    EXPECT_EQ(out[4], u'#'); // nothing written past the terminator at N
+    EXPECT_EQ(out[4], u'#');  // nothing written past the terminator at N
 
     EXPECT_EQ(tlString_copyN(out, u"abcde", 10), 5);
     EXPECT_EQ(std::u16string(out), u"abcde");
 
-    EXPECT_EQ(tlString_copyN(out, u"abcde", 5), 5); // exact fit
+    EXPECT_EQ(tlString_copyN(out, u"abcde", 5), 5);  // exact fit
     EXPECT_EQ(std::u16string(out), u"abcde");
 
     EXPECT_EQ(tlString_copyN(out, u"abcde", 0), 0);

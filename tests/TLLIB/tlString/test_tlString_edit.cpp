@@ -27,7 +27,7 @@ struct Buf
     std::u16string str() const { return std::u16string(data); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(tlStringEdit, TrimWhiteSpace)
 {
@@ -51,7 +51,7 @@ TEST(tlStringEdit, TrimWhiteSpace)
     EXPECT_EQ(empty.data[1], u'#');
 
     Buf lineEnd(u"a\n ");
-    tlString_TrimTrailingWhiteSpace(lineEnd.data); // only blanks and tabs
+    tlString_TrimTrailingWhiteSpace(lineEnd.data);  // only blanks and tabs
     EXPECT_EQ(lineEnd.str(), u"a\n");
 
     tlString_TrimLeadingWhiteSpace(nullptr);
@@ -61,7 +61,7 @@ TEST(tlStringEdit, TrimWhiteSpace)
 TEST(tlStringEdit, CountChars)
 {
     EXPECT_EQ(tlString_countChars(u"a,b;c,d", u",;"), 3);
-    EXPECT_EQ(tlString_countChars(u"a,b,c", u",,"), 4); // a set member listed twice counts twice
+    EXPECT_EQ(tlString_countChars(u"a,b,c", u",,"), 4);  // a set member listed twice counts twice
     EXPECT_EQ(tlString_countChars(u"abc", u"x"), 0);
     EXPECT_EQ(tlString_countChars(nullptr, u","), 0);
     EXPECT_EQ(tlString_countChars(u"a,b", nullptr), 0);
@@ -83,10 +83,13 @@ TEST(tlStringEdit, Delete)
     Buf t(u"abcdef");
     EXPECT_EQ(tlString_delete(t.data, 1, 2), 2);
     EXPECT_EQ(t.str(), u"adef");
-    EXPECT_EQ(tlString_delete(t.data, 2, 99), 2); // held to what follows the position
+    EXPECT_EQ(tlString_delete(t.data, 2, 99), 2);  // held to what follows the position
     EXPECT_EQ(t.str(), u"ad");
 
-    struct Case { int pos, count; };
+    struct Case
+    {
+        int pos, count;
+    };
     for (Case c : {Case{-1, 1}, Case{2, 1}, Case{5, 1}, Case{0, 0}, Case{0, -3}}) {
         Buf u(u"ad");
         EXPECT_EQ(tlString_delete(u.data, c.pos, c.count), 0) << c.pos << "," << c.count;
@@ -104,7 +107,7 @@ TEST(tlStringEdit, FindCharsTakesTheSetInOrder)
     // the first set character decides even though "-" comes earlier.
     EXPECT_EQ(tlString_findChars(text, u"-_", true), text + 1);
     EXPECT_EQ(tlString_findChars(text, u"_-", true), text + 3);
-    EXPECT_EQ(tlString_findChars(text, u"x-", true), text + 1); // first set char that occurs at all
+    EXPECT_EQ(tlString_findChars(text, u"x-", true), text + 1);  // first set char that occurs at all
     EXPECT_EQ(tlString_findChars(text, u"xyz", true), nullptr);
     EXPECT_EQ(tlString_findChars(nullptr, u"-", true), nullptr);
     EXPECT_EQ(tlString_findChars(text, nullptr, true), nullptr);
@@ -166,7 +169,7 @@ TEST(tlStringEdit, ReplaceCharsNarrow)
     char out[32];
     EXPECT_EQ(tlString_replaceCharsA(out, "a b\x01", " ", "%20", true), 0);
     EXPECT_STREQ(out, "a%20b%20");
-    EXPECT_EQ(tlString_replaceCharsA(out, "caf\xc3\xa9", "", "?", true), 0); // UTF-8 bytes are kept
+    EXPECT_EQ(tlString_replaceCharsA(out, "caf\xc3\xa9", "", "?", true), 0);  // UTF-8 bytes are kept
     EXPECT_STREQ(out, "caf\xc3\xa9");
     EXPECT_EQ(tlString_replaceCharsA(out, "", " ", "_", false), kError);
 }
@@ -179,7 +182,7 @@ TEST(tlStringEdit, ReplaceStringDoesNotRescan)
     EXPECT_EQ(tlString_replaceString(out.data, u"SELECT x FROM t", u"from", u"IN", 255, false), 0);
     EXPECT_EQ(out.str(), u"SELECT x IN t");
     EXPECT_EQ(tlString_replaceString(out.data, u"SELECT x FROM t", u"from", u"IN", 255, true), kError);
-    EXPECT_EQ(out.str(), u"SELECT x FROM t"); // no occurrence: the input is copied
+    EXPECT_EQ(out.str(), u"SELECT x FROM t");  // no occurrence: the input is copied
     // Growing replacement, limit cuts the output.
     Buf cut;
     EXPECT_EQ(tlString_replaceString(cut.data, u"a.b.c", u".", u"\\.", 6, true), 0);
@@ -319,8 +322,8 @@ TEST(tlStringEdit, BuildMailTo)
     EXPECT_EQ(tlString_buildMailTo(out.data, 1023, nullptr, nullptr, nullptr, u"Plan A&B", nullptr), 0);
     EXPECT_EQ(out.str(), u"mailto:?subject=Plan%20A%26B&");
 
-    EXPECT_EQ(tlString_buildMailTo(out.data, 1023, u"cad@example.com", u"a@example.com", u"b@example.com",
-                                   u"Check", u"Line 1\r\nLine 2"),
+    EXPECT_EQ(tlString_buildMailTo(out.data, 1023, u"cad@example.com", u"a@example.com", u"b@example.com", u"Check",
+                                   u"Line 1\r\nLine 2"),
               0);
     EXPECT_EQ(out.str(), u"mailto:cad@example.com?subject=Check&cc=a@example.com&bcc=b@example.com&"
                          u"body=Line%201%0D%0ALine%202");
@@ -342,7 +345,7 @@ TEST(tlStringEdit, BuildMailToCutsLongPartsAndTheLink)
     // The limit never cuts inside an escape or inside one character's escapes.
     Buf small;
     EXPECT_EQ(tlString_buildMailTo(small.data, 20, nullptr, nullptr, nullptr, u"ab\u00e9", nullptr), 0);
-    EXPECT_EQ(small.str(), u"mailto:?subject=ab"); // "%C3%A9" would not fit whole
+    EXPECT_EQ(small.str(), u"mailto:?subject=ab");  // "%C3%A9" would not fit whole
     EXPECT_EQ(tlString_buildMailTo(small.data, 18, nullptr, nullptr, nullptr, u"a b", nullptr), 0);
     EXPECT_EQ(small.str(), u"mailto:?subject=a");
 }
@@ -364,10 +367,13 @@ TEST(tlStringEdit, SpaceToUnderscore)
 
 TEST(tlStringEdit, StripOuterQuotes)
 {
-    struct Case { const char16_t* in; const char16_t* out; };
-    for (Case c : {Case{u"\"\"plan\"\"", u"plan"}, Case{u"\"a\"", u"a"}, Case{u"\"", u"\""},
-                   Case{u"\"\"", u""}, Case{u"\"\"\"", u"\""}, Case{u"\"a", u"\"a"},
-                   Case{u"a\"b\"", u"a\"b\""}, Case{u"", u""}}) {
+    struct Case
+    {
+        const char16_t* in;
+        const char16_t* out;
+    };
+    for (Case c : {Case{u"\"\"plan\"\"", u"plan"}, Case{u"\"a\"", u"a"}, Case{u"\"", u"\""}, Case{u"\"\"", u""},
+                   Case{u"\"\"\"", u"\""}, Case{u"\"a", u"\"a"}, Case{u"a\"b\"", u"a\"b\""}, Case{u"", u""}}) {
         Buf t(c.in);
         EXPECT_EQ(tlString_stripOuterQuotes(t.data), 0);
         EXPECT_EQ(t.str(), c.out) << std::string(t.str().begin(), t.str().end());

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(tlStringVersion, SplitsUpToThreeNumbers)
 {
@@ -47,14 +47,14 @@ TEST(tlStringVersion, SplitsUpToThreeNumbers)
     EXPECT_EQ(tlString_splitVersionNumber(u" 10 . 2 ", u".", &major, &minor, &release), 0);
     EXPECT_EQ(major, 10);
     EXPECT_EQ(minor, 2);
-    EXPECT_EQ(release, 0); // missing part
+    EXPECT_EQ(release, 0);  // missing part
 
     EXPECT_EQ(tlString_splitVersionNumber(u"2024-05_3", u"-_", &major, nullptr, &release), 0);
     EXPECT_EQ(major, 2024);
     EXPECT_EQ(release, 3);
 
     EXPECT_EQ(tlString_splitVersionNumber(u"1.2.3.4", u".", &major, &minor, &release), 0);
-    EXPECT_EQ(release, 3); // a fourth part is not read
+    EXPECT_EQ(release, 3);  // a fourth part is not read
 }
 
 TEST(tlStringVersion, NothingToReadOrBadArguments)
@@ -75,7 +75,7 @@ TEST(tlStringBitMask, ListToMaskAndBack)
 {
     byte mask[2] = {0xFF, 0xFF};
     EXPECT_EQ(tlString_buildBitMaskFromString(mask, u"1-3,5,8-7", 2, 1), 0);
-    EXPECT_EQ(mask[0], 0xD7); // values 1,2,3,5,7,8 -> bits 0,1,2,4,6,7
+    EXPECT_EQ(mask[0], 0xD7);  // values 1,2,3,5,7,8 -> bits 0,1,2,4,6,7
     EXPECT_EQ(mask[1], 0x00);
     TChar out[256];
     EXPECT_EQ(tlString_buildStringFromBitMask(out, mask, 2, 1), 0);
@@ -84,16 +84,21 @@ TEST(tlStringBitMask, ListToMaskAndBack)
 
 TEST(tlStringBitMask, ListsAreNormalised)
 {
-    struct Case { const char16_t* list; int lowest; const char16_t* normal; };
+    struct Case
+    {
+        const char16_t* list;
+        int lowest;
+        const char16_t* normal;
+    };
     for (Case c : {
              Case{u"5,1,2,3,3", 0, u"1-3,5"},
              Case{u"10-8", 0, u"8-10"},
-             Case{u" 4 , 5 ", 0, u"4-5"},        // blanks dropped; a run of two is a range
+             Case{u" 4 , 5 ", 0, u"4-5"},  // blanks dropped; a run of two is a range
              Case{u"1,3,5", 0, u"1,3,5"},
-             Case{u"1,,2,abc,5-", 0, u"1-2"},    // empty, name and open members set nothing
-             Case{u"0,17,40-50", 1, u""},        // values outside 1..16 are ignored
-             Case{u"12-20", 1, u"12-16"},        // a range is held to the mask
-             Case{u"-3,-1-1", -5, u"-3,-1-1"},   // negative values
+             Case{u"1,,2,abc,5-", 0, u"1-2"},   // empty, name and open members set nothing
+             Case{u"0,17,40-50", 1, u""},       // values outside 1..16 are ignored
+             Case{u"12-20", 1, u"12-16"},       // a range is held to the mask
+             Case{u"-3,-1-1", -5, u"-3,-1-1"},  // negative values
              Case{u"1-2000000000", 1, u"1-16"},
          }) {
         byte mask[2];
@@ -107,13 +112,13 @@ TEST(tlStringBitMask, ListsAreNormalised)
 TEST(tlStringBitMask, BitsToList)
 {
     TChar out[256] = u"old";
-    byte one[1] = {0x30}; // bits 4 and 5
+    byte one[1] = {0x30};  // bits 4 and 5
     EXPECT_EQ(tlString_buildStringFromBitMask(out, one, 1, 0), 0);
     EXPECT_EQ(str(out), u"4-5");
-    byte odd[1] = {0x2A}; // bits 1, 3, 5
+    byte odd[1] = {0x2A};  // bits 1, 3, 5
     EXPECT_EQ(tlString_buildStringFromBitMask(out, odd, 1, 0), 0);
     EXPECT_EQ(str(out), u"1,3,5");
-    byte wide[3] = {0x80, 0xFF, 0x01}; // bits 7..16, lowest 1
+    byte wide[3] = {0x80, 0xFF, 0x01};  // bits 7..16, lowest 1
     EXPECT_EQ(tlString_buildStringFromBitMask(out, wide, 3, 1), 0);
     EXPECT_EQ(str(out), u"8-17");
     byte none[2] = {0, 0};
@@ -131,20 +136,22 @@ TEST(tlStringBitMask, BitsToList)
 TEST(tlStringNumber, FormatWithSeparator)
 {
     std::setlocale(LC_ALL, "C");
-    struct Case { const char16_t* in; TChar sep; int decimals; const char16_t* out; };
+    struct Case
+    {
+        const char16_t* in;
+        TChar sep;
+        int decimals;
+        const char16_t* out;
+    };
     for (Case c : {
              Case{u"1234567", u',', 0, u"1,234,567"},
-             Case{u"12.345", u',', 0, u"12.345"},       // fewer than four digits: unchanged
-             Case{u"12.345", u',', 3, u"12.345"},
-             Case{u"999", u',', 2, u"999"},
-             Case{u"1234", u'\'', 0, u"1'234"},
-             Case{u"123456", u',', 0, u"123,456"},
-             Case{u"1234567.891", u',', 2, u"1,234,567.89"},
+             Case{u"12.345", u',', 0, u"12.345"},  // fewer than four digits: unchanged
+             Case{u"12.345", u',', 3, u"12.345"}, Case{u"999", u',', 2, u"999"}, Case{u"1234", u'\'', 0, u"1'234"},
+             Case{u"123456", u',', 0, u"123,456"}, Case{u"1234567.891", u',', 2, u"1,234,567.89"},
              Case{u"1000.004", u' ', 2, u"1 000.00"},
-             Case{u"-123456", u',', 0, u"-123,456"},    // only digits are grouped
-             Case{u"-1234567", u',', 0, u"-1,234,567"},
-             Case{u"-123.4", u',', 0, u"-123.4"},
-             Case{u"1234", 0, 0, u"1234"},               // no separator: nothing happens
+             Case{u"-123456", u',', 0, u"-123,456"},  // only digits are grouped
+             Case{u"-1234567", u',', 0, u"-1,234,567"}, Case{u"-123.4", u',', 0, u"-123.4"},
+             Case{u"1234", 0, 0, u"1234"},  // no separator: nothing happens
          }) {
         TChar text[256];
         std::u16string in(c.in);
@@ -161,15 +168,15 @@ TEST_F(tlStringUnits, FromUorsWritesWorkingUnits)
     TChar out[128];
     tlString_fromUors(out, 1500.0, false, 2);
     EXPECT_EQ(str(out), u"1.50");
-    tlString_fromUors(out, 1.5, true, 0); // master units
+    tlString_fromUors(out, 1.5, true, 0);  // master units
     EXPECT_EQ(str(out), u"1.5");
     tlString_fromUors(out, 2000.0, false, 0);
     EXPECT_EQ(str(out), u"2");
-    tlString_fromUors(out, 1500.0, false, -1); // no trimming
+    tlString_fromUors(out, 1500.0, false, -1);  // no trimming
     EXPECT_EQ(str(out), u"1.5000");
     EXPECT_EQ(precision(), 104);
 
-    dgnhost_setActiveModel(nullptr); // no design file: an empty text
+    dgnhost_setActiveModel(nullptr);  // no design file: an empty text
     tlString_fromUors(out, 1500.0, false, 2);
     EXPECT_EQ(str(out), u"");
 }
@@ -198,7 +205,7 @@ TEST_F(tlStringUnits, ToUors)
     tlString_toUors(&d, u"2:250", false);
     EXPECT_DOUBLE_EQ(d, 2250.0);
     d = 7;
-    tlString_toUors(&d, u"abc", false); // not a distance: unchanged
+    tlString_toUors(&d, u"abc", false);  // not a distance: unchanged
     EXPECT_DOUBLE_EQ(d, 7.0);
     tlString_toUors(nullptr, u"1", false);
 }

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "dlmSystem.h"
+#include "testSupport.h"
 #include "tlMSWChar.h"
 #include "tlMSWideChar.h"
 #include "tlTChar.h"
-#include "testSupport.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct tlTCharUtf8 : ::testing::Test
 
 constexpr size_t kBad = static_cast<size_t>(-1);
 
-} // namespace
+}  // namespace
 
 TEST(tlTChar, NullArgumentsGiveTheFixedResults)
 {
@@ -73,7 +73,7 @@ TEST(tlTChar, StringFunctions)
     EXPECT_EQ(pad[4], u'x');
     tlTChar_strncpy(pad, u"abcdef", 3);
     EXPECT_EQ(pad[2], u'c');
-    EXPECT_EQ(pad[3], 0);   // left over from before, not written
+    EXPECT_EQ(pad[3], 0);  // left over from before, not written
 
     EXPECT_LT(tlTChar_strcmp(u"abc", u"abd"), 0);
     EXPECT_GT(tlTChar_wcscmp(u"b", u"abc"), 0);
@@ -178,7 +178,8 @@ TEST(tlTChar, TimeTexts)
         unsetenv("TZ");
     tzset();
 
-    struct tm parts{};
+    struct tm parts
+    {};
     parts.tm_year = 124;
     parts.tm_mon = 2;
     parts.tm_mday = 5;
@@ -215,7 +216,10 @@ TEST_F(tlTCharUtf8, FileLinesKeepAPairThatDoesNotFitForTheNextRead)
     FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     // "ab", U+1F600 (F0 9F 98 80, a pair), "c", then E2 82 cut short by "d".
-    std::fputs("ab\xF0\x9F\x98\x80" "c\n\xE2\x82" "d\n", f);
+    std::fputs("ab\xF0\x9F\x98\x80"
+               "c\n\xE2\x82"
+               "d\n",
+               f);
     struct Read
     {
         long from;  // where the read starts, -1 where the last one ended
@@ -344,7 +348,7 @@ TEST(tlTChar, SingleByteCodePages)
 
 TEST_F(tlTCharUtf8, NonAsciiSurvivesRoundTrips)
 {
-    const char* narrow = "\xC3\xA9 \xC3\x9F \xE6\xBC\xA2";   // é ß 漢
+    const char* narrow = "\xC3\xA9 \xC3\x9F \xE6\xBC\xA2";  // é ß 漢
     TChar wide[16];
     ASSERT_EQ(tlTChar_frommbs(wide, narrow, 16), 5u);
     EXPECT_EQ(std::u16string(wide), u"é ß 漢");
@@ -378,7 +382,7 @@ TEST(tlTChar, BoundedCopies)
     EXPECT_EQ(tlTChar_fromwcs(out, u"xyz", 2), 2);
     EXPECT_EQ(std::u16string(out), u"xy");
     EXPECT_EQ(tlTChar_towcs(out, u"xyz", 0), 0);
-    EXPECT_EQ(std::u16string(out), u"xy");   // N = 0 writes nothing
+    EXPECT_EQ(std::u16string(out), u"xy");  // N = 0 writes nothing
     EXPECT_EQ(tlTChar_fromMSWideChar(out, u"host", 10), 4);
     EXPECT_EQ(tlTChar_toMSWideChar(out, u"abc", 1), 1);
     EXPECT_EQ(std::u16string(out), u"a");
@@ -409,7 +413,7 @@ struct ScanTarget
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(tlTCharUtf8, ScannerStoresIntegersAtTheirSizes)
 {
@@ -461,7 +465,13 @@ TEST_F(tlTCharUtf8, ScannerStoresIntegersAtTheirSizes)
 
 TEST_F(tlTCharUtf8, ScannerStoresFloatsAtTheirSizes)
 {
-    enum Kind { Float, Double, LongDouble, NotStored };
+    enum Kind
+    {
+        Float,
+        Double,
+        LongDouble,
+        NotStored
+    };
     struct Row
     {
         const TChar* text;
@@ -471,14 +481,10 @@ TEST_F(tlTCharUtf8, ScannerStoresFloatsAtTheirSizes)
         long double value;
     };
     const Row rows[] = {
-        {u"1.25", u"%f", 1, Float, 1.25L},
-        {u"-0.5", u"%lf", 1, Double, -0.5L},
-        {u"2.5", u"%Lf", 1, LongDouble, 2.5L},
-        {u"3.5e2", u"%e", 1, Float, 350.0L},
-        {u"3.5e2", u"%lg", 1, Double, 350.0L},
-        {u"0x1p4", u"%la", 1, Double, 16.0L},
-        {u"1.2345", u"%3lf", 1, Double, 1.2L},
-        {u"x1", u"%lf", 0, NotStored, 0.0L},
+        {u"1.25", u"%f", 1, Float, 1.25L},     {u"-0.5", u"%lf", 1, Double, -0.5L},
+        {u"2.5", u"%Lf", 1, LongDouble, 2.5L}, {u"3.5e2", u"%e", 1, Float, 350.0L},
+        {u"3.5e2", u"%lg", 1, Double, 350.0L}, {u"0x1p4", u"%la", 1, Double, 16.0L},
+        {u"1.2345", u"%3lf", 1, Double, 1.2L}, {u"x1", u"%lf", 0, NotStored, 0.0L},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(utf8(row.format) + " of '" + utf8(row.text) + "'");
@@ -573,21 +579,11 @@ TEST_F(tlTCharUtf8, ScannerLiteralsSuppressionCountsAndEnds)
         int a, b, c;
     };
     const Row rows[] = {
-        {u"1-2", u"%d-%d", 2, 1, 2, -9},
-        {u"1+2", u"%d-%d", 1, 1, -9, -9},
-        {u"1-", u"%d-%d", 1, 1, -9, -9},
-        {u"1", u"%d-%d", 1, 1, -9, -9},
-        {u"", u"-%d", -1, -9, -9, -9},
-        {u"y7", u"x%d", 0, -9, -9, -9},
-        {u"%5", u"%%%d", 1, 5, -9, -9},
-        {u"\t 7", u" %d", 1, 7, -9, -9},
-        {u"1 ", u"%d %d", 1, 1, -9, -9},
-        {u"1 2 ", u"%*d %d%n", 1, 2, 3, -9},
-        {u"12", u"%d%n", 1, 12, 2, -9},
-        {u"abc", u"%n", 0, 0, -9, -9},
-        {u"1 2", u"%d %y", 1, 1, -9, -9},
-        {u"1", u"%d%", 1, 1, -9, -9},
-        {u"1 2 3", u"%d %*s %d", 2, 1, 3, -9},
+        {u"1-2", u"%d-%d", 2, 1, 2, -9},     {u"1+2", u"%d-%d", 1, 1, -9, -9}, {u"1-", u"%d-%d", 1, 1, -9, -9},
+        {u"1", u"%d-%d", 1, 1, -9, -9},      {u"", u"-%d", -1, -9, -9, -9},    {u"y7", u"x%d", 0, -9, -9, -9},
+        {u"%5", u"%%%d", 1, 5, -9, -9},      {u"\t 7", u" %d", 1, 7, -9, -9},  {u"1 ", u"%d %d", 1, 1, -9, -9},
+        {u"1 2 ", u"%*d %d%n", 1, 2, 3, -9}, {u"12", u"%d%n", 1, 12, 2, -9},   {u"abc", u"%n", 0, 0, -9, -9},
+        {u"1 2", u"%d %y", 1, 1, -9, -9},    {u"1", u"%d%", 1, 1, -9, -9},     {u"1 2 3", u"%d %*s %d", 2, 1, 3, -9},
         {u"4 5 6", u"%d%d%d", 3, 4, 5, 6},
     };
     for (const Row& row : rows) {

@@ -48,7 +48,7 @@ std::vector<Token> readAll(const WChar* input, const WChar* skip, const WChar* t
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(tlWCharUtf8, DuplicateAndCase)
 {
@@ -63,7 +63,7 @@ TEST_F(tlWCharUtf8, DuplicateAndCase)
     EXPECT_EQ(tlWChar_lwr(nullptr), nullptr);
     EXPECT_EQ(tlWChar_towlower(u'É'), u'é');
     EXPECT_EQ(kvWChar_towlower(u'Q'), u'q');
-    EXPECT_EQ(kvWChar_towlower(0x0130), 0x0069);   // İ lowers to i
+    EXPECT_EQ(kvWChar_towlower(0x0130), 0x0069);  // İ lowers to i
 
     EXPECT_EQ(tlWChar_cmpi(u"Ärger", u"äRGER"), 0);
     EXPECT_LT(tlWChar_cmpi(u"abc", u"ABD"), 0);

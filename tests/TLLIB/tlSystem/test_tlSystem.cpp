@@ -23,11 +23,10 @@ TEST_F(PlatformVersion, Windows11FromBuild22000)
 {
     struct Case
     {
-        const char* fileVersion;   // null: the stand-in's own (10.0.19045)
+        const char* fileVersion;  // null: the stand-in's own (10.0.19045)
         bool windows11;
-    } cases[] = {{nullptr, false},       {"10.0.21999", false}, {"10.0.22000", true},
-                 {"10.0.26100", true},   {"11.0.0", true},      {"6.3.9600", false},
-                 {"", false},            {"unreadable", false}};
+    } cases[] = {{nullptr, false}, {"10.0.21999", false}, {"10.0.22000", true}, {"10.0.26100", true},
+                 {"11.0.0", true}, {"6.3.9600", false},   {"", false},          {"unreadable", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileVersion ? c.fileVersion : "(default)");
         if (c.fileVersion)

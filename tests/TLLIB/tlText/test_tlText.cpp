@@ -21,9 +21,9 @@
 #include "mdlInputDriver.h"
 #include "mdlModelRef.h"
 #include "mdlStringList.h"
+#include "msapiText.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "msapiText.h"
 #include "tlText.h"
 #include "tlTextNode.h"
 
@@ -31,7 +31,8 @@ namespace {
 
 using testSupport::utf8;
 
-struct Text : ::testing::Test {
+struct Text : ::testing::Test
+{
     DgnModelRef* model = nullptr;
     std::vector<uint8_t> record = std::vector<uint8_t>(MAX_ELEMENT_SIZE, 0);
     MSElement* el = reinterpret_cast<MSElement*>(record.data());
@@ -68,10 +69,14 @@ struct Text : ::testing::Test {
 
 TEST_F(Text, JustificationNamesBothWays)
 {
-    const struct { int just; const char16_t* name; } table[] = {
-        {0, u"LT"},   {1, u"LC"},   {2, u"LB"},  {3, u"LMT"},  {4, u"LMC"}, {5, u"LMB"},  {6, u"CT"},
-        {7, u"CC"},   {8, u"CB"},   {9, u"RMT"}, {10, u"RMC"}, {11, u"RMB"}, {12, u"RT"}, {13, u"RC"},
-        {14, u"RB"},  {16, u"LD"},  {18, u"LMD"}, {20, u"CD"}, {22, u"RMD"}, {24, u"RD"},
+    const struct
+    {
+        int just;
+        const char16_t* name;
+    } table[] = {
+        {0, u"LT"},  {1, u"LC"},  {2, u"LB"},   {3, u"LMT"},  {4, u"LMC"},  {5, u"LMB"}, {6, u"CT"},
+        {7, u"CC"},  {8, u"CB"},  {9, u"RMT"},  {10, u"RMC"}, {11, u"RMB"}, {12, u"RT"}, {13, u"RC"},
+        {14, u"RB"}, {16, u"LD"}, {18, u"LMD"}, {20, u"CD"},  {22, u"RMD"}, {24, u"RD"},
     };
     for (const auto& row : table) {
         TChar name[8] = u"?";
@@ -110,7 +115,7 @@ TEST_F(Text, NodeFromABufferKeepsEmptyLines)
         ys.push_back(c->el.text3d.origin.y);
     }
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"A", u"\n", u"B"}));
-    EXPECT_EQ(ys, (std::vector<double>{200, -3300, -6800}));   // height + spacing apart
+    EXPECT_EQ(ys, (std::vector<double>{200, -3300, -6800}));  // height + spacing apart
     UInt32 cleared = 1;
     std::memcpy(&cleared, node->el.bytes + 52, 4);
     EXPECT_EQ(cleared, 0u);
@@ -125,7 +130,8 @@ TEST_F(Text, NodeFromABufferKeepsEmptyLines)
     mdlElmdscr_freeAll(&node);
 
     // An empty first line is skipped; nothing at all fails.
-    ASSERT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"\nX", &lines, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"\nX", &lines, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
     EXPECT_EQ(lines, 1);
     mdlElmdscr_freeAll(&node);
     EXPECT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"", &lines, nullptr, nullptr, nullptr, nullptr, nullptr),
@@ -136,7 +142,11 @@ TEST_F(Text, NodeFromABufferKeepsEmptyLines)
 
 TEST_F(Text, MinimumBufferLengths)
 {
-    struct { size_t chars; int length; } rows[] = {{0, 130}, {10, 130}, {64, 130}, {65, 132}, {100, 202}};
+    struct
+    {
+        size_t chars;
+        int length;
+    } rows[] = {{0, 130}, {10, 130}, {64, 130}, {65, 132}, {100, 202}};
     for (const auto& row : rows) {
         std::u16string text(row.chars, u'x');
         ASSERT_EQ(tlText_create(el, nullptr, text.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, model), 0);
@@ -186,7 +196,7 @@ TEST_F(Text, WhiteSpaceBitPairs)
 {
     ASSERT_EQ(tlText_create(el, nullptr, u"x", nullptr, nullptr, nullptr, nullptr, nullptr, model), 0);
     TChar out[16] = u"junk";
-    EXPECT_NE(tlText_extractWhiteSpaceLinkage(out, el, 16), 0);   // no linkage
+    EXPECT_NE(tlText_extractWhiteSpaceLinkage(out, el, 16), 0);  // no linkage
     EXPECT_EQ(out[0], 0);
     BitMask* mask = nullptr;
     ASSERT_EQ(mdlBitMask_create(&mask, false), SUCCESS);
@@ -215,7 +225,9 @@ TEST_F(Text, ANarrowFontNameStaysInItsBufferCutAtAWholeCharacter)
     std::string text = "dgnhost design file 1\n"
                        "model 0 \"Default\" type=design 3d=1\n"
                        "level 64 \"Default\" code=0\n"
-                       "font 5 \"" + name + "\" type=\"2\"\n"
+                       "font 5 \"" +
+                       name +
+                       "\" type=\"2\"\n"
                        "end\n";
     ASSERT_EQ(dgnhost_loadDesignText(text.c_str(), nullptr), SUCCESS) << utf8(dgnhost_lastFileError());
     constexpr size_t guard = 8;
@@ -228,8 +240,13 @@ TEST_F(Text, ANarrowFontNameStaysInItsBufferCutAtAWholeCharacter)
 
 TEST_F(Text, FontGroupsAndFonts)
 {
-    struct { int number; int group; int status; } rows[] = {
-        {0, 0, 0}, {255, 0, 0}, {256, 1, 0}, {1023, 1, 0}, {1024, 2, 0}, {65535, 2, 0}, {65536, -1, 0x8000}, {-1, -1, 0x8000}};
+    struct
+    {
+        int number;
+        int group;
+        int status;
+    } rows[] = {{0, 0, 0},    {255, 0, 0},   {256, 1, 0},         {1023, 1, 0},
+                {1024, 2, 0}, {65535, 2, 0}, {65536, -1, 0x8000}, {-1, -1, 0x8000}};
     for (const auto& row : rows) {
         int group = -1;
         EXPECT_EQ(tlText_getFontGroupByNumber(&group, row.number), row.status) << row.number;
@@ -243,14 +260,14 @@ TEST_F(Text, FontGroupsAndFonts)
     char narrow[TLTEXT_FONTNAME_SIZE];
     EXPECT_EQ(tlText_getFontNameFromNumA(narrow, 300, model), 0);
     EXPECT_STREQ(narrow, "romans");
-    EXPECT_EQ(tlText_getFontTypeFromNum(3, model), 1);     // TrueType
-    EXPECT_EQ(tlText_getFontTypeFromNum(300, model), 2);   // SHX
+    EXPECT_EQ(tlText_getFontTypeFromNum(3, model), 1);    // TrueType
+    EXPECT_EQ(tlText_getFontTypeFromNum(300, model), 2);  // SHX
     EXPECT_EQ(tlText_getFontTypeFromNum(1, model), 0);
     EXPECT_EQ(tlText_getFontTypeFromNum(99, model), 0);
     int number = -1;
     EXPECT_EQ(tlText_getFontNumFromNameAndModel(&number, u"arial", 1, model, false, false), 0);
     EXPECT_EQ(number, 3);
-    EXPECT_EQ(tlText_getFontNumFromNameAndModel(&number, u"Arial", 2, model, false, false), 0x8000);   // wrong type
+    EXPECT_EQ(tlText_getFontNumFromNameAndModel(&number, u"Arial", 2, model, false, false), 0x8000);  // wrong type
     EXPECT_EQ(tlText_getFontNumFromNameAndModel(&number, u"romans", 2, model, false, false), 0);
     EXPECT_EQ(number, 300);
     // A system font is taken into the table only when adding is allowed.
@@ -259,7 +276,7 @@ TEST_F(Text, FontGroupsAndFonts)
     EXPECT_EQ(number, 301);
     EXPECT_TRUE(tlText_fontExists(301, model));
     EXPECT_EQ(tlText_getFontNumFromName(u"ENGINEERING"), 1);
-    EXPECT_EQ(tlText_getFontNumFromName(u"42"), 42);   // digits fallback
+    EXPECT_EQ(tlText_getFontNumFromName(u"42"), 42);  // digits fallback
     EXPECT_EQ(tlText_getFontNumFromName(u"NoSuchFont"), -1);
     EXPECT_EQ(tlText_getFontNumFromNameExt(u"42", 0), -1);
     char inOut[TLTEXT_FONTNAME_SIZE] = "";
@@ -283,7 +300,7 @@ TEST_F(Text, FontNumbersBetweenModels)
     ASSERT_NE(to, nullptr);
     EXPECT_EQ(tlText_resolveFontNumFromNumAndModel(-3, from, to), -1);
     EXPECT_EQ(tlText_resolveFontNumFromNumAndModel(99, from, to), -1);
-    int resolved = tlText_resolveFontNumFromNumAndModel(3, from, to);   // Arial, added to the other model
+    int resolved = tlText_resolveFontNumFromNumAndModel(3, from, to);  // Arial, added to the other model
     EXPECT_GE(resolved, 1);
     TChar name[TLTEXT_FONTNAME_SIZE];
     EXPECT_EQ(tlText_getFontNameFromNum(name, resolved, to), 0);
@@ -327,7 +344,9 @@ TEST_F(Text, EnterDataFields)
 
     TextEDParam ed{2, fields};
     MSElementDescr* node = nullptr;
-    ASSERT_EQ(tlTextNode_buildFromBuffer(&node, nullptr, u"___xx  9\nB", nullptr, nullptr, nullptr, nullptr, nullptr, &ed), 0);
+    ASSERT_EQ(
+        tlTextNode_buildFromBuffer(&node, nullptr, u"___xx  9\nB", nullptr, nullptr, nullptr, nullptr, nullptr, &ed),
+        0);
     TextEDParam* out = nullptr;
     EXPECT_EQ(tlTextNode_extractEDFields(node, &out, 2), 0);
     ASSERT_NE(out, nullptr);

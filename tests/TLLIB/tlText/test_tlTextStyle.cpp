@@ -6,15 +6,16 @@
 #include "mdlModelRef.h"
 #include "mdlTextStyleActive.h"
 #include "mdlTextStyleActiveDriver.h"
+#include "msapiText.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "msapiText.h"
 #include "tlText.h"
 #include "tlTextStyle.h"
 
 namespace {
 
-struct TextStyles : ::testing::Test {
+struct TextStyles : ::testing::Test
+{
     DgnModelRef* model = nullptr;
     void SetUp() override
     {
@@ -37,7 +38,7 @@ struct TextStyles : ::testing::Test {
 TEST_F(TextStyles, ActiveByNameOrNone)
 {
     EXPECT_EQ(tlText_getActiveLineSpaceType(), 0);
-    EXPECT_EQ(tlText_setActiveLineSpaceType(3), 0x8000);   // no active style
+    EXPECT_EQ(tlText_setActiveLineSpaceType(3), 0x8000);  // no active style
     EXPECT_EQ(tlTextStyle_setActiveByName(u"Missing", nullptr, model, false), 0x8000);
     EXPECT_EQ(mdlTextStyle_getActiveId(), 0u);
     ASSERT_EQ(tlTextStyle_setActiveByName(u"Titles", nullptr, model, false), 0);
@@ -49,7 +50,7 @@ TEST_F(TextStyles, ActiveByNameOrNone)
     TextStyleOverrideFlags flags{0x12};
     ASSERT_EQ(tlTextStyle_setActiveByName(u"Notes", &flags, model, true), 0);
     EXPECT_EQ(mdlTextStyle_getActiveOverrides().bits, 0x12u);
-    EXPECT_EQ(tlText_getActiveLineSpaceType(), 0);   // the property is the style's own
+    EXPECT_EQ(tlText_getActiveLineSpaceType(), 0);  // the property is the style's own
     EXPECT_EQ(tlTextStyle_setActiveNone(), 0);
     EXPECT_EQ(mdlTextStyle_getActiveId(), 0u);
     EXPECT_EQ(std::u16string(mdlTextStyle_getActiveName()), u"");

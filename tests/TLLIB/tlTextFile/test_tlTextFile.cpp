@@ -24,10 +24,7 @@ protected:
         dir = temp.str();
         ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr);
     }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, "C");
-    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     std::u16string wpath(const std::string& name) const { return wide(path(name)); }
     void writeBytes(const std::string& name, const std::string& bytes) const
@@ -104,10 +101,8 @@ TEST_F(TextFile, ByteOrderMarksAreDetected)
         {"utf8", std::string("\xEF\xBB\xBF") + "caf\xC3\xA9\r\nzwei\n", false, 9, false, u"caf\u00e9|zwei|"},
         {"utf16le", std::string("\xFF\xFE") + utf16le(u"\u00e9t\u00e9\r\nb"), false, 10, true, u"\u00e9t\u00e9|b|"},
         {"utf16be", std::string("\xFE\xFF") + utf16be(u"x\ny\U0001F600"), false, 10, true, u"x|y\U0001F600|"},
-        {"utf32le", std::string("\xFF\xFE\0\0", 4) + utf32(U"a\u00e9\r\nb", false), false, 12, true,
-         u"a\u00e9|b|"},
-        {"utf32be", std::string("\0\0\xFE\xFF", 4) + utf32(U"q\U0001F600\n", true), false, 12, true,
-         u"q\U0001F600|"},
+        {"utf32le", std::string("\xFF\xFE\0\0", 4) + utf32(U"a\u00e9\r\nb", false), false, 12, true, u"a\u00e9|b|"},
+        {"utf32be", std::string("\0\0\xFE\xFF", 4) + utf32(U"q\U0001F600\n", true), false, 12, true, u"q\U0001F600|"},
         {"utf7", "+/vabc\n", false, 8, false, u"abc|"},
         {"plain", "caf\xC3\xA9\n", false, 0, false, u"caf\u00e9|"},
         {"plain-utf8", "caf\xC3\xA9\n", true, 1, false, u"caf\u00e9|"},
@@ -153,7 +148,8 @@ TEST_F(TextFile, Utf8WriteStartsWithTheMarkAndLineEndsAreCrLf)
     EXPECT_EQ(tlTextFile_putString(&file, u"a\nb", 1), 0);
     EXPECT_EQ(tlTextFile_putString(&file, u"!", 2), 0);  // only exactly 1 suppresses the line end
     EXPECT_EQ(tlTextFile_close(&file), 0);
-    EXPECT_EQ(readBytes("out.txt"), "\xEF\xBB\xBF" "caf\xC3\xA9\r\na\r\nb!\r\n");
+    EXPECT_EQ(readBytes("out.txt"), "\xEF\xBB\xBF"
+                                    "caf\xC3\xA9\r\na\r\nb!\r\n");
 
     // And it reads back through the mark as UTF-8.
     ASSERT_EQ(tlTextFile_open(&file, wpath("out.txt").c_str(), TLTEXTFILE_OPEN_READ), 0);
@@ -222,7 +218,9 @@ TEST_F(TextFile, LinesEndsAndLengths)
 TEST_F(TextFile, HeapLinesOfAnyLength)
 {
     std::string longLine(5000, 'y');
-    writeBytes("heap.txt", "\xEF\xBB\xBF" "\xC3\xA9\r\n\r\n" + longLine + "\n");
+    writeBytes("heap.txt", "\xEF\xBB\xBF"
+                           "\xC3\xA9\r\n\r\n" +
+                               longLine + "\n");
     TLTextFile file;
     ASSERT_EQ(tlTextFile_open(&file, wpath("heap.txt").c_str(), TLTEXTFILE_OPEN_READ), 0);
     TChar* wide = reinterpret_cast<TChar*>(1);

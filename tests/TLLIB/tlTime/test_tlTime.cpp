@@ -18,7 +18,8 @@ namespace {
 using testSupport::utf8;
 
 // Local time is Berlin's, which has summer time; the "C" locale names months.
-struct BerlinTime : ::testing::Test {
+struct BerlinTime : ::testing::Test
+{
     std::string oldTz;
     bool hadTz = false;
     void SetUp() override
@@ -49,7 +50,11 @@ constexpr double kMs = 1000.0;
 TEST_F(BerlinTime, DateStringAndInvalidDates)
 {
     TChar text[80];
-    struct Case { int day, month, year; const char* out; } cases[] = {
+    struct Case
+    {
+        int day, month, year;
+        const char* out;
+    } cases[] = {
         {5, 3, 2024, "05-Mar-2024"},
         {31, 13, 2024, "<INVALID DATE>: 2024-13-31"},
         {0, 3, 2024, "<INVALID DATE>: 2024-3-0"},
@@ -57,7 +62,7 @@ TEST_F(BerlinTime, DateStringAndInvalidDates)
         {1, 1, 1901, "01-Jan-1901"},
         {31, 12, 9999, "31-Dec-9999"},
         {1, 1, 10000, "<INVALID DATE>: 10000-1-1"},
-        {15, 7, 2040, "15-Jul-2040"},   // beyond 2038
+        {15, 7, 2040, "15-Jul-2040"},  // beyond 2038
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tlTime_buildDateString(text, c.day, c.month, c.year), 0);
@@ -70,9 +75,9 @@ TEST_F(BerlinTime, MonthNamesFollowTheLocale)
     TChar text[260];
     EXPECT_EQ(tlTime_getMonthName(text, 3), 0);
     EXPECT_EQ(utf8(text), "March");
-    EXPECT_EQ(tlTime_getMonthName(text, 13), 0);   // carries into January 2010
+    EXPECT_EQ(tlTime_getMonthName(text, 13), 0);  // carries into January 2010
     EXPECT_EQ(utf8(text), "January");
-    EXPECT_EQ(tlTime_getMonthName(text, 0), 0);    // December 2008
+    EXPECT_EQ(tlTime_getMonthName(text, 0), 0);  // December 2008
     EXPECT_EQ(utf8(text), "December");
     EXPECT_EQ(tlTime_getMonthName(text, 2000000000), 0x8000);
     EXPECT_EQ(utf8(text), "Invalid Month");
@@ -93,7 +98,11 @@ TEST_F(BerlinTime, MonthNamesFollowTheLocale)
 
 TEST_F(BerlinTime, ElapsedTimeTexts)
 {
-    struct Case { double seconds; const char* out; } cases[] = {
+    struct Case
+    {
+        double seconds;
+        const char* out;
+    } cases[] = {
         {90061, "1 day, 1 hour, 1 min, 1.0 sec."},
         {3725, "1 hour, 2 mins, 5 sec."},
         {2.5, "2.50 sec."},
@@ -172,7 +181,7 @@ TEST_F(BerlinTime, BuildTimeStructTakesFieldsInRange)
     int hour = 9, minute = 75, day = 31, month = 12, year = 9999;
     EXPECT_EQ(tlTime_buildTimeStruct(&record, &hour, &minute, &day, &month, &year, false), 0);
     EXPECT_EQ(record.tm_hour, 9);
-    EXPECT_EQ(record.tm_min, 0);     // 75 is out of range
+    EXPECT_EQ(record.tm_min, 0);  // 75 is out of range
     EXPECT_EQ(record.tm_mday, 31);
     EXPECT_EQ(record.tm_mon, 11);
     EXPECT_EQ(record.tm_year, 8099);
@@ -205,18 +214,19 @@ TEST_F(BerlinTime, MillisecondTimes)
 
 TEST_F(BerlinTime, ScanPeriodsFromSettings)
 {
-    const double dayStart = 1720994400 * kMs;   // 2024-07-15 00:00 summer time
+    const double dayStart = 1720994400 * kMs;  // 2024-07-15 00:00 summer time
     const double nextDay = 1721080800 * kMs;
-    const double moment = 1721030400 * kMs;     // 10:00:00
-    struct Case { int mode; double from, to; bool toIsNow; } cases[] = {
-        {0, 0, dayStart - 1, false},
-        {1, dayStart, nextDay - 1, false},
-        {2, nextDay, 0, true},
-        {3, 0, nextDay - 1, false},
-        {4, dayStart, 0, true},
-        {5, 0, moment - kMs, false},
-        {6, moment + 5 * kMs, 0, true},
-        {7, 0, moment, false},
+    const double moment = 1721030400 * kMs;  // 10:00:00
+    struct Case
+    {
+        int mode;
+        double from, to;
+        bool toIsNow;
+    } cases[] = {
+        {0, 0, dayStart - 1, false},    {1, dayStart, nextDay - 1, false},
+        {2, nextDay, 0, true},          {3, 0, nextDay - 1, false},
+        {4, dayStart, 0, true},         {5, 0, moment - kMs, false},
+        {6, moment + 5 * kMs, 0, true}, {7, 0, moment, false},
         {8, dayStart, 0, true},
     };
     for (const auto& c : cases) {
@@ -249,21 +259,25 @@ TEST_F(BerlinTime, ScanPeriodsFromSettings)
 
 TEST_F(BerlinTime, SettingsFromPeriodUndoTheModes)
 {
-    struct Settings { int year, month, day, hour, minute, second; };
-    const std::vector<Settings> days = {{2024, 7, 15, 0, 0, 0}, {2024, 3, 1, 0, 0, 0}, {2025, 1, 1, 0, 0, 0},
-                             {2024, 10, 27, 0, 0, 0}};
+    struct Settings
+    {
+        int year, month, day, hour, minute, second;
+    };
+    const std::vector<Settings> days = {
+        {2024, 7, 15, 0, 0, 0}, {2024, 3, 1, 0, 0, 0}, {2025, 1, 1, 0, 0, 0}, {2024, 10, 27, 0, 0, 0}};
     const std::vector<Settings> moments = {{2024, 7, 15, 10, 0, 0}, {2024, 2, 29, 23, 59, 59}, {2025, 1, 1, 0, 0, 0}};
     for (int mode = 0; mode <= 8; ++mode) {
         const bool usesMoment = mode >= 5 && mode <= 7;
         for (const Settings& s : usesMoment ? moments : days) {
             double from = 0, to = 0;
-            ASSERT_EQ(tlTime_getPeriodFromSettings(&from, &to, mode, s.year, s.month, s.day, s.hour, s.minute,
-                                                   s.second), 0);
+            ASSERT_EQ(
+                tlTime_getPeriodFromSettings(&from, &to, mode, s.year, s.month, s.day, s.hour, s.minute, s.second), 0);
             // Time values are whole seconds (milliseconds divided by 1000, fraction dropped).
             Settings back{-1, -1, -1, -1, -1, -1};
             EXPECT_EQ(tlTime_getSettingsFromPeriod(tlTime_getFromDouble(from), tlTime_getFromDouble(to), mode,
-                                                   &back.year, &back.month, &back.day, &back.hour,
-                                                   &back.minute, &back.second), 0);
+                                                   &back.year, &back.month, &back.day, &back.hour, &back.minute,
+                                                   &back.second),
+                      0);
             EXPECT_EQ(back.year, s.year) << "mode " << mode;
             EXPECT_EQ(back.month, s.month) << "mode " << mode;
             EXPECT_EQ(back.day, s.day) << "mode " << mode << " day " << s.day;
@@ -290,18 +304,20 @@ TEST_F(BerlinTime, FieldsBeyondTheCalendarNameNoTime)
     EXPECT_EQ(from, -7);
     EXPECT_EQ(to, -7);
     int year = -1;
-    EXPECT_EQ(tlTime_getSettingsFromPeriod(0, INT64_MAX, 0, &year, nullptr, nullptr, nullptr, nullptr, nullptr), 0x8000);
-    EXPECT_EQ(tlTime_getSettingsFromPeriod(INT64_MIN, 0, 6, &year, nullptr, nullptr, nullptr, nullptr, nullptr), 0x8000);
+    EXPECT_EQ(tlTime_getSettingsFromPeriod(0, INT64_MAX, 0, &year, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0x8000);
+    EXPECT_EQ(tlTime_getSettingsFromPeriod(INT64_MIN, 0, 6, &year, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0x8000);
     EXPECT_EQ(year, -1);
 }
 
 TEST_F(BerlinTime, FileRecordTimeIsReadAsLocalTimeWithSummerTime)
 {
     findfileinfo record{};
-    record.time = (14u << 16) | (30u << 8) | 5u;   // 14:30:05
-    record.date = (2024u << 16) | (7u << 8) | 15u; // 15 Jul 2024, summer time (UTC+2)
+    record.time = (14u << 16) | (30u << 8) | 5u;             // 14:30:05
+    record.date = (2024u << 16) | (7u << 8) | 15u;           // 15 Jul 2024, summer time (UTC+2)
     EXPECT_EQ(tlTime_getFromFileInfo(&record), 1721046605);  // 2024-07-15 12:30:05 UTC
-    record.date = (2024u << 16) | (1u << 8) | 15u; // 15 Jan 2024, winter time (UTC+1)
+    record.date = (2024u << 16) | (1u << 8) | 15u;           // 15 Jan 2024, winter time (UTC+1)
     EXPECT_EQ(tlTime_getFromFileInfo(&record), 1705325405);  // 2024-01-15 13:30:05 UTC
     Int64 now = static_cast<Int64>(std::time(nullptr));
     EXPECT_LE(std::llabs(tlTime_getFromFileInfo(nullptr) - now), 2);

@@ -17,15 +17,13 @@ DRange3d seg(DPoint3d a, DPoint3d b) { return {a, b}; }
 
 TEST(TlVec, AngleOfLineIsCounterClockwiseFromX)
 {
-    struct Case { DPoint3d end; double expected; } cases[] = {
-        {pt(1, 0), 0.0},
-        {pt(1, 1), fc_pi / 4},
-        {pt(0, 1), fc_piover2},
-        {pt(-1, 1), 3 * fc_pi / 4},
-        {pt(-1, 0), fc_pi},
-        {pt(-1, -1), 5 * fc_pi / 4},
-        {pt(0, -1), 3 * fc_piover2},
-        {pt(1, -1), 7 * fc_pi / 4},
+    struct Case
+    {
+        DPoint3d end;
+        double expected;
+    } cases[] = {
+        {pt(1, 0), 0.0},        {pt(1, 1), fc_pi / 4},       {pt(0, 1), fc_piover2},      {pt(-1, 1), 3 * fc_pi / 4},
+        {pt(-1, 0), fc_pi},     {pt(-1, -1), 5 * fc_pi / 4}, {pt(0, -1), 3 * fc_piover2}, {pt(1, -1), 7 * fc_pi / 4},
         {pt(0, 0), fc_piover2},  // equal points
     };
     DPoint3d origin = pt(0, 0);
@@ -80,9 +78,13 @@ TEST(TlVec, SegmentsIntersectWithTheHostsPoint)
 TEST(TlVec, PointOnSegment)
 {
     DRange3d s = seg(pt(0, 0), pt(10, 0));
-    struct Case { DPoint3d p; bool on; } cases[] = {
-        {pt(5, 0), true}, {pt(0, 0), true}, {pt(10, 0), true},
-        {pt(11, 0), false}, {pt(-1, 0), false}, {pt(5, 1), false}, {pt(5, 0, 1), false},
+    struct Case
+    {
+        DPoint3d p;
+        bool on;
+    } cases[] = {
+        {pt(5, 0), true},   {pt(0, 0), true},  {pt(10, 0), true},    {pt(11, 0), false},
+        {pt(-1, 0), false}, {pt(5, 1), false}, {pt(5, 0, 1), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tlVec_pointOnVec(&c.p, &s), c.on) << c.p.x << "," << c.p.y << "," << c.p.z;
@@ -199,8 +201,7 @@ TEST(TlPoly, PointInPolygon)
     const std::vector<DPoint3d> square = {pt(0, 0), pt(10, 0), pt(10, 10), pt(0, 10)};
     // A notch coming down from the top edge whose tip (5, 5) touches the ray
     // of the point (2, 5): counted, the tip would make the point outside.
-    const std::vector<DPoint3d> notched = {pt(0, 0), pt(10, 0), pt(10, 10), pt(7, 10), pt(5, 5), pt(3, 10),
-                                           pt(0, 10)};
+    const std::vector<DPoint3d> notched = {pt(0, 0), pt(10, 0), pt(10, 10), pt(7, 10), pt(5, 5), pt(3, 10), pt(0, 10)};
     // Vertices on the ray's line at the end of the walk: (5, 0) right of the
     // point, reached after vertex 0 is passed.
     const std::vector<DPoint3d> diamond = {pt(0, -5), pt(-5, 0), pt(0, 5), pt(5, 0)};

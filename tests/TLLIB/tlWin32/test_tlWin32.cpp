@@ -51,4 +51,4 @@ TEST(tlWin32_getShortPathName, ExistingPathsComeBackAsGiven)
     setlocale(LC_ALL, "C");
 }
 
-} // namespace
+}  // namespace

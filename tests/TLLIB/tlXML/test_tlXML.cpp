@@ -29,7 +29,8 @@ namespace {
 
 std::u16string s16(const WChar* t) { return t ? std::u16string(t) : std::u16string(u"<null>"); }
 
-struct TlXml : ::testing::Test {
+struct TlXml : ::testing::Test
+{
     testSupport::TempDir temp{"tlxml"};
     fs::path dir;
     CXmlDom* dom = nullptr;
@@ -85,7 +86,12 @@ TEST_F(TlXml, ReportDocumentBuiltSavedAsUtf8AndReadBackAsRows)
         mdlXMLDomNode_free(c);
     }
     CXmlNode* allRows = tlXMLDomElement_addElementTLTCharP("AllRows", u"", root, dom);
-    struct { const char* feature; Int32 errors; double scale; } rows[] = {{"Wall \xC3\xA9", 3, 2.5}, {"Door <&>", 0, -0.125}};
+    struct
+    {
+        const char* feature;
+        Int32 errors;
+        double scale;
+    } rows[] = {{"Wall \xC3\xA9", 3, 2.5}, {"Door <&>", 0, -0.125}};
     for (auto& r : rows) {
         CXmlNode* row = tlXMLDomElement_addElementTLTCharP("Row", u"", allRows, dom);
         mdlXMLDomNode_free(tlXMLDomElement_addElementCharP("Feature", r.feature, row, dom));
@@ -103,29 +109,28 @@ TEST_F(TlXml, ReportDocumentBuiltSavedAsUtf8AndReadBackAsRows)
     std::u16string file = path("reports/run 1/Report.xml");
     ASSERT_EQ(tlXMLDom_save(dom, 0, file.c_str(), nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"), 0);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
-    EXPECT_EQ(read("reports/run 1/Report.xml"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<ECSchema>\n"
-              "  <ColumnNames>\n"
-              "    <Feature ColumnType=\"2\"/>\n"
-              "    <Num_Errors ColumnType=\"3\"/>\n"
-              "    <Scale ColumnType=\"5\"/>\n"
-              "  </ColumnNames>\n"
-              "  <AllRows Complete=\"true\">\n"
-              "    <Row>\n"
-              "      <Feature>Wall \xC3\xA9</Feature>\n"
-              "      <Num_Errors>3</Num_Errors>\n"
-              "      <Scale>2.500000</Scale>\n"
-              "      <Extra>9007199254740993</Extra>\n"
-              "    </Row>\n"
-              "    <Row>\n"
-              "      <Feature>Door &lt;&amp;&gt;</Feature>\n"
-              "      <Num_Errors>0</Num_Errors>\n"
-              "      <Scale>-0.125000</Scale>\n"
-              "      <Extra>9007199254740993</Extra>\n"
-              "    </Row>\n"
-              "  </AllRows>\n"
-              "</ECSchema>\n");
+    EXPECT_EQ(read("reports/run 1/Report.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                "<ECSchema>\n"
+                                                "  <ColumnNames>\n"
+                                                "    <Feature ColumnType=\"2\"/>\n"
+                                                "    <Num_Errors ColumnType=\"3\"/>\n"
+                                                "    <Scale ColumnType=\"5\"/>\n"
+                                                "  </ColumnNames>\n"
+                                                "  <AllRows Complete=\"true\">\n"
+                                                "    <Row>\n"
+                                                "      <Feature>Wall \xC3\xA9</Feature>\n"
+                                                "      <Num_Errors>3</Num_Errors>\n"
+                                                "      <Scale>2.500000</Scale>\n"
+                                                "      <Extra>9007199254740993</Extra>\n"
+                                                "    </Row>\n"
+                                                "    <Row>\n"
+                                                "      <Feature>Door &lt;&amp;&gt;</Feature>\n"
+                                                "      <Num_Errors>0</Num_Errors>\n"
+                                                "      <Scale>-0.125000</Scale>\n"
+                                                "      <Extra>9007199254740993</Extra>\n"
+                                                "    </Row>\n"
+                                                "  </AllRows>\n"
+                                                "</ECSchema>\n");
 
     // Read back: a template from ColumnNames, then the rows one by one.
     CXmlDom* back = nullptr;
@@ -327,8 +332,7 @@ TEST_F(TlXml, SaveAsksToRetryWhenTheFolderCannotBeMade)
     std::u16string folder = path("blocker/sub/");
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_OK);      // retry once
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);  // then give up
-    EXPECT_EQ(tlXMLDom_save(dom, 0, file.c_str(), nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"),
-              0x8000);
+    EXPECT_EQ(tlXMLDom_save(dom, 0, file.c_str(), nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"), 0x8000);
     ASSERT_EQ(dgnhost_messageBoxCount(), 2);
     const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
     EXPECT_EQ(box->boxId, -112);
@@ -342,8 +346,7 @@ TEST_F(TlXml, SaveAsksToRetryWhenTheFolderCannotBeMade)
     dgnhost_clearMessageBoxes();
     fs::create_directory(dir / "Report.xml");
     file = path("Report.xml");
-    EXPECT_EQ(tlXMLDom_save(dom, 0, file.c_str(), nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"),
-              0x8000);
+    EXPECT_EQ(tlXMLDom_save(dom, 0, file.c_str(), nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"), 0x8000);
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(std::u16string(dgnhost_getMessageBox(0)->text),
               u"WARNING: Couldn't write to XML output file:\n '" + file +
@@ -356,10 +359,16 @@ TEST_F(TlXml, SaveAsksToRetryWhenTheFolderCannotBeMade)
 
 TEST_F(TlXml, TypeCodeMaps)
 {
-    struct { int xml, db; } toDb[] = {{1, 1}, {2, 1}, {3, 4}, {4, 4}, {5, 2}, {6, 4}, {7, 3}, {8, 4}, {9, 4}, {0, 1}, {10, 1}};
+    struct
+    {
+        int xml, db;
+    } toDb[] = {{1, 1}, {2, 1}, {3, 4}, {4, 4}, {5, 2}, {6, 4}, {7, 3}, {8, 4}, {9, 4}, {0, 1}, {10, 1}};
     for (auto& c : toDb)
         EXPECT_EQ(tlXMLTools_getDBTypeFromXmlType(c.xml), c.db) << c.xml;
-    struct { int db, xml; } toXml[] = {{1, 2}, {2, 5}, {3, 7}, {4, 3}, {5, 1}, {6, 6}, {12, 1}, {-1, 1}};
+    struct
+    {
+        int db, xml;
+    } toXml[] = {{1, 2}, {2, 5}, {3, 7}, {4, 3}, {5, 1}, {6, 6}, {12, 1}, {-1, 1}};
     for (auto& c : toXml)
         EXPECT_EQ(tlXMLTools_getXmlTypeFromDBType(c.db), c.xml) << c.db;
 }

@@ -21,19 +21,19 @@
 #include <unistd.h>
 
 #include "dlmSystem.h"
-#include "feature.h"
-#include "mdlDgnFileObj.h"
 #include "fDict.h"
+#include "feature.h"
 #include "featureTable.h"
 #include "fileCSV.h"
 #include "fileXMLDict.h"
 #include "mainSettings.h"
+#include "mdlColor.h"
+#include "mdlDgnFileObj.h"
 #include "mdlFile.h"
+#include "mdlModelRef.h"
+#include "msapiFile.h"
 #include "msModel.h"
 #include "msModelDriver.h"
-#include "msapiFile.h"
-#include "mdlColor.h"
-#include "mdlModelRef.h"
 #include "outputFile.h"
 #include "settingsFile.h"
 #include "tlData.h"
@@ -89,11 +89,13 @@ std::string bytes(std::initializer_list<int> values)
 
 void designs(const fs::path& scratch)
 {
-    for (const fs::path& text : {g_project / "examples/designs/Site.dgn.txt", g_project / "tests/host/dgn_main.dgn.txt"}) {
+    for (const fs::path& text :
+         {g_project / "examples/designs/Site.dgn.txt", g_project / "tests/host/dgn_main.dgn.txt"}) {
         std::string stem = text.stem().stem().string();
         seed("designFile", stem + ".dgn.txt", readAll(text));
         fs::path container = scratch / (stem + ".dgn");
-        if (dgnhost_convertDesignFile(wpath(text).c_str(), wpath(container).c_str(), DGNFILE_FORMAT_Container) == SUCCESS)
+        if (dgnhost_convertDesignFile(wpath(text).c_str(), wpath(container).c_str(), DGNFILE_FORMAT_Container) ==
+            SUCCESS)
             seed("designFile", stem + ".dgn", readAll(container));
     }
     // A design file that holds a data block, in both forms (also the data
@@ -140,7 +142,8 @@ void dataBlocks(const fs::path& scratch)
     tlData_saveRawDataToFile(block, length, 12, nullptr, nullptr, wpath(file).c_str(), 0);
     dlmSystem_mdlFree(block);
     // Steps: short, int+long, double, string (20), wide string (20), bytes (8).
-    seed("dataBlocks", "disk-copy.dat", bytes({0, 12, 0, 0x00, 0x01, 0x02, 0xA3, 0xA4, 0x45, 0x06, 0x07}) + readAll(file));
+    seed("dataBlocks", "disk-copy.dat",
+         bytes({0, 12, 0, 0x00, 0x01, 0x02, 0xA3, 0xA4, 0x45, 0x06, 0x07}) + readAll(file));
 }
 
 void dictionaries(const fs::path& scratch)
@@ -243,7 +246,8 @@ void strings()
     // second list, list.
     seed("lists", "ranges", bytes({0x02, 4, 0, 40}) + fields({",", "\"", " ", " ", "3-5,9", "1-5,8,12-14, 20"}));
     seed("lists", "negative", bytes({0x01, 2, 0xF6, 12}) + fields({",", "", " ", " ", "-5--3", "-5--3,-1,0-2"}));
-    seed("lists", "names", bytes({0x41, 8, 1, 64}) + fields({",;", "\"", " ", " ", "ROAD*", "ROAD*;BRIDGE,\"A,B\";;x"}));
+    seed("lists", "names",
+         bytes({0x41, 8, 1, 64}) + fields({",;", "\"", " ", " ", "ROAD*", "ROAD*;BRIDGE,\"A,B\";;x"}));
     seed("lists", "doubles", bytes({0x30, 1, 0, 32}) + fields({",", "", " ", " ", "2", "1.5-2.25, 0.5, 10-3, -1"}));
     // wildcards: options, pattern, text, replacement.
     seed("wildcards", "level1", bytes({0x01}) + fields({"ROAD*_?", "ROAD_EDGE_1", "KERB*_?"}));
@@ -257,12 +261,14 @@ void configs()
 {
     std::string main = readAll(g_project / "examples/server/Standards/Example/Disciplines/Roadways.cfg");
     // configFile: options, name, main, a.cfg, sub/b.cfg, A, B, macro.
-    seed("configFile", "roadways", bytes({0x61}) + fields({"_TRELVAMOND_TABLE_BACKUP_MAX", main, "", "", "x", "y",
-                                                           "$(A)/$(B)"}));
+    seed("configFile", "roadways",
+         bytes({0x61}) + fields({"_TRELVAMOND_TABLE_BACKUP_MAX", main, "", "", "x", "y", "$(A)/$(B)"}));
     seed("configFile", "includes",
          bytes({0x65}) + fields({"VAR", "%level 2\nVAR = one\n%include a.cfg\nVAR + two # note\n%lock VAR\n",
-                                 "%include sub/b.cfg\nVAR > ${OTHER}\nVAR < first\n", "%level 5\nVAR : three\n"
-                                 "%include ../a.cfg\n", "$(B)", "${A}", "${A}-$(B)"}));
+                                 "%include sub/b.cfg\nVAR > ${OTHER}\nVAR < first\n",
+                                 "%level 5\nVAR : three\n"
+                                 "%include ../a.cfg\n",
+                                 "$(B)", "${A}", "${A}-$(B)"}));
     seed("configFile", "pattern", bytes({0x63}) + fields({"X", "X = 1\n", "X = 2\n", "", "", "", "$(X"}));
     // initialVariables: the file.
     seed("initialVariables", "simple", "# initial variables\nNAME = value\n\nDIR = ${NAME}/sub\nREF = $(DIR)\n");
@@ -277,8 +283,8 @@ void images()
     seed("image", "sample.ppm", bytes({0x00}) + ppm);
     seed("image", "scaled.ppm", bytes({0x8E}) + ppm);
     // A 2 x 2 BMP of 24 bits a pixel, bottom-up.
-    std::string bmp = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0,
-                             24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::string bmp = bytes({'B', 'M', 70, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1,
+                             0,   24,  0,  0, 0, 0, 0, 16, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     for (int i = 0; i < 16; ++i)
         bmp.push_back(static_cast<char>(255 - i * 9));
     seed("image", "sample.bmp", bytes({0x01}) + bmp);
@@ -348,9 +354,10 @@ void csvFormat(const fs::path& scratch)
     // featureDescription: separator choice (0 ";", 1 "; ", 2 a line feed), cell context, text.
     seed("featureDescription", "report",
          bytes({0, 1}) + "Element type: Cell (2) Name: 'DOOR' in cell library 'DOORS'; Level: 'A'; Colour: 3");
-    seed("featureDescription", "cell", bytes({1, 1}) + "Feature Type: Cell Any Graphic Cell; Level: 'A' (A,B); "
-                                                       "Rotation: 11°, 0°, 360°; Library Checksum: 0000AB12 "
-                                                       "(Ignore Item Types); Cell Scale: 0.12346 x 0.12346 (unscaled)");
+    seed("featureDescription", "cell",
+         bytes({1, 1}) + "Feature Type: Cell Any Graphic Cell; Level: 'A' (A,B); "
+                         "Rotation: 11°, 0°, 360°; Library Checksum: 0000AB12 "
+                         "(Ignore Item Types); Cell Scale: 0.12346 x 0.12346 (unscaled)");
     seed("featureDescription", "dimension",
          bytes({2, 0}) + "Feature Type: Dimension\nLevel: 'A'\nColour: 12; Style: 'DASHED'; Weight: 3\n"
                          "Dimension Style: 'ISO'\nText Scale: 2.5 (unscaled)\nTerminator Colour: 4; Weight: 5; "
@@ -394,25 +401,24 @@ void settingsFiles(const fs::path& scratch)
 // KTS control files: an option byte (mode, match options), then the file.
 void ktsControlFiles()
 {
-    const std::string longLayout =
-        "REVISION = 3 2024-05-01\n"
-        ":{ Roads ; a group\n"
-        "Pole,POLE1,10,3,2,DASHED,1.5,45,12,13,,,Y,27,2.5,11,4,1,2,P2,Y,,Y,20,4,2,3\n"
-        "Lamp,LAMP1,10,3,2,0,1,0,13,0,TEXT,,ISize,27,2.5,11,4,1,2,S\n"
-        "Pipe Cap Ends,CAP1,12,,,,,p2,14,15\n"
-        "Duct,,10,1,0,4,,,40 : trailing note\n"
-        "{ Nested | note\n"
-        "Run,!MACRO,Tools.Run\n"
-        "Odd,!DRAW,5\n"
-        "}\n"
-        ":( comment\n"
-        ":}\n"
-        "}\n";
+    const std::string longLayout = "REVISION = 3 2024-05-01\n"
+                                   ":{ Roads ; a group\n"
+                                   "Pole,POLE1,10,3,2,DASHED,1.5,45,12,13,,,Y,27,2.5,11,4,1,2,P2,Y,,Y,20,4,2,3\n"
+                                   "Lamp,LAMP1,10,3,2,0,1,0,13,0,TEXT,,ISize,27,2.5,11,4,1,2,S\n"
+                                   "Pipe Cap Ends,CAP1,12,,,,,p2,14,15\n"
+                                   "Duct,,10,1,0,4,,,40 : trailing note\n"
+                                   "{ Nested | note\n"
+                                   "Run,!MACRO,Tools.Run\n"
+                                   "Odd,!DRAW,5\n"
+                                   "}\n"
+                                   ":( comment\n"
+                                   ":}\n"
+                                   "}\n";
     seed("ktsControl", "long.ctl", std::string(1, '\x04') + longLayout);
     seed("ktsControl", "cellWithType.ctl", std::string(1, '\x1F') + longLayout);
     seed("ktsControl", "short.ctl",
          std::string(1, '\x01') + "{Short\nPole,POLE1,10,3,2,1,1,0,12,HELLO,y,27,2.5,11,4,1,2,0\n"
-                                   "Edge,!Extend\nClip,!clip\n");
+                                  "Edge,!Extend\nClip,!clip\n");
 }
 
 // Street-light files (the definition file, a NUL, the validation file) and
@@ -491,7 +497,7 @@ void bilingualTexts()
         u"\n# a comment line\n" + outputFile_formatLine(u"Missing.dgn", u"A", u"B", u"", u"", 3, at) + u"\n";
     std::string utf8;
     for (char16_t c : lines)
-        utf8 += static_cast<char>(c);   // the texts above are ASCII
+        utf8 += static_cast<char>(c);  // the texts above are ASCII
     seed("bilingualText", "export.txt", utf8);
 }
 
