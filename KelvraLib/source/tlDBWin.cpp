@@ -1269,46 +1269,6 @@ bool isNumberType(int type)
            type == SQL_BIT;
 }
 
-// A decimal number: blanks, an optional sign, digits with an optional
-// decimal point, an optional exponent, blanks.
-bool readsAsNumber(U16View text)
-{
-    size_t i = 0, n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    size_t digits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        size_t e = 0;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            ++i;
-            ++e;
-        }
-        if (e == 0)
-            return false;
-    }
-    while (i < n && text[i] == u' ')
-        ++i;
-    return i == n;
-}
-
 int createFromDescriptor(const U16& table, MS_sqlda* columns, const WChar* longTextType, WChar* errorText)
 {
     if (table.empty() || !columns)
@@ -1401,6 +1361,44 @@ bool countRows(const U16& table, long long& count, int& status, U16& statement)
 }
 
 }  // namespace
+
+bool tlDBWin_readsAsNumber(std::u16string_view text)
+{
+    size_t i = 0, n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    size_t digits = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        size_t e = 0;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            ++i;
+            ++e;
+        }
+        if (e == 0)
+            return false;
+    }
+    while (i < n && text[i] == u' ')
+        ++i;
+    return i == n;
+}
 
 // ==== connection ========================================================================
 
@@ -2002,7 +2000,7 @@ int tlDBWin_writeEntireTable(const WChar* table, MS_sqlda* rows, int count, cons
                     continue;
                 int type = row.type ? row.type[i] : 0;
                 U16 column = row.name && row.name[i] ? U16(row.name[i]) : U16();
-                if (isNumberType(type) && !readsAsNumber(value) && refused.empty())
+                if (isNumberType(type) && !tlDBWin_readsAsNumber(value) && refused.empty())
                     refused = fmt(u"The value '%s' of the column '%s' is not a number.", {value, column});
                 if (!columnList.empty()) {
                     columnList += u", ";

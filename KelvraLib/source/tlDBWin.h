@@ -26,6 +26,7 @@
 // DRIVER= item the attach used when the driver's own text leaves it out.
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 #include "msTypes.h"
 
@@ -185,6 +186,10 @@ int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name);
 // The same, but a plain name is quoted too: for a name that some servers
 // reserve as a word (a "User" column), which only works there quoted.
 int tlDBWin_quoteReservedIdentifierW(WChar* out, size_t size, const WChar* name);
+// Whether a value reads as a decimal number, as a number column takes it:
+// blanks, an optional sign, digits with an optional decimal point, an
+// optional exponent, blanks.
+bool tlDBWin_readsAsNumber(std::u16string_view text);
 
 // ---- transactions over the one connection --------------------------------------------
 // Returned when the driver takes no transaction of table changes (or there

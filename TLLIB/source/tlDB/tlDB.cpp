@@ -9,6 +9,7 @@
 #include "kvWinAPI.h"
 #include "mdlFileDialog.h"
 #include "tlConv.h"
+#include "tlDBWin.h"
 #include "tlDialog.h"
 #include "tlFile.h"
 #include "tlFileList.h"
@@ -214,45 +215,6 @@ bool typeText(int type, int p, int s, DriverClass cls, U16& out)
 bool isTextType(int type) { return type == 1 || type == 12 || type == -1 || type == -8 || type == -9 || type == -10; }
 
 bool isNumberType(int type) { return (type >= 2 && type <= 8) || type == -5 || type == -6 || type == -7; }
-
-// A decimal number: blanks, a sign, digits with an optional point, an
-// optional exponent, blanks.
-bool readsAsNumber(const U16& t)
-{
-    size_t i = 0, n = t.size(), digits = 0;
-    while (i < n && t[i] == u' ')
-        ++i;
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-        ++i;
-        ++digits;
-    }
-    if (i < n && t[i] == u'.') {
-        ++i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        size_t e = 0;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            ++i;
-            ++e;
-        }
-        if (e == 0)
-            return false;
-    }
-    while (i < n && t[i] == u' ')
-        ++i;
-    return i == n;
-}
 
 }  // namespace
 
@@ -959,7 +921,7 @@ int tlDB_insertRowBySqlData(MS_sqlda* row, const TChar* table, TChar* errorText)
         if (isNumberType(type)) {
             if (value.empty())
                 value = u"0";
-            else if (!readsAsNumber(value) && refused.empty())
+            else if (!tlDBWin_readsAsNumber(value) && refused.empty())
                 refused = format(u"The value '%s' of the column '%s' is not a number.", value.c_str(), row->name[i]);
         } else if (!isTextType(type) && type != 0 && value.empty()) {
             null = true;  // dates, times, binary data
