@@ -16,7 +16,6 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
-#include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureText.h"
 #include "mainSettings.h"
@@ -481,13 +480,12 @@ void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d
 void derive(Derived& d, const ELEMENT_SYMBOLOGY& symbology, DgnModelRef* model, UInt32 filePos)
 {
     d.feature = static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
-    featureDefine_featureFromSymbology(d.feature, &symbology);
+    featureDefine_featureToCheckFromSymbology(d.feature, &symbology);
     d.featureType = d.feature->settings.featureType;
     Text level = tlConv_fromNarrow(symbology.levelName);
     tlLevel_getIdFromNameExt(&d.levelId, level.c_str(), model, nullptr, true, false);
-    char name[256] = {};
-    featureDefaults_getNameA(d.feature, name, true);
-    d.defaultName = tlConv_fromNarrow(name);
+    // The record was named by its default name (with the type word).
+    d.defaultName = tlConv_fromNarrow(d.feature->settings.name);
     MSElementDescr* descriptor = nullptr;
     DRange3d range{};
     if (model && filePos && mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) > 0 &&

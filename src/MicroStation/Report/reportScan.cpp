@@ -508,10 +508,10 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         }
     }
     ReportListEntry entry;
-    entry.settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
+    // The body is filled whole from the symbology.
+    entry.settings = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYDIALOG>();
     TLLIB_SYMBOLOGYDIALOG& body = *entry.settings;
-    std::memset(&body, 0, sizeof body);
-    featureDefine_dialogFromSymbology(&body, symbology);
+    featureDefine_dialogToCheckFromSymbology(&body, symbology);
     if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
         keepShownSwitches(body, report.summary.error);
     if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)

@@ -19,7 +19,9 @@ struct DgnModelRef;
 // symbology (its check switches decide what later elements must share to
 // join the entry; its name is the entry's name), the count and the first
 // element's place. The body (several kilobytes) lives on the heap, owned by
-// the entry, so that a growing list moves pointers, not bodies.
+// the entry, so that a growing list moves pointers, not bodies; it is built
+// without key-ins or place tools (an entry is compared and named, never
+// placed).
 struct ReportListEntry
 {
     std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> settings;
