@@ -58,14 +58,6 @@ void fromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* sym
     }
 }
 
-void dialogFromSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology, bool withPlacement)
-{
-    // The record is cleared by the call that fills it.
-    auto feature = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
-    fromSymbology(feature.get(), symbology, withPlacement);
-    std::memcpy(settings, &feature->settings, sizeof(*settings));
-}
-
 }  // namespace
 
 int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology)
@@ -84,15 +76,12 @@ int featureDefine_featureToCheckFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, c
 
 int featureDefine_dialogFromSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology)
 {
-    if (settings && symbology)
-        dialogFromSymbology(settings, symbology, true);
-    return 0;
-}
-
-int featureDefine_dialogToCheckFromSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology)
-{
-    if (settings && symbology)
-        dialogFromSymbology(settings, symbology, false);
+    if (!settings || !symbology)
+        return 0;
+    // The record is cleared by the call that fills it.
+    auto feature = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    fromSymbology(feature.get(), symbology, true);
+    std::memcpy(settings, &feature->settings, sizeof(*settings));
     return 0;
 }
 

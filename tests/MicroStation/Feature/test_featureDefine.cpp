@@ -114,18 +114,13 @@ TEST_F(FeatureDefine, RecordToCheckHasNoKeyinsOrPlaceTools)
         full->settings.linearPlaceTool = full->settings.dimensionPlaceTool = 0;
         EXPECT_EQ(std::memcmp(full.get(), check.get(), sizeof(*check)), 0) << sym->elmType;
 
-        auto settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-        ASSERT_EQ(featureDefine_dialogToCheckFromSymbology(settings.get(), sym), 0);
-        EXPECT_EQ(std::memcmp(settings.get(), &check->settings, sizeof(*settings)), 0) << sym->elmType;
-
         // Its own symbology as the source.
-        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(check.get(), &check->settings.symbology), 0);
         auto again = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
-        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(again.get(), &settings->symbology), 0);
+        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(again.get(), &check->settings.symbology), 0);
+        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(check.get(), &check->settings.symbology), 0);
         EXPECT_EQ(std::memcmp(again.get(), check.get(), sizeof(*check)), 0) << sym->elmType;
     }
     EXPECT_EQ(featureDefine_featureToCheckFromSymbology(nullptr, untyped.get()), 0);
-    EXPECT_EQ(featureDefine_dialogToCheckFromSymbology(nullptr, untyped.get()), 0);
 }
 
 TEST_F(FeatureDefine, FeatureAndSettingsCopies)
