@@ -16,7 +16,7 @@ constexpr long ABOUT_HOOK_LINKS = 41292;
 void aboutHooks_dialog(DialogMessage* message);
 // Hook 41292: a press of a link button (ABOUT_LINK_FIRST to ABOUT_LINK_LAST)
 // starts its address, the configuration variable TRELVAMOND_ABOUT_LINK_1 to
-// _5, through the external-program key-in's function; nothing for an empty
+// _5, through externalProgram_start; nothing for an empty
 // address (the default).
 void aboutHooks_linkButtons(DialogItemMessage* message);
 // Hook 41063: the picture "HTMLExtras/About Trelvamond for MicroStation.jpg"

@@ -7,9 +7,9 @@
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
 // checks each row against the resources.
-#define ABOUTITEMIDS_TABLE(X)          \
-    X(ABOUT_ITEM_LOGIN, 40431, 27)     \
-    X(ABOUT_LINK_FIRST, 39460, 27)     \
+#define ABOUTITEMIDS_TABLE(X)      \
+    X(ABOUT_ITEM_LOGIN, 40431, 27) \
+    X(ABOUT_LINK_FIRST, 39460, 27) \
     X(ABOUT_LINK_LAST, 39464, 27)
 
 #define ABOUTITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;

@@ -8,8 +8,8 @@
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
 // checks each row against the resources.
-#define COMMONITEMIDS_TABLE(X)                 \
-    X(ITEMID_FOCUS_HELP_TEXT, 40405, 34)       \
+#define COMMONITEMIDS_TABLE(X)           \
+    X(ITEMID_FOCUS_HELP_TEXT, 40405, 34) \
     X(ITEMID_RESIZED_LIST_BOX, 36806, 36)
 
 #define COMMONITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;

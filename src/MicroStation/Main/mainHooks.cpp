@@ -1189,6 +1189,12 @@ void mainHooks_setBlockUpdateWatermarksFromHooks(int block) { state().blockWater
 
 bool mainHooks_checkBlockUpdateWatermarksFromHooks() { return state().blockWatermarkUpdates; }
 
+namespace {
+// The watermark key-ins hold the hooks' watermark updates off and on.
+[[maybe_unused]] const bool hookBlockerRegistered =
+    (watermark_setHookBlocker(mainHooks_setBlockUpdateWatermarksFromHooks), true);
+}  // namespace
+
 int mainHooks_publishHooks() { return mdlDialog_hookPublish(HOOK_TABLE_COUNT, HOOK_TABLE); }
 
 int mainHooks_hookTableCount() { return HOOK_TABLE_COUNT; }

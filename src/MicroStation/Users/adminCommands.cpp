@@ -7,11 +7,11 @@
 
 #include "about.h"
 #include "adminDialog.h"
-#include "command.h"
 #include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
+#include "externalProgram.h"
 #include "fileDict.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -202,7 +202,7 @@ int cmd_trelvamond_administration_help_website(const TChar*)
         errorMsg_logInfo(text);
         return 0;
     }
-    command_startExternalProgram(url);
+    externalProgram_start(url);
     return 0;
 }
 

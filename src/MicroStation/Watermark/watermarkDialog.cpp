@@ -14,7 +14,6 @@
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
-#include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElement.h"
@@ -658,7 +657,7 @@ int cmd_trelvamond_watermark_showchanges(const TChar*)
 
 int cmd_trelvamond_watermark_blockinvalidation(const TChar*)
 {
-    mainHooks_setBlockUpdateWatermarksFromHooks(1);
+    watermark_blockUpdatesFromHooks(1);
     return 0;
 }
 
