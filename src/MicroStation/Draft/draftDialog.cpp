@@ -693,12 +693,20 @@ void refreshDraftList(int index)
                            draftDialog_getFilterMode(index), false, settings.iShowEmptyGroups != 0, false, false);
 }
 
+void refillDraftList(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int index)
+{
+    bool keepGroups = gSettings.dialog.draft.dialog[index].iShowEmptyGroups != 0;
+    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
+                          draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
+                          draftDialog_getFilterMode(index), false, keepGroups, false, false);
+}
+
 void refreshDraftLists()
 {
     for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
         refreshDraftList(index);
 }
 
-const FeatureListBox_Owner draftLists = {findDraftList, refreshDraftLists};
+const FeatureListBox_Owner draftLists = {findDraftList, refreshDraftLists, refillDraftList};
 [[maybe_unused]] const bool draftListsRegistered = (featureListBox_setDraftingOwner(&draftLists), true);
 }  // namespace

@@ -6,8 +6,7 @@
 
 #include "conformDialog.h"
 #include "dialog.h"
-#include "draft.h"
-#include "draftDialog.h"
+#include "draftTypes.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureFunc.h"
@@ -56,7 +55,7 @@ bool loadTables(bool edit)
     const TChar* title = edit ? u"Feature Table Manager: Edit Table" : u"Feature Table Manager: View Tables";
     if (ftm_checkFeatureTable(title, 0, 0, 1, 0, 0, edit ? 1 : 0, 0) == TLLIB_SUCCESS)
         return true;
-    draft_initialise();
+    featureTable_runLoadedHook();
     return false;
 }
 
@@ -346,7 +345,7 @@ int fte_undoAllKeyin(const TChar*)
     } else
         featureTable_flush(&gSettings, false);
     featureTable_initialise();
-    draft_initialise();
+    featureTable_runLoadedHook();
     featureListBox_refreshAll();
     return TLLIB_SUCCESS;
 }

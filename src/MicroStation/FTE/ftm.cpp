@@ -24,8 +24,6 @@
 #include "conform.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
-#include "draft.h"
-#include "draftDialog.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
@@ -274,7 +272,7 @@ void offerReview()
 
 void reinitialise()
 {
-    draft_initialise();
+    featureTable_runLoadedHook();
     featureTable_initialise();
     reportDialog_initialise(false);
     conform_initialise(gSettings.cLoadedTablesP);
@@ -320,7 +318,7 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
     if (!gSettings.featureTableInfoList) {
         gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
         featureTable_destroyList(&gSettings.featureTableRoot);
-        draftDialog_close(nullptr, true);
+        featureTable_runDroppedHook();
     }
 
     if (ftmDialog_open(title, manageTables, allowAutoChoice, skipAutoBrand, nullptr) != FTMDIALOG_CHOSEN) {

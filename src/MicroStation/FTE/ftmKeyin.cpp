@@ -14,7 +14,6 @@
 #include "dgnData.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "featureTable.h"
@@ -514,7 +513,7 @@ int ftm_loadTablesKeyin(const TChar* argument)
     }
     featureTable_initialise();
     conform_initialise(gSettings.cLoadedTablesP);
-    draft_initialise();
+    featureTable_runLoadedHook();
     // The open report generator takes the loaded tables as its job's.
     reportDialog_initialise(true);
     return status;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "dialog.h"
-#include "draft.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
@@ -25,6 +24,10 @@
 #include "tlValueDescr.h"
 
 namespace {
+// The dialogs that registered their feature list boxes (below).
+const FeatureListBox_Owner* editorOwner = nullptr;
+const FeatureListBox_Owner* draftingOwner = nullptr;
+
 constexpr int ADDRESS_FIELD = 0;
 constexpr TChar SEPARATOR_TEXT[] = u"-";
 // The icons of a drop-down group (open, closed) and of the plain group
@@ -223,10 +226,8 @@ void refillForSelection(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int i
                               true);
         return;
     }
-    bool keepGroups = gSettings.dialog.draft.dialog[index].iShowEmptyGroups != 0;
-    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
-                          draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
-                          draftDialog_getFilterMode(index), false, keepGroups, false, false);
+    if (draftingOwner && draftingOwner->refill)
+        draftingOwner->refill(list, listBox, index);
 }
 
 int rowOfFeatureId(RawItemHdr* listBox, int id)
@@ -343,7 +344,7 @@ bool featureListBox_isFeatureShown(const TLLIB_SYMBOLOGYFEATURE* record, const U
         return false;
     switch (mode) {
     case FEATURE_LIST_MODE_DRAFTING:
-        if (draft_isFeatureHidden(record, draft_getHideDraftHidden()))
+        if (feature_isHiddenFor(record, feature_getHideDraftHidden()))
             return false;
         break;
     case FEATURE_LIST_MODE_EDITOR:
@@ -545,8 +546,6 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
 // ---- the feature list boxes of the open dialogs ----
 
 namespace {
-const FeatureListBox_Owner* editorOwner = nullptr;
-const FeatureListBox_Owner* draftingOwner = nullptr;
 
 // The selected rows of a list box, ascending.
 std::vector<int> selectedRows(RawItemHdr* listBox)

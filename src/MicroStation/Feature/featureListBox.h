@@ -24,7 +24,7 @@ struct RawItemHdr;
 struct UserProfile;
 
 // Modes of the hidden rule of featureListBox_isFeatureShown.
-constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (draft_isFeatureHidden)
+constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (feature_isHiddenFor)
 constexpr int FEATURE_LIST_MODE_EDITOR = 2;    // hidden from this user (featureFunc_isFeatureHiddenByUser)
 constexpr int FEATURE_LIST_MODE_USER = 3;      // carries FEATURE_FLAG_HIDDEN_BY_USER
 constexpr int FEATURE_LIST_INDENT = 32;        // pixels per level of depth
@@ -155,10 +155,15 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
 // in feature list boxes; each registers, when the plug-in is loaded, how its
 // list box is found (null while none is open; *index, when index is not
 // null, set only when one is found) and how its lists are refilled.
+// A drafting owner also refills the list box of one of its dialogs (the
+// record index find gave) from the list with that dialog's filters, through
+// featureListBox_update; the editor's filters are Feature's own, so its
+// owner leaves refill null.
 struct FeatureListBox_Owner
 {
     RawItemHdr* (*find)(int* index);
     void (*refresh)();
+    void (*refill)(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int index);
 };
 void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner);
 void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner);

@@ -13,6 +13,7 @@
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
 #include "featureKeyin.h"
@@ -423,6 +424,7 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 
 namespace {
 FeatureTable_LoadedHook loadedHook = nullptr;
+FeatureTable_LoadedHook droppedHook = nullptr;
 const FeatureTable_Editor* editorHooks = nullptr;
 
 MSDialog* editorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
@@ -431,6 +433,20 @@ RawItemHdr* editorListBox() { return editorHooks ? editorHooks->getListBox() : n
 }  // namespace
 
 void featureTable_setLoadedHook(FeatureTable_LoadedHook hook) { loadedHook = hook; }
+
+void featureTable_runLoadedHook()
+{
+    if (loadedHook)
+        loadedHook();
+}
+
+void featureTable_setDroppedHook(FeatureTable_LoadedHook hook) { droppedHook = hook; }
+
+void featureTable_runDroppedHook()
+{
+    if (droppedHook)
+        droppedHook();
+}
 
 void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = editor; }
 
@@ -498,8 +514,7 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
             break;
         }
     }
-    if (loadedHook)
-        loadedHook();
+    featureTable_runLoadedHook();
     featureTable_initialise();
     featureTable_addListIds(*list);
     return status;
@@ -534,8 +549,8 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
             TChar cachePath[512] = {};
             std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
             std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-            if (fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(),
-                                   u"DICT", false) == TLLIB_SUCCESS) {
+            if (featureCache_getPath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(),
+                                     u"DICT", false) == TLLIB_SUCCESS) {
                 char cacheCreated[128] = {};
                 char cacheModified[128] = {};
                 std::string database = tlConv_toNarrow(source);

@@ -106,6 +106,16 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
 // plug-in is loaded); nothing runs while none is registered.
 typedef int (*FeatureTable_LoadedHook)();
 void featureTable_setLoadedHook(FeatureTable_LoadedHook hook);
+// Runs the loaded hook: for the areas below the drafting dialogs that change
+// the loaded tables by other roads (the manager, the editor's undo, the
+// suggested features) and must let the dialogs follow. Nothing runs while
+// none is registered.
+void featureTable_runLoadedHook();
+// What runs when the loaded tree is thrown away with no new one to show:
+// the drafting dialogs close. Registered like the loaded hook (draft.cpp);
+// featureTable_runDroppedHook runs it, nothing while none is registered.
+void featureTable_setDroppedHook(FeatureTable_LoadedHook hook);
+void featureTable_runDroppedHook();
 // The feature table editor as the table functions reach it: the dialog
 // while it is open (else null), its feature list box (null while closed) and
 // its "save changes" step. The editor's area registers it (fteDialog.cpp,

@@ -9,7 +9,6 @@
 #include "commandNumbers.h"
 #include "conform.h"
 #include "conformDialog.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "fBarmenu.h"
 #include "fControl.h"
@@ -98,7 +97,7 @@ void freeUndoCopy() { featureTable_destroyList(&gSettings.featureTableUndoCopy);
 void reinitialise()
 {
     featureTable_initialise();
-    draft_initialise();
+    featureTable_runLoadedHook();
 }
 
 // The loaded tree becomes the undo copy's tree: the copy's head goes, the

@@ -11,6 +11,7 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "fDict.h"
+#include "featureCache.h"
 #include "featureFunc.h"
 #include "featureTable.h"
 #include "mainSettings.h"
@@ -53,8 +54,8 @@ int fileDict_getCacheDates(char* created, char* modified, const char* database, 
     std::u16string disc = tlConv_fromNarrow(discipline);
     std::u16string table = tlConv_fromNarrow(tableName);
     TChar path[512] = {};
-    if (fDict_getCachePath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
-                           u"DICT", false) != TLLIB_SUCCESS)
+    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
+                             u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     char c[128] = {}, m[128] = {};
     if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -173,8 +174,8 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
             if (tlConfig_getAndExpand(cache, u"TRELVAMOND_CACHE_DIR", 511) != 0 || !cache[0]) {
                 std::u16string discipline = tlConv_fromNarrow(disciplineName);
                 std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-                fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                   nullptr, nullptr, false);
+                featureCache_getPath(cache, standard.c_str(), database.c_str(), discipline.c_str(),
+                                     gSettings.storageMode, nullptr, nullptr, false);
             }
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                                  u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be "
@@ -210,7 +211,7 @@ int fileDict_deleteCache(const TChar* standard, const TChar* database, const TCh
     if (!tableName)
         return TLLIB_ERROR;
     TChar path[512] = {};
-    if (fDict_getCachePath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
+    if (featureCache_getPath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     std::string narrow = tlConv_toNarrow(path);
     if (std::remove(narrow.c_str()) != 0)
@@ -239,8 +240,8 @@ int fileDict_deleteAllCacheFiles()
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar folder[512] = {};
-    if (fDict_getCachePath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                           nullptr, nullptr, false) != TLLIB_SUCCESS)
+    if (featureCache_getPath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                             nullptr, nullptr, false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     TChar spec[768] = {};
     tlFile_appendPaths(spec, folder, u"*", false, 767);

@@ -16,7 +16,7 @@
 
 #include "dialog.h"
 #include "draft.h"
-#include "fDict.h"
+#include "featureCache.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -45,9 +45,9 @@ int toolsFilterHooks_getHistoryFile(TChar* path, MSDialog* dialog)
     std::u16string name = toolsFilterHooks_historyPrefix(dialog->dialogId, draftDialog_getIndex(dialog) >= 0);
     name += u"_StringFilterHistory";
     // The cache folder is made when missing; only the name is needed here.
-    fDict_getCachePath(path, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
-                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, name.c_str(), u"txt", true);
+    featureCache_getPath(path, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                         tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, name.c_str(), u"txt", true);
     return path[0] ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 

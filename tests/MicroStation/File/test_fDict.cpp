@@ -17,6 +17,7 @@
 
 #include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "fileDict.h"
 #include "mainSettings.h"
@@ -348,9 +349,9 @@ TEST_F(DictTest, CacheCopyAndDictionaryFolder)
     EXPECT_EQ("The following Cache File was deleted: \n " + cachePath, lastBox());
     EXPECT_EQ(TLLIB_ERROR, fileDict_deleteCache(u"", u"", u"Civil", 1, u"Demo", true));
     EXPECT_EQ(1, dgnhost_messageBoxCount());
-    EXPECT_EQ(TLLIB_ERROR, fDict_getCachePath(nullptr, u"", u"", u"Civil", 1, u"Demo", u"DICT", false));
+    EXPECT_EQ(TLLIB_ERROR, featureCache_getPath(nullptr, u"", u"", u"Civil", 1, u"Demo", u"DICT", false));
     TChar out[512];
-    EXPECT_EQ(TLLIB_ERROR, fDict_getCachePath(out, u"", u"", u"Civil", 1, u"../x", u"DICT", false));
+    EXPECT_EQ(TLLIB_ERROR, featureCache_getPath(out, u"", u"", u"Civil", 1, u"../x", u"DICT", false));
 
     // Deleting all: the counts message, then nothing found.
     ASSERT_EQ(0, fDict_saveCacheFile(&table, u""));

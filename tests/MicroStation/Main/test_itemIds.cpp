@@ -306,7 +306,8 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
 
 // A few names worked out from the resources: the list of the list selection
 // box and the first of its caller's buttons, the user manager's list, the
-// report options' custom-command list and the editor's data-field editor.
+// report options' custom-command list, the editor's data-field editor and
+// the item list the drafting dialogs are built from.
 TEST(ItemIds, NamesCarryTheResourceIds)
 {
     EXPECT_EQ(TLDIALOG_MSGBOX_ITEM_LIST, 59800);
@@ -314,4 +315,5 @@ TEST(ItemIds, NamesCarryTheResourceIds)
     EXPECT_EQ(USERSITEM_LIST, 36801);
     EXPECT_EQ(REPORTOPTS_CUSTOM_COMMANDS, 36825);
     EXPECT_EQ(FTEITEM_LIST_DATA_FIELD_EDITOR, 36414);
+    EXPECT_EQ(DRAFT_ITEM_LIST_ID, 56006);
 }
