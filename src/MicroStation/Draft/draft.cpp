@@ -18,6 +18,7 @@
 #include "featureSettings.h"
 #include "featureSym.h"
 #include "featureTable.h"
+#include "fteRecord.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
@@ -40,6 +41,7 @@
 #include "tlTChar.h"
 #include "tlText.h"
 #include "toolsDrawingScale.h"
+#include "toolsLocate.h"
 
 namespace {
 constexpr int KEYIN_COPY_SIZE = 8192;    // characters of the key-in text the sender works on
@@ -522,7 +524,7 @@ void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
 
 void draft_resetFunc()
 {
-    if (MSDialog* dialog = draftDialog_get(false)) {
+    if (MSDialog* dialog = draftRecords_getDialog(false)) {
         mdlWindow_titleSet(dialog, DRAFTING_MENU_TITLE);
         conform_stop(false);
     }
@@ -535,6 +537,20 @@ void draft_resetFunc()
 namespace {
 [[maybe_unused]] const bool loadedHookRegistered = (featureTable_setLoadedHook(draft_initialise), true);
 
+// Drafting on identify (the locate tools): the identified feature becomes
+// the active drafting feature and is activated (placing, or changing the
+// conform error).
+int activateIdentified(TLLIB_SYMBOLOGYFEATURE* match)
+{
+    draft_setActiveFeature(match);
+    std::u16string name = tlConv_fromNarrow(match->settings.name), keyin = tlConv_fromNarrow(match->settings.keyin);
+    return draft_callByFeature(nullptr, gSettings.featureTableRoot, match, name.c_str(), keyin.c_str(), match->id);
+}
+[[maybe_unused]] const bool identifyHookRegistered = (toolsLocate_setDraftHook(activateIdentified), true);
+
+// The editor's key-in recorder sends what it recorded through the sender.
+[[maybe_unused]] const bool keyinSenderRegistered = (fte_setKeyinSender(draft_callFeatureKeyin), true);
+
 // A loaded tree thrown away takes the drafting dialogs that show it along.
 int closeDraftDialogs() { return draftDialog_close(nullptr, true); }
 [[maybe_unused]] const bool droppedHookRegistered = (featureTable_setDroppedHook(closeDraftDialogs), true);
@@ -542,7 +558,7 @@ int closeDraftDialogs() { return draftDialog_close(nullptr, true); }
 
 int draft_initialise()
 {
-    if (!draftDialog_get(true))
+    if (!draftRecords_getDialog(true))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
     draftDialog_open(gSettings.featureTableRoot);

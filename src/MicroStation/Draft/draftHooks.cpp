@@ -538,7 +538,7 @@ void draftHooks_listBox(DialogItemMessage* m)
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     switch (m->messageType) {
     case DITEM_MESSAGE_CREATE: {
-        int index = draftDialog_getIndex(dialog);
+        int index = draftRecords_getIndex(dialog);
         draft().iActiveArrayIndex = index < 0 ? 0 : index;
         if (r)
             featureListBox_update(draftDialog_getTree(r), m->dialogItemP->rawItemP, FEATURE_LIST_MODE_DRAFTING,

@@ -1191,6 +1191,6 @@ void refreshEditorList()
                            filter.iFilterMode, true, false, false, true);
 }
 
-const FeatureListBox_Owner editorLists = {findEditorList, refreshEditorList, nullptr};
+const FeatureListBox_Owner editorLists = {findEditorList, refreshEditorList};
 [[maybe_unused]] const bool editorListsRegistered = (featureListBox_setEditorOwner(&editorLists), true);
 }  // namespace

@@ -24,7 +24,7 @@ bool isPlainFileName(const TChar* name)
 }  // namespace
 
 int featureCache_getPath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                       const TChar* tableName, const TChar* extension, bool createFolders)
+                         const TChar* tableName, const TChar* extension, bool createFolders)
 {
     (void)standard;
     if (!out)
@@ -65,4 +65,3 @@ int featureCache_getPath(TChar* out, const TChar* standard, const TChar* databas
     tlFile_appendPaths(out, sourceFolder, file.c_str(), false, 511);
     return tlFile_exists(out) ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
-

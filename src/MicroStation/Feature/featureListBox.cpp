@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialog.h"
+#include "draftRecords.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
@@ -24,10 +25,6 @@
 #include "tlValueDescr.h"
 
 namespace {
-// The dialogs that registered their feature list boxes (below).
-const FeatureListBox_Owner* editorOwner = nullptr;
-const FeatureListBox_Owner* draftingOwner = nullptr;
-
 constexpr int ADDRESS_FIELD = 0;
 constexpr TChar SEPARATOR_TEXT[] = u"-";
 // The icons of a drop-down group (open, closed) and of the plain group
@@ -226,8 +223,10 @@ void refillForSelection(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int i
                               true);
         return;
     }
-    if (draftingOwner && draftingOwner->refill)
-        draftingOwner->refill(list, listBox, index);
+    bool keepGroups = gSettings.dialog.draft.dialog[index].iShowEmptyGroups != 0;
+    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftRecords_getFeatureFlagMaskP(index),
+                          draftRecords_getFeatureTypesP(index), draftRecords_getStringFilter(index),
+                          draftRecords_getFilterMode(index), false, keepGroups, false, false);
 }
 
 int rowOfFeatureId(RawItemHdr* listBox, int id)
@@ -546,6 +545,8 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
 // ---- the feature list boxes of the open dialogs ----
 
 namespace {
+const FeatureListBox_Owner* editorOwner = nullptr;
+const FeatureListBox_Owner* draftingOwner = nullptr;
 
 // The selected rows of a list box, ascending.
 std::vector<int> selectedRows(RawItemHdr* listBox)

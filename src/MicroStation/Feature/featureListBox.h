@@ -155,15 +155,10 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
 // in feature list boxes; each registers, when the plug-in is loaded, how its
 // list box is found (null while none is open; *index, when index is not
 // null, set only when one is found) and how its lists are refilled.
-// A drafting owner also refills the list box of one of its dialogs (the
-// record index find gave) from the list with that dialog's filters, through
-// featureListBox_update; the editor's filters are Feature's own, so its
-// owner leaves refill null.
 struct FeatureListBox_Owner
 {
     RawItemHdr* (*find)(int* index);
     void (*refresh)();
-    void (*refill)(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int index);
 };
 void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner);
 void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner);

@@ -395,7 +395,7 @@ void clearSelectorFilter(MSDialog* dialog)
 
 void clearDraftFilter(MSDialog* dialog)
 {
-    int index = draftDialog_getIndex(dialog);
+    int index = draftRecords_getIndex(dialog);
     if (index < 0 || index >= DRAFT_DIALOG_COUNT)
         return;
     gSettings.dialog.draft.dialog[index].cStringFilterA[0] = 0;

@@ -667,8 +667,8 @@ RawItemHdr* dialog_getLastToolRawItemP(int* index)
     if (!item && (item = fteDialog_getListBoxP()) != nullptr)
         last = EDITOR_LIST_INDEX;
     if (!item) {
-        MSDialog* current = draftDialog_get(true);
-        last = current ? draftDialog_getIndex(current) : -1;
+        MSDialog* current = draftRecords_getDialog(true);
+        last = current ? draftRecords_getIndex(current) : -1;
         item = draftFeatureList(last);
     }
     if (item && index)

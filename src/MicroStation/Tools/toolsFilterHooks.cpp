@@ -15,7 +15,7 @@
 #include "toolsFeature.h"
 
 #include "dialog.h"
-#include "draft.h"
+#include "draftRecords.h"
 #include "featureCache.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -42,7 +42,7 @@ int toolsFilterHooks_getHistoryFile(TChar* path, MSDialog* dialog)
 {
     if (!path || !dialog || dialog->dialogId <= 0)
         return TLLIB_ERROR;
-    std::u16string name = toolsFilterHooks_historyPrefix(dialog->dialogId, draftDialog_getIndex(dialog) >= 0);
+    std::u16string name = toolsFilterHooks_historyPrefix(dialog->dialogId, draftRecords_getIndex(dialog) >= 0);
     name += u"_StringFilterHistory";
     // The cache folder is made when missing; only the name is needed here.
     featureCache_getPath(path, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
@@ -133,8 +133,8 @@ int32_t* typeMaskOf(MSDialog* dialog)
         return toolsFeature_typeMask();
     if (STRING_FILTER_SETTINGS* filter = storedFilter(dialog))
         return &filter->iFeatureTypes;
-    int index = draftDialog_getIndex(dialog);
-    return index >= 0 ? draftDialog_getFeatureTypesP(index) : nullptr;
+    int index = draftRecords_getIndex(dialog);
+    return index >= 0 ? draftRecords_getFeatureTypesP(index) : nullptr;
 }
 
 // What the owner's list shows after its filter changed.
