@@ -16,6 +16,7 @@
 #include "disciplines.h"
 #include "errorMsg.h"
 #include "fDict.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "fileDict.h"
 #include "ftm.h"
@@ -201,8 +202,8 @@ bool makeWayForName(const std::string& name)
         return false;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
                    discipline = disciplineName();
-    fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                         tlConv_fromNarrow(oldName).c_str(), false);
+    featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                        tlConv_fromNarrow(oldName).c_str(), false);
     return true;
 }
 
@@ -240,8 +241,8 @@ int renameSelectedRow(FEATURE_TABLE_INFO& record, const std::string& oldName)
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
                        discipline = disciplineName();
         for (const std::string& name : {oldName, newName})
-            fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                 tlConv_fromNarrow(name).c_str(), false);
+            featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                tlConv_fromNarrow(name).c_str(), false);
     }
     return status;
 }
@@ -646,8 +647,8 @@ int ftm_deleteCacheKeyin(const TChar*)
                    discipline = disciplineName();
     int deleted = 0;
     for (FEATURE_TABLE_INFO* table : chosen)
-        if (fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                 tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
+        if (featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
             ++deleted;
             if (!ftmDialog_isUpdateBlocked())
                 std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);
@@ -660,7 +661,7 @@ int ftm_deleteCacheKeyin(const TChar*)
 
 int ftm_deleteAllCacheKeyin(const TChar*)
 {
-    int status = fileDict_deleteAllCacheFiles();
+    int status = featureCache_deleteAll();
     if (!ftmDialog_isUpdateBlocked())
         for (FEATURE_TABLE_INFO* table : members(false))
             std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);

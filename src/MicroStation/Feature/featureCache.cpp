@@ -3,8 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdarg>
+#include <cstdio>
+
 #include <string>
 
+#include "errorMsg.h"
+#include "mainSettings.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlFile.h"
@@ -64,4 +69,65 @@ int featureCache_getPath(TChar* out, const TChar* standard, const TChar* databas
     std::u16string file = std::u16string(tableName) + u"." + (extension && extension[0] ? extension : u"DICT");
     tlFile_appendPaths(out, sourceFolder, file.c_str(), false, 511);
     return tlFile_exists(out) ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
+int featureCache_delete(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                        const TChar* tableName, bool tell)
+{
+    if (!tableName)
+        return TLLIB_ERROR;
+    TChar path[512] = {};
+    if (featureCache_getPath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    std::string narrow = tlConv_toNarrow(path);
+    if (std::remove(narrow.c_str()) != 0)
+        return TLLIB_ERROR;
+    if (tell)
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1, u"The following Cache File was deleted: \n %s",
+                             path);
+    return TLLIB_SUCCESS;
+}
+
+int featureCache_deleteByTableList(const TChar* list, const TChar* member, int index, va_list args)
+{
+    (void)list;
+    (void)index;
+    const TChar* standard = va_arg(args, const TChar*);
+    const TChar* database = va_arg(args, const TChar*);
+    int tell = va_arg(args, int);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
+    featureCache_delete(standard, database, discipline.c_str(), gSettings.storageMode, member, tell != 0);
+    return 0;
+}
+
+int featureCache_deleteAll()
+{
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
+    TChar folder[512] = {};
+    if (featureCache_getPath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                             nullptr, nullptr, false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    TChar spec[768] = {};
+    tlFile_appendPaths(spec, folder, u"*", false, 767);
+    int files = 0, folders = 0;
+    int before = 0;
+    tlFile_findFiles(nullptr, &before, spec, 2);
+    int status = before > 0 ? tlFile_remove(spec, 2, false, &files, &folders) : TLLIB_ERROR;
+    if (files == 0 && folders == 0)
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
+                             u"No cache files were found in directory:\n\n '%s'", folder);
+    else if (status == TLLIB_SUCCESS)
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
+                             u"Deleted %d cache files and %d folders in:\n '%s'.\n\nFeature tables and cell library "
+                             u"information will now be re-read on demand.",
+                             files, folders, folder);
+    else
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
+                             u"Deleted %d cache files and %d folders in:\n '%s'.\n\nNote: Some cache files could not "
+                             u"be deleted and may require manual removal when MicroStation is closed.\n\nFeature "
+                             u"tables and cell library information will now be re-read on demand.",
+                             files, folders, folder);
+    return status;
 }

@@ -11,15 +11,12 @@
 #include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
-#include "fDict.h"
 #include "feature.h"
-#include "featureCache.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureTableInfo.h"
-#include "fileDict.h"
 #include "ftm.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -425,6 +422,7 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 namespace {
 FeatureTable_LoadedHook loadedHook = nullptr;
 FeatureTable_LoadedHook droppedHook = nullptr;
+const FeatureTable_NativeStore* nativeStore = nullptr;
 const FeatureTable_Editor* editorHooks = nullptr;
 
 MSDialog* editorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
@@ -449,6 +447,8 @@ void featureTable_runDroppedHook()
 }
 
 void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = editor; }
+
+void featureTable_setNativeStore(const FeatureTable_NativeStore* store) { nativeStore = store; }
 
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
                                      const TChar* tableNames, const TChar* source, const TChar* userKey, int readOption,
@@ -483,7 +483,8 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
         char additional[256] = {};
         int storage = gSettings.storageMode;
         if (storage == StorageMode_Native) {
-            fileDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline);
+            if (nativeStore)
+                nativeStore->readTableInfo(&info, info.cShortNameA, gSettings.Discipline);
             tlString_copyNA(additional, info.cIsVORNEXA, 255);
         } else {
             std::string database = tlConv_toNarrow(source);
@@ -542,31 +543,7 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
                                  u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
             status = TLLIB_ERROR;
         } else {
-            char modified[128] = {};
-            fDict_getFileInfo(path, nullptr, nullptr, modified, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr);
-            bool loaded = false;
-            TChar cachePath[512] = {};
-            std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-            std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-            if (featureCache_getPath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(),
-                                     u"DICT", false) == TLLIB_SUCCESS) {
-                char cacheCreated[128] = {};
-                char cacheModified[128] = {};
-                std::string database = tlConv_toNarrow(source);
-                fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline,
-                                       info->cShortNameA);
-                if (std::strcmp(cacheModified, modified) == 0 &&
-                    fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
-                    loaded = true;
-            }
-            if (!loaded) {
-                // A declined or partly read dictionary gets no cache copy.
-                bool declinedOrPartial = false;
-                status = fDict_loadDictionaryEx(root, 0, path, 0, 0, 0, &declinedOrPartial);
-                if (status == TLLIB_SUCCESS && !declinedOrPartial)
-                    fDict_saveCacheFile(info, source);
-            }
+            status = nativeStore ? nativeStore->loadTable(info, root, path, source, storage) : TLLIB_ERROR;
         }
     } else {
         // The database store reads the login's discipline, its cache copy

@@ -127,6 +127,20 @@ struct FeatureTable_Editor
     int (*saveChanges)();
 };
 void featureTable_setEditor(const FeatureTable_Editor* editor);
+// The native store: the feature dictionaries of the discipline folder,
+// whose format the File area holds and registers when the plug-in is loaded
+// (fileDict.cpp). readTableInfo fills a table's information from its
+// dictionary's header (featureTable_importTableFromList); loadTable reads
+// the dictionary at path into root, through the table's cache copy when
+// that is as new (featureTable_importTable). Without one, native tables
+// keep their information empty and do not load (TLLIB_ERROR).
+struct FeatureTable_NativeStore
+{
+    int (*readTableInfo)(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
+    int (*loadTable)(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* path, const TChar* source,
+                     int storage);
+};
+void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
 // When the feature table editor is open: refills its list box from the
 // joined list (renumbered; mode 2 with the editor's string filter and
 // feature types; emptied without loaded tables) and sets its title to the

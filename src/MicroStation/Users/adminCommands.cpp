@@ -12,7 +12,7 @@
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
-#include "fileDict.h"
+#include "featureCache.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -227,7 +227,7 @@ int cmd_trelvamond_clear_settings(const TChar*)
 
 int cmd_trelvamond_clear_cache(const TChar*)
 {
-    fileDict_deleteAllCacheFiles();
+    featureCache_deleteAll();
     return 0;
 }
 
