@@ -16,9 +16,9 @@
 #include "feature.h"
 #include "featureList.h"
 #include "featureListBox.h"
-#include "file.h"
 #include "fteDialog.h"
 #include "ftm.h"
+#include "ftmClose.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -190,7 +190,7 @@ int openMenu()
         errorMsg_noPrivilege(u"Draft");
         return TLLIB_ERROR;
     }
-    if (!file_fileClose(1))
+    if (!ftmClose_closeTables(1))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
     if (!dialog_findMainWindows() || !gSettings.featureTableRoot) {

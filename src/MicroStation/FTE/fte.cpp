@@ -12,9 +12,9 @@
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "file.h"
 #include "fteDialog.h"
 #include "ftm.h"
+#include "ftmClose.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -366,7 +366,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
     if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0]) {
         name = tlConv_fromNarrow(gSettings.featureTableRoot->settings.name);
     }
-    if (!file_fileClose(0))
+    if (!ftmClose_closeTables(0))
         return TLLIB_SUCCESS;
     featureTable_flush(&gSettings, false);
     featureTable_initList(&gSettings, name.c_str());
