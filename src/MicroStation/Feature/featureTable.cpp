@@ -450,6 +450,14 @@ void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = e
 
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store) { nativeStore = store; }
 
+int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
+                                  bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName)
+{
+    if (!nativeStore)
+        return TLLIB_ERROR;
+    return nativeStore->listTables(list, locked, branded, excluded, byDescription, disciplinesDir, disciplineName);
+}
+
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
                                      const TChar* tableNames, const TChar* source, const TChar* userKey, int readOption,
                                      bool reset)

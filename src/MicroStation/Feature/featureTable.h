@@ -21,6 +21,7 @@
 
 struct DICTIONARY_SETTINGS;
 class MSDialog;
+class StringList;
 struct RawItemHdr;
 
 // A visitor of two arguments: nonzero stops the walk at the entry.
@@ -132,15 +133,25 @@ void featureTable_setEditor(const FeatureTable_Editor* editor);
 // (fileDict.cpp). readTableInfo fills a table's information from its
 // dictionary's header (featureTable_importTableFromList); loadTable reads
 // the dictionary at path into root, through the table's cache copy when
-// that is as new (featureTable_importTable). Without one, native tables
-// keep their information empty and do not load (TLLIB_ERROR).
+// that is as new (featureTable_importTable); listTables appends a row per
+// dictionary of the discipline folder (featureTable_listNativeTables).
+// Without one, native tables keep their information empty and do not load
+// or list (TLLIB_ERROR).
 struct FeatureTable_NativeStore
 {
     int (*readTableInfo)(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
     int (*loadTable)(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* path, const TChar* source,
                      int storage);
+    int (*listTables)(StringList* list, const char* locked, const char* branded, const char* excluded,
+                      bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
 };
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
+// The table choosers' list of the native tables, through the native store
+// (fDict_copyFilesToSLP: a row per dictionary of the active discipline
+// folder but the excluded ones, with the locked and branded marks, sorted
+// by description or by name). Its result; TLLIB_ERROR without a store.
+int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
+                                  bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
 // When the feature table editor is open: refills its list box from the
 // joined list (renumbered; mode 2 with the editor's string filter and
 // feature types; emptied without loaded tables) and sets its title to the
