@@ -5,6 +5,7 @@
 
 #include "draftCmd.h"
 #include "draftHooks.h"
+#include "featureTable.h"
 #include "mainHooks.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlDialogMenu.h"
@@ -231,6 +232,22 @@ TEST_F(DraftDialog, CurrentDialogAndProcessing)
     EXPECT_EQ((std::vector<int>{400, 401}), visited);
     draftDialog_close(nullptr, false);
     EXPECT_EQ(TLLIB_ERROR, draftDialog_process(stopAt401, nullptr, 0, nullptr));
+}
+
+// The areas below reach the drafting dialogs through Feature's table hooks,
+// which the drafting area registers: a change of the tables reopens open
+// dialogs (and opens none that were closed), a dropped tree closes them.
+TEST_F(DraftDialog, TheTableHooksReopenAndCloseTheDraftingDialogs)
+{
+    add(nullptr, "Edge");
+    featureTable_runLoadedHook();
+    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
+    ASSERT_EQ(TLLIB_SUCCESS, draftDialog_open(root));
+    featureTable_runLoadedHook();
+    ASSERT_NE(nullptr, draftRecords_getDialog(true));
+    EXPECT_EQ(400, draftRecords_getDialog(true)->dialogId);
+    featureTable_runDroppedHook();
+    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
 }
 
 TEST_F(DraftDialog, RecordRules)
