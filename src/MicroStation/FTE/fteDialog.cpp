@@ -1158,10 +1158,14 @@ void fteDialog_tagValueSummary(char* out, const char* definitions)
         std::snprintf(out, 256, "<No Rows Defined>");
 }
 
-// The table functions of Feature reach the editor through these, registered
-// when the plug-in is loaded so that they find it from the first table load.
+// The table functions of Feature and the areas below the editor reach it
+// through these, registered when the plug-in is loaded so that they find it
+// from the first table load.
 namespace {
-const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges};
+bool editorOpenedReadOnly() { return fteDialog_openedReadOnly(); }
+
+const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges,
+                                             fteDialog_updateItems, editorOpenedReadOnly};
 [[maybe_unused]] const bool editorRegistered = (featureTable_setEditor(&editorForTables), true);
 }  // namespace
 
@@ -1193,4 +1197,18 @@ void refreshEditorList()
 
 const FeatureListBox_Owner editorLists = {findEditorList, refreshEditorList};
 [[maybe_unused]] const bool editorListsRegistered = (featureListBox_setEditorOwner(&editorLists), true);
+}  // namespace
+
+// The editor among the shared dialog functions (dialog): its feature list,
+// whether a feature that is no group is selected in it, and its options.
+namespace {
+bool editorFeatureSelected()
+{
+    RawItemHdr* listBox = fteDialog_getListBoxP();
+    TLLIB_SYMBOLOGYFEATURE* feature = listBox ? featureListBox_getSelectedFeature(listBox, 0) : nullptr;
+    return feature && !feature_isGroup(feature);
+}
+
+const DIALOG_EDITOR_OWNER editorDialog = {fteDialog_getListBoxP, editorFeatureSelected, fteDialog_showOptions};
+[[maybe_unused]] const bool editorDialogRegistered = (dialog_setEditorOwner(&editorDialog), true);
 }  // namespace

@@ -7,6 +7,7 @@
 // list 30575). The report dialog 104 repeats the options' query fields under
 // the same ids; they are named once, on the options dialog's rows.
 #pragma once
+#include "commonItemIds.h"
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
 // checks each row against the resources.
@@ -92,7 +93,6 @@
     X(VIEWREP_QUERY_GROUP_ID, 40303, 36)                                 \
     X(VIEWREP_QUERY_ID, 36241, 36)                                       \
     X(VIEWREP_SUBMIT_ID, 34040, 36)                                      \
-    X(VIEWREP_LIST_ID, 36806, 36)                                        \
     X(REPORTITEM_VIEW_MENU_PROMPT_CONFORM_TO, 32800, 30575)              \
     X(REPORTITEM_VIEW_MENU_PROMPT_DROP, 32801, 30575)                    \
     X(REPORTITEM_VIEW_MENU_PROMPT_DELETE, 32802, 30575)                  \
@@ -187,3 +187,7 @@
 #define REPORTITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
 REPORTITEMIDS_TABLE(REPORTITEMIDS_CONSTANT)
 #undef REPORTITEMIDS_CONSTANT
+
+// The viewer's list is the list box the shared dialog functions fit when
+// given none; its row stands in their table (commonItemIds.h).
+constexpr int VIEWREP_LIST_ID = ITEMID_RESIZED_LIST_BOX;

@@ -8,6 +8,7 @@
 #include "mdlState.h"
 #include "msDialog.h"
 #include "msWindow.h"
+#include "tools.h"
 #include "toolsDisplay.h"
 #include "viewRep.h"
 #include "viewRepRows.h"
@@ -52,14 +53,6 @@ int findFrom(UInt32 startPos)
     }
     return conformFind_bySelection(&selection);
 }
-}  // namespace
-
-namespace {
-bool reportViewerOpen()
-{
-    MSDialog* viewer = nullptr;
-    return viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS;
-}
 
 void endFind()
 {
@@ -71,7 +64,7 @@ void endFind()
 int toolsFind_initialise()
 {
     toolsDisplay_showSingleClickHint();
-    if (featureListBox_getEditorOrDraftListBox(nullptr) || !reportViewerOpen())
+    if (featureListBox_getEditorOrDraftListBox(nullptr) || !tools_reportViewerOpen())
         mdlState_startPrimitive(nullptr, endFind, 0, 0);
     else
         endFind();

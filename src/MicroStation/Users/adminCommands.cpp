@@ -5,13 +5,12 @@
 #include <string>
 #include <system_error>
 
-#include "about.h"
 #include "adminDialog.h"
-#include "command.h"
 #include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
+#include "externalProgram.h"
 #include "featureCache.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -20,7 +19,6 @@
 #include "mdlInput.h"
 #include "mdlNativeWindow.h"
 #include "mdlSystemTask.h"
-#include "menu.h"
 #include "msDialog.h"
 #include "msWindow.h"
 #include "server.h"
@@ -37,6 +35,8 @@
 
 namespace {
 constexpr UInt32 TOOLBOX_CREATE_ATTRIBUTE = 0x20000;
+
+const AdminCommands_MenuFile* menuFile = nullptr;  // adminCommands_setMenuFile
 
 // The tool boxes by the four tool rights (view, conform, reporting,
 // drafting as bits 3 to 0) for users and for administrators.
@@ -201,7 +201,7 @@ int cmd_trelvamond_administration_help_website(const TChar*)
         errorMsg_logInfo(text);
         return 0;
     }
-    command_startExternalProgram(url);
+    externalProgram_start(url);
     return 0;
 }
 
@@ -271,6 +271,7 @@ int cmd_trelvamond_database_edit(const TChar*)
 namespace {
 constexpr int DISCIPLINE_MANAGER_DIALOG_ID = 58;
 constexpr int ABOUT_DIALOG_ID = 41;
+AdminCommands_AboutLoginLine aboutLoginLine = nullptr;
 constexpr int LOG_HIGH = 2;
 
 void sendKeyin(const std::u16string& keyin)
@@ -405,9 +406,12 @@ int cmd_trelvamond_administration_help_about(const TChar*)
     MSDialog* dialog = mdlDialog_find(ABOUT_DIALOG_ID, nullptr);
     if (!dialog)
         dialog = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
-    about_updateLoginText(dialog);
+    if (aboutLoginLine)
+        aboutLoginLine(dialog);
     return 0;
 }
+
+void adminCommands_setAboutLoginLine(AdminCommands_AboutLoginLine show) { aboutLoginLine = show; }
 
 int cmd_trelvamond_administration_help_manual(const TChar*)
 {
@@ -449,17 +453,22 @@ int cmd_trelvamond_profile_editmenufile(const TChar*)
     if (!loggedIn() || !hasRight(USERPRIV_CONFIGURE, u"Configure"))
         return 0;
     TChar menu[512] = {}, templ[512] = {};
-    menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
+    if (menuFile)
+        menuFile->getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
     sendProgram(inQuotes(tlConv_cutAt(menu, 257)));
     if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
                              u"The Trelvamond menu text should now be open in your Text Editor.\n\nOnce you have "
                              u"finished any changes, Press 'OK' to reload the Trelvamond menu after changes to the "
                              u"menu file have been completed.") == ACTIONBUTTON_OK) {
-        menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
-        menu_loadMenu();
+        if (menuFile) {
+            menuFile->getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
+            menuFile->load();
+        }
     }
     return 0;
 }
+
+void adminCommands_setMenuFile(const AdminCommands_MenuFile* file) { menuFile = file; }
 
 int cmd_trelvamond_profile_viewconfigfile(const TChar*)
 {

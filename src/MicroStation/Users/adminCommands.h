@@ -5,6 +5,7 @@
 #pragma once
 #include "tlTypes.h"
 
+class MSDialog;
 struct DialogMessage;
 
 constexpr int ADMINCOMMANDS_TOOLBOX_HOOK = 41241;
@@ -26,8 +27,14 @@ int cmd_trelvamond_administration_help_website(const TChar* unparsed);
 // 0x03210501: the offer to create a discipline's configuration file
 // switched on or off.
 int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TChar* unparsed);
-// 0x03210601: the about box (41) with its login line.
+// 0x03210601: the about box (41) with its login line
+// (adminCommands_setAboutLoginLine).
 int cmd_trelvamond_administration_help_about(const TChar* unparsed);
+// How the about box shows the login line, once the key-in has opened it.
+// The about box's area registers it (about.cpp: about_updateLoginText, when
+// the plug-in is loaded); without one the line stays as it is.
+typedef void (*AdminCommands_AboutLoginLine)(MSDialog* dialog);
+void adminCommands_setAboutLoginLine(AdminCommands_AboutLoginLine show);
 // 0x03210602, 0x03210603: the manual and the quick help from the cache.
 int cmd_trelvamond_administration_help_manual(const TChar* unparsed);
 int cmd_trelvamond_administration_help_quick(const TChar* unparsed);
@@ -37,6 +44,16 @@ int cmd_trelvamond_administration_help_quick(const TChar* unparsed);
 int cmd_trelvamond_administration_help_techsupport(const TChar* unparsed);
 // 0x03130800 (login, configure): the menu file edited and reloaded.
 int cmd_trelvamond_profile_editmenufile(const TChar* unparsed);
+// The shell's menu file, which that key-in edits: its path and its
+// template's (menu_getPath) and loading it again (menu_loadMenu); the
+// shell's menu registers them when the plug-in is loaded. Without them the
+// key-in opens an empty path and reloads nothing.
+struct AdminCommands_MenuFile
+{
+    int (*getPath)(TChar* menuPath, TChar* templatePath, const TChar* variableName);
+    int (*load)();
+};
+void adminCommands_setMenuFile(const AdminCommands_MenuFile* menuFile);
 // 0x03131100: the current configuration in Kestrup or as text.
 int cmd_trelvamond_profile_viewconfigfile(const TChar* unparsed);
 // 0x03220100: the user's settings file deleted, its save at unload blocked

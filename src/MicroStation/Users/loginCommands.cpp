@@ -9,16 +9,14 @@
 #include <cwctype>
 #include <string>
 
-#include "batchJob.h"
+#include "buildBanner.h"
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
-#include "main.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemTask.h"
 #include "msCfgVar.h"
-#include "repFile.h"
 #include "server.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -122,6 +120,8 @@ void reportMissingSettings()
     errorMsg_logInfo(text);
 }
 
+const LoginCommands_StartupJobs* startupJobs = nullptr;
+
 // What a batch run without a job is told.
 void printBatchUsage()
 {
@@ -129,7 +129,7 @@ void printBatchUsage()
     tlConfig_getExpandedWithDefault(logFile, u"TRELVAMOND_LOG_FILE",
                                     u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files\\batch report.log",
                                     nullptr, CFGLEVEL_User, true, false, false, 511);
-    tlTChar_printf(u"%s batch mode.\n\n", main_getBuildBanner());
+    tlTChar_printf(u"%s batch mode.\n\n", buildBanner_get());
     tlTChar_printf(u"Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n");
     tlTChar_printf(u"Options:\n");
     tlTChar_printf(u"<Report Job File> - Full path to a report job file (*.repjob). No default.\n");
@@ -170,10 +170,12 @@ void runStartupJob()
     }
     std::string extension = jobExtension(job);
     if (extension == "repjob") {
-        batch_runStartupJob(job);
+        if (startupJobs)
+            startupJobs->runReportJob(job);
     } else if (extension == "cmd" || extension == "keyin") {
         errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", tlConv_fromNarrow(job).c_str());
-        repFile_executeKeyinFile(job);
+        if (startupJobs)
+            startupJobs->runKeyinFile(job);
     }
 }
 
@@ -215,6 +217,8 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed)
     runStartupJob();
     return 0;
 }
+
+void loginCommands_setStartupJobs(const LoginCommands_StartupJobs* jobs) { startupJobs = jobs; }
 
 int cmd_trelvamond_database_connect(const TChar*)
 {

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "aboutItemIds.h"
+#include "commonItemIds.h"
 #include "conformItemIds.h"
 #include "draftItemIds.h"
 #include "fileItemIds.h"
@@ -125,6 +127,16 @@ std::vector<ItemTable> tables()
           "src/MicroStation/Common/draftTypes.h"},
          {}},
         {"conformItemIds.h", {CONFORMITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Conform"}, {}},
+        // The shared dialog functions reach these items in the dialogs that
+        // hand them over; the dialogs' own areas and the shell name them too.
+        {"commonItemIds.h",
+         {COMMONITEMIDS_TABLE(ITEMIDS_ROW)},
+         {"src/MicroStation/Common/dialog.cpp", "src/MicroStation/Common/dialog.h"},
+         {"src/MicroStation/Main", "src/MicroStation/Conform", "src/MicroStation/FTE", "src/MicroStation/Report"}},
+        {"aboutItemIds.h",
+         {ABOUTITEMIDS_TABLE(ITEMIDS_ROW)},
+         {"src/MicroStation/About"},
+         {"src/MicroStation/Main", "src/MicroStation/Users"}},
     };
 }
 
@@ -306,8 +318,10 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
 
 // A few names worked out from the resources: the list of the list selection
 // box and the first of its caller's buttons, the user manager's list, the
-// report options' custom-command list, the editor's data-field editor and
-// the item list the drafting dialogs are built from.
+// report options' custom-command list and the editor's data-field editor,
+// the report options' help text, the report viewer's list, the display
+// tool's use-fence toggle, the about box's login line and its first and last
+// link buttons, and the item list the drafting dialogs are built from.
 TEST(ItemIds, NamesCarryTheResourceIds)
 {
     EXPECT_EQ(TLDIALOG_MSGBOX_ITEM_LIST, 59800);
@@ -315,5 +329,11 @@ TEST(ItemIds, NamesCarryTheResourceIds)
     EXPECT_EQ(USERSITEM_LIST, 36801);
     EXPECT_EQ(REPORTOPTS_CUSTOM_COMMANDS, 36825);
     EXPECT_EQ(FTEITEM_LIST_DATA_FIELD_EDITOR, 36414);
+    EXPECT_EQ(ITEMID_FOCUS_HELP_TEXT, 40405);
+    EXPECT_EQ(ITEMID_RESIZED_LIST_BOX, 36806);
+    EXPECT_EQ(TOOLSDISPLAY_ITEM_USE_FENCE, 35361);
+    EXPECT_EQ(ABOUT_ITEM_LOGIN, 40431);
+    EXPECT_EQ(ABOUT_LINK_FIRST, 39460);
+    EXPECT_EQ(ABOUT_LINK_LAST, 39464);
     EXPECT_EQ(DRAFT_ITEM_LIST_ID, 56006);
 }
