@@ -321,7 +321,7 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
 // report options' custom-command list and the editor's data-field editor,
 // the report options' help text, the report viewer's list, the display
 // tool's use-fence toggle, the about box's login line and its first and last
-// link buttons.
+// link buttons, and the item list the drafting dialogs are built from.
 TEST(ItemIds, NamesCarryTheResourceIds)
 {
     EXPECT_EQ(TLDIALOG_MSGBOX_ITEM_LIST, 59800);
@@ -335,4 +335,5 @@ TEST(ItemIds, NamesCarryTheResourceIds)
     EXPECT_EQ(ABOUT_ITEM_LOGIN, 40431);
     EXPECT_EQ(ABOUT_LINK_FIRST, 39460);
     EXPECT_EQ(ABOUT_LINK_LAST, 39464);
+    EXPECT_EQ(DRAFT_ITEM_LIST_ID, 56006);
 }
