@@ -441,8 +441,11 @@ void draftByRanges_buildHint(char* hint, size_t capacity, const char* range, dou
     hint[0] = '\0';
     if (!range || !range[0])
         return;
+    // A range field holds at most 255 units of digits and separators (a cut
+    // never splits a character); the rest of the buffer is the room the
+    // scaled range may grow into.
     char buffer[512] = {};
-    std::strncpy(buffer, range, 255);
+    tlString_copyNA(buffer, range, 255);
     int cut = tlStringAsList_fixedScaleDoubleRangeA(buffer, HINT_LIMIT, scale, workingUnits);
     std::string text = std::string("(") + buffer + (cut > 0 ? "..." : "") + ")";
     draft_copyField(hint, capacity, text.c_str());
