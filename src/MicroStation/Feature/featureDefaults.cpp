@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "featureSym.h"
 #include "hostStrings.h"
@@ -19,7 +19,7 @@
 #include "tlDgnFile.h"
 #include "tlString.h"
 #include "tlStringTruncate.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {

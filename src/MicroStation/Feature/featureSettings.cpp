@@ -28,7 +28,7 @@
 #include "tlParams.h"
 #include "tlString.h"
 #include "tlStringMatch.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 #include "tlText.h"
 #include "tlTextStyle.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "mainSettings.h"
 #include "tlConv.h"
@@ -12,7 +12,7 @@
 #include "tlFile.h"
 #include "tlMath.h"
 #include "tlStringTruncate.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {
