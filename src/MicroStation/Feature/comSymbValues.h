@@ -131,3 +131,20 @@ double comSymb_getErrorScale(DgnModelRef* model);
 // printable bytes as ".", more than 25 bytes as the first 21 and "[etc]").
 bool comSymb_matchUserDataContents(const byte* feature, UInt32 featureLength, const byte* element, UInt32 elementLength,
                                    int mode, TChar** differences);
+
+// ---- single values the comparison and the feature merge share --------------------------
+// True when the two line-style texts name the same style: equal without
+// regard to case, or both by level, or both by cell (comSymb_isByLevel,
+// comSymb_isByCell). A null text counts as empty.
+bool comSymbMatch_matchStyles(const TChar* a, const TChar* b);
+
+// True when the feature's terminator symbol and the element's are equal:
+// the same kind (0 default, 1 symbol, 2 cell); for a symbol the same
+// character and font; for a cell the same cell name without regard to case.
+// True when either symbol is null. A difference appends, with both a list
+// and a name given, "terminator %s (%s)" with the name and the feature's
+// kind ("Default", "Symbol", "Cell"), "terminator %s character", "terminator
+// %s (font %d)" or "terminator %s (cell '%s')", and sets *flag to 1 (flag
+// may be null).
+bool comSymbMatch_dimensionSymbol(const DIM_TERMINATOR_SYMBOL* feature, const DIM_TERMINATOR_SYMBOL* element,
+                                  const TChar* name, TChar** differences, int* flag);

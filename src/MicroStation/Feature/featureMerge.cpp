@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "comSymbMatch.h"
 #include "comSymbValues.h"
 #include "feature.h"
 #include "featureKeyin.h"
