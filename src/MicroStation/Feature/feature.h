@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "featureItemIds.h"
 #include "featureTypes.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -209,8 +210,6 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
 // ---- features and design-file elements ------------------------------------------------------
 // The size of the message buffers of these functions, terminator included.
 constexpr int FEATURE_MESSAGE_SIZE = 1024;
-// The dialog item that feature_setMLText writes (a multi-line text).
-constexpr int FEATURE_MLTEXT_ITEM_ID = 40401;
 
 // Rewrites the element at the position of the model (or its component with
 // the id; 0: the element itself, as it is when it holds no such component)
@@ -247,7 +246,7 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
 // types 4 and 5, a null record and when nothing can be built.
 MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, const TChar* designAndModel,
                                          const TChar* text);
-// Puts the text into the dialog's multi-line text item 40401 (when it has
+// Puts the text into the dialog's multi-line text item FEATURE_MLTEXT_ITEM_ID (when it has
 // one) with the cursor at its end, then synchronises the dialog. Nothing
 // for a null argument.
 void feature_setMLText(MSDialog* dialog, const TChar* text);
