@@ -1,13 +1,13 @@
 // toolsFind: the find tools.
 #include "toolsFind.h"
 
-#include "conform.h"
 #include "conformFind.h"
 #include "featureListBox.h"
 #include "mainSettings.h"
 #include "mdlState.h"
 #include "msDialog.h"
 #include "msWindow.h"
+#include "tools.h"
 #include "toolsDisplay.h"
 #include "viewRep.h"
 #include "viewRepRows.h"
@@ -63,7 +63,7 @@ bool reportViewerOpen()
 
 void endFind()
 {
-    conform_stop();
+    tools_stopPresentation();
     mdlState_startDefaultCommand();
 }
 }  // namespace

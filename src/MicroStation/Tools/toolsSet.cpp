@@ -622,7 +622,7 @@ bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive)
 
 int cmd_trelvamond_tools_set(const TChar*)
 {
-    conform_stop();
+    tools_stopPresentation();
     if (!fteDialog_getDBP()) {
         mdlState_startDefaultCommand();
         return 0;
