@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ActiveParams.h"
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "draft.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -805,6 +805,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     std::u16string multiScaleText = tlConv_fromNarrow(gSettings.MultiScales);
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText.c_str() : nullptr;
 
-    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-                         multiScales, mismatch, true, differences, true, nullptr, model);
+    return feature_matchSettings(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(),
+                                 comSymb_getErrorScale(model), multiScales, mismatch, true, differences, true, nullptr,
+                                 model);
 }

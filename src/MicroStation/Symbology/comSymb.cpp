@@ -546,6 +546,9 @@ struct Match
 };
 }  // namespace
 
+// The feature model compares through this comparison.
+[[maybe_unused]] const bool matcherRegistered = (feature_setMatcher(comSymb_match), true);
+
 bool comSymb_takesElementType(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 elementType)
 {
     const UInt32 featureType = settings->symbology.elmType;
