@@ -1,6 +1,7 @@
 // about: the about box's login line.
 #include "about.h"
 
+#include "adminCommands.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlConv.h"
@@ -31,3 +32,9 @@ void about_updateLoginText(MSDialog* dialog)
     about_getLoginText(text, 1024);
     mdlDialog_itemSetLabel(dialog, item->itemIndex, text);
 }
+
+// The administrator's about key-in shows the login line through this,
+// registered when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool loginLineRegistered = (adminCommands_setAboutLoginLine(about_updateLoginText), true);
+}  // namespace

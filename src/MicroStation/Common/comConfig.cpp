@@ -12,12 +12,10 @@
 
 #include "dlmSystem.h"
 #include "errorMsg.h"
-#include "featureDefine.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlModelRef.h"
 #include "msCfgVar.h"
-#include "scan.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlFile.h"
@@ -27,7 +25,6 @@
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
 #include "tlTime.h"
-#include "watermarkRead.h"
 
 namespace {
 constexpr int NO_DEFAULT = -0x7fffffff;
@@ -36,6 +33,20 @@ constexpr const TChar* SCAN_PERIOD_SETTINGS_VAR = u"_TRELVAMOND_SCANPERIOD_SETTI
 constexpr int SCAN_PERIOD_VALUES = 14;
 constexpr int WARNING_BOX = -119;
 constexpr int INFO_BOX = -97;
+
+// The functions the areas above register for the block and the period.
+struct Hooks
+{
+    ComConfig_SymbologyReader symbology = nullptr;
+    ComConfig_TypeNarrower narrowTypes = nullptr;
+    ComConfig_WatermarkTime watermarkTime = nullptr;
+};
+
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
 
 // ---- field tables --------------------------------------------------------------
 // A flag or integer row: the variable, its field and its default
@@ -490,9 +501,9 @@ void readClearByAttrib(CONFIG_SETTINGS& config)
 
 void readWatermarkTexts(CONFIG_SETTINGS& config)
 {
-    if (config.heap.pWatermarkCross)
-        featureDefine_symbologyFromKeyin(&config.watermarkCross, config.heap.pWatermarkCross, FEATURE_TYPE_LINEAR,
-                                         config.bCheckShapesAsLinear != 0);
+    if (config.heap.pWatermarkCross && hooks().symbology)
+        hooks().symbology(&config.watermarkCross, config.heap.pWatermarkCross, FEATURE_TYPE_LINEAR,
+                          config.bCheckShapesAsLinear != 0);
     if (!config.heap.pCertifyPreWatermarkKeyin)
         if (TChar* levelsOff = tlConfig_getExpandedCfgVar(u"_TRELVAMOND_DISPLAY_LEVELS_OFF")) {
             std::u16string keyin = format(u"of=%s;selview all", levelsOff);
@@ -649,8 +660,9 @@ void narrowScanTypes(DICTIONARY_SETTINGS& settings)
         scanType.iSolid = 0;
     if (!config.bCheckTags)
         scanType.iTags = 0;
-    scan_disableElmSearchTypes(settings.locateElementTypes, config.bCheckCells != 0, config.bCheckText != 0,
-                               config.bCheckTags != 0, config.bCheckSharedCellDef != 0, config.bCheck3dObjects != 0);
+    if (hooks().narrowTypes)
+        hooks().narrowTypes(settings.locateElementTypes, config.bCheckCells != 0, config.bCheckText != 0,
+                            config.bCheckTags != 0, config.bCheckSharedCellDef != 0, config.bCheck3dObjects != 0);
 }
 
 // ---- the period's ranges -------------------------------------------------------------
@@ -742,6 +754,12 @@ int comConfig_getVariables(DICTIONARY_SETTINGS* settings)
     narrowScanTypes(*settings);
     return TLLIB_SUCCESS;
 }
+
+void comConfig_setSymbologyReader(ComConfig_SymbologyReader reader) { hooks().symbology = reader; }
+
+void comConfig_setTypeNarrower(ComConfig_TypeNarrower narrower) { hooks().narrowTypes = narrower; }
+
+void comConfig_setWatermarkTime(ComConfig_WatermarkTime reader) { hooks().watermarkTime = reader; }
 
 int comConfig_freeVariables(DICTIONARY_SETTINGS* settings)
 {
@@ -872,32 +890,6 @@ double conversionTime(DgnModelRef* model)
     return element.ehdr.lastModified;
 }
 
-// The time that a watermark mode (3 to 10) picks among the model's
-// watermarks, ties keeping the first found; none when nothing matches.
-std::optional<double> watermarkTime(DgnModelRef* model, int mode)
-{
-    WatermarkInfo* records[WATERMARK_MAX_RECORDS] = {};
-    int count = 0;
-    watermarkRead_array(records, &count, model, false);
-    bool signatures = mode >= 7;
-    int pick = (mode - 3) % 4;  // 0 first and 1 last certification, 2 first and 3 last invalidation
-    bool latest = pick == 1 || pick == 3;
-    bool invalidation = pick >= 2;
-    std::optional<double> found;
-    for (int i = 0; i < count; ++i) {
-        const WatermarkInfo& record = *records[i];
-        if (watermark_isDigitalSignature(&record) != signatures)
-            continue;
-        if (invalidation && watermarkInfo_isSetValid(&record))
-            continue;
-        double time = (invalidation ? record.statusTime : record.certifiedTime) * 1000.0;
-        if (!found || (latest ? time > *found : time < *found))
-            found = time;
-    }
-    watermarkRead_freeArray(records, count);
-    return found;
-}
-
 // The local date and time of a moment (seconds since 1970).
 void writeLocalTime(PERIOD_DATE& date, Int64 seconds)
 {
@@ -931,8 +923,11 @@ void rangeOf(Range& range, DgnModelRef* model, int segment, int mode, PERIOD_DAT
         periodOf(range, segment == 1 ? TLTIME_PERIOD_AfterDay : TLTIME_PERIOD_BeforeDay, date);
         return;
     default:
-        if (mode >= 3 && mode <= 10)
-            moment = watermarkTime(model, mode);
+        if (mode >= 3 && mode <= 10 && hooks().watermarkTime) {
+            double time = 0.0;
+            if (hooks().watermarkTime(model, mode, &time))
+                moment = time;
+        }
         break;
     }
     if (!moment)

@@ -262,6 +262,23 @@ struct CONFIG_SETTINGS
 // standards folder). A variable that is not set keeps its field unless a
 // default is listed. Always 0.
 int comConfig_getVariables(DICTIONARY_SETTINGS* settings);
+// What comConfig_getVariables and comConfig_getScanPeriodRange take from
+// the areas above: the symbology of a key-in text (the watermark cross;
+// featureDefine_symbologyFromKeyin of Feature), the narrowing of the
+// supported-type list by the check switches (scan_disableElmSearchTypes of
+// Tools) and the time a watermark mode (3 to 10) picks among a model's
+// watermarks in milliseconds since 1970, false when none matches
+// (watermarkRead_getPeriodTime of Watermark). Each area registers its
+// function when the plug-in is loaded; one not registered is skipped (the
+// block keeps the field, the period its date).
+typedef int (*ComConfig_SymbologyReader)(ELEMENT_SYMBOLOGY* symbology, const TChar* keyin, int featureType,
+                                         bool closedAsLinear);
+typedef int (*ComConfig_TypeNarrower)(int32_t* list, bool cells, bool text, bool tags, bool sharedCellDefs,
+                                      bool objects3d);
+typedef bool (*ComConfig_WatermarkTime)(DgnModelRef* model, int mode, double* milliseconds);
+void comConfig_setSymbologyReader(ComConfig_SymbologyReader reader);
+void comConfig_setTypeNarrower(ComConfig_TypeNarrower narrower);
+void comConfig_setWatermarkTime(ComConfig_WatermarkTime reader);
 // Frees the block's heap texts and file lists and nulls them; nothing for
 // null. 0.
 int comConfig_freeVariables(DICTIONARY_SETTINGS* settings);

@@ -6,16 +6,13 @@
 #include <string>
 #include <type_traits>
 
-#include "featureTable.h"
 #include "generalLog.h"
-#include "loginDialog.h"
 #include "mdlColor.h"
 #include "mdlFile.h"
 #include "mdlSystem.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "msResource.h"
-#include "report.h"
 #include "settingsFile.h"
 #include "settingsTable.h"
 #include "tlConfig.h"
@@ -25,7 +22,6 @@
 #include "tlString.h"
 #include "tlSystem.h"
 #include "tlTChar.h"
-#include "users.h"
 
 // Plain data: the zero fill and the tests' resets stay defined.
 static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS> && std::is_standard_layout_v<DICTIONARY_SETTINGS>);
@@ -166,7 +162,7 @@ void setFieldDefaults()
     REPORT_SQL_QUERIES& sql = gSettings.dialog.report.sqlQuery;
     for (char* query : {sql.cInfoA, sql.cDesignA, sql.cAllErrorsA, sql.cErrorSummaryA, sql.cFeatureSummaryA,
                         sql.cWatermarksA, sql.cSearchReplaceA, sql.cMatchListA, sql.cMatchSummaryA})
-        report_defaultSQL(query);
+        std::memcpy(query, REPORT_DEFAULT_SQL, sizeof REPORT_DEFAULT_SQL);
     // Check for server and for client updates; the two further switches stay off.
     gSettings.updateSwitches[0] = 1;
     gSettings.updateSwitches[1] = 1;
@@ -211,7 +207,6 @@ int main_setDefaultSettings(const char* pathName, int* step)
     zeroRecord();
     logStep(step, u"%d) Setting default values");
     takeIdentity();
-    featureTable_setModifiedAllTables(gSettings.featureTableInfoList, false);
     makeColourPalette();
     readWorkspace(step);
     setApplicationPath(pathName);
@@ -242,6 +237,14 @@ int main_loadSettingsFile(int* step)
     return TLLIB_ERROR;
 }
 
+namespace {
+Main_SaveBlockedQuery saveBlocked = nullptr;
+}  // namespace
+
+void main_setSaveBlockedQuery(Main_SaveBlockedQuery query) { saveBlocked = query; }
+
+bool main_loggedIn() { return gSettings.biDatabaseLogin != 0 || gSettings.biDisciplineLogin != 0; }
+
 int main_saveSettingsFile()
 {
     TChar path[256] = {};
@@ -249,13 +252,13 @@ int main_saveSettingsFile()
         return TLLIB_ERROR;
     bool keepsPassword = (gSettings.ulLoginFlags & LOGINFLAG_KEEP_PASSWORD) != 0;
     bool builtInUser = gSettings.bJobReportUser || gSettings.bJobCertifyUser || gSettings.bJobSigningUser;
-    if (loginDialog_loggedIn() && !keepsPassword && !builtInUser) {
+    if (main_loggedIn() && !keepsPassword && !builtInUser) {
         std::memset(gSettings.cPasswordA, 0, sizeof gSettings.cPasswordA);
         std::memset(gSettings.DummyPassword, 0, sizeof gSettings.DummyPassword);
         gSettings.PasswordHash = 0;
         std::memset(gSettings.LoginKey, 0, sizeof gSettings.LoginKey);
     }
-    if (users_isSaveSettingsBlocked())
+    if (saveBlocked && saveBlocked())
         return TLLIB_ERROR;
     return settingsFile_write(path) ? 0 : TLLIB_ERROR;
 }

@@ -351,6 +351,9 @@ struct REPORT_DB_COLUMNS
     char cWatermarksA[256];
 };
 
+// The query each of the report's queries starts with and returns to.
+constexpr char REPORT_DEFAULT_SQL[] = "SELECT * FROM <TABLE>;";
+
 struct REPORT_SQL_QUERIES
 {
     char cInfoA[512];
@@ -1084,6 +1087,15 @@ int main_loadSettingsFile(int* step);
 // a user who did not keep the password). 0, or 0x8000 when there is no
 // path, saving is blocked or the file could not be written.
 int main_saveSettingsFile();
+// Whether saving the settings file is blocked, asked by main_saveSettingsFile
+// before it writes. The users' area registers it (users.cpp:
+// users_isSaveSettingsBlocked, when the plug-in is loaded); without one
+// saving is never blocked.
+typedef bool (*Main_SaveBlockedQuery)();
+void main_setSaveBlockedQuery(Main_SaveBlockedQuery query);
+// True while the plug-in is connected to a feature-table database or logged
+// in to a discipline folder (the record's two login flags).
+bool main_loggedIn();
 // The path of the settings resource file "Trelvamond.rsc" into path (256
 // characters): 0 when it exists, 1 when not, 0x8000 when its folder cannot
 // be found or made, or the path does not fit.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "generalLog.h"
-#include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlXMLDom.h"
 #include "mdlXMLDomElement.h"
@@ -156,7 +155,7 @@ bool isLoginField(const SettingsField& row, const char* name)
 // The stored password travels only for a logged-in user who keeps it.
 bool writesPassword()
 {
-    return loginDialog_loggedIn() && (gSettings.ulLoginFlags & LOGINFLAG_KEEP_PASSWORD) && gSettings.StorePassword;
+    return main_loggedIn() && (gSettings.ulLoginFlags & LOGINFLAG_KEEP_PASSWORD) && gSettings.StorePassword;
 }
 
 // ---- the checksum ----

@@ -13,7 +13,6 @@
 #include "draftByRangesHooks.h"
 #include "feature.h"
 #include "featureSym.h"
-#include "fteHooks.h"
 #include "fteHooksPickers.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "featureKeyin.h"
-#include "fteDialog.h"
+#include "featureTable.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msValueDescr.h"
@@ -52,7 +52,7 @@ void loadPages(MSDialog* db)
         mdlDialog_itemSetValue(db, list->itemIndex, MSValueDescr(static_cast<Int32>(start)));
         state().page = start;
     }
-    fteDialog_updateItems(db, false);
+    featureTable_updateEditorItems(db, false);
     if (DialogItem* text = item(db, DITEM_MLText, CONFORMCHANGECRITERIA_MESSAGE))
         mdlDialog_itemSetValue(db, text->itemIndex, MSValueDescr(state().message.c_str()));
 }
@@ -119,5 +119,5 @@ void conformChangeCriteriaHooks_tabPageList(DialogItemMessage* message)
     if (page == state().page)
         return;
     state().page = page;
-    fteDialog_updateItems(message->db, false);
+    featureTable_updateEditorItems(message->db, false);
 }

@@ -25,7 +25,6 @@
 #include "featureTable.h"
 #include "featureText.h"
 #include "flatList.h"
-#include "ftm.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
 #include "mdlElement.h"
@@ -47,6 +46,7 @@
 #include "tlTime.h"
 #include "tools.h"
 #include "toolsDrawingScale.h"
+#include "toolsSuggestFeature.h"
 
 namespace {
 
@@ -566,7 +566,7 @@ void onMatchListDestroyed(RawItemHdr* list)
     if (gSettings.conformFeaturesAdded || featureTable_areAnyModified(gSettings.featureTableInfoList)) {
         int answer = tlDialog_openMessageBox(-121, u"Do you wish to export the added features to the database?",
                                              MSGBOX_ICON_Question);
-        bool exported = answer == ACTIONBUTTON_YES && ftm_exportSuggestionsTable() == 0;
+        bool exported = answer == ACTIONBUTTON_YES && toolsSuggestFeature_exportLoadedSuggestions() == 0;
         if (!exported)
             dropUnexportedSuggestions();
     }

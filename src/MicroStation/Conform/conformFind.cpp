@@ -56,7 +56,6 @@
 #include "tlTCharPath.h"
 #include "tools.h"
 #include "toolsFence.h"
-#include "viewRep.h"
 
 namespace {
 
@@ -714,9 +713,7 @@ Conforming askShowConforming(UInt32 position, const TLLIB_SYMBOLOGYFEATURE* othe
     if (toggle)
         gSettings.dialog.prompts.disabled.iDisplayConformingElms = 1;
     // The viewer's menu shows both switches.
-    MSDialog* viewer = nullptr;
-    if (viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS)
-        viewrep_updateDialog(viewer);
+    tools_updateReportViewer();
     return chosen == 1 ? Conforming::Skip : Conforming::Show;
 }
 

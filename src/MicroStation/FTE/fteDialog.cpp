@@ -1158,10 +1158,14 @@ void fteDialog_tagValueSummary(char* out, const char* definitions)
         std::snprintf(out, 256, "<No Rows Defined>");
 }
 
-// The table functions of Feature reach the editor through these, registered
-// when the plug-in is loaded so that they find it from the first table load.
+// The table functions of Feature and the areas below the editor reach it
+// through these, registered when the plug-in is loaded so that they find it
+// from the first table load.
 namespace {
-const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges};
+bool editorOpenedReadOnly() { return fteDialog_openedReadOnly(); }
+
+const FeatureTable_Editor editorForTables = {fteDialog_getDBP, fteDialog_getListBoxP, fteDialog_saveChanges,
+                                             fteDialog_updateItems, editorOpenedReadOnly};
 [[maybe_unused]] const bool editorRegistered = (featureTable_setEditor(&editorForTables), true);
 }  // namespace
 

@@ -20,7 +20,6 @@
 #include "tlConv.h"
 #include "tlList.h"
 
-#include "branding.h"
 #include "conform.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
@@ -34,7 +33,6 @@
 #include "ftmDialog.h"
 #include "mdlFile.h"
 #include "msDialog.h"
-#include "reportDialog.h"
 #include "server.h"
 #include "tlConfig.h"
 #include "tlDialog.h"
@@ -48,25 +46,6 @@
 #include "toolsHide.h"
 #include "toolsSuggestFeature.h"
 #include "usersTypes.h"
-
-TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
-{
-    if (!infoList || !name)
-        return nullptr;
-    int size = tlList_getSize(infoList);
-    for (int i = 1; i <= size; ++i) {
-        TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(infoList, i);
-        if (node && ftm_compareTableNames(static_cast<const FEATURE_TABLE_INFO*>(node->member), name))
-            return node;
-    }
-    return nullptr;
-}
-
-FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
-{
-    TLLIB_LINKEDLISTNODE* node = ftm_findTableNodeByName(infoList, name);
-    return node ? static_cast<FEATURE_TABLE_INFO*>(node->member) : nullptr;
-}
 
 int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
 {
@@ -205,7 +184,7 @@ int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLIS
     int status = TLLIB_SUCCESS;
     for (FEATURE_TABLE_INFO* info : members) {
         std::u16string name = tlConv_fromNarrow(info->cShortNameA);
-        FEATURE_TABLE_INFO* loaded = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
+        FEATURE_TABLE_INFO* loaded = featureTableInfo_findByName(gSettings.featureTableInfoList, name.c_str());
         FEATURE_TABLE_INFO* carried = loaded;
         // After a failure only tables loaded already go on, untouched.
         if (status != TLLIB_SUCCESS) {
@@ -241,7 +220,7 @@ void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
     TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;
     while (root) {
         TLLIB_SYMBOLOGYFEATURE* next = root->next;
-        if (!ftm_findTableByName(infoList, tlConv_fromNarrow(root->settings.name).c_str()))
+        if (!featureTableInfo_findByName(infoList, tlConv_fromNarrow(root->settings.name).c_str()))
             featureTable_destroyChain(&gSettings.featureTableRoot, root);
         root = next;
     }
@@ -276,7 +255,7 @@ void reinitialise()
 {
     draft_initialise();
     featureTable_initialise();
-    reportDialog_initialise(false);
+    ftm_refreshReportDialog(false);
     conform_initialise(gSettings.cLoadedTablesP);
 }
 
@@ -298,7 +277,7 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
         title = u"Feature Table Manager: Select Tables";
     // Branding that cannot be followed turns the automatic choice off.
     bool notAvailable = false;
-    branding_loadFromModel(nullptr, 0, true, showMessages != 0, &notAvailable);
+    ftm_loadBrandingFromModel(nullptr, true, showMessages != 0, &notAvailable);
     if (notAvailable)
         allowAutoChoice = 0;
     if (offerSuggestionReview)
@@ -367,22 +346,9 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
     return status;
 }
 
-int ftm_exportSuggestionsTable()
-{
-    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES) ||
-        !featureTable_getSuggestionTable(gSettings.featureTableRoot))
-        return TLLIB_ERROR;
-    return toolsSuggestFeature_exportSuggestions(gSettings.featureTableRoot);
-}
+int ftm_exportSuggestionsTable() { return toolsSuggestFeature_exportLoadedSuggestions(); }
 
 // ---- names, selections and branding ------------------------------------------------------------
-
-int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name)
-{
-    if (!info || !name)
-        return 0;
-    return tlStringMatch_cmpNoCase(tlConv_fromNarrow(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
-}
 
 bool ftm_isValidTableName(const char* name, const char* reserved, char* error, int size)
 {
@@ -428,7 +394,7 @@ int ftm_uniqueTableName(char* out, const char* name)
     for (int number = first; number < 999; ++number) {
         char candidate[96] = {};
         std::snprintf(candidate, sizeof candidate, "%s_%03d", base.c_str(), number);
-        if (!ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(candidate).c_str())) {
+        if (!featureTableInfo_findByName(gSettings.ftmTableList, tlConv_fromNarrow(candidate).c_str())) {
             std::strcpy(out, candidate);
             return TLLIB_SUCCESS;
         }
@@ -752,4 +718,31 @@ int ftm_rereadTableList()
     return ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
                                     gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA,
                                     folders.c_str(), gSettings.Discipline, disallowed.c_str());
+}
+
+// ---- what the manager starts in the areas above it ------------------------------------------
+
+namespace {
+const Ftm_Branding* branding = nullptr;
+Ftm_ReportRefresh reportRefresh = nullptr;
+}  // namespace
+
+void ftm_setBranding(const Ftm_Branding* hooks) { branding = hooks; }
+
+int ftm_loadBrandingFromModel(DgnModelRef* model, bool applyRenames, bool showMessages, bool* notAvailable)
+{
+    return branding ? branding->loadFromModel(model, 0, applyRenames, showMessages, notAvailable) : TLLIB_SUCCESS;
+}
+
+int ftm_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database, const TChar* tables)
+{
+    return branding ? branding->brandDesign(standard, discipline, database, tables) : TLLIB_ERROR;
+}
+
+void ftm_setReportRefresh(Ftm_ReportRefresh refresh) { reportRefresh = refresh; }
+
+void ftm_refreshReportDialog(bool refreshTables)
+{
+    if (reportRefresh)
+        reportRefresh(refreshTables);
 }

@@ -1,5 +1,6 @@
 // ftm: the feature table manager.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,7 @@
 #include "tlList.h"
 #include "tlTypes.h"
 
-// The FEATURE_TABLE_INFO of the table of that name in the information list
-// (names compared without regard to case); null when absent.
-FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
-// The list node that holds that record; null when absent.
-TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
+struct DgnModelRef;
 
 // Row icons of the manager's table list.
 constexpr int FTM_ICON_LOCKED_TABLE = -4901;
@@ -59,19 +56,14 @@ int ftm_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char*
 int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoChoice, int showMessages, int loaderOption,
                           int offerSuggestionReview, int includeLockedTables, int skipAutoBrand);
 
-// Writes the loaded "Suggested_Features" table to the store of the login
-// (its loaded record's minor version raised by one, or a new record), its
-// ids renumbered. Needs a login and the suggest-features right. The store's
-// status; 0x8000 without the right or the table.
+// The manager's export of the suggestions table
+// (toolsSuggestFeature_exportLoadedSuggestions).
 int ftm_exportSuggestionsTable();
 
 // ---- names, selections and branding ----
 // The longest table name plus one: names of at most 24 characters fit the
 // "Table_"/"iTable_" prefixes of every database.
 constexpr int FTM_TABLE_NAME_LIMIT = 25;
-// 1 when the record's name equals the name ignoring case; 0 otherwise and
-// for a null argument.
-int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name);
 // True for a usable table name: no blank, no apostrophe, not
 // "Suggested_Features" or a member of the reserved list ("," or ";"), at most
 // 24 characters. Otherwise the rule's message goes to error (size bytes).
@@ -148,3 +140,28 @@ int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* jo
 // Reads gSettings.ftmTableList again from the active store. 0 or the
 // reader's status; 0x8000 when there is no list.
 int ftm_rereadTableList();
+
+// ---- what the manager starts in the areas above it ----
+// Each is registered by its area when the plug-in is loaded; one that is not
+// registered is skipped.
+//
+// Watermark (watermarkBranding.cpp): reading a model's branding before the
+// tables are chosen (branding_loadFromModel) and branding the active design
+// file with tables (watermarkBranding_brandDesign).
+struct Ftm_Branding
+{
+    int (*loadFromModel)(DgnModelRef* model, uint8_t unused, bool applyRenames, bool showMessages, bool* notAvailable);
+    int (*brandDesign)(const TChar* standard, const TChar* discipline, const TChar* database, const TChar* tables);
+};
+void ftm_setBranding(const Ftm_Branding* branding);
+// The registered branding's loadFromModel; 0 without one.
+int ftm_loadBrandingFromModel(DgnModelRef* model, bool applyRenames, bool showMessages, bool* notAvailable);
+// The registered branding's brandDesign; 0x8000 without one.
+int ftm_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database, const TChar* tables);
+// Report (reportDialog.cpp): the open report generator refreshed after
+// tables were loaded, with refreshTables its job's tables becoming the
+// loaded ones (reportDialog_initialise).
+typedef int (*Ftm_ReportRefresh)(bool refreshTables);
+void ftm_setReportRefresh(Ftm_ReportRefresh refresh);
+// Calls the registered report refresh.
+void ftm_refreshReportDialog(bool refreshTables);

@@ -10,6 +10,7 @@
 #include "dgnData.h"
 #include "errorMsg.h"
 #include "fDict.h"
+#include "featureTableInfo.h"
 #include "featureTypes.h"
 #include "fteDialog.h"
 #include "ftm.h"
@@ -122,7 +123,8 @@ Choice chooseAutomatically(const Branding& branding, const std::string& allowed,
         if (available == 1)
             chosen = chosen || isAllowed;
         else if (gSettings.featureTableRoot && isAllowed && mayChoose &&
-                 ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(info->cShortNameA).c_str()))
+                 featureTableInfo_findByName(gSettings.featureTableInfoList,
+                                             tlConv_fromNarrow(info->cShortNameA).c_str()))
             chosen = true;
         if (chosen)
             choose(info, choice);
@@ -252,7 +254,7 @@ void button(MSDialog* dialog, int id, bool visible, bool enabled)
 
 FEATURE_TABLE_INFO* memberNamed(const std::u16string& name)
 {
-    return ftm_findTableByName(gSettings.ftmTableList, name.c_str());
+    return featureTableInfo_findByName(gSettings.ftmTableList, name.c_str());
 }
 
 std::u16string rowName(RawItemHdr* list, int row)

@@ -12,6 +12,7 @@
 #include "commandNumbers.h"
 #include "fDict.h"
 #include "featureTable.h"
+#include "featureTableInfo.h"
 #include "fileCSV.h"
 #include "ftm.h"
 #include "mainSettings.h"
@@ -277,7 +278,7 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
     bool anyTable = false;
     bool lastFailed = false;
     for (const U16& name : splitNames(names)) {
-        const FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
+        const FEATURE_TABLE_INFO* info = featureTableInfo_findByName(gSettings.featureTableInfoList, name.c_str());
         if (!info)
             continue;
         anyTable = true;

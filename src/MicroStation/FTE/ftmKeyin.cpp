@@ -18,6 +18,7 @@
 #include "errorMsg.h"
 #include "fDict.h"
 #include "featureTable.h"
+#include "featureTableInfo.h"
 #include "fileDict.h"
 #include "ftm.h"
 #include "ftmDialog.h"
@@ -29,7 +30,6 @@
 #include "mdlFileDialog.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
-#include "reportDialog.h"
 #include "server.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -44,7 +44,6 @@
 #include "tlTChar.h"
 #include "tools.h"
 #include "usersFunc.h"
-#include "watermarkBranding.h"
 
 namespace {
 
@@ -192,7 +191,7 @@ bool makeWayForName(const std::string& name)
         mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_TABLES_CANCEL), nullptr, CMDQUEUE_ALL_TASKS);
         return false;
     }
-    FEATURE_TABLE_INFO* existing = ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str());
+    FEATURE_TABLE_INFO* existing = featureTableInfo_findByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str());
     char aside[96] = {};
     if (!existing || ftm_uniqueTableName(aside, existing->cShortNameA) != TLLIB_SUCCESS)
         return false;
@@ -267,7 +266,7 @@ int createSecondStep()
     std::vector<int> rows = ftmDialog_selectedRows(list);
     std::string oldName = rename && !rows.empty() ? rowName(list, rows.front()) : std::string();
     bool sameTable = rename && tlStringMatch_cmpNoCaseA(oldName.c_str(), name.c_str()) == 0;
-    if (!sameTable && ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str()) &&
+    if (!sameTable && featureTableInfo_findByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str()) &&
         !makeWayForName(name))
         return TLLIB_ERROR;
     tlDBUtils_convertTableNameA(record.cShortNameA);
@@ -516,7 +515,7 @@ int ftm_loadTablesKeyin(const TChar* argument)
     conform_initialise(gSettings.cLoadedTablesP);
     draft_initialise();
     // The open report generator takes the loaded tables as its job's.
-    reportDialog_initialise(true);
+    ftm_refreshReportDialog(true);
     return status;
 }
 
@@ -724,10 +723,9 @@ int ftm_brandKeyin(const TChar* argument)
         }
         tlStringDynamic_free(&branded);
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), names = tlConv_fromNarrow(tables);
-        return native()
-                   ? watermarkBranding_brandDesign(standard.c_str(), disciplineName().c_str(), nullptr, names.c_str())
-                   : watermarkBranding_brandDesign(standard.c_str(), nullptr,
-                                                   tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), names.c_str());
+        return native() ? ftm_brandDesign(standard.c_str(), disciplineName().c_str(), nullptr, names.c_str())
+                        : ftm_brandDesign(standard.c_str(), nullptr,
+                                          tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(), names.c_str());
     }
     std::string disallowed = ftmDialog_disallowedSelection(gSettings.ftmTableList);
     if (!disallowed.empty()) {

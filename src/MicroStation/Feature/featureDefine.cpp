@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "comConfig.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureKeyin.h"
@@ -89,3 +90,10 @@ int featureDefine_symbologyFromKeyin(ELEMENT_SYMBOLOGY* symbology, const TChar* 
         std::memcpy(symbology, &settings->symbology, sizeof(*symbology));
     return result;
 }
+
+// The configuration block reads the watermark cross's key-in text through
+// this, registered when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool symbologyReaderRegistered =
+    (comConfig_setSymbologyReader(featureDefine_symbologyFromKeyin), true);
+}  // namespace

@@ -9,7 +9,6 @@
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
@@ -538,7 +537,7 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
     featureTable_modifyFeatureList(list, flagSelectedAgain, 0);
     featureListBox_setSelections(list, listBox, true);
     if (featureListBox_getSelectedFeature(listBox, 0))
-        fteDialog_updateItems(editor, false);
+        featureTable_updateEditorItems(editor, false);
     featureTable_modifyFeatureList(list, featureFunc_clearFlag, FEATURE_FLAG_SPECIAL_OPS);
 }
 

@@ -19,7 +19,6 @@
 #include "featureListBox.h"
 #include "featureTableInfo.h"
 #include "fileDict.h"
-#include "ftm.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msOutput.h"
@@ -425,14 +424,23 @@ namespace {
 FeatureTable_LoadedHook loadedHook = nullptr;
 const FeatureTable_Editor* editorHooks = nullptr;
 
-MSDialog* editorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
-
-RawItemHdr* editorListBox() { return editorHooks ? editorHooks->getListBox() : nullptr; }
 }  // namespace
 
 void featureTable_setLoadedHook(FeatureTable_LoadedHook hook) { loadedHook = hook; }
 
 void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = editor; }
+
+MSDialog* featureTable_getEditorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
+
+RawItemHdr* featureTable_getEditorListBox() { return editorHooks ? editorHooks->getListBox() : nullptr; }
+
+void featureTable_updateEditorItems(MSDialog* dialog, bool reload)
+{
+    if (editorHooks)
+        editorHooks->updateItems(dialog, reload);
+}
+
+bool featureTable_editorOpenedReadOnly() { return editorHooks && editorHooks->openedReadOnly(); }
 
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
                                      const TChar* tableNames, const TChar* source, const TChar* userKey, int readOption,
@@ -456,7 +464,7 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
 
     int status = TLLIB_SUCCESS;
     for (const std::u16string& name : names) {
-        if (FEATURE_TABLE_INFO* listed = ftm_findTableByName(*infoList, name.c_str())) {
+        if (FEATURE_TABLE_INFO* listed = featureTableInfo_findByName(*infoList, name.c_str())) {
             listed->biSelected = 1;
             continue;
         }
@@ -626,10 +634,10 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep)
 
 int featureTable_initialise()
 {
-    MSDialog* editor = editorDialog();
+    MSDialog* editor = featureTable_getEditorDialog();
     if (!editor)
         return TLLIB_SUCCESS;
-    fillEditorList(editorListBox());
+    fillEditorList(featureTable_getEditorListBox());
     TChar* names = featureTableInfo_buildNamesFromList(gSettings.featureTableInfoList);
     TChar title[128] = {};
     featureTable_getAbbrevNameList(title, names ? names : u"", 96);
@@ -660,7 +668,7 @@ void featureTable_getAbbrevNameList(TChar* out, const TChar* names, int size)
 int featureTable_commitChange(TLLIB_SYMBOLOGYFEATURE* list)
 {
     featureKeyin_getKeyinFromDialog(&symbologyDialog, symbologyDialog.keyin);
-    int id = featureListBox_getSelectedId(editorListBox(), nullptr, nullptr, nullptr);
+    int id = featureListBox_getSelectedId(featureTable_getEditorListBox(), nullptr, nullptr, nullptr);
     TLLIB_SYMBOLOGYFEATURE* selected = id >= 0 ? feature_getById(list, id) : nullptr;
     if (selected && (selected->flags & FEATURE_FLAG_NAME_FROM_SYMBOLOGY) && !feature_isGroup(selected)) {
         std::vector<TLLIB_SYMBOLOGYFEATURE> work(1);

@@ -106,17 +106,32 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
 // plug-in is loaded); nothing runs while none is registered.
 typedef int (*FeatureTable_LoadedHook)();
 void featureTable_setLoadedHook(FeatureTable_LoadedHook hook);
-// The feature table editor as the table functions reach it: the dialog
-// while it is open (else null), its feature list box (null while closed) and
-// its "save changes" step. The editor's area registers it (fteDialog.cpp,
-// when the plug-in is loaded); without one the editor counts as closed.
+// The feature table editor as the areas below it reach it: the dialog while
+// it is open (else null), its feature list box (null while closed), its
+// "save changes" step, the refresh of a dialog's items for the selected
+// features and whether it was opened read-only. The editor's area registers
+// it (fteDialog.cpp, when the plug-in is loaded); without one the editor
+// counts as closed and not read-only.
 struct FeatureTable_Editor
 {
     MSDialog* (*getDialog)();
     RawItemHdr* (*getListBox)();
     int (*saveChanges)();
+    void (*updateItems)(MSDialog* dialog, bool reload);
+    bool (*openedReadOnly)();
 };
 void featureTable_setEditor(const FeatureTable_Editor* editor);
+// The registered editor's dialog while it is open, else null.
+MSDialog* featureTable_getEditorDialog();
+// The registered editor's feature list box while it is open, else null.
+RawItemHdr* featureTable_getEditorListBox();
+// The registered editor's refresh of the dialog's items for the rows
+// selected in the editor's list (reload: the last selected feature's
+// settings are read first); nothing without an editor.
+void featureTable_updateEditorItems(MSDialog* dialog, bool reload);
+// Whether the registered editor was opened read-only (or could not lock a
+// table); false without an editor.
+bool featureTable_editorOpenedReadOnly();
 // When the feature table editor is open: refills its list box from the
 // joined list (renumbered; mode 2 with the editor's string filter and
 // feature types; emptied without loaded tables) and sets its title to the

@@ -1,5 +1,5 @@
-// featureTableInfo: texts built from the information list of the loaded
-// feature tables.
+// featureTableInfo: the information list of the loaded feature tables:
+// finding a table's record by its name and the texts built from the list.
 #include "featureTableInfo.h"
 
 #include "featureTable.h"
@@ -7,7 +7,34 @@
 #include "tlMisc.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "tlStringMatch.h"
 #include "tlTChar.h"
+
+int featureTableInfo_hasName(const FEATURE_TABLE_INFO* info, const TChar* name)
+{
+    if (!info || !name)
+        return 0;
+    return tlStringMatch_cmpNoCase(tlConv_fromNarrow(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
+}
+
+TLLIB_LINKEDLISTNODE* featureTableInfo_findNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
+{
+    if (!infoList || !name)
+        return nullptr;
+    int size = tlList_getSize(infoList);
+    for (int i = 1; i <= size; ++i) {
+        TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(infoList, i);
+        if (node && featureTableInfo_hasName(static_cast<const FEATURE_TABLE_INFO*>(node->member), name))
+            return node;
+    }
+    return nullptr;
+}
+
+FEATURE_TABLE_INFO* featureTableInfo_findByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
+{
+    TLLIB_LINKEDLISTNODE* node = featureTableInfo_findNodeByName(infoList, name);
+    return node ? static_cast<FEATURE_TABLE_INFO*>(node->member) : nullptr;
+}
 
 TChar* featureTableInfo_buildNamesFromList(TLLIB_LINKEDLISTNODE* infoList)
 {

@@ -2,10 +2,12 @@
 #include "batchJob.h"
 
 #include "errorMsg.h"
+#include "loginCommands.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlStringList.h"
 #include "mdlSystemTask.h"
+#include "repFile.h"
 #include "reportRun.h"
 #include "tlTypes.h"
 #include "usersTypes.h"
@@ -50,3 +52,10 @@ int batch_runStartupJob(const char* jobPath)
     }
     return TLLIB_SUCCESS;
 }
+
+// A batch run's automatic login goes on with its start-up job through
+// these, registered when the plug-in is loaded.
+namespace {
+const LoginCommands_StartupJobs startupJobs = {batch_runStartupJob, repFile_executeKeyinFile};
+[[maybe_unused]] const bool startupJobsRegistered = (loginCommands_setStartupJobs(&startupJobs), true);
+}  // namespace

@@ -805,7 +805,7 @@ void report_defaultSQL(char* query)
 {
     if (!query)
         return;
-    std::memcpy(query, "SELECT * FROM <TABLE>;", 23);
+    std::memcpy(query, REPORT_DEFAULT_SQL, sizeof REPORT_DEFAULT_SQL);
     if (MSDialog* options = reportOpts_getDialog())
         mdlDialog_itemsSynch(options);
 }

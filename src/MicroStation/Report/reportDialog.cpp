@@ -6,6 +6,7 @@
 
 #include "commandNumbers.h"
 #include "fteSet.h"
+#include "ftm.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
 #include "msWindow.h"
@@ -514,3 +515,9 @@ int reportDialog_getUserColumnType(int* columnType, TChar* displayName, const TC
     }
     return TLLIB_SUCCESS;
 }
+
+// The table manager refreshes the open report generator after a load
+// through this, registered when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool reportRefreshRegistered = (ftm_setReportRefresh(reportDialog_initialise), true);
+}  // namespace

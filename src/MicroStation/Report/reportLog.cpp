@@ -11,6 +11,7 @@
 
 #include "batch.h"
 #include "batchCommand.h"
+#include "certifyWalk.h"
 #include "comSymb.h"
 #include "dgnData.h"
 #include "dlmSystem.h"
@@ -976,6 +977,12 @@ int report_logCertification(const TChar* number, const TChar* designFile, const 
     int result = row.finish(u"ERROR: Couldn't append to WaterMark report table '%s' using SQL:\n'%s'");
     return databaseStorage() ? result : TLLIB_ERROR;
 }
+
+// Certification and verification write their rows through this, registered
+// when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool certificationRowsRegistered = (certifyWalk_setRowWriter(report_logCertification), true);
+}  // namespace
 
 int reportLog_formatDesignFileName(TChar* out, TChar* modelName, TChar* prefix, const TChar* displayName, int option)
 {

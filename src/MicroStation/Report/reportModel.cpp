@@ -17,6 +17,7 @@
 #include "disciplineFile.h"
 #include "dlmSystem.h"
 #include "featureTable.h"
+#include "featureTableInfo.h"
 #include "fileDict.h"
 #include "ftm.h"
 #include "mainSettings.h"
@@ -561,7 +562,7 @@ void brandedTables(BatchModelContext* context, DgnModelRef* model, std::vector<T
         return;
     Text failed;
     for (const Text& name : commaMembers(branding.tables)) {
-        if (name.empty() || ftm_findTableByName(gSettings.featureTableInfoList, name.c_str()))
+        if (name.empty() || featureTableInfo_findByName(gSettings.featureTableInfoList, name.c_str()))
             continue;
         const TChar* allowed = config().heap.pAllowedTableNames;
         if (!isEmpty(allowed) && !tlStringAsList_isMember(allowed, name.c_str(), u",;", u" \t", true)) {

@@ -44,6 +44,7 @@
 #include "tlTChar.h"
 #include "tlText.h"
 #include "tlTextFile.h"
+#include "tools.h"
 #include "viewRepCmd.h"
 
 namespace {
@@ -662,6 +663,20 @@ int viewrep_updateDialog(MSDialog* dialog)
     setMenuMarks();
     return TLLIB_SUCCESS;
 }
+
+// The tools and the conform find ask whether the viewer is open and refresh
+// its menu through these, registered when the plug-in is loaded.
+namespace {
+MSDialog* openViewer()
+{
+    MSDialog* dialog = nullptr;
+    viewRep_getDialogItems(&dialog, nullptr, nullptr);
+    return dialog;
+}
+
+const Tools_ReportViewer viewerForTools = {openViewer, viewrep_updateDialog};
+[[maybe_unused]] const bool viewerRegistered = (tools_setReportViewer(&viewerForTools), true);
+}  // namespace
 
 int viewRep_getSqlQuery(char* query, int limit, const TChar* table, int kind)
 {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "comConfig.h"
 #include "comSymb.h"
 #include "conformFind.h"
 #include "dlmSystem.h"
@@ -267,6 +268,12 @@ int scan_disableElmSearchTypes(int32_t* list, bool cells, bool text, bool tags, 
         clear({ELMTYPE_Cone, ELMTYPE_Surface, ELMTYPE_Solid, ELMTYPE_BsplineSurface, ELMTYPE_Object3d});
     return TLLIB_SUCCESS;
 }
+
+// The configuration block narrows the supported-type list by its check
+// switches through this, registered when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool typeNarrowerRegistered = (comConfig_setTypeNarrower(scan_disableElmSearchTypes), true);
+}  // namespace
 
 bool scan_modelTypeSupported(int modelType) { return modelType == 0 || modelType == 1 || modelType == 3; }
 

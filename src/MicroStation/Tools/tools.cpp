@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "errorMsg.h"
-#include "fteDialog.h"
+#include "featureTable.h"
 #include "kvMAPI.h"
 #include "kvRegex.h"
 #include "tlConfig.h"
@@ -122,7 +122,21 @@ void tools_stopPresentation(bool clearSelection)
 
 bool tools_allowFeatureEdit()
 {
-    return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0 && !fteDialog_openedReadOnly();
+    return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0 && !featureTable_editorOpenedReadOnly();
+}
+
+namespace {
+const Tools_ReportViewer* reportViewer = nullptr;
+}  // namespace
+
+void tools_setReportViewer(const Tools_ReportViewer* viewer) { reportViewer = viewer; }
+
+bool tools_reportViewerOpen() { return reportViewer && reportViewer->find(); }
+
+void tools_updateReportViewer()
+{
+    if (MSDialog* viewer = reportViewer ? reportViewer->find() : nullptr)
+        reportViewer->update(viewer);
 }
 
 std::string tools_maskSecrets(const std::string& text) { return maskAddressPasswords(maskPasswordItems(text)); }

@@ -5,11 +5,28 @@
 #include "tlTypes.h"
 
 struct DgnModelRef;
+class MSDialog;
 
 // True when the user may edit features: the logged-in user's profile holds
 // the modify-standard privilege and the feature table editor is not
-// read-only (fteDialog_openedReadOnly).
+// read-only (featureTable_editorOpenedReadOnly, which the editor registers).
 bool tools_allowFeatureEdit();
+
+// The report viewer as the tools and the conform find reach it: the viewer
+// dialog with its list box while it is open (else null) and the refresh of
+// its layout and menu marks. The report's area registers it (viewRep.cpp,
+// when the plug-in is loaded); without one the viewer counts as closed.
+struct Tools_ReportViewer
+{
+    MSDialog* (*find)();
+    int (*update)(MSDialog* viewer);
+};
+void tools_setReportViewer(const Tools_ReportViewer* viewer);
+// True while the registered report viewer is open.
+bool tools_reportViewerOpen();
+// Refreshes the registered report viewer's layout and menu marks when it is
+// open; nothing otherwise.
+void tools_updateReportViewer();
 
 // Prepares a crash report for the product's support, for other
 // applications (nothing in the plug-in calls it): the TRELVAMOND_* and

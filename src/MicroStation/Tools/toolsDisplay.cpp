@@ -23,7 +23,6 @@
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlFence.h"
@@ -411,7 +410,7 @@ bool isViewWindow(const MSWindow* window)
 // closed tool's icon while it is closed, the open one's while it is open.
 void swapToolIcons(bool open)
 {
-    std::vector<MSDialog*> dialogs{fteDialog_getDBP()};
+    std::vector<MSDialog*> dialogs{featureTable_getEditorDialog()};
     if (gSettings.dialog.draft.iActivateIcon)
         dialogs.push_back(draftDialog_get(false));
     for (MSDialog* dialog : dialogs) {

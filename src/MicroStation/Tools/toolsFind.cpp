@@ -52,14 +52,6 @@ int findFrom(UInt32 startPos)
     }
     return conformFind_bySelection(&selection);
 }
-}  // namespace
-
-namespace {
-bool reportViewerOpen()
-{
-    MSDialog* viewer = nullptr;
-    return viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS;
-}
 
 void endFind()
 {
@@ -71,7 +63,7 @@ void endFind()
 int toolsFind_initialise()
 {
     toolsDisplay_showSingleClickHint();
-    if (featureListBox_getEditorOrDraftListBox(nullptr) || !reportViewerOpen())
+    if (featureListBox_getEditorOrDraftListBox(nullptr) || !tools_reportViewerOpen())
         mdlState_startPrimitive(nullptr, endFind, 0, 0);
     else
         endFind();

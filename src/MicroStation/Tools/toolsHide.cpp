@@ -15,7 +15,6 @@
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlLocate.h"
 #include "mdlModelRef.h"
@@ -68,7 +67,7 @@ void reportComponents(int components)
                             OUTPUTMESSAGE_ALERT_None);
 }
 
-bool featureListOpen() { return fteDialog_getListBoxP() != nullptr; }
+bool featureListOpen() { return featureTable_getEditorListBox() != nullptr; }
 
 void clearNotFoundMarks() { featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_setNotFound, 0); }
 }  // namespace

@@ -21,7 +21,6 @@
 #include "featureListBox.h"
 #include "featureTable.h"
 #include "featureText.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElmdscr.h"
@@ -38,8 +37,6 @@
 #include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsFind.h"
-#include "viewRep.h"
-#include "watermarkRead.h"
 
 namespace {
 struct LocateState
@@ -154,17 +151,11 @@ TLLIB_SYMBOLOGYFEATURE* selectedFeature(RawItemHdr* list)
     return featureListBox_getFeatureByRow(list, row);
 }
 
-bool reportViewerOpen()
-{
-    MSDialog* viewer = nullptr;
-    return viewRep_getDialogItems(&viewer, nullptr, nullptr) == TLLIB_SUCCESS;
-}
-
 // Without a feature list the tools fall back to finding.
 void fallBackToFind()
 {
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_FIND;
-    if (reportViewerOpen())
+    if (tools_reportViewerOpen())
         errorMsg_logMessage(u"This command is not yet supported.", MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
 }
 
@@ -180,8 +171,8 @@ void acceptPicked(const DPoint3d*, int)
     locate_acceptFunc(toolsLocate_getLocateFuncP(), filePos, model);
     RawItemHdr* list = featureList();
     if (TLLIB_SYMBOLOGYFEATURE* feature = selectedFeature(list)) {
-        if (MSDialog* editor = fteDialog_getDBP())
-            fteDialog_updateItems(editor, false);
+        if (MSDialog* editor = featureTable_getEditorDialog())
+            featureTable_updateEditorItems(editor, false);
         featureListBox_selectRowByFeature(gSettings.featureTableRoot, feature, false, false, true, true);
     }
     if (!selectionSet)
@@ -190,6 +181,8 @@ void acceptPicked(const DPoint3d*, int)
 
 void relocate() { mdlState_restartCurrentCommand(); }
 
+ToolsLocate_WatermarkViewer watermarkViewer = nullptr;
+
 // The watermark locate: the picked cell's watermark in dialog 40.
 void acceptWatermark(const DPoint3d*, int)
 {
@@ -197,7 +190,8 @@ void acceptWatermark(const DPoint3d*, int)
     DgnModelRef* model = nullptr;
     if (mdlLocate_getCurrentElement(&filePos, &model) != SUCCESS)
         return;
-    watermarkRead_showDialog(filePos, model);
+    if (watermarkViewer)
+        watermarkViewer(filePos, model);
     mdlState_restartCurrentCommand();
 }
 
@@ -270,7 +264,7 @@ int identify(TLLIB_SYMBOLOGYFEATURE* match, bool interactive)
 void addFeature(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* under, RawItemHdr* list,
                 const TLLIB_SYMBOLOGYDIALOG& settings, bool interactive)
 {
-    bool editorList = list == fteDialog_getListBoxP();
+    bool editorList = list == featureTable_getEditorListBox();
     uint32_t flags = FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
     if (!(editorList && tools_allowFeatureEdit()))
         flags |= FEATURE_FLAG_TEMPORARY;
@@ -412,6 +406,8 @@ int toolsLocate_locate()
     supportedTypes(true);
     return 0;
 }
+
+void toolsLocate_setWatermarkViewer(ToolsLocate_WatermarkViewer viewer) { watermarkViewer = viewer; }
 
 void toolsLocate_settingsFromElement(TLLIB_SYMBOLOGYDIALOG* settings, MSElementDescr* descriptor, UInt64 elementId,
                                      DgnModelRef* model, const ELEMENT_SYMBOLOGY* symbology)

@@ -57,6 +57,12 @@ void toolsLocate_setForCellSearch(bool cells, bool sharedCells, bool noFilter);
 // picked element (or the selection set, locate_acceptFunc) and locates
 // again.
 void toolsLocate_startLocateCommand(int prompt);
+// What the watermark mode (TOOLSLOCATE_WATERMARK) shows for a picked cell:
+// its watermark in the watermark dialog. The watermark's area registers it
+// (watermarkDialog.cpp: watermarkRead_showDialog, when the plug-in is
+// loaded); without one a pick shows nothing.
+typedef int (*ToolsLocate_WatermarkViewer)(UInt32 filePos, DgnModelRef* model);
+void toolsLocate_setWatermarkViewer(ToolsLocate_WatermarkViewer viewer);
 
 // 0x03110100: the locate tool of dialog.feature.iLocateMode: identify (with
 // a feature list, queues 0x03111b02), add (a locate command), watermark

@@ -20,7 +20,6 @@
 #include "featureListBox.h"
 #include "featureSettings.h"
 #include "featureTable.h"
-#include "fteDialog.h"
 #include "locate.h"
 #include "mainSettings.h"
 #include "mdlAssoc.h"
@@ -478,7 +477,7 @@ namespace {
 std::vector<TLLIB_SYMBOLOGYFEATURE*> selectedFeatures()
 {
     std::vector<TLLIB_SYMBOLOGYFEATURE*> features;
-    RawItemHdr* listBox = fteDialog_getListBoxP();
+    RawItemHdr* listBox = featureTable_getEditorListBox();
     int row = -1;
     while (listBox && featureListBox_getNextSelectedId(listBox, nullptr, nullptr, &row) >= 0)
         if (TLLIB_SYMBOLOGYFEATURE* feature = featureListBox_getFeatureByRow(listBox, row))
@@ -627,7 +626,7 @@ bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive)
 int cmd_trelvamond_tools_set(const TChar*)
 {
     tools_stopPresentation();
-    if (!fteDialog_getDBP()) {
+    if (!featureTable_getEditorDialog()) {
         mdlState_startDefaultCommand();
         return 0;
     }

@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "about.h"
 #include "adminDialog.h"
 #include "command.h"
 #include "commandNumbers.h"
@@ -271,6 +270,7 @@ int cmd_trelvamond_database_edit(const TChar*)
 namespace {
 constexpr int DISCIPLINE_MANAGER_DIALOG_ID = 58;
 constexpr int ABOUT_DIALOG_ID = 41;
+AdminCommands_AboutLoginLine aboutLoginLine = nullptr;
 constexpr int LOG_HIGH = 2;
 
 void sendKeyin(const std::u16string& keyin)
@@ -405,9 +405,12 @@ int cmd_trelvamond_administration_help_about(const TChar*)
     MSDialog* dialog = mdlDialog_find(ABOUT_DIALOG_ID, nullptr);
     if (!dialog)
         dialog = mdlDialog_open(nullptr, ABOUT_DIALOG_ID);
-    about_updateLoginText(dialog);
+    if (aboutLoginLine)
+        aboutLoginLine(dialog);
     return 0;
 }
+
+void adminCommands_setAboutLoginLine(AdminCommands_AboutLoginLine show) { aboutLoginLine = show; }
 
 int cmd_trelvamond_administration_help_manual(const TChar*)
 {

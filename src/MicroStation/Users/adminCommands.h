@@ -5,6 +5,7 @@
 #pragma once
 #include "tlTypes.h"
 
+class MSDialog;
 struct DialogMessage;
 
 constexpr int ADMINCOMMANDS_TOOLBOX_HOOK = 41241;
@@ -26,8 +27,14 @@ int cmd_trelvamond_administration_help_website(const TChar* unparsed);
 // 0x03210501: the offer to create a discipline's configuration file
 // switched on or off.
 int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TChar* unparsed);
-// 0x03210601: the about box (41) with its login line.
+// 0x03210601: the about box (41) with its login line
+// (adminCommands_setAboutLoginLine).
 int cmd_trelvamond_administration_help_about(const TChar* unparsed);
+// How the about box shows the login line, once the key-in has opened it.
+// The about box's area registers it (about.cpp: about_updateLoginText, when
+// the plug-in is loaded); without one the line stays as it is.
+typedef void (*AdminCommands_AboutLoginLine)(MSDialog* dialog);
+void adminCommands_setAboutLoginLine(AdminCommands_AboutLoginLine show);
 // 0x03210602, 0x03210603: the manual and the quick help from the cache.
 int cmd_trelvamond_administration_help_manual(const TChar* unparsed);
 int cmd_trelvamond_administration_help_quick(const TChar* unparsed);

@@ -9,7 +9,6 @@
 #include <cwctype>
 #include <string>
 
-#include "batchJob.h"
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
@@ -18,7 +17,6 @@
 #include "mdlCommandQueue.h"
 #include "mdlSystemTask.h"
 #include "msCfgVar.h"
-#include "repFile.h"
 #include "server.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -122,6 +120,8 @@ void reportMissingSettings()
     errorMsg_logInfo(text);
 }
 
+const LoginCommands_StartupJobs* startupJobs = nullptr;
+
 // What a batch run without a job is told.
 void printBatchUsage()
 {
@@ -170,10 +170,12 @@ void runStartupJob()
     }
     std::string extension = jobExtension(job);
     if (extension == "repjob") {
-        batch_runStartupJob(job);
+        if (startupJobs)
+            startupJobs->runReportJob(job);
     } else if (extension == "cmd" || extension == "keyin") {
         errorMsg_logInfoV(u"Reading and executing Keyin file at '%s'", tlConv_fromNarrow(job).c_str());
-        repFile_executeKeyinFile(job);
+        if (startupJobs)
+            startupJobs->runKeyinFile(job);
     }
 }
 
@@ -215,6 +217,8 @@ int cmd_trelvamond_database_autologin(const TChar* unparsed)
     runStartupJob();
     return 0;
 }
+
+void loginCommands_setStartupJobs(const LoginCommands_StartupJobs* jobs) { startupJobs = jobs; }
 
 int cmd_trelvamond_database_connect(const TChar*)
 {

@@ -336,7 +336,7 @@ void focusPassword(MSDialog* dialog)
 }
 }  // namespace
 
-bool loginDialog_loggedIn() { return gSettings.biDatabaseLogin != 0 || gSettings.biDisciplineLogin != 0; }
+bool loginDialog_loggedIn() { return main_loggedIn(); }
 
 int loginDialog_buildStandardsCombo(MSDialog* dialog, const char* lockedStandard, bool addNew, bool addEdit,
                                     int* rowCount)

@@ -19,7 +19,7 @@ constexpr int LOGINHOOK_ITEMS = 41014;
 constexpr int LOGINHOOK_TEXT = 41006;
 
 // True while the plug-in is connected to a feature-table database or
-// logged in to a discipline folder.
+// logged in to a discipline folder (main_loggedIn, the record's flags).
 bool loginDialog_loggedIn();
 
 // The standard combo's list: the standards of the standards folder

@@ -16,6 +16,7 @@
 #include "featureFunc.h"
 #include "featureList.h"
 #include "featureTable.h"
+#include "featureTableInfo.h"
 #include "featureText.h"
 #include "fileDict.h"
 #include "ftm.h"
@@ -568,7 +569,7 @@ int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root)
         return TLLIB_SUCCESS;
     FEATURE_TABLE_INFO fresh{};
     FEATURE_TABLE_INFO* info =
-        ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
+        featureTableInfo_findByName(gSettings.featureTableInfoList, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
     if (info) {
         fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
         fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);
@@ -580,6 +581,14 @@ int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root)
     info->root = table;
     featureTable_addListIds(table);
     return ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
+}
+
+int toolsSuggestFeature_exportLoadedSuggestions()
+{
+    if (!loginDialog_loggedIn() || !(gSettings.userProfile.privileges & USERPRIV_SUGGEST_FEATURES) ||
+        !featureTable_getSuggestionTable(gSettings.featureTableRoot))
+        return TLLIB_ERROR;
+    return toolsSuggestFeature_exportSuggestions(gSettings.featureTableRoot);
 }
 
 int toolsSuggestFeature_processReviewRow(SuggestionReviewRow* row)

@@ -79,6 +79,11 @@ TLLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_loadTableForLinkedListNode(const Sug
 // suggest-features right or without a loaded suggestions table (nothing
 // written); otherwise the store's status.
 int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root);
+// Writes the loaded "Suggested_Features" table to the store of the login
+// (toolsSuggestFeature_exportSuggestions on the joined list). Needs a login
+// and the suggest-features right. The store's status; 0x8000 without the
+// right or the table.
+int toolsSuggestFeature_exportLoadedSuggestions();
 // Processes one reviewed row: an accepted feature is copied under its
 // target group (or, after OK, the target table's root when the group is
 // gone) and its user told; an accepted or rejected suggestion is removed

@@ -690,3 +690,9 @@ int users_buildGroupStringAsList(void* member, void* text)
 void users_blockSaveSettings(bool blocked) { state().saveBlocked = blocked; }
 
 bool users_isSaveSettingsBlocked() { return state().saveBlocked; }
+
+// The settings file asks whether its saving is blocked through this,
+// registered when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool saveBlockRegistered = (main_setSaveBlockedQuery(users_isSaveSettingsBlocked), true);
+}  // namespace

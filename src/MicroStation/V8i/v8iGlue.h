@@ -1,7 +1,7 @@
 // v8iGlue: the plug-in's glue of the V8i configuration: calls that the V8i
 // builds make through a function of their own with the same contract.
 #pragma once
-#include "fileKTSControlSL.h"
+#include "ktsStreetLightTypes.h"
 
 // featureTable_importTableFromList's look-up of a table's information on the
 // database side: forwards to server_getSingleTableInfoA with the same

@@ -24,7 +24,6 @@
 #include "mdlParams.h"
 #include "mdlSystemRun.h"
 #include "msModel.h"
-#include "reportLog.h"
 #include "tlCell.h"
 #include "tlConfig.h"
 #include "tlConv.h"
@@ -240,7 +239,7 @@ void row(const Certification& c, const TChar* status, const WatermarkInfo* info 
 {
     if (!c.r.reportName)
         return;
-    report_logCertification(c.r.reportName, c.r.rowDisplayName, status, info);
+    certifyWalk_logRow(c.r.reportName, c.r.rowDisplayName, status, info);
 }
 
 void details(Certification& c, const Text& text)
@@ -1121,8 +1120,8 @@ void restoreEntry(Certification& c, const Text& file, const Text& model, bool op
     if (!opened || tlDgnFile_isActive(file.c_str(), model.c_str()))
         return;
     if (tlDgnFile_openDesignAndModel(file.c_str(), model.c_str()) != TLLIB_SUCCESS && c.r.reportName)
-        report_logCertification(c.r.reportName, file.c_str(),
-                                certifyWalk_format(u"RESTORE DGN %s FAILED", file.c_str()).c_str(), nullptr);
+        certifyWalk_logRow(c.r.reportName, file.c_str(),
+                           certifyWalk_format(u"RESTORE DGN %s FAILED", file.c_str()).c_str(), nullptr);
 }
 
 // Step 9: the marker rows; false when the call ends here.

@@ -18,7 +18,6 @@
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "msModel.h"
-#include "reportLog.h"
 #include "tlCell.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
@@ -34,6 +33,18 @@
 #include "toolsFence.h"
 #include "watermarkInfo.h"
 #include "watermarkRead.h"
+
+namespace {
+CertifyWalk_RowWriter rowWriter = nullptr;
+}  // namespace
+
+void certifyWalk_setRowWriter(CertifyWalk_RowWriter writer) { rowWriter = writer; }
+
+void certifyWalk_logRow(const TChar* number, const TChar* designFile, const TChar* status, const WatermarkInfo* info)
+{
+    if (rowWriter)
+        rowWriter(number, designFile, status, info);
+}
 
 std::u16string certifyWalk_format(const TChar* format, ...)
 {
@@ -308,8 +319,8 @@ void treatCell(ModelScan& m, MSElementDescr* d, UInt32 pos, bool inReference)
                              u"correct linkages",
                              name, static_cast<int>(pos), displayNameOf(m.model).c_str());
             if (s.reportName)
-                report_logCertification(s.reportName, s.entryDisplayName.c_str(),
-                                        certifyWalk_format(u"INVALID MARKER CELL '%s'", name).c_str(), nullptr);
+                certifyWalk_logRow(s.reportName, s.entryDisplayName.c_str(),
+                                   certifyWalk_format(u"INVALID MARKER CELL '%s'", name).c_str(), nullptr);
             isMarker = true;
         }
         if (isMarker) {
@@ -505,7 +516,7 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
     while (pos < end) {
         if (tlMisc_handleUserAbort(u"Abort WaterMark validation ?", ask)) {
             if (s.reportName)
-                report_logCertification(s.reportName, s.entryDisplayName.c_str(), u"USER ABORTED", nullptr);
+                certifyWalk_logRow(s.reportName, s.entryDisplayName.c_str(), u"USER ABORTED", nullptr);
             if (s.details)
                 *s.details += u"USER ABORTED";
             s.aborted = true;

@@ -78,3 +78,15 @@ int certifyWalk_run(CertifyWalkState* state);
 void certifyWalk_free(CertifyWalkState* state);
 // A formatted text (the project's format rules, at most 4,095 units).
 std::u16string certifyWalk_format(const TChar* format, ...);
+
+struct WatermarkInfo;
+// The watermark row of the report a certification or verification writes
+// for a design file: report number, the row's display name, the status text
+// and the watermark read (may be null). The report's area registers its
+// writer (reportLog.cpp: report_logCertification, when the plug-in is
+// loaded); without one no row is written.
+typedef int (*CertifyWalk_RowWriter)(const TChar* number, const TChar* designFile, const TChar* status,
+                                     const WatermarkInfo* info);
+void certifyWalk_setRowWriter(CertifyWalk_RowWriter writer);
+// Hands the row to the registered writer.
+void certifyWalk_logRow(const TChar* number, const TChar* designFile, const TChar* status, const WatermarkInfo* info);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "branding.h"
 #include "dgnData.h"
 #include "ftm.h"
 #include "mainSettings.h"
@@ -38,3 +39,10 @@ int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline
     tlList_destroy(&list);
     return status;
 }
+
+// The table manager reads and writes the branding through these,
+// registered when the plug-in is loaded.
+namespace {
+const Ftm_Branding brandingForManager = {branding_loadFromModel, watermarkBranding_brandDesign};
+[[maybe_unused]] const bool brandingRegistered = (ftm_setBranding(&brandingForManager), true);
+}  // namespace

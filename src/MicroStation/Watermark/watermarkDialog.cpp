@@ -37,6 +37,7 @@
 #include "tlStringTruncate.h"
 #include "tlTChar.h"
 #include "tlTime.h"
+#include "toolsLocate.h"
 #include "watermark.h"
 #include "watermarkInfo.h"
 #include "watermarkRead.h"
@@ -708,3 +709,10 @@ void watermarkToolbox_dialogHook(DialogMessage* m)
     default: m->msgUnderstood = false; break;
     }
 }
+
+// The locate tool's watermark mode shows a picked cell through this,
+// registered when the plug-in is loaded.
+namespace {
+[[maybe_unused]] const bool watermarkViewerRegistered =
+    (toolsLocate_setWatermarkViewer(watermarkRead_showDialog), true);
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "certify.h"
+#include "comConfig.h"
 #include "commandNumbers.h"
 #include "comSymb.h"
 #include "comSymbMatch.h"
@@ -112,6 +113,34 @@ void watermarkRead_freeArray(WatermarkInfo* records[], int count)
     }
 }
 
+bool watermarkRead_getPeriodTime(DgnModelRef* model, int mode, double* milliseconds)
+{
+    WatermarkInfo* records[WATERMARK_MAX_RECORDS] = {};
+    int count = 0;
+    watermarkRead_array(records, &count, model, false);
+    bool signatures = mode >= 7;
+    int pick = (mode - 3) % 4;  // 0 first and 1 last certification, 2 first and 3 last invalidation
+    bool latest = pick == 1 || pick == 3;
+    bool invalidation = pick >= 2;
+    bool found = false;
+    double chosen = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const WatermarkInfo& record = *records[i];
+        if (watermark_isDigitalSignature(&record) != signatures)
+            continue;
+        if (invalidation && watermarkInfo_isSetValid(&record))
+            continue;
+        double time = (invalidation ? record.statusTime : record.certifiedTime) * 1000.0;
+        if (!found || (latest ? time > chosen : time < chosen))
+            chosen = time;
+        found = true;
+    }
+    watermarkRead_freeArray(records, count);
+    if (found && milliseconds)
+        *milliseconds = chosen;
+    return found;
+}
+
 bool watermarkInfo_isSetValid(const WATERMARK_INFO* record) { return record && record->bValid; }
 
 bool watermark_isDigitalSignature(const WATERMARK_INFO* record)
@@ -136,10 +165,12 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRef* model)
     return watermarkRead_getCellMark(filePos, model) != TLSYMB_CELL_UNMARKED;
 }
 
-// Symbology marks marker cells and watermarks (tlSymb) through this reader,
-// registered when the plug-in is loaded.
+// Symbology marks marker cells and watermarks (tlSymb) and the scan period
+// takes a watermark's time (comConfig) through these readers, registered
+// when the plug-in is loaded.
 namespace {
 [[maybe_unused]] const bool cellMarkRegistered = (tlSymb_setCellMarkReader(watermarkRead_getCellMark), true);
+[[maybe_unused]] const bool periodTimeRegistered = (comConfig_setWatermarkTime(watermarkRead_getPeriodTime), true);
 }  // namespace
 
 namespace {

@@ -47,6 +47,14 @@ int watermarkRead_array(WatermarkInfo* records[WATERMARK_MAX_RECORDS], int* coun
                         bool includeReferences);
 // Frees the records' digest bytes and the records.
 void watermarkRead_freeArray(WatermarkInfo* records[], int count);
+// The time that a scan period's watermark mode (3 to 10) picks among the
+// model's watermarks (watermarkRead_array without references), in
+// milliseconds since 1970, into *milliseconds: modes 3 to 6 read
+// certifications, 7 to 10 digital signatures; by (mode - 3) % 4 the first
+// and the last certification time, then the first and the last
+// invalidation time of a record no longer valid. Ties keep the first found.
+// False (nothing written) when no record matches.
+bool watermarkRead_getPeriodTime(DgnModelRef* model, int mode, double* milliseconds);
 
 // How the cell at the position is marked: a marker linkage makes it a
 // marker cell, else current watermark linkages a watermark, else neither.
