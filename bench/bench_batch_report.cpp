@@ -1,7 +1,7 @@
 // Design files reported per second by the unattended batch report: 240
 // (or $TRELVAMOND_BENCH_BATCH_FILES; CI's smoke run takes a few) moved copies of the example's site plan (drawing scale 1) are reported by
-// the batch command line as k parallel jobs (k = 1, 2, 4 and the machine's
-// cores), each an msbatch / dgnhost child process over its share of the
+// the batch command line as k parallel jobs (k = 1, 2, 4 and the CPUs the
+// process may run on), each an msbatch / dgnhost child process over its share of the
 // files with its own work folder, log and reporting data source (a SQLite
 // database behind a File DSN), logged in as the example's user ann. Each
 // case reports files per second on real time and its speed-up over k = 1
@@ -11,6 +11,7 @@
 // (scripts/write-client-installation), so that the start-up's client
 // installation check lets the plug-in stay loaded.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -276,9 +277,20 @@ void BM_BatchOnePlan(benchmark::State& state)
     }
 }
 
+// The CPUs this process may run on (as nproc counts them), which a shared
+// or pinned machine may hold to fewer than its hardware threads.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void jobCounts(benchmark::internal::Benchmark* b)
 {
-    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int cores = usableCores();
     for (int k : {1, 2, 4})
         b->Arg(k);
     if (cores != 1 && cores != 2 && cores != 4)

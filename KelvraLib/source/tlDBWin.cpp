@@ -3,9 +3,11 @@
 
 #include <strings.h>
 
+#include <linux/magic.h>
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -387,6 +389,75 @@ struct Cursor
     }
 };
 
+// ---- a SQLite database's journal ---------------------------------------------------------
+// A SQLite database attached for writing commits through a write-ahead log
+// with synchronous FULL while it is attached. A commit appends its pages to
+// the log and flushes the log once before it returns, so a committed
+// transaction survives a crash of the process or of the machine exactly as
+// with the rollback journal, which flushes the journal, its folder and the
+// database at every commit (the driver's own default, synchronous NORMAL,
+// would not make a log's commits durable, hence FULL). The log's index is
+// shared memory, which only connections on one machine see: a database on
+// a file system that is not known to be local keeps its rollback journal.
+// At detach the database returns to the rollback journal (the log is
+// copied into it and removed), so the file other programs open, copy or
+// read from a read-only folder is the plain database it was. A data source
+// that names its own JournalMode or SyncPragma keeps what it names.
+
+// The first column of the first row of a statement's result, "" when there
+// is none.
+std::string firstValue(SQLHDBC dbc, std::string statement, SQLUSMALLINT column = 1)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+        return std::string();
+    std::string value;
+    char text[4096] = {0};
+    SQLLEN length = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(statement.data()), SQL_NTS)) &&
+        SQL_SUCCEEDED(SQLFetch(stmt)) &&
+        SQL_SUCCEEDED(SQLGetData(stmt, column, SQL_C_CHAR, text, sizeof text, &length)) && length >= 0 &&
+        static_cast<size_t>(length) < sizeof text)
+        value.assign(text, static_cast<size_t>(length));
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return value;
+}
+
+// File systems whose files only this machine writes (statfs magic numbers;
+// ext2 to ext4 share theirs).
+const unsigned long kLocalFileSystems[] = {
+    EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, TMPFS_MAGIC, F2FS_SUPER_MAGIC, OVERLAYFS_SUPER_MAGIC,
+};
+
+bool onLocalFileSystem(const std::string& path)
+{
+    struct statfs info = {};
+    if (path.empty() || statfs(path.c_str(), &info) != 0)
+        return false;
+    for (unsigned long magic : kLocalFileSystems)
+        if (static_cast<unsigned long>(info.f_type) == magic)
+            return true;
+    return false;
+}
+
+// Switches the main database of a SQLite connection to the write-ahead log
+// with synchronous FULL; true when the log is in use.
+bool enterWriteAheadLog(SQLHDBC dbc)
+{
+    // PRAGMA database_list: seq, name, file ("" for a memory database).
+    if (!onLocalFileSystem(firstValue(dbc, "PRAGMA database_list;", 3)))
+        return false;
+    firstValue(dbc, "PRAGMA synchronous = FULL;");
+    if (firstValue(dbc, "PRAGMA synchronous;") != "2")
+        return false;
+    return strcasecmp(firstValue(dbc, "PRAGMA journal_mode = WAL;").c_str(), "wal") == 0;
+}
+
+// Back to the rollback journal; while another connection still has the
+// database open it stays in the log, and the last one to detach switches.
+void leaveWriteAheadLog(SQLHDBC dbc) { firstValue(dbc, "PRAGMA journal_mode = DELETE;"); }
+
 class Connection
 {
 public:
@@ -404,11 +475,15 @@ public:
     // SQLite reads "#3" inside a bare name as a parameter, so names holding
     // "#" are quoted there (quoting keeps a SQLite name's identity).
     bool hashNeedsQuotes = false;
+    // The attach switched a SQLite database to the write-ahead log.
+    bool writeAheadLog = false;
 
     ~Connection()
     {
         // Cursors left open are not released; the connection is closed.
         if (dbc != SQL_NULL_HDBC) {
+            if (writeAheadLog)
+                leaveWriteAheadLog(dbc);
             SQLDisconnect(dbc);
             SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         }
@@ -861,6 +936,9 @@ void detach()
         c.lastClosedReusable = false;
     c.cursors.clear();
     if (c.dbc != SQL_NULL_HDBC) {
+        if (c.writeAheadLog)
+            leaveWriteAheadLog(c.dbc);
+        c.writeAheadLog = false;
         SQLRETURN rc = SQLDisconnect(c.dbc);
         if (!SQL_SUCCEEDED(rc))
             recordDiag(SQL_HANDLE_DBC, c.dbc, rc);
@@ -1014,8 +1092,11 @@ int attach(const U16& connect, const U16& active, UInt32 options)
             c.quote = static_cast<char16_t>(quote[0]);
         SQLCHAR dbms[64] = {0};
         SQLSMALLINT dbmsLength = 0;
-        c.hashNeedsQuotes = SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)) &&
-                            strncasecmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
+        bool sqlite = SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)) &&
+                      strncasecmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
+        c.hashNeedsQuotes = sqlite;
+        c.writeAheadLog = sqlite && !(options & TLDBWIN_OPEN_READONLY) && !findItem(items, u"JournalMode") &&
+                          !findItem(items, u"SyncPragma") && enterWriteAheadLog(dbc);
         return 0;
     } catch (const std::exception& e) {
         recordException(ERROR, e);

@@ -68,6 +68,10 @@ constexpr UInt32 TLDBWIN_OPEN_FORCEODBCDIALOG = 0x0020;  // there is no connect 
 int OpenDB();
 // Detach when connected, then attach without letting the driver prompt. On
 // success the connect string is the active connect string. Status.
+// A SQLite database on a local file system attached for writing commits
+// through a write-ahead log flushed at every commit (synchronous FULL)
+// until it is detached, when it goes back to the rollback journal; unless
+// the connect string or its File DSN names JournalMode or SyncPragma.
 int tlDBWin_attachDatabaseA(const char* connect);
 int tlDBWin_attachDatabaseW(const WChar* connect);
 int tlDBWin_attachDatabaseExtW(const WChar* connect, UInt32 options);

@@ -1,12 +1,16 @@
 // The ODBC connection: attaching, cursors, statements, the catalog, error
 // texts and the driver tests, on SQLite through unixODBC.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tlDBWin.h"
 #include "tlDBWinTestEnv.h"
@@ -538,6 +542,99 @@ TEST_F(DBWin, ReadOnlyAttach)
     ASSERT_EQ(0, tlDBWin_attachDatabaseExtW(dbtest::sqliteConnect(file).c_str(),
                                             TLDBWIN_OPEN_READONLY | TLDBWIN_OPEN_NOODBCDIALOG));
     EXPECT_EQ(1, tlDBWin_findTableW(u"r"));
+}
+
+// The first value a statement gives, as text.
+std::u16string firstValue(const char16_t* select)
+{
+    std::vector<std::u16string> rows = dbtest::selectRows(select);
+    return rows.empty() ? u"<no row>" : rows.front();
+}
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The file format bytes of a SQLite database header (offsets 18 and 19): 1
+// for the rollback journal, 2 for the write-ahead log.
+std::string formatBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char bytes[20] = {};
+    in.read(bytes, sizeof bytes);
+    return std::to_string(int(bytes[18])) + "," + std::to_string(int(bytes[19]));
+}
+
+// A database attached for writing commits through a write-ahead log that
+// is flushed at every commit (synchronous FULL, 2); at detach the log is
+// copied into the database, which is a rollback-journal database again and
+// holds every committed row.
+TEST_F(DBWin, ASQLiteDatabaseCommitsThroughAFlushedLogAndIsPlainAgainAfterDetach)
+{
+    std::string file = dbtest::newDatabase("wal.db");
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
+    EXPECT_EQ(u"wal", firstValue(u"PRAGMA journal_mode"));
+    EXPECT_EQ(u"2", firstValue(u"PRAGMA synchronous"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE u (file TEXT, n INTEGER)"));
+    ASSERT_EQ(0, tlDBWin_beginTransaction());
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO u VALUES ('a.dgn', 1)"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO u VALUES ('a.dgn', 2)"));
+    ASSERT_EQ(0, tlDBWin_endTransaction(true));
+    EXPECT_TRUE(exists(file + "-wal"));
+
+    tlDBWin_disconnectDatabase();
+    EXPECT_FALSE(exists(file + "-wal"));
+    EXPECT_EQ("1,1", formatBytes(file));
+    ASSERT_EQ(0, tlDBWin_attachDatabaseExtW(dbtest::sqliteConnect(file).c_str(), TLDBWIN_OPEN_READONLY));
+    EXPECT_EQ(u"delete", firstValue(u"PRAGMA journal_mode"));
+    EXPECT_EQ((std::vector<std::u16string>{u"a.dgn|1", u"a.dgn|2"}), dbtest::selectRows(u"SELECT * FROM u"));
+}
+
+// A data source that names its journal or its flushing keeps them.
+TEST_F(DBWin, AJournalOrFlushingNamedByTheDataSourceIsKept)
+{
+    const struct
+    {
+        const char16_t* items;
+        const char16_t* journal;
+        const char16_t* synchronous;
+    } cases[] = {
+        {u";JournalMode=TRUNCATE", u"truncate", u"1"},  // the driver's own default flushing: NORMAL
+        {u";SyncPragma=FULL", u"delete", u"2"},
+        {u";SyncPragma=NORMAL", u"delete", u"1"},
+    };
+    for (const auto& c : cases) {
+        std::string file = dbtest::newDatabase("named.db");
+        ASSERT_EQ(0, tlDBWin_attachDatabaseW((dbtest::sqliteConnect(file) + c.items).c_str()));
+        EXPECT_EQ(c.journal, firstValue(u"PRAGMA journal_mode")) << testSupport::utf8(c.items);
+        EXPECT_EQ(c.synchronous, firstValue(u"PRAGMA synchronous")) << testSupport::utf8(c.items);
+        tlDBWin_disconnectDatabase();
+    }
+}
+
+// A process that ends without committing (a crash) loses only the
+// transaction it had open: the committed one is read back by the next
+// connection.
+TEST_F(DBWin, ACrashLosesOnlyTheTransactionInProgress)
+{
+    std::string file = dbtest::newDatabase("crash.db");
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE u (file TEXT, n INTEGER)"));
+    tlDBWin_disconnectDatabase();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool written =
+            tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()) == 0 && tlDBWin_beginTransaction() == 0 &&
+            tlDBWin_processSQLW(u"INSERT INTO u VALUES ('a.dgn', 1)") == 0 && tlDBWin_endTransaction(true) == 0 &&
+            tlDBWin_beginTransaction() == 0 && tlDBWin_processSQLW(u"INSERT INTO u VALUES ('b.dgn', 1)") == 0;
+        _exit(written ? 0 : 1);  // no commit, no detach
+    }
+    int status = -1;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(0, WEXITSTATUS(status));
+    EXPECT_TRUE(exists(file + "-wal"));
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(file).c_str()));
+    EXPECT_EQ((std::vector<std::u16string>{u"a.dgn|1"}), dbtest::selectRows(u"SELECT * FROM u"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "about.h"
-#include "command.h"
 #include "dlmSystem.h"
+#include "externalProgram.h"
 #include "mdlImage.h"
 #include "msDialog.h"
 #include "msWindow.h"
@@ -89,7 +89,7 @@ void aboutHooks_linkButtons(DialogItemMessage* message)
     tlTChar_snprintf(name, 63, u"TRELVAMOND_ABOUT_LINK_%d", itemId - ABOUT_LINK_FIRST + 1);
     TChar address[1024] = {};
     if (tlConfig_getString(name, address, 1023) == 0 && address[0])
-        command_startExternalProgram(address);
+        externalProgram_start(address);
 }
 
 void aboutHooks_picture(DialogItemMessage* message)

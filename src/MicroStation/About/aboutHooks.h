@@ -1,6 +1,7 @@
 // aboutHooks: the about box's hooks: the dialog (the login line), the link
 // buttons and the picture.
 #pragma once
+#include "aboutItemIds.h"
 #include "tlTypes.h"
 
 struct DialogMessage;
@@ -10,16 +11,13 @@ constexpr int ABOUT_DIALOG_ID = 27;
 constexpr long ABOUT_HOOK_PICTURE = 41063;
 constexpr long ABOUT_HOOK_DIALOG = 41291;
 constexpr long ABOUT_HOOK_LINKS = 41292;
-// The link buttons; their addresses are the configuration variables
-// TRELVAMOND_ABOUT_LINK_1 to _5 (empty by default: the button does nothing).
-constexpr int ABOUT_LINK_FIRST = 39460;
-constexpr int ABOUT_LINK_LAST = 39464;
-
 // Hook 41291: the login line is written when the dialog is initialised and
 // again when its tab page changes.
 void aboutHooks_dialog(DialogMessage* message);
-// Hook 41292: a press of a link button starts its address through the
-// external-program key-in's function; nothing for an empty address.
+// Hook 41292: a press of a link button (ABOUT_LINK_FIRST to ABOUT_LINK_LAST)
+// starts its address, the configuration variable TRELVAMOND_ABOUT_LINK_1 to
+// _5, through externalProgram_start; nothing for an empty
+// address (the default).
 void aboutHooks_linkButtons(DialogItemMessage* message);
 // Hook 41063: the picture "HTMLExtras/About Trelvamond for MicroStation.jpg"
 // of _TRELVAMOND_DOCS_DIR (else "HTMLExtras/Trelvamond About.jpg"), read

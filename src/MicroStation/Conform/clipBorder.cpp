@@ -11,7 +11,6 @@
 #include "feature.h"
 #include "generalLog.h"
 #include "mainSettings.h"
-#include "mainUtility.h"
 #include "scan.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -89,12 +88,16 @@ void enlargeAboutCentroid(MSElementDescr** shape, double factor)
     mdlElmdscr_transform(shape, &scale);
 }
 
+const ClipBorder_FenceHook* fenceHook = nullptr;  // clipBorder_setFenceHook
+
 // Adds the element as a scan-border shape; the plug-in's fence hook is off
 // meanwhile, so that making the clip does not act as a fence change.
 void addShape(ShapeSearch& search, MSElementDescr* element, UInt64 elementId, DgnModelRef* model)
 {
-    bool hookWasOn = mainUtility_checkFenceHookEnabled();
-    mainUtility_setFenceHookEnabled(0);
+    const ClipBorder_FenceHook* hook = fenceHook;
+    bool hookWasOn = hook && hook->isEnabled();
+    if (hook)
+        hook->setEnabled(0);
     MSElementDescr* shape = nullptr;
     if (mdlElmdscr_duplicate(&shape, element) == SUCCESS && shape) {
         if (search.errorScale > 0.0 && search.errorScale != 1.0)
@@ -118,7 +121,8 @@ void addShape(ShapeSearch& search, MSElementDescr* element, UInt64 elementId, Dg
         }
         mdlElmdscr_freeAll(&shape);
     }
-    mainUtility_setFenceHookEnabled(hookWasOn ? 1 : 0);
+    if (hook)
+        hook->setEnabled(hookWasOn ? 1 : 0);
 }
 
 int shapeFound(const TLLIB_SYMBOLOGYFEATURE*, MSElementDescr* descriptor, UInt64 elementId, DgnModelRef* model, int,
@@ -282,3 +286,5 @@ int cmd_trelvamond_conform_findborder(const TChar*)
     mdlDialog_cmdNumberQueue(false, CMD_TOOLS_ELEMENTINFO_FIRST, nullptr, CMDQUEUE_ALL_TASKS);
     return 0;
 }
+
+void clipBorder_setFenceHook(const ClipBorder_FenceHook* hook) { fenceHook = hook; }

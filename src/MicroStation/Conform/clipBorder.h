@@ -38,6 +38,17 @@ bool clipBorder_areBordersInsideClip(const ZOR_Clip_Array_Struct* clips, ClipVec
 // True when any recorded shape lies inside the clip.
 bool clipBorder_isPlotBoundaryInsideClip(const ZOR_Clip_Array_Struct* clips, ClipVector* clip, DgnModelRef* model);
 
+// The shell's fence hook, which making a scan-border shape switches off
+// meanwhile (mainUtility_checkFenceHookEnabled, mainUtility_setFenceHookEnabled);
+// the shell registers it when the plug-in is loaded. Without it the shapes
+// are made with nothing switched.
+struct ClipBorder_FenceHook
+{
+    bool (*isEnabled)();
+    void (*setEnabled)(int enabled);
+};
+void clipBorder_setFenceHook(const ClipBorder_FenceHook* hook);
+
 // CONFORM FINDBORDER: looks for the scan borders of the active model; when
 // none is found the status text is shown (box -119), else the element
 // information dialog opens on the first border. 0.

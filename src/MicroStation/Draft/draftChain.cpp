@@ -2,7 +2,6 @@
 #include "draftChain.h"
 
 #include "feature.h"
-#include "mainHooks.h"
 #include "mainSettings.h"
 #include "msOutput.h"
 #include "msTcb.h"
@@ -11,6 +10,9 @@
 #include "tlTChar.h"
 
 namespace {
+// The shell's symbology event hook (draftCmd_setSymbologyHook).
+void (*symbologyHook)() = nullptr;
+
 constexpr TChar NOT_FOUND_BY_NAME[] = u"WARNING: Couldn't find next feature to draft '%s'";
 constexpr TChar NOT_FOUND_BY_ID[] = u"WARNING: Couldn't find next feature to draft with ID: %d";
 // Room for the warning with the longest feature name.
@@ -97,9 +99,11 @@ int draftCmd_watchPlacementOn(const TChar*)
 {
     gSettings.bDraftCheckNext = 1;
     gSettings.bDraftCheckKeep = 0;
-    SystemCallback::SetSymbologyChangedFunction(mainHooks_symbologyChanged);
+    SystemCallback::SetSymbologyChangedFunction(symbologyHook);
     return TLLIB_SUCCESS;
 }
+
+void draftCmd_setSymbologyHook(void (*hook)()) { symbologyHook = hook; }
 
 int draftCmd_watchPlacementOff(const TChar*)
 {

@@ -23,8 +23,14 @@ int draftCmd_setNextFeatureByName(const TChar* text);
 // no first feature; for one that is gone also warns and clears both ids.
 int draftCmd_checkChainStart();
 
+// The placement watch on: the watch flag set, keep cleared, and the
+// symbology hook (below) installed as the host's symbology-changed function.
 int draftCmd_watchPlacementOn(const TChar* unparsed);
 int draftCmd_watchPlacementOff(const TChar* unparsed);
+// The host's symbology-changed function the placement watch installs; the
+// shell registers its event hook (mainHooks_symbologyChanged) when the
+// plug-in is loaded. Null until then.
+void draftCmd_setSymbologyHook(void (*hook)());
 int draftCmd_chainOnPlaceByName(const TChar* unparsed);
 int draftCmd_chainOnPlaceByName2(const TChar* unparsed);
 int draftCmd_chainOnPlace2(const TChar* unparsed);

@@ -6,7 +6,9 @@
 
 #include "commandNumbers.h"
 #include "conform.h"
+#include "dialog.h"
 #include "draft.h"
+#include "draftChooseCellHooks.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "mainSettings.h"
@@ -46,6 +48,12 @@ RawItemHdr* itemOf(MSDialog* dialog, int type, int id)
 {
     DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, type, id, 0) : nullptr;
     return item ? item->rawItemP : nullptr;
+}
+
+// A drafting dialog's feature list: its tree when it uses one, else its list box.
+RawItemHdr* featureListOf(MSDialog* dialog, bool useTree)
+{
+    return useTree ? itemOf(dialog, DITEM_Tree, DRAFT_TREE_ID) : itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
 }
 
 int itemIndexOf(MSDialog* dialog, int id)
@@ -281,8 +289,7 @@ TLLIB_SYMBOLOGYFEATURE* draftDialog_getFirstSelectedFeature(MSDialog* dialog, TL
         *count = 0;
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     bool useTree = r && r->iUseTree;
-    RawItemHdr* item =
-        useTree ? itemOf(dialog, DITEM_Tree, DRAFT_TREE_ID) : itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
+    RawItemHdr* item = featureListOf(dialog, useTree);
     if (!item)
         return nullptr;
     int row = -1;
@@ -701,4 +708,29 @@ void refreshDraftLists()
 
 const FeatureListBox_Owner draftLists = {findDraftList, refreshDraftLists};
 [[maybe_unused]] const bool draftListsRegistered = (featureListBox_setDraftingOwner(&draftLists), true);
+}  // namespace
+
+// The drafting dialogs among the shared dialog functions (dialog): a
+// record's feature list (its tree when it uses one, else its list box), the
+// current dialog's record and the cell chooser.
+namespace {
+RawItemHdr* recordFeatureList(int record)
+{
+    if (record < 0 || record >= DRAFT_DIALOG_COUNT)
+        return nullptr;
+    const DRAFT_DIALOG_SETTINGS& settings = gSettings.dialog.draft.dialog[record];
+    MSDialog* dialog = settings.dialogId ? mdlDialog_find(settings.dialogId, nullptr) : nullptr;
+    return featureListOf(dialog, settings.iUseTree != 0);
+}
+
+int currentRecord()
+{
+    MSDialog* current = draftDialog_get(true);
+    return current ? draftDialog_getIndex(current) : -1;
+}
+
+MSDialog* cellChooser() { return draftChooseCellHooks_getDialog(nullptr); }
+
+const DIALOG_DRAFTING_OWNER draftingDialogs = {recordFeatureList, currentRecord, cellChooser};
+[[maybe_unused]] const bool draftingDialogsRegistered = (dialog_setDraftingOwner(&draftingDialogs), true);
 }  // namespace

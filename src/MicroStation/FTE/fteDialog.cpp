@@ -1198,3 +1198,17 @@ void refreshEditorList()
 const FeatureListBox_Owner editorLists = {findEditorList, refreshEditorList};
 [[maybe_unused]] const bool editorListsRegistered = (featureListBox_setEditorOwner(&editorLists), true);
 }  // namespace
+
+// The editor among the shared dialog functions (dialog): its feature list,
+// whether a feature that is no group is selected in it, and its options.
+namespace {
+bool editorFeatureSelected()
+{
+    RawItemHdr* listBox = fteDialog_getListBoxP();
+    TLLIB_SYMBOLOGYFEATURE* feature = listBox ? featureListBox_getSelectedFeature(listBox, 0) : nullptr;
+    return feature && !feature_isGroup(feature);
+}
+
+const DIALOG_EDITOR_OWNER editorDialog = {fteDialog_getListBoxP, editorFeatureSelected, fteDialog_showOptions};
+[[maybe_unused]] const bool editorDialogRegistered = (dialog_setEditorOwner(&editorDialog), true);
+}  // namespace

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include "command.h"
 #include "commandNumbers.h"
 #include "conform.h"
 #include "dgnData.h"
@@ -16,6 +15,7 @@
 #include "disciplines.h"
 #include "draft.h"
 #include "errorMsg.h"
+#include "externalProgram.h"
 #include "fDict.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
@@ -691,7 +691,7 @@ int ftm_openFolderKeyin(const TChar*)
 
 int ftm_downloadDictionariesKeyin(const TChar*)
 {
-    if (command_runFileFromConfig(u"_TRELVAMOND_DOWNLOAD_DICT_FILE", true, false) != TLLIB_SUCCESS)
+    if (externalProgram_runFileFromConfig(u"_TRELVAMOND_DOWNLOAD_DICT_FILE", true) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     tlDialog_openMessageBox(MSGBOX_ERROR,
                             u"Note: Trelvamond will now download the latest dictionary files as a separate "

@@ -8,7 +8,6 @@
 
 #include "conform.h"
 #include "conformDialog.h"
-#include "dialog.h"
 #include "fileCSV.h"
 #include "fileImport.h"
 #include "mainSettings.h"

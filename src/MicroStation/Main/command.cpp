@@ -15,6 +15,7 @@
 #include "draftTypes.h"
 #include "elementRef.h"
 #include "errorMsg.h"
+#include "externalProgram.h"
 #include "fDict.h"
 #include "feature.h"
 #include "featureFunc.h"
@@ -59,8 +60,6 @@
 #include "toolsFeature.h"
 
 namespace {
-
-const TChar* const START_FAILED = u"WARNING: Command:\n '%s'\nfailed to start.";
 
 // Decimal number of the argument; false for an empty or non-numeric text.
 bool parseNumber(const TChar* text, UInt64* value)
@@ -243,7 +242,7 @@ int cmd_trelvamond_runscript(const TChar* unparsed)
     }
     // One quoted argument: a path that holds a quote cannot be passed whole.
     if (std::u16string(found).find(u'"') != std::u16string::npos) {
-        errorMsg_logInfoV(START_FAILED, found);
+        errorMsg_logInfoV(EXTERNALPROGRAM_START_FAILED, found);
         return 0;
     }
     TChar keyin[1100] = {};
@@ -258,20 +257,7 @@ int cmd_trelvamond_runprogram(const TChar* unparsed) { return command_runProgram
 
 int cmd_trelvamond_runprogramwait(const TChar* unparsed) { return runProgram(unparsed, true); }
 
-int command_startExternalProgram(const TChar* unparsed)
-{
-    if (!unparsed || !unparsed[0])
-        return 0;
-    TChar expanded[1024] = {};
-    if (tlConfig_expandN(expanded, unparsed, 1023) != 0 || !expanded[0])
-        return 0;
-    if (tlMisc_startExternalApplication(expanded, nullptr, false, false, false) != 0) {
-        TChar text[1200] = {};
-        tlTChar_snprintf(text, 1199, START_FAILED, expanded);
-        errorMsg_logInfoSmall(text);
-    }
-    return 0;
-}
+int command_startExternalProgram(const TChar* unparsed) { return externalProgram_start(unparsed); }
 
 int cmd_trelvamond_featurekeyin(const TChar* unparsed)
 {
@@ -313,31 +299,7 @@ int cmd_trelvamond_settings_openfolders(const TChar*) { return setAllFolders(tru
 
 int command_runFileFromConfig(const TChar* variableName, bool warn, bool /*folder*/)
 {
-    TChar path[1024] = {};
-    if (!variableName || tlConfig_getString(variableName, path, 1023) != 0) {
-        if (warn)
-            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
-                                 u"WARNING: The required configuration variable: '%s' has not been defined.\n\nCheck "
-                                 u"that Trelvamond has been installed correctly. You may need to reinstall the "
-                                 u"application.",
-                                 variableName ? variableName : u"");
-        return TLLIB_ERROR;
-    }
-    if (!tlFile_exists(path)) {
-        if (warn)
-            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
-                                 u"WARNING: Couldn't find file:\n '%s'\ndefined by configuration variable: "
-                                 u"'%s'.\n\nCheck that this path is correct and that the file has not been moved "
-                                 u"or deleted.",
-                                 path, variableName);
-        return TLLIB_ERROR;
-    }
-    for (const TChar* name : {u"TRELVAMOND_INSTALL_DIR", u"_TRELVAMOND_DICT_DIR", u"_TRELVAMOND_SCRIPTS_DIR",
-                              u"_TRELVAMOND_DOWNLOAD_DICT_FILE"})
-        tlConfig_setEnvDir(name);
-    std::u16string quoted = u"\"" + std::u16string(path) + u"\"";
-    mdlDialog_cmdNumberQueue(false, CMD_RUNPROGRAM, quoted.c_str(), CMDQUEUE_ALL_TASKS);
-    return TLLIB_SUCCESS;
+    return externalProgram_runFileFromConfig(variableName, warn);
 }
 
 int cmd_trelvamond_launchprogram(const TChar* unparsed)

@@ -38,10 +38,8 @@ int cmd_trelvamond_runprogram(const TChar* unparsed);
 // program), without waiting. 0.
 int command_runProgram(const TChar* unparsed);
 int cmd_trelvamond_runprogramwait(const TChar* unparsed);
-// 0x03070000: expands the argument (at most 1,023 characters) and starts it
-// as an external program; nothing for an empty or unexpandable argument.
-// A failed start shows "WARNING: Command:\n '%s'\nfailed to start." (box
-// -97). 0.
+// 0x03070000: starts the argument as an external program
+// (externalProgram_start). 0.
 int command_startExternalProgram(const TChar* unparsed);
 // 0x030a0000: the argument is a feature id; a feature of that id in the
 // loaded tables sends its key-ins and applies its settings that are not
@@ -59,11 +57,9 @@ int cmd_trelvamond_select_id(const TChar* unparsed);
 // feature tree and refreshes the feature lists. 0.
 int cmd_trelvamond_settings_closefolders(const TChar* unparsed);
 int cmd_trelvamond_settings_openfolders(const TChar* unparsed);
-// Opens the file the configuration variable names with its program (queues
-// 0x03060000 with the quoted path) after exporting the installation's
-// folders to the process environment: 0. The file missing or the variable
-// unset: a warning in box -119 only with warn, and 0x8000. folder is kept
-// for callers and has no effect.
+// Opens the file the configuration variable names with its program
+// (externalProgram_runFileFromConfig, its result); folder is kept for
+// callers and has no effect.
 int command_runFileFromConfig(const TChar* variableName, bool warn, bool folder);
 // 0x030d0000: starts a program from a local copy. The argument is expanded
 // and split into words at blanks (double quotes group); the first must name

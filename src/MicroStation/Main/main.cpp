@@ -7,6 +7,7 @@
 #include <string>
 #include <strings.h>
 
+#include "buildBanner.h"
 #include "comConfig.h"
 #include "commandNumbers.h"
 #include "comSymb.h"
@@ -59,7 +60,6 @@ extern "C" __attribute__((visibility("default"))) const UInt16 MdlAppVersion[4] 
 
 namespace {
 const TChar* const STARTUP_SECTION = u"Trelvamond Startup Log";
-const TChar* const BUILD_BANNER = u"Trelvamond : Version 8.01.77 DerazOvuri   (English)";
 
 // The predecessor products that another copy may be: task name and the
 // name shown, in the order they are looked for.
@@ -198,7 +198,7 @@ void registerHooks(int* step)
     logStep(step, u"Setting function hooks");
     if (!gSettings.bGraphicsMode) {
         logStep(step, u"Starting Trelvamond in non-graphical mode");
-        errorMsg_logInfoV(u"Batch report log created automatically by %s\n", BUILD_BANNER);
+        errorMsg_logInfoV(u"Batch report log created automatically by %s\n", buildBanner_get());
     }
     mainHooks_registerAll();
     mainUtility_setFenceHookEnabled(1);
@@ -486,8 +486,6 @@ bool hasPrefix(const char* argument, const char* prefix)
     return strncasecmp(argument, prefix, std::strlen(prefix)) == 0;
 }
 }  // namespace
-
-const TChar* main_getBuildBanner() { return BUILD_BANNER; }
 
 int main_parseArguments(int argc, char** argv)
 {

@@ -18,8 +18,6 @@
 // naming an existing design file, which the host opens (not the host
 // program "MicroStation.exe"). Always 0.
 int main_parseArguments(int argc, char** argv);
-// The product banner of the build ("Trelvamond : Version ...").
-const TChar* main_getBuildBanner();
 // Another loaded copy (a predecessor task): 0 when start-up may go on,
 // 0x8000 when this copy is to be unloaded. In non-graphical mode the other
 // copy is unloaded without a question; in graphics mode the user chooses.

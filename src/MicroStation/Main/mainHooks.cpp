@@ -32,6 +32,7 @@
 #include "disciplinesUpdateThread.h"
 #include "draft.h"
 #include "draftByRangesHooks.h"
+#include "draftChain.h"
 #include "draftChooseCell.h"
 #include "draftChooseCellHooks.h"
 #include "draftCmdKTS.h"
@@ -106,6 +107,7 @@
 #include "toolsFence.h"
 #include "toolsFilterHooks.h"
 #include "toolsHooks.h"
+#include "toolsItemIds.h"
 #include "toolsMessagesDialog.h"
 #include "toolsMessagesHooks.h"
 #include "toolsSuggestFeature.h"
@@ -446,8 +448,8 @@ const DialogHookInfo HOOK_TABLE[] = {
 };
 constexpr int HOOK_TABLE_COUNT = static_cast<int>(sizeof(HOOK_TABLE) / sizeof(HOOK_TABLE[0]));
 
-// The fence items of the conform and report dialogs.
-constexpr int ITEM_USE_FENCE = 35361;
+// The fence-mode option of the dialogs that offer a fence: no resource
+// holds it, so it has no row in an item-id table.
 constexpr int ITEM_FENCE_MODE = 37074;
 
 int itemIndex(MSDialog* dialog, int type, int id)
@@ -1083,6 +1085,11 @@ void mainHooks_dgnUnLoading() {}
 
 void mainHooks_symbologyChanged() {}
 
+namespace {
+// The drafting placement watch installs this hook with the host.
+[[maybe_unused]] const bool symbologyHookRegistered = (draftCmd_setSymbologyHook(mainHooks_symbologyChanged), true);
+}  // namespace
+
 void mainHooks_registerAll()
 {
     mdlSystem_setFunction(SYSTEMHOOK_Unload, reinterpret_cast<void*>(mainHooks_unload));
@@ -1114,7 +1121,7 @@ void mainHooks_findFenceButtons(MSDialog* dialog, int)
     if (!dialog)
         return;
     bool fence = mdlFence_isDefined();
-    int useFence = itemIndex(dialog, DITEM_ToggleButton, ITEM_USE_FENCE);
+    int useFence = itemIndex(dialog, DITEM_ToggleButton, TOOLSDISPLAY_ITEM_USE_FENCE);
     if (useFence >= 0)
         mdlDialog_itemSetEnabledState(dialog, useFence, fence, false);
     int fenceMode = itemIndex(dialog, DITEM_OptionButton, ITEM_FENCE_MODE);
@@ -1129,7 +1136,7 @@ void mainHooks_toggleUseFence(DialogItemMessage* message)
     int id = message->dialogItemP ? message->dialogItemP->id : 0;
     switch (message->messageType) {
     case DITEM_MESSAGE_FOCUSIN:
-        if (id == ITEM_USE_FENCE)
+        if (id == TOOLSDISPLAY_ITEM_USE_FENCE)
             dialog_displayFocusMLText(message->db,
                                       u"If ON, then Conform will restrict the scan area of the design file according "
                                       u"to the currently defined fence. This option is only available in 2D design "
@@ -1139,13 +1146,13 @@ void mainHooks_toggleUseFence(DialogItemMessage* message)
         if (!message->u.stateChanged.changed)
             break;
         mainHooks_findFenceButtons(message->db, id);
-        if (id == ITEM_USE_FENCE)
+        if (id == TOOLSDISPLAY_ITEM_USE_FENCE)
             conform_initialise(nullptr);
         reportOpts_updateDialog();
         refreshScanArea();
         break;
     case DITEM_MESSAGE_INITFOCUS:
-        if (id == ITEM_USE_FENCE)
+        if (id == TOOLSDISPLAY_ITEM_USE_FENCE)
             mainHooks_findFenceButtons(message->db, id);
         break;
     default: message->msgUnderstood = false; break;
@@ -1181,6 +1188,12 @@ void mainHooks_toolsFenceMode(DialogItemMessage* message)
 void mainHooks_setBlockUpdateWatermarksFromHooks(int block) { state().blockWatermarkUpdates = block != 0; }
 
 bool mainHooks_checkBlockUpdateWatermarksFromHooks() { return state().blockWatermarkUpdates; }
+
+namespace {
+// The watermark key-ins hold the hooks' watermark updates off and on.
+[[maybe_unused]] const bool hookBlockerRegistered =
+    (watermark_setHookBlocker(mainHooks_setBlockUpdateWatermarksFromHooks), true);
+}  // namespace
 
 int mainHooks_publishHooks() { return mdlDialog_hookPublish(HOOK_TABLE_COUNT, HOOK_TABLE); }
 

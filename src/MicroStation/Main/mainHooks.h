@@ -74,7 +74,7 @@ void mainHooks_symbologyChanged();
 void mainHooks_setBlockUpdateWatermarksFromHooks(int block);
 bool mainHooks_checkBlockUpdateWatermarksFromHooks();
 
-// The use-fence toggle (item 35361) and the fence-mode option (item 37074)
+// The use-fence toggle (TOOLSDISPLAY_ITEM_USE_FENCE) and the fence-mode option (item 37074)
 // of the conform and report dialogs: the toggle is enabled while the host
 // has a fence, the option while the conform scan is clipped by the fence
 // (dialog.conform.iClipFence) and the host has one; the host's fence mode

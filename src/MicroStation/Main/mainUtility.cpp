@@ -635,6 +635,12 @@ void mainUtility_setFenceHookEnabled(int enabled) { state().fenceHookEnabled = e
 
 bool mainUtility_checkFenceHookEnabled() { return state().fenceHookEnabled; }
 
+namespace {
+// Making a scan-border shape switches the fence hook off meanwhile.
+const ClipBorder_FenceHook fenceHook = {mainUtility_checkFenceHookEnabled, mainUtility_setFenceHookEnabled};
+[[maybe_unused]] const bool fenceHookRegistered = (clipBorder_setFenceHook(&fenceHook), true);
+}  // namespace
+
 int mainUtility_publishCommands()
 {
     int status = mdlSystem_registerCommandNumbers(COMMAND_TABLE);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adminCommands.h"
 #include "errorMsg.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -16,12 +17,14 @@
 #include "mdlInput.h"
 #include "msCfgVar.h"
 #include "server.h"
+#include "serverConfig.h"
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlString.h"
 #include "tlTChar.h"
 #include "usersTypes.h"
+#include "watermarkDialog.h"
 
 namespace {
 struct MenuState
@@ -400,6 +403,18 @@ void dialogMenu_updateZORMainMenu()
     setMark(state().autoLoginId, gSettings.AutoLogin != 0, gSettings.config.bAutoLoginUserDefined != 0);
     setMark(state().watermarkToolboxId, gSettings.WatermarkToolbox != 0, true);
 }
+
+namespace {
+// The watermarking toolbox's key-in and the toolbox's closing bring the
+// check items up to date.
+[[maybe_unused]] const bool menuUpdaterRegistered =
+    (watermarkDialog_setMenuUpdater(dialogMenu_updateZORMainMenu), true);
+// The administrator's key-in edits and reloads the menu file.
+const AdminCommands_MenuFile menuFile = {menu_getPath, menu_loadMenu};
+[[maybe_unused]] const bool menuFileRegistered = (adminCommands_setMenuFile(&menuFile), true);
+// The client configuration reads and writes the auto-start state.
+[[maybe_unused]] const bool autoStartRegistered = (serverConfig_setAutoStartReader(menu_checkIfAutoStart), true);
+}  // namespace
 
 void menuHooks_pulldownButton(DialogItemMessage* message)
 {

@@ -9,6 +9,7 @@
 // options' items that the scan criteria of the Conform area set are named in
 // its table (conformItemIds.h: REPORTITEM_DEFAULT_SCALE).
 #pragma once
+#include "commonItemIds.h"
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
 // checks each row against the resources.
@@ -94,7 +95,6 @@
     X(VIEWREP_QUERY_GROUP_ID, 40303, 36)                                 \
     X(VIEWREP_QUERY_ID, 36241, 36)                                       \
     X(VIEWREP_SUBMIT_ID, 34040, 36)                                      \
-    X(VIEWREP_LIST_ID, 36806, 36)                                        \
     X(REPORTITEM_VIEW_MENU_PROMPT_CONFORM_TO, 32800, 30575)              \
     X(REPORTITEM_VIEW_MENU_PROMPT_DROP, 32801, 30575)                    \
     X(REPORTITEM_VIEW_MENU_PROMPT_DELETE, 32802, 30575)                  \
@@ -188,3 +188,7 @@
 #define REPORTITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
 REPORTITEMIDS_TABLE(REPORTITEMIDS_CONSTANT)
 #undef REPORTITEMIDS_CONSTANT
+
+// The viewer's list is the list box the shared dialog functions fit when
+// given none; its row stands in their table (commonItemIds.h).
+constexpr int VIEWREP_LIST_ID = ITEMID_RESIZED_LIST_BOX;

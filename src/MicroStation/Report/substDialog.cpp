@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "buildBanner.h"
 #include "commandNumbers.h"
 #include "dialog.h"
 #include "errorMsg.h"
-#include "main.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "reportDialog.h"
@@ -140,7 +140,7 @@ Text writtenCell(const Text& text, const Text& separator)
 void writeHeader(TLTextFile* file)
 {
     const Text rule(95, u'#');
-    Text banner = Text(u"# Created automatically by ") + main_getBuildBanner();
+    Text banner = Text(u"# Created automatically by ") + buildBanner_get();
     Text time = tlMisc_getAsciiTime();
     while (!time.empty() && (time.back() == u'\n' || time.back() == u'\r'))
         time.pop_back();

@@ -1,6 +1,6 @@
 // viewRep: the report viewer (dialog 36), which lists the rows of one kind
 // of the current report (gSettings.dialog.report.cReportNameA) in its list
-// box 36806: in database storage the rows of the query line
+// box VIEWREP_LIST_ID: in database storage the rows of the query line
 // (gSettings.dialog.report.cSqlQueryA, run only when it is one SELECT
 // statement), in native storage every row of the kind's report document.
 // From the list the user saves the rows as a text or CSV file and acts on

@@ -17,6 +17,7 @@
 #include "comSymbMatchDim.h"
 #include "comSymbMatchTags.h"
 #include "comSymbMatchText.h"
+#include "dialog.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "mainSettings.h"
@@ -695,6 +696,13 @@ int comSymb_getCellLibAttachName(TChar* out, const TChar* libraryPath)
         return TLLIB_ERROR;
     return tlFile_getShortestPath(out, libraryPath, u"$(MS_CELL)");
 }
+
+// The cell-library picker of the shared dialog functions names the chosen
+// library by this rule.
+namespace {
+[[maybe_unused]] const bool cellLibraryNamerRegistered =
+    (dialog_setCellLibraryNamer(comSymb_getCellLibAttachName), true);
+}  // namespace
 
 int comSymb_checkCellExistsInLibrary(const TChar* folder, const TChar* library, const TChar* cellName,
                                      TChar* foundLibrary, int attachOption, bool attachFlag)

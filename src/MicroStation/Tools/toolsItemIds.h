@@ -1,8 +1,9 @@
 // toolsItemIds: the item ids of the Tools area's dialogs, one name each: the
 // drawing-scale settings (dialog 39 in resources/toolsDrawingScale.rsc), the
 // element information (82), the expression test (84), the feature selector
-// (64, whose filter items the string-filter hooks serve) and the choose-text
-// dialog (83) in resources/tools.rsc, with the text-entry dialog (66) and the
+// (64, whose filter items the string-filter hooks serve), the choose-text
+// dialog (83) and the display tool (46, whose use-fence toggle the shell's
+// fence hooks serve) in resources/tools.rsc, with the text-entry dialog (66) and the
 // feature-table chooser (78) of resources/choosers.rsc.
 #pragma once
 
@@ -57,7 +58,8 @@
     X(TOOLSENTERTEXT_ITEM_PICTURE, 40671, 66)            \
     X(TOOLSENTERTEXT_ITEM_PICTUREBOX, 40354, 66)         \
     X(TOOLSENTERTEXT_ITEM_MESSAGE, 40427, 66)            \
-    X(TOOLSHOOKS_TABLE_LIST, 36810, 78)
+    X(TOOLSHOOKS_TABLE_LIST, 36810, 78)                  \
+    X(TOOLSDISPLAY_ITEM_USE_FENCE, 35361, 46)
 
 #define TOOLSITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
 TOOLSITEMIDS_TABLE(TOOLSITEMIDS_CONSTANT)

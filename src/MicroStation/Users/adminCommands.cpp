@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "adminDialog.h"
-#include "command.h"
 #include "commandNumbers.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
+#include "externalProgram.h"
 #include "fileDict.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
@@ -19,7 +19,6 @@
 #include "mdlInput.h"
 #include "mdlNativeWindow.h"
 #include "mdlSystemTask.h"
-#include "menu.h"
 #include "msDialog.h"
 #include "msWindow.h"
 #include "server.h"
@@ -36,6 +35,8 @@
 
 namespace {
 constexpr UInt32 TOOLBOX_CREATE_ATTRIBUTE = 0x20000;
+
+const AdminCommands_MenuFile* menuFile = nullptr;  // adminCommands_setMenuFile
 
 // The tool boxes by the four tool rights (view, conform, reporting,
 // drafting as bits 3 to 0) for users and for administrators.
@@ -200,7 +201,7 @@ int cmd_trelvamond_administration_help_website(const TChar*)
         errorMsg_logInfo(text);
         return 0;
     }
-    command_startExternalProgram(url);
+    externalProgram_start(url);
     return 0;
 }
 
@@ -452,17 +453,22 @@ int cmd_trelvamond_profile_editmenufile(const TChar*)
     if (!loggedIn() || !hasRight(USERPRIV_CONFIGURE, u"Configure"))
         return 0;
     TChar menu[512] = {}, templ[512] = {};
-    menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
+    if (menuFile)
+        menuFile->getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
     sendProgram(inQuotes(tlConv_cutAt(menu, 257)));
     if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
                              u"The Trelvamond menu text should now be open in your Text Editor.\n\nOnce you have "
                              u"finished any changes, Press 'OK' to reload the Trelvamond menu after changes to the "
                              u"menu file have been completed.") == ACTIONBUTTON_OK) {
-        menu_getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
-        menu_loadMenu();
+        if (menuFile) {
+            menuFile->getPath(menu, templ, u"TRELVAMOND_MENU_FILE");
+            menuFile->load();
+        }
     }
     return 0;
 }
+
+void adminCommands_setMenuFile(const AdminCommands_MenuFile* file) { menuFile = file; }
 
 int cmd_trelvamond_profile_viewconfigfile(const TChar*)
 {

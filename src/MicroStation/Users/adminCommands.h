@@ -44,6 +44,16 @@ int cmd_trelvamond_administration_help_quick(const TChar* unparsed);
 int cmd_trelvamond_administration_help_techsupport(const TChar* unparsed);
 // 0x03130800 (login, configure): the menu file edited and reloaded.
 int cmd_trelvamond_profile_editmenufile(const TChar* unparsed);
+// The shell's menu file, which that key-in edits: its path and its
+// template's (menu_getPath) and loading it again (menu_loadMenu); the
+// shell's menu registers them when the plug-in is loaded. Without them the
+// key-in opens an empty path and reloads nothing.
+struct AdminCommands_MenuFile
+{
+    int (*getPath)(TChar* menuPath, TChar* templatePath, const TChar* variableName);
+    int (*load)();
+};
+void adminCommands_setMenuFile(const AdminCommands_MenuFile* menuFile);
 // 0x03131100: the current configuration in Kestrup or as text.
 int cmd_trelvamond_profile_viewconfigfile(const TChar* unparsed);
 // 0x03220100: the user's settings file deleted, its save at unload blocked

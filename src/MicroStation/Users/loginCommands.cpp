@@ -9,10 +9,10 @@
 #include <cwctype>
 #include <string>
 
+#include "buildBanner.h"
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
-#include "main.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlSystemTask.h"
@@ -129,7 +129,7 @@ void printBatchUsage()
     tlConfig_getExpandedWithDefault(logFile, u"TRELVAMOND_LOG_FILE",
                                     u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Log Files\\batch report.log",
                                     nullptr, CFGLEVEL_User, true, false, false, 511);
-    tlTChar_printf(u"%s batch mode.\n\n", main_getBuildBanner());
+    tlTChar_printf(u"%s batch mode.\n\n", buildBanner_get());
     tlTChar_printf(u"Command Line Syntax: MSBATCH TRELVAMOND J<Report Job File> [L<Log file>] [CERTIFY]\n\n");
     tlTChar_printf(u"Options:\n");
     tlTChar_printf(u"<Report Job File> - Full path to a report job file (*.repjob). No default.\n");

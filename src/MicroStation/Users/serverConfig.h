@@ -22,6 +22,10 @@ struct ServerConfigSetup
     StringList* clientVersions = nullptr;
 };
 ServerConfigSetup& serverConfig_setup();
+// Whether the host starts the plug-in, as the shell's menu reads it
+// (menu_checkIfAutoStart: *locked, *level as there); the menu registers it
+// when the plug-in is loaded. Without it auto-start reads as off, unlocked.
+void serverConfig_setAutoStartReader(bool (*read)(bool* locked, int* level));
 
 constexpr int SERVERCONFIG_DIALOG_ID = 47;
 constexpr int SERVERCONFIG_HOOK = 41078;

@@ -8,15 +8,14 @@
 #include <string>
 
 #include "adminDialog.h"
+#include "buildBanner.h"
 #include "comConfig.h"
 #include "errorMsg.h"
 #include "generalLog.h"
-#include "main.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
 #include "mdlStringList.h"
 #include "mdlSystemCfg.h"
-#include "menu.h"
 #include "msCfgVar.h"
 #include "msDialog.h"
 #include "serverSetup.h"
@@ -31,6 +30,10 @@
 
 namespace {
 constexpr const TChar* NBSP2 = u"\u00a0\u00a0";
+
+bool (*autoStartReader)(bool* locked, int* level) = nullptr;  // serverConfig_setAutoStartReader
+
+bool checkIfAutoStart(bool* locked, int* level) { return autoStartReader && autoStartReader(locked, level); }
 
 using ClientSetup = ServerConfigSetup;
 ClientSetup& setup() { return serverConfig_setup(); }
@@ -130,7 +133,7 @@ void fillSetup()
     s.newVersion = s.serverVersion;
     bool locked = false;
     int level = 0;
-    s.autoStart = menu_checkIfAutoStart(&locked, &level);
+    s.autoStart = checkIfAutoStart(&locked, &level);
 }
 
 // The client configuration file, line by line.
@@ -145,7 +148,7 @@ std::string clientFileText()
     char when[64] = {};
     std::time_t now = std::time(nullptr);
     std::strftime(when, sizeof when, "%c", std::localtime(&now));
-    const std::u16string banner = main_getBuildBanner();
+    const std::u16string banner = buildBanner_get();
     const std::u16string lines[] = {
         u"#############################################################################################\r\n#",
         u"#   Trelvamond client configuration file.",
@@ -545,7 +548,7 @@ void configVersion_versionComboHook(DialogItemMessage* message)
         else if (id == USERSITEM_CLIENT_AUTO_START) {
             bool locked = false;
             int level = 0;
-            menu_checkIfAutoStart(&locked, &level);
+            checkIfAutoStart(&locked, &level);
             enableItem(dialog, DITEM_ToggleButton, USERSITEM_CLIENT_AUTO_START,
                        !locked && level <= CFGLEVEL_Application);
         }
@@ -578,3 +581,5 @@ void configVersion_versionComboHook(DialogItemMessage* message)
     default: message->msgUnderstood = false; break;
     }
 }
+
+void serverConfig_setAutoStartReader(bool (*read)(bool* locked, int* level)) { autoStartReader = read; }

@@ -4,7 +4,6 @@
 
 #include "certify.h"
 #include "generalLog.h"
-#include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlFileDialog.h"
@@ -50,6 +49,7 @@ constexpr UInt64 CMD_HOST_AFTER_WATERMARK_UPDATE = 0x06430200;
 struct State
 {
     bool updateAllQueued = false;
+    void (*hookBlocker)(int block) = nullptr;  // watermark_setHookBlocker
 };
 State& state()
 {
@@ -92,9 +92,17 @@ int watermark_updateAll()
 
 int cmd_trelvamond_watermark_unblockinvalidation(const TChar*)
 {
-    mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    watermark_blockUpdatesFromHooks(0);
     return 0;
 }
+
+void watermark_blockUpdatesFromHooks(int block)
+{
+    if (state().hookBlocker)
+        state().hookBlocker(block);
+}
+
+void watermark_setHookBlocker(void (*setBlock)(int block)) { state().hookBlocker = setBlock; }
 
 int cmd_trelvamond_watermark_updateall(const TChar*) { return watermark_updateAll(); }
 

@@ -25,8 +25,14 @@ bool watermark_checkWatermarkUpdateAllBlocked();
 // host command 0x06430200 is queued. 0.
 int watermark_updateAll();
 
-// 0x031e0d00: mainHooks_setBlockUpdateWatermarksFromHooks(0).
+// 0x031e0d00: the shell's hooks may update watermarks again
+// (watermark_blockUpdatesFromHooks(0)).
 int cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);
+// Blocks (1) or allows (0) the shell's event hooks to update watermarks
+// (mainHooks_setBlockUpdateWatermarksFromHooks, which the shell registers
+// when the plug-in is loaded); nothing until then.
+void watermark_blockUpdatesFromHooks(int block);
+void watermark_setHookBlocker(void (*setBlock)(int block));
 // 0x031e0800: watermark_updateAll.
 int cmd_trelvamond_watermark_updateall(const TChar* unparsed);
 // 0x03111300: rebuilds the active model's list of valid watermarks.

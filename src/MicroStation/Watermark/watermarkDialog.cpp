@@ -14,7 +14,6 @@
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
-#include "mainHooks.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlElement.h"
@@ -22,7 +21,6 @@
 #include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "mdlSelect.h"
-#include "menu.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msOutput.h"
@@ -52,11 +50,18 @@ constexpr int FLAG_ICON_OFF = 39209;
 struct State
 {
     WatermarkDialogRecord record;
+    void (*menuUpdater)() = nullptr;  // watermarkDialog_setMenuUpdater
 };
 State& state()
 {
     static State s;
     return s;
+}
+
+void updateMenu()
+{
+    if (state().menuUpdater)
+        state().menuUpdater();
 }
 
 Text timeText(UInt32 seconds)
@@ -653,7 +658,7 @@ int cmd_trelvamond_watermark_showchanges(const TChar*)
 
 int cmd_trelvamond_watermark_blockinvalidation(const TChar*)
 {
-    mainHooks_setBlockUpdateWatermarksFromHooks(1);
+    watermark_blockUpdatesFromHooks(1);
     return 0;
 }
 
@@ -686,9 +691,11 @@ int cmd_trelvamond_dialog_watermarking(const TChar* unparsed)
         if (MSDialog* toolbox = mdlDialog_find(WATERMARKTOOLBOX_ID, nullptr))
             mdlDialog_closeCommandQueue(toolbox);
     }
-    dialogMenu_updateZORMainMenu();
+    updateMenu();
     return 0;
 }
+
+void watermarkDialog_setMenuUpdater(void (*update)()) { state().menuUpdater = update; }
 
 void watermarkToolbox_dialogHook(DialogMessage* m)
 {
@@ -697,7 +704,7 @@ void watermarkToolbox_dialogHook(DialogMessage* m)
     m->msgUnderstood = true;
     switch (m->messageType) {
     case DIALOG_MESSAGE_CREATE: m->u.create.interests |= TOOLBOX_INTERESTS; break;
-    case DIALOG_MESSAGE_DESTROY: dialogMenu_updateZORMainMenu(); break;
+    case DIALOG_MESSAGE_DESTROY: updateMenu(); break;
     case DIALOG_MESSAGE_DOCKEDEXTENT:
         // Docked at the top or the bottom, the toolbox may hide floating
         // dialogs: they are brought to the front when the site asks for it.

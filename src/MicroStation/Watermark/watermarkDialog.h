@@ -79,3 +79,7 @@ int cmd_trelvamond_watermark_viewflags(const TChar* unparsed);           // 0x03
 int cmd_trelvamond_dialog_watermarking(const TChar* unparsed);           // 0x031A0500
 // Hook 41066 of the watermarking toolbox.
 void watermarkToolbox_dialogHook(struct DialogMessage* message);
+// What brings the shell's menu check items up to date after the toolbox
+// key-in and when the toolbox closes; the shell's menu registers it
+// (dialogMenu_updateZORMainMenu) when the plug-in is loaded. Nothing until then.
+void watermarkDialog_setMenuUpdater(void (*update)());

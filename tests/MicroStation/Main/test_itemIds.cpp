@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "aboutItemIds.h"
+#include "commonItemIds.h"
 #include "conformItemIds.h"
 #include "draftItemIds.h"
 #include "featureItemIds.h"
@@ -136,6 +138,16 @@ std::vector<ItemTable> tables()
          {FEATUREITEMIDS_TABLE(ITEMIDS_ROW)},
          {},
          {"src/MicroStation/Feature", "src/MicroStation/FTE"}},
+        // The shared dialog functions reach these items in the dialogs that
+        // hand them over; the dialogs' own areas and the shell name them too.
+        {"commonItemIds.h",
+         {COMMONITEMIDS_TABLE(ITEMIDS_ROW)},
+         {"src/MicroStation/Common/dialog.cpp", "src/MicroStation/Common/dialog.h"},
+         {"src/MicroStation/Main", "src/MicroStation/Conform", "src/MicroStation/FTE", "src/MicroStation/Report"}},
+        {"aboutItemIds.h",
+         {ABOUTITEMIDS_TABLE(ITEMIDS_ROW)},
+         {"src/MicroStation/About"},
+         {"src/MicroStation/Main", "src/MicroStation/Users"}},
     };
 }
 
@@ -318,7 +330,10 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
 // A few names worked out from the resources: the list of the list selection
 // box and the first of its caller's buttons, the user manager's list, the
 // report options' custom-command list and their default scale, the editor's
-// data-field editor and the feature option dialogs' key-in text.
+// data-field editor, the report options' help text, the report viewer's
+// list, the display tool's use-fence toggle, the about box's login line and
+// its first and last link buttons, and the feature option dialogs' key-in
+// text.
 TEST(ItemIds, NamesCarryTheResourceIds)
 {
     EXPECT_EQ(TLDIALOG_MSGBOX_ITEM_LIST, 59800);
@@ -328,4 +343,10 @@ TEST(ItemIds, NamesCarryTheResourceIds)
     EXPECT_EQ(FTEITEM_LIST_DATA_FIELD_EDITOR, 36414);
     EXPECT_EQ(FEATURE_MLTEXT_ITEM_ID, 40401);
     EXPECT_EQ(REPORTITEM_DEFAULT_SCALE, 36247);
+    EXPECT_EQ(ITEMID_FOCUS_HELP_TEXT, 40405);
+    EXPECT_EQ(ITEMID_RESIZED_LIST_BOX, 36806);
+    EXPECT_EQ(TOOLSDISPLAY_ITEM_USE_FENCE, 35361);
+    EXPECT_EQ(ABOUT_ITEM_LOGIN, 40431);
+    EXPECT_EQ(ABOUT_LINK_FIRST, 39460);
+    EXPECT_EQ(ABOUT_LINK_LAST, 39464);
 }

@@ -189,6 +189,11 @@ TEST_F(BatchExample, TheExampleJobsRunUnattended)
                                                   "Overwriting report: '1' belonging to user 'Ann Example'", totals,
                                                   "<<< End batch report >>>"}));
 
+    // The job left the plain database other programs open: its write-ahead
+    // log copied into it and removed, the header's format bytes (offsets
+    // 18 and 19) back at 1, the rollback journal's.
+    EXPECT_FALSE(std::filesystem::exists(dir + "/reports.db-wal"));
+    EXPECT_EQ(testSupport::readFile(dir + "/reports.db").substr(18, 2), std::string("\x01\x01"));
     ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dir + "/reports.db").c_str()));
     std::vector<std::string> info = rows(u"SELECT * FROM Report_Inf_1 ORDER BY Report_Number");
     ASSERT_EQ(info.size(), 2u);

@@ -1,7 +1,12 @@
-// dialog: shared dialog functions of the shell: file pickers, closing
+// dialog: the dialog functions every area shares: file pickers, closing
 // groups of windows, multi-line texts, the modal choosers, the validated
 // text input, level strings, the feature list boxes of the editor and of
 // the drafting dialogs, list-box sizes and the plug-in's colour palette.
+//
+// What these functions need of the editor (FTE), of the drafting dialogs
+// (Draft) and of the cell rules (Symbology) those areas register when the
+// plug-in is loaded (dialog_setEditorOwner, dialog_setDraftingOwner,
+// dialog_setCellLibraryNamer); an owner not registered finds nothing.
 //
 // The modal choosers pass their input and output through the chooser state
 // (dialog_getChooserState), which their dialogs' hooks read and write while
@@ -10,6 +15,7 @@
 #pragma once
 #include <cstdint>
 
+#include "commonItemIds.h"
 #include "featureTypes.h"
 #include "msTypes.h"
 #include "tlStringMatch.h"
@@ -20,7 +26,7 @@ struct DgnModelRef;
 struct MSElementDescr;
 struct RawItemHdr;
 
-// ---- dialog and item ids ---------------------------------------------------------
+// ---- dialog ids (the item ids in commonItemIds.h) ---------------------------------------------------------
 constexpr int DIALOGID_FEATURE_TABLE_EDITOR = 1;
 constexpr int DIALOGID_CONFORM = 30;
 constexpr int DIALOGID_REPORT = 32;
@@ -34,9 +40,6 @@ constexpr int DIALOGID_WEIGHT_RANGES = 74;
 constexpr int DIALOGID_FEATURE_TABLES = 78;
 constexpr int DIALOGID_HISTORY_CHART = 58;
 constexpr int DIALOGID_LIST_BOX = 59003;  // the product library's list selection box
-
-constexpr int ITEMID_FOCUS_HELP_TEXT = 40405;  // the multi-line help text of a dialog
-constexpr int ITEMID_RESIZED_LIST_BOX = 36806;
 
 // ---- the choosers' state ----------------------------------------------------------
 struct DIALOG_CELL_CHOOSER
@@ -199,13 +202,40 @@ RawItemHdr* dialog_getLastToolRawItemP(int* index);
 // status, 0x8000 when the file cannot be opened.
 int dialog_listBoxImportTextFile(const TChar* file, RawItemHdr* listBox, const TChar* separators,
                                  const int* columnWidths, bool displayText);
-// Fits the list box (item 36806 when null) to the dialog's new size: the
+// Fits the list box (ITEMID_RESIZED_LIST_BOX when null) to the dialog's new size: the
 // item's width to the dialog's less its left edge and 12, its rows to the
 // height below it, its columns to their contents. 0x8000 for a null dialog
 // or a missing item.
 int dialog_resizeListBox(MSDialog* dialog, RawItemHdr* listBox, int width, int height);
 // The drafting trees keep their size: 0x8000.
 int dialog_resizeTreeBox(MSDialog* dialog, RawItemHdr* tree, int width, int height);
+
+// ---- what the areas above register -----------------------------------------------------
+// The editor (FTE): its feature list box (null while it is closed), whether
+// a feature that is no group is selected in that list, and showing the
+// selected feature's option windows (fteDialog_showOptions).
+struct DIALOG_EDITOR_OWNER
+{
+    RawItemHdr* (*featureList)();
+    bool (*featureSelected)();
+    void (*showOptions)();
+};
+// The drafting dialogs (Draft): the feature list of a drafting record's open
+// dialog (its tree when it uses one, else its list box; null when the record
+// has no open dialog or is out of range), the record of the current drafting
+// dialog (-1 when none is open) and the open cell chooser (null when closed).
+struct DIALOG_DRAFTING_OWNER
+{
+    RawItemHdr* (*featureList)(int record);
+    int (*currentRecord)();
+    MSDialog* (*cellChooser)();
+};
+void dialog_setEditorOwner(const DIALOG_EDITOR_OWNER* owner);
+void dialog_setDraftingOwner(const DIALOG_DRAFTING_OWNER* owner);
+// The attach name of a cell library (comSymb_getCellLibAttachName): 0 and
+// out written, else 0x8000.
+using DIALOG_CellLibraryNamer = int (*)(TChar* out, const TChar* libraryPath);
+void dialog_setCellLibraryNamer(DIALOG_CellLibraryNamer namer);
 
 // The plug-in's colour palette: the window colour of each of its 256
 // entries. Entries 0 to 16 are the host's menu colours of those numbers and

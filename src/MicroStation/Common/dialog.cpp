@@ -1,4 +1,4 @@
-// dialog: shared dialog functions of the shell.
+// dialog: the dialog functions every area shares.
 #include "dialog.h"
 
 #include <algorithm>
@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
-#include "feature.h"
 #include "mdlBitMask.h"
 #include "mdlFileDialog.h"
 #include "mdlLevelAccess.h"
@@ -33,10 +31,6 @@
 #include "tlTChar.h"
 #include "tlTextFile.h"
 
-#include "draft.h"
-#include "draftChooseCellHooks.h"
-#include "featureListBox.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "tlListBox.h"
@@ -70,6 +64,9 @@ constexpr TChar TEMPLATE_SEPARATOR = u'`';
 struct DialogState
 {
     DIALOG_CHOOSER_STATE choosers{};
+    const DIALOG_EDITOR_OWNER* editor = nullptr;
+    const DIALOG_DRAFTING_OWNER* drafting = nullptr;
+    DIALOG_CellLibraryNamer cellLibraryNamer = nullptr;
 };
 
 DialogState& state()
@@ -150,9 +147,8 @@ std::vector<int> optionWindowsOf(int featureType)
 // group or no selection.
 std::vector<int> applicableOptionWindows()
 {
-    RawItemHdr* listBox = fteDialog_getListBoxP();
-    TLLIB_SYMBOLOGYFEATURE* feature = listBox ? featureListBox_getSelectedFeature(listBox, 0) : nullptr;
-    if (!feature || feature_isGroup(feature))
+    const DIALOG_EDITOR_OWNER* editor = state().editor;
+    if (!editor || !editor->featureSelected())
         return {};
     return optionWindowsOf(symbologyDialog.featureType);
 }
@@ -286,6 +282,12 @@ RawItemHdr* listItem(int dialogId, int itemId)
 
 DIALOG_CHOOSER_STATE* dialog_getChooserState() { return &state().choosers; }
 
+void dialog_setEditorOwner(const DIALOG_EDITOR_OWNER* owner) { state().editor = owner; }
+
+void dialog_setDraftingOwner(const DIALOG_DRAFTING_OWNER* owner) { state().drafting = owner; }
+
+void dialog_setCellLibraryNamer(DIALOG_CellLibraryNamer namer) { state().cellLibraryNamer = namer; }
+
 // ---- file pickers ------------------------------------------------------------------------
 int dialog_browseForAnyFile(TChar* out, const TChar* filter, const TChar* title, const TChar* defaultDir, int openMode,
                             int fileListId)
@@ -306,7 +308,8 @@ int dialog_browseForCellLibrary(TChar* path, bool attachName)
                                   u"MS_CELL", FILEOPEN_MODE_OPEN, CELL_LIBRARY_LIST_ID});
     if (status != TLLIB_SUCCESS)
         return status;
-    if (!attachName || comSymb_getCellLibAttachName(path, start) != TLLIB_SUCCESS)
+    DIALOG_CellLibraryNamer namer = state().cellLibraryNamer;
+    if (!attachName || !namer || namer(path, start) != TLLIB_SUCCESS)
         copyText(path, start, MAXFILELENGTH - 1);
     return TLLIB_SUCCESS;
 }
@@ -351,7 +354,8 @@ void dialog_closeAllWindows(bool mainDialogs, bool drafting)
     if (drafting) {
         for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
             closeIfOpen(DRAFT_DIALOG_FIRST_ID + index);
-        if (MSDialog* chooser = draftChooseCellHooks_getDialog(nullptr))
+        const DIALOG_DRAFTING_OWNER* owner = state().drafting;
+        if (MSDialog* chooser = owner ? owner->cellChooser() : nullptr)
             mdlDialog_close(chooser);
     }
 }
@@ -371,8 +375,8 @@ void dialog_closeOptionWindows(bool keep)
             closedAny = true;
         }
     }
-    if (keep && closedAny)
-        fteDialog_showOptions();
+    if (keep && closedAny && state().editor)
+        state().editor->showOptions();
 }
 
 void dialog_displayMLText(MSDialog* dialog, int itemId, const TChar* text)
@@ -639,20 +643,16 @@ RawItemHdr* dialog_getListBoxFromLevelList()
 }
 
 namespace {
-// The feature list of a drafting record's open dialog: its tree when it
-// uses one, else its list box.
+RawItemHdr* editorFeatureList()
+{
+    const DIALOG_EDITOR_OWNER* editor = state().editor;
+    return editor ? editor->featureList() : nullptr;
+}
+
 RawItemHdr* draftFeatureList(int record)
 {
-    if (record < 0 || record >= DRAFT_DIALOG_COUNT)
-        return nullptr;
-    const DRAFT_DIALOG_SETTINGS& settings = gSettings.dialog.draft.dialog[record];
-    MSDialog* dialog = settings.dialogId ? mdlDialog_find(settings.dialogId, nullptr) : nullptr;
-    if (!dialog)
-        return nullptr;
-    const bool tree = settings.iUseTree != 0;
-    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, tree ? DITEM_Tree : DITEM_ListBox,
-                                                    tree ? DRAFT_TREE_ID : DRAFT_LISTBOX_ID, 0);
-    return item ? item->rawItemP : nullptr;
+    const DIALOG_DRAFTING_OWNER* drafting = state().drafting;
+    return drafting ? drafting->featureList(record) : nullptr;
 }
 }  // namespace
 
@@ -663,12 +663,11 @@ RawItemHdr* dialog_getLastToolRawItemP(int* index)
     // The tool last used, when it is still open; else the editor, else the
     // current drafting dialog.
     int last = gSettings.lastToolIndex;
-    RawItemHdr* item = last == EDITOR_LIST_INDEX ? fteDialog_getListBoxP() : draftFeatureList(last);
-    if (!item && (item = fteDialog_getListBoxP()) != nullptr)
+    RawItemHdr* item = last == EDITOR_LIST_INDEX ? editorFeatureList() : draftFeatureList(last);
+    if (!item && (item = editorFeatureList()) != nullptr)
         last = EDITOR_LIST_INDEX;
     if (!item) {
-        MSDialog* current = draftDialog_get(true);
-        last = current ? draftDialog_getIndex(current) : -1;
+        last = state().drafting ? state().drafting->currentRecord() : -1;
         item = draftFeatureList(last);
     }
     if (item && index)
