@@ -17,8 +17,8 @@
 #include "conformPreviewHooks.h"
 #include "dialog.h"
 #include "elementRef.h"
-#include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureDefine.h"
 #include "featureList.h"
 #include "featureListBox.h"
@@ -359,8 +359,8 @@ std::u16string historyPath()
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA),
                    discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar path[1024] = {};
-    fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME, u"txt",
-                       true);
+    featureCache_getPath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME,
+                         u"txt", true);
     return path;
 }
 

@@ -15,8 +15,10 @@
 #include "draftDialog.h"
 #include "feature.h"
 #include "featureKeyin.h"
+#include "featureSettings.h"
 #include "featureSym.h"
 #include "featureTable.h"
+#include "fteRecord.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
@@ -40,6 +42,7 @@
 #include "tlTChar.h"
 #include "tlText.h"
 #include "toolsDrawingScale.h"
+#include "toolsLocate.h"
 
 namespace {
 constexpr int KEYIN_COPY_SIZE = 8192;    // characters of the key-in text the sender works on
@@ -49,9 +52,6 @@ constexpr int ANNOTATION_MODEL_FLAG = 38;
 constexpr int CONFORM_TO_COMMAND_NAME = 3;
 constexpr int CONFORM_TO_PROMPT = 100;
 constexpr int LINE_SPACING_AT_LEAST = 3;
-constexpr int ACTIVE_PARAM_COLOUR = 1;
-constexpr int ACTIVE_PARAM_WEIGHT = 4;
-constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
 constexpr TChar UNKNOWN_FEATURE[] = u"Unknown feature activated in Draft menu.\n\nTry reloading the Feature Tables.";
 constexpr TChar DRAFTING_MENU_TITLE[] = u"Drafting Menu";
 
@@ -393,7 +393,7 @@ int placeFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TChar* keyin, int id)
 {
     if (feature) {
         int result = draft_callFeatureKeyin(keyin, id);
-        draft_setNonKeyinSettings(&feature->settings);
+        featureSettings_setNonKeyinSettings(&feature->settings);
         return result;
     }
     if (id > 0) {
@@ -453,41 +453,6 @@ int draft_callFeatureKeyin(const TChar* keyin, int featureId)
     }
     if (s.pendingStarted && !s.pending.empty())
         sendKeyin(s.pending);
-    return TLLIB_SUCCESS;
-}
-
-int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
-{
-    if (!settings)
-        return TLLIB_SUCCESS;
-    const ELEMENT_SYMBOLOGY& symbology = settings->symbology;
-    if (settings->userDataToggle && settings->userDataContentToggle && symbology.userDataSignature > 0 &&
-        settings->userDataType == 0)
-        mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_WATCH_ON, nullptr, 0);
-    if (settings->featureType != FEATURE_TYPE_HATCH)
-        return TLLIB_SUCCESS;
-    if (symbology.patternKind != 3) {
-        // Hatch option bits 0, 2 and 3 go to the option word, bit 1 to the
-        // pattern word.
-        UInt32 bits = settings->hatchFlags;
-        auto copyBit = [](UInt32& word, bool on, UInt32 bit) { word = on ? (word | bit) : (word & ~bit); };
-        copyBit(tcb->optionFlags, bits & 0x1, TCB_OPTION_PatternSnap);
-        copyBit(tcb->optionFlags, bits & 0x4, TCB_OPTION_PatternAssociative);
-        copyBit(tcb->optionFlags, bits & 0x8, TCB_OPTION_PatternHoles);
-        copyBit(tcb->patternFlags, bits & 0x2, TCB_PATTERN_Option);
-    }
-    if (settings->hatchColourToggle) {
-        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
-        tlParams_setActiveUInteger(symbology.hatchColour, ACTIVE_PARAM_COLOUR);
-    }
-    if (settings->hatchWeightToggle) {
-        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
-        tlParams_setActiveUInteger(symbology.hatchWeight, ACTIVE_PARAM_WEIGHT);
-    }
-    if (settings->hatchStyleToggle) {
-        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
-        tlParams_setActiveChar(symbology.hatchStyle, ACTIVE_PARAM_STYLE_NAME);
-    }
     return TLLIB_SUCCESS;
 }
 
@@ -560,7 +525,7 @@ void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
 
 void draft_resetFunc()
 {
-    if (MSDialog* dialog = draftDialog_get(false)) {
+    if (MSDialog* dialog = draftRecords_getDialog(false)) {
         mdlWindow_titleSet(dialog, DRAFTING_MENU_TITLE);
         conform_stop(false);
     }
@@ -572,11 +537,29 @@ void draft_resetFunc()
 // that every load, at start-up or later, reaches it.
 namespace {
 [[maybe_unused]] const bool loadedHookRegistered = (featureTable_setLoadedHook(draft_initialise), true);
+
+// Drafting on identify (the locate tools): the identified feature becomes
+// the active drafting feature and is activated (placing, or changing the
+// conform error).
+int activateIdentified(TLLIB_SYMBOLOGYFEATURE* match)
+{
+    draft_setActiveFeature(match);
+    std::u16string name = tlConv_fromNarrow(match->settings.name), keyin = tlConv_fromNarrow(match->settings.keyin);
+    return draft_callByFeature(nullptr, gSettings.featureTableRoot, match, name.c_str(), keyin.c_str(), match->id);
+}
+[[maybe_unused]] const bool identifyHookRegistered = (toolsLocate_setDraftHook(activateIdentified), true);
+
+// The editor's key-in recorder sends what it recorded through the sender.
+[[maybe_unused]] const bool keyinSenderRegistered = (fte_setKeyinSender(draft_callFeatureKeyin), true);
+
+// A loaded tree thrown away takes the drafting dialogs that show it along.
+int closeDraftDialogs() { return draftDialog_close(nullptr, true); }
+[[maybe_unused]] const bool droppedHookRegistered = (featureTable_setDroppedHook(closeDraftDialogs), true);
 }  // namespace
 
 int draft_initialise()
 {
-    if (!draftDialog_get(true))
+    if (!draftRecords_getDialog(true))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
     draftDialog_open(gSettings.featureTableRoot);
@@ -595,7 +578,7 @@ TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, D
 {
     void** saved = userBlock ? static_cast<void**>(userBlock) + 4 : nullptr;
     for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
-        if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
+        if (feature_isHiddenFor(f, feature_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
             continue;
         void* fifth = saved ? *saved : nullptr;
         if (visit && visit(f, userBlock))
@@ -608,15 +591,3 @@ TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, D
     }
     return nullptr;
 }
-
-bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* feature, bool includeDraftHidden)
-{
-    if (!feature)
-        return false;
-    uint32_t hiddenBits = FEATURE_FLAG_HIDDEN_ALT | FEATURE_FLAG_HIDDEN_BY_USER;
-    if (includeDraftHidden)
-        hiddenBits |= FEATURE_FLAG_HIDDEN;
-    return (feature->flags & hiddenBits) != 0;
-}
-
-bool draft_getHideDraftHidden() { return gSettings.dialog.draft.iActiveMenuType == 0; }

@@ -45,9 +45,6 @@ int draft_callByFeature(MSDialog* window, TLLIB_SYMBOLOGYFEATURE* root, TLLIB_SY
 // Sends the key-in text; the id names the feature (in the loaded tree)
 // whose rules apply. TLLIB_SUCCESS when the text was not empty.
 int draft_callFeatureKeyin(const TChar* keyin, int featureId);
-// Sets the settings that no key-in expresses (user-data signature watch,
-// hatch options and pattern symbology). Always TLLIB_SUCCESS.
-int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
 // The data-point and reset functions of the conform-to primitive.
 void draft_dataFunc(const DPoint3d* point, int view);
 void draft_resetFunc();
@@ -58,8 +55,8 @@ int draft_initialise();
 // error; TLLIB_ERROR when the conform dialog is not open.
 int draft_matchConformFeature(const TLLIB_SYMBOLOGYFEATURE* feature);
 // Walks the siblings from first and, depth first, their children as the
-// drafting menus show them: hidden (draft_isFeatureHidden with
-// draft_getHideDraftHidden) and flagged (0x20) features are neither visited
+// drafting menus show them: hidden (feature_isHiddenFor with
+// feature_getHideDraftHidden) and flagged (0x20) features are neither visited
 // nor descended into. visit returning non-zero ends the walk with that
 // feature. The fifth pointer-sized member of the user block is saved
 // before each sibling and restored after it.
@@ -77,11 +74,3 @@ void draft_clearChain();
 // by bytes at a UTF-8 character boundary, as intended.
 
 void draft_copyField(char* field, size_t capacity, const char* text);
-
-// True when the feature carries FEATURE_FLAG_HIDDEN_ALT or
-// FEATURE_FLAG_HIDDEN_BY_USER, or, with includeDraftHidden,
-// FEATURE_FLAG_HIDDEN (hidden in drafting menus); false for null.
-bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* feature, bool includeDraftHidden);
-// True when features hidden in drafting menus are left out: the active
-// menu type (gSettings.dialog.draft.iActiveMenuType) is 0.
-bool draft_getHideDraftHidden();

@@ -14,8 +14,8 @@
 #include "comSymbMatchCell.h"
 #include "dlmSystem.h"
 #include "draftChooseCellHooks.h"
-#include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "mainSettings.h"
 #include "mdlElmdscr.h"
 #include "mdlImage.h"
@@ -750,9 +750,10 @@ int draftChooseCell_clearPreviewCache(const TChar* library)
     if (!library || !library[0])
         return TLLIB_ERROR;
     TChar cacheFolder[DRAFTCHOOSECELL_PATH_SIZE] = {};
-    fDict_getCachePath(cacheFolder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
-                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
+    featureCache_getPath(cacheFolder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                         tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr,
+                         true);
     if (!cacheFolder[0])
         return TLLIB_ERROR;
     namespace fs = std::filesystem;

@@ -16,9 +16,9 @@
 #include "feature.h"
 #include "featureList.h"
 #include "featureListBox.h"
-#include "file.h"
 #include "fteDialog.h"
 #include "ftm.h"
+#include "ftmClose.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -56,7 +56,7 @@ void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, command, nullptr, 0
 // The current drafting dialog and its record; false when either is missing.
 bool current(MSDialog** dialog, DRAFT_DIALOG_SETTINGS** record)
 {
-    *dialog = draftDialog_get(false);
+    *dialog = draftRecords_getDialog(false);
     *record = draftDialog_getSettings(*dialog);
     return *dialog && *record;
 }
@@ -190,7 +190,7 @@ int openMenu()
         errorMsg_noPrivilege(u"Draft");
         return TLLIB_ERROR;
     }
-    if (!file_fileClose(1))
+    if (!ftmClose_closeTables(1))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
     if (!dialog_findMainWindows() || !gSettings.featureTableRoot) {
@@ -199,7 +199,7 @@ int openMenu()
             return TLLIB_ERROR;
     }
     draft_clearChain();
-    if (draftDialog_open(gSettings.featureTableRoot) != TLLIB_SUCCESS || !draftDialog_get(true)) {
+    if (draftDialog_open(gSettings.featureTableRoot) != TLLIB_SUCCESS || !draftRecords_getDialog(true)) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"ERROR: Couldn't open Drafting Menu.", MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }

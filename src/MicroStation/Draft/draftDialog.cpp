@@ -9,6 +9,7 @@
 #include "dialog.h"
 #include "draft.h"
 #include "draftChooseCellHooks.h"
+#include "draftRecords.h"
 #include "feature.h"
 #include "featureListBox.h"
 #include "mainSettings.h"
@@ -31,18 +32,6 @@ constexpr int MENU_TOOLS_SHOWN = 30559;
 constexpr int MENU_APPEND = 30560;
 
 DRAFT_SETTINGS& draft() { return gSettings.dialog.draft; }
-
-DRAFT_DIALOG_SETTINGS* record(int index)
-{
-    if (index < 0 || index >= DRAFT_DIALOG_COUNT)
-        return nullptr;
-    return &draft().dialog[index];
-}
-
-bool isDraftDialogId(int dialogId)
-{
-    return dialogId >= DRAFT_DIALOG_FIRST_ID && dialogId < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT;
-}
 
 RawItemHdr* itemOf(MSDialog* dialog, int type, int id)
 {
@@ -132,48 +121,19 @@ bool anotherToolGroup(const DRAFT_DIALOG_SETTINGS& r)
 
 // ---- records ----------------------------------------------------------------------------
 
-int draftDialog_getIndex(MSDialog* dialog)
+DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialog* dialog)
 {
-    // A dialog that is closing is no longer found by id, but its hooks still ask.
-    if (!dialog || !isDraftDialogId(dialog->dialogId) || !dialog->isOpen)
-        return -1;
-    for (int i = 0; i < DRAFT_DIALOG_COUNT; ++i)
-        if (draft().dialog[i].dialogId == dialog->dialogId)
-            return i;
-    return -1;
+    return draftRecords_get(draftRecords_getIndex(dialog));
 }
 
-DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialog* dialog) { return record(draftDialog_getIndex(dialog)); }
-
-DRAFT_DIALOG_SETTINGS* draftDialog_getCurrentSettings() { return draftDialog_getSettings(draftDialog_get(false)); }
+DRAFT_DIALOG_SETTINGS* draftDialog_getCurrentSettings()
+{
+    return draftDialog_getSettings(draftRecords_getDialog(false));
+}
 
 TLLIB_SYMBOLOGYFEATURE* draftDialog_getTree(const DRAFT_DIALOG_SETTINGS* r)
 {
     return r && r->firstFeature ? r->firstFeature : gSettings.featureTableRoot;
-}
-
-uint32_t* draftDialog_getFeatureFlagMaskP(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r ? &r->ulFeatureFlagMask : nullptr;
-}
-
-int32_t* draftDialog_getFeatureTypesP(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r ? &r->iFeatureTypes : nullptr;
-}
-
-const char* draftDialog_getStringFilter(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r && r->cStringFilterA[0] ? r->cStringFilterA : nullptr;
-}
-
-int draftDialog_getFilterMode(int index)
-{
-    DRAFT_DIALOG_SETTINGS* r = record(index);
-    return r ? r->iFilterMode : 0;
 }
 
 bool draftDialog_checkFeatureTypeMask(const DRAFT_DIALOG_SETTINGS* r, int type)
@@ -191,33 +151,19 @@ void draftDialog_setFeatureTypeMask(DRAFT_DIALOG_SETTINGS* r, int type, bool on)
         r->iFeatureTypes &= ~(1 << type);
 }
 
-bool draftDialog_isDraftDialog(MSDialog* dialog) { return dialog && isDraftDialogId(dialog->dialogId); }
+bool draftDialog_isDraftDialog(MSDialog* dialog) { return dialog && draftRecords_isDialogId(dialog->dialogId); }
 
 void draftDialog_makeCurrent(MSDialog* dialog)
 {
     if (!draftDialog_isDraftDialog(dialog))
         return;
     draft().currentDialogId = dialog->dialogId;
-    int index = draftDialog_getIndex(dialog);
+    int index = draftRecords_getIndex(dialog);
     if (index >= 0)
         draft().iActiveArrayIndex = index;
 }
 
 // ---- dialogs ------------------------------------------------------------------------------
-
-MSDialog* draftDialog_get(bool search)
-{
-    int current = draft().currentDialogId;
-    if (isDraftDialogId(current))
-        if (MSDialog* dialog = mdlDialog_find(current, nullptr))
-            return dialog;
-    if (!search)
-        return nullptr;
-    for (int id = DRAFT_DIALOG_FIRST_ID; id < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT; ++id)
-        if (MSDialog* dialog = mdlDialog_find(id, nullptr))
-            return dialog;
-    return nullptr;
-}
 
 int draftDialog_open(TLLIB_SYMBOLOGYFEATURE* tree)
 {
@@ -233,7 +179,7 @@ int draftDialog_close(MSDialog* dialog, bool /*unused*/)
         return mdlDialog_close(dialog);
     }
     int result = TLLIB_SUCCESS;
-    while (MSDialog* open = draftDialog_get(true)) {
+    while (MSDialog* open = draftRecords_getDialog(true)) {
         result = mdlDialog_close(open);
         if (result != SUCCESS)
             break;
@@ -266,14 +212,14 @@ int draftDialog_refreshListBox(MSDialog* dialog, int /*unused*/, TLLIB_SYMBOLOGY
 {
     if (!dialog)
         return TLLIB_ERROR;
-    int index = draftDialog_getIndex(dialog);
-    DRAFT_DIALOG_SETTINGS* r = record(index);
+    int index = draftRecords_getIndex(dialog);
+    DRAFT_DIALOG_SETTINGS* r = draftRecords_get(index);
     RawItemHdr* listBox = itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
     if (!r || !r->iListBox || !listBox)
         return TLLIB_SUCCESS;
     featureListBox_refresh(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
-                           &r->ulFeatureFlagMask, &r->iFeatureTypes, draftDialog_getStringFilter(index), r->iFilterMode,
-                           false, r->iShowEmptyGroups != 0, false, false);
+                           &r->ulFeatureFlagMask, &r->iFeatureTypes, draftRecords_getStringFilter(index),
+                           r->iFilterMode, false, r->iShowEmptyGroups != 0, false, false);
     return TLLIB_SUCCESS;
 }
 
@@ -680,10 +626,10 @@ RawItemHdr* draftListBox(MSDialog* dialog)
 
 RawItemHdr* findDraftList(int* index)
 {
-    MSDialog* dialog = draftDialog_get(true);
+    MSDialog* dialog = draftRecords_getDialog(true);
     RawItemHdr* listBox = dialog ? draftListBox(dialog) : nullptr;
     if (listBox && index)
-        *index = draftDialog_getIndex(dialog);
+        *index = draftRecords_getIndex(dialog);
     return listBox;
 }
 
@@ -695,9 +641,9 @@ void refreshDraftList(int index)
     if (!listBox || !settings.iListBox)
         return;
     TLLIB_SYMBOLOGYFEATURE* list = settings.firstFeature ? settings.firstFeature : gSettings.featureTableRoot;
-    featureListBox_refresh(listBox, list, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
-                           draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
-                           draftDialog_getFilterMode(index), false, settings.iShowEmptyGroups != 0, false, false);
+    featureListBox_refresh(listBox, list, FEATURE_LIST_MODE_DRAFTING, draftRecords_getFeatureFlagMaskP(index),
+                           draftRecords_getFeatureTypesP(index), draftRecords_getStringFilter(index),
+                           draftRecords_getFilterMode(index), false, settings.iShowEmptyGroups != 0, false, false);
 }
 
 void refreshDraftLists()
@@ -725,8 +671,8 @@ RawItemHdr* recordFeatureList(int record)
 
 int currentRecord()
 {
-    MSDialog* current = draftDialog_get(true);
-    return current ? draftDialog_getIndex(current) : -1;
+    MSDialog* current = draftRecords_getDialog(true);
+    return current ? draftRecords_getIndex(current) : -1;
 }
 
 MSDialog* cellChooser() { return draftChooseCellHooks_getDialog(nullptr); }

@@ -6,13 +6,15 @@
 // pull-down menus, as a feature list (list box or tree), or both, with a
 // row of tool buttons. Record k of gSettings.dialog.draft.dialog belongs
 // to the k-th dialog created since the menus were last opened (record
-// indexes 0 to DRAFT_DIALOG_COUNT - 1; out of range gives null, 0 or -1).
-// The current drafting dialog is the last one created, clicked, focused,
-// resized or docked. Lengths are in dialog units unless said otherwise.
+// indexes 0 to DRAFT_DIALOG_COUNT - 1; out of range gives null, 0 or -1;
+// finding a dialog's record and the current dialog is draftRecords', which
+// the areas below reach too). The current drafting dialog is the last one
+// created, clicked, focused, resized or docked. Lengths are in dialog units unless said otherwise.
 #pragma once
 #include <cstdint>
 
 #include "draftItemIds.h"
+#include "draftRecords.h"
 #include "draftTypes.h"
 #include "featureTypes.h"
 #include "tlTypes.h"
@@ -22,16 +24,11 @@ struct DialogMenu;
 struct DialogMenuBar;
 
 // ---- records ------------------------------------------------------------------------
-int draftDialog_getIndex(MSDialog* dialog);
 DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialog* dialog);
 DRAFT_DIALOG_SETTINGS* draftDialog_getCurrentSettings();
 // The first feature the record's dialog shows; the loaded tree when the
 // record names none.
 TLLIB_SYMBOLOGYFEATURE* draftDialog_getTree(const DRAFT_DIALOG_SETTINGS* record);
-uint32_t* draftDialog_getFeatureFlagMaskP(int index);
-int32_t* draftDialog_getFeatureTypesP(int index);
-const char* draftDialog_getStringFilter(int index);
-int draftDialog_getFilterMode(int index);
 bool draftDialog_checkFeatureTypeMask(const DRAFT_DIALOG_SETTINGS* record, int type);
 void draftDialog_setFeatureTypeMask(DRAFT_DIALOG_SETTINGS* record, int type, bool on);
 bool draftDialog_isDraftDialog(MSDialog* dialog);
@@ -39,9 +36,6 @@ bool draftDialog_isDraftDialog(MSDialog* dialog);
 void draftDialog_makeCurrent(MSDialog* dialog);
 
 // ---- dialogs ------------------------------------------------------------------------
-// The current drafting dialog; when there is none and search is asked for,
-// the first open one in id order; else null.
-MSDialog* draftDialog_get(bool search);
 // Builds the drafting dialogs for the tree from dialog id 400 and record 0.
 int draftDialog_open(TLLIB_SYMBOLOGYFEATURE* tree);
 // Closes the dialog (stopping the conform presentation), or without one

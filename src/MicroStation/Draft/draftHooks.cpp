@@ -17,8 +17,8 @@
 #include "draftDialog.h"
 #include "draftDropdown.h"
 #include "draftText.h"
-#include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureListBox.h"
 #include "generalLog.h"
 #include "mainSettings.h"
@@ -376,7 +376,7 @@ void handleDialogMessage(DialogMessage* m);
 std::u16string draftHooks_historyFile()
 {
     TChar path[512] = {};
-    fDict_getCachePath(
+    featureCache_getPath(
         path, tlConv_fromNarrow(gSettings.cStandardA).c_str(), tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, u"Draft_StringFilter_History", u"txt", true);
     return path;
@@ -538,7 +538,7 @@ void draftHooks_listBox(DialogItemMessage* m)
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     switch (m->messageType) {
     case DITEM_MESSAGE_CREATE: {
-        int index = draftDialog_getIndex(dialog);
+        int index = draftRecords_getIndex(dialog);
         draft().iActiveArrayIndex = index < 0 ? 0 : index;
         if (r)
             featureListBox_update(draftDialog_getTree(r), m->dialogItemP->rawItemP, FEATURE_LIST_MODE_DRAFTING,

@@ -1,7 +1,7 @@
 // draftItemIds: the item ids of the Draft area's dialogs in
 // resources/draft.rsc, resources/draftChooseCell.rsc and resources/kts.rsc,
-// one name each: the drafting dialogs' items (item list 56006, laid out by
-// the code), the entries of their Tools menu (item list 30543) and its
+// one name each: the drafting dialogs' items (item list DRAFT_ITEM_LIST_ID,
+// laid out by the code), the entries of their Tools menu (item list 30543) and its
 // View, Interface, Tool Bar and Menus sub-menus (30558, 30537, 30559,
 // 30560) and of the feature list's pop-up menu (31052), the draft-by-ranges
 // dialog (101), the drop-down dialog (103), the cell chooser (100) with its
@@ -13,54 +13,59 @@
 // DROPDOWN_FIRST_BUTTON + k.
 #pragma once
 
+// The resource item list that holds a drafting dialog's items; the code
+// loads them from it into each drafting dialog it builds. Its rows below
+// name it as their dialog, so the item-id test finds it in the resources.
+constexpr int DRAFT_ITEM_LIST_ID = 56006;
+
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
 // checks each row against the resources.
 #define DRAFTITEMIDS_TABLE(X)                                \
-    X(DRAFT_MENUBAR_ID, 30404, 56006)                        \
-    X(DRAFTITEM_LOCATE, 38821, 56006)                        \
-    X(DRAFTITEM_FILTER, 38820, 56006)                        \
-    X(DRAFTITEM_FILTER_ON, 38852, 56006)                     \
-    X(DRAFTITEM_LOCATE_MODE, 55003, 56006)                   \
-    X(DRAFTITEM_ACTIVATE, 39104, 56006)                      \
-    X(DRAFTITEM_TYPES_GROUP, 40341, 56006)                   \
-    X(DRAFTITEM_CELLS, 39150, 56006)                         \
-    X(DRAFTITEM_CELLS_OFF, 39160, 56006)                     \
-    X(DRAFTITEM_LINEAR, 39151, 56006)                        \
-    X(DRAFTITEM_LINEAR_OFF, 39161, 56006)                    \
-    X(DRAFTITEM_TEXT, 39154, 56006)                          \
-    X(DRAFTITEM_TEXT_OFF, 39164, 56006)                      \
-    X(DRAFTITEM_DIMENSIONS, 39153, 56006)                    \
-    X(DRAFTITEM_DIMENSIONS_OFF, 39163, 56006)                \
-    X(DRAFTITEM_GROUPS_GROUP, 40320, 56006)                  \
-    X(DRAFTITEM_TEAR_OFF, 39116, 56006)                      \
-    X(DRAFTITEM_RETURN, 39129, 56006)                        \
-    X(DRAFTITEM_HIDE, 39117, 56006)                          \
-    X(DRAFTITEM_SHOW, 39130, 56006)                          \
-    X(DRAFTITEM_FIT, 39118, 56006)                           \
-    X(DRAFTITEM_INTERFACE_GROUP, 40312, 56006)               \
-    X(DRAFTITEM_LIST, 39108, 56006)                          \
-    X(DRAFTITEM_LIST_OFF, 39123, 56006)                      \
-    X(DRAFTITEM_TOOLS, 39109, 56006)                         \
-    X(DRAFTITEM_TOOLS_OFF, 39124, 56006)                     \
-    X(DRAFTITEM_MENU, 39110, 56006)                          \
-    X(DRAFTITEM_MENU_OFF, 39125, 56006)                      \
-    X(DRAFTITEM_TOOLS_MENU, 39113, 56006)                    \
-    X(DRAFTITEM_TOOLS_MENU_OFF, 39128, 56006)                \
-    X(DRAFTITEM_MENUS_GROUP, 40316, 56006)                   \
-    X(DRAFTITEM_ALL, 39111, 56006)                           \
-    X(DRAFTITEM_VISIBLE, 39126, 56006)                       \
-    X(DRAFTITEM_ACROSS, 39112, 56006)                        \
-    X(DRAFTITEM_DOWN, 39127, 56006)                          \
-    X(DRAFTITEM_OPEN_ALL, 39114, 56006)                      \
-    X(DRAFTITEM_FILTER_GROUP, 40342, 56006)                  \
-    X(DRAFTITEM_FILTER_MODE, 55000, 56006)                   \
-    X(DRAFT_STRING_FILTER_ID, 36657, 56006)                  \
-    X(DRAFT_FILTER_HISTORY_ID, 38302, 56006)                 \
-    X(DRAFTITEM_FILTER_CLEAR, 39167, 56006)                  \
-    X(DRAFTITEM_SHORT_TOOL_BAR, 39119, 56006)                \
-    X(DRAFTITEM_LONG_TOOL_BAR, 39120, 56006)                 \
-    X(DRAFT_LISTBOX_ID, 36807, 56006)                        \
-    X(DRAFT_TREE_ID, 57001, 56006)                           \
+    X(DRAFT_MENUBAR_ID, 30404, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFTITEM_LOCATE, 38821, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFTITEM_FILTER, 38820, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFTITEM_FILTER_ON, 38852, DRAFT_ITEM_LIST_ID)        \
+    X(DRAFTITEM_LOCATE_MODE, 55003, DRAFT_ITEM_LIST_ID)      \
+    X(DRAFTITEM_ACTIVATE, 39104, DRAFT_ITEM_LIST_ID)         \
+    X(DRAFTITEM_TYPES_GROUP, 40341, DRAFT_ITEM_LIST_ID)      \
+    X(DRAFTITEM_CELLS, 39150, DRAFT_ITEM_LIST_ID)            \
+    X(DRAFTITEM_CELLS_OFF, 39160, DRAFT_ITEM_LIST_ID)        \
+    X(DRAFTITEM_LINEAR, 39151, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFTITEM_LINEAR_OFF, 39161, DRAFT_ITEM_LIST_ID)       \
+    X(DRAFTITEM_TEXT, 39154, DRAFT_ITEM_LIST_ID)             \
+    X(DRAFTITEM_TEXT_OFF, 39164, DRAFT_ITEM_LIST_ID)         \
+    X(DRAFTITEM_DIMENSIONS, 39153, DRAFT_ITEM_LIST_ID)       \
+    X(DRAFTITEM_DIMENSIONS_OFF, 39163, DRAFT_ITEM_LIST_ID)   \
+    X(DRAFTITEM_GROUPS_GROUP, 40320, DRAFT_ITEM_LIST_ID)     \
+    X(DRAFTITEM_TEAR_OFF, 39116, DRAFT_ITEM_LIST_ID)         \
+    X(DRAFTITEM_RETURN, 39129, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFTITEM_HIDE, 39117, DRAFT_ITEM_LIST_ID)             \
+    X(DRAFTITEM_SHOW, 39130, DRAFT_ITEM_LIST_ID)             \
+    X(DRAFTITEM_FIT, 39118, DRAFT_ITEM_LIST_ID)              \
+    X(DRAFTITEM_INTERFACE_GROUP, 40312, DRAFT_ITEM_LIST_ID)  \
+    X(DRAFTITEM_LIST, 39108, DRAFT_ITEM_LIST_ID)             \
+    X(DRAFTITEM_LIST_OFF, 39123, DRAFT_ITEM_LIST_ID)         \
+    X(DRAFTITEM_TOOLS, 39109, DRAFT_ITEM_LIST_ID)            \
+    X(DRAFTITEM_TOOLS_OFF, 39124, DRAFT_ITEM_LIST_ID)        \
+    X(DRAFTITEM_MENU, 39110, DRAFT_ITEM_LIST_ID)             \
+    X(DRAFTITEM_MENU_OFF, 39125, DRAFT_ITEM_LIST_ID)         \
+    X(DRAFTITEM_TOOLS_MENU, 39113, DRAFT_ITEM_LIST_ID)       \
+    X(DRAFTITEM_TOOLS_MENU_OFF, 39128, DRAFT_ITEM_LIST_ID)   \
+    X(DRAFTITEM_MENUS_GROUP, 40316, DRAFT_ITEM_LIST_ID)      \
+    X(DRAFTITEM_ALL, 39111, DRAFT_ITEM_LIST_ID)              \
+    X(DRAFTITEM_VISIBLE, 39126, DRAFT_ITEM_LIST_ID)          \
+    X(DRAFTITEM_ACROSS, 39112, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFTITEM_DOWN, 39127, DRAFT_ITEM_LIST_ID)             \
+    X(DRAFTITEM_OPEN_ALL, 39114, DRAFT_ITEM_LIST_ID)         \
+    X(DRAFTITEM_FILTER_GROUP, 40342, DRAFT_ITEM_LIST_ID)     \
+    X(DRAFTITEM_FILTER_MODE, 55000, DRAFT_ITEM_LIST_ID)      \
+    X(DRAFT_STRING_FILTER_ID, 36657, DRAFT_ITEM_LIST_ID)     \
+    X(DRAFT_FILTER_HISTORY_ID, 38302, DRAFT_ITEM_LIST_ID)    \
+    X(DRAFTITEM_FILTER_CLEAR, 39167, DRAFT_ITEM_LIST_ID)     \
+    X(DRAFTITEM_SHORT_TOOL_BAR, 39119, DRAFT_ITEM_LIST_ID)   \
+    X(DRAFTITEM_LONG_TOOL_BAR, 39120, DRAFT_ITEM_LIST_ID)    \
+    X(DRAFT_LISTBOX_ID, 36807, DRAFT_ITEM_LIST_ID)           \
+    X(DRAFT_TREE_ID, 57001, DRAFT_ITEM_LIST_ID)              \
     X(DRAFTITEM_MENU_TEAR_OFF_GROUP, 31006, 30543)           \
     X(DRAFTITEM_MENU_HIDE_FEATURE, 31007, 30543)             \
     X(DRAFTITEM_MENU_CONVERT_TO_DROPDOWN, 31033, 30543)      \

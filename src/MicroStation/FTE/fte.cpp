@@ -6,16 +6,15 @@
 
 #include "conformDialog.h"
 #include "dialog.h"
-#include "draft.h"
-#include "draftDialog.h"
+#include "draftTypes.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "file.h"
 #include "fteDialog.h"
 #include "ftm.h"
+#include "ftmClose.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -56,7 +55,7 @@ bool loadTables(bool edit)
     const TChar* title = edit ? u"Feature Table Manager: Edit Table" : u"Feature Table Manager: View Tables";
     if (ftm_checkFeatureTable(title, 0, 0, 1, 0, 0, edit ? 1 : 0, 0) == TLLIB_SUCCESS)
         return true;
-    draft_initialise();
+    featureTable_runLoadedHook();
     return false;
 }
 
@@ -346,7 +345,7 @@ int fte_undoAllKeyin(const TChar*)
     } else
         featureTable_flush(&gSettings, false);
     featureTable_initialise();
-    draft_initialise();
+    featureTable_runLoadedHook();
     featureListBox_refreshAll();
     return TLLIB_SUCCESS;
 }
@@ -367,7 +366,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
     if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0]) {
         name = tlConv_fromNarrow(gSettings.featureTableRoot->settings.name);
     }
-    if (!file_fileClose(0))
+    if (!ftmClose_closeTables(0))
         return TLLIB_SUCCESS;
     featureTable_flush(&gSettings, false);
     featureTable_initList(&gSettings, name.c_str());

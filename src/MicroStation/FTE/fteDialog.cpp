@@ -16,13 +16,13 @@
 #include "feature.h"
 #include "featureListBox.h"
 #include "featureTable.h"
-#include "file.h"
 #include "fteDim.h"
 #include "fteEDF.h"
 #include "fteHooks.h"
 #include "fteItemIds.h"
 #include "fteUserData.h"
 #include "ftm.h"
+#include "ftmClose.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlDialogMenu.h"
@@ -293,7 +293,7 @@ void onWindowMoving(DialogMessage* message)
 // False when the user keeps the editor open.
 bool onBeforeDestroy(MSDialog* dialog)
 {
-    if (!state().abandoning && !file_fileClose(0))
+    if (!state().abandoning && !ftmClose_closeTables(0))
         return false;
     state().abandoning = false;
     if (nativeStorage())

@@ -15,8 +15,8 @@
 #include "DimensionStyle.h"
 #include "dlmSystem.h"
 #include "draftDialog.h"
-#include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureDefaults.h"
 #include "featureListBox.h"
 #include "featureTable.h"
@@ -379,8 +379,8 @@ int fteHooks_filterHistoryPath(TChar* out)
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    return fDict_getCachePath(out, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                              u"FTE_StringFilter_History", u"txt", true);
+    return featureCache_getPath(out, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                u"FTE_StringFilter_History", u"txt", true);
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "draft.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
@@ -34,6 +33,8 @@ enum RecorderAction : int32_t
 };
 constexpr int FULL_KEYIN_MAX = 255;
 constexpr int SOURCE_APPLICATION = 400;
+
+FteRecord_KeyinSender keyinSender = nullptr;
 
 FEATURE_KEYIN_SETTINGS& recorder() { return gSettings.dialog.feature.keyin; }
 
@@ -159,13 +160,16 @@ int fte_keyinRecordStartKeyin(const TChar*)
     return 0;
 }
 
+void fte_setKeyinSender(FteRecord_KeyinSender sender) { keyinSender = sender; }
+
 int fte_keyinRecordSendKeyin(const TChar*)
 {
     if (tools_allowFeatureEdit()) {
         recorder().iKeyinTools = SENT;
         if (symbologyDialog.keyin[0]) {
             const std::u16string text = keyinText();
-            draft_callFeatureKeyin(text.c_str(), selectedFeatureId());
+            if (keyinSender)
+                keyinSender(text.c_str(), selectedFeatureId());
         }
     }
     queueStop();

@@ -22,6 +22,12 @@ constexpr int FTERECORD_KEYIN_MAX = 8191;
 // otherwise sets iKeyinTools to 1 and installs the pre-process-key-in
 // function and the input monitor (filter 3). 0.
 int fte_keyinRecordStartKeyin(const TChar* argument);
+// What sends a recorded key-in text as the key-ins of a feature (the id in
+// the loaded tree whose rules apply): the drafting area's sender, which it
+// registers when the plug-in is loaded (draft.cpp); without one nothing is
+// sent.
+typedef int (*FteRecord_KeyinSender)(const TChar* keyin, int featureId);
+void fte_setKeyinSender(FteRecord_KeyinSender sender);
 // 0x03102e02: with the right to edit, sets iKeyinTools to 2 and sends a
 // non-empty key-in text as the key-ins of the feature selected in the
 // editor's list or else in the first drafting dialog. Queues the stop

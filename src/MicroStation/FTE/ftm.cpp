@@ -23,8 +23,6 @@
 #include "conform.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
-#include "draft.h"
-#include "draftDialog.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
@@ -253,7 +251,7 @@ void offerReview()
 
 void reinitialise()
 {
-    draft_initialise();
+    featureTable_runLoadedHook();
     featureTable_initialise();
     ftm_refreshReportDialog(false);
     conform_initialise(gSettings.cLoadedTablesP);
@@ -299,7 +297,7 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
     if (!gSettings.featureTableInfoList) {
         gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
         featureTable_destroyList(&gSettings.featureTableRoot);
-        draftDialog_close(nullptr, true);
+        featureTable_runDroppedHook();
     }
 
     if (ftmDialog_open(title, manageTables, allowAutoChoice, skipAutoBrand, nullptr) != FTMDIALOG_CHOSEN) {

@@ -9,7 +9,7 @@
 
 #include "dgnData.h"
 #include "errorMsg.h"
-#include "fDict.h"
+#include "featureTable.h"
 #include "featureTableInfo.h"
 #include "featureTypes.h"
 #include "fteDialog.h"
@@ -333,8 +333,9 @@ StringList* storeRows(const char* locked, const char* branded)
     std::string excluded = tlConv_toNarrow(gSettings.config.heap.pDisallowedTableNames);
     bool byDescription = gSettings.dialog.ftm.orderBy == 1;
     if (gSettings.storageMode == StorageMode_Native)
-        fDict_copyFilesToSLP(rows, locked, branded, excluded.c_str(), byDescription, gSettings.config.sDisciplinesDir,
-                             tlConv_fromNarrow(gSettings.Discipline).c_str());
+        featureTable_listNativeTables(rows, locked, branded, excluded.c_str(), byDescription,
+                                      gSettings.config.sDisciplinesDir,
+                                      tlConv_fromNarrow(gSettings.Discipline).c_str());
     else
         server_copyTablesToSLP(rows, locked, branded, excluded.c_str(), byDescription);
     return rows;

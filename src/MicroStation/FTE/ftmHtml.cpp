@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "commandNumbers.h"
-#include "fDict.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
 #include "fileCSV.h"
@@ -97,8 +97,8 @@ U16 jobFolder()
 {
     TChar folder[512] = {};
     U16 database = tlConv_fromNarrow(native() ? "" : gSettings.cDatabaseNameA);
-    fDict_getCachePath(folder, nullptr, database.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str(),
-                       gSettings.storageMode, nullptr, nullptr, true);
+    featureCache_getPath(folder, nullptr, database.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str(),
+                         gSettings.storageMode, nullptr, nullptr, true);
     std::error_code ignored;
     U16 base =
         folder[0] ? U16(folder) : tlConv_fromNarrow(std::filesystem::temp_directory_path(ignored).string().c_str());

@@ -13,10 +13,10 @@
 #include "dgnData.h"
 #include "disciplineFile.h"
 #include "disciplines.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "externalProgram.h"
 #include "fDict.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
 #include "fileDict.h"
@@ -201,8 +201,8 @@ bool makeWayForName(const std::string& name)
         return false;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
                    discipline = disciplineName();
-    fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                         tlConv_fromNarrow(oldName).c_str(), false);
+    featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                        tlConv_fromNarrow(oldName).c_str(), false);
     return true;
 }
 
@@ -240,8 +240,8 @@ int renameSelectedRow(FEATURE_TABLE_INFO& record, const std::string& oldName)
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
                        discipline = disciplineName();
         for (const std::string& name : {oldName, newName})
-            fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                 tlConv_fromNarrow(name).c_str(), false);
+            featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                tlConv_fromNarrow(name).c_str(), false);
     }
     return status;
 }
@@ -513,7 +513,7 @@ int ftm_loadTablesKeyin(const TChar* argument)
     }
     featureTable_initialise();
     conform_initialise(gSettings.cLoadedTablesP);
-    draft_initialise();
+    featureTable_runLoadedHook();
     // The open report generator takes the loaded tables as its job's.
     ftm_refreshReportDialog(true);
     return status;
@@ -646,8 +646,8 @@ int ftm_deleteCacheKeyin(const TChar*)
                    discipline = disciplineName();
     int deleted = 0;
     for (FEATURE_TABLE_INFO* table : chosen)
-        if (fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                 tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
+        if (featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
             ++deleted;
             if (!ftmDialog_isUpdateBlocked())
                 std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);
@@ -660,7 +660,7 @@ int ftm_deleteCacheKeyin(const TChar*)
 
 int ftm_deleteAllCacheKeyin(const TChar*)
 {
-    int status = fileDict_deleteAllCacheFiles();
+    int status = featureCache_deleteAll();
     if (!ftmDialog_isUpdateBlocked())
         for (FEATURE_TABLE_INFO* table : members(false))
             std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);

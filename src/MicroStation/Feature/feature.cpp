@@ -190,6 +190,18 @@ bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record)
     return record && (record->flags & FEATURE_FLAG_ANY_HIDDEN);
 }
 
+bool feature_isHiddenFor(const TLLIB_SYMBOLOGYFEATURE* record, bool includeDraftHidden)
+{
+    if (!record)
+        return false;
+    uint32_t hiddenBits = FEATURE_FLAG_HIDDEN_ALT | FEATURE_FLAG_HIDDEN_BY_USER;
+    if (includeDraftHidden)
+        hiddenBits |= FEATURE_FLAG_HIDDEN;
+    return (record->flags & hiddenBits) != 0;
+}
+
+bool feature_getHideDraftHidden() { return gSettings.dialog.draft.iActiveMenuType == 0; }
+
 int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body)
 {
     if (!body)

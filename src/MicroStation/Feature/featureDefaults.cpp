@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,10 +103,8 @@ int featureDefaults_getName(const TLLIB_SYMBOLOGYFEATURE* record, TChar* out, bo
         tlString_copyN(out, u"New Group", FEATURE_NAME_SIZE - 1);
         return TLLIB_SUCCESS;
     }
-    // The default name writes the type label back: work on a copy.
-    auto copy = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(record->settings);
     std::vector<TChar> name(1024, 0);
-    featureSym_getDefaultName(copy.get(), name.data(), withTypeWord, 1023);
+    featureSym_getDefaultNameOf(&record->settings, name.data(), withTypeWord, 1023);
     if (int(tlTChar_strlen(name.data())) > FEATURE_NAME_SIZE - 1)
         tlStringTruncate_atRightSeparatorExt(name.data(), nullptr, u' ', FEATURE_NAME_SIZE - 1, u"'");
     tlString_copyN(out, name.data(), FEATURE_NAME_SIZE - 1);

@@ -1,6 +1,7 @@
 #include "featureDefine.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "comConfig.h"
@@ -28,26 +29,49 @@ int featureDefine_featureFromDialog(TLLIB_SYMBOLOGYFEATURE* feature, const TLLIB
     return 0;
 }
 
-int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology)
+namespace {
+
+// The record built from the symbology; withPlacement rebuilds its key-ins
+// and place tools too.
+void fromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology, bool withPlacement)
 {
-    if (!feature)
-        return 0;
-    std::unique_ptr<ELEMENT_SYMBOLOGY> source;
-    if (symbology)
-        source = std::make_unique<ELEMENT_SYMBOLOGY>(*symbology);
+    // The symbology may live inside the record itself: only when the two
+    // overlap is it copied aside before the record is cleared.
+    std::unique_ptr<ELEMENT_SYMBOLOGY> saved;
+    const auto* record = reinterpret_cast<const char*>(feature);
+    const auto* at = reinterpret_cast<const char*>(symbology);
+    if (symbology && std::less<>()(at, record + sizeof(*feature)) && std::less<>()(record, at + sizeof(*symbology))) {
+        saved = std::make_unique<ELEMENT_SYMBOLOGY>(*symbology);
+        symbology = saved.get();
+    }
     std::memset(feature, 0, sizeof(*feature));
-    if (!source)
-        return 0;
+    if (!symbology)
+        return;
     feature->flags = FEATURE_FLAG_NAME_FROM_SYMBOLOGY;
-    feature->settings.featureType = feature_getFeatureTypeBySym(source.get());
-    std::memcpy(&feature->settings.symbology, source.get(), sizeof(feature->settings.symbology));
-    feature_setDefaultOptions(feature, true, false, true, true, false, true);
+    feature->settings.featureType = feature_getFeatureTypeBySym(symbology);
+    std::memcpy(&feature->settings.symbology, symbology, sizeof(feature->settings.symbology));
+    feature_setDefaultOptions(feature, true, false, true, withPlacement, false, true);
     char name[FEATURE_NAME_SIZE + 1] = {0};
     if (featureDefaults_getNameA(feature, name, true) == 0) {
         std::memset(feature->settings.name, 0, sizeof(feature->settings.name));
         // A default name longer than the record's 254 characters is cut (intended).
         tlString_copyNA(feature->settings.name, name, int(sizeof(feature->settings.name)) - 1);
     }
+}
+
+}  // namespace
+
+int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (feature)
+        fromSymbology(feature, symbology, true);
+    return 0;
+}
+
+int featureDefine_featureToCheckFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology)
+{
+    if (feature)
+        fromSymbology(feature, symbology, false);
     return 0;
 }
 
@@ -55,8 +79,9 @@ int featureDefine_dialogFromSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const ELE
 {
     if (!settings || !symbology)
         return 0;
-    auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
-    featureDefine_featureFromSymbology(feature.get(), symbology);
+    // The record is cleared by the call that fills it.
+    auto feature = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    fromSymbology(feature.get(), symbology, true);
     std::memcpy(settings, &feature->settings, sizeof(*settings));
     return 0;
 }

@@ -20,6 +20,11 @@ int featureDefine_featureFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const EL
 // The settings body of featureDefine_featureFromSymbology. 0 (nothing for a
 // null argument).
 int featureDefine_dialogFromSymbology(TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology);
+// featureDefine_featureFromSymbology without what placing the feature needs
+// (its key-ins, place key-in and place tools stay empty): for a record that
+// is only compared with elements, described or named, as a report's rows
+// and lists do.
+int featureDefine_featureToCheckFromSymbology(TLLIB_SYMBOLOGYFEATURE* feature, const ELEMENT_SYMBOLOGY* symbology);
 // Clears the settings and reads the key-in text into them for a feature of
 // the type (the symbology's element type the type's default). When the text
 // marks element types the type's own are marked too. The parser's result;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialog.h"
-#include "draft.h"
+#include "draftRecords.h"
 #include "feature.h"
 #include "featureFunc.h"
 #include "featureTable.h"
@@ -223,9 +223,9 @@ void refillForSelection(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int i
         return;
     }
     bool keepGroups = gSettings.dialog.draft.dialog[index].iShowEmptyGroups != 0;
-    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
-                          draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
-                          draftDialog_getFilterMode(index), false, keepGroups, false, false);
+    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftRecords_getFeatureFlagMaskP(index),
+                          draftRecords_getFeatureTypesP(index), draftRecords_getStringFilter(index),
+                          draftRecords_getFilterMode(index), false, keepGroups, false, false);
 }
 
 int rowOfFeatureId(RawItemHdr* listBox, int id)
@@ -342,7 +342,7 @@ bool featureListBox_isFeatureShown(const TLLIB_SYMBOLOGYFEATURE* record, const U
         return false;
     switch (mode) {
     case FEATURE_LIST_MODE_DRAFTING:
-        if (draft_isFeatureHidden(record, draft_getHideDraftHidden()))
+        if (feature_isHiddenFor(record, feature_getHideDraftHidden()))
             return false;
         break;
     case FEATURE_LIST_MODE_EDITOR:

@@ -24,7 +24,7 @@ struct RawItemHdr;
 struct UserProfile;
 
 // Modes of the hidden rule of featureListBox_isFeatureShown.
-constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (draft_isFeatureHidden)
+constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (feature_isHiddenFor)
 constexpr int FEATURE_LIST_MODE_EDITOR = 2;    // hidden from this user (featureFunc_isFeatureHiddenByUser)
 constexpr int FEATURE_LIST_MODE_USER = 3;      // carries FEATURE_FLAG_HIDDEN_BY_USER
 constexpr int FEATURE_LIST_INDENT = 32;        // pixels per level of depth

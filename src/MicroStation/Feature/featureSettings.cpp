@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "ActiveParams.h"
+#include "commandNumbers.h"
 #include "comSymbValues.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureKeyin.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlElement.h"
 #include "mdlLevel.h"
 #include "mdlLineStyle.h"
@@ -675,6 +676,47 @@ bool checksInexpressible(const TLLIB_SYMBOLOGYDIALOG& body, bool skipUserData)
 }
 }  // namespace
 
+namespace {
+// The active parameter of the line-style name, which the host's table does
+// not name.
+constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
+}  // namespace
+
+int featureSettings_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    if (!settings)
+        return TLLIB_SUCCESS;
+    const ELEMENT_SYMBOLOGY& symbology = settings->symbology;
+    if (settings->userDataToggle && settings->userDataContentToggle && symbology.userDataSignature > 0 &&
+        settings->userDataType == 0)
+        mdlDialog_cmdNumberQueue(false, CMD_DRAFTING_WATCH_ON, nullptr, 0);
+    if (settings->featureType != FEATURE_TYPE_HATCH)
+        return TLLIB_SUCCESS;
+    if (symbology.patternKind != 3) {
+        // Hatch option bits 0, 2 and 3 go to the option word, bit 1 to the
+        // pattern word.
+        UInt32 bits = settings->hatchFlags;
+        auto copyBit = [](UInt32& word, bool on, UInt32 bit) { word = on ? (word | bit) : (word & ~bit); };
+        copyBit(tcb->optionFlags, bits & 0x1, TCB_OPTION_PatternSnap);
+        copyBit(tcb->optionFlags, bits & 0x4, TCB_OPTION_PatternAssociative);
+        copyBit(tcb->optionFlags, bits & 0x8, TCB_OPTION_PatternHoles);
+        copyBit(tcb->patternFlags, bits & 0x2, TCB_PATTERN_Option);
+    }
+    if (settings->hatchColourToggle) {
+        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
+        tlParams_setActiveUInteger(symbology.hatchColour, ACTIVEPARAM_COLOR);
+    }
+    if (settings->hatchWeightToggle) {
+        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
+        tlParams_setActiveUInteger(symbology.hatchWeight, ACTIVEPARAM_WEIGHT);
+    }
+    if (settings->hatchStyleToggle) {
+        tcb->patternFlags &= ~TCB_PATTERN_UseElementSymbology;
+        tlParams_setActiveChar(symbology.hatchStyle, ACTIVE_PARAM_STYLE_NAME);
+    }
+    return TLLIB_SUCCESS;
+}
+
 int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled, double scale)
 {
     if (!settings)
@@ -691,7 +733,7 @@ int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled
     setTerminatorSymbols(settings, status);
     setDimensionText(settings, factor);
     setPattern(settings, status);
-    draft_setNonKeyinSettings(settings);
+    featureSettings_setNonKeyinSettings(settings);
     return status.last;
 }
 

@@ -24,6 +24,10 @@ struct MSElementDescr;
 // setting is still made. The status of the last host call that reports
 // one (0 success); 0x8000 for null settings.
 int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled, double scale);
+// Sets the settings that no key-in expresses (user-data signature watch,
+// hatch options and pattern symbology), as featureSettings_setActive ends
+// and as a drafting key-in leaves them. Always TLLIB_SUCCESS.
+int featureSettings_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
 
 // True when the active settings (element null) or the element conform to
 // the feature: a temporary feature takes the active settings (with the

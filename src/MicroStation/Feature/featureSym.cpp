@@ -11,6 +11,7 @@
 #include "tlDgnFile.h"
 #include "tlFile.h"
 #include "tlMath.h"
+#include "tlString.h"
 #include "tlStringTruncate.h"
 #include "tlSymbText.h"
 #include "tlTChar.h"
@@ -107,7 +108,7 @@ void cellWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16
     }
 }
 
-void textWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
+void textWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::u16string& label, bool words)
 {
     const ELEMENT_SYMBOLOGY& sym = s->symbology;
     name.add(u"%s:", label.c_str());
@@ -196,16 +197,19 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
         name.add(u" txwt=%s", weightText(sym.dimTextWeight).c_str());
 }
 
-void hatchWords(NameBuilder& name, TLLIB_SYMBOLOGYDIALOG* s)
+// A hatch's type label: the name of its pattern kind.
+const char* hatchLabel(const ELEMENT_SYMBOLOGY& sym)
 {
-    ELEMENT_SYMBOLOGY& sym = s->symbology;
-    const char* label = sym.patternKind == 0   ? "Hatch"
-                        : sym.patternKind == 1 ? "Cross Hatch"
-                        : sym.patternKind == 2 ? "Area Pattern"
-                                               : "Linear Pattern";
-    std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
-    std::strncpy(sym.elmTypeName, label, sizeof(sym.elmTypeName) - 1);
-    name.add(u"%s:", tlConv_fromNarrow(label).c_str());
+    return sym.patternKind == 0   ? "Hatch"
+           : sym.patternKind == 1 ? "Cross Hatch"
+           : sym.patternKind == 2 ? "Area Pattern"
+                                  : "Linear Pattern";
+}
+
+void hatchWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s)
+{
+    const ELEMENT_SYMBOLOGY& sym = s->symbology;
+    name.add(u"%s:", tlConv_fromNarrow(hatchLabel(sym)).c_str());
     addLevel(name, s);
     addColour(name, s);
     switch (sym.patternKind) {
@@ -256,17 +260,21 @@ void elementWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std::
 }
 }  // namespace
 
-int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords, int maxLength)
+int featureSym_getDefaultNameOf(const TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords,
+                                int maxLength)
 {
     if (!settings || !out)
         return TLLIB_ERROR;
-    ELEMENT_SYMBOLOGY& sym = settings->symbology;
-    if (!sym.elmTypeName[0]) {
+    const ELEMENT_SYMBOLOGY& sym = settings->symbology;
+    std::u16string label;
+    if (sym.elmTypeName[0]) {
+        label = tlConv_fromNarrow(sym.elmTypeName);
+    } else {
         // The type names are short: each fits the field.
-        std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
-        tlConv_toNarrowN(sym.elmTypeName, sizeof(sym.elmTypeName), feature_getFeatureTypeName(settings->featureType));
+        char typeName[sizeof(sym.elmTypeName)] = {};
+        tlConv_toNarrowN(typeName, sizeof(typeName), feature_getFeatureTypeName(settings->featureType));
+        label = tlConv_fromNarrow(typeName);
     }
-    std::u16string label = tlConv_fromNarrow(sym.elmTypeName);
 
     NameBuilder name;
     TChar owner[32] = {};
@@ -298,6 +306,23 @@ int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool 
         tlStringTruncate_atRightSeparatorExt(name.text(), nullptr, u' ', limit, u"'");
     tlTChar_copyN(out, name.text(), limit);
     return 0;
+}
+
+int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords, int maxLength)
+{
+    if (!settings || !out)
+        return TLLIB_ERROR;
+    ELEMENT_SYMBOLOGY& sym = settings->symbology;
+    // The type names and pattern kinds' names are short: each fits the field.
+    if (!sym.elmTypeName[0]) {
+        std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
+        tlConv_toNarrowN(sym.elmTypeName, sizeof(sym.elmTypeName), feature_getFeatureTypeName(settings->featureType));
+    }
+    if (settings->featureType == FEATURE_TYPE_HATCH) {
+        std::memset(sym.elmTypeName, 0, sizeof(sym.elmTypeName));
+        tlString_copyNA(sym.elmTypeName, hatchLabel(sym), int(sizeof(sym.elmTypeName)) - 1);
+    }
+    return featureSym_getDefaultNameOf(settings, out, withSymbologyWords, maxLength);
 }
 
 int featureSym_getSymbologyByRanges(ELEMENT_SYMBOLOGY* symbology, const BYRANGES_SETTINGS* ranges)

@@ -15,6 +15,10 @@
 // at a blank outside single quotes; out holds maxLength + 1 units.
 // 0; 0x8000 for a null settings or output.
 int featureSym_getDefaultName(TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords, int maxLength);
+// The same name without writing the type label back (the settings stay as
+// they are).
+int featureSym_getDefaultNameOf(const TLLIB_SYMBOLOGYDIALOG* settings, TChar* out, bool withSymbologyWords,
+                                int maxLength);
 
 // Fills the level, colour, line style, weight, dimension and text style and
 // font names, text and dimension text sizes and cell scale of the symbology

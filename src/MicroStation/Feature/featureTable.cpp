@@ -11,14 +11,12 @@
 #include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
-#include "fDict.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureFunc.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureTableInfo.h"
-#include "fileDict.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msOutput.h"
@@ -422,13 +420,39 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 
 namespace {
 FeatureTable_LoadedHook loadedHook = nullptr;
+FeatureTable_LoadedHook droppedHook = nullptr;
+const FeatureTable_NativeStore* nativeStore = nullptr;
 const FeatureTable_Editor* editorHooks = nullptr;
 
 }  // namespace
 
 void featureTable_setLoadedHook(FeatureTable_LoadedHook hook) { loadedHook = hook; }
 
+void featureTable_runLoadedHook()
+{
+    if (loadedHook)
+        loadedHook();
+}
+
+void featureTable_setDroppedHook(FeatureTable_LoadedHook hook) { droppedHook = hook; }
+
+void featureTable_runDroppedHook()
+{
+    if (droppedHook)
+        droppedHook();
+}
+
 void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = editor; }
+
+void featureTable_setNativeStore(const FeatureTable_NativeStore* store) { nativeStore = store; }
+
+int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
+                                  bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName)
+{
+    if (!nativeStore)
+        return TLLIB_ERROR;
+    return nativeStore->listTables(list, locked, branded, excluded, byDescription, disciplinesDir, disciplineName);
+}
 
 MSDialog* featureTable_getEditorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
 
@@ -475,7 +499,8 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
         char additional[256] = {};
         int storage = gSettings.storageMode;
         if (storage == StorageMode_Native) {
-            fileDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline);
+            if (nativeStore)
+                nativeStore->readTableInfo(&info, info.cShortNameA, gSettings.Discipline);
             tlString_copyNA(additional, info.cIsVORNEXA, 255);
         } else {
             std::string database = tlConv_toNarrow(source);
@@ -506,8 +531,7 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
             break;
         }
     }
-    if (loadedHook)
-        loadedHook();
+    featureTable_runLoadedHook();
     featureTable_initialise();
     featureTable_addListIds(*list);
     return status;
@@ -535,31 +559,7 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
                                  u"ERROR: Couldn't find Feature Dictionary:\n '%s'", path);
             status = TLLIB_ERROR;
         } else {
-            char modified[128] = {};
-            fDict_getFileInfo(path, nullptr, nullptr, modified, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr);
-            bool loaded = false;
-            TChar cachePath[512] = {};
-            std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-            std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-            if (fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(),
-                                   u"DICT", false) == TLLIB_SUCCESS) {
-                char cacheCreated[128] = {};
-                char cacheModified[128] = {};
-                std::string database = tlConv_toNarrow(source);
-                fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline,
-                                       info->cShortNameA);
-                if (std::strcmp(cacheModified, modified) == 0 &&
-                    fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
-                    loaded = true;
-            }
-            if (!loaded) {
-                // A declined or partly read dictionary gets no cache copy.
-                bool declinedOrPartial = false;
-                status = fDict_loadDictionaryEx(root, 0, path, 0, 0, 0, &declinedOrPartial);
-                if (status == TLLIB_SUCCESS && !declinedOrPartial)
-                    fDict_saveCacheFile(info, source);
-            }
+            status = nativeStore ? nativeStore->loadTable(info, root, path, source, storage) : TLLIB_ERROR;
         }
     } else {
         // The database store reads the login's discipline, its cache copy

@@ -21,6 +21,7 @@
 
 struct DICTIONARY_SETTINGS;
 class MSDialog;
+class StringList;
 struct RawItemHdr;
 
 // A visitor of two arguments: nonzero stops the walk at the entry.
@@ -106,6 +107,16 @@ int featureTable_flush(DICTIONARY_SETTINGS* settings, bool keep);
 // plug-in is loaded); nothing runs while none is registered.
 typedef int (*FeatureTable_LoadedHook)();
 void featureTable_setLoadedHook(FeatureTable_LoadedHook hook);
+// Runs the loaded hook: for the areas below the drafting dialogs that change
+// the loaded tables by other roads (the manager, the editor's undo, the
+// suggested features) and must let the dialogs follow. Nothing runs while
+// none is registered.
+void featureTable_runLoadedHook();
+// What runs when the loaded tree is thrown away with no new one to show:
+// the drafting dialogs close. Registered like the loaded hook (draft.cpp);
+// featureTable_runDroppedHook runs it, nothing while none is registered.
+void featureTable_setDroppedHook(FeatureTable_LoadedHook hook);
+void featureTable_runDroppedHook();
 // The feature table editor as the areas below it reach it: the dialog while
 // it is open (else null), its feature list box (null while closed), its
 // "save changes" step, the refresh of a dialog's items for the selected
@@ -121,6 +132,30 @@ struct FeatureTable_Editor
     bool (*openedReadOnly)();
 };
 void featureTable_setEditor(const FeatureTable_Editor* editor);
+// The native store: the feature dictionaries of the discipline folder,
+// whose format the File area holds and registers when the plug-in is loaded
+// (fileDict.cpp). readTableInfo fills a table's information from its
+// dictionary's header (featureTable_importTableFromList); loadTable reads
+// the dictionary at path into root, through the table's cache copy when
+// that is as new (featureTable_importTable); listTables appends a row per
+// dictionary of the discipline folder (featureTable_listNativeTables).
+// Without one, native tables keep their information empty and do not load
+// or list (TLLIB_ERROR).
+struct FeatureTable_NativeStore
+{
+    int (*readTableInfo)(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
+    int (*loadTable)(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* path, const TChar* source,
+                     int storage);
+    int (*listTables)(StringList* list, const char* locked, const char* branded, const char* excluded,
+                      bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
+};
+void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
+// The table choosers' list of the native tables, through the native store
+// (fDict_copyFilesToSLP: a row per dictionary of the active discipline
+// folder but the excluded ones, with the locked and branded marks, sorted
+// by description or by name). Its result; TLLIB_ERROR without a store.
+int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
+                                  bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
 // The registered editor's dialog while it is open, else null.
 MSDialog* featureTable_getEditorDialog();
 // The registered editor's feature list box while it is open, else null.

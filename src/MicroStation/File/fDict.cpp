@@ -1,8 +1,8 @@
 // fDict: feature dictionary files and their cache copies.
 #include "fDict.h"
+#include "featureCache.h"
 #include "hostStrings.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,16 +198,6 @@ bool productVersion(const std::string& line1, int version[3])
         version[i] = int(std::strtol(at, const_cast<char**>(&at), 10));
     }
     return true;
-}
-
-bool isPlainFileName(const TChar* name)
-{
-    if (!name || !name[0])
-        return false;
-    std::u16string text(name);
-    if (text == u"." || text == u"..")
-        return false;
-    return text.find_first_of(u"/\\") == std::u16string::npos;
 }
 
 // The locale's character-type name (a composite LC_ALL name holds ";").
@@ -848,49 +838,6 @@ int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TC
 }
 
 // ---- the cache ------------------------------------------------------------------------------------
-int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                       const TChar* tableName, const TChar* extension, bool createFolders)
-{
-    (void)standard;
-    if (!out)
-        return TLLIB_ERROR;
-    out[0] = 0;
-    const TChar* source = storage == 1 ? discipline : database;
-    if (!source || !source[0] || !isPlainFileName(source))
-        return TLLIB_ERROR;
-    if (tableName && !isPlainFileName(tableName))
-        return TLLIB_ERROR;
-    TChar platform[256] = {};
-    tlConfig_getString(u"TRELVAMOND_CURRENT_CAD_PLATFORM", platform, 255);
-    TChar defaultRoot[512] = {};
-    tlTChar_sprintf(defaultRoot, u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Cache\\$(%s)\\",
-                    platform[0] ? platform : u"TRELVAMOND_CURRENT_CAD_PLATFORM");
-    TChar root[512] = {};
-    TChar configured[512] = {};
-    if (tlConfig_getString(u"TRELVAMOND_CACHE_DIR", configured, 511) == 0 && configured[0])
-        tlConfig_expandN(root, configured, 511);
-    else
-        tlConfig_expandN(root, defaultRoot, 511);
-    TChar version[32] = {};
-    tlTChar_sprintf(version, u"%d.%d", FDICT_PRODUCT_MAJOR, FDICT_PRODUCT_MINOR);
-    TChar folder[512] = {};
-    TChar sourceFolder[512] = {};
-    tlFile_appendPaths(folder, root, version, false, 511);
-    tlFile_appendPaths(sourceFolder, folder, source, false, 511);
-    if (createFolders)
-        tlFile_ensurePathExists(sourceFolder, true);
-    if (!tableName) {
-        tlString_copyN(out, sourceFolder, 511);
-        struct stat folderInfo;
-        return ::stat(tlConv_toNarrow(sourceFolder).c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode)
-                   ? TLLIB_SUCCESS
-                   : TLLIB_ERROR;
-    }
-    std::u16string file = std::u16string(tableName) + u"." + (extension && extension[0] ? extension : u"DICT");
-    tlFile_appendPaths(out, sourceFolder, file.c_str(), false, 511);
-    return tlFile_exists(out) ? TLLIB_SUCCESS : TLLIB_ERROR;
-}
-
 namespace {
 const TChar* currentDiscipline(std::u16string& holder)
 {
@@ -906,8 +853,8 @@ int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, c
     std::u16string discipline;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     TChar path[512] = {};
-    if (fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
-                           tableName, u"DICT", false) != TLLIB_SUCCESS)
+    if (featureCache_getPath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
+                             tableName, u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     return fDict_loadDictionary(target, 0, path, 8, 1, 36);
 }
@@ -927,8 +874,8 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     std::u16string discipline;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     TChar path[512] = {};
-    fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
-                       name.c_str(), u"DICT", true);
+    featureCache_getPath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
+                         name.c_str(), u"DICT", true);
     if (!path[0])
         return TLLIB_ERROR;
     // The copy is of the table alone: its following tables are detached for

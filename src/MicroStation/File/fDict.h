@@ -15,11 +15,10 @@
 
 struct DICTIONARY_SETTINGS;
 
-// The banner of line 1 and the running product version.
+// The banner of line 1 and the format written (the running product version
+// is featureCache's).
 extern const char* const fDict_productBanner;
 constexpr int FDICT_FORMAT = 4;
-constexpr int FDICT_PRODUCT_MAJOR = 8;
-constexpr int FDICT_PRODUCT_MINOR = 1;
 
 // ---- writing -----------------------------------------------------------------------------
 // Writes the table whose root the information holds to path in the given
@@ -83,16 +82,6 @@ int fDict_loadDictionaryEx(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TC
                            int minBuild, bool* declinedOrPartial);
 
 // ---- the cache -----------------------------------------------------------------------------
-// Builds the cache path (out holds 512 units):
-// <cache root><major>.<minor>/<source>/<table>.<extension>, the cache root
-// being TRELVAMOND_CACHE_DIR expanded (default
-// "$(APPDATA)\Kelvra Software\Trelvamond Client\Cache\$(<platform>)\"),
-// source the discipline with storage 1, else the database. Without a table
-// name the folder. 0 when the file (folder) exists; the folders are created
-// when asked. The standard name is not used. 0x8000 also for a table name
-// that is not a plain file name.
-int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                       const TChar* tableName, const TChar* extension, bool createFolders);
 // Loads a table's cache copy (minimum product version 8.1.36); 0x8000 when
 // there is none.
 int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, const TChar* tableName);

@@ -39,14 +39,6 @@ const FILE_KEYIN* file_keyinTable(int* count);
 // number without one.
 int file_runKeyin(uint64_t commandNumber, const TChar* argument);
 
-// Closes the loaded tables (reloadMode as featureTable_flush takes it when
-// they are reloaded from their stores). Modified tables are exported (Yes),
-// restored from the editor's undo copy or reloaded (No) or kept (Cancel,
-// false); a user without the right to edit features loses the changes
-// without a question. The undo copy is freed in every case. True when the
-// tables were closed.
-bool file_fileClose(int reloadMode);
-
 // The handlers.
 // 0x030F080E: the further imports, chosen by the argument's first word
 // (CONTROL, GDMFORMAT, GDM, GEOPAK, JCHECK, SITEMENU, STEEL), the rest of the

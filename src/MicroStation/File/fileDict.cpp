@@ -11,6 +11,7 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "fDict.h"
+#include "featureCache.h"
 #include "featureFunc.h"
 #include "featureTable.h"
 #include "mainSettings.h"
@@ -53,8 +54,8 @@ int fileDict_getCacheDates(char* created, char* modified, const char* database, 
     std::u16string disc = tlConv_fromNarrow(discipline);
     std::u16string table = tlConv_fromNarrow(tableName);
     TChar path[512] = {};
-    if (fDict_getCachePath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
-                           u"DICT", false) != TLLIB_SUCCESS)
+    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
+                             u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     char c[128] = {}, m[128] = {};
     if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -173,8 +174,8 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
             if (tlConfig_getAndExpand(cache, u"TRELVAMOND_CACHE_DIR", 511) != 0 || !cache[0]) {
                 std::u16string discipline = tlConv_fromNarrow(disciplineName);
                 std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-                fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                   nullptr, nullptr, false);
+                featureCache_getPath(cache, standard.c_str(), database.c_str(), discipline.c_str(),
+                                     gSettings.storageMode, nullptr, nullptr, false);
             }
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                                  u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be "
@@ -204,66 +205,46 @@ int fileDict_deleteFeatureTable(const TChar* tableName, TChar* message)
     return TLLIB_SUCCESS;
 }
 
-int fileDict_deleteCache(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                         const TChar* tableName, bool tell)
+int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const TChar* path, const TChar* source,
+                       int storage)
 {
-    if (!tableName)
+    if (!info || !root || !path)
         return TLLIB_ERROR;
-    TChar path[512] = {};
-    if (fDict_getCachePath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    std::string narrow = tlConv_toNarrow(path);
-    if (std::remove(narrow.c_str()) != 0)
-        return TLLIB_ERROR;
-    if (tell)
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1, u"The following Cache File was deleted: \n %s",
-                             path);
-    return TLLIB_SUCCESS;
-}
-
-int fileDict_deleteCacheByTableList(const TChar* list, const TChar* member, int index, va_list args)
-{
-    (void)list;
-    (void)index;
-    const TChar* standard = va_arg(args, const TChar*);
-    const TChar* database = va_arg(args, const TChar*);
-    int tell = va_arg(args, int);
-    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    fileDict_deleteCache(standard, database, discipline.c_str(), gSettings.storageMode, member, tell != 0);
-    return 0;
-}
-
-int fileDict_deleteAllCacheFiles()
-{
+    std::u16string name = tlConv_fromNarrow(info->cShortNameA);
+    int status = TLLIB_SUCCESS;
+    char modified[128] = {};
+    fDict_getFileInfo(path, nullptr, nullptr, modified, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, nullptr);
+    bool loaded = false;
+    TChar cachePath[512] = {};
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-    std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    TChar folder[512] = {};
-    if (fDict_getCachePath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                           nullptr, nullptr, false) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    TChar spec[768] = {};
-    tlFile_appendPaths(spec, folder, u"*", false, 767);
-    int files = 0, folders = 0;
-    int before = 0;
-    tlFile_findFiles(nullptr, &before, spec, 2);
-    int status = before > 0 ? tlFile_remove(spec, 2, false, &files, &folders) : TLLIB_ERROR;
-    if (files == 0 && folders == 0)
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
-                             u"No cache files were found in directory:\n\n '%s'", folder);
-    else if (status == TLLIB_SUCCESS)
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
-                             u"Deleted %d cache files and %d folders in:\n '%s'.\n\nFeature tables and cell library "
-                             u"information will now be re-read on demand.",
-                             files, folders, folder);
-    else
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
-                             u"Deleted %d cache files and %d folders in:\n '%s'.\n\nNote: Some cache files could not "
-                             u"be deleted and may require manual removal when MicroStation is closed.\n\nFeature "
-                             u"tables and cell library information will now be re-read on demand.",
-                             files, folders, folder);
+    if (featureCache_getPath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(), u"DICT",
+                             false) == TLLIB_SUCCESS) {
+        char cacheCreated[128] = {};
+        char cacheModified[128] = {};
+        std::string database = tlConv_toNarrow(source);
+        fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
+        if (std::strcmp(cacheModified, modified) == 0 &&
+            fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
+            loaded = true;
+    }
+    if (!loaded) {
+        // A declined or partly read dictionary gets no cache copy.
+        bool declinedOrPartial = false;
+        status = fDict_loadDictionaryEx(root, 0, path, 0, 0, 0, &declinedOrPartial);
+        if (status == TLLIB_SUCCESS && !declinedOrPartial)
+            fDict_saveCacheFile(info, source);
+    }
     return status;
 }
+
+// The table loader reads native tables through this module: registered
+// when the plug-in is loaded, so that every load reaches it.
+namespace {
+const FeatureTable_NativeStore nativeStore = {fileDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP};
+[[maybe_unused]] const bool nativeStoreRegistered = (featureTable_setNativeStore(&nativeStore), true);
+}  // namespace
 
 int fileDict_compareTableDescriptions(const TChar* a, const TChar* b)
 {

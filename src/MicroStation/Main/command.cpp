@@ -16,10 +16,11 @@
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "externalProgram.h"
-#include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureFunc.h"
 #include "featureListBox.h"
+#include "featureSettings.h"
 #include "featureTable.h"
 #include "fteDialog.h"
 #include "mainSettings.h"
@@ -181,9 +182,9 @@ std::string fileBytes(const std::filesystem::path& path)
 std::filesystem::path localCopy(const std::filesystem::path& program)
 {
     TChar cache[512] = {};
-    fDict_getCachePath(cache, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
-                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
+    featureCache_getPath(cache, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                         tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
     if (!cache[0])
         return {};
     std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";
@@ -269,7 +270,7 @@ int cmd_trelvamond_featurekeyin(const TChar* unparsed)
         return 0;
     std::u16string keyin = tlConv_fromNarrowField(feature->settings.keyin, sizeof feature->settings.keyin);
     draft_callFeatureKeyin(keyin.c_str(), int(id));
-    draft_setNonKeyinSettings(&feature->settings);
+    featureSettings_setNonKeyinSettings(&feature->settings);
     return 0;
 }
 
@@ -356,7 +357,7 @@ void clearSelectorFilter(MSDialog* dialog)
 
 void clearDraftFilter(MSDialog* dialog)
 {
-    int index = draftDialog_getIndex(dialog);
+    int index = draftRecords_getIndex(dialog);
     if (index < 0 || index >= DRAFT_DIALOG_COUNT)
         return;
     gSettings.dialog.draft.dialog[index].cStringFilterA[0] = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
-#include "featureDefaults.h"
 #include "featureDefine.h"
 #include "featureText.h"
 #include "mainSettings.h"
@@ -323,7 +323,7 @@ ElementColumns columnsOfKind(int kind)
 // What the row derives from the element's symbology.
 struct Derived
 {
-    TLLIB_SYMBOLOGYFEATURE* feature = nullptr;
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> feature;  // built whole from the symbology
     int featureType = -1;
     UInt32 levelId = 0;
     Text defaultName;
@@ -481,14 +481,13 @@ void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d
 
 void derive(Derived& d, const ELEMENT_SYMBOLOGY& symbology, DgnModelRef* model, UInt32 filePos)
 {
-    d.feature = static_cast<TLLIB_SYMBOLOGYFEATURE*>(std::calloc(1, sizeof(TLLIB_SYMBOLOGYFEATURE)));
-    featureDefine_featureFromSymbology(d.feature, &symbology);
+    d.feature = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    featureDefine_featureToCheckFromSymbology(d.feature.get(), &symbology);
     d.featureType = d.feature->settings.featureType;
     Text level = tlConv_fromNarrow(symbology.levelName);
     tlLevel_getIdFromNameExt(&d.levelId, level.c_str(), model, nullptr, true, false);
-    char name[256] = {};
-    featureDefaults_getNameA(d.feature, name, true);
-    d.defaultName = tlConv_fromNarrow(name);
+    // The record was named by its default name (with the type word).
+    d.defaultName = tlConv_fromNarrow(d.feature->settings.name);
     MSElementDescr* descriptor = nullptr;
     DRange3d range{};
     if (model && filePos && mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr) > 0 &&
@@ -531,7 +530,6 @@ int elementRow(const Text& table, const TChar* designFile, const ELEMENT_SYMBOLO
         row.integer("Num_Errors", count);
     if (kind == REPORTKIND_FEATURE_SUMMARY)
         row.integer("Num_Found", count);
-    std::free(d.feature);
     return row.finish(u"ERROR: Couldn't append to report table '%s' using SQL:\n'%s'");
 }
 
@@ -558,7 +556,6 @@ int batchRow(const Text& table, const TChar* designFile, const ELEMENT_SYMBOLOGY
         row.real("YCoord", d.point.y, u"%.3lf");
         row.text("Search_For", text3);
         row.text("FilePos", formatInteger(filePos));
-        std::free(d.feature);
     } else {
         row.text("Feature", text);
         row.text("Symbology", text2);
@@ -915,17 +912,17 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = tlConv_fromNarrow(entry->settings->name);
+    Text name = tlConv_fromNarrow(entry->record->settings.name);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
         page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? tlConv_fromNarrow(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->settings->symbology, &replacement.symbology, entry->filePos,
-        entry->elementId, entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(),
-        replacementName.c_str(), static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(),
-        context->kind);
+        context->number, context->designFile, &entry->record->settings.symbology, &replacement.symbology,
+        entry->filePos, entry->elementId, entry->model ? entry->model : context->model,
+        name.empty() ? nullptr : name.c_str(), replacementName.c_str(), static_cast<UInt32>(entry->count),
+        entry->text1.c_str(), entry->text2.c_str(), context->kind);
     TChar prompt[128] = {};
     tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
     if (tlMisc_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))

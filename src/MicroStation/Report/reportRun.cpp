@@ -86,6 +86,7 @@ struct Run
     Text cellLibrary;            // the library active when the run began
     bool periodCleared = false;  // the scan period was switched off for this run
     bool documentsPrepared = false;
+    bool documentsWritten = false;  // the kinds' XML documents are written at the end
     Text actionDate;
     ScanStats stats{};
     BatchTotals totals{};
@@ -222,8 +223,15 @@ bool anyViewOpen()
 void prepareDocuments(Run& run)
 {
     reportXml_initDomRefAndRootNode(REPORTKIND_INFO, tableOf(REPORTKIND_INFO).c_str(), false);
-    for (int kind : PREPARE_ORDER)
-        reportXml_initDomRefAndRootNode(kind, tableOf(kind).c_str(), true);
+    // In database storage without the XML output no document is written:
+    // none is built, and the rows go to the tables alone.
+    run.documentsWritten = run.storage == StorageMode_Native || reportSettings().file.iOutputXML;
+    for (int kind : PREPARE_ORDER) {
+        if (run.documentsWritten)
+            reportXml_initDomRefAndRootNode(kind, tableOf(kind).c_str(), true);
+        else
+            reportXml_dropDocument(kind, tableOf(kind).c_str());
+    }
     run.documentsPrepared = true;
 }
 
@@ -247,7 +255,7 @@ void exportDocuments(const Run& run)
         CXmlNode** root = nullptr;
         CXmlNode** allRows = nullptr;
         if (reportXml_getDomRefAndRootNode(kind, &dom, &root, &allRows) == TLLIB_SUCCESS && *dom &&
-            (native || reportSettings().file.iOutputXML) && kindSwitchedOn(kind))
+            run.documentsWritten && kindSwitchedOn(kind))
             reportXml_exportFile(tableOf(kind).c_str(), *dom, !native);
         reportXMl_destroyDomRefAndRootNode(kind);
     }

@@ -476,7 +476,7 @@ const ConformCandidates& joinIndexOf(ReportFeatureList& list, bool useRanges)
     if (!list.joins || list.joins->useRanges() != useRanges) {
         list.joins.reset(new ConformCandidates(useRanges));
         for (size_t i = 0; i < list.entries.size(); ++i)
-            list.joins->add(*list.entries[i].settings, static_cast<int>(i));
+            list.joins->add(list.entries[i].record->settings, static_cast<int>(i));
     }
     return *list.joins;
 }
@@ -500,18 +500,18 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         // that matches, as a walk of the whole list finds it.
         for (int i : joinIndexOf(*list, useRanges).of(*symbology)) {
             ReportListEntry& entry = list->entries[static_cast<size_t>(i)];
-            if (comSymb_match(entry.settings.get(), symbology, effectiveScale(), 0.0, errorScale, multiScales.c_str(),
-                              nullptr, useRanges, nullptr, true, nullptr, model)) {
+            if (comSymb_match(&entry.record->settings, symbology, effectiveScale(), 0.0, errorScale,
+                              multiScales.c_str(), nullptr, useRanges, nullptr, true, nullptr, model)) {
                 ++entry.count;
                 return TLLIB_SUCCESS;
             }
         }
     }
     ReportListEntry entry;
-    entry.settings = std::make_unique<TLLIB_SYMBOLOGYDIALOG>();
-    TLLIB_SYMBOLOGYDIALOG& body = *entry.settings;
-    std::memset(&body, 0, sizeof body);
-    featureDefine_dialogFromSymbology(&body, symbology);
+    // The record is filled whole from the symbology.
+    entry.record = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    featureDefine_featureToCheckFromSymbology(entry.record.get(), symbology);
+    TLLIB_SYMBOLOGYDIALOG& body = entry.record->settings;
     if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
         keepShownSwitches(body, report.summary.error);
     if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)

@@ -18,11 +18,14 @@ struct DgnModelRef;
 // One entry of a list: the settings body built from the first element's
 // symbology (its check switches decide what later elements must share to
 // join the entry; its name is the entry's name), the count and the first
-// element's place. The body (several kilobytes) lives on the heap, owned by
-// the entry, so that a growing list moves pointers, not bodies.
+// element's place. The body lives in a feature record (its tree links
+// unused) on the heap, owned by the entry: the record is built in place,
+// and a growing list moves pointers, not bodies (several kilobytes each).
+// It is built without key-ins or place tools (an entry is compared and
+// named, never placed).
 struct ReportListEntry
 {
-    std::unique_ptr<TLLIB_SYMBOLOGYDIALOG> settings;
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record;
     int32_t count = 0;
     UInt32 filePos = 0;
     UInt64 elementId = 0;

@@ -177,19 +177,49 @@ int reportXml_getDomRefAndRootNode(int kind, CXmlDom*** dom, CXmlNode*** root, C
     return TLLIB_SUCCESS;
 }
 
+namespace {
+// The path of the kind's document file (in database storage the temporary
+// one).
+std::u16string documentPath(const TChar* table)
+{
+    TChar path[512] = {};
+    disciplineFile_buildReportFileName(path, table, u"xml", databaseStorage());
+    return path;
+}
+
+// A new document with its "AllRows" element in the slot.
+int newDocument(Slot& slot)
+{
+    int status = reportXml_createDocument(&slot.dom, &slot.root);
+    if (status != SUCCESS)
+        return status;
+    return mdlXMLDom_createElement(&slot.allRows, slot.dom, u"AllRows");
+}
+}  // namespace
+
+int reportXml_dropDocument(int kind, const TChar* table)
+{
+    if (report_kindIndex(kind) < 0 || !table)
+        return TLLIB_ERROR;
+    reportXMl_destroyDomRefAndRootNode(kind);
+    std::u16string path = documentPath(table);
+    if (tlFile_exists(path.c_str()))
+        tlFile_remove(path.c_str(), 0, false, nullptr, nullptr);
+    return TLLIB_SUCCESS;
+}
+
 int reportXml_initDomRefAndRootNode(int kind, const TChar* table, bool removeExisting)
 {
     int index = report_kindIndex(kind);
     if (index < 0 || !table)
         return TLLIB_ERROR;
+    if (removeExisting)
+        return reportXml_dropDocument(kind, table) == TLLIB_SUCCESS ? newDocument(state().slots[index]) : TLLIB_ERROR;
     reportXMl_destroyDomRefAndRootNode(kind);
     Slot& slot = state().slots[index];
-    TChar path[512] = {};
-    disciplineFile_buildReportFileName(path, table, u"xml", databaseStorage());
-    if (tlFile_exists(path)) {
-        if (removeExisting)
-            tlFile_remove(path, 0, false, nullptr, nullptr);
-        else if (loadDocument(&slot.dom, path) == SUCCESS) {
+    std::u16string path = documentPath(table);
+    if (tlFile_exists(path.c_str())) {
+        if (loadDocument(&slot.dom, path.c_str()) == SUCCESS) {
             if (mdlXMLDom_getRootElement(&slot.root, slot.dom) == SUCCESS) {
                 slot.allRows = reportXml_findChild(slot.root, u"AllRows");
                 if (!slot.allRows)
@@ -200,10 +230,7 @@ int reportXml_initDomRefAndRootNode(int kind, const TChar* table, bool removeExi
             slot.dom = nullptr;
         }
     }
-    int status = reportXml_createDocument(&slot.dom, &slot.root);
-    if (status != SUCCESS)
-        return status;
-    return mdlXMLDom_createElement(&slot.allRows, slot.dom, u"AllRows");
+    return newDocument(slot);
 }
 
 int reportXMl_destroyDomRefAndRootNode(int kind)

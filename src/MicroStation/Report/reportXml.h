@@ -29,6 +29,10 @@ int reportXml_getDomRefAndRootNode(int kind, CXmlDom*** dom, CXmlNode*** root, C
 // kept). Otherwise a new document. 0; 0x8000 for a null name or a kind that
 // is not one bit; the host's status when no document can be made.
 int reportXml_initDomRefAndRootNode(int kind, const TChar* table, bool removeExisting);
+// For a run that writes no document of the kind: the earlier file is
+// deleted and the slot stays empty, so that rows go to the tables alone.
+// 0; 0x8000 for a null name or a kind that is not one bit.
+int reportXml_dropDocument(int kind, const TChar* table);
 // Frees the kind's document and clears its slots: 0; 0x8000 for a kind that
 // is not one of the nine bits.
 int reportXMl_destroyDomRefAndRootNode(int kind);

@@ -17,7 +17,7 @@
 #include "tlView.h"
 
 #include "conformTypes.h"
-#include "draft.h"
+#include "draftRecords.h"
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "featureFunc.h"
@@ -412,7 +412,7 @@ void swapToolIcons(bool open)
 {
     std::vector<MSDialog*> dialogs{featureTable_getEditorDialog()};
     if (gSettings.dialog.draft.iActivateIcon)
-        dialogs.push_back(draftDialog_get(false));
+        dialogs.push_back(draftRecords_getDialog(false));
     for (MSDialog* dialog : dialogs) {
         setItemVisible(dialog, ICON_TOOL_CLOSED, !open);
         setItemVisible(dialog, ICON_TOOL_OPEN, open);

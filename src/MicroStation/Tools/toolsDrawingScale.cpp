@@ -10,7 +10,7 @@
 #include "comSymb.h"
 #include "dgnData.h"
 #include "dlmSystem.h"
-#include "draft.h"
+#include "draftRecords.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
@@ -744,7 +744,7 @@ MSDialog* toolsDrawingScale_getDialog()
     for (int id : {TOOLSDRAWINGSCALE_DIALOG, DIALOG_CONFORM, DIALOG_OTHER_TOOLS, DIALOG_FIRST})
         if (MSDialog* dialog = mdlDialog_find(id, nullptr))
             return dialog;
-    return draftDialog_get(true);
+    return draftRecords_getDialog(true);
 }
 
 ListModel* toolsDrawingScale_getScaleListModel()

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dialog.h"
-#include "fDict.h"
+#include "featureTable.h"
 #include "mainSettings.h"
 #include "mdlLevelList.h"
 #include "mdlStringList.h"
@@ -322,8 +322,8 @@ void fillTables(RawItemHdr* list)
     std::string excluded = narrowList(config.heap.pDisallowedTableNames);
     StringList* tables = mdlStringList_create(0, 4);
     if (dialog_getChooserState()->featureTables.mode == 1) {
-        fDict_copyFilesToSLP(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir,
-                             tlConv_fromNarrow(gSettings.Discipline).c_str());
+        featureTable_listNativeTables(tables, nullptr, nullptr, excluded.c_str(), false, config.sDisciplinesDir,
+                                      tlConv_fromNarrow(gSettings.Discipline).c_str());
     } else {
         server_copyTablesToSLP(tables, nullptr, nullptr, excluded.c_str(), false);
     }

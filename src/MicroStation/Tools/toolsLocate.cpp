@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dialog.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefaults.h"
@@ -104,6 +103,12 @@ int toolsLocate_cellFilter(int action, const MSElement* element, DgnModelRef* mo
 }
 
 // ---- the locate tools ----
+
+namespace {
+ToolsLocate_DraftHook draftHook = nullptr;
+}  // namespace
+
+void toolsLocate_setDraftHook(ToolsLocate_DraftHook hook) { draftHook = hook; }
 
 namespace {
 constexpr int PROMPT_IDENTIFY_ELEMENT = 100;
@@ -219,14 +224,8 @@ std::u16string formatted(const TChar* format, const std::u16string& value)
     return text;
 }
 
-// Drafting on identify: the identified feature becomes the active drafting
-// feature and is activated (placing, or changing the conform error).
-int draftIdentified(TLLIB_SYMBOLOGYFEATURE* match)
-{
-    draft_setActiveFeature(match);
-    std::u16string name = tlConv_fromNarrow(match->settings.name), keyin = tlConv_fromNarrow(match->settings.keyin);
-    return draft_callByFeature(nullptr, gSettings.featureTableRoot, match, name.c_str(), keyin.c_str(), match->id);
-}
+// Drafting on identify, through the drafting area's hook.
+int draftIdentified(TLLIB_SYMBOLOGYFEATURE* match) { return draftHook ? draftHook(match) : 0; }
 
 // Selects the matching feature's row and says which it is; with drafting on
 // identify an interactive pick activates it for drafting (its result).

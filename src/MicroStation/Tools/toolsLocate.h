@@ -41,6 +41,14 @@ enum ToolsLocateMode
     TOOLSLOCATE_WATERMARK = 4,
 };
 
+// Drafting on identify: what makes an identified feature the active
+// drafting feature and activates it (placing it, or changing the conform
+// error); its result is the identify's. The drafting area registers it
+// (draft.cpp, when the plug-in is loaded); without one nothing is activated
+// and the identify gives 0.
+typedef int (*ToolsLocate_DraftHook)(TLLIB_SYMBOLOGYFEATURE* feature);
+void toolsLocate_setDraftHook(ToolsLocate_DraftHook hook);
+
 // The function the locate commands call for each picked element.
 void toolsLocate_setLocateFuncP(LOCATE_ElementFunc function);
 LOCATE_ElementFunc toolsLocate_getLocateFuncP();

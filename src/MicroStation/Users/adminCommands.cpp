@@ -11,7 +11,7 @@
 #include "disciplineFile.h"
 #include "errorMsg.h"
 #include "externalProgram.h"
-#include "fileDict.h"
+#include "featureCache.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -227,7 +227,7 @@ int cmd_trelvamond_clear_settings(const TChar*)
 
 int cmd_trelvamond_clear_cache(const TChar*)
 {
-    fileDict_deleteAllCacheFiles();
+    featureCache_deleteAll();
     return 0;
 }
 

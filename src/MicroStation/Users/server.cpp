@@ -24,6 +24,7 @@
 
 #include "errorMsg.h"
 #include "fDict.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "featureTableDB.h"
 #include "fileDict.h"
@@ -318,8 +319,8 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     const TChar* disciplineName = discipline ? discipline : u"";
     if (useCache && root &&
-        fDict_getCachePath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database, tableName.c_str(),
-                           u"DICT", false) == TLLIB_SUCCESS) {
+        featureCache_getPath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database,
+                             tableName.c_str(), u"DICT", false) == TLLIB_SUCCESS) {
         char modified[128] = {};
         server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr, 0,
                                    nullptr, nullptr);

@@ -8,7 +8,6 @@
 #include "conform.h"
 #include "conformChangeCriteria.h"
 #include "disciplineFile.h"
-#include "draft.h"
 #include "errorMsg.h"
 #include "fDict.h"
 #include "feature.h"
@@ -659,7 +658,7 @@ int toolsSuggestFeature_showDialog()
     }
     tlList_destroy(&s.rows);
     conform_initialise(gSettings.cLoadedTablesP);
-    draft_initialise();
+    featureTable_runLoadedHook();
     featureTable_initialise();
     return result;
 }

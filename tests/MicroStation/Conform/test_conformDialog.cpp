@@ -3,7 +3,7 @@
 // history and closing after suggestions.
 #include "conformTestSupport.h"
 
-#include "fDict.h"
+#include "featureCache.h"
 #include "generalLog.h"
 #include "mdlColorPal.h"
 #include <filesystem>
@@ -493,7 +493,7 @@ struct History : ConformDialog
     std::filesystem::path file()
     {
         TChar path[512] = {};
-        fDict_getCachePath(path, nullptr, u"Standards", nullptr, 0, u"Conform_StringFilter_History", u"txt", true);
+        featureCache_getPath(path, nullptr, u"Standards", nullptr, 0, u"Conform_StringFilter_History", u"txt", true);
         return std::filesystem::path(std::u16string(path));
     }
 };

@@ -18,6 +18,7 @@
 #include "dgnData.h"
 #include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "ftm.h"
 #include "ftmDialog.h"
@@ -351,7 +352,7 @@ TEST_F(Manager, DeletingTheCacheOfTwoTablesCountsThemAndMarksThem)
     writeDict("Signs", 1);
     for (const char* name : {"Kerbs", "Signs"}) {
         TChar path[512] = {};
-        fDict_getCachePath(path, u"Std", u"", u"Roads", StorageMode_Native, wide(name).c_str(), u"DICT", true);
+        featureCache_getPath(path, u"Std", u"", u"Roads", StorageMode_Native, wide(name).c_str(), u"DICT", true);
         std::ofstream(utf8(path)) << "cache";
     }
     dgnhost_scriptSelectRows(MANAGER, LIST, {0, 1});

@@ -88,6 +88,41 @@ TEST_F(FeatureDefine, FeatureFromSymbology)
     EXPECT_EQ(featureDefine_dialogFromSymbology(nullptr, sym.get()), 0);
 }
 
+// The record to check is the feature record without what placing needs:
+// no key-ins (the place key-in neither) and no place tools, everything else
+// byte for byte the same.
+// Among the cases a line whose element type is empty (it takes the linear
+// place tool) and a dimension (the dimension place tool); the record's own
+// symbology may be the source.
+TEST_F(FeatureDefine, RecordToCheckHasNoKeyinsOrPlaceTools)
+{
+    auto line = lineSymbology();
+    auto untyped = lineSymbology();
+    untyped->elmType = 0;
+    auto dimension = lineSymbology();
+    dimension->elmType = ELMTYPE_Dimension;
+    for (const ELEMENT_SYMBOLOGY* sym : {line.get(), untyped.get(), dimension.get()}) {
+        auto full = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+        auto check = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+        ASSERT_EQ(featureDefine_featureFromSymbology(full.get(), sym), 0);
+        std::memset(check.get(), 0x5A, sizeof(*check));
+        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(check.get(), sym), 0);
+        EXPECT_NE(full->settings.keyin[0], 0) << sym->elmType;
+        EXPECT_EQ(check->settings.keyin[0], 0) << sym->elmType;
+        std::memset(full->settings.keyin, 0, sizeof(full->settings.keyin));
+        std::memset(full->settings.placeKeyin, 0, sizeof(full->settings.placeKeyin));
+        full->settings.linearPlaceTool = full->settings.dimensionPlaceTool = 0;
+        EXPECT_EQ(std::memcmp(full.get(), check.get(), sizeof(*check)), 0) << sym->elmType;
+
+        // Its own symbology as the source.
+        auto again = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();
+        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(again.get(), &check->settings.symbology), 0);
+        ASSERT_EQ(featureDefine_featureToCheckFromSymbology(check.get(), &check->settings.symbology), 0);
+        EXPECT_EQ(std::memcmp(again.get(), check.get(), sizeof(*check)), 0) << sym->elmType;
+    }
+    EXPECT_EQ(featureDefine_featureToCheckFromSymbology(nullptr, untyped.get()), 0);
+}
+
 TEST_F(FeatureDefine, FeatureAndSettingsCopies)
 {
     auto feature = std::make_unique<TLLIB_SYMBOLOGYFEATURE>();

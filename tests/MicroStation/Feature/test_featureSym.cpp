@@ -228,6 +228,39 @@ TEST_F(FeatureSym, HatchLabelsFollowThePatternKind)
     EXPECT_EQ(name(), "Cross Hatch: lv='Fill' pd=1.50,2.25");
 }
 
+// The name without writing back is the same name, and the settings stay
+// byte for byte as they were (an empty label, a hatch's other label).
+TEST_F(FeatureSym, TheNameOfConstSettingsLeavesThemAsTheyWere)
+{
+    s->levelToggle = 1;
+    SET(s->symbology.levelName, "Fill");
+    struct Case
+    {
+        int featureType;
+        const char* label;
+        const char* name;
+    } cases[] = {
+        {FEATURE_TYPE_CELL, "", "Any Cell lv='Fill'"},
+        {FEATURE_TYPE_LINEAR, "", "Linear: lv='Fill'"},
+        {FEATURE_TYPE_HATCH, "", "Cross Hatch: lv='Fill'"},
+        {FEATURE_TYPE_HATCH, "Something else", "Cross Hatch: lv='Fill'"},
+    };
+    s->symbology.patternKind = 1;
+    for (const Case& c : cases) {
+        s->featureType = c.featureType;
+        SET(s->symbology.elmTypeName, c.label);
+        auto before = std::make_unique<TLLIB_SYMBOLOGYDIALOG>(*s);
+        TChar out[1024] = {};
+        EXPECT_EQ(featureSym_getDefaultNameOf(s.get(), out, true, 254), 0);
+        EXPECT_EQ(utf8(out), c.name) << c.featureType << " " << c.label;
+        EXPECT_EQ(std::memcmp(before.get(), s.get(), sizeof(*s)), 0) << c.featureType << " " << c.label;
+        EXPECT_EQ(name(), c.name) << "the writing form names it alike";
+    }
+    TChar out[16];
+    EXPECT_EQ(featureSym_getDefaultNameOf(nullptr, out, true, 15), 0x8000);
+    EXPECT_EQ(featureSym_getDefaultNameOf(s.get(), nullptr, true, 15), 0x8000);
+}
+
 TEST_F(FeatureSym, LongNamesAreCutAtABlankOutsideQuotes)
 {
     s->featureType = FEATURE_TYPE_LINEAR;

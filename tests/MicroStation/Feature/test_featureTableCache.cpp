@@ -14,6 +14,7 @@
 
 #include "fDict.h"
 #include "feature.h"
+#include "featureCache.h"
 #include "featureTable.h"
 #include "featureTestSupport.h"
 #include "mdlSystemCfg.h"
@@ -93,7 +94,7 @@ struct CacheOnLoad : ::testing::Test
     bool cacheExists()
     {
         TChar path[512] = {};
-        return fDict_getCachePath(path, u"Std", u"", u"Roads", StorageMode_Native, u"Kerbs", u"DICT", false) == 0;
+        return featureCache_getPath(path, u"Std", u"", u"Roads", StorageMode_Native, u"Kerbs", u"DICT", false) == 0;
     }
     // Names of the loaded table's features in pre-order.
     std::string loadedNames()

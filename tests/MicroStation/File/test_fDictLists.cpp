@@ -159,3 +159,22 @@ TEST_F(Folder, NameListWithIconsExclusionsAndOrder)
     EXPECT_EQ(TLLIB_ERROR, fDict_copyFilesToSLP(nullptr, nullptr, nullptr, nullptr, false, root.c_str(), u"Roads"));
     EXPECT_EQ(TLLIB_ERROR, ftm_insertTableName(nullptr, u"X", nullptr, nullptr));
 }
+
+// The table choosers of the areas below File list the native tables through
+// the store that File registers with the table loader: the same rows, in
+// the order asked for.
+TEST_F(Folder, TheChoosersListTheNativeTablesThroughTheRegisteredStore)
+{
+    std::string discipline = folder + "/Disciplines/Roads";
+    std::filesystem::create_directories(discipline);
+    writeDict(discipline + "/Walls.dict", "A walls");
+    writeDict(discipline + "/Kerbs.dict", "C kerbs");
+    writeDict(discipline + "/Drains.dict", "B drains");
+    std::strcpy(gSettings.Discipline, "Roads");
+    std::u16string root = wide(folder + "/Disciplines");
+    tlTChar_copyN(gSettings.config.sDisciplinesDir, root.c_str(), 255);
+    StringList* list = mdlStringList_create(0, 4);
+    ASSERT_EQ(0, featureTable_listNativeTables(list, nullptr, nullptr, "Kerbs", true, root.c_str(), u"Roads"));
+    EXPECT_EQ((std::vector<std::string>{"Walls", "Drains"}), names(list));
+    mdlStringList_destroy(list);
+}

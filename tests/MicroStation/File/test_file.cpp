@@ -14,6 +14,7 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "file.h"
+#include "ftmClose.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "mdlCExpression.h"
@@ -120,7 +121,7 @@ struct FileMenu : ::testing::Test
 
 TEST_F(FileMenu, ClosingWithoutChangesAsksNothing)
 {
-    EXPECT_TRUE(file_fileClose(1));
+    EXPECT_TRUE(ftmClose_closeTables(1));
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
@@ -132,7 +133,7 @@ TEST_F(FileMenu, AnsweringNoRestoresTheEditorsUndoCopy)
     feature_deleteById(gSettings.featureTableRoot, 1);
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
-    EXPECT_TRUE(file_fileClose(1));
+    EXPECT_TRUE(ftmClose_closeTables(1));
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "Export changes to the Feature Tables:\n Roads");
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_YESNOCANCEL);
@@ -149,7 +150,7 @@ TEST_F(FileMenu, CancelKeepsTheTablesAndFreesTheUndoCopy)
     std::string changed = tree();
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
-    EXPECT_FALSE(file_fileClose(1));
+    EXPECT_FALSE(ftmClose_closeTables(1));
     EXPECT_EQ(tree(), changed);
     EXPECT_EQ(info()->biModified, 1);
     EXPECT_EQ(gSettings.featureTableUndoCopy, nullptr);
@@ -161,7 +162,7 @@ TEST_F(FileMenu, WithoutTheEditRightChangesAreLostWithoutAQuestion)
     cut->flags |= FEATURE_FLAG_FLAGGED;
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
     gSettings.userProfile.privileges = 0;
-    EXPECT_TRUE(file_fileClose(1));
+    EXPECT_TRUE(ftmClose_closeTables(1));
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(info()->biModified, 0);
     EXPECT_EQ(tree().find("Cut"), std::string::npos);

@@ -332,8 +332,8 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
 // report options' custom-command list and their default scale, the editor's
 // data-field editor, the report options' help text, the report viewer's
 // list, the display tool's use-fence toggle, the about box's login line and
-// its first and last link buttons, and the feature option dialogs' key-in
-// text.
+// its first and last link buttons, the item list the drafting dialogs are
+// built from, and the feature option dialogs' key-in text.
 TEST(ItemIds, NamesCarryTheResourceIds)
 {
     EXPECT_EQ(TLDIALOG_MSGBOX_ITEM_LIST, 59800);
@@ -349,4 +349,5 @@ TEST(ItemIds, NamesCarryTheResourceIds)
     EXPECT_EQ(ABOUT_ITEM_LOGIN, 40431);
     EXPECT_EQ(ABOUT_LINK_FIRST, 39460);
     EXPECT_EQ(ABOUT_LINK_LAST, 39464);
+    EXPECT_EQ(DRAFT_ITEM_LIST_ID, 56006);
 }

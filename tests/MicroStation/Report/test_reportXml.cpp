@@ -194,6 +194,27 @@ TEST_F(ReportXml, KindDocumentsTheirTemplatesAndRemoval)
     EXPECT_EQ(0x8000, reportXml_exportFile(nullptr, nullptr, false));
 }
 
+// A run that writes no document of a kind (database storage without the
+// XML output) removes the earlier file and leaves the kind's slot empty,
+// whatever it held: rows then go to the tables alone.
+TEST_F(ReportXml, DroppedDocumentLeavesNoFileAndAnEmptySlot)
+{
+    writeFile(reportFile("Report_All_7.xml"), "<ECSchema><AllRows><Row/></AllRows></ECSchema>");
+    ASSERT_EQ(0, reportXml_initDomRefAndRootNode(REPORTKIND_ALL_ERRORS, u"Report_All_7", false));
+    ASSERT_EQ(0, reportXml_dropDocument(REPORTKIND_ALL_ERRORS, u"Report_All_7"));
+    EXPECT_FALSE(std::filesystem::exists(reportFile("Report_All_7.xml")));
+    CXmlDom** dom = nullptr;
+    CXmlNode** root = nullptr;
+    CXmlNode** allRows = nullptr;
+    ASSERT_EQ(0, reportXml_getDomRefAndRootNode(REPORTKIND_ALL_ERRORS, &dom, &root, &allRows));
+    EXPECT_EQ(*dom, nullptr);
+    EXPECT_EQ(*root, nullptr);
+    EXPECT_EQ(*allRows, nullptr);
+
+    EXPECT_EQ(0x8000, reportXml_dropDocument(512, u"x"));
+    EXPECT_EQ(0x8000, reportXml_dropDocument(REPORTKIND_ALL_ERRORS, nullptr));
+}
+
 TEST_F(ReportXml, KeptFileIsLoadedWithItsRows)
 {
     writeFile(reportFile("Report_Dgn_3.xml"),

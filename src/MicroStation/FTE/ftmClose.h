@@ -1,0 +1,12 @@
+// ftmClose: closing the loaded tables, with what becomes of their changes:
+// the File group's close key-in, the editor's close and new table, and the
+// drafting dialogs' reload all close through here.
+#pragma once
+
+// Closes the loaded tables (reloadMode as featureTable_flush takes it when
+// they are reloaded from their stores). Modified tables are exported (Yes),
+// restored from the editor's undo copy or reloaded (No) or kept (Cancel,
+// false); a user without the right to edit features loses the changes
+// without a question. The undo copy is freed in every case. True when the
+// tables were closed.
+bool ftmClose_closeTables(int reloadMode);

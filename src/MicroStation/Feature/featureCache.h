@@ -1,0 +1,39 @@
+// featureCache: where the user's cache copies of the feature tables live.
+//
+// A cache copy is a feature dictionary of one table, kept per product
+// version and per source (the discipline with native storage, else the
+// database) under the cache root, so that a table loads without its store.
+// Reading and writing the copies is the dictionary format's (fDict); this
+// module names them and deletes them, so that every area can find one.
+#pragma once
+#include <cstdarg>
+
+#include "tlTypes.h"
+
+// The running product version that names the cache folders and that the
+// dictionaries written carry.
+constexpr int FEATURECACHE_PRODUCT_MAJOR = 8;
+constexpr int FEATURECACHE_PRODUCT_MINOR = 1;
+
+// Builds the cache path (out holds 512 units):
+// <cache root><major>.<minor>/<source>/<table>.<extension>, the cache root
+// being TRELVAMOND_CACHE_DIR expanded (default
+// "$(APPDATA)\Kelvra Software\Trelvamond Client\Cache\$(<platform>)\"),
+// source the discipline with storage 1, else the database. Without a table
+// name the folder. 0 when the file (folder) exists; the folders are created
+// when asked. The standard name is not used. 0x8000 also for a table name
+// that is not a plain file name.
+int featureCache_getPath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                         const TChar* tableName, const TChar* extension, bool createFolders);
+
+// Deletes one table's cache copy, telling the user when asked. 0; 0x8000
+// for a missing argument or copy.
+int featureCache_delete(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                        const TChar* tableName, bool tell);
+// Member function for tlStringAsList_processMembers; further arguments:
+// standard, database (const TChar*), tell (int). Deletes the member's cache
+// copy for the active discipline and storage mode. 0.
+int featureCache_deleteByTableList(const TChar* list, const TChar* member, int index, va_list args);
+// Deletes every cache copy of the current source with one message. The
+// removal's result; 0x8000 without a message when the folder does not exist.
+int featureCache_deleteAll();
