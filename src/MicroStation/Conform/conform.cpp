@@ -814,6 +814,9 @@ void conform_stop(bool clearSelection)
     gSettings.errorHeaderFilePos = 0;
 }
 
+// The tools end the presentation through this stop when they start.
+[[maybe_unused]] const bool presentationStopRegistered = (tools_setPresentationStop(conform_stop), true);
+
 int conform_initialise(const char* tableNames)
 {
     MSDialog* dialog = conformDialog_get();

@@ -7,6 +7,7 @@
 
 #include "comSymb.h"
 #include "comSymbMatch.h"
+#include "comSymbWrite.h"
 #include "conformDialog.h"
 #include "conformTypes.h"
 #include "draftByRangesHooks.h"
@@ -760,6 +761,10 @@ int conformDialog_getDraftByRangesSettings(TLLIB_SYMBOLOGYDIALOG* settings)
     conformByRangesHooks_close();
     return TLLIB_SUCCESS;
 }
+
+// The symbology writer has the user choose from a feature's ranges here.
+[[maybe_unused]] const bool rangeChooserRegistered =
+    (comSymbWrite_setRangeChooser(conformDialog_getDraftByRangesSettings), true);
 
 void conformByRangesHooks_comboBox(DialogItemMessage* m)
 {

@@ -134,6 +134,12 @@
     X(CONFORMITEM_ADD_LOGIN, 37905, 79)               \
     X(CONFORMITEM_ADD_USER, 37906, 79)
 
+// The report options' items that the scan criteria set (dialog 34 in
+// resources/reportOpts.rsc): the drawing-scale field follows the drawing
+// scale switch. The Report area, above this one, names them from here.
+#define CONFORMREPORTOPTSITEMIDS_TABLE(X) X(REPORTITEM_DEFAULT_SCALE, 36247, 34)
+
 #define CONFORMITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
 CONFORMITEMIDS_TABLE(CONFORMITEMIDS_CONSTANT)
+CONFORMREPORTOPTSITEMIDS_TABLE(CONFORMITEMIDS_CONSTANT)
 #undef CONFORMITEMIDS_CONSTANT

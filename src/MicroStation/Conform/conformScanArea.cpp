@@ -144,9 +144,7 @@ void describeScanBorders(MSDialog* dialog)
     }
     if (dialog) {
         tlDialog_itemEnable(dialog, SCANAREAITEM_SHOW_BORDER, DITEM_PushButton, found);
-        // 36247 is the report options' default scale (REPORTITEM_DEFAULT_SCALE),
-        // an item of a higher area that this one does not include.
-        tlDialog_itemEnable(dialog, 36247, DITEM_Text, gSettings.UseScale != 0);
+        tlDialog_itemEnable(dialog, REPORTITEM_DEFAULT_SCALE, DITEM_Text, gSettings.UseScale != 0);
         // No item of the resources carries 36257.
         tlDialog_itemEnable(dialog, 36257, DITEM_Text, settings().iRestrictSort != 0);
     }

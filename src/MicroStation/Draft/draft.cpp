@@ -31,6 +31,7 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlLevel.h"
+#include "toolsSet.h"
 // The utility library's level check shares its header name with the
 // plug-in's configuration block.
 #include "tlLevelCreate.h"

@@ -17,6 +17,7 @@
 #include "conformCellSettingsHooks.h"
 #include "feature.h"
 #include "featureDefaults.h"
+#include "featureItemIds.h"
 #include "featureKeyin.h"
 #include "featureListBox.h"
 #include "featureTable.h"
@@ -1077,7 +1078,7 @@ const ItemRule kStateRules[] = {
     {FTEITEM_HATCH_MODE, FTEITEM_HATCH_MODE, hatchModeChanged},
     {FTEITEM_HATCH_PATTERN, FTEITEM_HATCH_PATTERN, patternCodeChanged},
     {FTEITEM_KEYIN_AT_LINE, FTEITEM_KEYIN_AT_LINE, atLineChanged},
-    {FTEITEM_KEYIN_TEXT, FTEITEM_KEYIN_TEXT, keyinTextChanged},
+    {FEATURE_MLTEXT_ITEM_ID, FEATURE_MLTEXT_ITEM_ID, keyinTextChanged},
     {FTEUSERDATA_TEXT_ITEM, FTEUSERDATA_TEXT_ITEM, userDataTextChanged},
     {FTEUSERDATA_HEX_ITEM, FTEUSERDATA_HEX_ITEM, userDataHexChanged},
     {FTEUSERDATA_FIRST_WORD_ITEM, FTEUSERDATA_FIRST_WORD_ITEM + FTEUSERDATA_WORDS - 1, userDataWordChanged},

@@ -7,7 +7,8 @@
 // that list as their resource. An item several option dialogs repeat is
 // named once, on the row of the first dialog that holds it. The item-type
 // value editor lives in the list-box modify box (59007 in
-// resources/tlDialogMsgBox.rsc).
+// resources/tlDialogMsgBox.rsc). The option dialogs' key-in text, which the
+// Feature area writes, is named in its table (featureItemIds.h).
 //
 // The feature table manager (dialog 22 in resources/ftm.rsc, with the
 // entries of its Tables and Options menus, item lists 30563 and 30571) and
@@ -181,7 +182,6 @@
     X(FTEITEM_DESIGN_MODEL_TOGGLE, 35261, 40430)              \
     X(FTEITEM_SCALE_LOCK_TOGGLE, 35670, 40430)                \
     X(FTEITEM_WAIT_TOGGLE, 35663, 2)                          \
-    X(FTEITEM_KEYIN_TEXT, 40401, 2)                           \
     X(FTEITEM_KEYIN_PLACEMENT, 37055, 4)                      \
     X(FTEITEM_HATCH_MODE, 38122, 10)                          \
     X(FTEITEM_HATCH_PATTERN, 42103, 10)                       \

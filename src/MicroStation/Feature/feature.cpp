@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
-#include "comSymbWrite.h"
+#include "comSymbValues.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "featureDefaults.h"
@@ -48,11 +47,10 @@
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 #include "tlTextNode.h"
 #include "tlTextStyle.h"
-#include "toolsSet.h"
 
 namespace {
 struct FeatureState
@@ -922,123 +920,6 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
 
 // ---- features and design-file elements ------------------------------------------------------
 
-namespace {
-
-void showResultLine(const TChar* text, bool failed)
-{
-    mdlOutput_messageCenter(failed ? OUTPUTMESSAGE_PRIORITY_Warning : OUTPUTMESSAGE_PRIORITY_Info, text, nullptr,
-                            OUTPUTMESSAGE_ALERT_None);
-}
-
-// The result line of a selection-set change.
-void reportSelectionResult(int processed, int failed, const char* featureName)
-{
-    std::u16string name = tlConv_fromNarrow(featureName);
-    TChar line[FEATURE_MESSAGE_SIZE] = {};
-    int changed = processed - failed;
-    if (processed == 0 || (failed == processed && processed > 1))
-        return showResultLine(u"Couldn't change selected elements.", true);
-    if (failed == processed)
-        return showResultLine(u"Couldn't change selected element.", true);
-    if (failed > 0)
-        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d of %d elements changed to '%s'.", changed, processed,
-                         name.c_str());
-    else if (processed == 1)
-        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d element changed to '%s'.", changed, name.c_str());
-    else
-        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d elements changed to '%s'.", changed, name.c_str());
-    showResultLine(line, false);
-}
-
-// The feature's user data and tags after a successful rewrite. False when
-// the user cancelled the warning that the element was lost or a writer
-// produced a message.
-bool applyUserDataAndTags(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, DgnModelRef* model,
-                          const ELEMENT_SYMBOLOGY* symbology, bool continuing)
-{
-    TChar message[FEATURE_MESSAGE_SIZE] = {};
-    int status = TLLIB_SUCCESS;
-    UInt32 position = comSymb_writeApplyAttribsToHeader(filePos, model, settings, &status, message);
-    int tagStatus = TLLIB_SUCCESS;
-    if (position)
-        position = comSymbWrite_applyTagsToHeader(position, model, settings, symbology, &tagStatus, continuing,
-                                                  gSettings.bGraphicsMode != 0, message);
-    if (tagStatus == COMSYMBWRITE_STATUS_ABORT || (position && !message[0]))
-        return true;
-    const TChar* text = message[0] ? message
-                                   : u"WARNING: The element could not be rewritten. Please ensure that the active "
-                                     u"design file is not opened as read-only.";
-    return errorMsg_logMessage(text, -119, MSGBOX_ICON_Warning, ACTIONBUTTON_OK) != ACTIONBUTTON_CANCEL;
-}
-}  // namespace
-
-int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, UInt64 componentId,
-                           DgnModelRef* model, bool continuing, bool lastOfChange, bool option, TChar* message)
-{
-    MSElementDescr* descriptor = nullptr;
-    if (!settings || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
-        return TLLIB_ERROR;
-    MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : nullptr;
-    if (!target) {
-        target = descriptor;
-        componentId = 0;
-    }
-    ELEMENT_SYMBOLOGY symbology;
-    std::memset(&symbology, 0, sizeof(symbology));
-    tlSymb_readFromElement(target, &target->el, filePos, model, &symbology);
-    int elementType = feature_getFeatureTypeByElm(target, mdlElement_getID(&target->el), model);
-    int result = TLLIB_ERROR;
-    if (feature_typesAreCompatible(settings->featureType, elementType, closedShapesAsLinear())) {
-        bool rewriteFailed = false;
-        if (toolsSet_setElementByFeature(settings, &symbology, gSettings.UseScale != 0, comSymb_getActiveScale(), model,
-                                         filePos, componentId, continuing, gSettings.bTrackChanges != 0, &rewriteFailed,
-                                         option, message, lastOfChange, nullptr))
-            result = TLLIB_SUCCESS;
-        else if (rewriteFailed)
-            result = 1;
-    }
-    mdlElmdscr_freeAll(&descriptor);
-    return result;
-}
-
-int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
-{
-    UInt32* positions = nullptr;
-    DgnModelRef** models = nullptr;
-    int count = 0;
-    if (!settings || !mdlSelect_isActive() || mdlSelect_returnPositions(&positions, &models, &count) != SUCCESS)
-        return TLLIB_ERROR;
-    mdlSystem_extendedAbortEnable(true);
-    int processed = 0, failed = 0;
-    for (int i = 0; i < count; ++i) {
-        if (tlMisc_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
-            break;
-        DgnModelRef* model = models[i];
-        MSElementDescr* descriptor = nullptr;
-        if (!tlDgnFile_isActiveModel(model) || !mdlElmdscr_read(&descriptor, positions[i], model, 0, nullptr))
-            continue;
-        ELEMENT_SYMBOLOGY symbology;
-        std::memset(&symbology, 0, sizeof(symbology));
-        tlSymb_readFromElement(descriptor, &descriptor->el, positions[i], model, &symbology);
-        mdlElmdscr_freeAll(&descriptor);
-        tlSelect_removeElement(positions[i], model, false);
-        bool continuing = processed > 0;
-        ++processed;
-        if (feature_writeToElement(settings, positions[i], 0, model, continuing, continuing, false, nullptr) !=
-            TLLIB_SUCCESS) {
-            ++failed;
-            continue;
-        }
-        if (settings->userDataToggle && !applyUserDataAndTags(settings, positions[i], model, &symbology, continuing))
-            break;
-    }
-    reportSelectionResult(processed, failed, settings->name);
-    mdlSystem_extendedAbortEnable(false);
-    dlmSystem_mdlFree(positions);
-    dlmSystem_mdlFree(models);
-    return TLLIB_SUCCESS;
-}
-
 bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef* model, TChar* message)
 {
     if (!record || !record->settings.modelNameToggle)
@@ -1062,31 +943,16 @@ constexpr double PREVIEW_TEXT_SIZE = 2.5;       // master units
 constexpr double PREVIEW_DIMENSION_UNIT = 3.5;  // master units, without the feature's text height
 constexpr int PREVIEW_SHORT_NAME = 7;           // names below this length take one line of the not-found text
 
-// Gives the built element the feature's settings through the symbology
-// writer. A preview lives in memory only: the writer neither asks nor adds
-// a level, a text style or anything else to the design file.
+Feature_PreviewPainter previewPainter = nullptr;  // set by the Tools area when the plug-in is loaded
+
 MSElementDescr* takeFeatureValues(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
 {
-    if (!descriptor)
-        return nullptr;
-    ELEMENT_SYMBOLOGY symbology;
-    std::memset(&symbology, 0, sizeof(symbology));
-    tlSymb_readFromElement(descriptor, &descriptor->el, 0, model, &symbology);
-    ToolsSetDescrOptions options;
-    options.symbology = &symbology;
-    options.reuseAnswers = true;
-    toolsSet_setElmdscrByFeature(&descriptor, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale(), false,
-                                 nullptr, options);
-    return descriptor;
+    return descriptor && previewPainter ? previewPainter(descriptor, settings, model, false) : descriptor;
 }
 
-// A found cell is already the feature's cell: it takes the feature's values
-// without the writer's cell replacement, which would put a shared-cell
-// definition into the design file for a picture.
 MSElementDescr* takeCellFeatureValues(MSElementDescr* cell, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model)
 {
-    toolsSet_applyFeatureValues(&cell, 0, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale());
-    return cell;
+    return previewPainter ? previewPainter(cell, settings, model, true) : cell;
 }
 
 MSElementDescr* textNodeOf(const TChar* text, DgnModelRef* model)
@@ -1276,6 +1142,8 @@ MSElementDescr* conePreview(DgnModelRef* model)
 }
 }  // namespace
 
+void feature_setPreviewPainter(Feature_PreviewPainter painter) { previewPainter = painter; }
+
 MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, const TChar* designAndModel,
                                          const TChar* text)
 {
@@ -1310,6 +1178,21 @@ void feature_setMLText(MSDialog* dialog, const TChar* text)
 
 // ---- matching ------------------------------------------------------------------------------------
 
+namespace {
+Feature_Matcher matcher = nullptr;  // set by the Symbology area when the plug-in is loaded
+}  // namespace
+
+void feature_setMatcher(Feature_Matcher m) { matcher = m; }
+
+bool feature_matchSettings(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
+                           double drawingScale, double tolerance, double errorScale, const TChar* multiScaleList,
+                           TChar** mismatch, bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst,
+                           MATCH_SCORE* score, DgnModelRef* model)
+{
+    return matcher && matcher(settings, symbology, drawingScale, tolerance, errorScale, multiScaleList, mismatch,
+                              useRanges, differences, stopAtFirst, score, model);
+}
+
 bool feature_canMatchElements(const TLLIB_SYMBOLOGYFEATURE* record)
 {
     if (!record || feature_isGroup(record))
@@ -1325,8 +1208,9 @@ bool feature_matchBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const ELEMEN
 {
     if (!symbology || !feature_canMatchElements(record))
         return false;
-    return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
-                         multiScaleOn ? multiScaleList : nullptr, nullptr, useRanges, differences, true, score, model);
+    return feature_matchSettings(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
+                                 multiScaleOn ? multiScaleList : nullptr, nullptr, useRanges, differences, true, score,
+                                 model);
 }
 
 int feature_matchBySymbologyVAList(TLLIB_SYMBOLOGYFEATURE* record, va_list args)
@@ -1367,9 +1251,9 @@ bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const
 {
     if (!symbology || !feature_canMatchElements(record))
         return false;
-    return comSymb_match(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
-                         multiScaleOn ? multiScaleList : nullptr, mismatch, useRanges, nullptr, stopAtFirst != 0,
-                         nullptr, model);
+    return feature_matchSettings(&record->settings, symbology, applyScale ? scale : 1.0, tolerance, errorScale,
+                                 multiScaleOn ? multiScaleList : nullptr, mismatch, useRanges, nullptr,
+                                 stopAtFirst != 0, nullptr, model);
 }
 
 // ---- default options ----------------------------------------------------------------------------

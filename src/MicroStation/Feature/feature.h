@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "featureItemIds.h"
 #include "featureTypes.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -217,34 +218,23 @@ bool feature_matchFilterString(const TLLIB_SYMBOLOGYFEATURE* record, const char*
 // ---- features and design-file elements ------------------------------------------------------
 // The size of the message buffers of these functions, terminator included.
 constexpr int FEATURE_MESSAGE_SIZE = 1024;
-// The dialog item that feature_setMLText writes (a multi-line text).
-constexpr int FEATURE_MLTEXT_ITEM_ID = 40401;
 
-// Rewrites the element at the position of the model (or its component with
-// the id; 0: the element itself, as it is when it holds no such component)
-// so that it takes the feature's settings, when the feature's type may
-// stand for the element's (closed shapes as linear by
-// _TRELVAMOND_CHECK_SHAPESASLINEAR). continuing and lastOfChange: this
-// element follows others of one change. message: null, or
-// FEATURE_MESSAGE_SIZE units. 0 when rewritten; 1 when the host refused the
-// rewrite; 0x8000 when the element cannot be read, its type does not fit or
-// the feature's values cannot be written.
-int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, UInt64 componentId,
-                           DgnModelRef* model, bool continuing, bool lastOfChange, bool option, TChar* message);
-// Rewrites every element of the host's selection set that lies in the active
-// model, in the order selected, taking each out of the set. The user may
-// stop the loop ("Abort Processing?", asked in graphics mode); a rewrite
-// whose user data or tags lose the element or produce a message shows it
-// (box -119; Cancel stops). The result line goes to the message centre:
-// "%d elements changed to '%s'." and its forms for one, for some failed and
-// for none. 0; 0x8000 without an active selection set.
-int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings);
 // True when the feature may be placed in the model: a null record, the
 // switch modelNameToggle off, a model whose display name cannot be read, or
 // a display name ("file, model") that matches the feature's template of
 // model names. Otherwise false, and message (null, or
 // FEATURE_MESSAGE_SIZE units) gets the warning naming both.
 bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef* model, TChar* message);
+// How a preview takes the feature's values, which the Tools area, above
+// this one, registers when the plug-in is loaded (toolsSet.cpp): a built
+// element through the symbology writer, which for a picture neither asks
+// nor adds a level, a text style or anything else to the design file; a
+// found cell (foundCell), already the feature's, by the simple value writer
+// without the writer's cell replacement. Returns the descriptor that shows
+// the feature. Without one a preview keeps the values it was built with.
+typedef MSElementDescr* (*Feature_PreviewPainter)(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings,
+                                                  DgnModelRef* model, bool foundCell);
+void feature_setPreviewPainter(Feature_PreviewPainter painter);
 // A new element descriptor that shows the feature (the caller frees it),
 // built for the active model and not added to it: a cell (the feature's
 // cell, or the upper-case text "CELL 'NAME'" and "NOT FOUND" when it
@@ -255,12 +245,25 @@ bool feature_isAllowedInModel(const TLLIB_SYMBOLOGYFEATURE* record, DgnModelRef*
 // types 4 and 5, a null record and when nothing can be built.
 MSElementDescr* feature_getPreviewElmDSP(const TLLIB_SYMBOLOGYFEATURE* record, const TChar* designAndModel,
                                          const TChar* text);
-// Puts the text into the dialog's multi-line text item 40401 (when it has
+// Puts the text into the dialog's multi-line text item FEATURE_MLTEXT_ITEM_ID (when it has
 // one) with the cursor at its end, then synchronises the dialog. Nothing
 // for a null argument.
 void feature_setMLText(MSDialog* dialog, const TChar* text);
 
 // ---- matching ------------------------------------------------------------------------------------
+// The comparison of a feature's settings with an element's symbology, with
+// the arguments and result of comSymb_match, which the Symbology area, above
+// this one, registers when the plug-in is loaded. feature_matchSettings
+// calls the registered comparison; without one nothing matches.
+typedef bool (*Feature_Matcher)(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
+                                double drawingScale, double tolerance, double errorScale, const TChar* multiScaleList,
+                                TChar** mismatch, bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst,
+                                MATCH_SCORE* score, DgnModelRef* model);
+void feature_setMatcher(Feature_Matcher matcher);
+bool feature_matchSettings(const TLLIB_SYMBOLOGYDIALOG* settings, const ELEMENT_SYMBOLOGY* symbology,
+                           double drawingScale, double tolerance, double errorScale, const TChar* multiScaleList,
+                           TChar** mismatch, bool useRanges, SYMBOLOGY_DIFFERENCES* differences, bool stopAtFirst,
+                           MATCH_SCORE* score, DgnModelRef* model);
 // Whether the record can match an element at all: not a group, an other
 // element or a separator feature.
 bool feature_canMatchElements(const TLLIB_SYMBOLOGYFEATURE* record);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "featureSym.h"
 #include "hostStrings.h"
@@ -18,7 +18,7 @@
 #include "tlDgnFile.h"
 #include "tlString.h"
 #include "tlStringTruncate.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {

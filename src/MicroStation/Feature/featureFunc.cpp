@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "featureCopy.h"
 #include "featureKeyin.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <variant>
 
-#include "comSymb.h"
 #include "comSymbName.h"
+#include "comSymbValues.h"
 #include "dlmSystem.h"
 #include "featureDefaults.h"
 #include "generalLog.h"
@@ -24,7 +24,7 @@
 #include "tlMath.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 #include "tlText.h"
 

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
-#include "comSymbMatch.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "featureKeyin.h"
 #include "mainSettings.h"
@@ -32,7 +31,7 @@
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
 #include "tlStringTruncate.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ActiveParams.h"
 #include "commandNumbers.h"
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefaults.h"
@@ -29,7 +29,7 @@
 #include "tlParams.h"
 #include "tlString.h"
 #include "tlStringMatch.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 #include "tlText.h"
 #include "tlTextStyle.h"
@@ -847,6 +847,7 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     std::u16string multiScaleText = tlConv_fromNarrow(gSettings.MultiScales);
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText.c_str() : nullptr;
 
-    return comSymb_match(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-                         multiScales, mismatch, true, differences, true, nullptr, model);
+    return feature_matchSettings(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(),
+                                 comSymb_getErrorScale(model), multiScales, mismatch, true, differences, true, nullptr,
+                                 model);
 }

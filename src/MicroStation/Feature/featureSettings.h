@@ -32,7 +32,7 @@ int featureSettings_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
 // True when the active settings (element null) or the element conform to
 // the feature: a temporary feature takes the active settings (with the
 // element's type, or the feature's type without an element) and is
-// compared with the feature by comSymb_match at the drawing scale, the
+// compared with the feature by feature_matchSettings at the drawing scale, the
 // global tolerance and the error scale. Attributes that active settings
 // cannot express (text string, tags, checksums, cell scale, user data when
 // skipUserData is set, ...) are left out of the comparison. model null:

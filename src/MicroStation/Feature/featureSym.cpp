@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "mainSettings.h"
 #include "tlConv.h"
@@ -13,7 +13,7 @@
 #include "tlMath.h"
 #include "tlString.h"
 #include "tlStringTruncate.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "mainSettings.h"
 #include "tlConv.h"
@@ -18,7 +18,7 @@
 #include "tlMisc.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {

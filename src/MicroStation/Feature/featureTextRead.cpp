@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "comSymb.h"
+#include "comSymbValues.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "mainSettings.h"
@@ -17,7 +17,7 @@
 #include "tlString.h"
 #include "tlStringMatch.h"
 #include "tlStringToken.h"
-#include "tlSymb.h"
+#include "tlSymbText.h"
 #include "tlTChar.h"
 
 namespace {

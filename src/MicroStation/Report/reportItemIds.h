@@ -5,7 +5,9 @@
 // dialog (34 in resources/reportOpts.rsc, with its tab pages' items) and the
 // report viewer (36 in resources/viewReport.rsc, with its Report menu, item
 // list 30575). The report dialog 104 repeats the options' query fields under
-// the same ids; they are named once, on the options dialog's rows.
+// the same ids; they are named once, on the options dialog's rows. The
+// options' items that the scan criteria of the Conform area set are named in
+// its table (conformItemIds.h: REPORTITEM_DEFAULT_SCALE).
 #pragma once
 #include "commonItemIds.h"
 
@@ -129,7 +131,6 @@
     X(REPORTITEM_ADD_UNDISPLAYED_REFERENCES, 35085, 34)                  \
     X(REPORTITEM_ADD_MODELS, 37288, 34)                                  \
     X(REPORTITEM_DESIGN_FILE_NAME, 37289, 34)                            \
-    X(REPORTITEM_DEFAULT_SCALE, 36247, 34)                               \
     X(REPORTITEM_OVERWRITE_WATERMARKS, 35076, 34)                        \
     X(REPORTITEM_WATERMARKS_CHECK_REFERENCES, 35080, 34)                 \
     X(REPORTITEM_WATERMARKS_CHECK_DESIGN_SETTINGS, 35081, 34)            \

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "conformItemIds.h"
 #include "dialog.h"
 #include "mainSettings.h"
 #include "msListModel.h"

@@ -46,6 +46,7 @@
 #include "tlText.h"
 #include "tools.h"
 #include "toolsFeature.h"
+#include "toolsSet.h"
 #include "viewRep.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // comSymbMatch: what the comparison of a feature with an element is built
 // from: the rules of counting a test (COMSYMBMATCH_TEST), the score
-// functions (similarities of 0 to 100), the range and size matchers, and
+// functions (similarities of 0 to 100) and the range and size matchers. The
 // comparisons of single values that the feature merge shares (line-style
-// texts, dimension terminator symbols).
+// texts, dimension terminator symbols) live with the feature model
+// (comSymbValues.h, included here).
 //
 // The difference list is a dynamic list string (tlStringDynamic) that the
 // caller owns and frees; each failed comparison appends its text to it
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comSymbValues.h"
 #include "featureTypes.h"
 #include "symbologyTypes.h"
 #include "tlStringMatch.h"
@@ -164,19 +166,3 @@ bool comSymb_matchOneDoubleInRange(double value, const TChar* range, double tole
 bool comSymb_matchOneDoubleInRangeWithMultiScale(double value, const TChar* range, const TChar* multiScaleList,
                                                  double scale, double tolerance, double errorScale, DgnModelRef* model,
                                                  int* score, bool distances);
-
-// True when the two line-style texts name the same style: equal without
-// regard to case, or both by level, or both by cell (comSymb_isByLevel,
-// comSymb_isByCell). A null text counts as empty.
-bool comSymbMatch_matchStyles(const TChar* a, const TChar* b);
-
-// True when the feature's terminator symbol and the element's are equal:
-// the same kind (0 default, 1 symbol, 2 cell); for a symbol the same
-// character and font; for a cell the same cell name without regard to case.
-// True when either symbol is null. A difference appends, with both a list
-// and a name given, "terminator %s (%s)" with the name and the feature's
-// kind ("Default", "Symbol", "Cell"), "terminator %s character", "terminator
-// %s (font %d)" or "terminator %s (cell '%s')", and sets *flag to 1 (flag
-// may be null).
-bool comSymbMatch_dimensionSymbol(const DIM_TERMINATOR_SYMBOL* feature, const DIM_TERMINATOR_SYMBOL* element,
-                                  const TChar* name, TChar** differences, int* flag);

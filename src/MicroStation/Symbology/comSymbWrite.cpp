@@ -588,3 +588,14 @@ void comSymb_quoteString(TChar* text)
     text[length + 1] = u'"';
     text[length + 2] = 0;
 }
+
+namespace {
+ComSymbWrite_RangeChooser rangeChooser = nullptr;  // set by the Conform area when the plug-in is loaded
+}  // namespace
+
+void comSymbWrite_setRangeChooser(ComSymbWrite_RangeChooser chooser) { rangeChooser = chooser; }
+
+int comSymbWrite_chooseFromRanges(TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    return rangeChooser ? rangeChooser(settings) : TLLIB_ERROR;
+}

@@ -63,6 +63,17 @@ int comSymbWrite_copyTagCallback(MSElement* tagElement, void* header, DgnModelRe
 int comSymbWrite_setTagValueCallback(MSElement* tagElement, void* context, DgnModelRef* model,
                                      MSElementDescr* descriptor);
 
+// ---- choosing from a feature's ranges --------------------------------------------------
+// Where a feature's size is a range, the writer has the user choose the
+// value: through the Conform area's by-ranges dialog, which registers its
+// chooser when the plug-in is loaded (conformDialog_getDraftByRangesSettings:
+// 0 when the user chose, the settings then holding the choice).
+// comSymbWrite_chooseFromRanges asks the registered chooser; without one
+// nothing is chosen (0x8000).
+typedef int (*ComSymbWrite_RangeChooser)(TLLIB_SYMBOLOGYDIALOG* settings);
+void comSymbWrite_setRangeChooser(ComSymbWrite_RangeChooser chooser);
+int comSymbWrite_chooseFromRanges(TLLIB_SYMBOLOGYDIALOG* settings);
+
 // ---- writing a feature's symbology to an element ----------------------------------------
 // The writer answers with the host's element-modify status bits
 // (mdlModify.h). A property could not be written: the host stops and writes nothing.

@@ -12,7 +12,6 @@
 #include "comSymbMatch.h"
 #include "comSymbText.h"
 #include "comSymbWriteCell.h"
-#include "conformByRangesHooks.h"
 #include "DgnFontNumMap.h"
 #include "dialog.h"
 #include "dlmSystem.h"
@@ -377,7 +376,7 @@ bool askSize(TextWrite& w, double& width, double& height)
     bool heightOn = w.note ? w.f.dimTextHeightToggle : w.f.textHeightToggle;
     if (!widthOn && !heightOn)
         work->textWidthRangeToggle = work->textHeightRangeToggle = 1;
-    bool chosen = conformDialog_getDraftByRangesSettings(work) == TLLIB_SUCCESS;
+    bool chosen = comSymbWrite_chooseFromRanges(work) == TLLIB_SUCCESS;
     if (chosen) {
         width = w.note ? work->symbology.dimTextWidth : work->symbology.textWidth;
         height = w.note ? work->symbology.dimTextHeight : work->symbology.textHeight;

@@ -108,6 +108,18 @@ bool writeConfiguration(TChar* path)
 }
 }  // namespace
 
+namespace {
+Tools_PresentationStop presentationStop = nullptr;  // set by the Conform area when the plug-in is loaded
+}  // namespace
+
+void tools_setPresentationStop(Tools_PresentationStop stop) { presentationStop = stop; }
+
+void tools_stopPresentation(bool clearSelection)
+{
+    if (presentationStop)
+        presentationStop(clearSelection);
+}
+
 bool tools_allowFeatureEdit()
 {
     return (gSettings.userProfile.privileges & USERPRIV_MODIFY_STANDARD) != 0 && !featureTable_editorOpenedReadOnly();

@@ -49,3 +49,13 @@ std::string tools_maskSecrets(const std::string& text);
 // the text. Result becomes "Pass" on a match, else the expression's compile
 // error when there is one, else "Fail". True on a match.
 bool tools_matchRegexText(const TChar* pattern, const TChar* text);
+
+// ---- the conform run's presentation ----------------------------------------------
+// A tool that starts ends the conform run's presentation of an error first:
+// its hide mode, the display of the error and its selection (kept when
+// clearSelection is false), as the run's own stop does. The Conform area,
+// above this one, registers that stop (conform_stop) when the plug-in is
+// loaded; without one nothing is stopped.
+typedef void (*Tools_PresentationStop)(bool clearSelection);
+void tools_setPresentationStop(Tools_PresentationStop stop);
+void tools_stopPresentation(bool clearSelection = true);

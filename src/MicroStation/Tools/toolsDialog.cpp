@@ -6,7 +6,6 @@
 
 #include "comSymb.h"
 #include "conform.h"
-#include "conformDialog.h"
 #include "feature.h"
 #include "featureText.h"
 #include "loginDialog.h"

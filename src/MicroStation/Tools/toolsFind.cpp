@@ -1,7 +1,6 @@
 // toolsFind: the find tools.
 #include "toolsFind.h"
 
-#include "conform.h"
 #include "conformFind.h"
 #include "featureListBox.h"
 #include "mainSettings.h"
@@ -56,7 +55,7 @@ int findFrom(UInt32 startPos)
 
 void endFind()
 {
-    conform_stop();
+    tools_stopPresentation();
     mdlState_startDefaultCommand();
 }
 }  // namespace

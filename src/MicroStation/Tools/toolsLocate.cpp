@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "conform.h"
 #include "dialog.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -351,7 +350,7 @@ int toolsLocate_identify()
     }
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
     toolsLocate_setLocateFuncP(matchAsLocateFunc);
-    conform_stop();
+    tools_stopPresentation();
     toolsLocate_startLocateCommand(PROMPT_IDENTIFY_ELEMENT);
     supportedTypes(true);
     return 0;
@@ -368,7 +367,7 @@ int toolsLocate_find()
 {
     toolsFind_rememberDialog(gSettings.lastFocusedDialog);
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_FIND;
-    conform_stop();
+    tools_stopPresentation();
     toolsDisplay_showSingleClickHint();
     queue(CMD_TOOLS_LOCATE);
     return 0;
@@ -376,7 +375,7 @@ int toolsLocate_find()
 
 int toolsLocate_locate()
 {
-    conform_stop();
+    tools_stopPresentation();
     toolsFind_rememberDialog(gSettings.lastFocusedDialog);
     toolsLocate_setLocateFuncP(matchAsLocateFunc);
     int32_t& mode = gSettings.dialog.feature.iLocateMode;

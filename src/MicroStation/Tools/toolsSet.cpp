@@ -12,6 +12,7 @@
 #include "conform.h"
 #include "conformChange.h"
 #include "dialog.h"
+#include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureDefine.h"
@@ -26,6 +27,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlModify.h"
+#include "mdlSelect.h"
 #include "mdlState.h"
 #include "mdlSystemRun.h"
 #include "mdlView.h"
@@ -36,6 +38,8 @@
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlLevel.h"
+#include "tlMisc.h"
+#include "tlSelect.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tools.h"
@@ -621,7 +625,7 @@ bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive)
 
 int cmd_trelvamond_tools_set(const TChar*)
 {
-    conform_stop();
+    tools_stopPresentation();
     if (!featureTable_getEditorDialog()) {
         mdlState_startDefaultCommand();
         return 0;
@@ -679,3 +683,150 @@ int toolsSet_featuresFromActive()
     mdlState_startDefaultCommand();
     return TLLIB_SUCCESS;
 }
+
+// ---- a feature written to elements -----------------------------------------------
+
+namespace {
+
+void showResultLine(const TChar* text, bool failed)
+{
+    mdlOutput_messageCenter(failed ? OUTPUTMESSAGE_PRIORITY_Warning : OUTPUTMESSAGE_PRIORITY_Info, text, nullptr,
+                            OUTPUTMESSAGE_ALERT_None);
+}
+
+// The result line of a selection-set change.
+void reportSelectionResult(int processed, int failed, const char* featureName)
+{
+    std::u16string name = tlConv_fromNarrow(featureName);
+    TChar line[FEATURE_MESSAGE_SIZE] = {};
+    int changed = processed - failed;
+    if (processed == 0 || (failed == processed && processed > 1))
+        return showResultLine(u"Couldn't change selected elements.", true);
+    if (failed == processed)
+        return showResultLine(u"Couldn't change selected element.", true);
+    if (failed > 0)
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d of %d elements changed to '%s'.", changed, processed,
+                         name.c_str());
+    else if (processed == 1)
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d element changed to '%s'.", changed, name.c_str());
+    else
+        tlTChar_snprintf(line, FEATURE_MESSAGE_SIZE - 1, u"%d elements changed to '%s'.", changed, name.c_str());
+    showResultLine(line, false);
+}
+
+// The feature's user data and tags after a successful rewrite. False when
+// the user cancelled the warning that the element was lost or a writer
+// produced a message.
+bool applyUserDataAndTags(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, DgnModelRef* model,
+                          const ELEMENT_SYMBOLOGY* symbology, bool continuing)
+{
+    TChar message[FEATURE_MESSAGE_SIZE] = {};
+    int status = TLLIB_SUCCESS;
+    UInt32 position = comSymb_writeApplyAttribsToHeader(filePos, model, settings, &status, message);
+    int tagStatus = TLLIB_SUCCESS;
+    if (position)
+        position = comSymbWrite_applyTagsToHeader(position, model, settings, symbology, &tagStatus, continuing,
+                                                  gSettings.bGraphicsMode != 0, message);
+    if (tagStatus == COMSYMBWRITE_STATUS_ABORT || (position && !message[0]))
+        return true;
+    const TChar* text = message[0] ? message
+                                   : u"WARNING: The element could not be rewritten. Please ensure that the active "
+                                     u"design file is not opened as read-only.";
+    return errorMsg_logMessage(text, -119, MSGBOX_ICON_Warning, ACTIONBUTTON_OK) != ACTIONBUTTON_CANCEL;
+}
+}  // namespace
+
+int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, UInt64 componentId,
+                           DgnModelRef* model, bool continuing, bool lastOfChange, bool option, TChar* message)
+{
+    MSElementDescr* descriptor = nullptr;
+    if (!settings || !mdlElmdscr_read(&descriptor, filePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* target = componentId ? tlElm_findByIDInElmDescr(descriptor, componentId) : nullptr;
+    if (!target) {
+        target = descriptor;
+        componentId = 0;
+    }
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof(symbology));
+    tlSymb_readFromElement(target, &target->el, filePos, model, &symbology);
+    int elementType = feature_getFeatureTypeByElm(target, mdlElement_getID(&target->el), model);
+    int result = TLLIB_ERROR;
+    if (feature_typesAreCompatible(settings->featureType, elementType, gSettings.config.bCheckShapesAsLinear != 0)) {
+        bool rewriteFailed = false;
+        if (toolsSet_setElementByFeature(settings, &symbology, gSettings.UseScale != 0, comSymb_getActiveScale(), model,
+                                         filePos, componentId, continuing, gSettings.bTrackChanges != 0, &rewriteFailed,
+                                         option, message, lastOfChange, nullptr))
+            result = TLLIB_SUCCESS;
+        else if (rewriteFailed)
+            result = 1;
+    }
+    mdlElmdscr_freeAll(&descriptor);
+    return result;
+}
+
+int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
+{
+    UInt32* positions = nullptr;
+    DgnModelRef** models = nullptr;
+    int count = 0;
+    if (!settings || !mdlSelect_isActive() || mdlSelect_returnPositions(&positions, &models, &count) != SUCCESS)
+        return TLLIB_ERROR;
+    mdlSystem_extendedAbortEnable(true);
+    int processed = 0, failed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (tlMisc_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
+            break;
+        DgnModelRef* model = models[i];
+        MSElementDescr* descriptor = nullptr;
+        if (!tlDgnFile_isActiveModel(model) || !mdlElmdscr_read(&descriptor, positions[i], model, 0, nullptr))
+            continue;
+        ELEMENT_SYMBOLOGY symbology;
+        std::memset(&symbology, 0, sizeof(symbology));
+        tlSymb_readFromElement(descriptor, &descriptor->el, positions[i], model, &symbology);
+        mdlElmdscr_freeAll(&descriptor);
+        tlSelect_removeElement(positions[i], model, false);
+        bool continuing = processed > 0;
+        ++processed;
+        if (feature_writeToElement(settings, positions[i], 0, model, continuing, continuing, false, nullptr) !=
+            TLLIB_SUCCESS) {
+            ++failed;
+            continue;
+        }
+        if (settings->userDataToggle && !applyUserDataAndTags(settings, positions[i], model, &symbology, continuing))
+            break;
+    }
+    reportSelectionResult(processed, failed, settings->name);
+    mdlSystem_extendedAbortEnable(false);
+    dlmSystem_mdlFree(positions);
+    dlmSystem_mdlFree(models);
+    return TLLIB_SUCCESS;
+}
+
+// ---- the feature's previews ------------------------------------------------------
+
+namespace {
+// A preview lives in memory only: the symbology writer reuses its answers,
+// so that it neither asks nor adds anything to the design file; a found
+// cell takes the simple values, as the writer's cell replacement would put
+// a shared-cell definition into the design file for a picture.
+MSElementDescr* paintPreview(MSElementDescr* descriptor, const TLLIB_SYMBOLOGYDIALOG* settings, DgnModelRef* model,
+                             bool foundCell)
+{
+    if (foundCell) {
+        toolsSet_applyFeatureValues(&descriptor, 0, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale());
+        return descriptor;
+    }
+    ELEMENT_SYMBOLOGY symbology;
+    std::memset(&symbology, 0, sizeof(symbology));
+    tlSymb_readFromElement(descriptor, &descriptor->el, 0, model, &symbology);
+    ToolsSetDescrOptions options;
+    options.symbology = &symbology;
+    options.reuseAnswers = true;
+    toolsSet_setElmdscrByFeature(&descriptor, model, settings, gSettings.UseScale != 0, comSymb_getActiveScale(), false,
+                                 nullptr, options);
+    return descriptor;
+}
+}  // namespace
+
+[[maybe_unused]] const bool previewPainterRegistered = (feature_setPreviewPainter(paintPreview), true);

@@ -149,3 +149,27 @@ int toolsSet_featuresFromActive();
 // with "The currently selected feature is a group. Groups can not be used
 // with the 'Set' tools.". True when the tool must stop.
 bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive);
+
+// ---- a feature written to elements -----------------------------------------------
+// The writes that start from the feature model (the report viewer's change,
+// the drafting dialog's "set by selection"). They keep the feature_ names
+// that their callers and tests use.
+// Rewrites the element at the position of the model (or its component with
+// the id; 0: the element itself, as it is when it holds no such component)
+// so that it takes the feature's settings, when the feature's type may
+// stand for the element's (closed shapes as linear by
+// _TRELVAMOND_CHECK_SHAPESASLINEAR). continuing and lastOfChange: this
+// element follows others of one change. message: null, or
+// FEATURE_MESSAGE_SIZE units. 0 when rewritten; 1 when the host refused the
+// rewrite; 0x8000 when the element cannot be read, its type does not fit or
+// the feature's values cannot be written.
+int feature_writeToElement(const TLLIB_SYMBOLOGYDIALOG* settings, UInt32 filePos, UInt64 componentId,
+                           DgnModelRef* model, bool continuing, bool lastOfChange, bool option, TChar* message);
+// Rewrites every element of the host's selection set that lies in the active
+// model, in the order selected, taking each out of the set. The user may
+// stop the loop ("Abort Processing?", asked in graphics mode); a rewrite
+// whose user data or tags lose the element or produce a message shows it
+// (box -119; Cancel stops). The result line goes to the message centre:
+// "%d elements changed to '%s'." and its forms for one, for some failed and
+// for none. 0; 0x8000 without an active selection set.
+int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings);

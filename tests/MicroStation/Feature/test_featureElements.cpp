@@ -30,6 +30,7 @@
 #include "SelectionSetManagerDriver.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
+#include "toolsSet.h"
 
 namespace {
 using testSupport::utf8;

@@ -19,6 +19,7 @@
 #include "commonItemIds.h"
 #include "conformItemIds.h"
 #include "draftItemIds.h"
+#include "featureItemIds.h"
 #include "fileItemIds.h"
 #include "fteItemIds.h"
 #include "reportItemIds.h"
@@ -127,6 +128,16 @@ std::vector<ItemTable> tables()
           "src/MicroStation/Common/draftTypes.h"},
          {}},
         {"conformItemIds.h", {CONFORMITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Conform"}, {}},
+        // Items of a higher area's dialog that a lower area sets: the lower
+        // area's table names them, and both areas' sources use the name.
+        {"conformItemIds.h",
+         {CONFORMREPORTOPTSITEMIDS_TABLE(ITEMIDS_ROW)},
+         {},
+         {"src/MicroStation/Conform", "src/MicroStation/Report"}},
+        {"featureItemIds.h",
+         {FEATUREITEMIDS_TABLE(ITEMIDS_ROW)},
+         {},
+         {"src/MicroStation/Feature", "src/MicroStation/FTE"}},
         // The shared dialog functions reach these items in the dialogs that
         // hand them over; the dialogs' own areas and the shell name them too.
         {"commonItemIds.h",
@@ -318,10 +329,11 @@ TEST(ItemIds, NoSourceSpellsANamedIdOfASharedDialog)
 
 // A few names worked out from the resources: the list of the list selection
 // box and the first of its caller's buttons, the user manager's list, the
-// report options' custom-command list and the editor's data-field editor,
-// the report options' help text, the report viewer's list, the display
-// tool's use-fence toggle, the about box's login line and its first and last
-// link buttons, and the item list the drafting dialogs are built from.
+// report options' custom-command list and their default scale, the editor's
+// data-field editor, the report options' help text, the report viewer's
+// list, the display tool's use-fence toggle, the about box's login line and
+// its first and last link buttons, the item list the drafting dialogs are
+// built from, and the feature option dialogs' key-in text.
 TEST(ItemIds, NamesCarryTheResourceIds)
 {
     EXPECT_EQ(TLDIALOG_MSGBOX_ITEM_LIST, 59800);
@@ -329,6 +341,8 @@ TEST(ItemIds, NamesCarryTheResourceIds)
     EXPECT_EQ(USERSITEM_LIST, 36801);
     EXPECT_EQ(REPORTOPTS_CUSTOM_COMMANDS, 36825);
     EXPECT_EQ(FTEITEM_LIST_DATA_FIELD_EDITOR, 36414);
+    EXPECT_EQ(FEATURE_MLTEXT_ITEM_ID, 40401);
+    EXPECT_EQ(REPORTITEM_DEFAULT_SCALE, 36247);
     EXPECT_EQ(ITEMID_FOCUS_HELP_TEXT, 40405);
     EXPECT_EQ(ITEMID_RESIZED_LIST_BOX, 36806);
     EXPECT_EQ(TOOLSDISPLAY_ITEM_USE_FENCE, 35361);
