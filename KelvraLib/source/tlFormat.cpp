@@ -775,3 +775,13 @@ bool tlFormat_vstringW(std::u16string& out, const WChar* format, va_list args)
     dlmSystem_mdlFree(text);
     return true;
 }
+
+std::u16string tlFormat_stringW(const WChar* format, ...)
+{
+    std::u16string text;
+    va_list args;
+    va_start(args, format);
+    tlFormat_vstringW(text, format, args);
+    va_end(args);
+    return text;
+}

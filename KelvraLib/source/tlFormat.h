@@ -91,3 +91,6 @@ char* tlFormat_vallocA(const char* format, va_list args, size_t* length);
 // The same into a string; false (out unchanged) for a null format, a format
 // error or when memory fails.
 bool tlFormat_vstringW(std::u16string& out, const WChar* format, va_list args);
+// The whole text as a string; "" for a null format, a format error or when
+// memory fails.
+std::u16string tlFormat_stringW(const WChar* format, ...);

@@ -390,16 +390,6 @@ void readFileLists(CONFIG_FILE_LISTS& lists)
         lists.*row.field = tlConfig_getExpandedCfgVarFileList(row.name, true);
 }
 
-std::u16string format(const TChar* pattern, ...)
-{
-    std::u16string text;
-    va_list args;
-    va_start(args, pattern);
-    tlFormat_vstringW(text, pattern, args);
-    va_end(args);
-    return text;
-}
-
 // The configuration file into which folder defaults are written back.
 std::u16string rewriteFile()
 {
@@ -432,7 +422,7 @@ void readFolders(DICTIONARY_SETTINGS& settings)
     const TChar* file = cfgFile.empty() ? nullptr : cfgFile.c_str();
     bool rewrite = file != nullptr;
     std::u16string disciplines =
-        format(u"$(TRELVAMOND_SERVER_DIR)\\Standards\\$(%s)\\Disciplines\\", u"TRELVAMOND_STANDARD_NAME");
+        tlFormat_stringW(u"$(TRELVAMOND_SERVER_DIR)\\Standards\\$(%s)\\Disciplines\\", u"TRELVAMOND_STANDARD_NAME");
     tlConfig_getExpandedWithDefault(config.sDisciplinesDir, u"_TRELVAMOND_DISCIPLINES_DIR", disciplines.c_str(),
                                     nullptr, CFGLEVEL_Application, true, false, false, 256);
     tlConfig_getExpandedWithDefault(config.sReportDisciplinesDir, u"_TRELVAMOND_REPORT_DISCIPLINES_DIR",
@@ -506,7 +496,7 @@ void readWatermarkTexts(CONFIG_SETTINGS& config)
                           config.bCheckShapesAsLinear != 0);
     if (!config.heap.pCertifyPreWatermarkKeyin)
         if (TChar* levelsOff = tlConfig_getExpandedCfgVar(u"_TRELVAMOND_DISPLAY_LEVELS_OFF")) {
-            std::u16string keyin = format(u"of=%s;selview all", levelsOff);
+            std::u16string keyin = tlFormat_stringW(u"of=%s;selview all", levelsOff);
             tlConfig_free(levelsOff);
             tlStringDynamic_add(&config.heap.pCertifyPreWatermarkKeyin, keyin.c_str());
         }
@@ -567,18 +557,20 @@ void readScanPeriodSettings(SCAN_PERIOD_SETTINGS& period)
     int count = 0;
     if (tlStringAsList_readToIntegerArray(values, &count, SCAN_PERIOD_VALUES, value, u" \t", u" \t", nullptr, u",",
                                           nullptr, true) != TLLIB_SUCCESS) {
-        warnPeriod(format(u"WARNING: The current scan period variable '%s' has not been defined correctly. It is "
-                          u"currently set to: '%s'.",
-                          SCAN_PERIOD_SETTINGS_VAR, value)
-                       .c_str());
+        warnPeriod(
+            tlFormat_stringW(u"WARNING: The current scan period variable '%s' has not been defined correctly. It is "
+                             u"currently set to: '%s'.",
+                             SCAN_PERIOD_SETTINGS_VAR, value)
+                .c_str());
         return;
     }
     if (count != SCAN_PERIOD_VALUES) {
-        warnPeriod(format(u"WARNING: The value of configuration variable '%s' is meant to consist of %d integer "
-                          u"values, but %d were supplied.\n\nThe scan period will be disabled until this setting is "
-                          u"corrected.",
-                          SCAN_PERIOD_SETTINGS_VAR, SCAN_PERIOD_VALUES, count)
-                       .c_str());
+        warnPeriod(
+            tlFormat_stringW(u"WARNING: The value of configuration variable '%s' is meant to consist of %d integer "
+                             u"values, but %d were supplied.\n\nThe scan period will be disabled until this setting is "
+                             u"corrected.",
+                             SCAN_PERIOD_SETTINGS_VAR, SCAN_PERIOD_VALUES, count)
+                .c_str());
         return;
     }
     period.bActiveDate1 = values[0] != 0;
@@ -805,9 +797,10 @@ int comConfig_findFileByConfig(TChar* out, const TChar* variable, const TChar* d
     TChar* value = tlConfig_getExpandedCfgVar(variable);
     if (!value) {
         if (warn) {
-            std::u16string text = format(u"WARNING: The required Workspace Configuration variable:\n'%s'\nhas not "
-                                         u"been set.\n\n",
-                                         variable);
+            std::u16string text =
+                tlFormat_stringW(u"WARNING: The required Workspace Configuration variable:\n'%s'\nhas not "
+                                 u"been set.\n\n",
+                                 variable);
             if (extraText)
                 text += extraText;
             errorMsg_logMessage(text.c_str(), extraText ? WARNING_BOX : INFO_BOX, MSGBOX_ICON_Warning, 1);
@@ -817,11 +810,12 @@ int comConfig_findFileByConfig(TChar* out, const TChar* variable, const TChar* d
     int status = tlFile_find(out, value, nullptr, nullptr);
     if (status != TLLIB_SUCCESS && warn)
         // the information message of the message service
-        errorMsg_logMessage(format(u"WARNING: Couldn't find %s:\n'%s'.\n\nCheck that the file exists and that the "
-                                   u"workspace configuration variable: '%s' has been set correctly.",
-                                   description, value, variable)
-                                .c_str(),
-                            WARNING_BOX, MSGBOX_ICON_Information, 1);
+        errorMsg_logMessage(
+            tlFormat_stringW(u"WARNING: Couldn't find %s:\n'%s'.\n\nCheck that the file exists and that the "
+                             u"workspace configuration variable: '%s' has been set correctly.",
+                             description, value, variable)
+                .c_str(),
+            WARNING_BOX, MSGBOX_ICON_Information, 1);
     tlConfig_free(value);
     return status;
 }

@@ -75,16 +75,6 @@ DialogState& state()
     return instance;
 }
 
-std::u16string format(const TChar* pattern, ...)
-{
-    std::u16string text;
-    va_list args;
-    va_start(args, pattern);
-    tlFormat_vstringW(text, pattern, args);
-    va_end(args);
-    return text;
-}
-
 void copyText(TChar* out, const TChar* in, int limit) { tlString_copyN(out, in ? in : u"", limit); }
 
 // Runs a chooser modally; true when it ended with OK.
@@ -188,13 +178,14 @@ Match checkTemplates(const TChar* text, const TChar* templates, TLSTRING_WILDCAR
     std::u16string invalid = status != 0 && index >= 0 && index < count ? patterns[index] : u"";
     tlStringArray_free(&patterns, count);
     if (status != 0) {
-        tlDialog_openMessageBox(BOX_WARNING,
-                                format(u"WARNING: Invalid regular expression '%s' detected on line: %d of "
-                                       u"template:\n'%s'\n\nThis needs to be corrected in the CAD Standards by the "
-                                       u"CAD administrator.",
-                                       invalid.c_str(), index + 1, templates)
-                                    .c_str(),
-                                MSGBOX_ICON_Warning);
+        tlDialog_openMessageBox(
+            BOX_WARNING,
+            tlFormat_stringW(u"WARNING: Invalid regular expression '%s' detected on line: %d of "
+                             u"template:\n'%s'\n\nThis needs to be corrected in the CAD Standards by the "
+                             u"CAD administrator.",
+                             invalid.c_str(), index + 1, templates)
+                .c_str(),
+            MSGBOX_ICON_Warning);
         return Match::Refused;
     }
     if (matched)
@@ -203,7 +194,7 @@ Match checkTemplates(const TChar* text, const TChar* templates, TLSTRING_WILDCAR
                                        u"formats:\n '%s'.\n\nPlease enter the string again."
                                      : u"Input Error: The string:\n '%s'\ndoes not match the required format:\n "
                                        u"'%s'.\n\nPlease enter the string again.";
-    tlDialog_openMessageBox(BOX_WARNING, format(pattern, text, displayTemplates(templates).c_str()).c_str(),
+    tlDialog_openMessageBox(BOX_WARNING, tlFormat_stringW(pattern, text, displayTemplates(templates).c_str()).c_str(),
                             MSGBOX_ICON_Warning);
     return Match::Refused;
 }
@@ -402,10 +393,10 @@ bool dialog_checkIfReadOnly() { return false; }
 
 int dialog_noListBoxRow(const TChar* text)
 {
-    std::u16string ending = text && text[0] ? format(u" %s.", text) : u".";
-    return tlDialog_openMessageBox(BOX_INFO,
-                                   format(u"Please select a listbox row%s before continuing.", ending.c_str()).c_str(),
-                                   MSGBOX_ICON_Information);
+    std::u16string ending = text && text[0] ? tlFormat_stringW(u" %s.", text) : u".";
+    return tlDialog_openMessageBox(
+        BOX_INFO, tlFormat_stringW(u"Please select a listbox row%s before continuing.", ending.c_str()).c_str(),
+        MSGBOX_ICON_Information);
 }
 
 // ---- choosers ------------------------------------------------------------------------------

@@ -73,16 +73,6 @@ constexpr const char* ELEMENTS[] = {
 };
 // clang-format on
 
-std::u16string format(const TChar* pattern, ...)
-{
-    std::u16string text;
-    va_list args;
-    va_start(args, pattern);
-    tlFormat_vstringW(text, pattern, args);
-    va_end(args);
-    return text;
-}
-
 // A DOM node handle freed when it goes.
 struct Node
 {
@@ -528,7 +518,7 @@ bool settingsFile_getIndexedAttribute(CXmlNode* node, int kind, const char* name
 const TChar* settingsFile_formatPoint3d(const DPoint3d* point)
 {
     static TChar text[128];
-    std::u16string value = point ? format(u"%f,%f,%f", point->x, point->y, point->z) : u"";
+    std::u16string value = point ? tlFormat_stringW(u"%f,%f,%f", point->x, point->y, point->z) : u"";
     tlString_copyN(text, value.c_str(), 127);
     return text;
 }
@@ -536,7 +526,7 @@ const TChar* settingsFile_formatPoint3d(const DPoint3d* point)
 const TChar* settingsFile_formatPoint2d(const Point2d* point)
 {
     static TChar text[64];
-    std::u16string value = point ? format(u"%d,%d", point->x, point->y) : u"";
+    std::u16string value = point ? tlFormat_stringW(u"%d,%d", point->x, point->y) : u"";
     tlString_copyN(text, value.c_str(), 63);
     return text;
 }
