@@ -10,7 +10,7 @@
 // checks each row against the resources.
 #define COMMONITEMIDS_TABLE(X)           \
     X(ITEMID_FOCUS_HELP_TEXT, 40405, 34) \
-    X(ITEMID_RESIZED_LIST_BOX, 36806, 36)
+    X(VIEWREP_LIST_ID, 36806, 36)
 
 #define COMMONITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
 COMMONITEMIDS_TABLE(COMMONITEMIDS_CONSTANT)

@@ -753,7 +753,7 @@ int dialog_resizeListBox(MSDialog* dialog, RawItemHdr* listBox, int width, int h
     if (!dialog)
         return TLLIB_ERROR;
     if (!listBox) {
-        DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, ITEMID_RESIZED_LIST_BOX, 0);
+        DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, VIEWREP_LIST_ID, 0);
         listBox = item ? item->rawItemP : nullptr;
     }
     BSIRect rect{};

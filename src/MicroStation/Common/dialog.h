@@ -202,7 +202,7 @@ RawItemHdr* dialog_getLastToolRawItemP(int* index);
 // status, 0x8000 when the file cannot be opened.
 int dialog_listBoxImportTextFile(const TChar* file, RawItemHdr* listBox, const TChar* separators,
                                  const int* columnWidths, bool displayText);
-// Fits the list box (ITEMID_RESIZED_LIST_BOX when null) to the dialog's new size: the
+// Fits the list box (VIEWREP_LIST_ID when null) to the dialog's new size: the
 // item's width to the dialog's less its left edge and 12, its rows to the
 // height below it, its columns to their contents. 0x8000 for a null dialog
 // or a missing item.

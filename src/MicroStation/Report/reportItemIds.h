@@ -189,6 +189,6 @@
 REPORTITEMIDS_TABLE(REPORTITEMIDS_CONSTANT)
 #undef REPORTITEMIDS_CONSTANT
 
-// The viewer's list is the list box the shared dialog functions fit when
-// given none; its row stands in their table (commonItemIds.h).
-constexpr int VIEWREP_LIST_ID = ITEMID_RESIZED_LIST_BOX;
+// The viewer's list (VIEWREP_LIST_ID) is the list box the shared dialog
+// functions fit when given none; its row stands in their table
+// (commonItemIds.h).

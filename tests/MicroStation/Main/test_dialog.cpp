@@ -543,11 +543,11 @@ TEST(ListBoxes, ResizeFitsTheItemAndItsColumns)
 {
     resetAll();
     const DialogItemDefinition items[] = {
-        {DITEM_ListBox, ITEMID_RESIZED_LIST_BOX, nullptr, nullptr, 12, 30, 150, 100, 0, 0},
+        {DITEM_ListBox, VIEWREP_LIST_ID, nullptr, nullptr, 12, 30, 150, 100, 0, 0},
     };
     ASSERT_EQ(dgnhost_defineDialog(4712, u"List", items, 1), SUCCESS);
     MSDialog* dialog = mdlDialog_open(nullptr, 4712);
-    RawItemHdr* listBox = dgnhost_findItem(dialog, DITEM_ListBox, ITEMID_RESIZED_LIST_BOX);
+    RawItemHdr* listBox = dgnhost_findItem(dialog, DITEM_ListBox, VIEWREP_LIST_ID);
     ASSERT_EQ(mdlDialog_listBoxGetNColumns(listBox), 1);
     mdlDialog_listBoxSetColInfo(listBox, 0, 40, u"Name", false);
     mdlDialog_listBoxInsertColumn(listBox, 1, 40, u"Description");
