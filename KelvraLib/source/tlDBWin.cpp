@@ -1441,43 +1441,49 @@ bool countRows(const U16& table, long long& count, int& status, U16& statement)
     return true;
 }
 
+// Steps i past the digits at i; the count stepped over.
+size_t skipDigits(std::u16string_view text, size_t& i)
+{
+    size_t start = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        ++i;
+    return i - start;
+}
+
+// Steps i past one sign at i, if there is one.
+void skipSign(std::u16string_view text, size_t& i)
+{
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+}
+
+void skipBlanks(std::u16string_view text, size_t& i)
+{
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+}
+
 }  // namespace
 
 bool tlDBWin_readsAsNumber(std::u16string_view text)
 {
     size_t i = 0, n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    size_t digits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        ++i;
-        ++digits;
-    }
+    skipBlanks(text, i);
+    skipSign(text, i);
+    size_t digits = skipDigits(text, i);
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            ++i;
-            ++digits;
-        }
+        digits += skipDigits(text, i);
     }
     if (digits == 0)
         return false;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        size_t e = 0;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            ++i;
-            ++e;
-        }
-        if (e == 0)
+        skipSign(text, i);
+        if (skipDigits(text, i) == 0)
             return false;
     }
-    while (i < n && text[i] == u' ')
-        ++i;
+    skipBlanks(text, i);
     return i == n;
 }
 
