@@ -1,4 +1,8 @@
-// toolsHide: hiding the features that are not in use in the active model.
+// toolsHide: hiding the features that are not in use in the active model,
+// and the conform run's hide mode, which shows only the elements like the
+// current error. It stands beside the run whose presentation it switches;
+// the dictionary loader, the editor and the drafting dialogs above clear
+// it when their tables change.
 #pragma once
 #include "featureTypes.h"
 #include "tlTypes.h"
