@@ -15,8 +15,9 @@ bool tools_allowFeatureEdit();
 
 // The report viewer as the tools and the conform find reach it: the viewer
 // dialog with its list box while it is open (else null), the refresh of
-// its layout and menu marks, and the row a find starts from. The report's area registers it (viewRep.cpp,
-// when the plug-in is loaded); without one the viewer counts as closed.
+// its layout and menu marks, and the row a find starts from. The report's
+// area registers it (viewRep.cpp, when the plug-in is loaded); without one
+// the viewer counts as closed.
 struct Tools_ReportViewer
 {
     MSDialog* (*find)();
@@ -81,6 +82,8 @@ struct Tools_ConformRun
     void (*refreshCandidates)();          // the candidate list and the dialog again
 };
 void tools_setConformRun(const Tools_ConformRun* run);
+// Each calls the registered run's function of that name; nothing without
+// a registered run.
 void tools_stopPresentation(bool clearSelection = true);
 void tools_presentElement(UInt64 elementId, DgnModelRef* model, UInt32 headerFilePos, int keepAliveDialogId);
 void tools_showConformText(const TChar* text);
