@@ -331,10 +331,7 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
     if (mdlElmdscr_read(&whole, headerPos, model, 0, nullptr))
         context.componentTotal = countComponents(whole);
     mdlElmdscr_freeAll(&whole);
-    int walked = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
-                                         &context, nullptr);
-    if (context.componentIndex > 0)
-        tlDialog_statusCloseCompletionBar();
+    int walked = toolsSet_writeMatchingComponents(&context, model);
     if (walked < 0)
         return 0;
     MSElement header;

@@ -350,6 +350,15 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
     return result;
 }
 
+int toolsSet_writeMatchingComponents(ConformComponentWrite* context, DgnModelRef* model)
+{
+    int status = mdlModify_elementSingle(model, context->headerFilePos, MODIFY_REQUEST_COMPONENTS, true,
+                                         conform_writeSymOnMatch, context, nullptr);
+    if (context->componentIndex > 0)
+        tlDialog_statusCloseCompletionBar();
+    return status;
+}
+
 int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
 {
     if (!model)
@@ -406,10 +415,7 @@ int rewriteComponents(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOL
     std::memset(search.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
     featureDefine_featureFromSymbology(search.get(), symbology);
     ConformComponentWrite context{search.get(), feature, headerPos, 0};
-    int status = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
-                                         &context, nullptr);
-    if (context.componentIndex > 0)
-        tlDialog_statusCloseCompletionBar();
+    int status = toolsSet_writeMatchingComponents(&context, model);
     *refused = status < 0 || (status & MODIFY_STATUS_FAIL);
     if (*refused || context.changed == 0)
         return 0;

@@ -147,6 +147,11 @@ struct ConformComponentWrite
 // complex element..." shows the share offered; the caller closes it.
 int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
                             MSElementDescr** newDescriptor);
+// CHANGE ALL's walk: conform_writeSymOnMatch over the components of the
+// complex element at the context's header position (the host's
+// single-element modify, components offered, locked elements too), the
+// completion bar closed when the walk opened it. The host's status.
+int toolsSet_writeMatchingComponents(ConformComponentWrite* context, DgnModelRef* model);
 // After a write: a complex element (or a component, by its header) at the
 // header position of the model (null: the active model) is read again, its
 // copy's validation state reset and validated by the host (flags, counts,
