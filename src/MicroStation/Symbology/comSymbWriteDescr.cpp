@@ -134,7 +134,6 @@ void comSymbWriteDescr_showFeatureLevel(const TLLIB_SYMBOLOGYDIALOG* settings, D
         mdlView_setLevelDisplay(model, gSettings.dialog.conform.iWindow, id, true);
 }
 
-
 void comSymbWriteDescr_warnNotRewritten()
 {
     errorMsg_logMessage(READ_ONLY_WARNING, MSGBOX_INFO, MSGBOX_ICON_Warning, 1);
@@ -216,4 +215,3 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
     }
     return status;
 }
-

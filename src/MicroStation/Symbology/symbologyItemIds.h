@@ -8,11 +8,11 @@
 
 // X(name, item id, dialog id): the dialog holds the item; the item-id test
 // checks each row against the resources.
-#define SYMBOLOGYITEMIDS_TABLE(X)                             \
-    X(FTEITEM_LIST_TAG_VALUE_EDITOR, 36708, 59003)            \
-    X(FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR, 55220, 59003)   \
-    X(FTEITEM_LIST_TAG_TYPE_EDITOR, 37195, 59003)             \
-    X(FTEITEM_LIST_TAG_DISPLAY_EDITOR, 37196, 59003)          \
+#define SYMBOLOGYITEMIDS_TABLE(X)                           \
+    X(FTEITEM_LIST_TAG_VALUE_EDITOR, 36708, 59003)          \
+    X(FTEITEM_LIST_TAG_VALUE_COMPARED_EDITOR, 55220, 59003) \
+    X(FTEITEM_LIST_TAG_TYPE_EDITOR, 37195, 59003)           \
+    X(FTEITEM_LIST_TAG_DISPLAY_EDITOR, 37196, 59003)        \
     X(FTEITEM_LIST_TAG_DISPLAY_COMPARED_EDITOR, 37197, 59003)
 
 #define SYMBOLOGYITEMIDS_CONSTANT(name, id, dialog) constexpr int name = id;
