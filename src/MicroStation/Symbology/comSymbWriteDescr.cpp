@@ -192,14 +192,9 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
         tlSymb_readFromElement(target, nullptr, 0, model, &read);
         symbology = &read;
     }
-    SYMBOLOGY_WRITE_PARAMS params{};
-    params.feature = &feature;
-    params.elementSymbology = symbology;
-    params.interactive = warn;
-    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
-    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    SYMBOLOGY_WRITE_PARAMS params = toolsSet_writeParams(
+        &feature, symbology, 0, options.elementId ? options.elementId : mdlElement_getID(&target->el), warn);
     params.reuseAnswers = options.reuseAnswers;
-    params.elementId = options.elementId ? options.elementId : mdlElement_getID(&target->el);
     params.matchElementId = options.elementId != 0;
     int request = options.elementId ? MODIFY_REQUEST_HEADERS | MODIFY_REQUEST_COMPONENTS : MODIFY_REQUEST_HEADERS;
     int status = mdlModify_elementDescr(descriptor, model, request, writeFeature, &params);
@@ -214,4 +209,23 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
             *changed = true;
     }
     return status;
+}
+
+SYMBOLOGY_WRITE_PARAMS toolsSet_writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology,
+                                            UInt32 filePos, UInt64 elementId, bool interactive)
+{
+    SYMBOLOGY_WRITE_PARAMS params{};
+    params.feature = feature;
+    params.elementSymbology = symbology;
+    params.filePos = filePos;
+    params.interactive = interactive;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    params.elementId = elementId;
+    return params;
+}
+
+int toolsSet_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params, UInt32* newFilePos)
+{
+    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, newFilePos);
 }

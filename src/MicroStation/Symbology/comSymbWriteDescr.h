@@ -2,9 +2,11 @@
 // feature's settings, by the symbology writer or, for pictures, by a simple
 // value writer; and what a rewrite in the file shares with them: the
 // feature's level shown in the conform view and the warning of a refused
-// rewrite. The two writers keep the set tool's names
-// (toolsSet_applyFeatureValues, toolsSet_setElmdscrByFeature), which its
-// callers and tests use.
+// rewrite. The writers keep the set tool's names (toolsSet_applyFeatureValues,
+// toolsSet_setElmdscrByFeature, and the writer's record and single-element
+// rewrite that the set tool and the conform change share,
+// toolsSet_writeParams and toolsSet_modifySingle), which their callers and
+// tests use.
 //
 // The simple value writer (toolsSet_applyFeatureValues) is for pictures:
 // the values it writes are those whose switches are on in the feature: the
@@ -19,6 +21,7 @@
 // is on). The font, justification, dimension and cell values are left as
 // the element has them.
 #pragma once
+#include "comSymbWrite.h"
 #include "featureTypes.h"
 #include "msElement.h"
 #include "symbologyTypes.h"
@@ -59,6 +62,22 @@ struct ToolsSetDescrOptions
 int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                  bool applyScale, double scale, bool warn, bool* changed = nullptr,
                                  const ToolsSetDescrOptions& options = {});
+
+// The symbology writer's record for one element: the feature, the
+// element's symbology as read, its position and id, whether the writer may
+// ask, and the write mode of the conform ranges switches (the fix-ranges
+// mode while ranges are allowed, else 2).
+SYMBOLOGY_WRITE_PARAMS toolsSet_writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology,
+                                            UInt32 filePos, UInt64 elementId, bool interactive);
+// Rewrites the element at the position with the writer and the record
+// through the host's single-element modify walk (mdlModify_elementSingle,
+// the element itself offered, locked elements too): in place for
+// MODIFY_STATUS_REPLACE, by the new descriptor for MODIFY_STATUS_REPLACEDSCR,
+// nothing when the result holds MODIFY_STATUS_FAIL. The writer's result, or
+// -1 when the element cannot be read or the rewrite is refused. newFilePos
+// (may be null) gets the element's position afterwards.
+int toolsSet_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                          UInt32* newFilePos = nullptr);
 
 // A feature that checks its level (the first name of its level text) has
 // that level switched on in view dialog.conform.iWindow of the model.

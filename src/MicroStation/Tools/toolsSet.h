@@ -1,9 +1,11 @@
 // toolsSet: rewriting elements so that they take a feature's settings.
 //
 // The descriptors rewritten in memory (toolsSet_applyFeatureValues,
-// toolsSet_setElmdscrByFeature) are the symbology writer's
-// (comSymbWriteDescr.h).
+// toolsSet_setElmdscrByFeature) and the writer's record and single-element
+// rewrite that the conform change shares (toolsSet_writeParams,
+// toolsSet_modifySingle) are the symbology writer's (comSymbWriteDescr.h).
 #pragma once
+#include "comSymbWrite.h"
 #include "comSymbWriteDescr.h"
 #include "featureTypes.h"
 #include "msElement.h"
@@ -61,6 +63,45 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
 // cell); 0 when the host refused the change.
 UInt32 toolsSet_applyCellAnnotationScale(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                          bool annotationCellsToo);
+
+// ---- the writes the conform change shares -----------------------------------------
+// CONFORM CHANGE and CHANGE ALL rewrite the run's elements with these, as
+// the set tool does. conform_writeSymOnMatch and conform_validateWrittenElm
+// keep the names that their callers and tests use.
+
+// What conform_writeSymOnMatch works with: the feature sought (the current
+// error's symbology), the replacement feature, the complex element's
+// position, and the number of components written.
+struct ConformComponentWrite
+{
+    const TLLIB_SYMBOLOGYFEATURE* search;
+    const TLLIB_SYMBOLOGYDIALOG* replacement;
+    UInt32 headerFilePos;
+    int changed;
+    int componentTotal = 0;  // components of the complex element
+    int componentIndex = 0;  // components offered so far
+};
+// Element-modify function of CHANGE ALL over the components of a complex
+// element: a component whose symbology matches the search feature exactly
+// is written with the replacement (tlSymb_writeToElement); each written one
+// counts in the context and in ScanStats counter 2. Headers, and any
+// component while no element error is pending, are left alone. With more
+// than 100 components (componentTotal) the completion bar "Processing large
+// complex element..." shows the share offered; the caller closes it.
+int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
+                            MSElementDescr** newDescriptor);
+// CHANGE ALL's walk: conform_writeSymOnMatch over the components of the
+// complex element at the context's header position (the host's
+// single-element modify, components offered, locked elements too), the
+// completion bar closed when the walk opened it. The host's status.
+int toolsSet_writeMatchingComponents(ConformComponentWrite* context, DgnModelRef* model);
+// After a write: a complex element (or a component, by its header) at the
+// header position of the model (null: the active model) is read again, its
+// copy's validation state reset and validated by the host (flags, counts,
+// the header's range from its components; a cell's range recomputed) and
+// written in its place. 0, or 0x8000 for a simple element, no header
+// position or a failed read or write.
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model = nullptr);
 
 // ---- the set tool ----
 // dialog.feature.iSettingsMode: what the set tool moves.
