@@ -912,17 +912,18 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = tlConv_fromNarrow(entry->record->settings.name);
+    Text name = tlConv_fromNarrow(report_listEntryName(*entry));
+    std::unique_ptr<ELEMENT_SYMBOLOGY> unpacked;
+    const ELEMENT_SYMBOLOGY& symbology = report_listEntrySymbology(*entry, &unpacked);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
         page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? tlConv_fromNarrow(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->record->settings.symbology, &replacement.symbology,
-        entry->filePos, entry->elementId, entry->model ? entry->model : context->model,
-        name.empty() ? nullptr : name.c_str(), replacementName.c_str(), static_cast<UInt32>(entry->count),
-        entry->text1.c_str(), entry->text2.c_str(), context->kind);
+        context->number, context->designFile, &symbology, &replacement.symbology, entry->filePos, entry->elementId,
+        entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(), replacementName.c_str(),
+        static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(), context->kind);
     TChar prompt[128] = {};
     tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
     if (tlMisc_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))

@@ -468,6 +468,94 @@ void ReportJoinIndexDelete::operator()(ConformCandidates* index) const { delete 
 
 namespace {
 
+// The record an entry that keeps no record of its own is built in, kept
+// for the next such entry (a fresh one each time costs its pages).
+TLLIB_SYMBOLOGYFEATURE* buildRecord()
+{
+    static std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> kept = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    return kept.get();
+}
+
+// A symbology's packed form: pieces of a run of zero bytes (its length, two
+// bytes) then a run of other bytes (its length, two bytes, and the bytes);
+// runs of fewer than four zero bytes stay in the other bytes. Unpacked it is
+// the same bytes.
+static_assert(sizeof(ELEMENT_SYMBOLOGY) <= 0xFFFF, "a run's length takes two bytes");
+constexpr size_t FOLDED_ZEROS = 4;
+
+void putLength(std::vector<uint8_t>& out, size_t length)
+{
+    out.push_back(static_cast<uint8_t>(length & 0xFF));
+    out.push_back(static_cast<uint8_t>(length >> 8));
+}
+
+size_t getLength(const uint8_t* at) { return static_cast<size_t>(at[0]) | static_cast<size_t>(at[1]) << 8; }
+
+// The length of the run of zero bytes at i (0 when it is shorter than a
+// folded run and does not reach the end).
+size_t zerosAt(const uint8_t* bytes, size_t size, size_t i)
+{
+    size_t end = i;
+    while (end < size && bytes[end] == 0)
+        ++end;
+    return end - i >= FOLDED_ZEROS || end == size ? end - i : 0;
+}
+
+std::vector<uint8_t> packed(const ELEMENT_SYMBOLOGY& symbology)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&symbology);
+    const size_t size = sizeof symbology;
+    std::vector<uint8_t> out;
+    size_t i = 0;
+    while (i < size) {
+        size_t zeros = zerosAt(bytes, size, i);
+        i += zeros;
+        size_t start = i;
+        while (i < size && zerosAt(bytes, size, i) == 0)
+            ++i;
+        putLength(out, zeros);
+        putLength(out, i - start);
+        out.insert(out.end(), bytes + start, bytes + i);
+    }
+    return out;
+}
+
+void unpack(ELEMENT_SYMBOLOGY* symbology, const std::vector<uint8_t>& packedBytes)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(symbology);
+    size_t i = 0;
+    for (size_t at = 0; at + 4 <= packedBytes.size();) {
+        size_t zeros = getLength(&packedBytes[at]), others = getLength(&packedBytes[at + 2]);
+        std::memset(bytes + i, 0, zeros);
+        std::memcpy(bytes + i + zeros, &packedBytes[at + 4], others);
+        i += zeros + others;
+        at += 4 + others;
+    }
+}
+
+}  // namespace
+
+std::string_view report_listEntryName(const ReportListEntry& entry)
+{
+    if (!entry.record)
+        return entry.name;
+    const char* name = entry.record->settings.name;
+    return {name, strnlen(name, sizeof entry.record->settings.name)};
+}
+
+const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry,
+                                                   std::unique_ptr<ELEMENT_SYMBOLOGY>* unpacked)
+{
+    if (entry.record)
+        return entry.record->settings.symbology;
+    if (!*unpacked)
+        *unpacked = std::make_unique_for_overwrite<ELEMENT_SYMBOLOGY>();
+    unpack(unpacked->get(), entry.packedSymbology);
+    return **unpacked;
+}
+
+namespace {
+
 // The summary list's join index for the range switch (it decides which
 // levels are indexed), made from the list's entries at the first join and
 // again when the switch changed.
@@ -508,10 +596,14 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         }
     }
     ReportListEntry entry;
-    // The record is filled whole from the symbology.
-    entry.record = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
-    featureDefine_featureToCheckFromSymbology(entry.record.get(), symbology);
-    TLLIB_SYMBOLOGYDIALOG& body = entry.record->settings;
+    // The record is filled whole from the symbology: the entry's own when
+    // its kind joins, else the one kept for building.
+    bool joins = kind != REPORTKIND_ALL_ERRORS && kind != REPORTKIND_MATCH_LIST;
+    if (joins)
+        entry.record = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    TLLIB_SYMBOLOGYFEATURE* record = joins ? entry.record.get() : buildRecord();
+    featureDefine_featureToCheckFromSymbology(record, symbology);
+    TLLIB_SYMBOLOGYDIALOG& body = record->settings;
     if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
         keepShownSwitches(body, report.summary.error);
     if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)
@@ -524,6 +616,10 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         std::memset(body.name, 0, sizeof body.name);
         tlConv_toNarrowN(body.name, sizeof body.name, name);
     }
+    if (!joins) {
+        entry.name.assign(body.name, strnlen(body.name, sizeof body.name));
+        entry.packedSymbology = packed(body.symbology);
+    }
     entry.count = 1;
     entry.filePos = filePos;
     entry.elementId = elementId;
@@ -533,7 +629,7 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     if (text2)
         entry.text2 = tlConv_cutAt(text2, 255);
     entry.model = model;
-    if (list->joins)
+    if (joins && list->joins)
         list->joins->add(body, static_cast<int>(list->entries.size()));
     list->entries.push_back(std::move(entry));
     return TLLIB_SUCCESS;
