@@ -476,60 +476,35 @@ TLLIB_SYMBOLOGYFEATURE* buildRecord()
     return kept.get();
 }
 
-// A symbology's packed form: pieces of a run of zero bytes (its length, two
-// bytes) then a run of other bytes (its length, two bytes, and the bytes);
-// runs of fewer than four zero bytes stay in the other bytes. Unpacked it is
-// the same bytes.
-static_assert(sizeof(ELEMENT_SYMBOLOGY) <= 0xFFFF, "a run's length takes two bytes");
-constexpr size_t FOLDED_ZEROS = 4;
+// A symbology's packed form, in 8-byte words: a mask with a bit for each
+// word of the symbology that is not zero, then those words in order.
+// Unpacked it is the same bytes.
+constexpr size_t SYMBOLOGY_WORDS = sizeof(ELEMENT_SYMBOLOGY) / sizeof(uint64_t);
+constexpr size_t MASK_WORDS = (SYMBOLOGY_WORDS + 63) / 64;
+static_assert(sizeof(ELEMENT_SYMBOLOGY) % sizeof(uint64_t) == 0, "the symbology is whole words");
 
-void putLength(std::vector<uint8_t>& out, size_t length)
+std::vector<uint64_t> packed(const ELEMENT_SYMBOLOGY& symbology)
 {
-    out.push_back(static_cast<uint8_t>(length & 0xFF));
-    out.push_back(static_cast<uint8_t>(length >> 8));
-}
-
-size_t getLength(const uint8_t* at) { return static_cast<size_t>(at[0]) | static_cast<size_t>(at[1]) << 8; }
-
-// The length of the run of zero bytes at i (0 when it is shorter than a
-// folded run and does not reach the end).
-size_t zerosAt(const uint8_t* bytes, size_t size, size_t i)
-{
-    size_t end = i;
-    while (end < size && bytes[end] == 0)
-        ++end;
-    return end - i >= FOLDED_ZEROS || end == size ? end - i : 0;
-}
-
-std::vector<uint8_t> packed(const ELEMENT_SYMBOLOGY& symbology)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&symbology);
-    const size_t size = sizeof symbology;
-    std::vector<uint8_t> out;
-    size_t i = 0;
-    while (i < size) {
-        size_t zeros = zerosAt(bytes, size, i);
-        i += zeros;
-        size_t start = i;
-        while (i < size && zerosAt(bytes, size, i) == 0)
-            ++i;
-        putLength(out, zeros);
-        putLength(out, i - start);
-        out.insert(out.end(), bytes + start, bytes + i);
+    const auto* bytes = reinterpret_cast<const char*>(&symbology);
+    std::vector<uint64_t> out(MASK_WORDS, 0);
+    for (size_t i = 0; i < SYMBOLOGY_WORDS; ++i) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        if (word) {
+            out[i / 64] |= uint64_t{1} << (i % 64);
+            out.push_back(word);
+        }
     }
     return out;
 }
 
-void unpack(ELEMENT_SYMBOLOGY* symbology, const std::vector<uint8_t>& packedBytes)
+void unpack(ELEMENT_SYMBOLOGY* symbology, const std::vector<uint64_t>& packedWords)
 {
-    auto* bytes = reinterpret_cast<uint8_t*>(symbology);
-    size_t i = 0;
-    for (size_t at = 0; at + 4 <= packedBytes.size();) {
-        size_t zeros = getLength(&packedBytes[at]), others = getLength(&packedBytes[at + 2]);
-        std::memset(bytes + i, 0, zeros);
-        std::memcpy(bytes + i + zeros, &packedBytes[at + 4], others);
-        i += zeros + others;
-        at += 4 + others;
+    auto* bytes = reinterpret_cast<char*>(symbology);
+    size_t next = MASK_WORDS;
+    for (size_t i = 0; i < SYMBOLOGY_WORDS; ++i) {
+        uint64_t word = packedWords[i / 64] >> (i % 64) & 1 ? packedWords[next++] : 0;
+        std::memcpy(bytes + i * sizeof word, &word, sizeof word);
     }
 }
 

@@ -25,14 +25,14 @@ struct DgnModelRef;
 // It is built without key-ins or place tools (an entry is compared and
 // named, never placed).
 // An entry of a kind that never joins (2, 128) is only named and written:
-// it keeps its name and its body's symbology, packed (runs of zero bytes
-// folded), not the record: a plan's thousands of errors held 27 kB each.
+// it keeps its name and its body's symbology, packed (its words that are
+// not zero), not the record: a plan's thousands of errors held 27 kB each.
 // report_listEntryName and report_listEntrySymbology read either form.
 struct ReportListEntry
 {
     std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record;  // kinds that join
     std::string name;                                // kinds that never join
-    std::vector<uint8_t> packedSymbology;            // kinds that never join
+    std::vector<uint64_t> packedSymbology;           // kinds that never join
     int32_t count = 0;
     UInt32 filePos = 0;
     UInt64 elementId = 0;
