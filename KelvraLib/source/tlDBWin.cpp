@@ -472,6 +472,8 @@ public:
     U16 driver;
     std::map<std::string, U16> errors;
     char16_t quote = u'"';
+    // The database is SQLite (by the name the driver reports for it).
+    bool sqlite = false;
     // SQLite reads "#3" inside a bare name as a parameter, so names holding
     // "#" are quoted there (quoting keeps a SQLite name's identity).
     bool hashNeedsQuotes = false;
@@ -951,6 +953,7 @@ void detach()
     // How names are quoted is the closed connection's: the next one (or none)
     // starts from the plain rules.
     c.quote = u'"';
+    c.sqlite = false;
     c.hashNeedsQuotes = false;
 }
 
@@ -1094,6 +1097,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
         SQLSMALLINT dbmsLength = 0;
         bool sqlite = SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)) &&
                       strncasecmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
+        c.sqlite = sqlite;
         c.hashNeedsQuotes = sqlite;
         c.writeAheadLog = sqlite && !(options & TLDBWIN_OPEN_READONLY) && !findItem(items, u"JournalMode") &&
                           !findItem(items, u"SyncPragma") && enterWriteAheadLog(dbc);
@@ -1828,6 +1832,7 @@ int tlDBWin_driverIsMSText() { return driverContains({u"Microsoft Text Driver"})
 int tlDBWin_driverIsMySQL() { return driverContains({u"MySQL ODBC", u"MySQL ODBC 3.51 Driver)", u"mySQL"}); }
 int tlDBWin_driverIsOracle() { return driverContains({u"Oracle"}); }
 int tlDBWin_driverIsPostgreSQL() { return driverContains({u"PostgreSQL ANSI"}); }
+int tlDBWin_driverIsSQLite() { return db().sqlite ? 1 : 0; }
 int tlDBWin_driverIsSybase()
 {
     return driverContains(

@@ -176,6 +176,8 @@ int tlDBWin_driverIsMSText();
 int tlDBWin_driverIsMySQL();
 int tlDBWin_driverIsOracle();
 int tlDBWin_driverIsPostgreSQL();
+// SQLite by the database name the driver reports, not the driver's name.
+int tlDBWin_driverIsSQLite();
 int tlDBWin_driverIsSybase();
 int tlDBWin_driverIsVisualFoxPro();
 

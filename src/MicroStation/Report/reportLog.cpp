@@ -124,6 +124,131 @@ Text literal(const Text& value)
 
 // One row under construction: its "Row" element in the kind's document
 // (when the document is prepared) and its bound values for the database.
+// One row's INSERT: its table (as rows name it, and as SQL names it), its
+// column list, the values bound to its markers with their SQL types, the
+// values as an error message shows them, and the message's format.
+struct InsertRow
+{
+    Text table, sqlTable, columns, shownValues;
+    std::vector<Text> values;
+    std::vector<Int16> types;
+    const TChar* errorFormat = nullptr;
+};
+
+// "(?, ?, ...)": the markers of a row of count values.
+Text markersOf(size_t count)
+{
+    Text markers = u"(";
+    for (size_t i = 0; i < count; ++i)
+        markers += i ? u", ?" : u"?";
+    return markers + u")";
+}
+
+// Runs the INSERT of rows (one, or several rows of one table and column
+// list in one statement). 0, or the driver's status.
+int execute(const std::vector<InsertRow>& rows, size_t first, size_t count)
+{
+    const InsertRow& head = rows[first];
+    Text statement = u"INSERT INTO " + head.sqlTable + u" (" + head.columns + u") VALUES ";
+    Text markers = markersOf(head.values.size());
+    std::vector<const WChar*> values;
+    std::vector<Int16> types;
+    for (size_t r = first; r < first + count; ++r) {
+        statement += (r > first ? u", " : u"") + markers;
+        for (const Text& value : rows[r].values)
+            values.push_back(value.c_str());
+        types.insert(types.end(), rows[r].types.begin(), rows[r].types.end());
+    }
+    return tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types.data(), static_cast<int>(values.size()));
+}
+
+// Inserts one row; a failure is counted and logged with the statement as
+// it would read with its values in place. 0, or the driver's status.
+int insertOne(const std::vector<InsertRow>& rows, size_t at)
+{
+    int status = execute(rows, at, 1);
+    if (status != 0) {
+        const InsertRow& row = rows[at];
+        ++failedInserts;
+        Text shown = u"INSERT INTO " + row.sqlTable + u" (" + row.columns + u") VALUES (" + row.shownValues + u");";
+        TChar* message = nullptr;
+        tlStringDynamic_addV(&message, row.errorFormat, row.table.c_str(), shown.c_str());
+        errorMsg_logDBError(message, status);
+        tlStringDynamic_free(&message);
+    }
+    return status;
+}
+
+// While a list is written into SQLite, consecutive rows of one table and
+// one column list go in several to an INSERT: parsing a statement of its
+// own was most of what a row cost the database. The rows and their order
+// are those of one INSERT per row. A statement that fails is run again
+// row by row up to the row that fails, which is logged as before (a failed
+// SQLite statement leaves nothing behind and the transaction open); the
+// rows after it are not written, as the list's writing ends at a failed
+// row. Other databases, and rows outside a list, get an INSERT per row.
+class RowBatch
+{
+public:
+    void open() { open_ = true; }
+    // Writes what is pending and ends the batching. 0, or the status of the
+    // failed row.
+    int close()
+    {
+        open_ = false;
+        return flush();
+    }
+    // The row inserted, or queued. 0, or the status of a failed row: the
+    // row itself is then not written.
+    int add(InsertRow row)
+    {
+        if (!open_ || !tlDBWin_driverIsSQLite()) {
+            std::vector<InsertRow> one;
+            one.push_back(std::move(row));
+            return insertOne(one, 0);
+        }
+        if (!rows_.empty()) {
+            const InsertRow& head = rows_.front();
+            bool joins = row.sqlTable == head.sqlTable && row.columns == head.columns &&
+                         (rows_.size() + 1) * row.values.size() <= MAX_MARKERS;
+            if (!joins) {
+                int status = flush();
+                if (status != 0)
+                    return status;
+            }
+        }
+        rows_.push_back(std::move(row));
+        return 0;
+    }
+
+private:
+    // The markers of one statement: SQLite's smallest limit of its builds.
+    static constexpr size_t MAX_MARKERS = 999;
+
+    int flush()
+    {
+        std::vector<InsertRow> rows = std::move(rows_);
+        rows_.clear();
+        if (rows.empty())
+            return 0;
+        if (rows.size() > 1 && execute(rows, 0, rows.size()) == 0)
+            return 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (int status = insertOne(rows, i); status != 0)
+                return status;
+        return 0;
+    }
+
+    bool open_ = false;
+    std::vector<InsertRow> rows_;
+};
+
+RowBatch& rowBatch()
+{
+    static RowBatch batch;
+    return batch;
+}
+
 class ReportRow
 {
 public:
@@ -188,8 +313,9 @@ public:
             freeNode(tlXMLDomElement_addElementDouble(column, value, row_, dom_));
     }
 
-    // Appends the row to the document; in database storage inserts it.
-    // errorFormat names the table and the statement ("%s", "%s").
+    // Appends the row to the document; in database storage inserts it
+    // (while a list is written, perhaps with the rows after it: see
+    // RowBatch). errorFormat names the table and the statement ("%s", "%s").
     int finish(const TChar* errorFormat)
     {
         appendToDocument();
@@ -199,26 +325,17 @@ public:
             return TLLIB_SUCCESS;
         // Names go in as the table was created with them (custom columns
         // such as "Area[m2]" or "Owner's ref" quoted).
-        Text table = report_sqlName(table_), columns, markers, shownValues;
-        std::vector<const WChar*> values;
+        InsertRow insert;
+        insert.table = table_;
+        insert.sqlTable = report_sqlName(table_);
+        insert.errorFormat = errorFormat;
         for (size_t i = 0; i < names_.size(); ++i) {
-            columns += (i ? u", " : u"") + report_sqlName(names_[i]);
-            markers += i ? u", ?" : u"?";
-            shownValues += (i ? u", " : u"") + shown_[i];
-            values.push_back(bound_[i].c_str());
+            insert.columns += (i ? u", " : u"") + report_sqlName(names_[i]);
+            insert.shownValues += (i ? u", " : u"") + shown_[i];
         }
-        Text statement = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + markers + u")";
-        int status =
-            tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(), static_cast<int>(values.size()));
-        if (status != 0) {
-            ++failedInserts;
-            Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
-            TChar* message = nullptr;
-            tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
-            errorMsg_logDBError(message, status);
-            tlStringDynamic_free(&message);
-        }
-        return status;
+        insert.values = std::move(bound_);
+        insert.types = std::move(types_);
+        return rowBatch().add(std::move(insert));
     }
 
 private:
@@ -1202,3 +1319,7 @@ bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...)
 }
 
 unsigned reportLog_failedInserts() { return failedInserts; }
+
+void reportLog_beginRowBatch() { rowBatch().open(); }
+
+int reportLog_endRowBatch() { return rowBatch().close(); }

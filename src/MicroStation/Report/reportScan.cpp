@@ -457,9 +457,11 @@ int report_writeFeatureList(const ReportFeatureList& list, const TChar* reportNa
         tlDialog_statusOpenCompletionBar(text);
     }
     ReportListContext context{reportName, rowDisplayName, list.kind, model};
+    reportLog_beginRowBatch();
     for (const ReportListEntry& entry : list.entries)
         if (report_logFeatureFunc(&entry, &context) != 0)
             break;
+    reportLog_endRowBatch();
     if (bar)
         tlDialog_statusCloseCompletionBar();
     return TLLIB_SUCCESS;
