@@ -3,9 +3,11 @@
 // of design files in rows.
 #include "reportLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,39 +127,46 @@ Text literal(const Text& value)
 // One row under construction: its "Row" element in the kind's document
 // (when the document is prepared) and its bound values for the database.
 // One row's INSERT: its table (as rows name it, and as SQL names it), its
-// column list, the values bound to its markers with their SQL types, the
-// values as an error message shows them, and the message's format.
+// columns as SQL names them, the values bound to its markers with their SQL
+// types, the values as an error message shows them, and the message's
+// format.
 struct InsertRow
 {
-    Text table, sqlTable, columns, shownValues;
-    std::vector<Text> values;
+    Text table, sqlTable, shownValues;
+    std::vector<Text> columns, values;
     std::vector<Int16> types;
     const TChar* errorFormat = nullptr;
 };
 
-// "(?, ?, ...)": the markers of a row of count values.
-Text markersOf(size_t count)
+Text joined(const std::vector<Text>& parts)
 {
-    Text markers = u"(";
-    for (size_t i = 0; i < count; ++i)
-        markers += i ? u", ?" : u"?";
-    return markers + u")";
+    Text out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? u", " : u"") + parts[i];
+    return out;
 }
 
-// Runs the INSERT of rows (one, or several rows of one table and column
-// list in one statement). 0, or the driver's status.
-int execute(const std::vector<InsertRow>& rows, size_t first, size_t count)
+// Runs one INSERT of rows[first, first + count) into the columns (the
+// rows' own when null; a row binds NULL to a column it does not name).
+// 0, or the driver's status.
+int execute(const std::vector<InsertRow>& rows, size_t first, size_t count, const std::vector<Text>* columns)
 {
-    const InsertRow& head = rows[first];
-    Text statement = u"INSERT INTO " + head.sqlTable + u" (" + head.columns + u") VALUES ";
-    Text markers = markersOf(head.values.size());
+    const std::vector<Text>& names = columns ? *columns : rows[first].columns;
+    Text markers = u"(";
+    for (size_t i = 0; i < names.size(); ++i)
+        markers += i ? u", ?" : u"?";
+    markers += u")";
+    Text statement = u"INSERT INTO " + rows[first].sqlTable + u" (" + joined(names) + u") VALUES ";
     std::vector<const WChar*> values;
     std::vector<Int16> types;
     for (size_t r = first; r < first + count; ++r) {
         statement += (r > first ? u", " : u"") + markers;
-        for (const Text& value : rows[r].values)
-            values.push_back(value.c_str());
-        types.insert(types.end(), rows[r].types.begin(), rows[r].types.end());
+        const InsertRow& row = rows[r];
+        for (const Text& name : names) {
+            size_t at = std::find(row.columns.begin(), row.columns.end(), name) - row.columns.begin();
+            values.push_back(at < row.values.size() ? row.values[at].c_str() : nullptr);
+            types.push_back(at < row.types.size() ? row.types[at] : SQLTYPE_VARCHAR);
+        }
     }
     return tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types.data(), static_cast<int>(values.size()));
 }
@@ -166,11 +175,12 @@ int execute(const std::vector<InsertRow>& rows, size_t first, size_t count)
 // it would read with its values in place. 0, or the driver's status.
 int insertOne(const std::vector<InsertRow>& rows, size_t at)
 {
-    int status = execute(rows, at, 1);
+    int status = execute(rows, at, 1, nullptr);
     if (status != 0) {
         const InsertRow& row = rows[at];
         ++failedInserts;
-        Text shown = u"INSERT INTO " + row.sqlTable + u" (" + row.columns + u") VALUES (" + row.shownValues + u");";
+        Text shown =
+            u"INSERT INTO " + row.sqlTable + u" (" + joined(row.columns) + u") VALUES (" + row.shownValues + u");";
         TChar* message = nullptr;
         tlStringDynamic_addV(&message, row.errorFormat, row.table.c_str(), shown.c_str());
         errorMsg_logDBError(message, status);
@@ -179,14 +189,39 @@ int insertOne(const std::vector<InsertRow>& rows, size_t at)
     return status;
 }
 
-// While a list is written into SQLite, consecutive rows of one table and
-// one column list go in several to an INSERT: parsing a statement of its
-// own was most of what a row cost the database. The rows and their order
-// are those of one INSERT per row. A statement that fails is run again
-// row by row up to the row that fails, which is logged as before (a failed
-// SQLite statement leaves nothing behind and the transaction open); the
-// rows after it are not written, as the list's writing ends at a failed
-// row. Other databases, and rows outside a list, get an INSERT per row.
+// Whether no column of the table has a default value: a column a row does
+// not name then gets NULL as it would when bound to NULL. False when it
+// cannot be told.
+bool withoutDefaults(const Text& table)
+{
+    UInt16 id = 0;
+    const WChar* values[] = {table.c_str(), table.c_str()};
+    if (tlDBWin_openCursorWithParamsW(&id,
+                                      u"SELECT COUNT(*) FROM pragma_table_info(?) WHERE dflt_value IS NOT NULL "
+                                      u"UNION ALL SELECT COUNT(*) FROM pragma_table_info(?)",
+                                      values, nullptr, 2) != 0)
+        return false;
+    MS_sqlda row{};
+    std::vector<Text> counts;
+    while (tlDBWin_fetchRowByIDW(&row, id))
+        counts.push_back(row.numColumns > 0 && row.value[0] ? Text(row.value[0]) : Text());
+    tlDBWin_freeSQLDADescriptorW(&row);
+    tlDBWin_closeCursorWithID(id);
+    // The table is known (it has columns) and none has a default.
+    return counts.size() == 2 && counts[0] == u"0" && !counts[1].empty() && counts[1] != u"0";
+}
+
+// While a list is written into SQLite, consecutive rows of one table go in
+// several to an INSERT: parsing a statement of its own was most of what a
+// row cost the database. Rows naming other columns than the rows before
+// them join them when no column of the table has a default value (each
+// row binds NULL to the columns it does not name, which is what leaving
+// them out gives). The rows and their order are those of one INSERT per
+// row. A statement that fails is run again row by row up to the row that
+// fails, which is logged as before (a failed SQLite statement leaves
+// nothing behind and the transaction open); the rows after it are not
+// written, as the list's writing ends at a failed row. Other databases,
+// and rows outside a list, get an INSERT per row.
 class RowBatch
 {
 public:
@@ -196,6 +231,7 @@ public:
     int close()
     {
         open_ = false;
+        tablesWithoutDefaults_.clear();
         return flush();
     }
     // The row inserted, or queued. 0, or the status of a failed row: the
@@ -207,16 +243,17 @@ public:
             one.push_back(std::move(row));
             return insertOne(one, 0);
         }
-        if (!rows_.empty()) {
-            const InsertRow& head = rows_.front();
-            bool joins = row.sqlTable == head.sqlTable && row.columns == head.columns &&
-                         (rows_.size() + 1) * row.values.size() <= MAX_MARKERS;
-            if (!joins) {
-                int status = flush();
-                if (status != 0)
-                    return status;
-            }
+        if (!rows_.empty() && !joins(row)) {
+            int status = flush();
+            if (status != 0)
+                return status;
         }
+        if (rows_.empty())
+            columns_ = row.columns;
+        else
+            for (const Text& name : row.columns)
+                if (std::find(columns_.begin(), columns_.end(), name) == columns_.end())
+                    columns_.push_back(name);
         rows_.push_back(std::move(row));
         return 0;
     }
@@ -225,13 +262,33 @@ private:
     // The markers of one statement: SQLite's smallest limit of its builds.
     static constexpr size_t MAX_MARKERS = 999;
 
+    bool joins(const InsertRow& row)
+    {
+        if (row.sqlTable != rows_.front().sqlTable)
+            return false;
+        size_t columns = columns_.size();
+        for (const Text& name : row.columns)
+            if (std::find(columns_.begin(), columns_.end(), name) == columns_.end())
+                ++columns;
+        if ((rows_.size() + 1) * columns > MAX_MARKERS)
+            return false;
+        // Rows have named other columns than the pending ones only when the
+        // table was found without defaults.
+        if (row.columns == columns_)
+            return true;
+        auto known = tablesWithoutDefaults_.find(row.table);
+        if (known == tablesWithoutDefaults_.end())
+            known = tablesWithoutDefaults_.emplace(row.table, withoutDefaults(row.table)).first;
+        return known->second;
+    }
+
     int flush()
     {
         std::vector<InsertRow> rows = std::move(rows_);
         rows_.clear();
         if (rows.empty())
             return 0;
-        if (rows.size() > 1 && execute(rows, 0, rows.size()) == 0)
+        if (rows.size() > 1 && execute(rows, 0, rows.size(), &columns_) == 0)
             return 0;
         for (size_t i = 0; i < rows.size(); ++i)
             if (int status = insertOne(rows, i); status != 0)
@@ -241,6 +298,8 @@ private:
 
     bool open_ = false;
     std::vector<InsertRow> rows_;
+    std::vector<Text> columns_;  // of the pending rows, in the order they came
+    std::map<Text, bool> tablesWithoutDefaults_;
 };
 
 RowBatch& rowBatch()
@@ -330,7 +389,7 @@ public:
         insert.sqlTable = report_sqlName(table_);
         insert.errorFormat = errorFormat;
         for (size_t i = 0; i < names_.size(); ++i) {
-            insert.columns += (i ? u", " : u"") + report_sqlName(names_[i]);
+            insert.columns.push_back(report_sqlName(names_[i]));
             insert.shownValues += (i ? u", " : u"") + shown_[i];
         }
         insert.values = std::move(bound_);
