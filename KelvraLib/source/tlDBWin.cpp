@@ -479,6 +479,9 @@ public:
     bool hashNeedsQuotes = false;
     // The attach switched a SQLite database to the write-ahead log.
     bool writeAheadLog = false;
+    // SQLite tables found with (true) or without column defaults; kept
+    // until a statement other than an INSERT runs (it may change a table).
+    std::map<U16, bool> tablesWithDefaults;
 
     ~Connection()
     {
@@ -891,6 +894,21 @@ int fetchRow(MS_sqlda* row, UInt16 id, bool narrow)
 
 // ---- statements ------------------------------------------------------------------------
 
+// Whether the statement is an INSERT (which changes no table's columns).
+bool isInsert(const U16& statement)
+{
+    size_t at = statement.find_first_not_of(u" \t\r\n");
+    const U16View insert = u"INSERT";
+    if (at == U16::npos || statement.size() - at < insert.size())
+        return false;
+    for (size_t i = 0; i < insert.size(); ++i) {
+        char16_t ch = statement[at + i];
+        if ((ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch) != insert[i])
+            return false;
+    }
+    return true;
+}
+
 int execute(const U16& statement, const std::vector<const WChar*>* values = nullptr, const Int16* types = nullptr)
 {
     Connection& c = db();
@@ -898,6 +916,8 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
         record(0, u"Not connected to a database.");
         return ERROR;
     }
+    if (!isInsert(statement))
+        c.tablesWithDefaults.clear();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);
     if (!SQL_SUCCEEDED(rc))
@@ -955,6 +975,7 @@ void detach()
     c.quote = u'"';
     c.sqlite = false;
     c.hashNeedsQuotes = false;
+    c.tablesWithDefaults.clear();
 }
 
 // The driver names the driver manager has registered.
@@ -1833,6 +1854,31 @@ int tlDBWin_driverIsMySQL() { return driverContains({u"MySQL ODBC", u"MySQL ODBC
 int tlDBWin_driverIsOracle() { return driverContains({u"Oracle"}); }
 int tlDBWin_driverIsPostgreSQL() { return driverContains({u"PostgreSQL ANSI"}); }
 int tlDBWin_driverIsSQLite() { return db().sqlite ? 1 : 0; }
+
+int tlDBWin_tableHasDefaultsW(const WChar* table)
+{
+    Connection& c = db();
+    if (!table || !c.sqlite)
+        return -1;
+    try {
+        U16 name(table);
+        auto known = c.tablesWithDefaults.find(name);
+        if (known != c.tablesWithDefaults.end())
+            return known->second ? 1 : 0;
+        std::vector<const WChar*> values{table};
+        int status = 0;
+        std::unique_ptr<Cursor> cursor =
+            runQuery(u"SELECT COUNT(*), COUNT(dflt_value) FROM pragma_table_info(?)", status, &values, nullptr);
+        if (!cursor || cursor->eof || cursor->values.size() < 2 || cursor->values[0] == "0")
+            return -1;  // no answer, or no such table
+        bool defaults = cursor->values[1] != "0";
+        c.tablesWithDefaults.emplace(name, defaults);
+        return defaults ? 1 : 0;
+    } catch (const std::exception& e) {
+        recordException(0, e);
+        return -1;
+    }
+}
 int tlDBWin_driverIsSybase()
 {
     return driverContains(

@@ -178,6 +178,11 @@ int tlDBWin_driverIsOracle();
 int tlDBWin_driverIsPostgreSQL();
 // SQLite by the database name the driver reports, not the driver's name.
 int tlDBWin_driverIsSQLite();
+// Whether a column of the SQLite table has a default value: 1 or 0; -1
+// for another database, a table that does not exist or a failed query.
+// Answers are kept until the connection runs a statement other than an
+// INSERT, or closes.
+int tlDBWin_tableHasDefaultsW(const WChar* table);
 int tlDBWin_driverIsSybase();
 int tlDBWin_driverIsVisualFoxPro();
 

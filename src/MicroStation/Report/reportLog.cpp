@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,28 +188,6 @@ int insertOne(const std::vector<InsertRow>& rows, size_t at)
     return status;
 }
 
-// Whether no column of the table has a default value: a column a row does
-// not name then gets NULL as it would when bound to NULL. False when it
-// cannot be told.
-bool withoutDefaults(const Text& table)
-{
-    UInt16 id = 0;
-    const WChar* values[] = {table.c_str(), table.c_str()};
-    if (tlDBWin_openCursorWithParamsW(&id,
-                                      u"SELECT COUNT(*) FROM pragma_table_info(?) WHERE dflt_value IS NOT NULL "
-                                      u"UNION ALL SELECT COUNT(*) FROM pragma_table_info(?)",
-                                      values, nullptr, 2) != 0)
-        return false;
-    MS_sqlda row{};
-    std::vector<Text> counts;
-    while (tlDBWin_fetchRowByIDW(&row, id))
-        counts.push_back(row.numColumns > 0 && row.value[0] ? Text(row.value[0]) : Text());
-    tlDBWin_freeSQLDADescriptorW(&row);
-    tlDBWin_closeCursorWithID(id);
-    // The table is known (it has columns) and none has a default.
-    return counts.size() == 2 && counts[0] == u"0" && !counts[1].empty() && counts[1] != u"0";
-}
-
 // While a list is written into SQLite, consecutive rows of one table go in
 // several to an INSERT: parsing a statement of its own was most of what a
 // row cost the database. Rows naming other columns than the rows before
@@ -231,7 +208,6 @@ public:
     int close()
     {
         open_ = false;
-        tablesWithoutDefaults_.clear();
         return flush();
     }
     // The row inserted, or queued. 0, or the status of a failed row: the
@@ -276,10 +252,7 @@ private:
         // table was found without defaults.
         if (row.columns == columns_)
             return true;
-        auto known = tablesWithoutDefaults_.find(row.table);
-        if (known == tablesWithoutDefaults_.end())
-            known = tablesWithoutDefaults_.emplace(row.table, withoutDefaults(row.table)).first;
-        return known->second;
+        return tlDBWin_tableHasDefaultsW(row.table.c_str()) == 0;
     }
 
     int flush()
@@ -299,7 +272,6 @@ private:
     bool open_ = false;
     std::vector<InsertRow> rows_;
     std::vector<Text> columns_;  // of the pending rows, in the order they came
-    std::map<Text, bool> tablesWithoutDefaults_;
 };
 
 RowBatch& rowBatch()
@@ -496,10 +468,44 @@ ElementColumns columnsOfKind(int kind)
     return commonColumns(r.summary.error);
 }
 
+// The feature record a row builds from its symbology, taken from and given
+// back to one kept for the next row: a record of 27 kB made and freed per
+// row had the heap give back and take again its pages.
+class RowRecord
+{
+public:
+    RowRecord() : record_(std::move(kept())) {}
+    ~RowRecord()
+    {
+        if (record_)
+            kept() = std::move(record_);
+    }
+    RowRecord(const RowRecord&) = delete;
+    RowRecord& operator=(const RowRecord&) = delete;
+
+    // The record (made when none was kept, as for a row inside a row).
+    TLLIB_SYMBOLOGYFEATURE* get()
+    {
+        if (!record_)
+            record_ = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+        return record_.get();
+    }
+    const TLLIB_SYMBOLOGYFEATURE* operator->() const { return record_.get(); }
+    const TLLIB_SYMBOLOGYFEATURE& operator*() const { return *record_; }
+
+private:
+    static std::unique_ptr<TLLIB_SYMBOLOGYFEATURE>& kept()
+    {
+        static std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record;
+        return record;
+    }
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record_;
+};
+
 // What the row derives from the element's symbology.
 struct Derived
 {
-    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> feature;  // built whole from the symbology
+    RowRecord feature;  // built whole from the symbology
     int featureType = -1;
     UInt32 levelId = 0;
     Text defaultName;
@@ -657,7 +663,6 @@ void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d
 
 void derive(Derived& d, const ELEMENT_SYMBOLOGY& symbology, DgnModelRef* model, UInt32 filePos)
 {
-    d.feature = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
     featureDefine_featureToCheckFromSymbology(d.feature.get(), &symbology);
     d.featureType = d.feature->settings.featureType;
     Text level = tlConv_fromNarrow(symbology.levelName);
@@ -1089,8 +1094,7 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
     Text name = tlConv_fromNarrow(report_listEntryName(*entry));
-    std::unique_ptr<ELEMENT_SYMBOLOGY> unpacked;
-    const ELEMENT_SYMBOLOGY& symbology = report_listEntrySymbology(*entry, &unpacked);
+    const ELEMENT_SYMBOLOGY& symbology = report_listEntrySymbology(*entry);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;

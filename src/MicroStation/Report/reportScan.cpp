@@ -533,15 +533,14 @@ std::string_view report_listEntryName(const ReportListEntry& entry)
     return {name, strnlen(name, sizeof entry.record->settings.name)};
 }
 
-const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry,
-                                                   std::unique_ptr<ELEMENT_SYMBOLOGY>* unpacked)
+const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry)
 {
     if (entry.record)
         return entry.record->settings.symbology;
-    if (!*unpacked)
-        *unpacked = std::make_unique_for_overwrite<ELEMENT_SYMBOLOGY>();
-    unpack(unpacked->get(), entry.packedSymbology);
-    return **unpacked;
+    // One buffer serves every call: a fresh one per row cost its pages.
+    static const std::unique_ptr<ELEMENT_SYMBOLOGY> unpacked = std::make_unique_for_overwrite<ELEMENT_SYMBOLOGY>();
+    unpack(unpacked.get(), entry.packedSymbology);
+    return *unpacked;
 }
 
 namespace {

@@ -67,10 +67,9 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
 // The entry's name (the record's name where it has one).
 std::string_view report_listEntryName(const ReportListEntry& entry);
 
-// The entry's symbology: the record's, or unpacked into *unpacked (made
-// when empty), which the result then refers to.
-const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry,
-                                                   std::unique_ptr<ELEMENT_SYMBOLOGY>* unpacked);
+// The entry's symbology: the record's, or unpacked into a buffer that the
+// next call fills again.
+const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry);
 
 // Writes the list into the report (report.iNumEntries its size, the row
 // writer's progress restarted), after the size question; in graphics mode
