@@ -480,7 +480,7 @@ public:
     // The attach switched a SQLite database to the write-ahead log.
     bool writeAheadLog = false;
     // SQLite tables found with (true) or without column defaults; kept
-    // until a statement other than an INSERT runs (it may change a table).
+    // until a statement runs that may change a table's columns.
     std::map<U16, bool> tablesWithDefaults;
 
     ~Connection()
@@ -709,6 +709,28 @@ int bindValues(SQLHSTMT stmt, const U16& statement, const std::vector<const WCha
     return 0;
 }
 
+// Whether the statement only reads or writes rows (it changes no table's
+// columns): it begins with one of these words.
+bool changesRowsOnly(const U16& statement)
+{
+    static const U16View kRowWords[] = {u"INSERT", u"UPDATE", u"DELETE", u"SELECT"};
+    size_t at = statement.find_first_not_of(u" \t\r\n");
+    if (at == U16::npos)
+        return false;
+    auto startsWith = [&](U16View word) {
+        if (statement.size() - at <= word.size())
+            return false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            char16_t ch = statement[at + i];
+            if ((ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch) != word[i])
+                return false;
+        }
+        char16_t next = statement[at + word.size()];
+        return next == u' ' || next == u'\t' || next == u'\r' || next == u'\n';
+    };
+    return std::any_of(std::begin(kRowWords), std::end(kRowWords), startsWith);
+}
+
 // Runs a statement that returns rows and stands on its first row. Null and
 // the status (recorded) on failure.
 std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::vector<const WChar*>* values = nullptr,
@@ -720,6 +742,8 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::v
         status = ERROR;
         return nullptr;
     }
+    if (!changesRowsOnly(statement))
+        c.tablesWithDefaults.clear();
     auto cursor = std::make_unique<Cursor>();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &cursor->stmt);
     if (!SQL_SUCCEEDED(rc)) {
@@ -894,21 +918,6 @@ int fetchRow(MS_sqlda* row, UInt16 id, bool narrow)
 
 // ---- statements ------------------------------------------------------------------------
 
-// Whether the statement is an INSERT (which changes no table's columns).
-bool isInsert(const U16& statement)
-{
-    size_t at = statement.find_first_not_of(u" \t\r\n");
-    const U16View insert = u"INSERT";
-    if (at == U16::npos || statement.size() - at < insert.size())
-        return false;
-    for (size_t i = 0; i < insert.size(); ++i) {
-        char16_t ch = statement[at + i];
-        if ((ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch) != insert[i])
-            return false;
-    }
-    return true;
-}
-
 int execute(const U16& statement, const std::vector<const WChar*>* values = nullptr, const Int16* types = nullptr)
 {
     Connection& c = db();
@@ -916,7 +925,7 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
         record(0, u"Not connected to a database.");
         return ERROR;
     }
-    if (!isInsert(statement))
+    if (!changesRowsOnly(statement))
         c.tablesWithDefaults.clear();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);

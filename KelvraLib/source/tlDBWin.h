@@ -181,7 +181,7 @@ int tlDBWin_driverIsSQLite();
 // Whether a column of the SQLite table has a default value: 1 or 0; -1
 // for another database, a table that does not exist or a failed query.
 // Answers are kept until the connection runs a statement other than an
-// INSERT, or closes.
+// INSERT, UPDATE, DELETE or SELECT, or closes.
 int tlDBWin_tableHasDefaultsW(const WChar* table);
 int tlDBWin_driverIsSybase();
 int tlDBWin_driverIsVisualFoxPro();
