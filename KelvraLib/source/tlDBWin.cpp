@@ -1864,6 +1864,13 @@ int tlDBWin_driverIsOracle() { return driverContains({u"Oracle"}); }
 int tlDBWin_driverIsPostgreSQL() { return driverContains({u"PostgreSQL ANSI"}); }
 int tlDBWin_driverIsSQLite() { return db().sqlite ? 1 : 0; }
 
+int tlDBWin_driverIsSybase()
+{
+    return driverContains(
+        {u"Sybase System 11", u"SYBASE ASE ODBC Driver", u"INTERSOLV 3.10 32-BIT Sybase", u"Sybase SQL Anywhere 5.0"});
+}
+int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual FoxPro Driver"}); }
+
 int tlDBWin_tableHasDefaultsW(const WChar* table)
 {
     Connection& c = db();
@@ -1888,12 +1895,6 @@ int tlDBWin_tableHasDefaultsW(const WChar* table)
         return -1;
     }
 }
-int tlDBWin_driverIsSybase()
-{
-    return driverContains(
-        {u"Sybase System 11", u"SYBASE ASE ODBC Driver", u"INTERSOLV 3.10 32-BIT Sybase", u"Sybase SQL Anywhere 5.0"});
-}
-int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual FoxPro Driver"}); }
 
 // ==== names and connect-string values ==================================================================
 

@@ -123,8 +123,6 @@ Text literal(const Text& value)
     return out;
 }
 
-// One row under construction: its "Row" element in the kind's document
-// (when the document is prepared) and its bound values for the database.
 // One row's INSERT: its table (as rows name it, and as SQL names it), its
 // columns as SQL names them, the values bound to its markers with their SQL
 // types, the values as an error message shows them, and the message's
@@ -280,6 +278,8 @@ RowBatch& rowBatch()
     return batch;
 }
 
+// One row under construction: its "Row" element in the kind's document
+// (when the document is prepared) and its bound values for the database.
 class ReportRow
 {
 public:
