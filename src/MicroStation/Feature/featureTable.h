@@ -132,8 +132,13 @@ struct FeatureTable_Editor
     bool (*openedReadOnly)();
 };
 void featureTable_setEditor(const FeatureTable_Editor* editor);
+
+// The folder of the discipline's dictionaries (256 units): the expanded
+// _TRELVAMOND_DISCIPLINE_DICT_DIR when it is defined, else the discipline's
+// folder in the disciplines folder. 0, or 0x8000 when neither can be built.
+int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName);
 // The native store: the feature dictionaries of the discipline folder,
-// whose format the File area holds and registers when the plug-in is loaded
+// whose format the FTE area holds and registers when the plug-in is loaded
 // (fileDict.cpp). readTableInfo fills a table's information from its
 // dictionary's header (featureTable_importTableFromList); loadTable reads
 // the dictionary at path into root, through the table's cache copy when
@@ -150,6 +155,23 @@ struct FeatureTable_NativeStore
                       bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
 };
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
+// The database store: the feature tables in the standards server's
+// database, which the Users area holds and registers when the plug-in is
+// loaded (server.cpp). readTableInfo reads a table's information from its
+// information table (featureTable_importTableFromList; the V8i configuration
+// reads it through v8iGlue_getSingleTableInfo); loadTable reads the table
+// into root, through the discipline's cache copy when allowed and as new
+// (featureTable_importTable). Without one, database tables keep their
+// information empty and do not load (TLLIB_ERROR).
+struct FeatureTable_DatabaseStore
+{
+    int (*readTableInfo)(const char* tableName, const char* database, char* description, char* version, char* created,
+                         char* modified, char* cacheDate, char* lastActionDate, int lastActionSize, int* featureCount,
+                         char* additional);
+    int (*loadTable)(const FEATURE_TABLE_INFO* info, const TChar* database, const TChar* discipline, bool useCache,
+                     TLLIB_SYMBOLOGYFEATURE* root, bool checkMapping, bool showMapping);
+};
+void featureTable_setDatabaseStore(const FeatureTable_DatabaseStore* store);
 // The table choosers' list of the native tables, through the native store
 // (fDict_copyFilesToSLP: a row per dictionary of the active discipline
 // folder but the excluded ones, with the locked and branded marks, sorted

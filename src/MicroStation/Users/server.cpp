@@ -389,6 +389,13 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     return TLLIB_SUCCESS;
 }
 
+// The table loader reads database tables through this module: registered
+// when the plug-in is loaded, so that every load reaches it.
+namespace {
+const FeatureTable_DatabaseStore databaseStore = {server_getSingleTableInfoA, server_importFeatureTable};
+[[maybe_unused]] const bool databaseStoreRegistered = (featureTable_setDatabaseStore(&databaseStore), true);
+}  // namespace
+
 namespace {
 
 std::u16string quotedName(const std::u16string& name)

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "fDict.h"
@@ -31,7 +30,7 @@ constexpr const char* NO_CACHE = "[Cache file not found]";
 void activeFolder(TChar* folder, const char* disciplineName)
 {
     std::u16string discipline = tlConv_fromNarrow(disciplineName);
-    disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
+    featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
 }
 
 bool isPlainName(const std::u16string& name)

@@ -18,7 +18,6 @@
 
 #include "conform.h"
 #include "conformDialog.h"
-#include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -1020,7 +1019,7 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     if (!list)
         return TLLIB_ERROR;
     TChar folder[256] = {};
-    if (disciplines_getActiveDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
+    if (featureTable_getDisciplineDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
         return TLLIB_SUCCESS;
     TChar spec[512] = {};
     tlFile_buildName(spec, nullptr, folder, u"*", u"dict");
