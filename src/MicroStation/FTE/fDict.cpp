@@ -26,7 +26,6 @@
 #include "featureTable.h"
 #include "fileDict.h"
 #include "fteDialog.h"
-#include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "msDialog.h"

@@ -45,29 +45,6 @@
 #include "toolsSuggestFeature.h"
 #include "usersTypes.h"
 
-int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
-{
-    if (!list || !name || !name[0])
-        return TLLIB_ERROR;
-    std::string narrow = tlConv_toNarrow(name);
-    Int64 icon = 0;
-    if (branded && tlStringAsList_isMemberA(branded, narrow.c_str(), ",;", " ", true))
-        icon = FTM_ICON_BRANDED_TABLE;
-    else if (locked && tlStringAsList_isMemberA(locked, narrow.c_str(), ",;", " ", true))
-        icon = FTM_ICON_LOCKED_TABLE;
-    int index = -1;
-    if (mdlStringList_insertMember(&index, list, -1, 1) != SUCCESS || index < 0)
-        return TLLIB_ERROR;
-    if (mdlStringList_setMember(list, index, name, nullptr) != SUCCESS)
-        return TLLIB_ERROR;
-    int fields = mdlStringList_infoFieldCount(list);
-    if (fields > 2)
-        mdlStringList_setInfoFieldInt64(list, index, 2, icon);
-    if (fields > 3)
-        mdlStringList_setInfoFieldInt64(list, index, 3, icon ? 8 : 24);
-    return TLLIB_SUCCESS;
-}
-
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name)
 {
     return featureTable_findByTableName(list, name, false);

@@ -11,16 +11,6 @@
 
 struct DgnModelRef;
 
-// Row icons of the manager's table list.
-constexpr int FTM_ICON_LOCKED_TABLE = -4901;
-constexpr int FTM_ICON_BRANDED_TABLE = 39148;
-// Appends a row for the table name to the string list: info field 2 holds
-// the icon (-4901 for a name in the locked tables, 39148 for one in the
-// branded tables, which wins), info field 3 is 24, or 8 when an icon is
-// set. Both lists are "," or ";" separated, names compared without regard
-// to case; either may be null. 0; 0x8000 for a missing list or name, or a
-// failed insert.
-int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded);
 // The root of the loaded table of that name among the table roots of the
 // joined list (the list's first root and its siblings); null when absent.
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);

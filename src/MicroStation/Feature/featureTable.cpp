@@ -17,6 +17,7 @@
 #include "featureListBox.h"
 #include "featureTableInfo.h"
 #include "mainSettings.h"
+#include "mdlStringList.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #if TRELVAMOND_V8I
@@ -33,6 +34,7 @@
 #include "tlMath.h"
 #include "tlParams.h"
 #include "tlString.h"
+#include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
@@ -468,6 +470,36 @@ int featureTable_listNativeTables(StringList* list, const char* locked, const ch
     if (!nativeStore)
         return TLLIB_ERROR;
     return nativeStore->listTables(list, locked, branded, excluded, byDescription, disciplinesDir, disciplineName);
+}
+
+int featureTable_saveNativeTable(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company)
+{
+    if (!nativeStore)
+        return TLLIB_ERROR;
+    return nativeStore->saveTable(info, path, company);
+}
+
+int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
+{
+    if (!list || !name || !name[0])
+        return TLLIB_ERROR;
+    std::string narrow = tlConv_toNarrow(name);
+    Int64 icon = 0;
+    if (branded && tlStringAsList_isMemberA(branded, narrow.c_str(), ",;", " ", true))
+        icon = FTM_ICON_BRANDED_TABLE;
+    else if (locked && tlStringAsList_isMemberA(locked, narrow.c_str(), ",;", " ", true))
+        icon = FTM_ICON_LOCKED_TABLE;
+    int index = -1;
+    if (mdlStringList_insertMember(&index, list, -1, 1) != SUCCESS || index < 0)
+        return TLLIB_ERROR;
+    if (mdlStringList_setMember(list, index, name, nullptr) != SUCCESS)
+        return TLLIB_ERROR;
+    int fields = mdlStringList_infoFieldCount(list);
+    if (fields > 2)
+        mdlStringList_setInfoFieldInt64(list, index, 2, icon);
+    if (fields > 3)
+        mdlStringList_setInfoFieldInt64(list, index, 3, icon ? 8 : 24);
+    return TLLIB_SUCCESS;
 }
 
 MSDialog* featureTable_getEditorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }

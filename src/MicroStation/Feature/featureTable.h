@@ -143,9 +143,10 @@ int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const
 // dictionary's header (featureTable_importTableFromList); loadTable reads
 // the dictionary at path into root, through the table's cache copy when
 // that is as new (featureTable_importTable); listTables appends a row per
-// dictionary of the discipline folder (featureTable_listNativeTables).
-// Without one, native tables keep their information empty and do not load
-// or list (TLLIB_ERROR).
+// dictionary of the discipline folder (featureTable_listNativeTables);
+// saveTable writes a table as a dictionary in the current format
+// (featureTable_saveNativeTable). Without one, native tables keep their
+// information empty and do not load, list or save (TLLIB_ERROR).
 struct FeatureTable_NativeStore
 {
     int (*readTableInfo)(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
@@ -153,6 +154,7 @@ struct FeatureTable_NativeStore
                      int storage);
     int (*listTables)(StringList* list, const char* locked, const char* branded, const char* excluded,
                       bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
+    int (*saveTable)(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company);
 };
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
 // The database store: the feature tables in the standards server's
@@ -178,6 +180,22 @@ void featureTable_setDatabaseStore(const FeatureTable_DatabaseStore* store);
 // by description or by name). Its result; TLLIB_ERROR without a store.
 int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
                                   bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
+// Row icons of the table lists (the manager's and the table choosers'),
+// which keep the manager's names.
+constexpr int FTM_ICON_LOCKED_TABLE = -4901;
+constexpr int FTM_ICON_BRANDED_TABLE = 39148;
+// Appends a row for the table name (the stores' listTables rows) to the string list: info field 2 holds
+// the icon (-4901 for a name in the locked tables, 39148 for one in the
+// branded tables, which wins), info field 3 is 24, or 8 when an icon is
+// set. Both lists are "," or ";" separated, names compared without regard
+// to case; either may be null. 0; 0x8000 for a missing list or name, or a
+// failed insert.
+int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded);
+// Writes the table whose root the information holds to path as a
+// dictionary, through the native store (fDict_saveDictionary in the current
+// format, company the text of its header). Its result; TLLIB_ERROR without
+// a store.
+int featureTable_saveNativeTable(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company);
 // The registered editor's dialog while it is open, else null.
 MSDialog* featureTable_getEditorDialog();
 // The registered editor's feature list box while it is open, else null.

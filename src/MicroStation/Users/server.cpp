@@ -28,7 +28,6 @@
 #include "featureTable.h"
 #include "featureTableDB.h"
 #include "fileDict.h"
-#include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
@@ -42,6 +41,9 @@
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "users.h"
+#if TRELVAMOND_V8I
+#include "v8iGlue.h"
+#endif
 
 namespace {
 
@@ -394,6 +396,10 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
 namespace {
 const FeatureTable_DatabaseStore databaseStore = {server_getSingleTableInfoA, server_importFeatureTable};
 [[maybe_unused]] const bool databaseStoreRegistered = (featureTable_setDatabaseStore(&databaseStore), true);
+#if TRELVAMOND_V8I
+// The V8i configuration's loader reads the information through its glue.
+[[maybe_unused]] const bool v8iTableInfoRegistered = (v8iGlue_setTableInfoReader(server_getSingleTableInfoA), true);
+#endif
 }  // namespace
 
 namespace {
