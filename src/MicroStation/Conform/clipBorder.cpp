@@ -17,6 +17,8 @@
 #include "tlElm.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
+#include "toolsDialog.h"
+#include "toolsDisplay.h"
 #include "toolsDrawingScale.h"
 
 #include "elementRef.h"
@@ -34,8 +36,6 @@ namespace {
 constexpr int INSIDE_CLIP_MODE = 0;
 // The stroke tolerance of the centroid of a shape.
 constexpr double CENTROID_TOLERANCE = 0.1;
-// The element information dialog and its first-shape key-in.
-constexpr int ELEMENT_INFO_DIALOG_ID = 82;
 // The reference walk: direct and nested references, not the model itself,
 // two levels deep.
 constexpr int REFERENCES_ONLY = 6;
@@ -282,9 +282,33 @@ int cmd_trelvamond_conform_findborder(const TChar*)
         tlDialog_openMessageBox(-119, status, MSGBOX_ICON_Warning);
         return 0;
     }
-    mdlDialog_open(nullptr, ELEMENT_INFO_DIALOG_ID);
+    mdlDialog_open(nullptr, TOOLSDIALOG_ELEMENTINFO_ID);
     mdlDialog_cmdNumberQueue(false, CMD_TOOLS_ELEMENTINFO_FIRST, nullptr, CMDQUEUE_ALL_TASKS);
     return 0;
 }
+
+namespace {
+int elementInfoKeyin(int move)
+{
+    gSettings.dialog.feature.iMoveDirection = -1;
+    const CONFIG_SETTINGS& config = gSettings.config;
+    ZOR_Clip_Array_Struct clips{};
+    clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+    int total = clips.count;
+    int position = toolsDisplay_elementInfoMove(move, total);
+    toolsDialog_showElementInfo(total > 0 && position < clips.count ? &clips.entries[position] : nullptr);
+    tlClip_freeClipArray(&clips);
+    return 0;
+}
+}  // namespace
+
+int cmd_trelvamond_tools_elementinfo_first(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_FIRST); }
+
+int cmd_trelvamond_tools_elementinfo_next(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_NEXT); }
+
+int cmd_trelvamond_tools_elementinfo_previous(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_PREVIOUS); }
+
+int cmd_trelvamond_tools_elementinfo_last(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_LAST); }
 
 void clipBorder_setFenceHook(const ClipBorder_FenceHook* hook) { fenceHook = hook; }

@@ -53,3 +53,12 @@ void clipBorder_setFenceHook(const ClipBorder_FenceHook* hook);
 // none is found the status text is shown (box -119), else the element
 // information dialog opens on the first border. 0.
 int cmd_trelvamond_conform_findborder(const TChar* unparsed);
+
+// 0x03111e01 to 0x03111e04: the element-information walk
+// (toolsDisplay_elementInfoMove) over the scan-border shapes of the active
+// model, the shape at the new position shown in the element information
+// dialog (toolsDialog_showElementInfo). 0.
+int cmd_trelvamond_tools_elementinfo_first(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_next(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_previous(const TChar* unparsed);
+int cmd_trelvamond_tools_elementinfo_last(const TChar* unparsed);

@@ -79,7 +79,6 @@
 #include "msOutput.h"
 #include "msTcb.h"
 #include "scan.h"
-#include "tlCell.h"
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDBUtils.h"
@@ -522,11 +521,7 @@ int conform_findNextError(TLLIB_SYMBOLOGYFEATURE* featureRoot, DgnModelRef* mode
     if (context.foundElementId && present) {
         conform_showMatches();
         conformDialog_updateDialog();
-        const CONFORM_DIALOG_SETTINGS& dialog = gSettings.dialog.conform;
-        conform_showUnmatched(context.foundElementId, model, &gSettings.errorSymbology, dialog.bZoom != 0,
-                              dialog.dZoomFactor, dialog.dMinimumRange, dialog.iWindow, dialog.bSelect != 0,
-                              dialog.bHighlight != 0, -1, &gSettings.dialog.conform.iTimerHandle,
-                              gSettings.errorHeaderFilePos, CONFORMDIALOG_ID);
+        conform_presentElement(context.foundElementId, model, gSettings.errorHeaderFilePos, CONFORMDIALOG_ID);
     }
     tlScan_destroyScanItem(&iterator);
     if (context.fenceClip)
@@ -734,6 +729,14 @@ int conform_showUnmatched(UInt64 elementId, DgnModelRef* model, const ELEMENT_SY
     return 0;
 }
 
+int conform_presentElement(UInt64 elementId, DgnModelRef* model, UInt32 headerFilePos, int keepAliveDialogId)
+{
+    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
+    return conform_showUnmatched(elementId, model, &gSettings.errorSymbology, conform.bZoom != 0, conform.dZoomFactor,
+                                 conform.dMinimumRange, conform.iWindow, conform.bSelect != 0, conform.bHighlight != 0,
+                                 -1, &conform.iTimerHandle, headerFilePos, keepAliveDialogId);
+}
+
 void conform_flashUnmatchedTimer(void* argument, int timerHandle)
 {
     if (gSettings.FlashTimes == -1) {
@@ -814,8 +817,19 @@ void conform_stop(bool clearSelection)
     gSettings.errorHeaderFilePos = 0;
 }
 
-// The tools end the presentation through this stop when they start.
-[[maybe_unused]] const bool presentationStopRegistered = (tools_setPresentationStop(conform_stop), true);
+// The tools reach the run through these (tools.h), registered when the
+// plug-in is loaded.
+namespace {
+void refreshCandidates()
+{
+    conform_showMatches();
+    conformDialog_updateDialog();
+}
+
+const Tools_ConformRun runForTools = {conform_stop, conform_presentElement, conformDialog_displayMLText,
+                                      refreshCandidates};
+[[maybe_unused]] const bool runRegistered = (tools_setConformRun(&runForTools), true);
+}  // namespace
 
 int conform_initialise(const char* tableNames)
 {
@@ -959,29 +973,4 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
     }
     tcb->controlFlags = promptFlags;
     return status;
-}
-
-int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
-{
-    if (!model)
-        model = tlDgnFile_getActiveModel();
-    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
-    if (!complex || headerFilePos == 0)
-        return TLLIB_ERROR;
-    MSElementDescr* written = nullptr;
-    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
-        return TLLIB_ERROR;
-    MSElementDescr* copy = nullptr;
-    int result = TLLIB_ERROR;
-    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
-        copy->h.isValid = 0;
-        mdlElmdscr_validate(copy, model);
-        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
-            tlCell_setRange(copy, model);
-        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
-            result = 0;
-    }
-    mdlElmdscr_freeAll(&copy);
-    mdlElmdscr_freeAll(&written);
-    return result;
 }

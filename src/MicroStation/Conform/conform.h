@@ -69,6 +69,12 @@ void conform_showMatches();
 int conform_showUnmatched(UInt64 elementId, DgnModelRef* model, const ELEMENT_SYMBOLOGY* symbology, bool zoom,
                           double zoomFactor, double minimumRange, int view, bool select, bool highlight, int flashTimes,
                           int32_t* timerHandle, UInt32 headerFilePos, int keepAliveDialogId);
+// Presents the element as the run presents its current error: with the
+// error's symbology (gSettings.errorSymbology) and the conform dialog's
+// display settings (zoom, window, selection, highlight), flashing with the
+// run's timer while the dialog keepAliveDialogId is open
+// (conform_showUnmatched). 0.
+int conform_presentElement(UInt64 elementId, DgnModelRef* model, UInt32 headerFilePos, int keepAliveDialogId);
 // The flash timer's tick (every 20 ticks): the element's display-path
 // highlight toggled FlashTimes times (-1: while the error's dialog is open).
 void conform_flashUnmatchedTimer(void* elementId, int timerHandle);
@@ -109,11 +115,3 @@ int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TCh
 // scan's limits, then the unmatched, changed and ignored counts and the
 // positive added, dropped, deleted and outside-period counts.
 void conform_buildEndText(TChar* out, int capacity, bool borderClipsFound);
-
-// After a write: a complex element (or a component, by its header) at the
-// header position of the model (null: the active model) is read again, its
-// copy's validation state reset and validated by the host (flags, counts,
-// the header's range from its components; a cell's range recomputed) and
-// written in its place. 0, or 0x8000 for a simple element, no header
-// position or a failed read or write.
-int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model = nullptr);

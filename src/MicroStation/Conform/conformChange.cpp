@@ -28,7 +28,6 @@
 #include "mdlUndo.h"
 #include "msDialog.h"
 #include "msListModel.h"
-#include "tlCell.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -119,21 +118,6 @@ bool typeAccepted(const TLLIB_SYMBOLOGYDIALOG& candidate, const MSElement& eleme
                name.c_str(), typeName.c_str()) == ACTIONBUTTON_OK;
 }
 
-// The change's write record for the run's element.
-SYMBOLOGY_WRITE_PARAMS writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology,
-                                   UInt32 filePos, UInt64 elementId, bool interactive)
-{
-    SYMBOLOGY_WRITE_PARAMS params{};
-    params.feature = feature;
-    params.elementSymbology = symbology;
-    params.filePos = filePos;
-    params.interactive = interactive;
-    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
-    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
-    params.elementId = elementId;
-    return params;
-}
-
 bool wasChanged(int result, const SYMBOLOGY_WRITE_PARAMS& params)
 {
     return result >= 0 && (result & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written;
@@ -183,35 +167,6 @@ void finish()
     mdlState_startDefaultCommand();
 }
 
-}  // namespace
-
-namespace {
-// The writer as the host's modify function.
-int writeFeature(MSElement* element, void* params, DgnModelRef* model, MSElementDescr* descriptor,
-                 MSElementDescr** newDescriptor)
-{
-    return tlSymb_writeToElement(element, static_cast<SYMBOLOGY_WRITE_PARAMS*>(params), model, descriptor,
-                                 newDescriptor);
-}
-}  // namespace
-
-namespace {
-// A complex element of more components than this shows the completion bar.
-constexpr int LARGE_COMPLEX_COMPONENTS = 100;
-constexpr const TChar* LARGE_COMPLEX_TEXT = u"Processing large complex element...";
-
-// The share of a large complex element's components done, on the
-// completion bar (opened with the first component).
-void showComponentShare(ConformComponentWrite* c)
-{
-    if (c->componentTotal <= LARGE_COMPLEX_COMPONENTS)
-        return;
-    if (c->componentIndex == 0)
-        tlDialog_statusOpenCompletionBar(LARGE_COMPLEX_TEXT);
-    ++c->componentIndex;
-    tlDialog_statusUpdateCompletionBar(nullptr, (c->componentIndex * 100) / c->componentTotal);
-}
-
 // The simple components of a complex element (those the walk offers).
 int countComponents(const MSElementDescr* descriptor)
 {
@@ -220,41 +175,7 @@ int countComponents(const MSElementDescr* descriptor)
         count += d->h.firstComponent ? countComponents(d) : 1;
     return count;
 }
-}  // namespace
 
-int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
-                            MSElementDescr** newDescriptor)
-{
-    auto* c = static_cast<ConformComponentWrite*>(context);
-    if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
-        return MODIFY_STATUS_NOCHANGE;
-    showComponentShare(c);
-    ELEMENT_SYMBOLOGY found{};
-    tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
-    if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
-                                  comSymb_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
-        return MODIFY_STATUS_NOCHANGE;
-    SYMBOLOGY_WRITE_PARAMS params =
-        writeParams(c->replacement, &found, c->headerFilePos, mdlElement_getID(element), false);
-    int result = tlSymb_writeToElement(element, &params, model, descriptor, newDescriptor);
-    if (result & MODIFY_STATUS_REPLACEDSCR) {
-        // A component cannot take the place of its whole complex element.
-        mdlElmdscr_freeAll(newDescriptor);
-        return MODIFY_STATUS_NOCHANGE;
-    }
-    if ((result & MODIFY_STATUS_REPLACE) && params.written) {
-        ++c->changed;
-        gSettings.conformStats.componentsChanged += 1;
-    }
-    return result;
-}
-
-int conformChange_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params, UInt32* newFilePos)
-{
-    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, newFilePos);
-}
-
-namespace {
 bool isCellType(int type) { return type == ELMTYPE_CellHeader || type == ELMTYPE_SharedCell; }
 
 // The steps after a whole element was written: a cell takes the feature's
@@ -335,15 +256,15 @@ int cmd_trelvamond_conform_change(const TChar*)
         return 0;
     }
     scaleToDrawing(settings.get());
-    SYMBOLOGY_WRITE_PARAMS params =
-        writeParams(settings.get(), &gSettings.errorSymbology, gSettings.errorFilePos, gSettings.errorElementId, true);
+    SYMBOLOGY_WRITE_PARAMS params = toolsSet_writeParams(settings.get(), &gSettings.errorSymbology,
+                                                         gSettings.errorFilePos, gSettings.errorElementId, true);
     log.line(u"Bad feature found at filepos: %d with Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
              gSettings.errorElementId);
     log.line(u"Fixing element at filepos: %d, Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
              gSettings.errorElementId);
     const UInt32 errorPos = gSettings.errorFilePos;
     UInt32 newPos = 0;
-    int result = conformChange_modifySingle(errorPos, model, &params, &newPos);
+    int result = toolsSet_modifySingle(errorPos, model, &params, &newPos);
     if (result < 0)
         log.line(u"WARNING: Element was not written, modify failed.\n");
     bool written = wasChanged(result, params);
@@ -410,10 +331,7 @@ int changeComponents(const TLLIB_SYMBOLOGYFEATURE* search, const TLLIB_SYMBOLOGY
     if (mdlElmdscr_read(&whole, headerPos, model, 0, nullptr))
         context.componentTotal = countComponents(whole);
     mdlElmdscr_freeAll(&whole);
-    int walked = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
-                                         &context, nullptr);
-    if (context.componentIndex > 0)
-        tlDialog_statusCloseCompletionBar();
+    int walked = toolsSet_writeMatchingComponents(&context, model);
     if (walked < 0)
         return 0;
     MSElement header;
@@ -441,10 +359,10 @@ bool changeWholeElement(const TLLIB_SYMBOLOGYDIALOG* replacement, DgnModelRef* m
                  static_cast<int>(foundPos), id, candidateName.c_str());
         return true;
     }
-    SYMBOLOGY_WRITE_PARAMS params = writeParams(replacement, &found, foundPos, id, false);
+    SYMBOLOGY_WRITE_PARAMS params = toolsSet_writeParams(replacement, &found, foundPos, id, false);
     params.changed = *count > 0;
     UInt32 newPos = 0;
-    int result = conformChange_modifySingle(foundPos, model, &params, &newPos);
+    int result = toolsSet_modifySingle(foundPos, model, &params, &newPos);
     if (!wasChanged(result, params))
         return tlDialog_openMessageBox(-121,
                                        u"WARNING: The element could not be rewritten. Continue with 'Change All'?",

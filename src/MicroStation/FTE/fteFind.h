@@ -1,6 +1,6 @@
 // fteFind: selecting in the active model the elements that match the
 // features chosen in a feature list (the find pass of the conform dialogs,
-// Conform/conformFind.h, run once per feature).
+// Tools/conformFind.h, run once per feature).
 #pragma once
 #include <cstdarg>
 

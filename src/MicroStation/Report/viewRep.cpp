@@ -46,6 +46,7 @@
 #include "tlTextFile.h"
 #include "tools.h"
 #include "viewRepCmd.h"
+#include "viewRepRows.h"
 
 namespace {
 
@@ -664,8 +665,9 @@ int viewrep_updateDialog(MSDialog* dialog)
     return TLLIB_SUCCESS;
 }
 
-// The tools and the conform find ask whether the viewer is open and refresh
-// its menu through these, registered when the plug-in is loaded.
+// The tools and the conform find ask whether the viewer is open, refresh
+// its menu and read the row a find starts from through these, registered
+// when the plug-in is loaded.
 namespace {
 MSDialog* openViewer()
 {
@@ -674,7 +676,7 @@ MSDialog* openViewer()
     return dialog;
 }
 
-const Tools_ReportViewer viewerForTools = {openViewer, viewrep_updateDialog};
+const Tools_ReportViewer viewerForTools = {openViewer, viewrep_updateDialog, VIEWREP_DIALOG_ID, viewRep_getFindRow};
 [[maybe_unused]] const bool viewerRegistered = (tools_setReportViewer(&viewerForTools), true);
 }  // namespace
 

@@ -841,10 +841,27 @@ int viewRep_getSelectedFromReport(ViewRepRow* out, int* rowIndex)
     return buildSettingsFromRow(out);
 }
 
-int viewRep_getFindRow(ConformFindReportRow* out, ViewRepRow* row)
+namespace {
+// The row the find read last, which its record points into.
+struct FindRowState
 {
-    if (!out || !row)
+    std::unique_ptr<ViewRepRow> row;
+};
+
+FindRowState& findRowState()
+{
+    static FindRowState s;
+    return s;
+}
+}  // namespace
+
+int viewRep_getFindRow(ConformFindReportRow* out)
+{
+    if (!out)
         return TLLIB_ERROR;
+    std::unique_ptr<ViewRepRow>& kept = findRowState().row;
+    kept = std::make_unique<ViewRepRow>();
+    ViewRepRow* row = kept.get();
     std::memset(out, 0, sizeof *out);
     int rowIndex = -1;
     if (viewRep_getSelectedFromReport(row, &rowIndex) != TLLIB_SUCCESS && !row->feature && !row->filePos &&

@@ -53,9 +53,11 @@ int viewRep_getSelectedFromReport(ViewRepRow* out, int* rowIndex);
 struct ConformFindReportRow;
 // The selected row (else the row under the last click) as the find tools
 // hand it to the conform find: its feature, else the settings built from
-// it; its file without the model part and its model. row keeps what the
-// record points into. 0; 0x8000 when there is no row to read.
-int viewRep_getFindRow(ConformFindReportRow* out, ViewRepRow* row);
+// it; its file without the model part and its model. What the record
+// points into is kept here until the next call. 0; 0x8000 when there is no
+// row to read. The tools reach it through the viewer they are given
+// (tools_getReportFindRow).
+int viewRep_getFindRow(ConformFindReportRow* out);
 
 // ---- the walk ---------------------------------------------------------------------------------
 // One walk over the selected rows: what the action callbacks share.

@@ -18,6 +18,7 @@
 #include "featureTable.h"
 #include "kvMAPI.h"
 #include "kvRegex.h"
+#include "msDialog.h"
 #include "tlConfig.h"
 #include "tlFile.h"
 #include "tlStringMatch.h"
@@ -109,15 +110,33 @@ bool writeConfiguration(TChar* path)
 }  // namespace
 
 namespace {
-Tools_PresentationStop presentationStop = nullptr;  // set by the Conform area when the plug-in is loaded
+const Tools_ConformRun* conformRun = nullptr;  // set by the Conform area when the plug-in is loaded
 }  // namespace
 
-void tools_setPresentationStop(Tools_PresentationStop stop) { presentationStop = stop; }
+void tools_setConformRun(const Tools_ConformRun* run) { conformRun = run; }
 
 void tools_stopPresentation(bool clearSelection)
 {
-    if (presentationStop)
-        presentationStop(clearSelection);
+    if (conformRun)
+        conformRun->stop(clearSelection);
+}
+
+void tools_presentElement(UInt64 elementId, DgnModelRef* model, UInt32 headerFilePos, int keepAliveDialogId)
+{
+    if (conformRun)
+        conformRun->present(elementId, model, headerFilePos, keepAliveDialogId);
+}
+
+void tools_showConformText(const TChar* text)
+{
+    if (conformRun)
+        conformRun->showText(text);
+}
+
+void tools_refreshConformCandidates()
+{
+    if (conformRun)
+        conformRun->refreshCandidates();
 }
 
 bool tools_allowFeatureEdit()
@@ -132,6 +151,16 @@ const Tools_ReportViewer* reportViewer = nullptr;
 void tools_setReportViewer(const Tools_ReportViewer* viewer) { reportViewer = viewer; }
 
 bool tools_reportViewerOpen() { return reportViewer && reportViewer->find(); }
+
+bool tools_isReportViewer(const MSDialog* dialog)
+{
+    return reportViewer && dialog && dialog->dialogId == reportViewer->dialogId;
+}
+
+int tools_getReportFindRow(ConformFindReportRow* out)
+{
+    return reportViewer ? reportViewer->findRow(out) : TLLIB_ERROR;
+}
 
 void tools_updateReportViewer()
 {

@@ -5,6 +5,7 @@
 #include "tlTypes.h"
 
 struct DgnModelRef;
+struct ConformFindReportRow;
 class MSDialog;
 
 // True when the user may edit features: the logged-in user's profile holds
@@ -13,17 +14,27 @@ class MSDialog;
 bool tools_allowFeatureEdit();
 
 // The report viewer as the tools and the conform find reach it: the viewer
-// dialog with its list box while it is open (else null) and the refresh of
-// its layout and menu marks. The report's area registers it (viewRep.cpp,
-// when the plug-in is loaded); without one the viewer counts as closed.
+// dialog with its list box while it is open (else null), the refresh of
+// its layout and menu marks, and the row a find starts from. The report's
+// area registers it (viewRep.cpp, when the plug-in is loaded); without one
+// the viewer counts as closed.
 struct Tools_ReportViewer
 {
     MSDialog* (*find)();
     int (*update)(MSDialog* viewer);
+    int dialogId;  // the viewer's dialog
+    // The selected row (else the row under the last click) as the find
+    // reads it (viewRep_getFindRow); what the record points into stays
+    // valid until the next call. 0; 0x8000 when there is no row to read.
+    int (*findRow)(ConformFindReportRow* out);
 };
 void tools_setReportViewer(const Tools_ReportViewer* viewer);
 // True while the registered report viewer is open.
 bool tools_reportViewerOpen();
+// True when the dialog is the registered report viewer's.
+bool tools_isReportViewer(const MSDialog* dialog);
+// The registered viewer's row for the find; 0x8000 without a viewer.
+int tools_getReportFindRow(ConformFindReportRow* out);
 // Refreshes the registered report viewer's layout and menu marks when it is
 // open; nothing otherwise.
 void tools_updateReportViewer();
@@ -50,12 +61,30 @@ std::string tools_maskSecrets(const std::string& text);
 // error when there is one, else "Fail". True on a match.
 bool tools_matchRegexText(const TChar* pattern, const TChar* text);
 
-// ---- the conform run's presentation ----------------------------------------------
-// A tool that starts ends the conform run's presentation of an error first:
-// its hide mode, the display of the error and its selection (kept when
-// clearSelection is false), as the run's own stop does. The Conform area,
-// above this one, registers that stop (conform_stop) when the plug-in is
-// loaded; without one nothing is stopped.
-typedef void (*Tools_PresentationStop)(bool clearSelection);
-void tools_setPresentationStop(Tools_PresentationStop stop);
+// ---- the conform run as the tools reach it ---------------------------------------
+// The find tools and the element-information dialog present the elements
+// they find as the conform run presents an error; a tool that starts ends
+// that presentation first (its hide mode, the display of the error and its
+// selection, kept when clearSelection is false); the find pass shows its
+// progress in the conform dialog's information text; the shared filter
+// items have the conform dialog list its candidates again when its filter
+// changed. The Conform area, above this one, registers these when the
+// plug-in is loaded (conform.cpp); without them nothing is shown or
+// stopped.
+struct Tools_ConformRun
+{
+    void (*stop)(bool clearSelection);  // conform_stop
+    // conform_presentElement: the element with the current error's
+    // symbology and the conform dialog's display settings, flashing while
+    // the dialog keepAliveDialogId is open.
+    int (*present)(UInt64 elementId, DgnModelRef* model, UInt32 headerFilePos, int keepAliveDialogId);
+    void (*showText)(const TChar* text);  // the conform dialog's information text
+    void (*refreshCandidates)();          // the candidate list and the dialog again
+};
+void tools_setConformRun(const Tools_ConformRun* run);
+// Each calls the registered run's function of that name; nothing without
+// a registered run.
 void tools_stopPresentation(bool clearSelection = true);
+void tools_presentElement(UInt64 elementId, DgnModelRef* model, UInt32 headerFilePos, int keepAliveDialogId);
+void tools_showConformText(const TChar* text);
+void tools_refreshConformCandidates();

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "comSymb.h"
-#include "conform.h"
 #include "feature.h"
 #include "featureText.h"
 #include "loginDialog.h"
@@ -221,11 +220,7 @@ void toolsDialog_showElementInfo(const ZOR_Clip_Entry_Struct* entry)
     mdlDialog_itemsSynch(dialog);
     if (!entry || !entry->elementId)
         return;
-    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
-    conform_showUnmatched(entry->elementId, entry->model, &gSettings.errorSymbology, conform.bZoom != 0,
-                          conform.dZoomFactor, conform.dMinimumRange, conform.iWindow, conform.bSelect != 0,
-                          conform.bHighlight != 0, -1, &conform.iTimerHandle, entry->filePos,
-                          TOOLSDIALOG_ELEMENTINFO_ID);
+    tools_presentElement(entry->elementId, entry->model, entry->filePos, TOOLSDIALOG_ELEMENTINFO_ID);
 }
 
 namespace {

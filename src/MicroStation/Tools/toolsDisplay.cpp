@@ -8,7 +8,6 @@
 
 #include <cstdio>
 
-#include "clipBorder.h"
 #include "commandNumbers.h"
 #include "dlmSystem.h"
 #include "mdlElmdscr.h"
@@ -81,20 +80,6 @@ DisplayState& state()
 {
     static DisplayState s;
     return s;
-}
-
-int elementInfoKeyin(int move)
-{
-    gSettings.dialog.feature.iMoveDirection = -1;
-    const CONFIG_SETTINGS& config = gSettings.config;
-    ZOR_Clip_Array_Struct clips{};
-    clipBorder_findAll(&clips, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
-                       config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
-    int total = clips.count;
-    int position = toolsDisplay_elementInfoMove(move, total);
-    toolsDialog_showElementInfo(total > 0 && position < clips.count ? &clips.entries[position] : nullptr);
-    tlClip_freeClipArray(&clips);
-    return 0;
 }
 
 constexpr UInt32 FLASH_TICKS = 20;
@@ -306,14 +291,6 @@ int toolsDisplay_elementInfoMove(int move, int total)
         find.cDisplayStringA[0] = 0;
     return position;
 }
-
-int cmd_trelvamond_tools_elementinfo_first(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_FIRST); }
-
-int cmd_trelvamond_tools_elementinfo_next(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_NEXT); }
-
-int cmd_trelvamond_tools_elementinfo_previous(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_PREVIOUS); }
-
-int cmd_trelvamond_tools_elementinfo_last(const TChar*) { return elementInfoKeyin(TOOLSELEMENTINFO_LAST); }
 
 int toolsDisplay_cancelShowBySelection()
 {

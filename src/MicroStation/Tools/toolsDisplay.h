@@ -64,15 +64,9 @@ enum ToolsElementInfoMove
 // Moves dialog.feature.find.iCurrentFeatureCount among total shapes (next
 // stays on the last, previous on the first), stores the total and writes
 // "%d of %d" (position + 1, total) into cDisplayStringA; with no shape the
-// position is 0 and the text empty. The new position.
+// position is 0 and the text empty. The new position. The key-ins that
+// walk the scan borders with it stand beside them (clipBorder.h).
 int toolsDisplay_elementInfoMove(int move, int total);
-// 0x03111e01 to 0x03111e04: the same over the scan-border shapes of the
-// active model, the shape at the new position shown in the element
-// information dialog (toolsDialog_showElementInfo). 0.
-int cmd_trelvamond_tools_elementinfo_first(const TChar* unparsed);
-int cmd_trelvamond_tools_elementinfo_next(const TChar* unparsed);
-int cmd_trelvamond_tools_elementinfo_previous(const TChar* unparsed);
-int cmd_trelvamond_tools_elementinfo_last(const TChar* unparsed);
 
 // ---- the display key-in ----
 // displayToolMode: what the display key-in does with the elements that

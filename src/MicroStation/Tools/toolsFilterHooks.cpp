@@ -5,13 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "conform.h"
-#include "conformDialog.h"
 #include "featureListBox.h"
 #include "msListModel.h"
 #include "msResource.h"
 #include "tlConv.h"
 #include "tlDialog.h"
+#include "tools.h"
 #include "toolsFeature.h"
 
 #include "dialog.h"
@@ -145,8 +144,7 @@ void refreshOwner(MSDialog* dialog)
         return;
     }
     if (dialog->dialogId == DIALOGID_CONFORM) {
-        conform_showMatches();
-        conformDialog_updateDialog();
+        tools_refreshConformCandidates();
         return;
     }
     if (dialog->dialogId == DIALOGID_FEATURE_TABLE_EDITOR) {

@@ -9,10 +9,6 @@
 #include "msWindow.h"
 #include "tools.h"
 #include "toolsDisplay.h"
-#include "viewRep.h"
-#include "viewRepRows.h"
-
-#include <memory>
 
 namespace {
 struct FindState
@@ -44,10 +40,9 @@ int findFrom(UInt32 startPos)
     selection.startPos = startPos;
     // From the report viewer the find shows the element behind its row.
     ConformFindReportRow reportRow{};
-    auto row = std::make_unique<ViewRepRow>();
-    if (dialog && dialog->dialogId == VIEWREP_DIALOG_ID) {
+    if (dialog && tools_isReportViewer(dialog)) {
         selection.fromReport = true;
-        if (viewRep_getFindRow(&reportRow, row.get()) == TLLIB_SUCCESS)
+        if (tools_getReportFindRow(&reportRow) == TLLIB_SUCCESS)
             selection.reportRow = &reportRow;
     }
     return conformFind_bySelection(&selection);

@@ -9,8 +9,6 @@
 #include "commandNumbers.h"
 #include "comSymb.h"
 #include "comSymbWrite.h"
-#include "conform.h"
-#include "conformChange.h"
 #include "dialog.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
@@ -33,6 +31,7 @@
 #include "mdlView.h"
 #include "msapiCell.h"
 #include "msOutput.h"
+#include "tlCell.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -266,14 +265,9 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
         tlSymb_readFromElement(target, nullptr, 0, model, &read);
         symbology = &read;
     }
-    SYMBOLOGY_WRITE_PARAMS params{};
-    params.feature = &feature;
-    params.elementSymbology = symbology;
-    params.interactive = warn;
-    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
-    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    SYMBOLOGY_WRITE_PARAMS params = toolsSet_writeParams(
+        &feature, symbology, 0, options.elementId ? options.elementId : mdlElement_getID(&target->el), warn);
     params.reuseAnswers = options.reuseAnswers;
-    params.elementId = options.elementId ? options.elementId : mdlElement_getID(&target->el);
     params.matchElementId = options.elementId != 0;
     int request = options.elementId ? MODIFY_REQUEST_HEADERS | MODIFY_REQUEST_COMPONENTS : MODIFY_REQUEST_HEADERS;
     int status = mdlModify_elementDescr(descriptor, model, request, writeFeature, &params);
@@ -288,6 +282,106 @@ int toolsSet_setElmdscrByFeature(MSElementDescr** descriptor, DgnModelRef* model
             *changed = true;
     }
     return status;
+}
+
+// ---- the writes the conform change shares ----
+
+SYMBOLOGY_WRITE_PARAMS toolsSet_writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology,
+                                            UInt32 filePos, UInt64 elementId, bool interactive)
+{
+    SYMBOLOGY_WRITE_PARAMS params{};
+    params.feature = feature;
+    params.elementSymbology = symbology;
+    params.filePos = filePos;
+    params.interactive = interactive;
+    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
+    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
+    params.elementId = elementId;
+    return params;
+}
+
+int toolsSet_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params, UInt32* newFilePos)
+{
+    return mdlModify_elementSingle(model, filePos, MODIFY_REQUEST_HEADERS, true, writeFeature, params, newFilePos);
+}
+
+namespace {
+// A complex element of more components than this shows the completion bar.
+constexpr int LARGE_COMPLEX_COMPONENTS = 100;
+constexpr const TChar* LARGE_COMPLEX_TEXT = u"Processing large complex element...";
+
+// The share of a large complex element's components done, on the
+// completion bar (opened with the first component).
+void showComponentShare(ConformComponentWrite* c)
+{
+    if (c->componentTotal <= LARGE_COMPLEX_COMPONENTS)
+        return;
+    if (c->componentIndex == 0)
+        tlDialog_statusOpenCompletionBar(LARGE_COMPLEX_TEXT);
+    ++c->componentIndex;
+    tlDialog_statusUpdateCompletionBar(nullptr, (c->componentIndex * 100) / c->componentTotal);
+}
+}  // namespace
+
+int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
+                            MSElementDescr** newDescriptor)
+{
+    auto* c = static_cast<ConformComponentWrite*>(context);
+    if (!c || !element || !descriptor || descriptor->h.isHeader || gSettings.errorFilePos == 0)
+        return MODIFY_STATUS_NOCHANGE;
+    showComponentShare(c);
+    ELEMENT_SYMBOLOGY found{};
+    tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
+    if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
+                                  comSymb_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
+        return MODIFY_STATUS_NOCHANGE;
+    SYMBOLOGY_WRITE_PARAMS params =
+        toolsSet_writeParams(c->replacement, &found, c->headerFilePos, mdlElement_getID(element), false);
+    int result = tlSymb_writeToElement(element, &params, model, descriptor, newDescriptor);
+    if (result & MODIFY_STATUS_REPLACEDSCR) {
+        // A component cannot take the place of its whole complex element.
+        mdlElmdscr_freeAll(newDescriptor);
+        return MODIFY_STATUS_NOCHANGE;
+    }
+    if ((result & MODIFY_STATUS_REPLACE) && params.written) {
+        ++c->changed;
+        gSettings.conformStats.componentsChanged += 1;
+    }
+    return result;
+}
+
+int toolsSet_writeMatchingComponents(ConformComponentWrite* context, DgnModelRef* model)
+{
+    int status = mdlModify_elementSingle(model, context->headerFilePos, MODIFY_REQUEST_COMPONENTS, true,
+                                         conform_writeSymOnMatch, context, nullptr);
+    if (context->componentIndex > 0)
+        tlDialog_statusCloseCompletionBar();
+    return status;
+}
+
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model)
+{
+    if (!model)
+        model = tlDgnFile_getActiveModel();
+    bool complex = element && ((element->ehdr.flags & ELMFLAG_Complex) || (element->ehdr.flags & ELMFLAG_Component));
+    if (!complex || headerFilePos == 0)
+        return TLLIB_ERROR;
+    MSElementDescr* written = nullptr;
+    if (!mdlElmdscr_read(&written, headerFilePos, model, 0, nullptr))
+        return TLLIB_ERROR;
+    MSElementDescr* copy = nullptr;
+    int result = TLLIB_ERROR;
+    if (mdlElmdscr_duplicate(&copy, written) == SUCCESS) {
+        copy->h.isValid = 0;
+        mdlElmdscr_validate(copy, model);
+        if (mdlElement_getType(&copy->el) == ELMTYPE_CellHeader)
+            tlCell_setRange(copy, model);
+        if (mdlElmdscr_rewrite(copy, written, headerFilePos) != 0)
+            result = 0;
+    }
+    mdlElmdscr_freeAll(&copy);
+    mdlElmdscr_freeAll(&written);
+    return result;
 }
 
 namespace {
@@ -321,10 +415,7 @@ int rewriteComponents(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOL
     std::memset(search.get(), 0, sizeof(TLLIB_SYMBOLOGYFEATURE));
     featureDefine_featureFromSymbology(search.get(), symbology);
     ConformComponentWrite context{search.get(), feature, headerPos, 0};
-    int status = mdlModify_elementSingle(model, headerPos, MODIFY_REQUEST_COMPONENTS, true, conform_writeSymOnMatch,
-                                         &context, nullptr);
-    if (context.componentIndex > 0)
-        tlDialog_statusCloseCompletionBar();
+    int status = toolsSet_writeMatchingComponents(&context, model);
     *refused = status < 0 || (status & MODIFY_STATUS_FAIL);
     if (*refused || context.changed == 0)
         return 0;
@@ -340,17 +431,10 @@ int rewriteComponents(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOL
 UInt32 rewriteWhole(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology, DgnModelRef* model,
                     UInt32 filePos, UInt64 elementId, bool interactive, bool continuing, bool* refused, bool* warned)
 {
-    SYMBOLOGY_WRITE_PARAMS params{};
-    params.feature = feature;
-    params.elementSymbology = symbology;
-    params.filePos = filePos;
-    params.interactive = interactive;
+    SYMBOLOGY_WRITE_PARAMS params = toolsSet_writeParams(feature, symbology, filePos, elementId, interactive);
     params.changed = continuing;
-    const CONFORM_SCAN_TYPES& scan = gSettings.dialog.conform.scanType;
-    params.mode = scan.iAllowRanges ? scan.iFixRangesMode : 2;
-    params.elementId = elementId;
     UInt32 position = 0;
-    int status = conformChange_modifySingle(filePos, model, &params, &position);
+    int status = toolsSet_modifySingle(filePos, model, &params, &position);
     *refused = status < 0 || (status & MODIFY_STATUS_FAIL);
     *warned = params.warned != 0;
     if (status > 0 && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && params.written)

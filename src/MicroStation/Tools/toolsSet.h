@@ -14,6 +14,7 @@
 // is on). The font, justification, dimension and cell values are left as
 // the element has them.
 #pragma once
+#include "comSymbWrite.h"
 #include "featureTypes.h"
 #include "msElement.h"
 #include "tlTypes.h"
@@ -104,6 +105,60 @@ int toolsSet_setElementByFeature(const TLLIB_SYMBOLOGYDIALOG* settings, const EL
 // cell); 0 when the host refused the change.
 UInt32 toolsSet_applyCellAnnotationScale(UInt32 filePos, DgnModelRef* model, const TLLIB_SYMBOLOGYDIALOG* settings,
                                          bool annotationCellsToo);
+
+// ---- the writes the conform change shares -----------------------------------------
+// CONFORM CHANGE and CHANGE ALL rewrite the run's elements with these, as
+// the set tool does. conform_writeSymOnMatch and conform_validateWrittenElm
+// keep the names that their callers and tests use.
+
+// The symbology writer's record for one element: the feature, the
+// element's symbology as read, its position and id, whether the writer may
+// ask, and the write mode of the conform ranges switches (the fix-ranges
+// mode while ranges are allowed, else 2).
+SYMBOLOGY_WRITE_PARAMS toolsSet_writeParams(const TLLIB_SYMBOLOGYDIALOG* feature, const ELEMENT_SYMBOLOGY* symbology,
+                                            UInt32 filePos, UInt64 elementId, bool interactive);
+// Rewrites the element at the position with the writer and the record
+// through the host's single-element modify walk (mdlModify_elementSingle,
+// the element itself offered, locked elements too): in place for
+// MODIFY_STATUS_REPLACE, by the new descriptor for MODIFY_STATUS_REPLACEDSCR,
+// nothing when the result holds MODIFY_STATUS_FAIL. The writer's result, or
+// -1 when the element cannot be read or the rewrite is refused. newFilePos
+// (may be null) gets the element's position afterwards.
+int toolsSet_modifySingle(UInt32 filePos, DgnModelRef* model, SYMBOLOGY_WRITE_PARAMS* params,
+                          UInt32* newFilePos = nullptr);
+// What conform_writeSymOnMatch works with: the feature sought (the current
+// error's symbology), the replacement feature, the complex element's
+// position, and the number of components written.
+struct ConformComponentWrite
+{
+    const TLLIB_SYMBOLOGYFEATURE* search;
+    const TLLIB_SYMBOLOGYDIALOG* replacement;
+    UInt32 headerFilePos;
+    int changed;
+    int componentTotal = 0;  // components of the complex element
+    int componentIndex = 0;  // components offered so far
+};
+// Element-modify function of CHANGE ALL over the components of a complex
+// element: a component whose symbology matches the search feature exactly
+// is written with the replacement (tlSymb_writeToElement); each written one
+// counts in the context and in ScanStats counter 2. Headers, and any
+// component while no element error is pending, are left alone. With more
+// than 100 components (componentTotal) the completion bar "Processing large
+// complex element..." shows the share offered; the caller closes it.
+int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* model, MSElementDescr* descriptor,
+                            MSElementDescr** newDescriptor);
+// CHANGE ALL's walk: conform_writeSymOnMatch over the components of the
+// complex element at the context's header position (the host's
+// single-element modify, components offered, locked elements too), the
+// completion bar closed when the walk opened it. The host's status.
+int toolsSet_writeMatchingComponents(ConformComponentWrite* context, DgnModelRef* model);
+// After a write: a complex element (or a component, by its header) at the
+// header position of the model (null: the active model) is read again, its
+// copy's validation state reset and validated by the host (flags, counts,
+// the header's range from its components; a cell's range recomputed) and
+// written in its place. 0, or 0x8000 for a simple element, no header
+// position or a failed read or write.
+int conform_validateWrittenElm(const MSElement* element, UInt32 headerFilePos, DgnModelRef* model = nullptr);
 
 // ---- the set tool ----
 // dialog.feature.iSettingsMode: what the set tool moves.

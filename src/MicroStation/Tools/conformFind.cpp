@@ -10,8 +10,7 @@
 
 #include "commandNumbers.h"
 #include "comSymb.h"
-#include "conform.h"
-#include "conformDialog.h"
+#include "dialog.h"
 #include "dlmSystem.h"
 #include "elementRef.h"
 #include "errorMsg.h"
@@ -201,7 +200,7 @@ void showProgress(ConformGetNextErrorS* c, UInt32 position)
     if (c->useCompletionBar)
         tlDialog_statusUpdateCompletionBar(text, percent);
     else
-        conformDialog_displayMLText(text);
+        tools_showConformText(text);
     tlSystem_pumpMessages();
 }
 
@@ -557,10 +556,7 @@ void makeCurrentError(DgnModelRef* model, UInt32 position, UInt64 id, UInt32 off
 
 void showCurrentError(DgnModelRef* model)
 {
-    CONFORM_DIALOG_SETTINGS& conform = gSettings.dialog.conform;
-    conform_showUnmatched(gSettings.errorElementId, model, &gSettings.errorSymbology, conform.bZoom != 0,
-                          conform.dZoomFactor, conform.dMinimumRange, conform.iWindow, conform.bSelect != 0,
-                          conform.bHighlight != 0, -1, &conform.iTimerHandle, gSettings.errorFilePos, CONFORMDIALOG_ID);
+    tools_presentElement(gSettings.errorElementId, model, gSettings.errorFilePos, DIALOGID_CONFORM);
 }
 
 // The description of the current error's symbology as the run's feature
@@ -878,7 +874,7 @@ int conformFind_bySelection(const ConformFindSelection* selection)
         return TLLIB_ERROR;
     const ConformFindReportRow* row = selection->fromReport ? selection->reportRow : nullptr;
     if (selection->interactive)
-        conform_stop(true);
+        tools_stopPresentation(true);
     if (row && row->designFile[0] && !isActiveFile(row->designFile) && openRowDesignFile(*row) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     DgnModelRef* model = tlDgnFile_getActiveModel();
@@ -906,7 +902,7 @@ int conformFind_bySelection(const ConformFindSelection* selection)
         if (found) {
             showCurrentError(model);
         } else {
-            conform_stop(true);
+            tools_stopPresentation(true);
             if (selection->startPos == 0 && selection->testOtherFeatures)
                 explainNotFound(feature);
         }

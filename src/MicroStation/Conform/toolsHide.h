@@ -1,4 +1,8 @@
-// toolsHide: hiding the features that are not in use in the active model.
+// toolsHide: hiding the features that are not in use in the active model,
+// and the conform run's hide mode, which shows only the elements like the
+// current error. It stands beside the run whose presentation it switches;
+// the table manager, the dictionary writer and the drafting commands above
+// switch hiding unused features off before they load or save tables.
 #pragma once
 #include "featureTypes.h"
 #include "tlTypes.h"

@@ -151,10 +151,8 @@ int toolsHide_toggle()
         toolsDisplay_clearDisplay(conform.iWindow, false, true);
     }
     if (gSettings.errorElementId && gSettings.errorModelRef)
-        conform_showUnmatched(gSettings.errorElementId, gSettings.errorModelRef, &gSettings.errorSymbology,
-                              conform.bZoom != 0, conform.dZoomFactor, conform.dMinimumRange, conform.iWindow,
-                              conform.bSelect != 0, conform.bHighlight != 0, -1, &conform.iTimerHandle,
-                              gSettings.errorHeaderFilePos, CONFORMDIALOG_ID);
+        conform_presentElement(gSettings.errorElementId, gSettings.errorModelRef, gSettings.errorHeaderFilePos,
+                               CONFORMDIALOG_ID);
     conformDialog_updateDialog();
     return 0;
 }

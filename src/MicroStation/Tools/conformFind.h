@@ -6,6 +6,14 @@
 // The pass works in a ConformGetNextErrorS context (conformTypes.h) that
 // conformFind_setActiveSearchParams fills. Results are 0 on success and
 // 0x8000 on failure unless said otherwise.
+//
+// The find belongs to the tools: the scans, the find tools and the areas
+// above build on it. What it shows of the conform run (the progress text
+// in the conform dialog, a found element presented as a conform error, the
+// run's presentation stopped) it reaches through the run that the Conform
+// area registers (tools.h); the report viewer's row reaches the driver from
+// the find tools. Its functions keep the conformFind_ names that tests and
+// the areas above call.
 #pragma once
 #include "conformTypes.h"
 #include "featureTypes.h"
