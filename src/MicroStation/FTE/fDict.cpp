@@ -885,6 +885,35 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     return status;
 }
 
+int fDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
+                        const char* tableName)
+{
+    constexpr const char* NO_CACHE = "[Cache file not found]";
+    if (created)
+        tlString_copyNA(created, NO_CACHE, 127);
+    if (modified)
+        tlString_copyNA(modified, NO_CACHE, 127);
+    if (!tableName)
+        return TLLIB_ERROR;
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+    std::u16string db = tlConv_fromNarrow(database);
+    std::u16string disc = tlConv_fromNarrow(discipline);
+    std::u16string table = tlConv_fromNarrow(tableName);
+    TChar path[512] = {};
+    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
+                             u"DICT", false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    char c[128] = {}, m[128] = {};
+    if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (created)
+        tlString_copyNA(created, c, 127);
+    if (modified)
+        tlString_copyNA(modified, m, 127);
+    return TLLIB_SUCCESS;
+}
+
 // ---- row descriptors ---------------------------------------------------------------------------
 int fDict_allocSqlData(MS_sqlda* row, int n)
 {

@@ -89,6 +89,11 @@ int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, c
 // the information's or, without one, the loaded table of that name.
 // "WARNING: No feature table data to save." and 0x8000 without either.
 int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database);
+// The Created and Modified texts of a table's cache copy (128 bytes each);
+// both "[Cache file not found]" when there is none. 0 when the header was
+// read, 0x8000 otherwise.
+int fDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
+                        const char* tableName);
 
 // ---- row descriptors -----------------------------------------------------------------------
 // Allocates the arrays of a wide row descriptor for n columns. 0; 0x8000 for

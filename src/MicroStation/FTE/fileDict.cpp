@@ -25,8 +25,6 @@
 #include "toolsHide.h"
 
 namespace {
-constexpr const char* NO_CACHE = "[Cache file not found]";
-
 void activeFolder(TChar* folder, const char* disciplineName)
 {
     std::u16string discipline = tlConv_fromNarrow(disciplineName);
@@ -38,34 +36,6 @@ bool isPlainName(const std::u16string& name)
     return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"/\\") == std::u16string::npos;
 }
 }  // namespace
-
-int fileDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
-                           const char* tableName)
-{
-    if (created)
-        tlString_copyNA(created, NO_CACHE, 127);
-    if (modified)
-        tlString_copyNA(modified, NO_CACHE, 127);
-    if (!tableName)
-        return TLLIB_ERROR;
-    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-    std::u16string db = tlConv_fromNarrow(database);
-    std::u16string disc = tlConv_fromNarrow(discipline);
-    std::u16string table = tlConv_fromNarrow(tableName);
-    TChar path[512] = {};
-    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
-                             u"DICT", false) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    char c[128] = {}, m[128] = {};
-    if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    if (created)
-        tlString_copyNA(created, c, 127);
-    if (modified)
-        tlString_copyNA(modified, m, 127);
-    return TLLIB_SUCCESS;
-}
 
 int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
 {
@@ -96,7 +66,7 @@ int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName
     info->iMinorVersion = minor;
     char created[128] = {};
     char cacheModified[128] = {};
-    fileDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
+    fDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
     tlString_copyNA(info->cCacheCreatedA, cacheModified, sizeof(info->cCacheCreatedA) - 1);
     return TLLIB_SUCCESS;
 }
@@ -223,7 +193,7 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
         char cacheCreated[128] = {};
         char cacheModified[128] = {};
         std::string database = tlConv_toNarrow(source);
-        fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
+        fDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
         if (std::strcmp(cacheModified, modified) == 0 &&
             fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
             loaded = true;

@@ -18,11 +18,6 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
 // active discipline folder (cShortNameA is the caller's). 0, or 0x8000 when
 // an argument is missing.
 int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
-// The Created and Modified texts of a table's cache copy (128 bytes each);
-// both "[Cache file not found]" when there is none. 0 when the header was
-// read, 0x8000 otherwise.
-int fileDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
-                           const char* tableName);
 // Writes the table to <table>.dict in the active discipline folder after a
 // numbered backup, with its ids renumbered from 0 and cModifiedA set to
 // "<time> by <user>.", then refreshes its cache copy. The writer's result;

@@ -27,7 +27,6 @@
 #include "featureCache.h"
 #include "featureTable.h"
 #include "featureTableDB.h"
-#include "fileDict.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
@@ -184,8 +183,8 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
             tlDB_freeSQLDADescriptor(&row);
             if (cacheDate) {
                 char cacheCreated[128] = {}, cacheModified[128] = {};
-                fileDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
-                                       tableName);
+                fDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
+                                    tableName);
                 copyOut(cacheDate, cacheModified, 255);
             }
         } else {
@@ -327,8 +326,8 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
         server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr, 0,
                                    nullptr, nullptr);
         char cacheCreated[128] = {}, cacheModified[128] = {};
-        fileDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
-                               tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
+        fDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
+                            tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
         if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
             fDict_loadCacheFile(root, source, tableName.c_str()) == TLLIB_SUCCESS) {
             mappingCheck();
