@@ -10,7 +10,11 @@
 //   resetting it, the table-level flags (modified, hidden, drop-down),
 //   sorting, the checksum of a table's information, backups of dictionary
 //   files, and the checks that a table's levels, fonts and line styles exist
-//   in the active model.
+//   in the active model;
+// - the two stores the tables are kept in, which higher areas register:
+//   the native store (dictionaries in the discipline's folder, whose rule
+//   is featureTable_getDisciplineDir) and the database store (the standards
+//   server's tables); the row that both append to the table lists.
 #pragma once
 #include <cstdarg>
 #include <cstdint>

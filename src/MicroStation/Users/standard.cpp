@@ -1,4 +1,4 @@
-// standard: the standards folder and its standards.
+// standard: the standards folder and its standards, and their File DSNs.
 #include "standard.h"
 
 #include <strings.h>

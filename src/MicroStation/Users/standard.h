@@ -1,4 +1,5 @@
-// standard: the standards folder and its standards.
+// standard: the standards folder and its standards, and the File DSNs of
+// the standard's File DSN folders.
 #pragma once
 #include <cstddef>
 #include <string>
