@@ -16,16 +16,12 @@
 #include <strings.h>
 #include <vector>
 
-#include "conform.h"
-#include "conformDialog.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureKeyin.h"
-#include "featureListBox.h"
 #include "featureTable.h"
 #include "fileDict.h"
-#include "fteDialog.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -1071,21 +1067,4 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     if (mdlStringList_size(list) > 1)
         mdlStringList_sortByColumn(list, 1, 0, byDescription ? sortByDescription : sortByName);
     return TLLIB_SUCCESS;
-}
-
-int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path, int flag)
-{
-    (void)flag;
-    if (!settings || !path)
-        return TLLIB_ERROR;
-    // The settings keep 255 units of the path: a longer one is cut at a whole character.
-    (void)tlConv_copyN(settings->sLastImportFile, 256, path);
-    int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
-    int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
-    if (status == TLLIB_SUCCESS) {
-        featureTable_initialise();
-        conform_initialise(nullptr);
-    } else if (RawItemHdr* listBox = fteDialog_getListBoxP())
-        mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);
-    return status;
 }

@@ -69,12 +69,6 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
 // field, is an unknown file format.
 int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor, int minMinor,
                          int minBuild);
-// The dictionary import: stores the path as the last imported file and
-// appends the dictionary to the loaded tables at the feature selected in the
-// editor (fDict_loadDictionary; id 0 when none), then refreshes the editor
-// and resets the conform engine (on failure only the editor's list box is
-// redrawn). The flag is not used. fDict_loadDictionary's result.
-int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path, int flag);
 // The same, telling through declinedOrPartial (may be null) that the result
 // 0 stands for a declined or partial load, after which no cache copy should
 // be written.
