@@ -152,6 +152,7 @@ struct DgnFile
     int nextModelId = 0;
     int users = 0;                    // master, work file, references, walks holding it
     bool heldAsLevelLibrary = false;  // held once by the level cache, which found a level in it
+    bool heldByLibraryWalks = false;  // held once by the library walks, which keep it between walks
     PropertyBag props;
     std::vector<std::unique_ptr<DgnModel>> models;
     std::vector<ElementTemplateNode> elementTemplates;  // the file's element templates, in file order

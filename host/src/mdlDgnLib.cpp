@@ -1,5 +1,8 @@
 #include "mdlDgnLib.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "dgnStore.h"
@@ -69,6 +72,103 @@ std::vector<WString> libraryFiles()
     return unique;
 }
 
+// The libraries read for walks stay open between walks, as the host keeps
+// its libraries loaded: a session looks levels and styles up in them for
+// every design it opens. A library is read again when its file changed on
+// disk (other modification time, size or file), and let go when the list
+// no longer names it.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    struct timespec modified = {};
+    bool operator==(const Stamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+struct KeptLibrary
+{
+    WString path;
+    DgnFile* file = nullptr;  // held once by the walks while it is kept
+    Stamp stamp;
+};
+
+struct DgnLibState
+{
+    std::vector<KeptLibrary> kept;
+};
+
+DgnLibState& state()
+{
+    static DgnLibState s;
+    return s;
+}
+
+bool stampOf(const WString& path, Stamp* stamp)
+{
+    std::string sys = dgnStore_existingSystemPath(path);
+    struct stat info;
+    if (sys.empty() || ::stat(sys.c_str(), &info) != 0)
+        return false;
+    *stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return true;
+}
+
+// Whether the store still has the kept file (a reset of the store closes
+// every file; the mark tells a new file at the same place from it).
+bool stillOpen(const KeptLibrary& kept)
+{
+    return dgnStore_isOpen(kept.file) && kept.file->heldByLibraryWalks && kept.file->path == kept.path;
+}
+
+void letGo(KeptLibrary& kept)
+{
+    if (stillOpen(kept)) {
+        kept.file->heldByLibraryWalks = false;
+        dgnStore_releaseFile(kept.file);
+    }
+    kept.file = nullptr;
+}
+
+// Lets go of the kept libraries the list no longer names.
+void keepOnly(const std::vector<WString>& files)
+{
+    std::vector<KeptLibrary>& kept = state().kept;
+    for (KeptLibrary& k : kept)
+        if (std::find(files.begin(), files.end(), k.path) == files.end())
+            letGo(k);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const KeptLibrary& k) { return !k.file; }), kept.end());
+}
+
+// The library read from its file, or kept from an earlier walk while the
+// file is unchanged; null when it cannot be opened.
+DgnFile* library(const WString& path)
+{
+    std::vector<KeptLibrary>& kept = state().kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptLibrary& k) { return k.path == path; });
+    Stamp stamp;
+    bool stamped = stampOf(path, &stamp);
+    if (it != kept.end()) {
+        if (stamped && it->stamp == stamp && stillOpen(*it))
+            return it->file;
+        letGo(*it);
+        kept.erase(it);
+    }
+    std::string keep = dgnStore_lastError();
+    DgnFile* file = dgnStore_openFile(path, true, nullptr);
+    dgnStore_setLastError(keep);
+    if (file) {
+        // A file without a stamp is read again by the next walk.
+        file->heldByLibraryWalks = true;
+        kept.push_back({path, file, stamped ? stamp : Stamp{}});
+    }
+    return file;
+}
+
 }  // namespace
 
 int mdlDgnLib_iterate(int flags, DgnLibIterateFunc func, void* userArg)
@@ -77,16 +177,19 @@ int mdlDgnLib_iterate(int flags, DgnLibIterateFunc func, void* userArg)
         return 0;
     if (!(flags & (DGNLIB_ITERATE_General | DGNLIB_ITERATE_TextFavorites | DGNLIB_ITERATE_ItemTypes)))
         return 0;
-    for (const WString& path : libraryFiles()) {
+    std::vector<WString> files = libraryFiles();
+    if (!(flags & DGNLIB_ITERATE_NoOpen))
+        keepOnly(files);
+    for (const WString& path : files) {
         int result = 0;
         if (flags & DGNLIB_ITERATE_NoOpen) {
             result = func(nullptr, path.c_str(), userArg);
         } else {
-            std::string keep = dgnStore_lastError();
-            DgnFile* file = dgnStore_openFile(path, true, nullptr);
-            dgnStore_setLastError(keep);
+            DgnFile* file = library(path);
             if (!file)
                 continue;
+            // The walk's own hold: a walk the callback starts may let the kept one go.
+            dgnStore_holdFile(file);
             result = func(file, file->path.c_str(), userArg);
             dgnStore_releaseFile(file);
         }

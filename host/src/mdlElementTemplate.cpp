@@ -21,10 +21,13 @@ TemplateState& state()
     return s;
 }
 
+// The file of the path open in the store. A DGN library that only the
+// library walks keep read does not count: its templates are read from disk
+// with those added, as when nobody holds it.
 DgnFile* openFile(const WString& fullPath)
 {
     for (DgnFile* f : dgnStore_files())
-        if (f->path == fullPath)
+        if (f->path == fullPath && !(f->heldByLibraryWalks && f->users == 1))
             return f;
     return nullptr;
 }

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "mdlDgnLib.h"
 #include "mdlElementTemplate.h"
 #include "mdlElementTemplateDriver.h"
+#include "mdlSystemCfg.h"
+#include "msCfgVar.h"
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "testSupport.h"
@@ -140,6 +143,30 @@ TEST_F(ElementTemplates, TemplatesAddedToAnOpenFileAreSavedWithIt)
     dgnhost_resetActiveModel();
     EXPECT_EQ(EXPECTED + "12<10 Walls default\n  2:  4 0,0,0,0 0\n",
               describe(mdlElementTemplate_getTree(container.c_str())));
+}
+
+// A library that the library walks keep read is not an open file for the
+// templates: the nodes added for it while nobody held it still follow its
+// own.
+TEST_F(ElementTemplates, NodesAddedForALibraryStayAfterALibraryWalk)
+{
+    ElementTemplateNode walls;
+    walls.id = 12;
+    walls.parentId = 10;
+    walls.name = u"Walls";
+    dgnhost_addElementTemplate(text.c_str(), walls);
+    ASSERT_EQ(SUCCESS, mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", text.c_str(), CFGLEVEL_User));
+    int walked = 0;
+    mdlDgnLib_iterate(
+        DGNLIB_ITERATE_General,
+        [](DgnFile* file, const WChar*, void* count) {
+            *static_cast<int*>(count) += file != nullptr;
+            return 0;
+        },
+        &walked);
+    mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST");
+    EXPECT_EQ(walked, 1);
+    EXPECT_EQ(EXPECTED + "12<10 Walls default\n", describe(mdlElementTemplate_getTree(text.c_str())));
 }
 
 }  // namespace

@@ -122,6 +122,35 @@ TEST_F(HostLevelWalks, LibraryLevelsStayReadableAfterTheStoreIsReset)
     }
 }
 
+// The libraries stay read between look-ups, as long as their file is not
+// changed: a library rewritten in place (same size, only a level's name
+// changed) is read again by the next look-up, and one the list no longer
+// names is not searched.
+TEST_F(HostLevelWalks, LibraryLevelsFollowTheLibraryFile)
+{
+    auto writeLibrary = [&](const char* level) {
+        std::ofstream(temp / "lib.dgnlib") << "dgnhost design file 1\n"
+                                              "file kind=dgnlib\n"
+                                              "model 0 \"Default\" type=design 3d=1\n"
+                                              "level 80 \""
+                                           << level << "\" code=20\nend\n";
+    };
+    auto found = [&](const WChar* name) {
+        LevelId id = 0;
+        return mdlLevelCache_findByName(&id, nullptr, model, name, LEVELCACHE_SEARCH_Libraries) == SUCCESS;
+    };
+    writeLibrary("LibOne");
+    ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_DGNLIBLIST", (temp / "lib.dgnlib").u16string().c_str(), CFGLEVEL_User),
+              SUCCESS);
+    EXPECT_TRUE(found(u"LibOne"));
+    EXPECT_FALSE(found(u"LibTwo"));
+    writeLibrary("LibTwo");
+    EXPECT_FALSE(found(u"LibOne"));
+    EXPECT_TRUE(found(u"LibTwo"));
+    ASSERT_EQ(mdlSystem_deleteCfgVar(u"MS_DGNLIBLIST"), SUCCESS);
+    EXPECT_FALSE(found(u"LibTwo"));
+}
+
 TEST_F(HostLevelWalks, UsedLevelsHaveAnElementThatIsNotDeleted)
 {
     EXPECT_TRUE(mdlLevel_isUsed(model, 65));

@@ -57,16 +57,21 @@ std::basic_string<C> lit(const char* ascii)
 }
 
 // Case-insensitive compare of at most n characters (the C runtime's
-// _wcsnicmp / _strnicmp: both characters lowered).
+// _wcsnicmp / _strnicmp: both characters lowered). Equal characters lower
+// alike, so only differing ones are looked up (long shared prefixes such as
+// a folder's paths cost a plain compare).
 template <class C>
 int cmpNoCaseN(const C* a, const C* b, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) {
+            if (!a[i])
+                break;
+            continue;
+        }
         unsigned ca = lowerOf(a[i]), cb = lowerOf(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
-        if (!a[i])
-            break;
     }
     return 0;
 }

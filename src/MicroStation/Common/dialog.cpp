@@ -143,12 +143,6 @@ std::vector<int> applicableOptionWindows()
     return optionWindowsOf(symbologyDialog.featureType);
 }
 
-void closeIfOpen(int dialogId)
-{
-    if (MSDialog* dialog = mdlDialog_find(dialogId, nullptr))
-        mdlDialog_close(dialog);
-}
-
 // ---- the text input ----
 std::u16string displayTemplates(const TChar* templates)
 {
@@ -330,21 +324,46 @@ int dialog_browseForTextOrCSVFile(TChar* out, const TChar* title, int openMode, 
 }
 
 // ---- windows and texts -------------------------------------------------------------------
+int dialog_closeIfOpen(int dialogId)
+{
+    MSDialog* dialog = mdlDialog_find(dialogId, nullptr);
+    return dialog ? mdlDialog_close(dialog) : TLLIB_SUCCESS;
+}
+
+RawItemHdr* dialog_findItem(MSDialog* dialog, int itemType, int itemId)
+{
+    if (!dialog)
+        return nullptr;
+    for (DialogItem* item : dialog->items) {
+        RawItemHdr* raw = item ? item->rawItemP : nullptr;
+        if (!raw)
+            continue;
+        if (raw->id == itemId && (itemType == 0 || raw->itemType == itemType))
+            return raw;
+        if (raw->itemType != DITEM_TabPageList)
+            continue;
+        for (int i = 0; i < mdlDialog_tabPageListGetNPages(raw); ++i)
+            if (RawItemHdr* found = dialog_findItem(mdlDialog_tabPageListGetPageByIndex(raw, i), itemType, itemId))
+                return found;
+    }
+    return nullptr;
+}
+
 void dialog_closeAllWindows(bool mainDialogs, bool drafting)
 {
     dialog_closeOptionWindows(false);
-    closeIfOpen(DIALOGID_HISTORY_CHART);
+    dialog_closeIfOpen(DIALOGID_HISTORY_CHART);
     for (int box = 59000; box <= 59009; ++box)
-        closeIfOpen(box);
+        dialog_closeIfOpen(box);
     for (int id : {82, 38, 39, 41, 46, 40})
-        closeIfOpen(id);
+        dialog_closeIfOpen(id);
     if (mainDialogs)
         for (int id :
              {DIALOGID_FEATURE_TABLE_EDITOR, DIALOGID_CONFORM, DIALOGID_REPORT, 34, 21, 23, DIALOGID_HISTORY_CHART})
-            closeIfOpen(id);
+            dialog_closeIfOpen(id);
     if (drafting) {
         for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
-            closeIfOpen(DRAFT_DIALOG_FIRST_ID + index);
+            dialog_closeIfOpen(DRAFT_DIALOG_FIRST_ID + index);
         const DIALOG_DRAFTING_OWNER* owner = state().drafting;
         if (MSDialog* chooser = owner ? owner->cellChooser() : nullptr)
             mdlDialog_close(chooser);

@@ -131,6 +131,12 @@ int dialog_browseForDGNFile(TChar* path, const TChar* searchPath, bool shortName
 int dialog_browseForTextOrCSVFile(TChar* out, const TChar* title, int openMode, int fileListId);
 
 // ---- windows and texts -------------------------------------------------------------
+// Closes the dialog of the id when it is open: the close status, 0 when it
+// was not open.
+int dialog_closeIfOpen(int dialogId);
+// The item of the type (0: any type) with the id in the dialog or in one of
+// its tab pages; null when there is none.
+RawItemHdr* dialog_findItem(MSDialog* dialog, int itemType, int itemId);
 // Closes the option windows, the history chart, the generic message boxes
 // and dialogs 82, 38, 39, 41, 46, 40; with mainDialogs also 1, 30, 32, 34,
 // 21, 23, 58; with drafting every drafting dialog.

@@ -7,13 +7,14 @@
 
 #include "comSymb.h"
 #include "comSymbMatch.h"
+#include "comSymbPickers.h"
 #include "comSymbWrite.h"
 #include "conformDialog.h"
 #include "conformTypes.h"
-#include "draftByRangesHooks.h"
+#include "dialog.h"
+#include "draftTypes.h"
 #include "feature.h"
 #include "featureSym.h"
-#include "fteHooksPickers.h"
 #include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "mdlParams.h"
@@ -174,10 +175,10 @@ Text pickedText(RawItemHdr* combo)
 // entry's text.
 void keepPickedText(int itemId, RawItemHdr* combo)
 {
-    fteHooks_keepRangePickedText(gSettings.dialog.conform.byRanges,
-                                 {CONFORMBYRANGES_LEVEL, CONFORMBYRANGES_STYLE, CONFORMBYRANGES_DIMSTYLE,
-                                  CONFORMBYRANGES_TEXTSTYLE, CONFORMBYRANGES_FONT},
-                                 itemId, combo);
+    comSymbPickers_keepPickedText(gSettings.dialog.conform.byRanges,
+                                  {CONFORMBYRANGES_LEVEL, CONFORMBYRANGES_STYLE, CONFORMBYRANGES_DIMSTYLE,
+                                   CONFORMBYRANGES_TEXTSTYLE, CONFORMBYRANGES_FONT},
+                                  itemId, combo);
 }
 
 // ---- filling the dialog ----
@@ -494,10 +495,10 @@ struct Picker
     int kind;
 };
 const Picker PICKERS[] = {
-    {CONFORMBYRANGES_DIMSTYLE, DRAFT_PICKER_DIMSTYLE}, {CONFORMBYRANGES_TEXTSTYLE, DRAFT_PICKER_TEXTSTYLE},
-    {CONFORMBYRANGES_FONT, DRAFT_PICKER_FONT},         {CONFORMBYRANGES_LEVEL, DRAFT_PICKER_LEVEL},
-    {CONFORMBYRANGES_COLOUR, DRAFT_PICKER_COLOUR},     {CONFORMBYRANGES_STYLE, DRAFT_PICKER_STYLE},
-    {CONFORMBYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT},
+    {CONFORMBYRANGES_DIMSTYLE, COMSYMBPICKER_DIMSTYLE}, {CONFORMBYRANGES_TEXTSTYLE, COMSYMBPICKER_TEXTSTYLE},
+    {CONFORMBYRANGES_FONT, COMSYMBPICKER_FONT},         {CONFORMBYRANGES_LEVEL, COMSYMBPICKER_LEVEL},
+    {CONFORMBYRANGES_COLOUR, COMSYMBPICKER_COLOUR},     {CONFORMBYRANGES_STYLE, COMSYMBPICKER_STYLE},
+    {CONFORMBYRANGES_WEIGHT, COMSYMBPICKER_WEIGHT},
 };
 
 const Picker* pickerOf(int itemId)
@@ -521,9 +522,9 @@ void buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE
     UInt32 levelId = 0;
     DgnModelRef* owner = nullptr;
     bool found = findLevel(&levelId, &owner);
-    fteHooks_buildV8SymbologyPickers(dialog, p.itemId, nullptr, owner ? owner : activeModel(), p.kind, true,
-                                     p.kind == DRAFT_PICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
-    draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, &f, ranges().cLevelNameA);
+    comSymbPickers_build(dialog, p.itemId, nullptr, owner ? owner : activeModel(), p.kind, true,
+                         p.kind == COMSYMBPICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
+    comSymbPickers_filter(dialog, p.itemId, p.kind, &f, ranges().cLevelNameA);
 }
 
 ListModel* buildScaleList()
@@ -531,14 +532,14 @@ ListModel* buildScaleList()
     ActiveScale a = activeScale();
     ListModel* model = mdlListModel_create(1);
     if (a.multiScales.empty()) {
-        draftByRanges_insertMultiscaleStringToListModel(model, formatted(u"%.5lf", a.scale).c_str(), 0, 0);
+        comSymbPickers_setScaleRow(model, formatted(u"%.5lf", a.scale).c_str(), 0, 0);
     } else {
         Text members = a.multiScales;
         int row = 0;
         for (size_t start = 0; start <= members.size();) {
             size_t end = members.find(u", ", start);
             Text member = members.substr(start, end == Text::npos ? Text::npos : end - start);
-            draftByRanges_insertMultiscaleStringToListModel(model, member.c_str(), row++, 0);
+            comSymbPickers_setScaleRow(model, member.c_str(), row++, 0);
             if (end == Text::npos)
                 break;
             start = end + 2;
@@ -687,24 +688,24 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     if (!dialog || !feature)
         return TLLIB_ERROR;
     const TLLIB_SYMBOLOGYDIALOG& s = feature->settings;
-    int status = fteHooks_buildV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, nullptr, activeModel(),
-                                                  DRAFT_PICKER_LEVEL, true, 1, &levelId);
-    draftByRangesHooks_filterV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, DRAFT_PICKER_LEVEL, feature, levelName);
+    int status = comSymbPickers_build(dialog, CONFORMBYRANGES_LEVEL, nullptr, activeModel(), COMSYMBPICKER_LEVEL, true,
+                                      1, &levelId);
+    comSymbPickers_filter(dialog, CONFORMBYRANGES_LEVEL, COMSYMBPICKER_LEVEL, feature, levelName);
     auto byLevel = [](const char* range) { return std::strstr(range, "ByLevel") != nullptr; };
     struct Rebuild
     {
         int itemId, kind;
         bool rebuild;
     } rebuilds[] = {
-        {CONFORMBYRANGES_COLOUR, DRAFT_PICKER_COLOUR, s.symbology.colour == UInt32(-1) || byLevel(s.colourRange)},
-        {CONFORMBYRANGES_STYLE, DRAFT_PICKER_STYLE,
+        {CONFORMBYRANGES_COLOUR, COMSYMBPICKER_COLOUR, s.symbology.colour == UInt32(-1) || byLevel(s.colourRange)},
+        {CONFORMBYRANGES_STYLE, COMSYMBPICKER_STYLE,
          comSymb_isByLevel(tlConv_fromNarrow(s.symbology.lineStyle).c_str()) || byLevel(s.lineStyleRange)},
-        {CONFORMBYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, s.symbology.weight == UInt32(-1) || byLevel(s.weightRange)},
+        {CONFORMBYRANGES_WEIGHT, COMSYMBPICKER_WEIGHT, s.symbology.weight == UInt32(-1) || byLevel(s.weightRange)},
     };
     for (const Rebuild& b : rebuilds)
         if (b.rebuild) {
-            status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, &levelId);
-            draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, feature, levelName);
+            status = comSymbPickers_build(dialog, b.itemId, nullptr, model, b.kind, true, 1, &levelId);
+            comSymbPickers_filter(dialog, b.itemId, b.kind, feature, levelName);
             tlDialog_itemRedraw(dialog, b.itemId, DITEM_ComboBox);
         }
     return status;
@@ -745,7 +746,7 @@ int conformDialog_getDraftByRangesSettings(TLLIB_SYMBOLOGYDIALOG* settings)
 {
     if (!settings)
         return TLLIB_ERROR;
-    draftByRangesHooks_close();
+    dialog_closeIfOpen(DRAFT_BYRANGES_DIALOG_ID);
     state().asked = settings;
     int action = ACTIONBUTTON_CANCEL;
     bool ok = mdlDialog_openModal(&action, nullptr, CONFORMBYRANGES_DIALOG) == SUCCESS && action == ACTIONBUTTON_OK;

@@ -9,12 +9,12 @@
 #include "commandNumbers.h"
 #include "comSymb.h"
 #include "comSymbMatch.h"
+#include "comSymbPickers.h"
+#include "dialog.h"
 #include "draft.h"
 #include "draftTypes.h"
 #include "feature.h"
 #include "featureKeyin.h"
-#include "fteHooks.h"
-#include "fteHooksPickers.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlLevel.h"
@@ -283,132 +283,11 @@ void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
 
 int itemIdOf(const DialogItemMessage* m) { return m->dialogItemP ? m->dialogItemP->id : 0; }
 
-// ---- pickers --------------------------------------------------------------------------------
-
-Text displayText(ListRow* row, int column)
-{
-    ListCell* cell = row ? mdlListRow_getCellAtIndex(row, column) : nullptr;
-    const WChar* text = nullptr;
-    if (!cell || mdlListCell_getDisplayText(cell, &text) != SUCCESS || !text)
-        return Text();
-    return Text(text);
-}
-
-bool inRange(const char* range, const Text& text, int wildcard)
-{
-    if (!range || !range[0])
-        return false;
-    Text list = tlConv_fromNarrow(range);
-    return tlStringAsList_matchStringInAlphaNumericRange(list.c_str(), text.c_str(),
-                                                         static_cast<TLSTRING_WILDCARD_Level>(wildcard), u" ", u" ",
-                                                         nullptr, u",", u"\"", nullptr, nullptr, nullptr, false);
-}
-
-bool equalNoCase(const Text& a, const char* b)
-{
-    Text w = tlConv_fromNarrow(b);
-    if (a.size() != w.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(w[i]))
-            return false;
-    return true;
-}
-
-bool levelStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
-{
-    char levelName[512] = {};
-    comSymb_setLevelNameFromDisplayName(nullptr, levelName, tlConv_toNarrow(display).c_str());
-    if (equalNoCase(tlConv_fromNarrow(levelName), s.symbology.levelName))
-        return true;
-    Text list = tlConv_fromNarrow(s.levelRange);
-    if (tlStringAsList_isValidNumericRange(list.c_str(), nullptr, nullptr)) {
-        UInt32 id = 0;
-        Text name = tlConv_fromNarrow(levelName);
-        if (tlLevel_getIdFromName(&id, name.c_str(), mdlModelRef_getActive(), false, false) != TLLIB_SUCCESS)
-            return false;
-        UInt32 code = 0;
-        if (tlLevel_getCodeFromId(&code, mdlModelRef_getActive(), id) != TLLIB_SUCCESS)
-            return false;
-        return inRange(s.levelRange, format(u"%.0lf", double(code)), s.rangeRegex);
-    }
-    return inRange(s.levelRange, tlConv_fromNarrow(levelName), s.rangeRegex);
-}
-
-bool colourStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
-{
-    UInt32 colour = 0;
-    if (tlSymb_getColourFromString(&colour, nullptr, display.c_str()) == TLLIB_SUCCESS && colour == s.symbology.colour)
-        return true;
-    if (comSymb_isByLevel(display.c_str()) && s.symbology.colour == UInt32(-1))
-        return true;
-    return inRange(s.colourRange, display, s.rangeRegex);
-}
-
-bool weightStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display)
-{
-    UInt32 weight = 0;
-    if (!display.empty() && tlSymb_getWeightFromString(&weight, display.c_str()) == TLLIB_SUCCESS &&
-        weight == s.symbology.weight)
-        return true;
-    if (inRange(s.weightRange, display, s.rangeRegex))
-        return true;
-    Text list = tlConv_fromNarrow(s.weightRange);
-    return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
-}
-
-bool styleStays(const TLLIB_SYMBOLOGYDIALOG& s, const Text& display, const char* levelName)
-{
-    UInt32 levelId = 0;
-    Text level = tlConv_fromNarrow(levelName);
-    tlLevel_getIdFromName(&levelId, level.c_str(), mdlModelRef_getActive(), false, false);
-    char shown[256] = {};
-    Text style = tlConv_fromNarrow(s.symbology.lineStyle);
-    comSymb_getStyleAsMSString(shown, style.c_str(), int(levelId), mdlModelRef_getActive());
-    if (equalNoCase(display, shown))
-        return true;
-    Text shownWide = tlConv_fromNarrow(shown);
-    if (comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(shownWide.c_str()))
-        return true;
-    if (inRange(s.lineStyleRange, display, s.rangeRegex))
-        return true;
-    Text list = tlConv_fromNarrow(s.lineStyleRange);
-    return comSymb_isByLevel(display.c_str()) && comSymb_isByLevel(list.c_str());
-}
-
-bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char* levelName)
-{
-    Text display = displayText(row, 0);
-    if (kind != DRAFT_PICKER_FONT && display.empty())
-        return false;
-    switch (kind) {
-    case DRAFT_PICKER_LEVEL: return levelStays(s, display);
-    case DRAFT_PICKER_COLOUR: return colourStays(s, display);
-    case DRAFT_PICKER_WEIGHT: return weightStays(s, display);
-    case DRAFT_PICKER_STYLE: return styleStays(s, display, levelName);
-    case DRAFT_PICKER_TEXTSTYLE:
-        return equalNoCase(display, s.symbology.textStyle) || inRange(s.textStyleRange, display, s.rangeRegex);
-    case DRAFT_PICKER_FONT: {
-        // The host's font list names the font in its first column (its
-        // type in the second).
-        Text font = display;
-        return !font.empty() &&
-               (font == tlConv_fromNarrow(s.symbology.fontName) || inRange(s.fontRange, font, s.rangeRegex));
-    }
-    case DRAFT_PICKER_DIMSTYLE:
-        return display == tlConv_fromNarrow(s.symbology.dimStyle) || inRange(s.dimStyleRange, display, s.rangeRegex);
-    default: return false;
-    }
-}
 }  // namespace
 
 // ---- the dialog -------------------------------------------------------------------------------
 
-int draftByRangesHooks_close()
-{
-    MSDialog* dialog = mdlDialog_find(DRAFT_BYRANGES_DIALOG_ID, nullptr);
-    return dialog ? mdlDialog_close(dialog) : TLLIB_SUCCESS;
-}
+int draftByRangesHooks_close() { return dialog_closeIfOpen(DRAFT_BYRANGES_DIALOG_ID); }
 
 bool draftByRangesHooks_isFeatureDraftByRanges()
 {
@@ -416,22 +295,6 @@ bool draftByRangesHooks_isFeatureDraftByRanges()
         return false;
     TLLIB_SYMBOLOGYFEATURE* feature = activeFeature();
     return feature && feature->settings.draftByRangesToggle;
-}
-
-int draftByRangesHooks_filterV8SymbologyPickers(MSDialog* dialog, int comboId, int kind,
-                                                const TLLIB_SYMBOLOGYFEATURE* feature, const char* levelName)
-{
-    DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, comboId, 0) : nullptr;
-    ListModel* model = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
-    if (!model || !feature || mdlListModel_getRowCount(model) == 0)
-        return TLLIB_SUCCESS;
-    bool known = kind == DRAFT_PICKER_LEVEL || kind == DRAFT_PICKER_COLOUR || kind == DRAFT_PICKER_WEIGHT ||
-                 kind == DRAFT_PICKER_STYLE || kind == DRAFT_PICKER_TEXTSTYLE || kind == DRAFT_PICKER_FONT ||
-                 kind == DRAFT_PICKER_DIMSTYLE;
-    for (int row = mdlListModel_getRowCount(model) - 1; row >= 0; --row)
-        if (!known || !rowStays(kind, feature->settings, mdlListModel_getRowAtIndex(model, row), levelName))
-            mdlListModel_removeRowAtIndex(model, row, true);
-    return known ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
 void draftByRanges_buildHint(char* hint, size_t capacity, const char* range, double scale, bool workingUnits)
@@ -689,8 +552,6 @@ void draftByRangesHooks_dialog(DialogMessage* m)
 // ---- the scale list and the pickers ------------------------------------------------------------
 
 namespace {
-constexpr int SCALE_ICON = 39115;
-constexpr int ACTIVE_FONT_INDEX = 3;
 constexpr int ACTIVE_PARAM_COLOUR = 1;
 constexpr int ACTIVE_PARAM_STYLE = 3;
 constexpr int ACTIVE_PARAM_WEIGHT = 4;
@@ -704,13 +565,13 @@ struct Picker
     bool activeModel;  // filled for the active model, else for the model that holds the level
 };
 const Picker PICKERS[] = {
-    {DRAFTITEM_BYRANGES_LEVEL, DRAFT_PICKER_LEVEL, true},
-    {DRAFTITEM_BYRANGES_COLOUR, DRAFT_PICKER_COLOUR, false},
-    {DRAFTITEM_BYRANGES_STYLE, DRAFT_PICKER_STYLE, false},
-    {DRAFTITEM_BYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, false},
-    {DRAFTITEM_BYRANGES_DIMSTYLE, DRAFT_PICKER_DIMSTYLE, false},
-    {DRAFTITEM_BYRANGES_TEXTSTYLE, DRAFT_PICKER_TEXTSTYLE, true},
-    {DRAFTITEM_BYRANGES_FONT, DRAFT_PICKER_FONT, false},
+    {DRAFTITEM_BYRANGES_LEVEL, COMSYMBPICKER_LEVEL, true},
+    {DRAFTITEM_BYRANGES_COLOUR, COMSYMBPICKER_COLOUR, false},
+    {DRAFTITEM_BYRANGES_STYLE, COMSYMBPICKER_STYLE, false},
+    {DRAFTITEM_BYRANGES_WEIGHT, COMSYMBPICKER_WEIGHT, false},
+    {DRAFTITEM_BYRANGES_DIMSTYLE, COMSYMBPICKER_DIMSTYLE, false},
+    {DRAFTITEM_BYRANGES_TEXTSTYLE, COMSYMBPICKER_TEXTSTYLE, true},
+    {DRAFTITEM_BYRANGES_FONT, COMSYMBPICKER_FONT, false},
 };
 
 const Picker* pickerOf(int itemId)
@@ -735,9 +596,9 @@ int buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE*
     DgnModelRef* owner = nullptr;
     bool found = findLevel(&levelId, &owner);
     DgnModelRef* model = p.activeModel || !owner ? mdlModelRef_getActive() : owner;
-    int status = fteHooks_buildV8SymbologyPickers(dialog, p.itemId, nullptr, model, p.kind, true,
-                                                  p.kind == DRAFT_PICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
-    draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
+    int status = comSymbPickers_build(dialog, p.itemId, nullptr, model, p.kind, true,
+                                      p.kind == COMSYMBPICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
+    comSymbPickers_filter(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
     return status;
 }
 
@@ -767,10 +628,10 @@ Text pickedText(RawItemHdr* combo)
 // entry's text.
 void keepPickedText(int itemId, RawItemHdr* combo)
 {
-    fteHooks_keepRangePickedText(ranges(),
-                                 {DRAFTITEM_BYRANGES_LEVEL, DRAFTITEM_BYRANGES_STYLE, DRAFTITEM_BYRANGES_DIMSTYLE,
-                                  DRAFTITEM_BYRANGES_TEXTSTYLE, DRAFTITEM_BYRANGES_FONT},
-                                 itemId, combo);
+    comSymbPickers_keepPickedText(ranges(),
+                                  {DRAFTITEM_BYRANGES_LEVEL, DRAFTITEM_BYRANGES_STYLE, DRAFTITEM_BYRANGES_DIMSTYLE,
+                                   DRAFTITEM_BYRANGES_TEXTSTYLE, DRAFTITEM_BYRANGES_FONT},
+                                  itemId, combo);
 }
 
 // The pick in the scale list or the apply-drawing-scale toggle: the sizes
@@ -973,29 +834,6 @@ void applyPick(int itemId, RawItemHdr* item, const TLLIB_SYMBOLOGYFEATURE* f)
 }
 }  // namespace
 
-int draftByRanges_insertMultiscaleStringToListModel(ListModel* model, const TChar* member, int row, int column)
-{
-    if (!model || !member)
-        return TLLIB_ERROR;
-    while (mdlListModel_getRowCount(model) <= row)
-        mdlListModel_addRow(model, mdlListRow_create(model));
-    ListCell* cell = mdlListModel_getCellAtIndexes(model, row, column);
-    if (!cell)
-        return TLLIB_ERROR;
-    double value = tlTChar_atof(member);
-    double active = comSymb_getActiveScale();
-    mdlListCell_setValue(cell, MSValueDescr(value), false);
-    if (tlMath_compareDoubles(value, active, 0.001)) {
-        TChar text[256] = {};
-        tlTChar_snprintf(text, 255, u"%s (%s)", member, u"Active");
-        mdlListCell_setDisplayText(cell, text);
-        mdlListCell_setFontIndex(cell, ACTIVE_FONT_INDEX);
-    } else
-        mdlListCell_setDisplayText(cell, member);
-    mdlListCell_setIcon(cell, RTYPE_Icon, SCALE_ICON, nullptr);
-    return TLLIB_SUCCESS;
-}
-
 ListModel* draftByRanges_buildScaleList()
 {
     double active = 1.0;
@@ -1011,13 +849,13 @@ ListModel* draftByRanges_buildScaleList()
             size_t end = members.find(", ", start);
             std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
             Text wide = tlConv_fromNarrow(member.c_str());
-            draftByRanges_insertMultiscaleStringToListModel(model, wide.c_str(), row++, 0);
+            comSymbPickers_setScaleRow(model, wide.c_str(), row++, 0);
             if (end == std::string::npos)
                 break;
             start = end + 2;
         }
     } else
-        draftByRanges_insertMultiscaleStringToListModel(model, format(u"%.5lf", active).c_str(), 0, 0);
+        comSymbPickers_setScaleRow(model, format(u"%.5lf", active).c_str(), 0, 0);
     return model;
 }
 
@@ -1030,25 +868,25 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
         return TLLIB_ERROR;
     BYRANGES_SETTINGS& r = ranges();
     const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
-    int status = fteHooks_buildV8SymbologyPickers(dialog, DRAFTITEM_BYRANGES_LEVEL, nullptr, activeModel,
-                                                  DRAFT_PICKER_LEVEL, true, 1, levelId);
-    draftByRangesHooks_filterV8SymbologyPickers(dialog, DRAFTITEM_BYRANGES_LEVEL, DRAFT_PICKER_LEVEL, f, levelName);
+    int status = comSymbPickers_build(dialog, DRAFTITEM_BYRANGES_LEVEL, nullptr, activeModel, COMSYMBPICKER_LEVEL, true,
+                                      1, levelId);
+    comSymbPickers_filter(dialog, DRAFTITEM_BYRANGES_LEVEL, COMSYMBPICKER_LEVEL, f, levelName);
     DgnModelRef* model = levelModel ? levelModel : activeModel;
     struct ByLevel
     {
         int itemId, kind;
         bool rebuild;
     } byLevel[] = {
-        {DRAFTITEM_BYRANGES_COLOUR, DRAFT_PICKER_COLOUR,
+        {DRAFTITEM_BYRANGES_COLOUR, COMSYMBPICKER_COLOUR,
          r.iColour == -1 || (s.colourRangeToggle && containsByLevel(s.colourRange))},
-        {DRAFTITEM_BYRANGES_STYLE, DRAFT_PICKER_STYLE,
+        {DRAFTITEM_BYRANGES_STYLE, COMSYMBPICKER_STYLE,
          comSymb_isByLevel(tlConv_fromNarrow(r.cLineStyleNameA).c_str()) || containsByLevel(s.lineStyleRange)},
-        {DRAFTITEM_BYRANGES_WEIGHT, DRAFT_PICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
+        {DRAFTITEM_BYRANGES_WEIGHT, COMSYMBPICKER_WEIGHT, r.iWeight == -1 || containsByLevel(s.weightRange)},
     };
     for (const ByLevel& b : byLevel)
         if (b.rebuild) {
-            status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, levelId);
-            draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, f, levelName);
+            status = comSymbPickers_build(dialog, b.itemId, nullptr, model, b.kind, true, 1, levelId);
+            comSymbPickers_filter(dialog, b.itemId, b.kind, f, levelName);
         }
     return status;
 }

@@ -16,15 +16,6 @@ class MSDialog;
 struct DgnModelRef;
 struct DialogItemMessage;
 
-// Picker kinds of fteHooks_buildV8SymbologyPickers and the filter below.
-constexpr int DRAFT_PICKER_LEVEL = 1;
-constexpr int DRAFT_PICKER_COLOUR = 2;
-constexpr int DRAFT_PICKER_WEIGHT = 4;
-constexpr int DRAFT_PICKER_STYLE = 8;
-constexpr int DRAFT_PICKER_TEXTSTYLE = 32;
-constexpr int DRAFT_PICKER_FONT = 64;
-constexpr int DRAFT_PICKER_DIMSTYLE = 128;
-
 // Closes the dialog when it is open; the close status, 0 when it was not.
 int draftByRangesHooks_close();
 // True when drafting by ranges is configured (_TRELVAMOND_DRAFT_BY_RANGES)
@@ -33,11 +24,6 @@ bool draftByRangesHooks_isFeatureDraftByRanges();
 // Loads the active feature into the dialog; TLLIB_ERROR when the dialog is
 // not open or the feature is not found.
 int draftByRangesHooks_initialiseFeature();
-// Removes from the combo box's list every row the feature does not allow;
-// 0 also when the item, its list or its first row is missing; TLLIB_ERROR
-// for an unknown kind (every row removed).
-int draftByRangesHooks_filterV8SymbologyPickers(MSDialog* dialog, int comboId, int kind,
-                                                const TLLIB_SYMBOLOGYFEATURE* feature, const char* levelName);
 // Sizes the dialog for the feature's type.
 void draftByRangesHooks_resize(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* feature);
 // Sends the text height and width again (the active font first). 0.
@@ -52,13 +38,8 @@ void draftByRanges_buildHint(char* hint, size_t capacity, const char* range, dou
 int draftByRanges_sendTextHeightCmd(double height, bool dimension);
 int draftByRanges_sendTextWidthCmd(double width, bool dimension);
 
-// Fills one row of the scale list: the member read as a number is the
-// cell's value; a member equal to the active scale within 0.001 shows as
-// "%s (Active)" in font 3; every row has icon 39115. TLLIB_ERROR for a
-// missing list model or cell.
-int draftByRanges_insertMultiscaleStringToListModel(struct ListModel* model, const TChar* member, int row, int column);
 // The scale list: one row per member of the active multi-scale list, or
-// the active scale ("%.5lf") alone. The caller owns the model.
+// the active scale ("%.5lf") alone (comSymbPickers_setScaleRow). The caller owns the model.
 struct ListModel* draftByRanges_buildScaleList();
 // Rebuilds the level picker and the pickers that show ByLevel values for
 // the level; the status of the last picker built.

@@ -941,42 +941,6 @@ bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* s)
     }
 }
 
-// ---- tag-value field names ---------------------------------------------------------------------------
-namespace {
-const TChar* const kTypeNames[] = {u"Character", u"Integer", u"Real"};
-const TChar* const kDisplayNames[] = {u"Off", u"On", u"Don't Check"};
-}  // namespace
-
-int fteDialog_getTagValueFieldTypeName(TChar* out, int type)
-{
-    if (!out)
-        return TLLIB_ERROR;
-    tlTChar_strcpy(out, kTypeNames[type == 0 || type == 1 ? type : 2]);
-    return TLLIB_SUCCESS;
-}
-
-int fteDialog_getTagValueFieldDisplayName(TChar* out, int value)
-{
-    if (!out)
-        return TLLIB_ERROR;
-    tlTChar_strcpy(out, kDisplayNames[value == 0 || value == 1 ? value : 2]);
-    return TLLIB_SUCCESS;
-}
-
-int fteDialog_getTagValueFieldTypeInt(const TChar* text)
-{
-    if (!text || tlTChar_strcmp(text, kTypeNames[0]) == 0)
-        return 0;
-    return tlTChar_strcmp(text, kTypeNames[1]) == 0 ? 1 : 2;
-}
-
-int fteDialog_getTagValueFieldDisplayInt(const TChar* text)
-{
-    if (!text || tlTChar_strcmp(text, kDisplayNames[0]) == 0)
-        return 0;
-    return tlTChar_strcmp(text, kDisplayNames[1]) == 0 ? 1 : 2;
-}
-
 // ---- option dialogs ------------------------------------------------------------------------------
 namespace {
 struct OptionDialog

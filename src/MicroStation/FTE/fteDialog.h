@@ -4,6 +4,7 @@
 // into the selected feature and the filter above the list.
 #pragma once
 #include "fteItemIds.h"
+#include "tagValuesText.h"
 #include "tlTypes.h"
 
 class MSDialog;
@@ -103,15 +104,8 @@ int fteDialog_sortColumnByNumber(int a, int b);
 // for null.
 bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* settings);
 
-// The name of a tag-value kind: 0 "Character", 1 "Integer", any other
-// "Real"; and of a display flag: 0 "Off", 1 "On", any other "Don't Check".
-// 0; 0x8000 for a null buffer (16 units are enough).
-int fteDialog_getTagValueFieldTypeName(TChar* out, int type);
-int fteDialog_getTagValueFieldDisplayName(TChar* out, int value);
-// The reverse: "Character" (or null) 0, "Integer" 1, any other text 2;
-// "On" 1, "Off" 0, any other text 2, null 0.
-int fteDialog_getTagValueFieldTypeInt(const TChar* text);
-int fteDialog_getTagValueFieldDisplayInt(const TChar* text);
+// The tag-value field names (fteDialog_getTagValueField*) are the tag
+// values' texts (tagValuesText.h).
 
 // Opens the option dialog of the selected feature's type (its table in
 // fteDialog_optionDialogOf; nothing for a group or a separator), closing the

@@ -11,10 +11,10 @@
 
 #include "commandNumbers.h"
 #include "comSymb.h"
+#include "comSymbPickers.h"
 #include "comSymbRead.h"
 #include "DimensionStyle.h"
 #include "dlmSystem.h"
-#include "draftDialog.h"
 #include "feature.h"
 #include "featureCache.h"
 #include "featureDefaults.h"
@@ -82,7 +82,7 @@ void doubleClick(DialogItemMessage* message, RawItemHdr* list)
     if (feature->flags & FEATURE_FLAG_GROUP) {
         feature->flags ^= FEATURE_FLAG_FOLDER_OPEN;
         rebuildEditorList(list);
-        draftDialog_process(draftDialog_refreshListBoxFunc, nullptr, 0, nullptr);
+        featureListBox_refreshDraftingLists();
     } else
         mdlDialog_cmdNumberQueue(true, CMD_FTE_OPTIONS, nullptr, CMDQUEUE_ALL_TASKS);
     mdlDialog_itemsSynch(message->db);
@@ -480,8 +480,8 @@ void createPicker(DialogItemMessage* message, RawItemHdr* combo, const ComboPick
 {
     LevelId level = 0;
     bool found = featureLevel(&level);
-    fteHooks_buildV8SymbologyPickers(message->db, p.item, combo, mdlModelRef_getActive(), p.kind, true, p.columns,
-                                     found ? &level : nullptr);
+    comSymbPickers_build(message->db, p.item, combo, mdlModelRef_getActive(), p.kind, true, p.columns,
+                         found ? &level : nullptr);
     // A colour picker shows the feature's colour from the start (no other picker has one).
     fteHooks_selectFeatureColour(combo, mdlModelRef_getActive());
 }

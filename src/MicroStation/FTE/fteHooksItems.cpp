@@ -34,6 +34,7 @@
 #include "mdlTextStyleActive.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "symbologyItemIds.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"

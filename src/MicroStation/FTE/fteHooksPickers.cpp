@@ -5,6 +5,8 @@
 #include <string>
 
 #include "comSymb.h"
+#include "comSymbPickers.h"
+#include "dialog.h"
 #include "fteDialog.h"
 #include "fteItemIds.h"
 #include "mainSettings.h"
@@ -19,25 +21,6 @@
 #include "tlTChar.h"
 
 namespace {
-RawItemHdr* findIn(MSDialog* dialog, int itemType, int itemId)
-{
-    if (!dialog)
-        return nullptr;
-    for (DialogItem* item : dialog->items) {
-        RawItemHdr* raw = item ? item->rawItemP : nullptr;
-        if (!raw)
-            continue;
-        if (raw->id == itemId && (itemType == 0 || raw->itemType == itemType))
-            return raw;
-        if (raw->itemType != DITEM_TabPageList)
-            continue;
-        for (int i = 0; i < mdlDialog_tabPageListGetNPages(raw); ++i)
-            if (RawItemHdr* found = findIn(mdlDialog_tabPageListGetPageByIndex(raw, i), itemType, itemId))
-                return found;
-    }
-    return nullptr;
-}
-
 // One picker and the value in symbologyDialog that says it is by level.
 struct Picker
 {
@@ -82,26 +65,20 @@ template <size_t N>
 void followLevel(MSDialog* dialog, const Picker (&pickers)[N], DgnModelRef* model, UInt32 levelId, bool rebuild)
 {
     for (const Picker& picker : pickers) {
-        RawItemHdr* combo = findIn(dialog, DITEM_ComboBox, picker.item);
+        RawItemHdr* combo = dialog_findItem(dialog, DITEM_ComboBox, picker.item);
         if (!combo)
             continue;
         if (rebuild)
-            fteHooks_buildV8SymbologyPickers(dialog, picker.item, combo, model, picker.kind, true, 1, &levelId);
+            comSymbPickers_build(dialog, picker.item, combo, model, picker.kind, true, 1, &levelId);
         else if (picker.byLevel())
             tlComboBox_synchroniseByLevel(dialog, combo, model, picker.kind, &levelId);
     }
 }
 }  // namespace
 
-RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId) { return findIn(dialog, itemType, itemId); }
-
-int fteHooks_buildV8SymbologyPickers(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
-                                     bool /*special*/, int columns, const UInt32* levelId)
+RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId)
 {
-    RawItemHdr* combo = rawItem ? rawItem : findIn(dialog, DITEM_ComboBox, itemId);
-    if (!dialog || !combo)
-        return TLLIB_ERROR;
-    return tlComboBox_setListModel(dialog, combo, model, kind, true, columns, levelId);
+    return dialog_findItem(dialog, itemType, itemId);
 }
 
 int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool rebuild)
@@ -112,8 +89,8 @@ int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool reb
         return TLLIB_ERROR;
     if (editor) {
         if (rebuild)
-            fteHooks_buildV8SymbologyPickers(editor, FTEITEM_LEVEL, nullptr, mdlModelRef_getActive(),
-                                             TLCOMBOBOX_KIND_LevelNames, true, 1, &levelId);
+            comSymbPickers_build(editor, FTEITEM_LEVEL, nullptr, mdlModelRef_getActive(), TLCOMBOBOX_KIND_LevelNames,
+                                 true, 1, &levelId);
         followLevel(editor, kEditorPickers, model, levelId, rebuild);
     }
     if (options)
@@ -195,7 +172,7 @@ void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef
     bool levelFound = model && mdlLevel_getIdFromName(&levelId, model, level.c_str()) == SUCCESS;
     for (const ColourPicker& p : kColourPickers) {
         MSDialog* dialog = p.inEditor ? editor : options;
-        RawItemHdr* combo = findIn(dialog, DITEM_ComboBox, p.item);
+        RawItemHdr* combo = dialog_findItem(dialog, DITEM_ComboBox, p.item);
         if (!combo || !checked(p))
             continue;
         UInt32 colour = symbologyDialog.symbology.*(p.colour);
@@ -203,7 +180,7 @@ void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef
             continue;
         // A colour the picker does not list: list the level's colours again.
         int kind = p.item == FTEITEM_FILL_COLOUR ? TLCOMBOBOX_KIND_Fills : TLCOMBOBOX_KIND_Colours;
-        fteHooks_buildV8SymbologyPickers(dialog, p.item, combo, model, kind, true, 1, levelFound ? &levelId : nullptr);
+        comSymbPickers_build(dialog, p.item, combo, model, kind, true, 1, levelFound ? &levelId : nullptr);
         loadColour(combo, colour, model);
     }
 }
@@ -214,30 +191,4 @@ int fteHooks_selectFeatureColour(RawItemHdr* combo, DgnModelRef* model)
         if (combo && p.item == combo->id)
             return loadColour(combo, symbologyDialog.symbology.*(p.colour), model) ? TLLIB_SUCCESS : TLLIB_ERROR;
     return TLLIB_ERROR;
-}
-
-void fteHooks_keepRangePickedText(BYRANGES_SETTINGS& settings, const FteHooksRangeTextPickers& ids, int itemId,
-                                  RawItemHdr* combo)
-{
-    struct Field
-    {
-        int itemId;
-        char* text;
-        size_t size;
-    } fields[] = {
-        {ids.level, settings.cDisplayLevelNameA, sizeof settings.cDisplayLevelNameA},
-        {ids.lineStyle, settings.cLineStyleNameA, sizeof settings.cLineStyleNameA},
-        {ids.dimStyle, settings.cDimStyleNameA, sizeof settings.cDimStyleNameA},
-        {ids.textStyle, settings.cTextStyleNameA, sizeof settings.cTextStyleNameA},
-        {ids.font, settings.cTextFontNameA, sizeof settings.cTextFontNameA},
-    };
-    TChar text[1024] = {};
-    if (!combo || mdlDialog_comboBoxGetCurrentIndex(combo) < 0 ||
-        tlComboBox_getDisplayText(combo, text, 0) != TLLIB_SUCCESS)
-        return;
-    for (const Field& f : fields)
-        if (f.itemId == itemId)
-            // The settings' names are fixed-size fields: a longer one is cut at
-            // its last whole character.
-            tlConv_toNarrowN(f.text, f.size, text);
 }

@@ -1,7 +1,7 @@
 // fteHooksPickers: the symbology pickers of the feature table editor and its
-// option dialogs (the by-ranges dialogs of conform and drafting build their
-// pickers with fteHooks_buildV8SymbologyPickers too): combo boxes whose lists
-// offer "ByLevel" beside the plain values and show in that entry what the
+// option dialogs (built by comSymbPickers_build, as the by-ranges dialogs of
+// conform and drafting build theirs): combo boxes whose lists offer
+// "ByLevel" beside the plain values and show in that entry what the
 // feature's level has, following the level when it or the level table
 // changes.
 #pragma once
@@ -11,17 +11,6 @@
 class MSDialog;
 struct RawItemHdr;
 struct DgnModelRef;
-struct BYRANGES_SETTINGS;
-
-// Fills one picker of the dialog (the combo box with that id when rawItem
-// is null) with the host's list of the kind
-// (tlComboBox_setListModel: TLCOMBOBOX_KIND_*) for the model, in that many
-// columns, its "ByLevel" entries showing the level (levelId may be null:
-// none). The special entries ("ByLevel", "ByCell") are always listed by
-// those lists; the flag is taken for the callers' interface. The fill's
-// status; 0x8000 for a missing dialog or item.
-int fteHooks_buildV8SymbologyPickers(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
-                                     bool special, int columns, const UInt32* levelId);
 
 // Brings the pickers of the open editor and of the open option dialog in
 // step with a level of the model. With rebuild: the editor's level picker
@@ -59,22 +48,3 @@ int fteHooks_selectFeatureColour(RawItemHdr* combo, DgnModelRef* model);
 // The item of the type (0: any type) with the id in the dialog or in one of
 // its tab pages; null when there is none.
 RawItemHdr* fteHooks_findItem(MSDialog* dialog, int itemType, int itemId);
-
-// The item ids of a by-ranges dialog's pickers whose access string names a
-// text (conform and drafting give them different ids over the same
-// settings).
-struct FteHooksRangeTextPickers
-{
-    int level;
-    int lineStyle;
-    int dimStyle;
-    int textStyle;
-    int font;
-};
-
-// A pick in one of those pickers leaves in the settings the entry's text as
-// the picker shows it (a host list gives the combo box the entry's number as
-// its value). Another item, a missing combo box or no current entry: the
-// settings stay as they are.
-void fteHooks_keepRangePickedText(BYRANGES_SETTINGS& settings, const FteHooksRangeTextPickers& ids, int itemId,
-                                  RawItemHdr* combo);

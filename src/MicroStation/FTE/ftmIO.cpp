@@ -25,7 +25,7 @@
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "server.h"
-#include "tagValues.h"
+#include "tagValuesText.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDB.h"

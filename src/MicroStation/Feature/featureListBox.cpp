@@ -595,6 +595,11 @@ void featureListBox_refreshAll()
 {
     if (editorOwner)
         editorOwner->refresh();
+    featureListBox_refreshDraftingLists();
+}
+
+void featureListBox_refreshDraftingLists()
+{
     if (draftingOwner)
         draftingOwner->refresh();
 }

@@ -183,3 +183,6 @@ int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, in
 // and drop-down children not listed), each from the loaded tables (a
 // drafting dialog from its record's first feature when it has one).
 void featureListBox_refreshAll();
+// Refills the feature list boxes of the open drafting dialogs only, as
+// featureListBox_refreshAll does.
+void featureListBox_refreshDraftingLists();

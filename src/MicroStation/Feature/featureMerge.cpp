@@ -19,7 +19,7 @@
 #include "feature.h"
 #include "featureKeyin.h"
 #include "mainSettings.h"
-#include "tagValues.h"
+#include "tagValuesText.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlLevel.h"

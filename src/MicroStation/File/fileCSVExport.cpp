@@ -21,7 +21,7 @@
 #include "mdlFileDialog.h"
 #include "mdlLevelAccess.h"
 #include "msDialog.h"
-#include "tagValues.h"
+#include "tagValuesText.h"
 #include "tlColour.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"

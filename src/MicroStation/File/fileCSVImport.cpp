@@ -31,7 +31,7 @@
 #include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "msDialog.h"
-#include "tagValues.h"
+#include "tagValuesText.h"
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlFile.h"

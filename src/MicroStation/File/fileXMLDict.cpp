@@ -23,7 +23,7 @@
 #include "mdlXMLDomNode.h"
 #include "mdlXMLDomNodeList.h"
 #include "msDialog.h"
-#include "tagValues.h"
+#include "tagValuesText.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDBWin.h"

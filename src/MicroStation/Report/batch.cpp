@@ -158,8 +158,9 @@ bool openRow(const TChar* file, const TChar* model, ScanStats* stats)
 }
 
 // The steps made once per file: drawing scale, view fit, plot-border
-// shapes, valid watermarks.
-void oncePerFile(BatchModelContext& context, ZOR_Clip_Array_Struct* shapes)
+// shapes, valid watermarks. A master row's plot-border rows wait for its
+// model's unit of rows; another row's are written at once.
+void oncePerFile(BatchModelContext& context, ZOR_Clip_Array_Struct* shapes, bool masterRow)
 {
     DgnModelRef* active = mdlModelRef_getActive();
     if (!config().bReportRefsScaleIndependent) {
@@ -185,16 +186,9 @@ void oncePerFile(BatchModelContext& context, ZOR_Clip_Array_Struct* shapes)
         if (shapes->count == 0 && config().bBorderSheetsPlotShapeExists) {
             ++*context.rowErrors;
             ++context.fileErrors;
-            if (context.reportMode) {
-                const REPORT_DIALOG_SETTINGS& r = reportSettings();
-                const int kinds[] = {r.iAllErrors ? REPORTKIND_ALL_ERRORS : 0,
-                                     r.iErrorSummary ? REPORTKIND_ERROR_SUMMARY : 0};
-                for (int kind : kinds)
-                    if (kind)
-                        reportLog_unmatchedFeature(context.reportName, context.rowDisplayName, nullptr, nullptr, 0, 0,
-                                                   active, u"PLOT BORDER ELEMENT NOT FOUND", nullptr, 1, nullptr,
-                                                   nullptr, kind);
-            }
+            context.plotBorderMissing = context.reportMode;
+            if (!masterRow)
+                batch_writePlotBorderRows(&context, active);
         }
     }
     watermarkRead_findValidWatermarks(active, context.processReferences != 0);
@@ -234,6 +228,19 @@ int certifyRow(BatchModelContext& context, bool masterRow)
 }
 
 }  // namespace
+
+void batch_writePlotBorderRows(BatchModelContext* context, DgnModelRef* model)
+{
+    if (!context || !context->plotBorderMissing)
+        return;
+    context->plotBorderMissing = 0;
+    const REPORT_DIALOG_SETTINGS& r = reportSettings();
+    const int kinds[] = {r.iAllErrors ? REPORTKIND_ALL_ERRORS : 0, r.iErrorSummary ? REPORTKIND_ERROR_SUMMARY : 0};
+    for (int kind : kinds)
+        if (kind)
+            reportLog_unmatchedFeature(context->reportName, context->rowDisplayName, nullptr, nullptr, 0, 0, model,
+                                       u"PLOT BORDER ELEMENT NOT FOUND", nullptr, 1, nullptr, nullptr, kind);
+}
 
 int batch_loadCustomProjects(const TChar* list, bool load)
 {
@@ -362,7 +369,7 @@ int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, co
 
     ZOR_Clip_Array_Struct shapes{};
     if (tlTChar_strcmpi(rowFile, masterFile) == 0)
-        oncePerFile(context, &shapes);
+        oncePerFile(context, &shapes, masterRow);
     tlMisc_displayMSPrompts(false);
     const REPORT_DESIGN_COLUMNS& design = reportSettings().design;
     if (design.iNumDesignModels || design.iNumSheetModels)
@@ -372,6 +379,8 @@ int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, co
     if (reportMode) {
         result = tlDgnFile_processRefModelsExt(function, mdlModelRef_getActive(), 2, config().iReportRefsNestLevel,
                                                &context);
+        // Rows the master's model did not take (its function writes none).
+        batch_writePlotBorderRows(&context, mdlModelRef_getActive());
         if (design.iMissingRefFiles && context.missingReferences > 0)
             reportLog_updateMissingRefs(&context);
     } else {

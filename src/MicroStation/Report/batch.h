@@ -55,6 +55,7 @@ struct BatchModelContext
     uint8_t colourTableValid;
     int32_t rowIndex;  // running number of the row in the walk (0 first)
     int32_t rowCount;
+    uint8_t plotBorderMissing;  // the master's plot-border rows wait for its model's unit of rows
 };
 
 // A per-model function: the model and a va_list whose first argument is the
@@ -87,6 +88,10 @@ int batch_processDesignFile(const TChar* dataSource, const TChar* fileDsnDir, co
                             int64_t referenceNumber, BatchModelFunc function, bool certify, bool reportMode,
                             bool symbologyMode, bool toolsMode, bool processReferences, TLTextFile* output,
                             ScanStats* stats, int rowIndex, int rowCount);
+// Writes the "PLOT BORDER ELEMENT NOT FOUND" rows of the row's file, when
+// they are waiting, for the model (the master): in a report run they join
+// the master model's rows, so that its unit of rows takes them along.
+void batch_writePlotBorderRows(BatchModelContext* context, DgnModelRef* model);
 // Checks the report name (narrow, 256 bytes, may be rewritten) before a run
 // and, in database storage, attaches the data source: 3 to go on, 4 to stop.
 int batch_processPrepare(TLLIB_SYMBOLOGYFEATURE* featureRoot, char* reportName, const char* dataSource,

@@ -67,12 +67,14 @@ void setField(StringList* list, int row, int index, Int64 value)
     mdlStringList_setInfoFieldInt64(list, 2 * row, index, value);
 }
 
-Text member(StringList* list, int index)
+// A member's text in the list (not copied: the rows are compared often), ""
+// when there is none.
+const WChar* member(StringList* list, int index)
 {
     const WChar* text = nullptr;
     Int64* info = nullptr;
     if (mdlStringList_getMember(&text, &info, list, index) != SUCCESS || !text)
-        return {};
+        return u"";
     return text;
 }
 
@@ -255,6 +257,77 @@ std::vector<Text> chooseInModelsBox(const TChar* file, bool* findRefs)
     return chosen;
 }
 
+// Inserts the rows of a CAD file whose kind and version were read (each read
+// opens the file, so callers that checked it pass what they read).
+int insertCadFile(StringList* list, const TChar* file, const TChar* model, const TChar* levels, int mode, int* counter,
+                  TChar** missingOut, int kind, int version)
+{
+    bool blocked = !report_blockMSPrompts(2) && (report_blockMSPrompts(1), true);
+    gSettings.dialog.report.bGenerating = 1;
+    int status = TLLIB_SUCCESS;
+    if (version == 7 && kind == 4)
+        logFileWarning(u"WARNING: MicroStation Version 7 cell libraries are not supported by this tool. The following "
+                       u"file will be skipped:\n\n '%s'",
+                       file);
+    else if (version == 7 && kind == 1)
+        status =
+            reportFile_insertDgnFileByDgnAndModel(list, file, defaultModelName(file).c_str(), levels, nullptr, counter);
+    else if (kind >= 1 && kind <= 3) {
+        ModelChoice choice{mode, {}};
+        bool traversal = mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 7;
+        bool findRefs = false;
+        if (traversal)
+            mdlWorkDgn_traverseModels(file, chooseModel, &choice);
+        bool borderSheetsOnly = mode == 5 && !choice.names.empty();
+        if ((traversal && choice.names.empty()) || ((mode == 0 || mode == 6) && gSettings.bGraphicsMode)) {
+            // The models box, also when a traversal mode found no model.
+            if (gSettings.bGraphicsMode)
+                choice.names = chooseInModelsBox(file, &findRefs);
+            else
+                choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
+        } else if (!traversal) {
+            if ((mode == 0 || mode == 6) && !gSettings.bGraphicsMode)
+                errorMsg_logMessageV(
+                    MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
+                    u"ERROR: The setting for 'AddAllModels' can not be set to %d when running in Batch "
+                    u"mode. This option requires user input, which is not available when run in "
+                    u"Batch. Please choose a different setting for this variable in the Report Job "
+                    u"File before continuing.",
+                    mode);
+            choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
+        }
+        // Without a caller's text the references missing from this file
+        // are shown at once; with one they are collected for one warning.
+        TChar* ownMissing = nullptr;
+        TChar** missing = missingOut ? missingOut : &ownMissing;
+        for (const Text& name : choice.names) {
+            int row = -1;
+            int before = reportFile_rowCount(list);
+            status = reportFile_insertDgnFileByDgnAndModel(list, file, name.c_str(), levels, &row, counter);
+            if (status != TLLIB_SUCCESS)
+                break;
+            if (borderSheetsOnly && reportFile_rowCount(list) > before) {
+                // The model stays only when one of its references is a
+                // border sheet: its references are found at once.
+                if (reportFile_keepBorderSheetMaster(list, row, gSettings.config.iReportRefsNestLevel, missing) !=
+                        TLLIB_SUCCESS &&
+                    counter)
+                    --*counter;
+            } else if (findRefs) {
+                reportFile_getRefsByDgnAndModel(list, file, name.c_str(), row, gSettings.config.iReportRefsNestLevel,
+                                                nullptr, nullptr, missing);
+            }
+        }
+        reportFile_showMissingReferences(ownMissing);
+        tlStringDynamic_free(&ownMissing);
+    } else
+        logFileWarning(u"WARNING: Unknown file format. This file will be skipped:\n\n '%s'", file);
+    if (blocked)
+        report_blockMSPrompts(0);
+    gSettings.dialog.report.bGenerating = 0;
+    return status;
+}
+
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
               std::set<std::pair<dev_t, ino_t>>& visited, TChar** missing);
 
@@ -269,8 +342,8 @@ int addOne(StringList* list, const std::filesystem::path& path, const TChar* lev
     if (!isCadFile(file.c_str(), &kind, &version))
         return TLLIB_SUCCESS;  // not a CAD file: passed over silently
     // A found file's path is taken whole (a ", " in its name is no model).
-    return reportFile_insertDgnFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels, nullptr,
-                                    missing);
+    return insertCadFile(list, file.c_str(), nullptr, levels, gSettings.dialog.report.iAddAllModels, nullptr, missing,
+                         kind, version);
 }
 
 int addFolder(StringList* list, const std::filesystem::path& folder, const TChar* levels,
@@ -311,7 +384,7 @@ int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, c
     const TChar* display = name.data();
     Text levelText = levels ? Text(levels) : defaultLevels(511);
     for (int k = 0; k < reportFile_rowCount(list); ++k) {
-        if (isMaster(list, k) && tlStringMatch_cmpNoCase(member(list, 2 * k).c_str(), display) == 0) {
+        if (isMaster(list, k) && tlStringMatch_cmpNoCase(member(list, 2 * k), display) == 0) {
             if (row)
                 *row = k;
             return TLLIB_SUCCESS;
@@ -341,7 +414,7 @@ int reportFile_insertRefFile(StringList* list, int masterRow, int* counter, bool
     int rows = reportFile_rowCount(list);
     for (int k = masterRow + 1; k < rows && field(list, k, kMaster) == masterRow; ++k) {
         bool same = field(list, k, kId) == identifier &&
-                    tlStringMatch_cmpNoCase(member(list, 2 * k + 1).c_str(), levelText.c_str()) == 0;
+                    tlStringMatch_cmpNoCase(member(list, 2 * k + 1), levelText.c_str()) == 0;
         if (same && !gSettings.dialog.report.iClipReference)
             return TLLIB_SUCCESS;
     }
@@ -457,70 +530,7 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
         logFileWarning(u"WARNING: The file:\n '%s'\ncould not be opened for reading as a standard CAD file.", file);
         return TLLIB_SUCCESS;
     }
-    bool blocked = !report_blockMSPrompts(2) && (report_blockMSPrompts(1), true);
-    gSettings.dialog.report.bGenerating = 1;
-    int status = TLLIB_SUCCESS;
-    if (version == 7 && kind == 4)
-        logFileWarning(u"WARNING: MicroStation Version 7 cell libraries are not supported by this tool. The following "
-                       u"file will be skipped:\n\n '%s'",
-                       file);
-    else if (version == 7 && kind == 1)
-        status =
-            reportFile_insertDgnFileByDgnAndModel(list, file, defaultModelName(file).c_str(), levels, nullptr, counter);
-    else if (kind >= 1 && kind <= 3) {
-        ModelChoice choice{mode, {}};
-        bool traversal = mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 7;
-        bool findRefs = false;
-        if (traversal)
-            mdlWorkDgn_traverseModels(file, chooseModel, &choice);
-        bool borderSheetsOnly = mode == 5 && !choice.names.empty();
-        if ((traversal && choice.names.empty()) || ((mode == 0 || mode == 6) && gSettings.bGraphicsMode)) {
-            // The models box, also when a traversal mode found no model.
-            if (gSettings.bGraphicsMode)
-                choice.names = chooseInModelsBox(file, &findRefs);
-            else
-                choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
-        } else if (!traversal) {
-            if ((mode == 0 || mode == 6) && !gSettings.bGraphicsMode)
-                errorMsg_logMessageV(
-                    MSGBOX_ERROR, MSGBOX_ICON_Critical, 1,
-                    u"ERROR: The setting for 'AddAllModels' can not be set to %d when running in Batch "
-                    u"mode. This option requires user input, which is not available when run in "
-                    u"Batch. Please choose a different setting for this variable in the Report Job "
-                    u"File before continuing.",
-                    mode);
-            choice.names.push_back(model && *model ? Text(model) : defaultModelName(file));
-        }
-        // Without a caller's text the references missing from this file
-        // are shown at once; with one they are collected for one warning.
-        TChar* ownMissing = nullptr;
-        TChar** missing = missingOut ? missingOut : &ownMissing;
-        for (const Text& name : choice.names) {
-            int row = -1;
-            int before = reportFile_rowCount(list);
-            status = reportFile_insertDgnFileByDgnAndModel(list, file, name.c_str(), levels, &row, counter);
-            if (status != TLLIB_SUCCESS)
-                break;
-            if (borderSheetsOnly && reportFile_rowCount(list) > before) {
-                // The model stays only when one of its references is a
-                // border sheet: its references are found at once.
-                if (reportFile_keepBorderSheetMaster(list, row, gSettings.config.iReportRefsNestLevel, missing) !=
-                        TLLIB_SUCCESS &&
-                    counter)
-                    --*counter;
-            } else if (findRefs) {
-                reportFile_getRefsByDgnAndModel(list, file, name.c_str(), row, gSettings.config.iReportRefsNestLevel,
-                                                nullptr, nullptr, missing);
-            }
-        }
-        reportFile_showMissingReferences(ownMissing);
-        tlStringDynamic_free(&ownMissing);
-    } else
-        logFileWarning(u"WARNING: Unknown file format. This file will be skipped:\n\n '%s'", file);
-    if (blocked)
-        report_blockMSPrompts(0);
-    gSettings.dialog.report.bGenerating = 0;
-    return status;
+    return insertCadFile(list, file, model, levels, mode, counter, missingOut, kind, version);
 }
 
 int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* displayName, const TChar* levels,
@@ -550,7 +560,8 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
         int kind = 0, version = 0;
         if (!isCadFile(file, &kind, &version))
             return TLLIB_SUCCESS;
-        return reportFile_insertDgnFileByDisplayName(list, path, levels, missing);
+        return insertCadFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr, missing, kind,
+                             version);
     }
     findfileinfo* records = nullptr;
     int count = 0;

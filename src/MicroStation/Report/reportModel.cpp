@@ -680,6 +680,8 @@ int report_processModelsFunc(DgnModelRef* model, va_list args)
                            config().bBorderSheetsPlotShapeExists != 0);
 
     RowUnit rows;
+    if (isMaster)
+        batch_writePlotBorderRows(context, model);
     folderRule(context, model);
     namingConventions(context, model);
     colourTable(context, model);

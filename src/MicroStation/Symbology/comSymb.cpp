@@ -32,7 +32,7 @@
 #include "msDialog.h"
 #include "msListModel.h"
 #include "msValueDescr.h"
-#include "tagValues.h"
+#include "tagValuesText.h"
 #include "tlCell.h"
 #include "tlConfig.h"
 #include "tlDgnFile.h"

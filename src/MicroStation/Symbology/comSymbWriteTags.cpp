@@ -11,8 +11,8 @@
 #include "comSymb.h"
 #include "comSymbMatch.h"
 #include "comSymbMatchTags.h"
+#include "comSymbWriteDescr.h"
 #include "feature.h"
-#include "fteDialog.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -32,7 +32,6 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
-#include "toolsSet.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "fileItemIds.h"
 #include "fteItemIds.h"
 #include "reportItemIds.h"
+#include "symbologyItemIds.h"
 #include "tlDialogMsgBoxItemIds.h"
 #include "toolsItemIds.h"
 #include "usersItemIds.h"
@@ -65,8 +66,8 @@ std::vector<ItemTable> tables()
           "src/MicroStation/Users/loginDialog.cpp", "src/MicroStation/Users/loginDialog.h",
           "src/MicroStation/Users/adminDialog.cpp", "src/MicroStation/Users/adminDialog.h",
           "src/MicroStation/Users/serverConfigClient.cpp", "src/MicroStation/Users/toolsMessagesDialog.cpp",
-          "src/MicroStation/Users/toolsMessagesDialog.h", "src/MicroStation/Users/toolsSuggestFeature.cpp",
-          "src/MicroStation/Users/toolsSuggestFeature.h", "src/MicroStation/Users/disciplineDialog.h",
+          "src/MicroStation/Users/toolsMessagesDialog.h", "src/MicroStation/Conform/toolsSuggestFeature.cpp",
+          "src/MicroStation/Conform/toolsSuggestFeature.h", "src/MicroStation/Users/disciplineDialog.h",
           "src/MicroStation/Users/disciplinesUpdateThread.cpp"},
          {}},
         {"fteItemIds.h",
@@ -76,9 +77,9 @@ std::vector<ItemTable> tables()
           "src/MicroStation/FTE/fteEDF.cpp", "src/MicroStation/FTE/fteHooks.cpp",
           "src/MicroStation/FTE/fteHooksItems.cpp", "src/MicroStation/FTE/fteHooksPickers.cpp",
           "src/MicroStation/FTE/fteOptsHook.cpp", "src/MicroStation/FTE/fteOptsHook.h",
-          "src/MicroStation/FTE/fteSet.cpp", "src/MicroStation/FTE/tagValues.cpp",
-          "src/MicroStation/FTE/fteUserData.cpp", "src/MicroStation/FTE/fteUserData.h",
-          "src/MicroStation/FTE/fteItemType.cpp", "src/MicroStation/FTE/fteItemType.h"},
+          "src/MicroStation/FTE/fteSet.cpp", "src/MicroStation/FTE/fteUserData.cpp",
+          "src/MicroStation/FTE/fteUserData.h", "src/MicroStation/FTE/fteItemType.cpp",
+          "src/MicroStation/FTE/fteItemType.h"},
          {}},
         {"reportItemIds.h", {REPORTITEMIDS_TABLE(ITEMIDS_ROW)}, {"src/MicroStation/Report"}, {}},
         {"fteItemIds.h",
@@ -138,6 +139,10 @@ std::vector<ItemTable> tables()
          {FEATUREITEMIDS_TABLE(ITEMIDS_ROW)},
          {},
          {"src/MicroStation/Feature", "src/MicroStation/FTE"}},
+        {"symbologyItemIds.h",
+         {SYMBOLOGYITEMIDS_TABLE(ITEMIDS_ROW)},
+         {},
+         {"src/MicroStation/Symbology", "src/MicroStation/FTE"}},
         // The shared dialog functions reach these items in the dialogs that
         // hand them over; the dialogs' own areas and the shell name them too.
         {"commonItemIds.h",

@@ -3,6 +3,7 @@
 // feature summary, grouping of summary rows, level filters and the abort.
 #include "reportRunEnv.h"
 
+#include "batch.h"
 #include "commandFunc.h"
 #include "dgnData.h"
 #include "fDict.h"
@@ -15,6 +16,8 @@
 #include "msModelDriver.h"
 #include "reportModel.h"
 #include "reportScan.h"
+#include "tlConv.h"
+#include "tlDB.h"
 #include "tlDgnFile.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
@@ -64,6 +67,21 @@ struct ReportScan : reportrun::Fixture
         context.modelsProcessed = &processed;
         std::memcpy(rowFile, fileName.c_str(), (fileName.size() + 1) * 2);
         context.rowFileName = rowFile;
+    }
+    // The error-summary and design tables of report "7" in the attached database.
+    void createSummaryAndDesignTables()
+    {
+        const struct
+        {
+            int (*create)(TChar**, const TChar*);
+            const TChar* table;
+        } tables[] = {{report_createErrorSummaryTable, u"Report_Sum_7"}, {report_createDesignTable, u"Report_Dgn_7"}};
+        for (const auto& t : tables) {
+            TChar* sql = nullptr;
+            ASSERT_EQ(t.create(&sql, t.table), 0);
+            ASSERT_EQ(tlDBWin_processSQLParamsW(sql, nullptr, nullptr, 0), 0);
+            tlStringDynamic_free(&sql);
+        }
     }
     int processActive()
     {
@@ -127,17 +145,7 @@ TEST_F(ReportScan, AModelsRowsAreWrittenWholeOrNotAtAll)
     attachSQLite("unit.db");
     gSettings.dialog.report.iType = StorageMode_Database;
     gSettings.dialog.report.summary.error.iSymbologyDescription = 0;
-    const struct
-    {
-        int (*create)(TChar**, const TChar*);
-        const TChar* table;
-    } tables[] = {{report_createErrorSummaryTable, u"Report_Sum_7"}, {report_createDesignTable, u"Report_Dgn_7"}};
-    for (const auto& t : tables) {
-        TChar* sql = nullptr;
-        ASSERT_EQ(t.create(&sql, t.table), 0);
-        ASSERT_EQ(tlDBWin_processSQLParamsW(sql, nullptr, nullptr, 0), 0);
-        tlStringDynamic_free(&sql);
-    }
+    createSummaryAndDesignTables();
     auto sumRows = [] {
         return dbtest::selectRows(u"SELECT Design_File, Model_Name, Reference_Logical_Name, MSLevel, Line_Colour, "
                                   u"Num_Errors FROM Report_Sum_7 ORDER BY MSLevel");
@@ -163,6 +171,43 @@ TEST_F(ReportScan, AModelsRowsAreWrittenWholeOrNotAtAll)
     ASSERT_EQ(tlDBWin_processSQLParamsW(u"DROP TRIGGER refuseWalls", nullptr, nullptr, 0), 0);
     EXPECT_EQ(processActive(), 0);
     EXPECT_EQ(sumRows(), (Rows{u"plan.dgn|Plan||Roads|5|1", u"plan.dgn|Plan||Walls|7|1"}));
+}
+
+// A master file without its plot-border shape: the file's "PLOT BORDER
+// ELEMENT NOT FOUND" row belongs to the master model's unit, so a refused
+// row of the model takes it back too; without the refusal it comes first,
+// before the model's unmatched lines.
+TEST_F(ReportScan, TheMissingPlotBorderRowIsPartOfTheMastersUnit)
+{
+    attachSQLite("border.db");
+    TChar active[256] = {};
+    ASSERT_EQ(tlDB_getActiveDatabase(active), TLLIB_SUCCESS);
+    tlConv_toNarrowN(gSettings.dialog.report.cDatabaseNameA, sizeof gSettings.dialog.report.cDatabaseNameA, active);
+    gSettings.dialog.report.iType = StorageMode_Database;
+    gSettings.config.bBorderSheetsPlotShapeExists = 1;
+    createSummaryAndDesignTables();
+    openRoadsAndWalls();
+    row(u"");
+    auto report = [&] {
+        int32_t errors = 0, passed = 0;
+        return batch_processDesignFile(u"", nullptr, nullptr, display.c_str(), u"<ALL>", u"Roads", u"7", u"Plan check",
+                                       &errors, &passed, &processed, display.c_str(), u"\"Plot Shape\"", -1,
+                                       report_processModelsFunc, false, true, false, false, false, nullptr, nullptr, 0,
+                                       1);
+    };
+    auto sumRows = [] { return dbtest::selectRows(u"SELECT Symbology, Num_Errors FROM Report_Sum_7 ORDER BY rowid"); };
+
+    ASSERT_EQ(tlDBWin_processSQLParamsW(u"CREATE TRIGGER refuseDesign BEFORE INSERT ON Report_Dgn_7 BEGIN SELECT "
+                                        u"RAISE(ABORT, 'refused'); END",
+                                        nullptr, nullptr, 0),
+              0);
+    report();
+    EXPECT_EQ(sumRows(), Rows{});
+    ASSERT_EQ(tlDBWin_processSQLParamsW(u"DROP TRIGGER refuseDesign", nullptr, nullptr, 0), 0);
+    EXPECT_EQ(report(), 0);
+    EXPECT_EQ(sumRows(), (Rows{u"PLOT BORDER ELEMENT NOT FOUND|1", u"Line: lv='Roads' co=5 lc='0' wt=0|1",
+                               u"Line: lv='Walls' co=7 lc='0' wt=0|1"}));
+    gSettings.config.bBorderSheetsPlotShapeExists = 0;
 }
 
 TEST_F(ReportScan, ModelNameConventionsWriteTheirRows)

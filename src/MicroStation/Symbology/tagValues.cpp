@@ -1,4 +1,4 @@
-// tagValues: tag-count comparisons as text.
+// tagValues: the tag-value edit list.
 #include "tagValues.h"
 
 #include <algorithm>
@@ -9,12 +9,11 @@
 #include "comSymbMatch.h"
 #include "dialog.h"
 #include "dlmSystem.h"
-#include "fteDialog.h"
-#include "fteItemIds.h"
 #include "mainSettings.h"
 #include "mdlTag.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "symbologyItemIds.h"
 #include "tlConv.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
@@ -22,123 +21,6 @@
 #include "tlStringToken.h"
 #include "tlTChar.h"
 
-namespace {
-// Indexed by TLMATH_LOGIC_Operator.
-const TChar* const kOperators[] = {u"<", u"<=", u"=", u">=", u">"};
-constexpr int OPERATOR_COUNT = 5;
-constexpr int COUNT_LIMIT = 31;       // characters of the count read
-constexpr int TAG_MEMBER_LIMIT = 32;  // characters of a set or tag member read
-constexpr int HOST_SET_NAME_LIMIT = 31;
-
-// Reads the next member of a tag-definition list into out (TAG_MEMBER_LIMIT
-// + 1 units); the characters consumed, 0 at the end of the list.
-int readTagMember(TChar* out, const TChar* list)
-{
-    return tlStringToken_getTTokenExtN(out, list, u" ", u" ", nullptr, u",", nullptr, u"\"", TAG_MEMBER_LIMIT);
-}
-}  // namespace
-
-void tagValues_getOperatorString(TChar* out, int op)
-{
-    if (out && op >= 0 && op < OPERATOR_COUNT)
-        tlTChar_strcpy(out, kOperators[op]);
-}
-
-void tagValues_getOperatorFromString(int* op, const TChar* text)
-{
-    if (!op || !text)
-        return;
-    for (int i = 0; i < OPERATOR_COUNT; ++i)
-        if (tlTChar_strcmp(text, kOperators[i]) == 0)
-            *op = i;
-}
-
-int tagValues_formatComparison(TChar* out, int op, double value)
-{
-    if (!out)
-        return TLLIB_ERROR;
-    TChar text[4] = {};
-    tagValues_getOperatorString(text, op);
-    tlTChar_sprintf(out, u"%s%.0lf", text, value);
-    return TLLIB_SUCCESS;
-}
-
-int tagValues_parseComparison(int* op, double* value, const TChar* text)
-{
-    if (!text || !text[0]) {
-        if (op)
-            *op = 0;
-        if (value)
-            *value = 0;
-        return TLLIB_SUCCESS;
-    }
-    // The first character is always (part of) the operator, the second too
-    // unless it is a digit; the rest is the count.
-    TChar operatorText[3] = {text[0], 0, 0};
-    const TChar* count = text + 1;
-    if (*count && !(*count >= u'0' && *count <= u'9'))
-        operatorText[1] = *count++;
-    int code = 0;
-    tagValues_getOperatorFromString(&code, operatorText);
-    char number[COUNT_LIMIT + 1] = {};
-    for (int i = 0; i < COUNT_LIMIT && count[i]; ++i)
-        number[i] = count[i] < 128 ? char(count[i]) : '?';
-    if (op)
-        *op = code;
-    if (value)
-        *value = std::strtod(number, nullptr);
-    return TLLIB_SUCCESS;
-}
-
-int tagValues_findSetTagIndex(const TChar* set, const TChar* tag, const TChar* list)
-{
-    if (!set || !tag || !list)
-        return -1;
-    TChar setMember[TAG_MEMBER_LIMIT + 1];
-    TChar tagMember[TAG_MEMBER_LIMIT + 1];
-    const TChar* p = list;
-    for (int index = 0;; ++index) {
-        int n = readTagMember(setMember, p);
-        if (n == 0)
-            return -1;
-        p += n;
-        n = readTagMember(tagMember, p);
-        if (n == 0)
-            return -1;
-        p += n;
-        if (tlTChar_strcmp(setMember, set) == 0 && tlTChar_strcmp(tagMember, tag) == 0)
-            return index;
-    }
-}
-
-int tagValues_getTagIndex(const TChar* set, const TChar* tag, const TChar* setList, const TChar* tagList,
-                          DgnModelRef* model)
-{
-    if (!set || !tag || !setList || !tagList)
-        return -1;
-    if (tlTChar_strcmp(tagList, u"<ALL>") != 0 && tlTChar_strcmp(tagList, u"<NONE>") != 0)
-        return tagValues_findSetTagIndex(set, tag, tagList);
-    int index = 0;
-    TChar setName[TAG_MEMBER_LIMIT + 1];
-    for (const TChar* p = setList; int n = readTagMember(setName, p); p += n) {
-        setName[HOST_SET_NAME_LIMIT] = 0;
-        DgnTagDefinition* defs = nullptr;
-        int count = 0;
-        if (mdlTag_getSetDef(&defs, &count, setName, model) != SUCCESS)
-            continue;
-        bool sameSet = tlTChar_strcmp(setName, set) == 0;
-        int found = -1;
-        for (int i = 0; i < count && found < 0; ++i, ++index)
-            if (sameSet && tlTChar_strcmp(defs[i].name, tag) == 0)
-                found = index;
-        mdlTag_freeSetDef(&defs);
-        if (found >= 0)
-            return found;
-    }
-    return -1;
-}
-
-// ---- the tag-value edit list ------------------------------------------------------------
 namespace {
 constexpr int EDIT_COLUMNS = 5;   // set, tag, type, value, display
 constexpr int VALUE_LIMIT = 511;  // characters of an entry, and of a written value
@@ -300,11 +182,6 @@ struct TagLists
     const TChar* tags;  // pairs, or null for every tag of the sets
 };
 
-bool explicitPairs(const TChar* tags)
-{
-    return tags && tlTChar_strcmp(tags, u"<ALL>") != 0 && tlTChar_strcmp(tags, u"<NONE>") != 0;
-}
-
 // One row of the list: the row's cells filled from the entry (or the
 // definition), each held against the reference entry when there is one.
 void addRow(ListModel* list, const std::u16string& set, const DgnTagDefinition& definition, const Entry* entry,
@@ -390,19 +267,19 @@ int tagValues_parseDefinition(ListModel* list, const TChar* setList, const TChar
                        referenceSets || referenceTags || referenceDefinitions};
     bool compared = referenceSets && referenceTags && referenceDefinitions;
     TagLists reference{referenceSets, referenceTags};
-    bool pairs = explicitPairs(tagList);
+    bool pairs = tagValues_isPairList(tagList);
     const TChar* entries = definitions ? definitions : u"";
     const TChar* p = pairs ? tagList : setList;
-    TChar setName[TAG_MEMBER_LIMIT + 1];
-    TChar tagName[TAG_MEMBER_LIMIT + 1] = {};
-    for (int n; p && (n = readTagMember(setName, p)) != 0;) {
+    TChar setName[TAGVALUES_MEMBER_LIMIT + 1];
+    TChar tagName[TAGVALUES_MEMBER_LIMIT + 1] = {};
+    for (int n; p && (n = tagValues_readListMember(setName, p)) != 0;) {
         p += n;
         if (pairs) {
-            if ((n = readTagMember(tagName, p)) == 0)
+            if ((n = tagValues_readListMember(tagName, p)) == 0)
                 break;  // a last set without its tag
             p += n;
         }
-        setName[HOST_SET_NAME_LIMIT] = 0;
+        setName[TAGVALUES_HOST_SET_NAME_LIMIT] = 0;
         DgnTagDefinition* defs = nullptr;
         int count = 0;
         if (mdlTag_getSetDef(&defs, &count, setName, model) != SUCCESS)
