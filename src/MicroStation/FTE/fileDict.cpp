@@ -37,40 +37,6 @@ bool isPlainName(const std::u16string& name)
 }
 }  // namespace
 
-int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
-{
-    if (!info || !tableName || !disciplineName)
-        return TLLIB_ERROR;
-    TChar folder[256] = {};
-    activeFolder(folder, disciplineName);
-    std::u16string name = tlConv_fromNarrow(tableName);
-    TChar path[768] = {};
-    tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
-    int rows = 0;
-    char vornex[64] = {};
-    char decimal[8] = {};
-    fDict_getFileInfo(path, info->cDescrA, info->cCreatedA, info->cModifiedA, nullptr, nullptr, nullptr, &rows,
-                      info->cVersionA, vornex, info->cCodePageA, decimal, nullptr);
-    tlString_copyNA(info->cDecimalA, decimal, sizeof(info->cDecimalA) - 1);
-    info->iNumFeatures = rows;
-    if (tlStringMatch_findAStringI(vornex, "TRUE")) {
-        info->iIsVORNEX = 1;
-        tlString_copyNA(info->cIsVORNEXA, "VORNEX=True", 63);
-    } else {
-        info->iIsVORNEX = 0;
-        tlString_copyNA(info->cIsVORNEXA, "VORNEX=False", 63);
-    }
-    int major = 0, minor = 0;
-    fDict_splitDictVersion(info->cVersionA, &major, &minor);
-    info->iMajorVersion = major;
-    info->iMinorVersion = minor;
-    char created[128] = {};
-    char cacheModified[128] = {};
-    fDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
-    tlString_copyNA(info->cCacheCreatedA, cacheModified, sizeof(info->cCacheCreatedA) - 1);
-    return TLLIB_SUCCESS;
-}
-
 int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* locked,
                                   const char* disciplineName, const char* excluded)
 {
@@ -93,7 +59,7 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
             continue;
         FEATURE_TABLE_INFO info{};
         tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof(info.cShortNameA) - 1);
-        fileDict_getSingleTableInfoA(&info, info.cShortNameA, disciplineName ? disciplineName : "");
+        fDict_getSingleTableInfoA(&info, info.cShortNameA, disciplineName ? disciplineName : "");
         if (locked && tlStringAsList_isMemberA(locked, nameA.c_str(), ",", " ", false))
             info.biLocked = 1;
         if (tlList_insertAfterMemberIndex(list, -1, 1, &info) == TLLIB_SUCCESS)
@@ -216,25 +182,7 @@ int saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char
     return fDict_saveDictionary(info, path, company, FDICT_FORMAT);
 }
 
-const FeatureTable_NativeStore nativeStore = {fileDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP,
+const FeatureTable_NativeStore nativeStore = {fDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP,
                                               saveDictionary};
 [[maybe_unused]] const bool nativeStoreRegistered = (featureTable_setNativeStore(&nativeStore), true);
 }  // namespace
-
-int fileDict_compareTableDescriptions(const TChar* a, const TChar* b)
-{
-    if (!a || !b)
-        return 0;
-    FEATURE_TABLE_INFO first{}, second{};
-    std::string nameA = tlConv_toNarrow(a), nameB = tlConv_toNarrow(b);
-    fileDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
-    fileDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
-    return std::strcmp(first.cDescrA, second.cDescrA);
-}
-
-int fileDict_compareTableNames(const TChar* a, const TChar* b)
-{
-    if (!a || !b)
-        return 0;
-    return tlTChar_strcmp(a, b);
-}

@@ -142,9 +142,9 @@ void featureTable_setEditor(const FeatureTable_Editor* editor);
 // folder in the disciplines folder. 0, or 0x8000 when neither can be built.
 int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName);
 // The native store: the feature dictionaries of the discipline folder,
-// whose format the FTE area holds and registers when the plug-in is loaded
-// (fileDict.cpp). readTableInfo fills a table's information from its
-// dictionary's header (featureTable_importTableFromList); loadTable reads
+// which the FTE area registers when the plug-in is loaded (fileDict.cpp).
+// readTableInfo fills a table's information from its dictionary's header
+// (featureTable_importTableFromList); loadTable reads
 // the dictionary at path into root, through the table's cache copy when
 // that is as new (featureTable_importTable); listTables appends a row per
 // dictionary of the discipline folder (featureTable_listNativeTables);

@@ -108,6 +108,10 @@ int fDict_buildDictVersion(char* text, int major, int minor);
 int fDict_splitDictVersion(const char* text, int* major, int* minor);
 
 // ---- the manager's name list ----------------------------------------------------------------
+// Fills the table's information from the header of <table>.dict in the
+// active discipline folder (cShortNameA is the caller's). 0, or 0x8000 when
+// an argument is missing.
+int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
 // Appends a row (ftm_insertTableName, with the locked and branded tables)
 // for every dictionary of the active discipline folder but
 // "Suggested_Features" and the excluded names ("," or ";" separated, case

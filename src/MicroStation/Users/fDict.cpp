@@ -21,7 +21,6 @@
 #include "feature.h"
 #include "featureKeyin.h"
 #include "featureTable.h"
-#include "fileDict.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -1028,13 +1027,60 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
 }
 
 // ---- the manager's name list ----------------------------------------------------------------
-namespace {
-int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
+int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
 {
-    return fileDict_compareTableDescriptions(a, b);
+    if (!info || !tableName || !disciplineName)
+        return TLLIB_ERROR;
+    TChar folder[256] = {};
+    featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(disciplineName).c_str());
+    std::u16string name = tlConv_fromNarrow(tableName);
+    TChar path[768] = {};
+    tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
+    int rows = 0;
+    char vornex[64] = {};
+    char decimal[8] = {};
+    fDict_getFileInfo(path, info->cDescrA, info->cCreatedA, info->cModifiedA, nullptr, nullptr, nullptr, &rows,
+                      info->cVersionA, vornex, info->cCodePageA, decimal, nullptr);
+    tlString_copyNA(info->cDecimalA, decimal, sizeof(info->cDecimalA) - 1);
+    info->iNumFeatures = rows;
+    if (tlStringMatch_findAStringI(vornex, "TRUE")) {
+        info->iIsVORNEX = 1;
+        tlString_copyNA(info->cIsVORNEXA, "VORNEX=True", 63);
+    } else {
+        info->iIsVORNEX = 0;
+        tlString_copyNA(info->cIsVORNEXA, "VORNEX=False", 63);
+    }
+    int major = 0, minor = 0;
+    fDict_splitDictVersion(info->cVersionA, &major, &minor);
+    info->iMajorVersion = major;
+    info->iMinorVersion = minor;
+    char created[128] = {};
+    char cacheModified[128] = {};
+    fDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
+    tlString_copyNA(info->cCacheCreatedA, cacheModified, sizeof(info->cCacheCreatedA) - 1);
+    return TLLIB_SUCCESS;
 }
 
-int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*) { return fileDict_compareTableNames(a, b); }
+namespace {
+// The table-name list's orders: by the tables' descriptions (as bytes; 0
+// when either cannot be read) and by name (0 when either is null).
+int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
+{
+    if (!a || !b)
+        return 0;
+    FEATURE_TABLE_INFO first{}, second{};
+    std::string nameA = tlConv_toNarrow(a), nameB = tlConv_toNarrow(b);
+    fDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
+    fDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
+    return std::strcmp(first.cDescrA, second.cDescrA);
+}
+
+int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*)
+{
+    if (!a || !b)
+        return 0;
+    return tlTChar_strcmp(a, b);
+}
 }  // namespace
 
 int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
