@@ -472,11 +472,16 @@ public:
     U16 driver;
     std::map<std::string, U16> errors;
     char16_t quote = u'"';
+    // The database is SQLite (by the name the driver reports for it).
+    bool sqlite = false;
     // SQLite reads "#3" inside a bare name as a parameter, so names holding
     // "#" are quoted there (quoting keeps a SQLite name's identity).
     bool hashNeedsQuotes = false;
     // The attach switched a SQLite database to the write-ahead log.
     bool writeAheadLog = false;
+    // SQLite tables found with (true) or without column defaults; kept
+    // until a statement runs that may change a table's columns.
+    std::map<U16, bool> tablesWithDefaults;
 
     ~Connection()
     {
@@ -704,6 +709,28 @@ int bindValues(SQLHSTMT stmt, const U16& statement, const std::vector<const WCha
     return 0;
 }
 
+// Whether the statement only reads or writes rows (it changes no table's
+// columns): it begins with one of these words.
+bool changesRowsOnly(const U16& statement)
+{
+    static const U16View kRowWords[] = {u"INSERT", u"UPDATE", u"DELETE", u"SELECT"};
+    size_t at = statement.find_first_not_of(u" \t\r\n");
+    if (at == U16::npos)
+        return false;
+    auto startsWith = [&](U16View word) {
+        if (statement.size() - at <= word.size())
+            return false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            char16_t ch = statement[at + i];
+            if ((ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch) != word[i])
+                return false;
+        }
+        char16_t next = statement[at + word.size()];
+        return next == u' ' || next == u'\t' || next == u'\r' || next == u'\n';
+    };
+    return std::any_of(std::begin(kRowWords), std::end(kRowWords), startsWith);
+}
+
 // Runs a statement that returns rows and stands on its first row. Null and
 // the status (recorded) on failure.
 std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::vector<const WChar*>* values = nullptr,
@@ -715,6 +742,8 @@ std::unique_ptr<Cursor> runQuery(const U16& statement, int& status, const std::v
         status = ERROR;
         return nullptr;
     }
+    if (!changesRowsOnly(statement))
+        c.tablesWithDefaults.clear();
     auto cursor = std::make_unique<Cursor>();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &cursor->stmt);
     if (!SQL_SUCCEEDED(rc)) {
@@ -896,6 +925,8 @@ int execute(const U16& statement, const std::vector<const WChar*>* values = null
         record(0, u"Not connected to a database.");
         return ERROR;
     }
+    if (!changesRowsOnly(statement))
+        c.tablesWithDefaults.clear();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &stmt);
     if (!SQL_SUCCEEDED(rc))
@@ -951,7 +982,9 @@ void detach()
     // How names are quoted is the closed connection's: the next one (or none)
     // starts from the plain rules.
     c.quote = u'"';
+    c.sqlite = false;
     c.hashNeedsQuotes = false;
+    c.tablesWithDefaults.clear();
 }
 
 // The driver names the driver manager has registered.
@@ -1094,6 +1127,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
         SQLSMALLINT dbmsLength = 0;
         bool sqlite = SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength)) &&
                       strncasecmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
+        c.sqlite = sqlite;
         c.hashNeedsQuotes = sqlite;
         c.writeAheadLog = sqlite && !(options & TLDBWIN_OPEN_READONLY) && !findItem(items, u"JournalMode") &&
                           !findItem(items, u"SyncPragma") && enterWriteAheadLog(dbc);
@@ -1828,12 +1862,39 @@ int tlDBWin_driverIsMSText() { return driverContains({u"Microsoft Text Driver"})
 int tlDBWin_driverIsMySQL() { return driverContains({u"MySQL ODBC", u"MySQL ODBC 3.51 Driver)", u"mySQL"}); }
 int tlDBWin_driverIsOracle() { return driverContains({u"Oracle"}); }
 int tlDBWin_driverIsPostgreSQL() { return driverContains({u"PostgreSQL ANSI"}); }
+int tlDBWin_driverIsSQLite() { return db().sqlite ? 1 : 0; }
+
 int tlDBWin_driverIsSybase()
 {
     return driverContains(
         {u"Sybase System 11", u"SYBASE ASE ODBC Driver", u"INTERSOLV 3.10 32-BIT Sybase", u"Sybase SQL Anywhere 5.0"});
 }
 int tlDBWin_driverIsVisualFoxPro() { return driverContains({u"Microsoft Visual FoxPro Driver"}); }
+
+int tlDBWin_tableHasDefaultsW(const WChar* table)
+{
+    Connection& c = db();
+    if (!table || !c.sqlite)
+        return -1;
+    try {
+        U16 name(table);
+        auto known = c.tablesWithDefaults.find(name);
+        if (known != c.tablesWithDefaults.end())
+            return known->second ? 1 : 0;
+        std::vector<const WChar*> values{table};
+        int status = 0;
+        std::unique_ptr<Cursor> cursor =
+            runQuery(u"SELECT COUNT(*), COUNT(dflt_value) FROM pragma_table_info(?)", status, &values, nullptr);
+        if (!cursor || cursor->eof || cursor->values.size() < 2 || cursor->values[0] == "0")
+            return -1;  // no answer, or no such table
+        bool defaults = cursor->values[1] != "0";
+        c.tablesWithDefaults.emplace(name, defaults);
+        return defaults ? 1 : 0;
+    } catch (const std::exception& e) {
+        recordException(0, e);
+        return -1;
+    }
+}
 
 // ==== names and connect-string values ==================================================================
 

@@ -176,8 +176,16 @@ int tlDBWin_driverIsMSText();
 int tlDBWin_driverIsMySQL();
 int tlDBWin_driverIsOracle();
 int tlDBWin_driverIsPostgreSQL();
+// SQLite by the database name the driver reports, not the driver's name.
+int tlDBWin_driverIsSQLite();
 int tlDBWin_driverIsSybase();
 int tlDBWin_driverIsVisualFoxPro();
+
+// Whether a column of the SQLite table has a default value: 1 or 0; -1
+// for another database, a table that does not exist or a failed query.
+// Answers are kept until the connection runs a statement other than an
+// INSERT, UPDATE, DELETE or SELECT, or closes.
+int tlDBWin_tableHasDefaultsW(const WChar* table);
 
 // ---- names and connect-string values -------------------------------------------------
 // A table or column name as it goes into statement text: a plain name

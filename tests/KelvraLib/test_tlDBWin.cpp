@@ -416,6 +416,28 @@ TEST_F(DBWin, CatalogAndTableLookUp)
     EXPECT_EQ(0, tlDBWin_findTableA(nullptr));
 }
 
+// Whether a SQLite table has a column with a default: the answer is kept
+// while only statements on rows run, and asked again after any other
+// statement (here one that adds a column with a default). No connection,
+// or no such table: -1.
+TEST_F(DBWin, TableDefaultsAreToldAndAskedAgainAfterAChange)
+{
+    EXPECT_EQ(-1, tlDBWin_tableHasDefaultsW(u"t"));
+    EXPECT_EQ(0, tlDBWin_driverIsSQLite());
+    attachSample();
+    EXPECT_EQ(1, tlDBWin_driverIsSQLite());
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE \"With Default\" (v TEXT DEFAULT 'none', w INTEGER)"));
+    EXPECT_EQ(0, tlDBWin_tableHasDefaultsW(u"t"));
+    EXPECT_EQ(1, tlDBWin_tableHasDefaultsW(u"With Default"));
+    EXPECT_EQ(-1, tlDBWin_tableHasDefaultsW(u"missing"));
+    EXPECT_EQ(-1, tlDBWin_tableHasDefaultsW(nullptr));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"  insert INTO t VALUES ('4', 4, 4)"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"UPDATE t SET n = 5 WHERE n = 4"));
+    EXPECT_EQ(0, tlDBWin_tableHasDefaultsW(u"t"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"ALTER TABLE t ADD COLUMN y TEXT DEFAULT 'y'"));
+    EXPECT_EQ(1, tlDBWin_tableHasDefaultsW(u"t"));
+}
+
 TEST_F(DBWin, DescribingATableWithoutRowsGivesItsColumns)
 {
     attachSample();

@@ -3,6 +3,7 @@
 // of design files in rows.
 #include "reportLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +123,161 @@ Text literal(const Text& value)
     return out;
 }
 
+// One row's INSERT: its table (as rows name it, and as SQL names it), its
+// columns as SQL names them, the values bound to its markers with their SQL
+// types, the values as an error message shows them, and the message's
+// format.
+struct InsertRow
+{
+    Text table, sqlTable, shownValues;
+    std::vector<Text> columns, values;
+    std::vector<Int16> types;
+    const TChar* errorFormat = nullptr;
+};
+
+Text joined(const std::vector<Text>& parts)
+{
+    Text out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? u", " : u"") + parts[i];
+    return out;
+}
+
+// Runs one INSERT of rows[first, first + count) into the columns (the
+// rows' own when null; a row binds NULL to a column it does not name).
+// 0, or the driver's status.
+int execute(const std::vector<InsertRow>& rows, size_t first, size_t count, const std::vector<Text>* columns)
+{
+    const std::vector<Text>& names = columns ? *columns : rows[first].columns;
+    Text markers = u"(";
+    for (size_t i = 0; i < names.size(); ++i)
+        markers += i ? u", ?" : u"?";
+    markers += u")";
+    Text statement = u"INSERT INTO " + rows[first].sqlTable + u" (" + joined(names) + u") VALUES ";
+    std::vector<const WChar*> values;
+    std::vector<Int16> types;
+    for (size_t r = first; r < first + count; ++r) {
+        statement += (r > first ? u", " : u"") + markers;
+        const InsertRow& row = rows[r];
+        for (const Text& name : names) {
+            size_t at = std::find(row.columns.begin(), row.columns.end(), name) - row.columns.begin();
+            values.push_back(at < row.values.size() ? row.values[at].c_str() : nullptr);
+            types.push_back(at < row.types.size() ? row.types[at] : SQLTYPE_VARCHAR);
+        }
+    }
+    return tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types.data(), static_cast<int>(values.size()));
+}
+
+// Inserts one row; a failure is counted and logged with the statement as
+// it would read with its values in place. 0, or the driver's status.
+int insertOne(const std::vector<InsertRow>& rows, size_t at)
+{
+    int status = execute(rows, at, 1, nullptr);
+    if (status != 0) {
+        const InsertRow& row = rows[at];
+        ++failedInserts;
+        Text shown =
+            u"INSERT INTO " + row.sqlTable + u" (" + joined(row.columns) + u") VALUES (" + row.shownValues + u");";
+        TChar* message = nullptr;
+        tlStringDynamic_addV(&message, row.errorFormat, row.table.c_str(), shown.c_str());
+        errorMsg_logDBError(message, status);
+        tlStringDynamic_free(&message);
+    }
+    return status;
+}
+
+// While a list is written into SQLite, consecutive rows of one table go in
+// several to an INSERT: parsing a statement of its own was most of what a
+// row cost the database. Rows naming other columns than the rows before
+// them join them when no column of the table has a default value (each
+// row binds NULL to the columns it does not name, which is what leaving
+// them out gives). The rows and their order are those of one INSERT per
+// row. A statement that fails is run again row by row up to the row that
+// fails, which is logged as before (a failed SQLite statement leaves
+// nothing behind and the transaction open); the rows after it are not
+// written, as the list's writing ends at a failed row. Other databases,
+// and rows outside a list, get an INSERT per row.
+class RowBatch
+{
+public:
+    void open() { open_ = true; }
+    // Writes what is pending and ends the batching. 0, or the status of the
+    // failed row.
+    int close()
+    {
+        open_ = false;
+        return flush();
+    }
+    // The row inserted, or queued. 0, or the status of a failed row: the
+    // row itself is then not written.
+    int add(InsertRow row)
+    {
+        if (!open_ || !tlDBWin_driverIsSQLite()) {
+            std::vector<InsertRow> one;
+            one.push_back(std::move(row));
+            return insertOne(one, 0);
+        }
+        if (!rows_.empty() && !joins(row)) {
+            int status = flush();
+            if (status != 0)
+                return status;
+        }
+        if (rows_.empty())
+            columns_ = row.columns;
+        else
+            for (const Text& name : row.columns)
+                if (std::find(columns_.begin(), columns_.end(), name) == columns_.end())
+                    columns_.push_back(name);
+        rows_.push_back(std::move(row));
+        return 0;
+    }
+
+private:
+    // The markers of one statement: SQLite's smallest limit of its builds.
+    static constexpr size_t MAX_MARKERS = 999;
+
+    bool joins(const InsertRow& row)
+    {
+        if (row.sqlTable != rows_.front().sqlTable)
+            return false;
+        size_t columns = columns_.size();
+        for (const Text& name : row.columns)
+            if (std::find(columns_.begin(), columns_.end(), name) == columns_.end())
+                ++columns;
+        if ((rows_.size() + 1) * columns > MAX_MARKERS)
+            return false;
+        // Rows have named other columns than the pending ones only when the
+        // table was found without defaults.
+        if (row.columns == columns_)
+            return true;
+        return tlDBWin_tableHasDefaultsW(row.table.c_str()) == 0;
+    }
+
+    int flush()
+    {
+        std::vector<InsertRow> rows = std::move(rows_);
+        rows_.clear();
+        if (rows.empty())
+            return 0;
+        if (rows.size() > 1 && execute(rows, 0, rows.size(), &columns_) == 0)
+            return 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (int status = insertOne(rows, i); status != 0)
+                return status;
+        return 0;
+    }
+
+    bool open_ = false;
+    std::vector<InsertRow> rows_;
+    std::vector<Text> columns_;  // of the pending rows, in the order they came
+};
+
+RowBatch& rowBatch()
+{
+    static RowBatch batch;
+    return batch;
+}
+
 // One row under construction: its "Row" element in the kind's document
 // (when the document is prepared) and its bound values for the database.
 class ReportRow
@@ -188,8 +344,9 @@ public:
             freeNode(tlXMLDomElement_addElementDouble(column, value, row_, dom_));
     }
 
-    // Appends the row to the document; in database storage inserts it.
-    // errorFormat names the table and the statement ("%s", "%s").
+    // Appends the row to the document; in database storage inserts it
+    // (while a list is written, perhaps with the rows after it: see
+    // RowBatch). errorFormat names the table and the statement ("%s", "%s").
     int finish(const TChar* errorFormat)
     {
         appendToDocument();
@@ -199,26 +356,17 @@ public:
             return TLLIB_SUCCESS;
         // Names go in as the table was created with them (custom columns
         // such as "Area[m2]" or "Owner's ref" quoted).
-        Text table = report_sqlName(table_), columns, markers, shownValues;
-        std::vector<const WChar*> values;
+        InsertRow insert;
+        insert.table = table_;
+        insert.sqlTable = report_sqlName(table_);
+        insert.errorFormat = errorFormat;
         for (size_t i = 0; i < names_.size(); ++i) {
-            columns += (i ? u", " : u"") + report_sqlName(names_[i]);
-            markers += i ? u", ?" : u"?";
-            shownValues += (i ? u", " : u"") + shown_[i];
-            values.push_back(bound_[i].c_str());
+            insert.columns.push_back(report_sqlName(names_[i]));
+            insert.shownValues += (i ? u", " : u"") + shown_[i];
         }
-        Text statement = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + markers + u")";
-        int status =
-            tlDBWin_processSQLParamsW(statement.c_str(), values.data(), types_.data(), static_cast<int>(values.size()));
-        if (status != 0) {
-            ++failedInserts;
-            Text shown = u"INSERT INTO " + table + u" (" + columns + u") VALUES (" + shownValues + u");";
-            TChar* message = nullptr;
-            tlStringDynamic_addV(&message, errorFormat, table_.c_str(), shown.c_str());
-            errorMsg_logDBError(message, status);
-            tlStringDynamic_free(&message);
-        }
-        return status;
+        insert.values = std::move(bound_);
+        insert.types = std::move(types_);
+        return rowBatch().add(std::move(insert));
     }
 
 private:
@@ -320,10 +468,44 @@ ElementColumns columnsOfKind(int kind)
     return commonColumns(r.summary.error);
 }
 
+// The feature record a row builds from its symbology, taken from and given
+// back to one kept for the next row: a record of 27 kB made and freed per
+// row had the heap give back and take again its pages.
+class RowRecord
+{
+public:
+    RowRecord() : record_(std::move(kept())) {}
+    ~RowRecord()
+    {
+        if (record_)
+            kept() = std::move(record_);
+    }
+    RowRecord(const RowRecord&) = delete;
+    RowRecord& operator=(const RowRecord&) = delete;
+
+    // The record (made when none was kept, as for a row inside a row).
+    TLLIB_SYMBOLOGYFEATURE* get()
+    {
+        if (!record_)
+            record_ = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+        return record_.get();
+    }
+    const TLLIB_SYMBOLOGYFEATURE* operator->() const { return record_.get(); }
+    const TLLIB_SYMBOLOGYFEATURE& operator*() const { return *record_; }
+
+private:
+    static std::unique_ptr<TLLIB_SYMBOLOGYFEATURE>& kept()
+    {
+        static std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record;
+        return record;
+    }
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record_;
+};
+
 // What the row derives from the element's symbology.
 struct Derived
 {
-    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> feature;  // built whole from the symbology
+    RowRecord feature;  // built whole from the symbology
     int featureType = -1;
     UInt32 levelId = 0;
     Text defaultName;
@@ -481,7 +663,6 @@ void addFeatureColumns(ReportRow& row, const ElementColumns& c, const Derived* d
 
 void derive(Derived& d, const ELEMENT_SYMBOLOGY& symbology, DgnModelRef* model, UInt32 filePos)
 {
-    d.feature = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
     featureDefine_featureToCheckFromSymbology(d.feature.get(), &symbology);
     d.featureType = d.feature->settings.featureType;
     Text level = tlConv_fromNarrow(symbology.levelName);
@@ -912,17 +1093,17 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         if (tlDialog_statusGetCompletionBarDBSP())
             tlDialog_statusUpdateCompletionBar(nullptr, p.percent);
     }
-    Text name = tlConv_fromNarrow(entry->record->settings.name);
+    Text name = tlConv_fromNarrow(report_listEntryName(*entry));
+    const ELEMENT_SYMBOLOGY& symbology = report_listEntrySymbology(*entry);
     // A batch command's rows name the replacement symbology they were given.
     const TLLIB_SYMBOLOGYDIALOG& replacement = batchCommand_replaceSettings();
     const BATCH_COMMAND_SETTINGS& page = gSettings.dialog.batchProcess.commands;
     Text replacementName =
         page.iReplaceWithAction == 0 && page.iReplaceWithMatch == 2 ? tlConv_fromNarrow(replacement.name) : Text();
     int status = reportLog_unmatchedFeature(
-        context->number, context->designFile, &entry->record->settings.symbology, &replacement.symbology,
-        entry->filePos, entry->elementId, entry->model ? entry->model : context->model,
-        name.empty() ? nullptr : name.c_str(), replacementName.c_str(), static_cast<UInt32>(entry->count),
-        entry->text1.c_str(), entry->text2.c_str(), context->kind);
+        context->number, context->designFile, &symbology, &replacement.symbology, entry->filePos, entry->elementId,
+        entry->model ? entry->model : context->model, name.empty() ? nullptr : name.c_str(), replacementName.c_str(),
+        static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(), context->kind);
     TChar prompt[128] = {};
     tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
     if (tlMisc_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))
@@ -1201,3 +1382,7 @@ bool reportLog_components(MSElementDescr** cell, DgnModelRef* model, ...)
 }
 
 unsigned reportLog_failedInserts() { return failedInserts; }
+
+void reportLog_beginRowBatch() { rowBatch().open(); }
+
+int reportLog_endRowBatch() { return rowBatch().close(); }

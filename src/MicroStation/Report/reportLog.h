@@ -64,6 +64,13 @@ int reportLog_updateMissingRefs(BatchModelContext* context);
 // How many row inserts have failed so far in this process; a unit of rows
 // compares the count at its end with the count at its start.
 unsigned reportLog_failedInserts();
+
+// Between these, rows written into a SQLite database may wait for the rows
+// after them to go in with them; the end writes what waits (0, or the
+// status of the row that failed). The rows, their order and a failed row's
+// message are those of writing each at once.
+void reportLog_beginRowBatch();
+int reportLog_endRowBatch();
 // A model walk's callback: counts host models of type 0 into the design
 // and of type 1 into the sheet count (the two int32_t* of the arguments). 0.
 int reportLog_countModelTypes(ModelIndexItem* item, DgnModelRef* model, va_list args);

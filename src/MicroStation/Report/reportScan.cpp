@@ -1,6 +1,7 @@
 // reportScan: the element scan of one reported model and its summary lists.
 #include "reportScan.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -456,15 +457,91 @@ int report_writeFeatureList(const ReportFeatureList& list, const TChar* reportNa
         tlDialog_statusOpenCompletionBar(text);
     }
     ReportListContext context{reportName, rowDisplayName, list.kind, model};
+    reportLog_beginRowBatch();
     for (const ReportListEntry& entry : list.entries)
         if (report_logFeatureFunc(&entry, &context) != 0)
             break;
+    reportLog_endRowBatch();
     if (bar)
         tlDialog_statusCloseCompletionBar();
     return TLLIB_SUCCESS;
 }
 
 void ReportJoinIndexDelete::operator()(ConformCandidates* index) const { delete index; }
+
+namespace {
+
+// A given name into a record's name field (255 bytes): a longer name is cut
+// at a whole character. Without a name the field keeps what it holds.
+void copyName(char (&field)[sizeof(TLLIB_SYMBOLOGYDIALOG::name)], const TChar* name)
+{
+    if (!name)
+        return;
+    std::memset(field, 0, sizeof field);
+    tlConv_toNarrowN(field, sizeof field, name);
+}
+
+// The record an entry that keeps no record of its own is built in, kept
+// for the next such entry (a fresh one each time costs its pages).
+TLLIB_SYMBOLOGYFEATURE* buildRecord()
+{
+    static std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> kept = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+    return kept.get();
+}
+
+// A symbology's packed form, in 8-byte words: a mask with a bit for each
+// word of the symbology that is not zero, then those words in order.
+// Unpacked it is the same bytes.
+constexpr size_t SYMBOLOGY_WORDS = sizeof(ELEMENT_SYMBOLOGY) / sizeof(uint64_t);
+constexpr size_t MASK_WORDS = (SYMBOLOGY_WORDS + 63) / 64;
+static_assert(sizeof(ELEMENT_SYMBOLOGY) % sizeof(uint64_t) == 0, "the symbology is whole words");
+
+std::vector<uint64_t> packed(const ELEMENT_SYMBOLOGY& symbology)
+{
+    const auto* bytes = reinterpret_cast<const char*>(&symbology);
+    std::vector<uint64_t> out(MASK_WORDS, 0);
+    for (size_t i = 0; i < SYMBOLOGY_WORDS; ++i) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        if (word) {
+            out[i / 64] |= uint64_t{1} << (i % 64);
+            out.push_back(word);
+        }
+    }
+    return out;
+}
+
+void unpack(ELEMENT_SYMBOLOGY* symbology, const std::vector<uint64_t>& packedWords)
+{
+    auto* bytes = reinterpret_cast<char*>(symbology);
+    std::memset(bytes, 0, sizeof *symbology);
+    size_t next = MASK_WORDS;
+    for (size_t m = 0; m < MASK_WORDS; ++m)
+        for (uint64_t bits = packedWords[m]; bits; bits &= bits - 1) {
+            size_t i = m * 64 + static_cast<size_t>(std::countr_zero(bits));
+            std::memcpy(bytes + i * sizeof(uint64_t), &packedWords[next++], sizeof(uint64_t));
+        }
+}
+
+}  // namespace
+
+std::string_view report_listEntryName(const ReportListEntry& entry)
+{
+    if (!entry.record)
+        return entry.name;
+    const char* name = entry.record->settings.name;
+    return {name, strnlen(name, sizeof entry.record->settings.name)};
+}
+
+const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry)
+{
+    if (entry.record)
+        return entry.record->settings.symbology;
+    // One buffer serves every call: a fresh one per row cost its pages.
+    static const std::unique_ptr<ELEMENT_SYMBOLOGY> unpacked = std::make_unique_for_overwrite<ELEMENT_SYMBOLOGY>();
+    unpack(unpacked.get(), entry.packedSymbology);
+    return *unpacked;
+}
 
 namespace {
 
@@ -508,21 +585,38 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
         }
     }
     ReportListEntry entry;
-    // The record is filled whole from the symbology.
-    entry.record = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
-    featureDefine_featureToCheckFromSymbology(entry.record.get(), symbology);
-    TLLIB_SYMBOLOGYDIALOG& body = entry.record->settings;
-    if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
-        keepShownSwitches(body, report.summary.error);
-    if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)
-        keepShownSwitches(body, report.summary.feature);
-    if (applyScale)
-        tlSymb_applyDrawingScale(&body.symbology, scale != 0 ? scale : 1.0, false, false, false);
-    if (name) {
-        // The record's name holds 255 bytes: a longer name is cut at a whole
-        // character.
-        std::memset(body.name, 0, sizeof body.name);
-        tlConv_toNarrowN(body.name, sizeof body.name, name);
+    bool joins = kind != REPORTKIND_ALL_ERRORS && kind != REPORTKIND_MATCH_LIST;
+    bool unscaled = !applyScale || scale == 0 || scale == 1.0;
+    if (!joins && unscaled) {
+        // Its row builds the record from this same symbology, and with it
+        // the default name an entry without a name of its own is written
+        // under: nothing to build here.
+        char field[sizeof(TLLIB_SYMBOLOGYDIALOG::name)] = {};
+        copyName(field, name);
+        entry.name.assign(field, strnlen(field, sizeof field));
+        entry.packedSymbology = packed(*symbology);
+    } else {
+        // The record is filled whole from the symbology: the entry's own
+        // when its kind joins, else the one kept for building.
+        if (joins)
+            entry.record = std::make_unique_for_overwrite<TLLIB_SYMBOLOGYFEATURE>();
+        TLLIB_SYMBOLOGYFEATURE* record = joins ? entry.record.get() : buildRecord();
+        featureDefine_featureToCheckFromSymbology(record, symbology);
+        TLLIB_SYMBOLOGYDIALOG& body = record->settings;
+        if (kind == REPORTKIND_ERROR_SUMMARY && report.summary.error.groupBy.iType == 1)
+            keepShownSwitches(body, report.summary.error);
+        if (kind == REPORTKIND_FEATURE_SUMMARY && report.summary.feature.groupBy.iType == 1)
+            keepShownSwitches(body, report.summary.feature);
+        if (applyScale)
+            tlSymb_applyDrawingScale(&body.symbology, scale != 0 ? scale : 1.0, false, false, false);
+        copyName(body.name, name);
+        if (joins) {
+            if (list->joins)
+                list->joins->add(body, static_cast<int>(list->entries.size()));
+        } else {
+            entry.name.assign(body.name, strnlen(body.name, sizeof body.name));
+            entry.packedSymbology = packed(body.symbology);
+        }
     }
     entry.count = 1;
     entry.filePos = filePos;
@@ -533,8 +627,6 @@ int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* sy
     if (text2)
         entry.text2 = tlConv_cutAt(text2, 255);
     entry.model = model;
-    if (list->joins)
-        list->joins->add(body, static_cast<int>(list->entries.size()));
     list->entries.push_back(std::move(entry));
     return TLLIB_SUCCESS;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "featureTypes.h"
@@ -23,9 +24,15 @@ struct DgnModelRef;
 // and a growing list moves pointers, not bodies (several kilobytes each).
 // It is built without key-ins or place tools (an entry is compared and
 // named, never placed).
+// An entry of a kind that never joins (2, 128) is only named and written:
+// it keeps its name and its body's symbology, packed (its words that are
+// not zero), not the record: a plan's thousands of errors held 27 kB each.
+// report_listEntryName and report_listEntrySymbology read either form.
 struct ReportListEntry
 {
-    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record;
+    std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> record;  // kinds that join
+    std::string name;                                // kinds that never join
+    std::vector<uint64_t> packedSymbology;           // kinds that never join
     int32_t count = 0;
     UInt32 filePos = 0;
     UInt64 elementId = 0;
@@ -56,6 +63,13 @@ struct ReportFeatureList
 int report_addFeatureToList(ReportFeatureList* list, const ELEMENT_SYMBOLOGY* symbology, const TChar* name,
                             UInt32 filePos, UInt64 elementId, DgnModelRef* model, uint8_t flag, int kind,
                             bool applyScale, double scale, const TChar* text1, const TChar* text2);
+
+// The entry's name (the record's name where it has one).
+std::string_view report_listEntryName(const ReportListEntry& entry);
+
+// The entry's symbology: the record's, or unpacked into a buffer that the
+// next call fills again.
+const ELEMENT_SYMBOLOGY& report_listEntrySymbology(const ReportListEntry& entry);
 
 // Writes the list into the report (report.iNumEntries its size, the row
 // writer's progress restarted), after the size question; in graphics mode

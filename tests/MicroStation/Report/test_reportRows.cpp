@@ -10,6 +10,7 @@
 #include "msCfgVar.h"
 #include "reportLog.h"
 #include "reportOpts.h"
+#include "reportScan.h"
 #include "tlDB.h"
 #include "tlTChar.h"
 #include "watermarkUserData.h"
@@ -132,6 +133,119 @@ TEST_F(ReportRows, DatabaseRowsKeepApostrophesAndWholeElementIds)
               0);
     EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, Symbology, FilePos, Element_ID FROM Report_All_7"),
               (Rows{u"O'Brien's.dgn, Plan|It's unmatched|12|4294967301"}));
+}
+
+// A detailed error list written into SQLite as a batch job writes it (no
+// graphics: messages go to the error log): element ids 0 to count - 1, the
+// odd ones text elements (they name a Text_Font column, the lines do not),
+// each under the name "It's row <id>".
+struct ListRows : ReportRows
+{
+    ReportFeatureList list{REPORTKIND_ALL_ERRORS, {}};
+
+    void SetUp() override
+    {
+        ReportRows::SetUp();
+        gSettings.bGraphicsMode = 0;
+        gSettings.iNonGraphical = 1;
+        attachSQLite("list.db");
+        REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
+        report.iType = StorageMode_Database;
+        report.iDesignFileNameOpt = 0;
+        report.detail.error = REPORT_ERROR_DETAIL{};
+        report.detail.error.iSymbologyDescription = 1;
+        report.detail.error.iTextFont = 1;
+        report.detail.error.iElementID = 1;
+    }
+    void write(const TChar* number, int count)
+    {
+        auto symbology = std::make_unique<ELEMENT_SYMBOLOGY>();
+        std::strcpy(symbology->fontName, "Arial");
+        for (int id = 0; id < count; ++id) {
+            symbology->elmType = id % 2 ? ELMTYPE_Text : ELMTYPE_Line;
+            std::u16string name = u"It's row " + testSupport::wide(std::to_string(id));
+            ASSERT_EQ(report_addFeatureToList(&list, symbology.get(), name.c_str(), 0, static_cast<UInt64>(id), nullptr,
+                                              1, REPORTKIND_ALL_ERRORS, true, 1.0, nullptr, nullptr),
+                      0);
+        }
+        ASSERT_EQ(report_writeFeatureList(list, number, u"Weekly", u"A.dgn, Plan", nullptr, u"Writing %d"), 0);
+    }
+    // The rows of the number's table in the order they went in.
+    static Rows rows(const std::u16string& number)
+    {
+        return dbtest::selectRows(
+            (u"SELECT Design_File, Symbology, Element_ID, COALESCE(Text_Font, 'NULL') FROM Report_All_" + number +
+             u" ORDER BY rowid")
+                .c_str());
+    }
+    // Rows 0 to count - 1 as the rules give them; lineFont is what a line
+    // row, which names no Text_Font, holds there.
+    static Rows expected(int count, const std::u16string& lineFont)
+    {
+        Rows out;
+        for (int id = 0; id < count; ++id) {
+            std::u16string digits = testSupport::wide(std::to_string(id));
+            out.push_back(u"A.dgn, Plan|It's row " + digits + u"|" + digits + u"|" + (id % 2 ? u"Arial" : lineFont));
+        }
+        return out;
+    }
+};
+
+// Rows of a list go into SQLite several to a statement (at most 999
+// markers: 249 rows of four values); 600 rows, alternately naming three and
+// four columns and holding apostrophes, come out as one INSERT per row
+// leaves them, in order: NULL where a row names no Text_Font, and the
+// column's default when it has one.
+TEST_F(ListRows, ManyRowsToAStatementAreTheRowsOneByOne)
+{
+    const struct
+    {
+        const TChar* number;
+        const TChar* create;  // null: the report's own table
+        const TChar* lineFont;
+    } cases[] = {
+        {u"7", nullptr, u"NULL"},
+        {u"8",
+         u"CREATE TABLE Report_All_8 (Design_File VARCHAR(255), Text_Font VARCHAR(255) DEFAULT 'none', "
+         u"Symbology VARCHAR(255), Element_ID INTEGER)",
+         u"none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.number));
+        list.entries.clear();
+        if (c.create) {
+            ASSERT_EQ(tlDBWin_processSQLParamsW(c.create, nullptr, nullptr, 0), 0);
+        } else {
+            TChar date[64] = {};
+            ASSERT_EQ(batch_createReportTables(c.number, date, 0, 0, 1, 0, 0, 0, 0, true), 0);
+        }
+        write(c.number, 600);
+        EXPECT_EQ(rows(c.number), expected(600, c.lineFont));
+    }
+    EXPECT_EQ(reportLog_failedInserts(), 0u);
+}
+
+// A row the database refuses inside a statement of many: the rows before it
+// are in, it is logged as its own INSERT, and the rows after it are not
+// written (the list's writing ends at a failed row).
+TEST_F(ListRows, ARefusedRowIsLoggedAndEndsTheList)
+{
+    TChar date[64] = {};
+    ASSERT_EQ(batch_createReportTables(u"7", date, 0, 0, 1, 0, 0, 0, 0, true), 0);
+    ASSERT_EQ(tlDBWin_processSQLParamsW(u"CREATE TRIGGER refuse BEFORE INSERT ON Report_All_7 WHEN NEW.Element_ID = "
+                                        u"300 BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                        nullptr, nullptr, 0),
+              0);
+    unsigned failed = reportLog_failedInserts();
+    write(u"7", 600);
+    EXPECT_EQ(rows(u"7"), expected(300, u"NULL"));
+    EXPECT_EQ(reportLog_failedInserts(), failed + 1);
+    std::string log = batchLog();
+    EXPECT_NE(log.find("ERROR: Couldn't append to report table 'Report_All_7' using SQL: 'INSERT INTO Report_All_7 "
+                       "(Design_File, Symbology, Element_ID) VALUES ('A.dgn, Plan', 'It''s row 300', 300);'"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Couldn't append"), log.rfind("Couldn't append")) << log;
 }
 
 TEST_F(ReportRows, CertificationRowsAreWrittenInBothStores)
