@@ -177,12 +177,6 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
 // The table loader reads native tables through this module: registered
 // when the plug-in is loaded, so that every load reaches it.
 namespace {
-int saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company)
-{
-    return fDict_saveDictionary(info, path, company, FDICT_FORMAT);
-}
-
-const FeatureTable_NativeStore nativeStore = {fDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP,
-                                              saveDictionary};
+const FeatureTable_NativeStore nativeStore = {fDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP};
 [[maybe_unused]] const bool nativeStoreRegistered = (featureTable_setNativeStore(&nativeStore), true);
 }  // namespace

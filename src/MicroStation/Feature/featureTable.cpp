@@ -472,13 +472,6 @@ int featureTable_listNativeTables(StringList* list, const char* locked, const ch
     return nativeStore->listTables(list, locked, branded, excluded, byDescription, disciplinesDir, disciplineName);
 }
 
-int featureTable_saveNativeTable(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company)
-{
-    if (!nativeStore)
-        return TLLIB_ERROR;
-    return nativeStore->saveTable(info, path, company);
-}
-
 int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
 {
     if (!list || !name || !name[0])

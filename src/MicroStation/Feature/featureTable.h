@@ -147,10 +147,9 @@ int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const
 // (featureTable_importTableFromList); loadTable reads
 // the dictionary at path into root, through the table's cache copy when
 // that is as new (featureTable_importTable); listTables appends a row per
-// dictionary of the discipline folder (featureTable_listNativeTables);
-// saveTable writes a table as a dictionary in the current format
-// (featureTable_saveNativeTable). Without one, native tables keep their
-// information empty and do not load, list or save (TLLIB_ERROR).
+// dictionary of the discipline folder (featureTable_listNativeTables).
+// Without one, native tables keep their information empty and do not load
+// or list (TLLIB_ERROR).
 struct FeatureTable_NativeStore
 {
     int (*readTableInfo)(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
@@ -158,7 +157,6 @@ struct FeatureTable_NativeStore
                      int storage);
     int (*listTables)(StringList* list, const char* locked, const char* branded, const char* excluded,
                       bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
-    int (*saveTable)(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company);
 };
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
 // The database store: the feature tables in the standards server's
@@ -195,11 +193,6 @@ constexpr int FTM_ICON_BRANDED_TABLE = 39148;
 // to case; either may be null. 0; 0x8000 for a missing list or name, or a
 // failed insert.
 int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded);
-// Writes the table whose root the information holds to path as a
-// dictionary, through the native store (fDict_saveDictionary in the current
-// format, company the text of its header). Its result; TLLIB_ERROR without
-// a store.
-int featureTable_saveNativeTable(const FEATURE_TABLE_INFO* info, const TChar* path, const char* company);
 // The registered editor's dialog while it is open, else null.
 MSDialog* featureTable_getEditorDialog();
 // The registered editor's feature list box while it is open, else null.
