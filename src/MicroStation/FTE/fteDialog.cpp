@@ -924,23 +924,6 @@ void fteDialog_clearFilter()
 
 int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
-bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* s)
-{
-    if (!s)
-        return false;
-    if (s->levelRangeToggle || s->colourRangeToggle || s->weightRangeToggle || s->lineStyleRangeToggle)
-        return true;
-    switch (s->featureType) {
-    case FEATURE_TYPE_CELL: return s->cellScaleXRangeToggle || s->cellScaleYRangeToggle || s->cellScaleZRangeToggle;
-    case FEATURE_TYPE_TEXT:
-        return s->fontRangeToggle || s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle;
-    case FEATURE_TYPE_DIMENSION:
-    case FEATURE_TYPE_NOTE:
-        return s->textWidthRangeToggle || s->textHeightRangeToggle || s->textStyleRangeToggle || s->dimStyleRangeToggle;
-    default: return false;
-    }
-}
-
 // ---- option dialogs ------------------------------------------------------------------------------
 namespace {
 struct OptionDialog

@@ -97,12 +97,8 @@ void fteDialog_clearFilter();
 // -1 when a is smaller than b, 1 when larger, 0 when equal.
 int fteDialog_sortColumnByNumber(int a, int b);
 
-// Whether the settings body has a range switch on that drafting by ranges
-// can use: level, colour, weight or line style for every type; the cell
-// scales for a cell; font, text width, height or style for text; text
-// width, height, style or dimension style for dimensions and notes. False
-// for null.
-bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* settings);
+// Whether a range switch is on: fteDialog_anyRangesOn, with the feature
+// record (feature.h).
 
 // The tag-value field names (fteDialog_getTagValueField*) are the tag
 // values' texts (tagValuesText.h).

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "comSymb.h"
+#include "feature.h"
 #include "featureTypes.h"
 #include "fteHooks.h"
 #include "fteItemIds.h"

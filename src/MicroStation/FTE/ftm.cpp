@@ -41,32 +41,10 @@
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlTChar.h"
+#include "tools.h"
 #include "toolsHide.h"
 #include "toolsSuggestFeature.h"
 #include "usersTypes.h"
-
-int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
-{
-    if (!list || !name || !name[0])
-        return TLLIB_ERROR;
-    std::string narrow = tlConv_toNarrow(name);
-    Int64 icon = 0;
-    if (branded && tlStringAsList_isMemberA(branded, narrow.c_str(), ",;", " ", true))
-        icon = FTM_ICON_BRANDED_TABLE;
-    else if (locked && tlStringAsList_isMemberA(locked, narrow.c_str(), ",;", " ", true))
-        icon = FTM_ICON_LOCKED_TABLE;
-    int index = -1;
-    if (mdlStringList_insertMember(&index, list, -1, 1) != SUCCESS || index < 0)
-        return TLLIB_ERROR;
-    if (mdlStringList_setMember(list, index, name, nullptr) != SUCCESS)
-        return TLLIB_ERROR;
-    int fields = mdlStringList_infoFieldCount(list);
-    if (fields > 2)
-        mdlStringList_setInfoFieldInt64(list, index, 2, icon);
-    if (fields > 3)
-        mdlStringList_setInfoFieldInt64(list, index, 3, icon ? 8 : 24);
-    return TLLIB_SUCCESS;
-}
 
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name)
 {
@@ -743,4 +721,101 @@ void ftm_refreshReportDialog(bool refreshTables)
 {
     if (reportRefresh)
         reportRefresh(refreshTables);
+}
+
+// ---- writing every loaded table ------------------------------------------------------------
+namespace {
+constexpr int VERSION_DIALOG = 60;
+
+struct Version
+{
+    int major = 0;
+    int minor = 0;
+};
+
+bool autoIncrement() { return gSettings.dialog.ftm.iAutoIncrementRevision != 0; }
+
+// Whether the proposal may replace the last saved version: a greater one at
+// once, the same or a smaller one after the user's Yes.
+bool acceptVersion(const Version& last, const Version& proposed)
+{
+    if (proposed.major > last.major || (proposed.major == last.major && proposed.minor > last.minor))
+        return true;
+    if (proposed.major == last.major && proposed.minor == last.minor) {
+        if (!autoIncrement())
+            return true;
+        return tlDialog_openMessageBox(MSGBOX_YESNO,
+                                       u"WARNING: You have chosen to keep the Version number the same as the last "
+                                       u"saved Version. Are you sure you want to continue?",
+                                       MSGBOX_ICON_Warning) == ACTIONBUTTON_YES;
+    }
+    return tlDialog_openMessageBox(MSGBOX_YESNO,
+                                   u"WARNING: You have chosen a Version number that is smaller than the last saved "
+                                   u"Version. Are you sure you want to continue?",
+                                   MSGBOX_ICON_Warning) == ACTIONBUTTON_YES;
+}
+
+// The version dialog, shown until a version is accepted or it is
+// cancelled; its action (OK when accepted).
+int askVersion(FEATURE_TABLE_INFO* info, const Version& last)
+{
+    FEATURE_TABLE_INFO& selected = gSettings.dialog.ftm.selected;
+    std::memcpy(selected.cShortNameA, info->cShortNameA, sizeof selected.cShortNameA);
+    std::memcpy(selected.cDescrA, info->cDescrA, sizeof selected.cDescrA);
+    std::memcpy(selected.cModifiedA, info->cModifiedA, sizeof selected.cModifiedA);
+    Version proposed{last.major, autoIncrement() ? last.minor + 1 : last.minor};
+    for (;;) {
+        selected.iMajorVersion = proposed.major;
+        selected.iMinorVersion = proposed.minor;
+        int action = 0;
+        if (mdlDialog_openModal(&action, nullptr, VERSION_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
+            return action ? action : ACTIONBUTTON_CANCEL;
+        proposed = {selected.iMajorVersion, selected.iMinorVersion};
+        if (acceptVersion(last, proposed)) {
+            fDict_buildDictVersion(info->cVersionA, proposed.major, proposed.minor);
+            return ACTIONBUTTON_OK;
+        }
+        proposed = {last.major, last.minor + 1};
+    }
+}
+}  // namespace
+
+int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
+                          bool askForVersion)
+{
+    bool connected = gSettings.biDatabaseLogin != 0 || gSettings.biDisciplineLogin != 0;
+    if (!connected || !tools_allowFeatureEdit())
+        return TLLIB_SUCCESS;
+    // The versioning switch asks for versions; only where it is not defined
+    // does the dictionary folder's variable serve as the switch, as sites
+    // set up before the switch existed rely on.
+    bool ask = false;
+    if (tlConfig_getBoolean(u"_TRELVAMOND_USEDICTVERSIONING", &ask) != TLLIB_SUCCESS) {
+        ask = false;
+        tlConfig_getBoolean(u"_TRELVAMOND_DICT_DIR", &ask);
+    }
+    int result = TLLIB_SUCCESS;
+    // A Cancel in the version dialog also skips the later tables that do
+    // not ask again.
+    int action = ACTIONBUTTON_OK;
+    int count = infoList ? tlList_getSize(infoList) : 0;
+    for (int i = 1; i <= count; ++i) {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(infoList, i));
+        if (!info || (onlyModified && !info->biModified))
+            continue;
+        Version last;
+        fDict_splitDictVersion(info->cVersionA, &last.major, &last.minor);
+        if (ask && askForVersion && std::strcmp(info->cShortNameA, "Suggested_Features") != 0)
+            action = askVersion(info, last);
+        else
+            fDict_buildDictVersion(info->cVersionA, last.major, autoIncrement() ? last.minor + 1 : last.minor);
+        if (action != ACTIONBUTTON_OK)
+            continue;
+        std::u16string name = tlConv_fromNarrow(info->cShortNameA);
+
+        TLLIB_SYMBOLOGYFEATURE* table = info->root ? info->root : ftm_findFeatureListByTableName(root, name.c_str());
+        result = ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
+    }
+    featureTable_addListIds(root);
+    return result;
 }

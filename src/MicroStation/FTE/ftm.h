@@ -11,16 +11,6 @@
 
 struct DgnModelRef;
 
-// Row icons of the manager's table list.
-constexpr int FTM_ICON_LOCKED_TABLE = -4901;
-constexpr int FTM_ICON_BRANDED_TABLE = 39148;
-// Appends a row for the table name to the string list: info field 2 holds
-// the icon (-4901 for a name in the locked tables, 39148 for one in the
-// branded tables, which wins), info field 3 is 24, or 8 when an icon is
-// set. Both lists are "," or ";" separated, names compared without regard
-// to case; either may be null. 0; 0x8000 for a missing list or name, or a
-// failed insert.
-int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded);
 // The root of the loaded table of that name among the table roots of the
 // joined list (the list's first root and its siblings); null when absent.
 TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);
@@ -165,3 +155,17 @@ typedef int (*Ftm_ReportRefresh)(bool refreshTables);
 void ftm_setReportRefresh(Ftm_ReportRefresh refresh);
 // Calls the registered report refresh.
 void ftm_refreshReportDialog(bool refreshTables);
+
+// Writes the loaded tables of the information list back to their store
+// (ftm_exportTable), only the modified ones when asked. With askVersion,
+// when _TRELVAMOND_DICT_DIR reads as true, the version of each table but
+// "Suggested_Features" is asked for in the version dialog (60, bound to
+// gSettings.dialog.ftm.selected): a version above the last saved one is
+// taken, the same one (with the automatic increment) or a smaller one only
+// after a Yes; otherwise the minor version goes up by one when the
+// automatic increment is on. A table whose dialog was cancelled is not
+// written. Needs a connection or a discipline login and the right to edit
+// features (else 0). The ids of the tree are renumbered; the result of the
+// last export (0 when none ran).
+int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
+                          bool askVersion);

@@ -12,7 +12,6 @@
 #include "conform.h"
 #include "dgnData.h"
 #include "disciplineFile.h"
-#include "disciplines.h"
 #include "errorMsg.h"
 #include "externalProgram.h"
 #include "fDict.h"
@@ -672,7 +671,7 @@ int ftm_openFolderKeyin(const TChar*)
 {
     TChar folder[512] = {};
     if (native()) {
-        if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, disciplineName().c_str()) !=
+        if (featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, disciplineName().c_str()) !=
             TLLIB_SUCCESS)
             return TLLIB_ERROR;
     } else {

@@ -7,11 +7,11 @@
 #include "dialog.h"
 #include "featureCache.h"
 #include "featureTableMgr.h"
-#include "fileImport.h"
 #include "ftmDialog.h"
 #include "mainSettings.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
+#include "standard.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDB.h"
@@ -95,7 +95,7 @@ void ftmHooks_syncComboBox(DialogItemMessage* message)
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (item)
-            mdlDialog_comboBoxSetStrListP(item, fileImport_listFileDSNs());
+            mdlDialog_comboBoxSetStrListP(item, standard_listFileDSNs());
         break;
     case DITEM_MESSAGE_DESTROY:
         if (item)

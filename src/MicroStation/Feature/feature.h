@@ -284,3 +284,10 @@ bool feature_matchElementBySymbology(const TLLIB_SYMBOLOGYFEATURE* record, const
                                      bool useRanges, bool applyScale, double scale, double tolerance, double errorScale,
                                      bool multiScaleOn, const TChar* multiScaleList, TChar** mismatch, int stopAtFirst,
                                      DgnModelRef* model);
+
+// Whether the settings body of a feature has a range switch on that drafting by ranges
+// can use: level, colour, weight or line style for every type; the cell
+// scales for a cell; font, text width, height or style for text; text
+// width, height, style or dimension style for dimensions and notes. False
+// for null.
+bool fteDialog_anyRangesOn(const TLLIB_SYMBOLOGYDIALOG* settings);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dialog.h"
-#include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -18,12 +17,13 @@
 #include "featureListBox.h"
 #include "featureTableInfo.h"
 #include "mainSettings.h"
+#include "mdlStringList.h"
 #include "msDialog.h"
 #include "msOutput.h"
-#include "server.h"
 #if TRELVAMOND_V8I
 #include "v8iGlue.h"
 #endif
+#include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -34,6 +34,7 @@
 #include "tlMath.h"
 #include "tlParams.h"
 #include "tlString.h"
+#include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
 #include "tlStringTruncate.h"
@@ -123,7 +124,7 @@ std::vector<std::u16string> splitNames(const TChar* names)
 void getDisciplineFolder(TChar* folder)
 {
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str()) == TLLIB_SUCCESS)
+    if (featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str()) == TLLIB_SUCCESS)
         return;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     tlFile_appendPaths(folder, gSettings.sStandardsDir, standard.c_str(), false, 256);
@@ -422,6 +423,7 @@ namespace {
 FeatureTable_LoadedHook loadedHook = nullptr;
 FeatureTable_LoadedHook droppedHook = nullptr;
 const FeatureTable_NativeStore* nativeStore = nullptr;
+const FeatureTable_DatabaseStore* databaseStore = nullptr;
 const FeatureTable_Editor* editorHooks = nullptr;
 
 }  // namespace
@@ -446,12 +448,51 @@ void featureTable_setEditor(const FeatureTable_Editor* editor) { editorHooks = e
 
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store) { nativeStore = store; }
 
+void featureTable_setDatabaseStore(const FeatureTable_DatabaseStore* store) { databaseStore = store; }
+
+int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName)
+{
+    if (!out)
+        return TLLIB_ERROR;
+    TChar dictDir[256] = {};
+    if (tlConfig_getString(u"_TRELVAMOND_DISCIPLINE_DICT_DIR", dictDir, 255) == 0 && dictDir[0]) {
+        tlTChar_copyN(out, dictDir, 255);
+        return TLLIB_SUCCESS;
+    }
+    if (!disciplinesDir || !disciplinesDir[0] || !disciplineName || !disciplineName[0])
+        return TLLIB_ERROR;
+    return tlFile_appendPaths(out, disciplinesDir, disciplineName, false, 256) == 0 ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
+
 int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
                                   bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName)
 {
     if (!nativeStore)
         return TLLIB_ERROR;
     return nativeStore->listTables(list, locked, branded, excluded, byDescription, disciplinesDir, disciplineName);
+}
+
+int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded)
+{
+    if (!list || !name || !name[0])
+        return TLLIB_ERROR;
+    std::string narrow = tlConv_toNarrow(name);
+    Int64 icon = 0;
+    if (branded && tlStringAsList_isMemberA(branded, narrow.c_str(), ",;", " ", true))
+        icon = FTM_ICON_BRANDED_TABLE;
+    else if (locked && tlStringAsList_isMemberA(locked, narrow.c_str(), ",;", " ", true))
+        icon = FTM_ICON_LOCKED_TABLE;
+    int index = -1;
+    if (mdlStringList_insertMember(&index, list, -1, 1) != SUCCESS || index < 0)
+        return TLLIB_ERROR;
+    if (mdlStringList_setMember(list, index, name, nullptr) != SUCCESS)
+        return TLLIB_ERROR;
+    int fields = mdlStringList_infoFieldCount(list);
+    if (fields > 2)
+        mdlStringList_setInfoFieldInt64(list, index, 2, icon);
+    if (fields > 3)
+        mdlStringList_setInfoFieldInt64(list, index, 3, icon ? 8 : 24);
+    return TLLIB_SUCCESS;
 }
 
 MSDialog* featureTable_getEditorDialog() { return editorHooks ? editorHooks->getDialog() : nullptr; }
@@ -509,9 +550,10 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
                                        info.cModifiedA, info.cCacheCreatedA, nullptr, 0, &info.iNumFeatures,
                                        additional);
 #else
-            server_getSingleTableInfoA(info.cShortNameA, database.c_str(), info.cDescrA, info.cVersionA, info.cCreatedA,
-                                       info.cModifiedA, info.cCacheCreatedA, nullptr, 0, &info.iNumFeatures,
-                                       additional);
+            if (databaseStore)
+                databaseStore->readTableInfo(info.cShortNameA, database.c_str(), info.cDescrA, info.cVersionA,
+                                             info.cCreatedA, info.cModifiedA, info.cCacheCreatedA, nullptr, 0,
+                                             &info.iNumFeatures, additional);
 #endif
         }
         if (tlStringMatch_cmpNoCaseA(additional, "VORNEX=True") == 0 ||
@@ -565,8 +607,9 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
         // The database store reads the login's discipline, its cache copy
         // allowed.
         std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-        status =
-            server_importFeatureTable(info, source, discipline.c_str(), true, root, readOption1 != 0, readOption2 != 0);
+        status = databaseStore ? databaseStore->loadTable(info, source, discipline.c_str(), true, root,
+                                                          readOption1 != 0, readOption2 != 0)
+                               : TLLIB_ERROR;
     }
 
     if (status != TLLIB_SUCCESS) {

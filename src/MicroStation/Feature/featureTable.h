@@ -10,7 +10,11 @@
 //   resetting it, the table-level flags (modified, hidden, drop-down),
 //   sorting, the checksum of a table's information, backups of dictionary
 //   files, and the checks that a table's levels, fonts and line styles exist
-//   in the active model.
+//   in the active model;
+// - the two stores the tables are kept in, which higher areas register:
+//   the native store (dictionaries in the discipline's folder, whose rule
+//   is featureTable_getDisciplineDir) and the database store (the standards
+//   server's tables); the row that both append to the table lists.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
@@ -132,10 +136,15 @@ struct FeatureTable_Editor
     bool (*openedReadOnly)();
 };
 void featureTable_setEditor(const FeatureTable_Editor* editor);
+
+// The folder of the discipline's dictionaries (256 units): the expanded
+// _TRELVAMOND_DISCIPLINE_DICT_DIR when it is defined, else the discipline's
+// folder in the disciplines folder. 0, or 0x8000 when neither can be built.
+int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName);
 // The native store: the feature dictionaries of the discipline folder,
-// whose format the File area holds and registers when the plug-in is loaded
-// (fileDict.cpp). readTableInfo fills a table's information from its
-// dictionary's header (featureTable_importTableFromList); loadTable reads
+// which the FTE area registers when the plug-in is loaded (fileDict.cpp).
+// readTableInfo fills a table's information from its dictionary's header
+// (featureTable_importTableFromList); loadTable reads
 // the dictionary at path into root, through the table's cache copy when
 // that is as new (featureTable_importTable); listTables appends a row per
 // dictionary of the discipline folder (featureTable_listNativeTables).
@@ -150,12 +159,40 @@ struct FeatureTable_NativeStore
                       bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
 };
 void featureTable_setNativeStore(const FeatureTable_NativeStore* store);
+// The database store: the feature tables in the standards server's
+// database, which the Users area holds and registers when the plug-in is
+// loaded (server.cpp). readTableInfo reads a table's information from its
+// information table (featureTable_importTableFromList; the V8i configuration
+// reads it through v8iGlue_getSingleTableInfo); loadTable reads the table
+// into root, through the discipline's cache copy when allowed and as new
+// (featureTable_importTable). Without one, database tables keep their
+// information empty and do not load (TLLIB_ERROR).
+struct FeatureTable_DatabaseStore
+{
+    int (*readTableInfo)(const char* tableName, const char* database, char* description, char* version, char* created,
+                         char* modified, char* cacheDate, char* lastActionDate, int lastActionSize, int* featureCount,
+                         char* additional);
+    int (*loadTable)(const FEATURE_TABLE_INFO* info, const TChar* database, const TChar* discipline, bool useCache,
+                     TLLIB_SYMBOLOGYFEATURE* root, bool checkMapping, bool showMapping);
+};
+void featureTable_setDatabaseStore(const FeatureTable_DatabaseStore* store);
 // The table choosers' list of the native tables, through the native store
 // (fDict_copyFilesToSLP: a row per dictionary of the active discipline
 // folder but the excluded ones, with the locked and branded marks, sorted
 // by description or by name). Its result; TLLIB_ERROR without a store.
 int featureTable_listNativeTables(StringList* list, const char* locked, const char* branded, const char* excluded,
                                   bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName);
+// Row icons of the table lists (the manager's and the table choosers'),
+// which keep the manager's names.
+constexpr int FTM_ICON_LOCKED_TABLE = -4901;
+constexpr int FTM_ICON_BRANDED_TABLE = 39148;
+// Appends a row for the table name (the stores' listTables rows) to the string list: info field 2 holds
+// the icon (-4901 for a name in the locked tables, 39148 for one in the
+// branded tables, which wins), info field 3 is 24, or 8 when an icon is
+// set. Both lists are "," or ";" separated, names compared without regard
+// to case; either may be null. 0; 0x8000 for a missing list or name, or a
+// failed insert.
+int ftm_insertTableName(StringList* list, const TChar* name, const char* locked, const char* branded);
 // The registered editor's dialog while it is open, else null.
 MSDialog* featureTable_getEditorDialog();
 // The registered editor's feature list box while it is open, else null.

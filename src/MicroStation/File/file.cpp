@@ -73,6 +73,27 @@ U16 dictionaryFolder()
 
 bool mayEdit() { return loginDialog_loggedIn() && tools_allowFeatureEdit(); }
 
+// The dictionary import: stores the path as the last imported file and
+// appends the dictionary to the loaded tables at the feature selected in the
+// editor (fDict_loadDictionary; id 0 when none), then refreshes the editor
+// and resets the conform engine (on failure only the editor's list box is
+// redrawn). fDict_loadDictionary's result.
+int readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path)
+{
+    if (!settings || !path)
+        return TLLIB_ERROR;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(settings->sLastImportFile, 256, path);
+    int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
+    int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
+    if (status == TLLIB_SUCCESS) {
+        featureTable_initialise();
+        conform_initialise(nullptr);
+    } else if (RawItemHdr* listBox = fteDialog_getListBoxP())
+        mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);
+    return status;
+}
+
 // The argument when it names a file along the dictionary folders, else the
 // file dialog's choice. The dialog's status when it was cancelled.
 int chooseDictionary(TChar* path, const TChar* argument)
@@ -214,8 +235,8 @@ int file_importDictionaryKeyin(const TChar* argument)
     // The settings keep 255 units of the path: a longer one is cut at a whole character.
     (void)tlConv_copyN(gSettings.sLastDictionaryPath, 256, path);
     conform_initialise(nullptr);
-    int result = hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path)
-                                           : fDict_readFeatureDictionary(&gSettings, path, 0);
+    int result =
+        hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path) : readFeatureDictionary(&gSettings, path);
     conform_initialise(nullptr);
     if (result == TLLIB_SUCCESS) {
         int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);

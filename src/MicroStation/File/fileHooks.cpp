@@ -13,6 +13,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "standard.h"
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
@@ -339,10 +340,10 @@ void fileHooks_importODBCItems(DialogItemMessage* m)
     switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (self->id == FILEITEM_ODBC_DATABASE)
-            setComboList(self, fileImport_listFileDSNs());
+            setComboList(self, standard_listFileDSNs());
         else if (self->id == FILEITEM_ODBC_TABLE) {
             if (!settings().cDatabaseNameA[0])
-                fileImport_getUserDatabaseName(settings().cDatabaseNameA, sizeof settings().cDatabaseNameA);
+                standard_getUserDatabaseName(settings().cDatabaseNameA, sizeof settings().cDatabaseNameA);
             StringList* tables = tablesOfDatabase();
             if (settings().cTableNameA[0])
                 firstTableIntoSettings(tables);

@@ -29,6 +29,7 @@
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "reportQuery.h"
+#include "standard.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlDB.h"
@@ -44,13 +45,6 @@ namespace {
 using U16 = std::u16string;
 
 constexpr int ODBC_COLUMN_ROWS = 17;
-
-void appendMember(StringList* list, const U16& text)
-{
-    int index = 0;
-    if (mdlStringList_insertMember(&index, list, -1, 1) == SUCCESS)
-        mdlStringList_setMember(list, index, text.c_str(), nullptr);
-}
 
 // Shows the n-th items of one id (n from 0) below count, hides the rest.
 void showRows(MSDialog* dialog, int itemId, int count)
@@ -77,59 +71,10 @@ void fileImport_showODBCColumnBoxes(MSDialog* dialog, int count)
     showRows(dialog, FILEITEM_ODBC_FIELD, count);
 }
 
-int fileImport_getUserDatabaseName(char* name, size_t size)
-{
-    if (!name || size == 0 || !gSettings.cDatabaseNameA[0])
-        return TLLIB_ERROR;
-    std::strncpy(name, gSettings.cDatabaseNameA, size - 1);
-    name[size - 1] = 0;
-    return TLLIB_SUCCESS;
-}
-
-U16 fileImport_fileDSNFolders()
-{
-    TChar folders[1024] = {};
-    if (tlConfig_getString(u"_TRELVAMOND_FILEDSN_DIR", folders, 1023) != 0)
-        return U16();
-    return folders;
-}
-
 int fileImport_attachDatabase(char* name, int size)
 {
-    std::string folders = tlConv_toNarrow(fileImport_fileDSNFolders());
+    std::string folders = tlConv_toNarrow(standard_getFileDSNFolders());
     return tlDB_attachDatabaseA(name, size, folders.c_str());
-}
-
-StringList* fileImport_listFileDSNs()
-{
-    StringList* list = mdlStringList_create(0, 1);
-    std::vector<U16> names;
-    U16 folders = fileImport_fileDSNFolders();
-    for (size_t start = 0; start < folders.size();) {
-        size_t end = folders.find(u';', start);
-        if (end == U16::npos)
-            end = folders.size();
-        U16 folder = folders.substr(start, end - start);
-        start = end + 1;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(tlConv_toNarrow(folder), error)) {
-            std::string extension = entry.path().extension().string();
-            std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-            U16 name = tlConv_fromNarrow(entry.path().stem().string());
-            if (entry.is_regular_file(error) && extension == ".dsn" &&
-                std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
-    if (names.empty()) {
-        char database[256] = {};
-        if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
-            names.push_back(tlConv_fromNarrow(database));
-    }
-    for (const U16& name : names)
-        appendMember(list, name);
-    return list;
 }
 
 // ---- what every importer shares --------------------------------------------------------------
@@ -664,7 +609,7 @@ int fileImport_odbcTableKeyin(const TChar*)
     }
     // The dialog may have attached another database.
     char database[256] = {};
-    if (fileImport_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
+    if (standard_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
         fileImport_attachDatabase(database, sizeof database);
     conform_initialise(nullptr);
     featureListBox_refreshAll();

@@ -59,20 +59,10 @@ void fileImport_setModifiedBySelection(int selectedId);
 // Shows the first count column rows of dialog 112 (each a table column
 // 38036 and the field it fills 38037; 17 rows) and hides the others.
 void fileImport_showODBCColumnBoxes(MSDialog* dialog, int count);
-// The standard's File DSN folders (_TRELVAMOND_FILEDSN_DIR, ";"-separated);
-// empty when not defined.
-std::u16string fileImport_fileDSNFolders();
 // Attaches the database of that name (in/out, a buffer of size bytes, as
 // tlDB_attachDatabaseA): a File DSN found along the File DSN folders, or a
 // data source of that name without them. The attach's status.
 int fileImport_attachDatabase(char* name, int size);
-// The File DSNs of the standard's File DSN folders: their names without
-// ".dsn", each once, sorted; when none is found the logged-in user's
-// database name. A new list (one info field) the caller owns.
-StringList* fileImport_listFileDSNs();
-// The logged-in user's database name into name (size bytes); 0, or 0x8000
-// when there is none.
-int fileImport_getUserDatabaseName(char* name, size_t size);
 
 // ---- steel tables -------------------------------------------------------------------------------
 constexpr int FILEIMPORT_STEEL_COLUMNS = 6;

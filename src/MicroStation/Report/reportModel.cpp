@@ -16,9 +16,9 @@
 #include "dgnData.h"
 #include "disciplineFile.h"
 #include "dlmSystem.h"
+#include "fDict.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
-#include "fileDict.h"
 #include "ftm.h"
 #include "mainSettings.h"
 #include "mdlClip.h"
@@ -542,7 +542,7 @@ TLLIB_SYMBOLOGYFEATURE* loadBrandedTable(const Branding& branding, const Text& n
         std::memcpy(discipline, gSettings.Discipline, sizeof discipline);
         tlString_copyNA(gSettings.Discipline, source.c_str(), sizeof gSettings.Discipline - 1);
         tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof info.cShortNameA - 1);
-        if (fileDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline) == TLLIB_SUCCESS)
+        if (fDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline) == TLLIB_SUCCESS)
             status = featureTable_importTable(&info, &gSettings.featureTableRoot, u"", branding.source.c_str(),
                                               StorageMode_Native, 0, 0);
         std::memcpy(gSettings.Discipline, discipline, sizeof discipline);

@@ -52,7 +52,7 @@ int disciplineConvert_fromDatabase(const TChar* source, const TChar* fileDsnList
         }
         info.root = tree;
         std::u16string path = tlConv_fromNarrow((folder / (std::string(info.cShortNameA) + ".DICT")).string());
-        while ((status = fDict_saveDictionary(&info, path.c_str(), gSettings.cCompanyA, 4)) != TLLIB_SUCCESS)
+        while ((status = fDict_saveDictionary(&info, path.c_str(), gSettings.cCompanyA, FDICT_FORMAT)) != TLLIB_SUCCESS)
             if (errorMsg_logMessageV(
                     MSGBOX_OKCANCEL, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                     u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled "

@@ -5,10 +5,6 @@
 #include "tlTypes.h"
 #include "usersTypes.h"
 
-// The folder of the discipline's dictionaries (256 units): the expanded
-// _TRELVAMOND_DISCIPLINE_DICT_DIR when it is defined, else the discipline's
-// folder in the disciplines folder. 0, or 0x8000 when neither can be built.
-int disciplines_getActiveDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName);
 // 0 (database) for "Database", else 1 (native), also for null.
 int disciplines_getStorageTypeFromName(const TChar* typeName);
 // True when the user may log in to the discipline: no discipline lock, an

@@ -27,8 +27,6 @@
 #include "featureCache.h"
 #include "featureTable.h"
 #include "featureTableDB.h"
-#include "fileDict.h"
-#include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "mdlSystemCfg.h"
@@ -42,6 +40,9 @@
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
 #include "users.h"
+#if TRELVAMOND_V8I
+#include "v8iGlue.h"
+#endif
 
 namespace {
 
@@ -182,8 +183,8 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
             tlDB_freeSQLDADescriptor(&row);
             if (cacheDate) {
                 char cacheCreated[128] = {}, cacheModified[128] = {};
-                fileDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
-                                       tableName);
+                fDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
+                                    tableName);
                 copyOut(cacheDate, cacheModified, 255);
             }
         } else {
@@ -325,8 +326,8 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
         server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr, 0,
                                    nullptr, nullptr);
         char cacheCreated[128] = {}, cacheModified[128] = {};
-        fileDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
-                               tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
+        fDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
+                            tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
         if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
             fDict_loadCacheFile(root, source, tableName.c_str()) == TLLIB_SUCCESS) {
             mappingCheck();
@@ -388,6 +389,17 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     mappingCheck();
     return TLLIB_SUCCESS;
 }
+
+// The table loader reads database tables through this module: registered
+// when the plug-in is loaded, so that every load reaches it.
+namespace {
+const FeatureTable_DatabaseStore databaseStore = {server_getSingleTableInfoA, server_importFeatureTable};
+[[maybe_unused]] const bool databaseStoreRegistered = (featureTable_setDatabaseStore(&databaseStore), true);
+#if TRELVAMOND_V8I
+// The V8i configuration's loader reads the information through its glue.
+[[maybe_unused]] const bool v8iTableInfoRegistered = (v8iGlue_setTableInfoReader(server_getSingleTableInfoA), true);
+#endif
+}  // namespace
 
 namespace {
 

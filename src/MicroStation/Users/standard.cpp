@@ -1,22 +1,27 @@
-// standard: the standards folder and its standards.
+// standard: the standards folder and its standards, and their File DSNs.
 #include "standard.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "disciplines.h"
 #include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlFile.h"
+#include "mdlStringList.h"
 #include "mdlSystemCfg.h"
 #include "msDialog.h"
 #include "msListModel.h"
+#include "tlConfig.h"
 #include "tlConv.h"
 #include "tlFile.h"
+#include "tlString.h"
 #include "tlTChar.h"
 
 namespace {
@@ -61,6 +66,13 @@ std::string rowName(ListModel* model, int row)
     const TChar* text = nullptr;
     mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), &text);
     return text ? tlConv_toNarrow(text) : std::string();
+}
+
+void appendMember(StringList* list, const std::u16string& text)
+{
+    int index = 0;
+    if (mdlStringList_insertMember(&index, list, -1, 1) == SUCCESS)
+        mdlStringList_setMember(list, index, text.c_str(), nullptr);
 }
 }  // namespace
 
@@ -145,4 +157,54 @@ int standard_buildListModel(ListModel** model, const TChar* folder, const char* 
     if (rowCount)
         *rowCount = rows;
     return TLLIB_SUCCESS;
+}
+
+int standard_getUserDatabaseName(char* name, size_t size)
+{
+    if (!name || size == 0 || !gSettings.cDatabaseNameA[0])
+        return TLLIB_ERROR;
+    // The caller's field may be shorter than the login's (the import
+    // dialog's holds 63 bytes): the name is cut to it, as the field allows.
+    tlString_copyNA(name, gSettings.cDatabaseNameA, int(size) - 1);
+    return TLLIB_SUCCESS;
+}
+
+std::u16string standard_getFileDSNFolders()
+{
+    TChar folders[1024] = {};
+    if (tlConfig_getString(u"_TRELVAMOND_FILEDSN_DIR", folders, 1023) != 0)
+        return std::u16string();
+    return folders;
+}
+
+StringList* standard_listFileDSNs()
+{
+    StringList* list = mdlStringList_create(0, 1);
+    std::vector<std::u16string> names;
+    std::u16string folders = standard_getFileDSNFolders();
+    for (size_t start = 0; start < folders.size();) {
+        size_t end = folders.find(u';', start);
+        if (end == std::u16string::npos)
+            end = folders.size();
+        std::u16string folder = folders.substr(start, end - start);
+        start = end + 1;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(tlConv_toNarrow(folder), error)) {
+            std::string extension = entry.path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+            std::u16string name = tlConv_fromNarrow(entry.path().stem().string());
+            if (entry.is_regular_file(error) && extension == ".dsn" &&
+                std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    if (names.empty()) {
+        char database[256] = {};
+        if (standard_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
+            names.push_back(tlConv_fromNarrow(database));
+    }
+    for (const std::u16string& name : names)
+        appendMember(list, name);
+    return list;
 }

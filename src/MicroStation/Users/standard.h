@@ -1,8 +1,13 @@
-// standard: the standards folder and its standards.
+// standard: the standards folder and its standards, and the File DSNs of
+// the standard's File DSN folders.
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "tlTypes.h"
 
 class ListModel;
+class StringList;
 
 // Icon of the standard rows; the font of the selected standard's row.
 constexpr int STANDARD_ICON = 39377;
@@ -26,3 +31,14 @@ int standard_listSubFolders(ListModel** model, const TChar* folder, int columns)
 // the model cannot be built (null model, empty folder).
 int standard_buildListModel(ListModel** model, const TChar* folder, const char* exclusions, char* selectedName,
                             int* rowCount);
+
+// The standard's File DSN folders (_TRELVAMOND_FILEDSN_DIR, ";"-separated);
+// empty when not defined.
+std::u16string standard_getFileDSNFolders();
+// The File DSNs of the standard's File DSN folders: their names without
+// ".dsn", each once, sorted; when none is found the logged-in user's
+// database name. A new list (one info field) the caller owns.
+StringList* standard_listFileDSNs();
+// The logged-in user's database name into name (size bytes); 0, or 0x8000
+// when there is none.
+int standard_getUserDatabaseName(char* name, size_t size);

@@ -2,14 +2,20 @@
 
 #include <string>
 
-#include "server.h"
+namespace {
+V8iGlue_TableInfoReader tableInfoReader = nullptr;
+}  // namespace
+
+void v8iGlue_setTableInfoReader(V8iGlue_TableInfoReader reader) { tableInfoReader = reader; }
 
 int v8iGlue_getSingleTableInfo(const char* tableName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, char* lastActionDate, int lastActionSize,
                                int* featureCount, char* additional)
 {
-    return server_getSingleTableInfoA(tableName, database, description, version, created, modified, cacheDate,
-                                      lastActionDate, lastActionSize, featureCount, additional);
+    if (!tableInfoReader)
+        return TLLIB_ERROR;
+    return tableInfoReader(tableName, database, description, version, created, modified, cacheDate, lastActionDate,
+                           lastActionSize, featureCount, additional);
 }
 
 const KTS_DECSL_Cell* v8iGlue_findCellDefinition(const KTS_DECSL_Defs* defs, int number, const TChar* name)

@@ -505,3 +505,19 @@ TEST_F(HtmlKeyins, SelectedTablesOnePageEachGoIntoTheChosenFolderWhichIsThenShow
     EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, UInt64(0x030F0700) << 32);
     EXPECT_EQ(utf8(dgnhost_getQueuedCommand(0)->argument.c_str()), folder.string());
 }
+
+// The merge question starts on "merge" for any stored value but 0, the
+// value every page of these key-ins reads as merging: OK keeps it merging.
+TEST_F(HtmlKeyins, TheMergeQuestionStartsOnMergeForAnyStoredValueButZero)
+{
+    gSettings.HTMLMergeCSS = 0;
+    gSettings.dialog.exportDialog.iHTMLMergeCSS = 2;
+    dgnhost_scriptPressButton(OPTIONS_DIALOG, DITEM_PushButton, OPTIONS_OK);
+    dgnhost_scriptPressButton(TLDIALOG_MSGBOX_RADIO, DITEM_PushButton, 60000);
+    const fs::path chosen = temp.path() / "merged.html";
+    dgnhost_queueFileDialogAnswer(wide(chosen.string()).c_str());
+
+    ASSERT_EQ(ftm_htmlAllKeyin(u""), 0);
+    EXPECT_EQ(gSettings.dialog.exportDialog.iHTMLMergeCSS, 1);
+    EXPECT_EQ(lines(jobFolder() / "Highways.txt").back(), "css=embed");
+}

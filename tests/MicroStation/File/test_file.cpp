@@ -14,6 +14,7 @@
 #include "feature.h"
 #include "featureTable.h"
 #include "file.h"
+#include "ftm.h"
 #include "ftmClose.h"
 #include "ftmIO.h"
 #include "mainSettings.h"

@@ -69,12 +69,6 @@ int fDict_getSingleFileInfo(DICTIONARY_SETTINGS* settings, const TChar* tableNam
 // field, is an unknown file format.
 int fDict_loadDictionary(TLLIB_SYMBOLOGYFEATURE* target, int pasteId, const TChar* path, int minMajor, int minMinor,
                          int minBuild);
-// The dictionary import: stores the path as the last imported file and
-// appends the dictionary to the loaded tables at the feature selected in the
-// editor (fDict_loadDictionary; id 0 when none), then refreshes the editor
-// and resets the conform engine (on failure only the editor's list box is
-// redrawn). The flag is not used. fDict_loadDictionary's result.
-int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path, int flag);
 // The same, telling through declinedOrPartial (may be null) that the result
 // 0 stands for a declined or partial load, after which no cache copy should
 // be written.
@@ -89,6 +83,11 @@ int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, c
 // the information's or, without one, the loaded table of that name.
 // "WARNING: No feature table data to save." and 0x8000 without either.
 int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database);
+// The Created and Modified texts of a table's cache copy (128 bytes each);
+// both "[Cache file not found]" when there is none. 0 when the header was
+// read, 0x8000 otherwise.
+int fDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
+                        const char* tableName);
 
 // ---- row descriptors -----------------------------------------------------------------------
 // Allocates the arrays of a wide row descriptor for n columns. 0; 0x8000 for
@@ -109,6 +108,10 @@ int fDict_buildDictVersion(char* text, int major, int minor);
 int fDict_splitDictVersion(const char* text, int* major, int* minor);
 
 // ---- the manager's name list ----------------------------------------------------------------
+// Fills the table's information from the header of <table>.dict in the
+// active discipline folder (cShortNameA is the caller's). 0, or 0x8000 when
+// an argument is missing.
+int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
 // Appends a row (ftm_insertTableName, with the locked and branded tables)
 // for every dictionary of the active discipline folder but
 // "Suggested_Features" and the excluded names ("," or ";" separated, case

@@ -14,15 +14,6 @@
 // count of members appended. 0; 0x8000 for a null list or count.
 int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* locked,
                                   const char* disciplineName, const char* excluded);
-// Fills the table's information from the header of <table>.dict in the
-// active discipline folder (cShortNameA is the caller's). 0, or 0x8000 when
-// an argument is missing.
-int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
-// The Created and Modified texts of a table's cache copy (128 bytes each);
-// both "[Cache file not found]" when there is none. 0 when the header was
-// read, 0x8000 otherwise.
-int fileDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
-                           const char* tableName);
 // Writes the table to <table>.dict in the active discipline folder after a
 // numbered backup, with its ids renumbered from 0 and cModifiedA set to
 // "<time> by <user>.", then refreshes its cache copy. The writer's result;
@@ -40,7 +31,3 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
 // Moves the table's dictionary to a numbered backup (featureTable_backup's
 // result); when there is none the message (out, 512 units) and 0.
 int fileDict_deleteFeatureTable(const TChar* tableName, TChar* message);
-// Sort functions of the table-name list: by the tables' descriptions (as
-// bytes; 0 when either cannot be read) and by name (0 when either is null).
-int fileDict_compareTableDescriptions(const TChar* a, const TChar* b);
-int fileDict_compareTableNames(const TChar* a, const TChar* b);

@@ -16,18 +16,11 @@
 #include <strings.h>
 #include <vector>
 
-#include "conform.h"
-#include "conformDialog.h"
-#include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureKeyin.h"
-#include "featureListBox.h"
 #include "featureTable.h"
-#include "fileDict.h"
-#include "fteDialog.h"
-#include "ftm.h"
 #include "ftmIO.h"
 #include "mainSettings.h"
 #include "msDialog.h"
@@ -887,6 +880,35 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     return status;
 }
 
+int fDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
+                        const char* tableName)
+{
+    constexpr const char* NO_CACHE = "[Cache file not found]";
+    if (created)
+        tlString_copyNA(created, NO_CACHE, 127);
+    if (modified)
+        tlString_copyNA(modified, NO_CACHE, 127);
+    if (!tableName)
+        return TLLIB_ERROR;
+    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
+    std::u16string db = tlConv_fromNarrow(database);
+    std::u16string disc = tlConv_fromNarrow(discipline);
+    std::u16string table = tlConv_fromNarrow(tableName);
+    TChar path[512] = {};
+    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
+                             u"DICT", false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    char c[128] = {}, m[128] = {};
+    if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    if (created)
+        tlString_copyNA(created, c, 127);
+    if (modified)
+        tlString_copyNA(modified, m, 127);
+    return TLLIB_SUCCESS;
+}
+
 // ---- row descriptors ---------------------------------------------------------------------------
 int fDict_allocSqlData(MS_sqlda* row, int n)
 {
@@ -1005,13 +1027,60 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
 }
 
 // ---- the manager's name list ----------------------------------------------------------------
-namespace {
-int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
+int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
 {
-    return fileDict_compareTableDescriptions(a, b);
+    if (!info || !tableName || !disciplineName)
+        return TLLIB_ERROR;
+    TChar folder[256] = {};
+    featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(disciplineName).c_str());
+    std::u16string name = tlConv_fromNarrow(tableName);
+    TChar path[768] = {};
+    tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
+    int rows = 0;
+    char vornex[64] = {};
+    char decimal[8] = {};
+    fDict_getFileInfo(path, info->cDescrA, info->cCreatedA, info->cModifiedA, nullptr, nullptr, nullptr, &rows,
+                      info->cVersionA, vornex, info->cCodePageA, decimal, nullptr);
+    tlString_copyNA(info->cDecimalA, decimal, sizeof(info->cDecimalA) - 1);
+    info->iNumFeatures = rows;
+    if (tlStringMatch_findAStringI(vornex, "TRUE")) {
+        info->iIsVORNEX = 1;
+        tlString_copyNA(info->cIsVORNEXA, "VORNEX=True", 63);
+    } else {
+        info->iIsVORNEX = 0;
+        tlString_copyNA(info->cIsVORNEXA, "VORNEX=False", 63);
+    }
+    int major = 0, minor = 0;
+    fDict_splitDictVersion(info->cVersionA, &major, &minor);
+    info->iMajorVersion = major;
+    info->iMinorVersion = minor;
+    char created[128] = {};
+    char cacheModified[128] = {};
+    fDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
+    tlString_copyNA(info->cCacheCreatedA, cacheModified, sizeof(info->cCacheCreatedA) - 1);
+    return TLLIB_SUCCESS;
 }
 
-int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*) { return fileDict_compareTableNames(a, b); }
+namespace {
+// The table-name list's orders: by the tables' descriptions (as bytes; 0
+// when either cannot be read) and by name (0 when either is null).
+int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
+{
+    if (!a || !b)
+        return 0;
+    FEATURE_TABLE_INFO first{}, second{};
+    std::string nameA = tlConv_toNarrow(a), nameB = tlConv_toNarrow(b);
+    fDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
+    fDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
+    return std::strcmp(first.cDescrA, second.cDescrA);
+}
+
+int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*)
+{
+    if (!a || !b)
+        return 0;
+    return tlTChar_strcmp(a, b);
+}
 }  // namespace
 
 int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
@@ -1020,7 +1089,7 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     if (!list)
         return TLLIB_ERROR;
     TChar folder[256] = {};
-    if (disciplines_getActiveDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
+    if (featureTable_getDisciplineDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
         return TLLIB_SUCCESS;
     TChar spec[512] = {};
     tlFile_buildName(spec, nullptr, folder, u"*", u"dict");
@@ -1044,21 +1113,4 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     if (mdlStringList_size(list) > 1)
         mdlStringList_sortByColumn(list, 1, 0, byDescription ? sortByDescription : sortByName);
     return TLLIB_SUCCESS;
-}
-
-int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path, int flag)
-{
-    (void)flag;
-    if (!settings || !path)
-        return TLLIB_ERROR;
-    // The settings keep 255 units of the path: a longer one is cut at a whole character.
-    (void)tlConv_copyN(settings->sLastImportFile, 256, path);
-    int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
-    int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
-    if (status == TLLIB_SUCCESS) {
-        featureTable_initialise();
-        conform_initialise(nullptr);
-    } else if (RawItemHdr* listBox = fteDialog_getListBoxP())
-        mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);
-    return status;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
 #include "fDict.h"
@@ -26,12 +25,10 @@
 #include "toolsHide.h"
 
 namespace {
-constexpr const char* NO_CACHE = "[Cache file not found]";
-
 void activeFolder(TChar* folder, const char* disciplineName)
 {
     std::u16string discipline = tlConv_fromNarrow(disciplineName);
-    disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
+    featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
 }
 
 bool isPlainName(const std::u16string& name)
@@ -39,68 +36,6 @@ bool isPlainName(const std::u16string& name)
     return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"/\\") == std::u16string::npos;
 }
 }  // namespace
-
-int fileDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
-                           const char* tableName)
-{
-    if (created)
-        tlString_copyNA(created, NO_CACHE, 127);
-    if (modified)
-        tlString_copyNA(modified, NO_CACHE, 127);
-    if (!tableName)
-        return TLLIB_ERROR;
-    std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-    std::u16string db = tlConv_fromNarrow(database);
-    std::u16string disc = tlConv_fromNarrow(discipline);
-    std::u16string table = tlConv_fromNarrow(tableName);
-    TChar path[512] = {};
-    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
-                             u"DICT", false) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    char c[128] = {}, m[128] = {};
-    if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    if (created)
-        tlString_copyNA(created, c, 127);
-    if (modified)
-        tlString_copyNA(modified, m, 127);
-    return TLLIB_SUCCESS;
-}
-
-int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
-{
-    if (!info || !tableName || !disciplineName)
-        return TLLIB_ERROR;
-    TChar folder[256] = {};
-    activeFolder(folder, disciplineName);
-    std::u16string name = tlConv_fromNarrow(tableName);
-    TChar path[768] = {};
-    tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
-    int rows = 0;
-    char vornex[64] = {};
-    char decimal[8] = {};
-    fDict_getFileInfo(path, info->cDescrA, info->cCreatedA, info->cModifiedA, nullptr, nullptr, nullptr, &rows,
-                      info->cVersionA, vornex, info->cCodePageA, decimal, nullptr);
-    tlString_copyNA(info->cDecimalA, decimal, sizeof(info->cDecimalA) - 1);
-    info->iNumFeatures = rows;
-    if (tlStringMatch_findAStringI(vornex, "TRUE")) {
-        info->iIsVORNEX = 1;
-        tlString_copyNA(info->cIsVORNEXA, "VORNEX=True", 63);
-    } else {
-        info->iIsVORNEX = 0;
-        tlString_copyNA(info->cIsVORNEXA, "VORNEX=False", 63);
-    }
-    int major = 0, minor = 0;
-    fDict_splitDictVersion(info->cVersionA, &major, &minor);
-    info->iMajorVersion = major;
-    info->iMinorVersion = minor;
-    char created[128] = {};
-    char cacheModified[128] = {};
-    fileDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
-    tlString_copyNA(info->cCacheCreatedA, cacheModified, sizeof(info->cCacheCreatedA) - 1);
-    return TLLIB_SUCCESS;
-}
 
 int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* locked,
                                   const char* disciplineName, const char* excluded)
@@ -124,7 +59,7 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
             continue;
         FEATURE_TABLE_INFO info{};
         tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof(info.cShortNameA) - 1);
-        fileDict_getSingleTableInfoA(&info, info.cShortNameA, disciplineName ? disciplineName : "");
+        fDict_getSingleTableInfoA(&info, info.cShortNameA, disciplineName ? disciplineName : "");
         if (locked && tlStringAsList_isMemberA(locked, nameA.c_str(), ",", " ", false))
             info.biLocked = 1;
         if (tlList_insertAfterMemberIndex(list, -1, 1, &info) == TLLIB_SUCCESS)
@@ -224,7 +159,7 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
         char cacheCreated[128] = {};
         char cacheModified[128] = {};
         std::string database = tlConv_toNarrow(source);
-        fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
+        fDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
         if (std::strcmp(cacheModified, modified) == 0 &&
             fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
             loaded = true;
@@ -242,24 +177,6 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
 // The table loader reads native tables through this module: registered
 // when the plug-in is loaded, so that every load reaches it.
 namespace {
-const FeatureTable_NativeStore nativeStore = {fileDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP};
+const FeatureTable_NativeStore nativeStore = {fDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP};
 [[maybe_unused]] const bool nativeStoreRegistered = (featureTable_setNativeStore(&nativeStore), true);
 }  // namespace
-
-int fileDict_compareTableDescriptions(const TChar* a, const TChar* b)
-{
-    if (!a || !b)
-        return 0;
-    FEATURE_TABLE_INFO first{}, second{};
-    std::string nameA = tlConv_toNarrow(a), nameB = tlConv_toNarrow(b);
-    fileDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
-    fileDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
-    return std::strcmp(first.cDescrA, second.cDescrA);
-}
-
-int fileDict_compareTableNames(const TChar* a, const TChar* b)
-{
-    if (!a || !b)
-        return 0;
-    return tlTChar_strcmp(a, b);
-}

@@ -42,3 +42,9 @@ int ftm_htmlAllKeyin(const TChar* argument);
 int ftm_htmlSelectedFolderKeyin(const TChar* argument);
 // 0x03121600: every listed table, one file each.
 int ftm_htmlEachKeyin(const TChar* argument);
+
+// The editor's key-in 0x03140700: the HTML report of the loaded tables. A
+// modified table is first offered for export (box -112); then the options
+// dialog and the merge question as above. The report names the loaded
+// tables joined with ",". 0.
+int fte_htmlReportKeyin(const TChar* argument);

@@ -65,17 +65,3 @@ int ftmIO_readExtraInfo(const TChar* text, TLLIB_SYMBOLOGYFEATURE* record);
 // storage, "Table_<name>" (a feature table) or the table of that name;
 // false otherwise.
 bool ftmIO_findTable(const TChar* tableName, bool featureTable);
-
-// Writes the loaded tables of the information list back to their store
-// (ftm_exportTable), only the modified ones when asked. With askVersion,
-// when _TRELVAMOND_DICT_DIR reads as true, the version of each table but
-// "Suggested_Features" is asked for in the version dialog (60, bound to
-// gSettings.dialog.ftm.selected): a version above the last saved one is
-// taken, the same one (with the automatic increment) or a smaller one only
-// after a Yes; otherwise the minor version goes up by one when the
-// automatic increment is on. A table whose dialog was cancelled is not
-// written. Needs a connection or a discipline login and the right to edit
-// features (else 0). The ids of the tree are renumbered; the result of the
-// last export (0 when none ran).
-int ftmIO_exportAllTables(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
-                          bool askVersion);

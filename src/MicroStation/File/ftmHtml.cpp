@@ -185,7 +185,9 @@ bool askMergeCss()
 {
     if (gSettings.HTMLMergeCSS)
         return true;
-    int chosen = gSettings.dialog.exportDialog.iHTMLMergeCSS;
+    // The radio offers keep (0) and merge (1): a stored value other than 0
+    // starts on merge.
+    int chosen = gSettings.dialog.exportDialog.iHTMLMergeCSS ? 1 : 0;
     int notAgain = 0;
     int answer = tlDialogMsgBox_radioOKCancel(
         &chosen, &notAgain, u"Merge CSS?",
@@ -212,19 +214,22 @@ bool optionsAccepted()
     return askMergeCss();
 }
 
-// The manager's listed tables (only the selected ones when asked) as a ","
-// list.
-U16 listedNames(bool selectedOnly)
+// The names of a list of table information (only the selected ones when
+// asked) as a "," list.
+U16 tableNames(TLLIB_LINKEDLISTNODE* list, bool selectedOnly)
 {
     U16 names;
-    for (int i = 1; i <= tlList_getSize(gSettings.ftmTableList); ++i) {
-        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.ftmTableList, i));
+    for (int i = 1; i <= tlList_getSize(list); ++i) {
+        auto* info = static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(list, i));
         if (!info || (selectedOnly && !info->biSelected))
             continue;
         names += (names.empty() ? u"" : u",") + tlConv_fromNarrow(info->cShortNameA);
     }
     return names;
 }
+
+// The manager's listed tables (only the selected ones when asked).
+U16 listedNames(bool selectedOnly) { return tableNames(gSettings.ftmTableList, selectedOnly); }
 
 int exportIntoOneFile(bool selectedOnly)
 {
@@ -330,3 +335,18 @@ int ftm_htmlSelectedKeyin(const TChar*) { return exportIntoOneFile(true); }
 int ftm_htmlAllKeyin(const TChar*) { return exportIntoOneFile(false); }
 int ftm_htmlSelectedFolderKeyin(const TChar*) { return exportOneFileEach(true); }
 int ftm_htmlEachKeyin(const TChar*) { return exportOneFileEach(false); }
+
+int fte_htmlReportKeyin(const TChar*)
+{
+    if (featureTable_areAnyModified(gSettings.featureTableInfoList) &&
+        mdlDialog_openMessageBox(MSGBOX_OKCANCEL,
+                                 u"One of the active Feature Tables has been modified. Do you wish to export the "
+                                 u"changes to the database prior to generating the report?",
+                                 MSGBOX_ICON_Question) == ACTIONBUTTON_OK)
+        ftm_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, false);
+    if (!optionsAccepted())
+        return TLLIB_SUCCESS;
+    ftm_exportHTMLReport(tableNames(gSettings.featureTableInfoList, false).c_str(), true, true, nullptr,
+                         gSettings.dialog.exportDialog.iHTMLMergeCSS != 0);
+    return TLLIB_SUCCESS;
+}
