@@ -17,8 +17,6 @@
 #include "featureTable.h"
 #include "featureTableInfo.h"
 #include "featureText.h"
-#include "fileDict.h"
-#include "ftm.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlElmdscr.h"
@@ -62,6 +60,8 @@ ReviewState& state()
     static ReviewState s;
     return s;
 }
+
+const ToolsSuggestFeature_TableManager* tableManager = nullptr;
 
 bool native() { return gSettings.storageMode == StorageMode_Native; }
 
@@ -148,7 +148,8 @@ TLLIB_SYMBOLOGYFEATURE* createStored(TLLIB_LINKEDLISTNODE* infoList, const char*
     char date[128] = {}, user[128] = {};
     ftm_splitCreateString(info.cCreatedA, date, user);
     // A table the store refused still takes the suggestion; it has no record.
-    if (ftm_createAndExportNewFeatureTable(&info, user, date, user, date, gSettings.userProfile.fullName, database,
+    if (tableManager &&
+        tableManager->createAndExportTable(&info, user, date, user, date, gSettings.userProfile.fullName, database,
                                            discipline) == TLLIB_SUCCESS &&
         infoList) {
         info.root = tree;
@@ -579,7 +580,9 @@ int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root)
     }
     info->root = table;
     featureTable_addListIds(table);
-    return ftm_exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
+    if (!tableManager)
+        return TLLIB_ERROR;
+    return tableManager->exportTable(info, table, gSettings.cStandardA, gSettings.cDatabaseNameA, gSettings.Discipline);
 }
 
 int toolsSuggestFeature_exportLoadedSuggestions()
@@ -649,12 +652,14 @@ int toolsSuggestFeature_showDialog()
         if (result == TLLIB_SUCCESS && table && !table->firstChild) {
             toolsSuggestFeature_unload(&gSettings.featureTableRoot, gSettings.featureTableInfoList);
             TChar error[512] = {};
-            if (native())
-                fileDict_deleteFeatureTable(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), error);
-            else
+            if (native()) {
+                if (tableManager)
+                    tableManager->deleteDictionary(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), error);
+            } else
                 server_deleteFeatureTable(tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str(), error);
         }
-        ftm_exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, false);
+        if (tableManager)
+            tableManager->exportAllTables(gSettings.featureTableInfoList, gSettings.featureTableRoot, true, false);
     }
     tlList_destroy(&s.rows);
     conform_initialise(gSettings.cLoadedTablesP);
@@ -664,6 +669,8 @@ int toolsSuggestFeature_showDialog()
 }
 
 int cmd_trelvamond_tools_suggestions_review(const TChar*) { return toolsSuggestFeature_openReview(); }
+
+void toolsSuggestFeature_setTableManager(const ToolsSuggestFeature_TableManager* manager) { tableManager = manager; }
 
 TLLIB_LINKEDLISTNODE* toolsSuggestFeature_reviewRows() { return state().rows; }
 

@@ -109,6 +109,30 @@ TLLIB_LINKEDLISTNODE* toolsSuggestFeature_reviewRows();
 // location. Setting it clears the typed-name mark.
 SuggestionReviewRow& toolsSuggestFeature_currentRow();
 void toolsSuggestFeature_setCurrentRow(const SuggestionReviewRow& row);
+
+// ---- the store, through the table manager ----
+// The suggestions table is created, written and deleted in the store by the
+// feature table manager, which the FTE area registers when the plug-in is
+// loaded (ftm.cpp): createAndExportTable makes a missing suggestions table
+// (ftm_createAndExportNewFeatureTable), exportTable writes it back
+// (ftm_exportTable), exportAllTables writes the modified loaded tables after
+// a review (ftm_exportAllTables) and deleteDictionary removes the native
+// dictionary of a table the review left empty (fileDict_deleteFeatureTable).
+// Without one nothing reaches the store: creating and writing the table give
+// TLLIB_ERROR, the rest is skipped.
+struct ToolsSuggestFeature_TableManager
+{
+    int (*createAndExportTable)(FEATURE_TABLE_INFO* info, const char* creator, const char* createdDate,
+                                const char* modifier, const char* modifiedDate, const char* fullName,
+                                const char* database, const char* discipline);
+    int (*exportTable)(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, const char* standard,
+                       const char* database, const char* discipline);
+    int (*exportAllTables)(TLLIB_LINKEDLISTNODE* infoList, TLLIB_SYMBOLOGYFEATURE* root, bool onlyModified,
+                           bool askVersion);
+    int (*deleteDictionary)(const TChar* tableName, TChar* message);
+};
+void toolsSuggestFeature_setTableManager(const ToolsSuggestFeature_TableManager* manager);
+
 // Hooks 41206 (the accept, reject and undecided buttons), 41207 (the review
 // list 36823) and 41208 (the preview, recorded only).
 void toolsSuggestFeatureHooks_items(DialogItemMessage* message);

@@ -46,11 +46,6 @@
 #include "toolsSuggestFeature.h"
 #include "usersTypes.h"
 
-TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name)
-{
-    return featureTable_findByTableName(list, name, false);
-}
-
 void ftm_resetFeaturesTablePtrs(TLLIB_SYMBOLOGYFEATURE* root, TLLIB_LINKEDLISTNODE* infoList)
 {
     int count = infoList ? tlList_getSize(infoList) : 0;
@@ -509,26 +504,6 @@ int ftm_getCurrentDictVersions(TChar* out, int size)
 
 namespace {
 
-// The part of "<date> by <user>." before " by " and the user behind it (up
-// to a "." or tab).
-void splitByText(const char* text, char* date, char* user)
-{
-    std::string all = text ? text : "";
-    std::string lower = all;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    size_t by = lower.find(" by ");
-    std::string datePart = by == std::string::npos ? all : all.substr(0, by);
-    std::string userPart = by == std::string::npos ? "" : all.substr(by + 4);
-    size_t end = userPart.find_first_of(".\t");
-    if (end != std::string::npos)
-        userPart.resize(end);
-    if (date)
-        tlString_copyNA(date, datePart.c_str(), 127);
-    if (user)
-        tlString_copyNA(user, userPart.c_str(), 127);
-}
-
 std::u16string dbName(const char* name, bool info)
 {
     TChar out[160] = {};
@@ -543,10 +518,6 @@ std::u16string dbName(const char* name, bool info)
 const char* flagsOf(bool vornex) { return vornex ? "VORNEX=True" : "VORNEX=False"; }
 
 }  // namespace
-
-void ftm_splitCreateString(const char* text, char* date, char* user) { splitByText(text, date, user); }
-
-void ftm_splitModifyString(const char* text, char* date, char* user) { splitByText(text, date, user); }
 
 int ftm_createNewFeatureTable(const char* name, const char* description, const char* version, const char* user,
                               const char* date, int features, const char* flags)
@@ -695,6 +666,15 @@ int ftm_rereadTableList()
                                     gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA,
                                     folders.c_str(), gSettings.Discipline, disallowed.c_str());
 }
+
+// The suggested features (Conform) create, write and delete their table in
+// the store through the manager: registered when the plug-in is loaded.
+namespace {
+const ToolsSuggestFeature_TableManager suggestionsTableManager = {ftm_createAndExportNewFeatureTable, ftm_exportTable,
+                                                                  ftm_exportAllTables, fileDict_deleteFeatureTable};
+[[maybe_unused]] const bool suggestionsTableManagerRegistered =
+    (toolsSuggestFeature_setTableManager(&suggestionsTableManager), true);
+}  // namespace
 
 // ---- what the manager starts in the areas above it ------------------------------------------
 

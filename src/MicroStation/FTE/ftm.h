@@ -1,19 +1,20 @@
 // ftm: the feature table manager.
+//
+// The loaded tables it manages and finding one by its name
+// (ftm_findFeatureListByTableName) belong to the feature model
+// (featureTable.h), included here for the manager's callers.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "featureTable.h"
 #include "featureTypes.h"
 #include "mdlStringList.h"
 #include "tlList.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
-
-// The root of the loaded table of that name among the table roots of the
-// joined list (the list's first root and its siblings); null when absent.
-TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);
 
 // Links each table information record of the list to the root of the same
 // name among the joined list's table roots (null when there is none).
@@ -95,11 +96,6 @@ int ftm_buildSelectedDictVersString(TLLIB_LINKEDLISTNODE* list, char* out, int s
 int ftm_getCurrentDictVersions(TChar* out, int size);
 
 // ---- creating, renaming and re-reading tables ----
-// "<date> by <user>." split at " by " (any case) into the date before it and
-// the user after it, up to a "." or tab (128 characters each; either may be
-// null).
-void ftm_splitCreateString(const char* text, char* date, char* user);
-void ftm_splitModifyString(const char* text, char* date, char* user);
 // An empty table in the active store: native storage "<name>.dict" in the
 // discipline folder (Created and Modified "<date> by <user>."), database
 // storage "Table_<name>" (30 characters) and its information table

@@ -342,6 +342,11 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(TLLIB_SYMBOLOGYFEATURE* rec
     return nullptr;
 }
 
+TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name)
+{
+    return featureTable_findByTableName(list, name, false);
+}
+
 // ---- walks ---------------------------------------------------------------------------------
 
 TLLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* list, FEATURE_VisitFunc visitor,

@@ -65,6 +65,10 @@ bool featureTable_containsFeature(TLLIB_SYMBOLOGYFEATURE* list, const TLLIB_SYMB
 // exactly; null when none.
 TLLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(TLLIB_SYMBOLOGYFEATURE* record, const TChar* tableName,
                                                      bool fromHere);
+// The root of the loaded table of that name among the table roots of the
+// joined list (the list's first root and its siblings); null when absent.
+// It keeps the manager's name, which its callers and tests use.
+TLLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(TLLIB_SYMBOLOGYFEATURE* list, const TChar* name);
 
 // ---- walks ---------------------------------------------------------------------------------
 // Pre-order walk; the first entry for which the visitor is nonzero, else

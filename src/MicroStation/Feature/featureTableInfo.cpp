@@ -2,9 +2,13 @@
 // finding a table's record by its name and the texts built from the list.
 #include "featureTableInfo.h"
 
+#include <cctype>
+#include <string>
+
 #include "featureTable.h"
 #include "tlConv.h"
 #include "tlMisc.h"
+#include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
 #include "tlStringMatch.h"
@@ -94,3 +98,31 @@ int featureTableInfo_getStrings(TChar** names, TChar** versions, TChar** modifie
     }
     return TLLIB_SUCCESS;
 }
+
+namespace {
+
+// The part of "<date> by <user>." before " by " and the user behind it (up
+// to a "." or tab).
+void splitByText(const char* text, char* date, char* user)
+{
+    std::string all = text ? text : "";
+    std::string lower = all;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    size_t by = lower.find(" by ");
+    std::string datePart = by == std::string::npos ? all : all.substr(0, by);
+    std::string userPart = by == std::string::npos ? "" : all.substr(by + 4);
+    size_t end = userPart.find_first_of(".\t");
+    if (end != std::string::npos)
+        userPart.resize(end);
+    if (date)
+        tlString_copyNA(date, datePart.c_str(), 127);
+    if (user)
+        tlString_copyNA(user, userPart.c_str(), 127);
+}
+
+}  // namespace
+
+void ftm_splitCreateString(const char* text, char* date, char* user) { splitByText(text, date, user); }
+
+void ftm_splitModifyString(const char* text, char* date, char* user) { splitByText(text, date, user); }

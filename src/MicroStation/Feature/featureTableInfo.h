@@ -28,3 +28,10 @@ int featureTableInfo_buildTableStringsFromList(TLLIB_LINKEDLISTNODE* infoList, c
 // capitalised). 0x8000 for a null record.
 int featureTableInfo_getStrings(TChar** names, TChar** versions, TChar** modified, TChar** checksums,
                                 const FEATURE_TABLE_INFO* info);
+
+// A record's Created or Modified text, "<date> by <user>.", split at " by "
+// (any case) into the date before it and the user after it, up to a "." or
+// tab (128 characters each, longer parts cut; either may be null). They keep
+// the manager's names, which its callers use.
+void ftm_splitCreateString(const char* text, char* date, char* user);
+void ftm_splitModifyString(const char* text, char* date, char* user);

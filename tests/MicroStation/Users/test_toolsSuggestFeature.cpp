@@ -3,6 +3,7 @@
 // rejects suggestions with its messages and removals.
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "dialogFixture.h"
 #include "fDict.h"
@@ -145,6 +146,27 @@ TEST_F(Suggestions, ReloadingKeepsOnlyTheUsersOwnWhenAsked)
     ASSERT_NE(nullptr, full);
     EXPECT_EQ((std::vector<std::string>{"ann (Ann Lee)", "bob (Bob Ray)"}), children(full));
     EXPECT_EQ(1, tlList_getSize(gSettings.featureTableInfoList));
+}
+
+// Without a stored suggestions table the first suggestion creates one in
+// the store through the table manager: a dictionary of version "0.0"
+// created by the user's full name, whose record joins the information list.
+TEST_F(Suggestions, AMissingSuggestionsTableIsCreatedInTheStore)
+{
+    gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
+    ASSERT_NE(nullptr, toolsSuggestFeature_getOrCreateSuggestionTable(&gSettings.featureTableRoot,
+                                                                      &gSettings.featureTableInfoList, "", "Roads"));
+    const std::filesystem::path file = disciplines() / "Roads" / "Suggested_Features.dict";
+    char created[128] = {}, version[64] = {}, flags[64] = {};
+    ASSERT_EQ(0, fDict_getFileInfo(wide(file.string()).c_str(), nullptr, created, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, version, flags, nullptr, nullptr, nullptr));
+    EXPECT_STREQ("0.0", version);
+    EXPECT_STREQ("VORNEX=False", flags);
+    EXPECT_TRUE(std::string(created).ends_with(" by Carl Admin.")) << created;
+    ASSERT_EQ(1, tlList_getSize(gSettings.featureTableInfoList));
+    EXPECT_STREQ(
+        "Suggested_Features",
+        static_cast<FEATURE_TABLE_INFO*>(tlList_getMemberByIndex(gSettings.featureTableInfoList, 1))->cShortNameA);
 }
 
 TEST_F(Suggestions, AReviewThatDecidesEverySuggestionEmptiesTheStore)
