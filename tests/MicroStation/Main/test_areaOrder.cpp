@@ -1,10 +1,9 @@
 // The plug-in's areas in their order: an area's sources include headers of
 // their own area and of the areas below it only. The order is the numbered
 // list of docs/layout.md ("The areas in order"), read from there so that the
-// document and this check cannot differ; the includes that still go against
-// it are listed, one a line, in areaOrderExceptions.txt beside this file, and
-// the list may only shrink: a new upward include fails, and so does a listed
-// one that is gone (take its line out).
+// document and this check cannot differ. No include goes against it: where a
+// lower area must start something of a higher one, the higher area registers
+// a callback when the plug-in loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,18 +92,6 @@ std::set<std::string> upwardIncludes(const std::vector<std::string>& order)
     return upward;
 }
 
-std::set<std::string> listedExceptions()
-{
-    std::ifstream in(fs::path(TEST_SOURCE_DIR) / "areaOrderExceptions.txt");
-    EXPECT_TRUE(in.good());
-    std::set<std::string> listed;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#')
-            listed.insert(line);
-    return listed;
-}
-
 }  // namespace
 
 // Each area folder has one place in the order, and the order names no
@@ -119,16 +106,12 @@ TEST(AreaOrder, EveryAreaHasOnePlace)
     EXPECT_EQ(sorted, areaFolders());
 }
 
-TEST(AreaOrder, NoIncludeReachesUpBeyondTheListedOnes)
+TEST(AreaOrder, NoIncludeReachesUp)
 {
     std::vector<std::string> order = documentedOrder();
     ASSERT_EQ(order.size(), areaFolders().size());
-    const std::set<std::string> upward = upwardIncludes(order);
-    const std::set<std::string> listed = listedExceptions();
-    for (const std::string& u : upward)
-        EXPECT_TRUE(listed.count(u)) << u << " includes a header of a higher area";
-    for (const std::string& l : listed)
-        EXPECT_TRUE(upward.count(l)) << l << " no longer reaches up: remove it from areaOrderExceptions.txt";
+    for (const std::string& u : upwardIncludes(order))
+        ADD_FAILURE() << u << " includes a header of a higher area";
 }
 
 // The check itself: the bottom area may include nothing of the top one, so
