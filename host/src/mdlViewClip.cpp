@@ -1,6 +1,7 @@
 #include "mdlViewClip.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -76,8 +77,10 @@ StatusInt mdlViewClip_addAsElement(ElementRef* ref, const ViewClip* clip, DgnMod
     std::memcpy(data.sizes, clip->sizes, sizeof data.sizes);
     size_t bytes = dataBytes(clip->numPoints);
     el->appData.chunkLength = static_cast<UInt16>(bytes);
-    std::memcpy(el->appData.data, &data, sizeof data);
-    std::memcpy(el->appData.data + sizeof data, clip->points, sizeof(DPoint3d) * static_cast<size_t>(clip->numPoints));
+    // The record's payload runs on past its declared two bytes.
+    uint8_t* payload = buffer.data() + offsetof(ElmApplicationData, data);
+    std::memcpy(payload, &data, sizeof data);
+    std::memcpy(payload + sizeof data, clip->points, sizeof(DPoint3d) * static_cast<size_t>(clip->numPoints));
     int words = static_cast<int>((ELM_OFFSET(ElmApplicationData, data) + bytes + 1) / 2);
     mdlElement_setSize(el, words, false);
     UInt32 pos = mdlElement_addByModelRef(el, model);
@@ -103,7 +106,8 @@ StatusInt mdlViewClip_fromElement(ViewClip** clip, MSElementCP element)
     c->preserveUp = data.preserveUp != 0;
     std::memcpy(c->rotation.form3d, data.rotation, sizeof data.rotation);
     std::memcpy(c->sizes, data.sizes, sizeof data.sizes);
-    std::memcpy(c->points, element->appData.data + sizeof data, sizeof(DPoint3d) * static_cast<size_t>(data.numPoints));
+    const uint8_t* payload = reinterpret_cast<const uint8_t*>(element) + offsetof(ElmApplicationData, data);
+    std::memcpy(c->points, payload + sizeof data, sizeof(DPoint3d) * static_cast<size_t>(data.numPoints));
     *clip = c;
     return SUCCESS;
 }

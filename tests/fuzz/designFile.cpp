@@ -8,7 +8,7 @@
 
 // libgsf and GLib are built without frame pointers: only the slow unwinder
 // sees the libgsf frames of an allocation, which the leak suppressions of
-// tests/fuzz/lsan.supp name.
+// tests/lsan.supp name.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

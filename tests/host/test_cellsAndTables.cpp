@@ -269,6 +269,7 @@ TEST_F(HostCells, ThreeDCopyOfATwoDCell)
     ASSERT_EQ(mdlCell_getElmDscr(&solid, nullptr, nullptr, nullptr, false, nullptr, 0, 0, u"Solid", nullptr), SUCCESS);
     ASSERT_EQ(mdlElmdscr_convertTo3D(&raised, solid, nullptr), SUCCESS);
     EXPECT_EQ(std::memcmp(&raised->h.firstComponent->el, &solid->h.firstComponent->el, sizeof(ElmLine3d)), 0);
+    mdlElmdscr_freeAll(&raised);
     EXPECT_EQ(mdlElmdscr_convertTo3D(&raised, nullptr, nullptr), ERROR);
     EXPECT_EQ(raised, nullptr);
     EXPECT_EQ(mdlElmdscr_convertTo3D(nullptr, solid, nullptr), ERROR);

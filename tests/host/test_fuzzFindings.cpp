@@ -13,6 +13,15 @@
 
 namespace fs = std::filesystem;
 
+// Under AddressSanitizer: libgsf and GLib are built without frame pointers,
+// so only the slow unwinder records the libgsf frame that tests/lsan.supp
+// names for the leak of a damaged container (as the fuzz harnesses do).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+#endif
+
 namespace {
 
 const fs::path CORPUS = fs::path(PROJECT_SOURCE_DIR) / "tests/fuzz/corpus/designFile";
@@ -28,7 +37,7 @@ struct Finding
 TEST(DesignFileFindings, DamagedContainersAreRefusedAndChangeNothing)
 {
     // A compound file whose root entry has sibling links: libgsf reads it
-    // (and leaks the siblings, see tests/fuzz/lsan.supp); it holds no
+    // (and leaks the siblings, see tests/lsan.supp); it holds no
     // "Dgn-Md" storage, so it is no design file of this host.
     const Finding findings[] = {
         {"crash-container-root-siblings", "is a compound file that cannot be read as a design file of this host"},

@@ -6,7 +6,8 @@
 #include "tlTypes.h"
 
 // Which part of a text survives truncation.
-enum TLSTRING_TRUNCATE_Align
+// Callers pass any int: a value outside the three is refused (result -1).
+enum TLSTRING_TRUNCATE_Align : int
 {
     TLSTRING_TRUNCATE_KeepEnd = 0,    // ellipsis, then the last characters
     TLSTRING_TRUNCATE_KeepBoth = 1,   // first characters, ellipsis, last characters

@@ -387,15 +387,21 @@ void mouseWheel(DialogMessage* m)
 // The remembered list of combo 38056 lives in the settings resource file
 // (beside the settings file) as the string list resource 12: read when the
 // combo is made, written when it is destroyed. A settings resource file
-// that cannot be located leaves the combo with an empty list.
+// that cannot be located leaves the combo with an empty list. A save that
+// cannot open the file leaves the list in the combo, which is being
+// destroyed: the list goes with it.
 void rememberedList(RawItemHdr* combo, bool save)
 {
     TChar path[256] = u"";
     if (main_locateSettingsRscFile(path) == TLLIB_ERROR)
         path[0] = 0;
-    if (save)
+    if (save) {
         tlComboBox_saveStringListToRscFile(path, combo, DRAFTCHOOSECELL_REMEMBERED_RSC);
-    else
+        if (StringList* unsaved = mdlDialog_comboBoxGetStrListP(combo)) {
+            mdlDialog_comboBoxSetStrListP(combo, nullptr);
+            mdlStringList_destroy(unsaved);
+        }
+    } else
         tlComboBox_loadStringListFromRscFile(path, combo, DRAFTCHOOSECELL_REMEMBERED_RSC);
 }
 

@@ -4,6 +4,7 @@
 #include "conformTestSupport.h"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -586,7 +587,8 @@ TEST_F(ConformCommands, ALargeComplexElementShowsTheShareOfItsComponentsDone)
         ConformComponentWrite context{wall, &wall->settings, 1, 0};
         context.componentTotal = c.total;
         for (MSElementDescr* component = chain->h.firstComponent; component; component = component->h.next) {
-            MSElement copy = component->el;
+            MSElement copy{};  // a descriptor's record holds only the element's own bytes
+            std::memcpy(&copy, &component->el, static_cast<size_t>(mdlElement_size(&component->el)));
             MSElementDescr* replaced = nullptr;
             EXPECT_EQ(conform_writeSymOnMatch(&copy, &context, model, component, &replaced), MODIFY_STATUS_NOCHANGE);
         }

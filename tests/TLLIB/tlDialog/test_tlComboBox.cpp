@@ -483,6 +483,8 @@ TEST_F(RememberedLists, EmptyMembersSideBySideAreBothRemoved)
     EXPECT_EQ(mdlStringList_infoFieldCount(mdlDialog_comboBoxGetStrListP(combo)), 1);
 
     // A list of empty members only writes nothing: the resource stays.
+    // (The combo does not own the loaded list: saving is what destroys it.)
+    mdlStringList_destroy(mdlDialog_comboBoxGetStrListP(combo));
     giveList({u"", u""});
     ASSERT_EQ(tlComboBox_saveStringListToRscFile(path().c_str(), combo, 7), 0);
     EXPECT_EQ(mdlDialog_comboBoxGetStrListP(combo), nullptr);
