@@ -721,7 +721,12 @@ MSDialog* mdlDialog_find(int dialogId, void* owner)
     return nullptr;
 }
 
-StatusInt mdlDialog_close(MSDialog* dialog)
+namespace {
+
+// Closes an open dialog: the hook may refuse in its before-destroy message
+// unless the close is forced (the end of a session), and then the items and
+// the dialog get their destroy messages, so that hooks free what they made.
+StatusInt closeDialog(MSDialog* dialog, bool forced)
 {
     if (!isOpenDialog(dialog))
         return ERROR;
@@ -733,7 +738,9 @@ StatusInt mdlDialog_close(MSDialog* dialog)
     DialogMessage before = dialogMessage(dialog, DIALOG_MESSAGE_BEFOREDESTROY);
     before.u.beforeDestroy.refuse = false;
     sendDialogMessage(dialog, before);
-    if (before.u.beforeDestroy.refuse && isOpenDialog(dialog)) {
+    if (!isOpenDialog(dialog, serial))
+        return SUCCESS;
+    if (before.u.beforeDestroy.refuse && !forced) {
         dialog->closing = false;
         dialog->commandQueueClosed = false;
         return ERROR;
@@ -750,6 +757,10 @@ StatusInt mdlDialog_close(MSDialog* dialog)
     delete dialog;
     return SUCCESS;
 }
+
+}  // namespace
+
+StatusInt mdlDialog_close(MSDialog* dialog) { return closeDialog(dialog, false); }
 
 StatusInt mdlDialog_itemListGet(std::vector<DialogItemListEntry>* entries, void* rscFile, int listId)
 {
@@ -2192,9 +2203,11 @@ void dgnhost_resetDialogs()
 {
     DialogState& s = state();
     // Closing sends the closing messages: take the dialogs from the last one.
+    // A dialog whose hook refuses is closed all the same, as at the end of a
+    // session: its hooks still free what they hold.
     while (!s.open.empty()) {
         MSDialog* d = s.open.back();
-        if (mdlDialog_close(d) != SUCCESS) {
+        if (closeDialog(d, true) != SUCCESS) {
             s.open.pop_back();
             delete d;
         }

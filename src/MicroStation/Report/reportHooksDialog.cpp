@@ -220,7 +220,13 @@ void onItemCreate(DialogItemMessage* message)
 void onItemDestroy(DialogItemMessage* message)
 {
     RawItemHdr* raw = message->dialogItemP->rawItemP;
-    if (raw->id == REPORTHOOKS_NAMES_COMBO || raw->id == REPORTHOOKS_OUTPUT_COMBO) {
+    if (raw->id == REPORTHOOKS_LIST_ID) {
+        // The design-file list lives as long as the list box showing it.
+        mdlDialog_listBoxSetStrListP(raw, nullptr, 2);
+        if (gSettings.DesignFileList)
+            mdlStringList_destroy(gSettings.DesignFileList);
+        gSettings.DesignFileList = nullptr;
+    } else if (raw->id == REPORTHOOKS_NAMES_COMBO || raw->id == REPORTHOOKS_OUTPUT_COMBO) {
         ListModel* model = mdlDialog_comboBoxGetListModelP(raw);
         mdlDialog_comboBoxSetListModelP(raw, nullptr);
         mdlListModel_destroy(model, true);

@@ -10,6 +10,7 @@
 #include "mdlFileDropDriver.h"
 #include "msDialogDriver.h"
 #include "repFile.h"
+#include "reportDialog.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -45,6 +46,19 @@ TEST_F(GeneratorDialog, OnlyCancelClosesItAndFilesMayBeDroppedWhileItIsOpen)
     ASSERT_EQ(dgnhost_pressButton(dialog, DITEM_PushButton, 34037), SUCCESS);
     EXPECT_EQ(mdlDialog_find(REPORTDIALOG_ID, nullptr), nullptr);
     EXPECT_FALSE(dgnhost_isFileDropRegistered());
+}
+
+TEST_F(GeneratorDialog, TheDesignFileListGoesWithItsListBox)
+{
+    // Opening builds the list of the active model and shows it; closing the
+    // dialog destroys the list and forgets it, so a later run starts afresh.
+    ASSERT_NE(open(), nullptr);
+    StringList* shown = nullptr;
+    ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &shown), 0);
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(gSettings.DesignFileList, shown);
+    ASSERT_EQ(mdlDialog_close(dialog), SUCCESS);
+    EXPECT_EQ(gSettings.DesignFileList, nullptr);
 }
 
 TEST_F(GeneratorDialog, WithoutTheReportingRightItDoesNotOpen)
