@@ -7,6 +7,7 @@
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -458,6 +459,31 @@ bool enterWriteAheadLog(SQLHDBC dbc)
 // database open it stays in the log, and the last one to detach switches.
 void leaveWriteAheadLog(SQLHDBC dbc) { firstValue(dbc, "PRAGMA journal_mode = DELETE;"); }
 
+// ---- SQLite's extension loading ------------------------------------------------------
+// The SQLite ODBC driver switches extension loading on for every database it
+// opens (for its own LoadExt key), and that lets any statement, a report
+// query or a view stored in the database, run load_extension('<library>')
+// and so load any library into the process. Every SQLite database opened in
+// the process gets a load_extension function of its own that refuses: it
+// takes the place of SQLite's, whatever the driver switches on afterwards.
+
+void refuseLoadExtension(sqlite3_context* context, int, sqlite3_value**)
+{
+    sqlite3_result_error(context, "load_extension is not allowed: no statement may load a library.", -1);
+}
+
+// Run by SQLite as each database is opened; a failure fails the opening.
+int replaceLoadExtension(sqlite3* database, const char**, const sqlite3_api_routines*)
+{
+    return sqlite3_create_function_v2(database, "load_extension", -1, SQLITE_UTF8, nullptr, refuseLoadExtension,
+                                      nullptr, nullptr, nullptr);
+}
+
+// The entry SQLite runs for every database opened in the process, in the
+// form sqlite3_auto_extension takes.
+typedef void (*AutoExtension)();
+AutoExtension loadExtensionReplacer() { return reinterpret_cast<AutoExtension>(replaceLoadExtension); }
+
 class Connection
 {
 public:
@@ -482,6 +508,9 @@ public:
     // SQLite tables found with (true) or without column defaults; kept
     // until a statement runs that may change a table's columns.
     std::map<U16, bool> tablesWithDefaults;
+    // SQLite runs replaceLoadExtension for every database opened; withdrawn
+    // when the layer goes (its code may be unloaded with the plug-in).
+    bool replacingLoadExtension = false;
 
     ~Connection()
     {
@@ -494,12 +523,20 @@ public:
         }
         if (env != SQL_NULL_HENV)
             SQLFreeHandle(SQL_HANDLE_ENV, env);
+        if (replacingLoadExtension)
+            sqlite3_cancel_auto_extension(loadExtensionReplacer());
     }
 
     bool ensureEnv()
     {
         if (env != SQL_NULL_HENV)
             return true;
+        // Before the first database is opened; no connection without it.
+        if (!replacingLoadExtension) {
+            if (sqlite3_auto_extension(loadExtensionReplacer()) != SQLITE_OK)
+                return false;
+            replacingLoadExtension = true;
+        }
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
             env = SQL_NULL_HENV;
             return false;
@@ -709,11 +746,12 @@ int bindValues(SQLHSTMT stmt, const U16& statement, const std::vector<const WCha
     return 0;
 }
 
-// Whether the statement only reads or writes rows (it changes no table's
-// columns): it begins with one of these words.
+// Whether the statement only reads or writes rows, or marks or releases a
+// savepoint (it changes no table's columns): it begins with one of these
+// words. A rollback may undo a change of columns.
 bool changesRowsOnly(const U16& statement)
 {
-    static const U16View kRowWords[] = {u"INSERT", u"UPDATE", u"DELETE", u"SELECT"};
+    static const U16View kRowWords[] = {u"INSERT", u"UPDATE", u"DELETE", u"SELECT", u"SAVEPOINT", u"RELEASE"};
     size_t at = statement.find_first_not_of(u" \t\r\n");
     if (at == U16::npos)
         return false;
@@ -1003,18 +1041,51 @@ std::vector<U16> registeredDrivers(SQLHENV env)
     return names;
 }
 
-// A File DSN is shared: its DRIVER may only name a driver that the driver
-// manager has registered. Given a path, the driver manager would load that
-// library into every client that opens the file. A FILEDSN inside the file
-// is refused too: the driver manager would read that file's DRIVER itself.
-// False (with the text recorded) when the file names anything else.
-bool acceptFileDriver(U16View file, const std::vector<ConnectItem>& fileItems)
+// The keys a File DSN may give: those that name the driver, the database,
+// the server and the account, and those the product's drivers take from a
+// shared file (PostgreSQL's names for the server and the account and its TLS
+// mode; SQLite's journal, see tlDBWin_attachDatabaseA; what the Access
+// driver's File DSNs hold besides). The driver manager and the drivers act
+// on other keys that load libraries (LoadExt), write files (SAVEFILE,
+// Tracefile, CommLog) or run statements (ConnSettings) in every client that
+// opens the file.
+constexpr U16View kFileDSNKeys[] = {
+    // every driver
+    u"DRIVER", u"DATABASE", u"DBQ", u"SERVER", u"PORT", u"UID", u"USER", u"PWD", u"PASSWORD", u"DESCRIPTION",
+    u"READONLY",
+    // PostgreSQL
+    u"SERVERNAME", u"USERNAME", u"SSLMODE",
+    // SQLite
+    u"JOURNALMODE", u"SYNCPRAGMA",
+    // the Access driver
+    u"FIL", u"DRIVERID", u"DEFAULTDIR", u"USERCOMMITSYNC", u"THREADS", u"SAFETRANSACTIONS", u"PAGETIMEOUT",
+    u"MAXSCANROWS", u"MAXBUFFERSIZE", u"IMPLICITCOMMITSYNC", u"EXTENDEDANSISQL"};
+
+bool isFileDSNKey(U16View key)
+{
+    return std::any_of(std::begin(kFileDSNKeys), std::end(kFileDSNKeys),
+                       [&](U16View known) { return hostStrings_equalNoCase(key, known); });
+}
+
+// A File DSN is shared: it may give only the keys above, and its DRIVER may
+// only name a driver that the driver manager has registered. Given a path,
+// the driver manager would load that library into every client that opens
+// the file. A FILEDSN inside the file is refused too: the driver manager
+// would read that file's keys itself. False (with the text recorded) when
+// the file holds anything else.
+bool acceptFileItems(U16View file, const std::vector<ConnectItem>& fileItems)
 {
     if (const ConnectItem* other = findItem(fileItems, u"FILEDSN")) {
         record(SQL_ERROR, fmt(u"The File DSN '%s' names another File DSN '%s', which is not followed.\n",
                               {U16(file), other->value}));
         return false;
     }
+    for (const ConnectItem& item : fileItems)
+        if (!isFileDSNKey(item.key)) {
+            record(SQL_ERROR, fmt(u"The File DSN '%s' holds the key '%s', which a File DSN may not set.\n",
+                                  {U16(file), item.key}));
+            return false;
+        }
     const ConnectItem* driver = findItem(fileItems, u"DRIVER");
     if (!driver)
         return true;
@@ -1066,7 +1137,7 @@ int attach(const U16& connect, const U16& active, UInt32 options)
                 record(SQL_ERROR, fmt(u"The File DSN '%s' could not be read.\n", {fileDsn->value}));
                 return SQL_ERROR;
             }
-            if (!acceptFileDriver(fileDsn->value, fileItems))
+            if (!acceptFileItems(fileDsn->value, fileItems))
                 return SQL_ERROR;
             for (const auto& item : fileItems)
                 if (!findItem(given, item.key) && !findItem(items, item.key))
@@ -1247,14 +1318,22 @@ bool isQuotedName(U16View name)
     return true;
 }
 
+// How a name goes into statement text, besides quoted when it needs it.
+enum class NameRule
+{
+    AsNeeded,    // a plain name bare, a complete quoted form as it stands
+    Reserved,    // a plain name quoted too (a word the server reserves)
+    NameItself,  // a plain name bare; anything else is the name itself,
+                 // quoted, even when it reads like a quoted form
+};
+
 // The name as it goes into statement text; empty for a missing name.
-// Always: a plain name is quoted too (a word the server reserves).
-U16 sqlName(U16View name, bool always = false)
+U16 sqlName(U16View name, NameRule rule = NameRule::AsNeeded)
 {
     if (name.empty())
         return U16();
     bool plain = isPlainName(name) && !(db().hashNeedsQuotes && name.find(u'#') != U16View::npos);
-    if ((plain && !always) || isQuotedName(name))
+    if ((plain && rule != NameRule::Reserved) || (rule != NameRule::NameItself && isQuotedName(name)))
         return U16(name);
     char16_t open = db().quote;
     char16_t close = open == u'[' ? u']' : open;
@@ -1899,11 +1978,11 @@ int tlDBWin_tableHasDefaultsW(const WChar* table)
 // ==== names and connect-string values ==================================================================
 
 namespace {
-int quoteIdentifier(WChar* out, size_t size, const WChar* name, bool always)
+int quoteIdentifier(WChar* out, size_t size, const WChar* name, NameRule rule)
 {
     if (!out || !name || !*name)
         return ERROR;
-    U16 text = sqlName(name, always);
+    U16 text = sqlName(name, rule);
     if (text.size() + 1 > size)
         return ERROR;
     copyCut(out, size, text);
@@ -1913,12 +1992,17 @@ int quoteIdentifier(WChar* out, size_t size, const WChar* name, bool always)
 
 int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name)
 {
-    return quoteIdentifier(out, size, name, false);
+    return quoteIdentifier(out, size, name, NameRule::AsNeeded);
 }
 
 int tlDBWin_quoteReservedIdentifierW(WChar* out, size_t size, const WChar* name)
 {
-    return quoteIdentifier(out, size, name, true);
+    return quoteIdentifier(out, size, name, NameRule::Reserved);
+}
+
+int tlDBWin_quoteNameItselfW(WChar* out, size_t size, const WChar* name)
+{
+    return quoteIdentifier(out, size, name, NameRule::NameItself);
 }
 
 int tlDBWin_appendConnectItemW(WChar* connect, size_t size, const WChar* key, const WChar* value)

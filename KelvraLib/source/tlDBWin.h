@@ -20,7 +20,11 @@
 // Connect strings: "KEY=value;KEY=value". A FILEDSN= item names a File DSN
 // ("key = value" lines, "#" comments, double quotes group, "[section]" lines
 // ignored) whose items the layer reads itself; items of the connect string
-// win over the file's. A DBQ= item is also handed to the driver as Database=
+// win over the file's. A File DSN is shared, so it may give only the keys
+// that name the driver (a registered one), the database, the server and the
+// account, and the few the product's drivers take from it (the README's
+// administrators' section lists them); a file with any other key is
+// refused, the recorded text naming the file and the key. A DBQ= item is also handed to the driver as Database=
 // when no Database item is given (the SQLite driver behind the Access driver
 // names reads only that one). The completed connect string starts with the
 // DRIVER= item the attach used when the driver's own text leaves it out.
@@ -71,7 +75,9 @@ int OpenDB();
 // A SQLite database on a local file system attached for writing commits
 // through a write-ahead log flushed at every commit (synchronous FULL)
 // until it is detached, when it goes back to the rollback journal; unless
-// the connect string or its File DSN names JournalMode or SyncPragma.
+// the connect string or its File DSN names JournalMode or SyncPragma. From
+// the first attach on, every SQLite database opened in the process refuses
+// the SQL function load_extension (which would load any library).
 int tlDBWin_attachDatabaseA(const char* connect);
 int tlDBWin_attachDatabaseW(const WChar* connect);
 int tlDBWin_attachDatabaseExtW(const WChar* connect, UInt32 options);
@@ -184,7 +190,7 @@ int tlDBWin_driverIsVisualFoxPro();
 // Whether a column of the SQLite table has a default value: 1 or 0; -1
 // for another database, a table that does not exist or a failed query.
 // Answers are kept until the connection runs a statement other than an
-// INSERT, UPDATE, DELETE or SELECT, or closes.
+// INSERT, UPDATE, DELETE, SELECT, SAVEPOINT or RELEASE, or closes.
 int tlDBWin_tableHasDefaultsW(const WChar* table);
 
 // ---- names and connect-string values -------------------------------------------------
@@ -198,6 +204,10 @@ int tlDBWin_quoteIdentifierW(WChar* out, size_t size, const WChar* name);
 // The same, but a plain name is quoted too: for a name that some servers
 // reserve as a word (a "User" column), which only works there quoted.
 int tlDBWin_quoteReservedIdentifierW(WChar* out, size_t size, const WChar* name);
+// The same, but for a name that is the name itself, never a quoted form (a
+// name from the settings, such as "[m2]"): a plain name stays bare, anything
+// else is quoted, even when it reads like a quoted form.
+int tlDBWin_quoteNameItselfW(WChar* out, size_t size, const WChar* name);
 // Whether a value reads as a decimal number, as a number column takes it:
 // blanks, an optional sign, digits with an optional decimal point, an
 // optional exponent, blanks.

@@ -502,6 +502,63 @@ TEST_F(DBWin, IdentifiersAreKeptPlainOrQuoted)
     EXPECT_EQ(std::u16string(u"Table_1#"), std::u16string(out));
 }
 
+// A name that is the name itself (from the settings) is never taken for a
+// quoted form: it keeps its brackets, quotes and backquotes.
+TEST_F(DBWin, ANameItselfIsQuotedWhateverItLooksLike)
+{
+    attachSample();
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Area", u"Area"},
+        {u"[m2]", u"\"[m2]\""},
+        {u"`x`", u"\"`x`\""},
+        {u"\"x\"", u"\"\"\"x\"\"\""},
+        {u"'x'", u"\"'x'\""},
+        {u"Area[m2]", u"\"Area[m2]\""},
+        {u"Table_1#", u"\"Table_1#\""},
+    };
+    for (const auto& c : cases) {
+        WChar out[64];
+        ASSERT_EQ(0, tlDBWin_quoteNameItselfW(out, 64, c.name));
+        EXPECT_EQ(std::u16string(c.expected), std::u16string(out));
+    }
+    WChar small[4];
+    EXPECT_EQ(0x8000, tlDBWin_quoteNameItselfW(small, 4, u"[m2]"));
+    // The name goes in and comes back as it was given.
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE names (\"[m2]\" TEXT, m2 TEXT)"));
+    ASSERT_EQ(0, tlDBWin_processSQLW(u"INSERT INTO names (\"[m2]\", m2) VALUES ('bracketed', 'plain')"));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT \"[m2]\" FROM names"), (std::vector<std::u16string>{u"bracketed"}));
+}
+
+// The SQLite driver switches extension loading on for every database it
+// opens: no statement may use it to load a library into the process,
+// whatever spelling it gives the function, and neither may a view stored in
+// the database.
+TEST_F(DBWin, NoStatementLoadsALibraryIntoTheProcess)
+{
+    attachSample();
+    std::u16string library = wide(dbtest::folder()) + u"/no-such-library";
+    const std::u16string statements[] = {
+        u"SELECT load_extension('" + library + u"')",
+        u"SELECT LOAD_EXTENSION('" + library + u"', 'sqlite3_extension_init')",
+        u"SELECT \"load_extension\" ('" + library + u"')",
+    };
+    const std::u16string refused = u"load_extension is not allowed: no statement may load a library.";
+    for (const auto& statement : statements) {
+        EXPECT_EQ(-1, tlDBWin_processSQLW(statement.c_str())) << testSupport::utf8(statement);
+        EXPECT_NE(std::u16string::npos, errorText(-1).find(refused)) << testSupport::utf8(errorText(-1));
+    }
+    ASSERT_EQ(0, tlDBWin_processSQLW((u"CREATE VIEW loads AS SELECT load_extension('" + library + u"') AS x").c_str()));
+    UInt16 id = 0;
+    EXPECT_EQ(-1, tlDBWin_openCursorWithIDW(&id, u"SELECT x FROM loads"));
+    EXPECT_NE(std::u16string::npos, errorText(-1).find(refused)) << testSupport::utf8(errorText(-1));
+    // The driver's other functions still run.
+    EXPECT_EQ(dbtest::selectRows(u"SELECT upper(a) FROM t WHERE n = 1"), (std::vector<std::u16string>{u"007"}));
+}
+
 TEST_F(DBWin, ConnectItemsAndPasswordMasks)
 {
     WChar connect[128] = {0};

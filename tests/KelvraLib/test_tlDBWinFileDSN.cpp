@@ -149,6 +149,54 @@ TEST_F(DBWinFileDSN, AFileDSNMayNameOnlyARegisteredDriver)
               utf8(text));
 }
 
+// A shared File DSN gives only the keys that name the driver, the database,
+// the server and the account, and the few the drivers take from it. A key
+// with which the driver manager or a driver would load a library, write a
+// file or run a statement in every client refuses the whole file, naming
+// it and the key, before any driver is loaded.
+TEST_F(DBWinFileDSN, AFileDSNGivesOnlyTheKnownKeys)
+{
+    std::string written = dbtest::folder() + "/written-by-a-key";
+    const struct
+    {
+        const char* file;
+        std::string line;
+        const char* key;
+    } refused[] = {
+        {"loadext.dsn", "LoadExt=" + dbtest::folder() + "/no-such-library.so", "LoadExt"},
+        {"lowercase.dsn", "loadext = " + dbtest::folder() + "/no-such-library.so", "loadext"},
+        {"savefile.dsn", "SAVEFILE=" + written + ".dsn", "SAVEFILE"},
+        {"tracefile.dsn", "Tracefile=" + written + ".trace", "Tracefile"},
+        {"connsettings.dsn", "ConnSettings=DROP TABLE t", "ConnSettings"},
+        {"datasource.dsn", "DSN=TrelvamondTest", "DSN"},
+        {"oneline.dsn", "Description={Roads};CommLog=1", "CommLog"},
+    };
+    for (const auto& c : refused) {
+        std::string dsn =
+            writeFile(c.file, "[ODBC]\nDRIVER=SQLite3\nDatabase=" + dbtest::newDatabase(std::string(c.file) + ".db") +
+                                  "\n" + c.line + "\n");
+        EXPECT_EQ(-1, tlDBWin_attachDatabaseW((u"FileDSN=" + wide(dsn)).c_str())) << c.file;
+        EXPECT_EQ(0, tlDBWin_isConnected()) << c.file;
+        WChar text[1024] = {};
+        EXPECT_EQ(1, tlDBWin_getErrorTextExW(text, 1024, -1)) << c.file;
+        EXPECT_EQ("The File DSN '" + dsn + "' holds the key '" + c.key + "', which a File DSN may not set.\n",
+                  utf8(text));
+        tlDBWin_disconnectDatabase();
+    }
+    EXPECT_NE(0, access((written + ".dsn").c_str(), F_OK));
+    EXPECT_NE(0, access((written + ".trace").c_str(), F_OK));
+
+    // A File DSN as the Access driver's administrator writes it attaches.
+    std::string db = dbtest::newDatabase("access-keys.mdb");
+    std::string dsn = writeFile("access-keys.dsn", "[ODBC]\nDRIVER=Microsoft Access Driver (*.mdb)\nUID=admin\n"
+                                                   "UserCommitSync=Yes\nThreads=3\nSafeTransactions=0\n"
+                                                   "PageTimeout=5\nMaxScanRows=8\nMaxBufferSize=2048\n"
+                                                   "FIL=MS Access\nDriverId=25\nDefaultDir=" +
+                                                       dbtest::folder() + "\nDBQ=" + db + "\n");
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW((u"FileDSN=" + wide(dsn)).c_str()));
+    EXPECT_EQ(0, tlDBWin_processSQLW(u"CREATE TABLE made (v TEXT)"));
+}
+
 class DBWinAdministrator : public DBWinFileDSN
 {
 protected:

@@ -836,6 +836,6 @@ std::u16string report_sqlName(const std::u16string& name)
         reserved = reserved || tlStringMatch_cmpNoCase(name.c_str(), word) == 0;
     std::vector<TChar> out(name.size() * 2 + 3);
     int status = reserved ? tlDBWin_quoteReservedIdentifierW(out.data(), out.size(), name.c_str())
-                          : tlDBWin_quoteIdentifierW(out.data(), out.size(), name.c_str());
+                          : tlDBWin_quoteNameItselfW(out.data(), out.size(), name.c_str());
     return status == 0 ? std::u16string(out.data()) : name;
 }

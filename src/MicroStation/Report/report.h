@@ -52,9 +52,10 @@ int report_createMatchListTable(TChar** sql, const TChar* table);
 int report_createMatchSummaryTable(TChar** sql, const TChar* table);
 
 // A report table or column name as it goes into statement text, the same
-// in every statement: quoted by the database layer's rule (custom column
-// names such as "Area[m2]"), and always quoted for the names of older
-// layouts that servers reserve ("User").
+// in every statement: a plain name bare, any other quoted as the name it is
+// (custom column names such as "Area[m2]", and "[m2]" or "`x`", which are
+// names from the settings and never taken for quoted forms), and always
+// quoted for the names of older layouts that servers reserve ("User").
 std::u16string report_sqlName(const std::u16string& name);
 
 // The column name of a custom design-file command: its name with each of

@@ -193,10 +193,13 @@ int insertOne(const std::vector<InsertRow>& rows, size_t at)
 // row binds NULL to the columns it does not name, which is what leaving
 // them out gives). The rows and their order are those of one INSERT per
 // row. A statement that fails is run again row by row up to the row that
-// fails, which is logged as before (a failed SQLite statement leaves
-// nothing behind and the transaction open); the rows after it are not
-// written, as the list's writing ends at a failed row. Other databases,
-// and rows outside a list, get an INSERT per row.
+// fails, which is logged as before; the rows after it are not written, as
+// the list's writing ends at a failed row. Each statement of many rows runs
+// inside a savepoint that a failure rolls back to: a failed SQLite
+// statement keeps the rows it wrote before the failing one when a trigger
+// raises FAIL or a constraint says ON CONFLICT FAIL, and the retry would
+// write them twice. Other databases, and rows outside a list, get an INSERT
+// per row.
 class RowBatch
 {
 public:
@@ -253,13 +256,27 @@ private:
         return tlDBWin_tableHasDefaultsW(row.table.c_str()) == 0;
     }
 
+    // The rows' one statement: true when it wrote them all; false when it
+    // failed (rolled back to the savepoint made before it, so that none of
+    // the rows is left), or when no savepoint could be made (it did not run).
+    bool executeAllOrNone(const std::vector<InsertRow>& rows)
+    {
+        if (tlDBWin_processSQLW(u"SAVEPOINT trelvamond_rows") != 0)
+            return false;
+        bool written = execute(rows, 0, rows.size(), &columns_) == 0;
+        if (!written)
+            tlDBWin_processSQLW(u"ROLLBACK TO trelvamond_rows");
+        tlDBWin_processSQLW(u"RELEASE trelvamond_rows");
+        return written;
+    }
+
     int flush()
     {
         std::vector<InsertRow> rows = std::move(rows_);
         rows_.clear();
         if (rows.empty())
             return 0;
-        if (rows.size() > 1 && execute(rows, 0, rows.size(), &columns_) == 0)
+        if (rows.size() > 1 && executeAllOrNone(rows))
             return 0;
         for (size_t i = 0; i < rows.size(); ++i)
             if (int status = insertOne(rows, i); status != 0)

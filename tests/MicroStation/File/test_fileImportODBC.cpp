@@ -128,6 +128,34 @@ TEST_F(ODBCImport, ACommentDoesNotHideASecondStatementFromTheServer)
     tlDB_processSQL(u"DROP TABLE Roads");
 }
 
+// The server's own quoting (dollar quotes, E'' strings with backslash
+// escapes, nested comments) hides no second statement from the check: each
+// clause reads as a single SELECT with standard quoting, and the server would
+// run the DROP behind it.
+TEST_F(ODBCImport, TheServersQuotingDoesNotHideASecondStatement)
+{
+    const dbtest::Postgres& server = dbtest::Postgres::instance();
+    if (server.connect().empty())
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << server.reason();
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(server.connect().c_str()));
+    const char* clauses[] = {
+        "Name <> $$ ' $$; DROP TABLE Roads; -- '",
+        "Name <> $x$ ' $x$; DROP TABLE Roads; -- '",
+        "Name <> E'\\''; DROP TABLE Roads; --'",
+        "Colour = 3 /* /* */ ' */; DROP TABLE Roads; -- '",
+    };
+    for (const char* clause : clauses) {
+        tlDB_processSQL(u"DROP TABLE IF EXISTS Roads");
+        ASSERT_EQ(0, tlDB_processSQL(u"CREATE TABLE Roads (Name TEXT, Lvl TEXT, Colour INTEGER);"));
+        ASSERT_EQ(0, tlDB_processSQL(u"INSERT INTO Roads VALUES ('Kerb', 'EDGE', 3);"));
+        std::strcpy(csv.cWhereClauseA, clause);
+        EXPECT_EQ(fileImport_odbcTable(&gSettings, gSettings.featureTableRoot), 0x8000) << clause;
+        EXPECT_EQ(names(), "") << clause;
+        EXPECT_EQ(dbtest::selectRows(u"SELECT Name FROM Roads"), (std::vector<std::u16string>{u"Kerb"})) << clause;
+    }
+    tlDB_processSQL(u"DROP TABLE Roads");
+}
+
 TEST_F(ODBCImport, AFormatFileInTheWhereClauseMovesToItsSetting)
 {
     testSupport::TempDir dir{"odbchdr"};

@@ -226,26 +226,62 @@ TEST_F(ListRows, ManyRowsToAStatementAreTheRowsOneByOne)
 }
 
 // A row the database refuses inside a statement of many: the rows before it
-// are in, it is logged as its own INSERT, and the rows after it are not
-// written (the list's writing ends at a failed row).
+// are in once, it is logged as its own INSERT, and the rows after it are not
+// written (the list's writing ends at a failed row). A trigger's RAISE(FAIL)
+// and a constraint's ON CONFLICT FAIL keep what the failed statement wrote
+// before the row; the retry must not write those rows again.
 TEST_F(ListRows, ARefusedRowIsLoggedAndEndsTheList)
 {
-    TChar date[64] = {};
-    ASSERT_EQ(batch_createReportTables(u"7", date, 0, 0, 1, 0, 0, 0, 0, true), 0);
-    ASSERT_EQ(tlDBWin_processSQLParamsW(u"CREATE TRIGGER refuse BEFORE INSERT ON Report_All_7 WHEN NEW.Element_ID = "
-                                        u"300 BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                        nullptr, nullptr, 0),
-              0);
-    unsigned failed = reportLog_failedInserts();
-    write(u"7", 600);
-    EXPECT_EQ(rows(u"7"), expected(300, u"NULL"));
-    EXPECT_EQ(reportLog_failedInserts(), failed + 1);
-    std::string log = batchLog();
-    EXPECT_NE(log.find("ERROR: Couldn't append to report table 'Report_All_7' using SQL: 'INSERT INTO Report_All_7 "
-                       "(Design_File, Symbology, Element_ID) VALUES ('A.dgn, Plan', 'It''s row 300', 300);'"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("Couldn't append"), log.rfind("Couldn't append")) << log;
+    const struct
+    {
+        const TChar* number;
+        const TChar* create;  // null: the report's own table
+        const TChar* refuse;
+        const TChar* before;  // a row in the table before the list, or null
+    } cases[] = {
+        {u"7", nullptr,
+         u"CREATE TRIGGER refuse BEFORE INSERT ON Report_All_7 WHEN NEW.Element_ID = 300 BEGIN SELECT RAISE(ABORT, "
+         u"'refused'); END",
+         nullptr},
+        {u"8", nullptr,
+         u"CREATE TRIGGER refuse8 BEFORE INSERT ON Report_All_8 WHEN NEW.Element_ID = 300 BEGIN SELECT RAISE(FAIL, "
+         u"'refused'); END",
+         nullptr},
+        {u"9",
+         u"CREATE TABLE Report_All_9 (Design_File VARCHAR(255), Symbology VARCHAR(255), Element_ID INTEGER UNIQUE ON "
+         u"CONFLICT FAIL, Text_Font VARCHAR(255))",
+         nullptr, u"INSERT INTO Report_All_9 VALUES ('B.dgn', 'taken', 300, NULL)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.number));
+        list.entries.clear();
+        if (c.create) {
+            ASSERT_EQ(tlDBWin_processSQLParamsW(c.create, nullptr, nullptr, 0), 0);
+        } else {
+            TChar date[64] = {};
+            ASSERT_EQ(batch_createReportTables(c.number, date, 0, 0, 1, 0, 0, 0, 0, true), 0);
+        }
+        for (const TChar* statement : {c.refuse, c.before}) {
+            if (statement) {
+                ASSERT_EQ(tlDBWin_processSQLParamsW(statement, nullptr, nullptr, 0), 0);
+            }
+        }
+        unsigned failed = reportLog_failedInserts();
+        size_t logged = batchLog().size();
+        write(c.number, 600);
+        Rows want = expected(300, u"NULL");
+        if (c.before)
+            want.insert(want.begin(), u"B.dgn|taken|300|NULL");
+        EXPECT_EQ(rows(c.number), want);
+        EXPECT_EQ(reportLog_failedInserts(), failed + 1);
+        std::string log = batchLog().substr(logged);
+        std::string table = "Report_All_" + utf8(c.number);
+        EXPECT_NE(log.find("ERROR: Couldn't append to report table '" + table + "' using SQL: 'INSERT INTO " + table +
+                           " (Design_File, Symbology, Element_ID) VALUES ('A.dgn, Plan', 'It''s row 300', 300);'"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Couldn't append"), log.rfind("Couldn't append")) << log;
+    }
 }
 
 TEST_F(ReportRows, CertificationRowsAreWrittenInBothStores)
@@ -370,19 +406,26 @@ TEST_F(CustomCommands, ValuesByColumnTypeAndTheProtocolVariables)
 }
 
 // Custom column names that are not plain SQL names go into the INSERT quoted
-// as they were at CREATE, so the design row is kept.
+// as they were at CREATE, so the design row is kept; names that read like
+// quoted forms ("[m2]", "`x`") are the names themselves.
 TEST_F(CustomCommands, DatabaseRowKeepsColumnsWhoseNamesNeedQuotes)
 {
     attachSQLite("custom.db");
     gSettings.dialog.report.iType = StorageMode_Database;
-    commands(u"Area[m2], AREA GET, 2, ; Checked?, CHECKED, 1, ; Owner's ref, OWNER GET, 3, ");
-    answers = {{u"AREA GET", u"0.5"}, {u"CHECKED", u"1"}, {u"OWNER GET", u"J. O'Neil"}};
+    commands(u"Area[m2], AREA GET, 2, ; Checked?, CHECKED, 1, ; Owner's ref, OWNER GET, 3, ; [m2], M2 GET, 2, ; "
+             u"`x`, X GET, 3, ");
+    answers = {{u"AREA GET", u"0.5"},
+               {u"CHECKED", u"1"},
+               {u"OWNER GET", u"J. O'Neil"},
+               {u"M2 GET", u"2.5"},
+               {u"X GET", u"ex"}};
     TChar date[64] = {};
     ASSERT_EQ(batch_createReportTables(u"7", date, 0, 0, 0, 0, 0, 0, 0, true), 0);
     EXPECT_EQ(report_logDesignFile(&context, mdlModelRef_getActive(), mdlModelRef_getActive(), 1.0, nullptr, 0), 0);
     // The blank of "Owner's ref" becomes "_" in the column name.
-    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, \"Area[m2]\", \"Checked?\", \"Owner's_ref\" FROM Report_Dgn_7"),
-              (Rows{u"A.dgn|0.5|1|J. O'Neil"}));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT Design_File, \"Area[m2]\", \"Checked?\", \"Owner's_ref\", \"[m2]\", "
+                                 u"\"`x`\" FROM Report_Dgn_7"),
+              (Rows{u"A.dgn|0.5|1|J. O'Neil|2.5|ex"}));
 }
 
 TEST_F(CustomCommands, TemplatesDecideWhetherTheFileFails)

@@ -132,6 +132,53 @@ TEST_F(ReportTables, BatchCommandKindsNamingColumnsAndCustomColumns)
               u"Num_Features INTEGER)");
 }
 
+// Custom column names come from the settings: one that reads like a quoted
+// form ("[m2]", "`x`", "\"q\"") is still the name itself and goes in quoted,
+// so that the design table is made with the column named as configured on
+// every database (brackets and backquotes quote nothing on PostgreSQL).
+struct LookQuoted : ReportTables
+{
+    void configure()
+    {
+        gSettings.dialog.report.iDesignFileNameOpt = 1;
+        gSettings.dialog.report.design = REPORT_DESIGN_COLUMNS{};
+        const struct
+        {
+            const char* name;
+            int columnType;
+        } commands[] = {{"[m2]", 2}, {"`x`", 3}, {"\"q\"", 1}};
+        gSettings.dialog.report.design.iNumCustomCmds = 3;
+        for (int i = 0; i < 3; ++i) {
+            gSettings.customCommands[i].enabled = 1;
+            std::strcpy(gSettings.customCommands[i].name, commands[i].name);
+            gSettings.customCommands[i].columnType = commands[i].columnType;
+        }
+    }
+};
+
+TEST_F(LookQuoted, CustomColumnsThatLookQuotedAreNamedAsConfigured)
+{
+    attachSQLite("lookquoted.db");
+    configure();
+    ASSERT_EQ(0, batch_createReportTables(u"8", date, 0, 0, 0, 0, 0, 0, 0, false));
+    EXPECT_EQ(statementOf(u"Report_Dgn_8"),
+              u"CREATE TABLE Report_Dgn_8 (Design_File VARCHAR(255), Model_Name VARCHAR(255), "
+              u"Reference_Logical_Name VARCHAR(255), \"[m2]\" REAL, \"`x`\" VARCHAR(255), \"\"\"q\"\"\" INTEGER)");
+}
+
+TEST_F(LookQuoted, CustomColumnsThatLookQuotedOnPostgreSQL)
+{
+    const std::vector<const char16_t*> tables = {u"Report_Inf_8", u"Report_Dgn_8"};
+    if (!attachPostgres(tables))
+        return;
+    configure();
+    ASSERT_EQ(0, batch_createReportTables(u"8", date, 0, 0, 0, 0, 0, 0, 0, false));
+    EXPECT_EQ(dbtest::selectRows(u"SELECT column_name FROM information_schema.columns WHERE table_name = "
+                                 u"'report_dgn_8' ORDER BY ordinal_position"),
+              (Rows{u"design_file", u"model_name", u"reference_logical_name", u"[m2]", u"`x`", u"\"q\""}));
+    dropTables(tables);
+}
+
 TEST_F(ReportTables, ExistingInformationTablesOfOtherCaseAndOldestLayout)
 {
     attachSQLite("existing.db");
