@@ -633,7 +633,7 @@ int cellInstanceFound(const TLLIB_SYMBOLOGYFEATURE* feature, MSElementDescr* cel
 }  // namespace
 
 int conform_processCells(const TChar* cellName, const TChar* library, bool allowOne, SCAN_MatchFunc callback,
-                         DgnModelRef* model, ConformCellCount* counter, bool fenceOnly, ...)
+                         DgnModelRef* model, ConformCellCount* counter, int fenceOnly, ...)
 {
     if (!cellName || !cellName[0])
         return TLLIB_ERROR;
@@ -653,7 +653,7 @@ int conform_processCells(const TChar* cellName, const TChar* library, bool allow
         counter->oneAllowed = allowOne;
     ConformFindOptions options{};
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    options.clipFence = fenceOnly;
+    options.clipFence = fenceOnly != 0;
     va_list arguments;
     va_start(arguments, fenceOnly);
     CellWalk walk{callback, counter, &arguments};

@@ -105,9 +105,10 @@ ListModel* conform_buildActiveScaleListModel();
 // arguments; with a counter, conformFunc_checkCellCountIsOne counts it
 // first (its stop ends the walk; allowOne sets the counter's one-allowed
 // mode). 0, the first non-zero result, or 0x8000 for an empty cell name or
-// when the scan cannot be made.
+// when the scan cannot be made. fenceOnly is an int: the argument before
+// the variable ones must not be one that is promoted.
 int conform_processCells(const TChar* cellName, const TChar* library, bool allowOne, SCAN_MatchFunc callback,
-                         DgnModelRef* model, ConformCellCount* counter, bool fenceOnly, ...);
+                         DgnModelRef* model, ConformCellCount* counter, int fenceOnly, ...);
 // Adds a row to the tracking table; 0x8000 with tracking off or native
 // storage.
 int conform_trackEvent(const TChar* action, const TChar* newSymbology, const TChar* feature);
