@@ -226,9 +226,12 @@ int cmd_trelvamond_conform_add(const TChar*)
     gSettings.conformFeaturesAdded = 1;
     conform_trackEvent(u"Add", u"", u"");
     featureListBox_refreshAll();
+    // The element is dealt with: its presentation ends before the dialog and
+    // its candidate list are refilled, as after the other element key-ins
+    // (the rebuilt candidates carry no scores for it).
+    conform_clearDisplay();
     conformDialog_updateDialog();
     conform_showMatches();
-    conform_clearDisplay();
     mdlState_startDefaultCommand();
     return 0;
 }

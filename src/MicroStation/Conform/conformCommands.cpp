@@ -475,9 +475,11 @@ int cmd_trelvamond_conform_ignoreall(const TChar*)
         cmd_trelvamond_conform_next(u"");
         return 0;
     }
-    if (!conform_setFirstClearStageFlag())
-        return cmd_trelvamond_conform_start(u"");
-    resume();
+    // Otherwise a global check may be pending and is passed over. With every
+    // check passed the run has reached its end: there is nothing to ignore,
+    // and its end text stays (NEXT starts the model again).
+    if (conform_setFirstClearStageFlag())
+        resume();
     return 0;
 }
 

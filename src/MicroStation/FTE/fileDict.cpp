@@ -23,6 +23,7 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 #include "toolsHide.h"
+#include "toolsSuggestFeature.h"
 
 namespace {
 void activeFolder(TChar* folder, const char* disciplineName)
@@ -55,7 +56,11 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
         TChar name[256] = {};
         tlFile_parseName(records[i].name, nullptr, nullptr, name, nullptr);
         std::string nameA = tlConv_toNarrow(name);
-        if (excluded && tlStringAsList_isMemberA(excluded, nameA.c_str(), ";,", " ", true))
+        // The suggestions are a table of their own, loaded hidden beside the
+        // chosen ones: like a database's list, this one leaves them out, so
+        // that they never count as a table to choose.
+        if (tlStringMatch_cmpNoCaseA(nameA.c_str(), TOOLSSUGGEST_TABLE) == 0 ||
+            (excluded && tlStringAsList_isMemberA(excluded, nameA.c_str(), ";,", " ", true)))
             continue;
         FEATURE_TABLE_INFO info{};
         tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof(info.cShortNameA) - 1);

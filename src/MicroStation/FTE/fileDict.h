@@ -9,8 +9,9 @@
 #include "tlTypes.h"
 
 // Empties the list and appends one FEATURE_TABLE_INFO per dictionary of the
-// active discipline folder (names in excluded, ";" or "," separated, case
-// ignored, are left out; biLocked for names in locked, "," separated). The
+// active discipline folder (the suggestions table "Suggested_Features" and
+// names in excluded, ";" or "," separated, case ignored, are left out;
+// biLocked for names in locked, "," separated). The
 // count of members appended. 0; 0x8000 for a null list or count.
 int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* locked,
                                   const char* disciplineName, const char* excluded);

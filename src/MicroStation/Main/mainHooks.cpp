@@ -123,6 +123,9 @@ namespace {
 struct HooksState
 {
     bool blockWatermarkUpdates = false;
+    // The model an opened file's set-up was done for: the host announces its
+    // activation after the file has opened, still as part of the opening.
+    DgnModelRefP openedModel = nullptr;
 };
 
 HooksState& state()
@@ -511,11 +514,12 @@ int mainHooks_unload(int reason)
 
 void mainHooks_reload() {}
 
-void mainHooks_newDesignFile(const WChar* path, int state)
+void mainHooks_newDesignFile(const WChar* path, int fileState)
 {
-    if (state != NEWFILE_STATE_Opened) {
+    state().openedModel = nullptr;
+    if (fileState != NEWFILE_STATE_Opened) {
         mainHooks_setBlockUpdateWatermarksFromHooks(1);
-        mainHooks_loadDesignFeatureTables(path, state);
+        mainHooks_loadDesignFeatureTables(path, fileState);
         return;
     }
     mainHooks_setBlockUpdateWatermarksFromHooks(0);
@@ -524,6 +528,7 @@ void mainHooks_newDesignFile(const WChar* path, int state)
         checkRibbonLibrary();
     mainHooks_loadDesignFeatureTables(path, NEWFILE_STATE_Opened);
     checkTableMapping();
+    state().openedModel = tlDgnFile_getActiveModel();
 }
 
 namespace {
@@ -950,10 +955,14 @@ int mainHooks_refModified(DgnModelRefP, DgnModelRefP attachment)
     return 0;
 }
 
-void mainHooks_modelChanged(DgnModelRefP, int changeType)
+void mainHooks_modelChanged(DgnModelRefP model, int changeType)
 {
     if (changeType == MODELCHANGE_Activated) {
-        if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
+        // The activation of the model a file has just opened with belongs to
+        // the opening, whose set-up has run already.
+        bool opening = model && model == state().openedModel;
+        state().openedModel = nullptr;
+        if (!opening && !mainHooks_checkBlockUpdateWatermarksFromHooks()) {
             mainHooks_loadDesignFeatureTables(nullptr, NEWFILE_STATE_Opened);
             checkTableMapping();
         }

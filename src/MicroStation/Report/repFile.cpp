@@ -429,12 +429,15 @@ void addDesignLine(const Text& value, ReadContext& context)
                                                                     levels.empty() ? nullptr : levels.c_str(),
                                                                     &context.missingRefs)
                               : TLLIB_ERROR;
-    if (status != TLLIB_SUCCESS || !context.list || reportFile_rowCount(context.list) == before) {
+    if (status != TLLIB_SUCCESS) {
         errorMsg_logInfoV(u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design "
                           u"file will be skipped.",
                           path.c_str());
         return;
     }
+    // A design listed already, or a file that is no design, adds no row.
+    if (reportFile_rowCount(context.list) == before)
+        return;
     context.lastMaster = reportFile_rowCount(context.list) - 1;
     context.refCount = 0;
 }
@@ -669,8 +672,12 @@ int loadFeatureTables(int status)
 {
     RepFileJobState& job = state().job;
     const Text& tables = job.featureTables;
+    // A job that names no tables (a plain design list among them) has none to
+    // offer: nothing is asked and the login's storage stays as it is.
+    if (tables.empty())
+        return status;
     Text loaded = tlConv_fromNarrow(gSettings.cLoadedTablesP);
-    if (graphics() && !tables.empty() && tlTChar_strcmpi(tables.c_str(), loaded.c_str()) == 0)
+    if (graphics() && tlTChar_strcmpi(tables.c_str(), loaded.c_str()) == 0)
         return status;
     if (graphics()) {
         Text shortened = tables.size() > 48 ? tables.substr(0, tables.rfind(u',', 45)) + u"..." : tables;
@@ -679,13 +686,11 @@ int loadFeatureTables(int status)
                              : u"This job uses feature table:\n'%s'\n\nLoad it now?",
                      shortened))
             return status;
-    } else if (!tables.empty()) {
+    } else {
         errorMsg_logInfoV(u"Importing feature tables '%s' from discipline '%s' from Report Job file", tables.c_str(),
                           job.featureSource.c_str());
     }
     gSettings.storageMode = job.featureSourceKind == 1 ? StorageMode_Native : StorageMode_Database;
-    if (tables.empty())
-        return status;
     Text source = tlConv_fromNarrow(gSettings.storageMode == StorageMode_Native ? gSettings.Discipline
                                                                                 : gSettings.cDatabaseNameA);
     int loadStatus = featureTable_importTableFromList(&gSettings.featureTableRoot, &gSettings.featureTableInfoList,

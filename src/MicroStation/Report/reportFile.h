@@ -139,8 +139,9 @@ int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* display
                                           TChar** missing = nullptr);
 // Adds a dropped or listed path: a folder with the design files of it and
 // its sub-folders (each folder visited once), a pattern, or one file; files
-// that are not CAD files are passed over. Missing references as above.
-// 0 or 0x8000.
+// that are not CAD files are passed over, and a design listed already adds
+// nothing. Missing references as above. 0; 0x8000 for a null argument or a
+// path that names nothing that exists (a pattern that finds nothing).
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels,
                                         TChar** missing = nullptr);
 // Opens the master row's file and model and adds a reference row for each

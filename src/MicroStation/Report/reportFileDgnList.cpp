@@ -557,6 +557,10 @@ int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, con
     if (Text(file).find_first_of(u"*?") == Text::npos && std::filesystem::is_directory(target, error))
         return addFolder(list, target, levels, visited, missing);
     if (Text(file).find_first_of(u"*?") == Text::npos) {
+        // A path that names nothing fails, as a pattern that finds nothing
+        // does; a file that is there but no CAD file is passed over.
+        if (!std::filesystem::exists(target, error))
+            return TLLIB_ERROR;
         int kind = 0, version = 0;
         if (!isCadFile(file, &kind, &version))
             return TLLIB_SUCCESS;

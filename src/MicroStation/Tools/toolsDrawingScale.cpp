@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,28 @@ void warnNoBorderSheets()
 int hostDecimals() { return tlDgnFile_getNumDecPlaces() + 2; }
 
 int workingPrecision() { return toolsDrawingScale_getPrecision(&gSettings); }
+
+// The decimals of the active scale's text.
+int activeScaleDecimals() { return allowAnyScale() ? hostDecimals() : workingPrecision(); }
+
+// A drawing scale is a finite number above 0 whose text at the decimals
+// fits the scale text, so that the value read back from it is the scale
+// itself: an infinite or huge value would become another scale.
+bool isUsableScale(double value, int decimals)
+{
+    return std::isfinite(value) && value > 0.0 &&
+           formatScale(value, decimals).size() < size_t(TOOLSDRAWINGSCALE_TEXT_SIZE);
+}
+
+// A member of a typed multi-scale list is a scale when its whole text is a
+// number and that number is a usable scale.
+bool isScaleMember(const Text& member)
+{
+    const std::string narrow = tlConv_toNarrow(member);
+    char* end = nullptr;
+    const double value = std::strtod(narrow.c_str(), &end);
+    return !narrow.empty() && end && *end == 0 && isUsableScale(value, workingPrecision());
+}
 
 // The list of scales the user may pick from for the tests: the open
 // dialog's list, else the custom definitions themselves.
@@ -455,10 +478,10 @@ int toolsDrawingScale_init()
 
 int toolsDrawingScale_setScale(double scale, bool sendCommand)
 {
-    if (!(scale > 0.0))
+    if (!isUsableScale(scale, activeScaleDecimals()))
         return TLLIB_ERROR;
     DICTIONARY_SETTINGS& g = s();
-    const Text text = formatScale(scale, allowAnyScale() ? hostDecimals() : workingPrecision());
+    const Text text = formatScale(scale, activeScaleDecimals());
     tlConv_toNarrowN(g.cActiveScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
     tlConv_toNarrowN(g.cCurrentScale, TOOLSDRAWINGSCALE_TEXT_SIZE, text.c_str());
     g.ActiveScale = tlTChar_atof(text.c_str());
@@ -483,7 +506,7 @@ double toolsDrawingScale_getEffective() { return s().UseScale ? s().ActiveScale 
 
 int toolsDrawingScale_save(double scale)
 {
-    if (!(scale > 0.0))
+    if (!isUsableScale(scale, activeScaleDecimals()))
         return TLLIB_ERROR;
     dgnData_storeDrawingScaleInDGN(scale);
     s().DrawingScaleSource = TOOLSDRAWINGSCALE_SOURCE_DGN;
@@ -496,7 +519,12 @@ int toolsDrawingScale_save(double scale)
 
 int toolsDrawingScale_saveMultiScale(const TChar* list)
 {
+    // The record holds a list of scales: a list with a member that is no
+    // scale is not stored.
     if (isEmpty(list))
+        return TLLIB_ERROR;
+    const std::vector<Text> given = members(list, SIZE_MAX);
+    if (given.empty() || !std::all_of(given.begin(), given.end(), isScaleMember))
         return TLLIB_ERROR;
     dgnData_storeMultiScaleInDGN(list);
     s().MultiScale = 1;

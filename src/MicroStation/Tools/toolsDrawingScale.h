@@ -51,7 +51,9 @@ int toolsDrawingScale_init();
 // Makes the scale active (texts at the host's decimals + 2 when any scale is
 // allowed, else at the working precision; ActiveScale read back from the
 // text), publishes it and, with sendCommand, sends
-// _TRELVAMOND_DRAWINGSCALE_COMMAND. 0x8000 when the scale is not above 0.
+// _TRELVAMOND_DRAWINGSCALE_COMMAND. 0x8000 when the scale is not above 0,
+// not finite or too long for the scale text (it would read back as another
+// value).
 int toolsDrawingScale_setScale(double scale, bool sendCommand);
 // Defines TRELVAMOND_DRAWING_SCALE as "%.5lf" of the scale at level User. 0.
 int toolsDrawingScale_publishDrawingScale(double scale);
@@ -60,10 +62,11 @@ double toolsDrawingScale_getEffective();
 
 // ---- the design file's records ----------------------------------------------------------
 // Saves the scale in the design file and makes it the active scale from
-// source 0. 0x8000 when it is not above 0.
+// source 0. 0x8000, with nothing stored, for a scale setScale refuses.
 int toolsDrawingScale_save(double scale);
 // Saves the list in the design file and makes it the active list from
-// source 0. 0x8000 for a null or empty list.
+// source 0. 0x8000, with nothing stored, for a null or empty list or one
+// with a member ("," separated) that is not wholly such a scale.
 int toolsDrawingScale_saveMultiScale(const TChar* list);
 int toolsDrawingScale_deleteScale();
 int toolsDrawingscale_deleteMultiscale();

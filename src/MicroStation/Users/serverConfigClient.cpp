@@ -466,16 +466,23 @@ void takeSetup(MSDialog* dialog)
     s.autoStart = toggleOn(dialog, USERSITEM_CLIENT_AUTO_START);
 }
 
-// The version folders beside a program-files path, as a string list.
-StringList* versionList(const TChar* binVariable, bool warnWhenNone)
+// The version folders beside a program-files path, as a string list: the
+// path the variable names, else the program files' place under the folder
+// the setup names (whose versions folder holds them).
+StringList* versionList(const TChar* binVariable, const std::u16string& folder, bool warnWhenNone)
 {
     TChar bin[512] = {};
-    tlConfig_getString(binVariable, bin, 511);
-    std::u16string path = bin;
-    while (!path.empty() && (path.back() == u'/' || path.back() == u'\\'))
-        path.pop_back();
-    std::u16string parent =
-        path.substr(0, path.find_last_of(u"/\\") == std::u16string::npos ? 0 : path.find_last_of(u"/\\") + 1);
+    std::u16string parent;
+    if (tlConfig_getString(binVariable, bin, 511) == TLLIB_SUCCESS && bin[0]) {
+        std::u16string path = bin;
+        while (!path.empty() && (path.back() == u'/' || path.back() == u'\\'))
+            path.pop_back();
+        size_t slash = path.find_last_of(u"/\\");
+        parent = path.substr(0, slash == std::u16string::npos ? 0 : slash + 1);
+    } else {
+        serverSetup_getVersionsFolder(bin, folder.c_str());
+        parent = bin;
+    }
     StringList* list = mdlStringList_create(0, 1);
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(systemPath(parent), error))
@@ -524,10 +531,10 @@ void configVersion_versionComboHook(DialogItemMessage* message)
     switch (message->messageType) {
     case DITEM_MESSAGE_CREATE:
         if (id == USERSITEM_SERVER_VERSIONS) {
-            s.serverVersions = versionList(u"TRELVAMOND_SERVER_BIN_PATH", true);
+            s.serverVersions = versionList(u"TRELVAMOND_SERVER_BIN_PATH", s.serverDir, true);
             mdlDialog_comboBoxSetStrListP(message->dialogItemP->rawItemP, s.serverVersions);
         } else if (id == USERSITEM_CLIENT_VERSIONS) {
-            s.clientVersions = versionList(u"TRELVAMOND_CLIENT_BIN_PATH", false);
+            s.clientVersions = versionList(u"TRELVAMOND_CLIENT_BIN_PATH", s.clientDir, false);
             mdlDialog_comboBoxSetStrListP(message->dialogItemP->rawItemP, s.clientVersions);
         }
         break;

@@ -627,6 +627,13 @@ int serverSetup_getDefaultServerMenuFile(TChar* out, const TChar* serverFolder)
     return copyOut(out, withSeparator(serverFolder) + u"Menus/" + product + u".menu");
 }
 
+int serverSetup_getVersionsFolder(TChar* out, const TChar* folder)
+{
+    if (!out || !folder)
+        return TLLIB_ERROR;
+    return copyOut(out, withSeparator(folder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/");
+}
+
 int serverSetup_getDefaultServerBinPath(TChar* out, const TChar* serverFolder)
 {
     if (!out || !serverFolder)
@@ -635,18 +642,20 @@ int serverSetup_getDefaultServerBinPath(TChar* out, const TChar* serverFolder)
     if (tlConfig_getString(u"TRELVAMOND_SERVER_BIN_PATH", configured, 255) == TLLIB_SUCCESS &&
         tlFile_pathIsDirectory(configured))
         return copyOut(out, configured);
-    std::u16string versions = withSeparator(serverFolder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/";
+    TChar versions[512] = {};
+    serverSetup_getVersionsFolder(versions, serverFolder);
     TChar version[512] = {};
-    serverSetup_getDefaultVersionName(version, u"_TRELVAMOND_SERVER_VERSION", nullptr, versions.c_str());
-    return copyOut(out, versions + version);
+    serverSetup_getDefaultVersionName(version, u"_TRELVAMOND_SERVER_VERSION", nullptr, versions);
+    return copyOut(out, std::u16string(versions) + version);
 }
 
 int serverSetup_getDefaultClientBinPath(TChar* out, const TChar* clientFolder)
 {
     if (!out || !clientFolder)
         return TLLIB_ERROR;
-    std::u16string versions = withSeparator(clientFolder) + u"bin/" + tlMisc_getMSFormatString(false) + u"/";
+    TChar versions[512] = {};
+    serverSetup_getVersionsFolder(versions, clientFolder);
     TChar version[512] = {};
-    serverSetup_getDefaultVersionName(version, u"_TRELVAMOND_CLIENT_VERSION", nullptr, versions.c_str());
-    return copyOut(out, versions + version);
+    serverSetup_getDefaultVersionName(version, u"_TRELVAMOND_CLIENT_VERSION", nullptr, versions);
+    return copyOut(out, std::u16string(versions) + version);
 }

@@ -84,8 +84,11 @@ int serverSetup_getDefaultClientPath(TChar* out);
 // "$(TRELVAMOND_SERVER_DIR)Menus/<host product>.menu" expanded, or the same
 // under the given server folder when the variable is not defined.
 int serverSetup_getDefaultServerMenuFile(TChar* out, const TChar* serverFolder);
-// TRELVAMOND_SERVER_BIN_PATH when it names a folder; otherwise the folder
-// with "bin/<host product>/" and _TRELVAMOND_SERVER_VERSION (the highest
+// The folder that holds the program files' version folders under a server
+// or client folder: "bin/<host product>/" in it (511 units).
+int serverSetup_getVersionsFolder(TChar* out, const TChar* folder);
+// TRELVAMOND_SERVER_BIN_PATH when it names a folder; otherwise the versions
+// folder of the server folder with _TRELVAMOND_SERVER_VERSION (the highest
 // version there when not defined). The client's the same with
 // _TRELVAMOND_CLIENT_VERSION.
 int serverSetup_getDefaultServerBinPath(TChar* out, const TChar* serverFolder);

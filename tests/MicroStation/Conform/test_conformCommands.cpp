@@ -127,6 +127,27 @@ TEST_F(ConformCommands, IgnoreAllMakesOneGroupForTheRunAndItGoesAtTheEnd)
     EXPECT_EQ(groupsNamed("Ignore List "), 0);
 }
 
+// At the end of the file nothing is left to ignore: IGNORE ALL leaves the
+// end text and starts no new run, which would stop again at the elements
+// just ignored (the run's ignore list goes with its end).
+TEST_F(ConformCommands, IgnoreAllAtTheEndLeavesTheEndText)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
+         "el 2 type=line lv=65 co=5 start=0,10 end=10,10\n");
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    cmd_trelvamond_conform_ignoreall(u"");
+    const std::string end = "End of design file.\n\n2 unmatched feature(s)\n0 changed\n2 ignored\n";
+    ASSERT_EQ(info(dialog), end);
+    cmd_trelvamond_conform_ignoreall(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
+    EXPECT_EQ(gSettings.conformStats.ignored, 2);
+    EXPECT_EQ(info(dialog), end);
+    // NEXT still starts the model again.
+    cmd_trelvamond_conform_next(u"");
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+}
+
 TEST_F(ConformCommands, DeleteRemovesTheElementAndCountsIt)
 {
     open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n"
@@ -726,6 +747,13 @@ TEST_F(ConformCommands, AddSuggestsTheElementAsAFeature)
     EXPECT_EQ(info(dialog), "Feature added to table:\n 'Orange Kerb'\n\nPress <Next> to continue");
     EXPECT_EQ(gSettings.conformStats.added, 1);
     EXPECT_EQ(gSettings.conformFeaturesAdded, 1);
+    // The element is dealt with, as after a delete: no candidates are left
+    // on show for it (unscored, they would all read 0 %).
+    MSDialog* shown = nullptr;
+    RawItemHdr* listItem = nullptr;
+    ListModel* listModel = nullptr;
+    ASSERT_EQ(conformDialog_getMatchesPtrs(&shown, &listItem, &listModel), 0);
+    EXPECT_EQ(mdlListModel_getRowCount(listModel), 0);
     // Filed among the suggestions with the element's symbology: the next
     // element like it now conforms, and the run ends.
     TLLIB_SYMBOLOGYFEATURE* suggestions = featureTable_getSuggestionTable(table);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -326,4 +327,46 @@ TEST(ConformExample, TheSitePlanIsConformedEndToEnd)
         else
             EXPECT_EQ(after[i], before[i]);
     }
+}
+
+// A user of the group "roads" suggests the centre line as a new feature and
+// declines the export when the session ends: the suggestion goes, the store
+// keeps the empty suggestions table that filing it created (its dictionary
+// beside Roads.dict). After the add the element is dealt with: its
+// candidates leave the list, as after a delete. The next session still has
+// the one table Roads to choose and loads it by itself: the centre line is
+// met again with the candidates scored as in the run above.
+TEST(ConformExample, ADeclinedSuggestionLeavesTheNextSessionItsTable)
+{
+    testSupport::TempDir dir("conformSuggest");
+    std::filesystem::copy(EXAMPLES + "/server", dir / "server", std::filesystem::copy_options::recursive);
+    testSupport::ExampleEnvironment environment(dir);
+    const std::filesystem::path script = dir / "suggest.script", record = dir / "suggest.record";
+    std::ofstream(script) << "keyin design open " << PLAN
+                          << "\n"
+                             "keyin trelvamond conform single\n"
+                             "keyin trelvamond conform start\n"
+                             "set 79 Text 36659 Orange Kerb\n"
+                             "press 79 PBtn 37907\n"
+                             "keyin trelvamond conform add\n"
+                             "show 30:MLTx:40400\n"
+                             "show 30:LBox:36803\n";
+    testSupport::DgnhostRun suggest =
+        testSupport::runDgnhost({"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--script",
+                                 script.string(), "--record", record.string()});
+    EXPECT_EQ(suggest.exitCode, 0) << suggest.output;
+    EXPECT_EQ(testSupport::readFile(record),
+              "item\t30:40400\tFeature added to table:\\n 'Orange Kerb'\\n\\nPress <Next> to continue\n"
+              "item\t30:36803\t\n"
+              "box\t-121\t2\t7\tDo you wish to export the added features to the database?\n");
+    const std::filesystem::path discipline = dir / "server" / "Standards" / "Example" / "Disciplines" / "Roadways";
+    EXPECT_TRUE(std::filesystem::exists(discipline / "Suggested_Features.dict"));
+
+    testSupport::DgnhostRun next = testSupport::runDgnhost(
+        {"--plugin", PLUGIN_PATH, "--cfg", EXAMPLES + "/dgnhost.cfg", "--show-item", "30:MLTx:40400", "--show-item",
+         "30:LBox:36803", "--show-item", "30:MLTx:40403", "--keyin", "design open " + PLAN, "--keyin",
+         "trelvamond conform single", "--keyin", "trelvamond conform start"});
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_EQ(next.output.find("[Question"), std::string::npos) << next.output;
+    EXPECT_NE(next.output.find(CENTRE_LINE_SHOWN), std::string::npos) << next.output;
 }

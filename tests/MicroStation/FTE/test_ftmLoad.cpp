@@ -138,6 +138,20 @@ TEST_F(Load, OneAvailableTableLoadsWithoutTheDialog)
     EXPECT_EQ(nullptr, gSettings.ftmTableList);
 }
 
+// The suggestions' dictionary (here the empty one a declined export of
+// suggested features leaves) is no table to choose: the discipline still
+// has exactly one, which loads without the dialog.
+TEST_F(Load, TheSuggestionsDictionaryIsNoSecondTable)
+{
+    writeDict("Roads", {"Kerb", "Verge"});
+    writeDict("Suggested_Features", {});
+    ASSERT_EQ(0, load());
+    EXPECT_EQ(1, gSettings.dialog.ftm.iNumTables);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), childNames("Roads"));
+    EXPECT_EQ("Roads", loadedNames());
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+}
+
 TEST_F(Load, ATableTheWorkspaceDoesNotAllowNeedsTheDialogAndNothingLoads)
 {
     writeDict("Roads", {"Kerb"});

@@ -378,7 +378,7 @@ TEST_F(DesignHooks, UndoResetsTheConformRunWhenTheMultiScaleListChanges)
     dgnhost_fireUndoRedo();
     EXPECT_EQ(gSettings.resumeFilePos, 77u);
     // The file's multi-scale list read again differs from the active one.
-    ASSERT_EQ(toolsDrawingScale_saveMultiScale(u"1:100, 1:200"), 0);
+    ASSERT_EQ(toolsDrawingScale_saveMultiScale(u"100, 200"), 0);
     std::strcpy(gSettings.MultiScales, "1:500");
     dgnhost_fireUndoRedo();
     EXPECT_EQ(gSettings.resumeFilePos, 0u);

@@ -301,4 +301,30 @@ TEST_F(BatchExample, TheExampleJobsRunUnattended)
               "Report_Number,User_Name,Action_Date,Scan_Type,Action,Num_Errors,Num_Passed");
 }
 
+// The same plan listed twice, with a copy of it between: the job reports two
+// files, each once (18 elements, 10 errors, 8 passed: 44 %). A design listed
+// already is no missing file, and each design's tables are announced once,
+// when its file opens (the model's activation that follows belongs to the
+// opening).
+TEST_F(BatchExample, ADesignListedTwiceIsReportedOnce)
+{
+    std::filesystem::copy_file(work / "designs" / "Site.dgn", work / "designs" / "Other.dgn");
+    writeJob("twice.repjob", "ReportDiscipline = Weekly_Reports");
+    std::ofstream(work / "twice.repjob", std::ios::app) << "DGN = " << dir << "/designs/Other.dgn ? <ALL>\n"
+                                                        << "DGN = " << dir << "/designs/Site.dgn ? <ALL>\n";
+    testSupport::ProgramRun run = batch(dir + "/twice.repjob");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string log = errorLog();
+    EXPECT_EQ(log.find("Couldn't locate design file"), std::string::npos) << log;
+    for (const char* design : {"Site.dgn", "Other.dgn"})
+        EXPECT_EQ(count(log, "Loading branded tables 'Roads' from discipline 'Roadways' for design '" + dir +
+                                 "/designs/" + design + "'"),
+                  1)
+            << log;
+    EXPECT_NE(log.find("Total number of elements checked = 18 Total number of errors = 10 Number of files "
+                       "conformed = 0 of 2  Average conformance to standard: 44%"),
+              std::string::npos)
+        << log;
+}
+
 }  // namespace

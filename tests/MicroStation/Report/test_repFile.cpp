@@ -137,6 +137,44 @@ TEST_F(RepFile, DesignLinesFillTheListAndMissingFilesAreSkipped)
         << batchLog();
 }
 
+// A design listed again adds no second row (its reference stays under the
+// one row); being there already is no missing file.
+TEST_F(RepFile, ADesignListedTwiceIsOneRowAndNoWarning)
+{
+    std::string site = makeDgn("Site.dgn");
+    std::string other = makeDgn("Other.dgn");
+    gSettings.dialog.conform.iDefaultLevelMode = 0;
+    std::string job = write("twice.repjob", "DGN = " + site + " ? Roads\nREF = 3, border.dgn ? <ALL>\nDGN = " + other +
+                                                " ? Roads\nDGN = " + site + " ? Roads\n");
+    EXPECT_EQ(repFile_openReportJob(job.c_str()), 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{site + ", Default|Roads|38806|-1", "border.dgn|<ALL>|38805|3",
+                                                other + ", Default|Roads|38806|-1"}));
+    EXPECT_EQ(batchLog().find("Couldn't locate"), std::string::npos) << batchLog();
+}
+
+// Any file but a ".repjob" is read as a design list, one path a line. Such
+// a list (or a job) names no feature tables: none is offered, with graphics
+// or without, and the native login keeps its storage.
+TEST_F(RepFile, AListNamingNoTablesOffersNoneAndKeepsTheStorage)
+{
+    std::string notes = write("notes.txt", "Meeting notes\n");
+    for (bool graphics : {true, false}) {
+        SCOPED_TRACE(graphics ? "graphics" : "batch");
+        gSettings.bGraphicsMode = graphics ? 1 : 0;
+        gSettings.iNonGraphical = graphics ? 0 : 1;
+        gSettings.storageMode = StorageMode_Native;
+        dgnhost_clearMessageBoxes();
+        EXPECT_EQ(repFile_openReportJob(notes.c_str()), 0);
+        for (int i = 0; i < dgnhost_messageBoxCount(); ++i)
+            EXPECT_EQ(utf8(dgnhost_getMessageBox(i)->text).find("This job uses feature table"), std::string::npos)
+                << utf8(dgnhost_getMessageBox(i)->text);
+        EXPECT_EQ(gSettings.storageMode, StorageMode_Native);
+        EXPECT_TRUE(rows().empty());
+    }
+    EXPECT_TRUE(logged("WARNING: Couldn't locate design file: 'Meeting notes' defined in Report Job file. This "
+                       "design file will be skipped."));
+}
+
 // Job files and design lists saved as UTF-16 may hold half of a two-unit
 // character, and the 255-unit cut of a design line may fall inside one: the
 // line names a file that is not there, and the job goes on.

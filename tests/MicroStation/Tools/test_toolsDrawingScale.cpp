@@ -392,6 +392,42 @@ TEST_F(DrawingScale, SaveAndDeleteKeyins)
     EXPECT_EQ(std::string(gSettings.MultiScalesFromDgn), "");
 }
 
+// A scale is kept as text of 64 bytes ("%.*lf", here at the host's 3
+// decimals + 2) and the active scale is read back from that text: a scale
+// that is not a finite number above 0, or whose text needs more than 63
+// characters, is refused like 0 and nothing is stored. 1e56 prints as 57
+// digits and ".00000" (63 characters), 1e57 as 64.
+TEST_F(DrawingScale, SaveKeyinsRefuseWhatIsNoScale)
+{
+    openMaster({});
+    for (const char16_t* typed : {u"0", u"-5", u"abc", u"nan", u"inf", u"1e308", u"1e57"}) {
+        SCOPED_TRACE(utf8(typed));
+        gSettings.ActiveScale = 40.0;
+        EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savescale(typed), 0x8000);
+        double stored = 0.0;
+        EXPECT_EQ(dgnData_readDrawingScaleFromDGN(&stored, nullptr), 0x8000);
+        EXPECT_EQ(gSettings.ActiveScale, 40.0);
+    }
+    EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savescale(u"1e56"), 0);
+    double stored = 0.0;
+    EXPECT_EQ(dgnData_readDrawingScaleFromDGN(&stored, nullptr), 0);
+    EXPECT_EQ(stored, 1e56);
+    EXPECT_EQ(gSettings.ActiveScale, 1e56);
+
+    // A multi-scale list is a "," list of such scales, each member wholly a
+    // number.
+    setText(gSettings.MultiScales, "30");
+    for (const char16_t* typed : {u"1;50;x;-3;", u"50, x", u"50, -3", u"50, inf", u"50, 1e57", u"50, 100m"}) {
+        SCOPED_TRACE(utf8(typed));
+        EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savemultiscale(typed), 0x8000);
+        char list[TOOLSDRAWINGSCALE_LIST_SIZE] = {};
+        EXPECT_EQ(toolsDrawingScale_getMultiScaleFromDgn(list, nullptr), 0);
+        EXPECT_EQ(std::string(gSettings.MultiScales), "30");
+    }
+    EXPECT_EQ(cmd_trelvamond_tools_drawingscale_savemultiscale(u" 50 ,1e2"), 0);
+    EXPECT_EQ(std::string(gSettings.MultiScalesFromDgn), " 50 ,1e2");
+}
+
 TEST_F(DrawingScale, SourceKeyinsReadTheirSource)
 {
     openMaster({{100}, {250}}, 20.0);

@@ -6,6 +6,7 @@
 
 #include "dialogFixture.h"
 #include "generalLog.h"
+#include "mdlStringList.h"
 #include "msDialogDriver.h"
 #include "serverConfig.h"
 
@@ -173,6 +174,43 @@ TEST_F(ClientInstall, AConfiguredClientNeedsNoReconfiguration)
               std::string::npos);
     EXPECT_NE(log.find("9) *** No reconfiguration required"), std::string::npos) << log;
     EXPECT_EQ(step, 10);
+}
+
+// Without TRELVAMOND_SERVER_BIN_PATH the server's program files are where
+// the installation puts them by default, the server folder's
+// "bin/MicroStation CONNECT/<version>/": the versions combo lists the
+// folders there, and the warning for none names that folder's pattern.
+TEST_F(ClientInstall, WithoutTheBinVariableTheVersionsAreThoseOfTheServerFolder)
+{
+    ASSERT_EQ(msCfgVar_undefine(u"TRELVAMOND_SERVER_BIN_PATH"), SUCCESS);
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "no program files");
+        if (!installed)
+            std::filesystem::remove_all(server() / "bin");
+        dgnhost_clearMessageBoxes();
+        std::vector<std::u16string> versions;
+        dgnhost_scriptInspect(SERVERCONFIG_DIALOG_ID, [&versions](MSDialog* dialog) {
+            RawItemHdr* combo = dgnhost_findItem(dialog, DITEM_ComboBox, 38057);
+            StringList* list = combo ? mdlDialog_comboBoxGetStrListP(combo) : nullptr;
+            for (int i = 0; list && i < mdlStringList_size(list); ++i) {
+                const WChar* name = nullptr;
+                mdlStringList_getMember(&name, nullptr, list, i);
+                versions.push_back(name ? name : u"");
+            }
+        });
+        dgnhost_scriptPressButton(SERVERCONFIG_DIALOG_ID, DITEM_PushButton, -4);
+        EXPECT_EQ(serverConfig_configure(false), 0x8000);
+        if (installed) {
+            EXPECT_EQ(versions, std::vector<std::u16string>{u"10"});
+            EXPECT_EQ(dgnhost_messageBoxCount(), 0);
+            continue;
+        }
+        EXPECT_TRUE(versions.empty());
+        ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+        EXPECT_EQ(dgnhost_getMessageBox(0)->text,
+                  testSupport::wide("WARNING: Could not find any binary files in the server directory:\n\n'" +
+                                    server().string() + "/bin/MicroStation CONNECT/*'"));
+    }
 }
 
 TEST_F(ClientInstall, WithoutTheConfigureRightNothingIsWritten)
