@@ -218,7 +218,11 @@ byte* tlData_ConstructRawDataFromFile(UInt32* length, int id, DgnModelRef* model
     std::vector<byte> buffer;
     if (!findChunks(id, model, chunks, &buffer))
         return nullptr;
-    // Chunk i must be there exactly once for every i below the count.
+    // Chunk i must be there exactly once for every i below the count, and the
+    // chunks are joined by their index, not by where the model holds them: a
+    // block with a chunk missing or twice (elements copied in from another
+    // model) would otherwise read as other bytes, which the block's readers
+    // take for a wrong drawing scale or branding. Such a block reads as missing.
     std::vector<const Chunk*> byIndex(chunks.size(), nullptr);
     UInt32 total = 0;
     for (const Chunk& c : chunks) {

@@ -1823,6 +1823,10 @@ int tlFile_getTemporaryFilename(TChar* out, const TChar* folderSpec, const TChar
         return TLLIB_ERROR;
     if (ext.empty())
         ext = u"tmp";
+    // A name is taken by creating its file exclusively, so two writers never
+    // get the same name. When all 100 names are taken, the call fails and
+    // deletes nothing: those files may be another session's work in progress
+    // (TEMP may name a folder that others use too); sweeping them would lose it.
     for (int i = 0; i < 100; ++i) {
         TChar name[32];
         tlTChar_sprintf(name, u"%s%03d", u"_TL_", i);
