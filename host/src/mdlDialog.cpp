@@ -82,6 +82,14 @@ struct DialogState
     unsigned long nextSerial = 1;
     int lastPopupMenu = 0;                           // shown by the last right button over an item
     std::vector<UnresolvedAccessRecord> unresolved;  // items whose access string names no published field
+
+    // Dialogs still open when the host ends go with it, without messages:
+    // the applications whose hooks they name are gone by then.
+    ~DialogState()
+    {
+        for (MSDialog* d : open)
+            delete d;
+    }
 };
 
 DialogState& state()

@@ -15,10 +15,23 @@
 #include <system_error>
 
 #include "hostStrings.h"
+#include "msDialog.h"
+#include "msDialogDriver.h"
+#include "msListModel.h"
 
 extern char** environ;
 
 namespace testSupport {
+
+void freeListBoxModel(int dialogId, int listId)
+{
+    MSDialog* dialog = mdlDialog_find(dialogId, nullptr);
+    RawItemHdr* list = dialog ? dgnhost_findItem(dialog, DITEM_ListBox, listId) : nullptr;
+    if (ListModel* model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr) {
+        mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+        mdlListModel_destroy(model, true);
+    }
+}
 
 TempDir::TempDir(std::string_view what)
 {

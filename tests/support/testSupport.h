@@ -81,4 +81,10 @@ private:
     bool m_ok = false;
 };
 
+// A stand-in dialog that a test defines has no hook to free the list model
+// of its list box listId: the test frees it while the dialog is open (a
+// dialog of that id that is not open, or a list box without a model, is
+// left alone).
+void freeListBoxModel(int dialogId, int listId);
+
 }  // namespace testSupport

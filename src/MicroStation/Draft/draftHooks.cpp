@@ -36,6 +36,7 @@
 #include "tlConv.h"
 #include "tlDebug.h"
 #include "tlDialog.h"
+#include "tlListObject.h"
 #include "tlParams.h"
 #include "tlTChar.h"
 
@@ -548,7 +549,13 @@ void draftHooks_listBox(DialogItemMessage* m)
         draftDialog_updateByFeature(dialog, nullptr, draft().iActiveMenuType, 0);
         break;
     }
-    case DITEM_MESSAGE_DESTROY: break;
+    case DITEM_MESSAGE_DESTROY:
+        // The list's rows go with the list.
+        if (ListModel* model = tlListObject_getFromListBox(m->dialogItemP->rawItemP)) {
+            tlListObject_setForListBox(m->dialogItemP->rawItemP, nullptr, 1);
+            tlListObject_destroy(model);
+        }
+        break;
     case DITEM_MESSAGE_BUTTON:
     case DITEM_MESSAGE_ROWBUTTON: {
         draftDialog_makeCurrent(dialog);

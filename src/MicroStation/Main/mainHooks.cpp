@@ -490,6 +490,9 @@ int mainHooks_unload(int reason)
     toolsDisplay_cancelShowBySelection();
     freeHeapData();
     server_disconnectDatabase();
+    // Ending the login reads the users file again for the next one: at
+    // unload there is none.
+    tlList_destroy(&gSettings.userList);
     // The discipline update's worker ends before the plug-in's code goes.
     disciplines_updateShutdown();
     winHttpClient_globalCleanup();

@@ -14,6 +14,7 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlListBox.h"
+#include "tlListObject.h"
 #include "tlTChar.h"
 #include "toolsFilterHooks.h"
 
@@ -220,7 +221,14 @@ void toolsFeature_listHook(DialogItemMessage* message)
         mdlWindow_titleSet(message->db, gSettings.WindowTitle);
         toolsDialog_updateFeatureSelect(message->db, list);
         break;
-    case DITEM_MESSAGE_DESTROY: markSelectedRows(list); break;
+    case DITEM_MESSAGE_DESTROY:
+        markSelectedRows(list);
+        // The rows were the list's own: they go with it.
+        if (ListModel* model = tlListObject_getFromListBox(list)) {
+            tlListObject_setForListBox(list, nullptr, 1);
+            tlListObject_destroy(model);
+        }
+        break;
     case DITEM_MESSAGE_ROWBUTTON:
         if (message->u.button.buttonTrans == BUTTONTRANS_UP && message->u.button.clickCount == 2)
             onDoubleClick(message, featureListBox_getFeatureByRow(list, message->u.button.row));

@@ -65,12 +65,7 @@ struct DisplayModes : ConformFixture
     void TearDown() override
     {
         mdlDisplaySet_clear();
-        // The stand-in editor has no hook to free its rows' model.
-        if (RawItemHdr* list = editor ? dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST) : nullptr)
-            if (ListModel* model = mdlDialog_listBoxGetListModelP(list)) {
-                mdlDialog_listBoxSetListModelP(list, nullptr, 0);
-                mdlListModel_destroy(model, true);
-            }
+        testSupport::freeListBoxModel(DIALOGID_FEATURE_TABLE_EDITOR, EDITOR_LIST);
         ConformFixture::TearDown();
     }
     // The editor's rows: the shown features of the table.

@@ -110,6 +110,7 @@ TEST_F(MenuFiles, BarmenuAtARowOfTheSecondTableMarksThatTable)
     EXPECT_EQ(modified(1), 0);  // Roads
     EXPECT_EQ(modified(2), 1);  // Signs
     tlList_destroy(&gSettings.featureTableInfoList);
+    testSupport::freeListBoxModel(FTEDIALOG_ID, FTEDIALOG_LISTBOX);
 }
 
 TEST_F(MenuFiles, BarmenuItemWithoutCommandIsReported)

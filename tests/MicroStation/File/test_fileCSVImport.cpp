@@ -303,4 +303,5 @@ TEST_F(CSVImport, EntriesArePastedAtTheEditorsSelection)
     EXPECT_EQ(tree(), "+G\n  A\n  New\n  New\nB\n");
     importSelected(-1);  // nothing: into the first table
     EXPECT_EQ(tree(), "+G\n  A\n  New\n  New\nB\nNew\n");
+    testSupport::freeListBoxModel(EDITOR_DIALOG, EDITOR_LIST);
 }

@@ -286,8 +286,8 @@ TEST_F(ElementWritten, AnyWrittenElementClosesTheModificationDateChart)
     ASSERT_NE(chart, nullptr);
     EXPECT_FALSE(chart->commandQueueClosed);
     EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Unchanged);
-    // The chart's close goes to the host's queue.
-    EXPECT_TRUE(chart->commandQueueClosed);
+    // The chart is closed (and gone: the pointer is not read again).
+    EXPECT_EQ(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
     dgnhost_resetDialogs();
     mdlResource_closeFile(rsc);
 }

@@ -105,6 +105,7 @@ struct Fixture : reporttest::Fixture
     void TearDown() override
     {
         featureTable_destroyList(&gSettings.featureTableRoot);
+        tlList_destroy(&gSettings.featureTableInfoList);
         tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
         dgnhost_resetViews();
         dgnhost_resetActiveModel();

@@ -203,7 +203,7 @@ TEST_F(CellWrite, RescalingToTheScaleItHasLeavesTheCellAsItIs)
                     EXPECT_NEAR(after[i][j], before[i][j], 1e-9);
             mdlElmdscr_freeAll(&descriptor);
             mdlElmdscr_duplicate(&descriptor, replacement);
-            std::memcpy(&element, &descriptor->el, sizeof element);
+            std::memcpy(&element, &descriptor->el, static_cast<size_t>(mdlElement_size(&descriptor->el)));
             ASSERT_EQ(tlSymb_readFromElement(descriptor, nullptr, 0, model, &elementSymbology), 0);
         }
     }

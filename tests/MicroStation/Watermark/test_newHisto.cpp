@@ -364,6 +364,7 @@ TEST_F(ModificationChart, WatermarkLabelsAreStaggeredAndFlippedNearTheRightEdge)
         WatermarkInfo info = sampleRecord();
         info.certifiedTime = static_cast<UInt32>(w.certified);
         WatermarkBuildSwitches switches{};
+        watermarkUserData_free(&info);  // the digest is built anew
         waterMarkInfo_build2(&info, &switches);
         cells += std::string("el type=cell name=\"") + w.name + "\" lv=64 mt=" + std::to_string(t + 30000);
         for (const Bytes& b : linkagesOf(info))

@@ -160,6 +160,7 @@ TEST_F(PlaceWatermark, FromTheLibraryGiven)
     // A transient record places the marker cell carrying all linkages.
     WatermarkBuildSwitches switches{};
     switches.transient = true;
+    watermarkUserData_free(&info);  // the digest is built anew
     waterMarkInfo_build2(&info, &switches);
     ASSERT_EQ(watermark_placeWaterMark(path, library.c_str(), u"CERTWM", u"CERTMARK", &origin, &scale, &info, false,
                                        nullptr, &position),

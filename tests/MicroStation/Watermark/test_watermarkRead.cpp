@@ -72,6 +72,7 @@ struct ValidWatermarks : ::testing::Test
         WatermarkInfo info = sampleRecord();
         info.validity = validity;
         WatermarkBuildSwitches switches{};
+        watermarkUserData_free(&info);           // the digest is built anew
         waterMarkInfo_build2(&info, &switches);  // a fresh digest over the validity
         std::vector<Bytes> out = linkagesOf(info);
         watermarkUserData_free(&info);
@@ -126,6 +127,7 @@ TEST_F(ValidWatermarks, ActiveSettingsOfTheList)
     WatermarkBuildSwitches switches{};
     switches.checkReferences = true;
     switches.transient = true;
+    watermarkUserData_free(&info);  // the digest is built anew
     waterMarkInfo_build2(&info, &switches);
     open({linkagesOf(info)});
     watermarkUserData_free(&info);
@@ -283,6 +285,7 @@ TEST_F(ValidWatermarks, AReportRunCertifiesWithTheLastValidWatermarksOptions)
     switches.checksumFlags.biMatchLevel = 1;
     switches.checksumFlags.biMatchDependencies = 1;
     switches.checkUndisplayedRefs = false;
+    watermarkUserData_free(&info);  // the digest is built anew
     waterMarkInfo_build2(&info, &switches);
     const UInt32 ids[] = {31000, 31001};
     waterMarkInfo_buildClearModifyAttribs(&info, ids, 2);
@@ -355,6 +358,7 @@ TEST_F(ValidWatermarks, TheWatermarkRecordsOfAModel)
     WatermarkInfo info = sampleRecord();
     info.certifiedTime = 1600000000u;
     WatermarkBuildSwitches switches{};
+    watermarkUserData_free(&info);  // the digest is built anew
     waterMarkInfo_build2(&info, &switches);
     std::ofstream(temp / "ref.dgn.txt") << designWithCells({linkagesOf(info)});
     watermarkUserData_free(&info);
