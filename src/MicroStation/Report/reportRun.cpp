@@ -313,6 +313,18 @@ void endRun(const Run& run)
     reportDialog_update();
 }
 
+// The tables are named by the number of the report the dialog names: a
+// number left from another report (one just deleted, say) would write this
+// run into that report's tables while the index points at its own.
+void refreshReportNumber()
+{
+    MSDialog* dialog = nullptr;
+    reportDialog_getItems(&dialog, nullptr, nullptr);
+    RawItemHdr* combo = dialog ? tlDialog_rawItemGet(dialog, DITEM_ComboBox, REPORTHOOKS_NAMES_COMBO) : nullptr;
+    if (ListModel* names = combo ? mdlDialog_comboBoxGetListModelP(combo) : nullptr)
+        reportNames_updateReportNumFromName(names);
+}
+
 // Steps 2 to 10: false when the run stops before its documents.
 bool checksBeforeWalk(Run& run)
 {
@@ -328,6 +340,7 @@ bool checksBeforeWalk(Run& run)
     reportOpts_insertCustomCommands(nullptr, gSettings.config.heap.pReportCustomCommands, gSettings.customCommands,
                                     &report.design.iNumCustomCmds, REPORT_CUSTOM_COMMAND_COUNT);
     reportOpts_disableUndefinedColumns();
+    refreshReportNumber();
     Text dataSource = tlConv_fromNarrow(report.cDatabaseNameA);
     return batch_processPrepare(gSettings.featureTableRoot, report.cReportNameA, report.cDatabaseNameA,
                                 gSettings.config.lists.pFileDsnDir, gSettings.config.lists.pReportFileDsnDir) == 3;

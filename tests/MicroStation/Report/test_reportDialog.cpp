@@ -11,6 +11,7 @@
 #include "msDialogDriver.h"
 #include "repFile.h"
 #include "reportDialog.h"
+#include "reportNames.h"
 
 using generatordialog::GeneratorDialog;
 using testSupport::utf8;
@@ -261,6 +262,26 @@ TEST_F(GeneratorDialog, AJobOpenedWhileTheDialogIsOpenFillsItsList)
     mdlStringList_getMember(&levels, nullptr, mdlDialog_listBoxGetStrListP(list), 1);
     EXPECT_EQ(utf8(levels), "Roads");
     EXPECT_NE(utf8(name).find("plan.dgn"), std::string::npos) << utf8(name);
+}
+
+// A run names its tables by the number the dialog's names list gives the
+// report it names, not by a number left from another report (as a deleted
+// one leaves behind): the index entry and the tables then agree.
+TEST_F(GeneratorDialog, ARunWritesTheTablesOfTheReportItsNameListNames)
+{
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(dgnhost_pickComboBoxEntry(dialog, 38006, 1), SUCCESS);  // the native folder "Roads"
+    ASSERT_EQ(gSettings.dialog.report.iType, StorageMode_Native);
+    ListModel* names =
+        mdlDialog_comboBoxGetListModelP(dgnhost_findItem(dialog, DITEM_ComboBox, REPORTHOOKS_NAMES_COMBO));
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(reportNames_addEntry(names, u"Weekly", u"Jane Smith", u"Mon Jan  1 09:00:00 2024", 4), TLLIB_SUCCESS);
+    std::strcpy(gSettings.dialog.report.cUserReportNameA, "Weekly");
+    std::strcpy(gSettings.dialog.report.cReportNameA, "9");
+    ASSERT_EQ(cmd_trelvamond_report_generate(u"SILENT"), 0);
+    EXPECT_STREQ(gSettings.dialog.report.cReportNameA, "4");
+    EXPECT_TRUE(std::filesystem::exists(reportFile("Report_Dgn_4.xml")));
+    EXPECT_FALSE(std::filesystem::exists(reportFile("Report_Dgn_9.xml")));
 }
 
 // Tables loaded by key-in while the dialog is open become the job's tables
