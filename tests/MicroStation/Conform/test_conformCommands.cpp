@@ -398,6 +398,18 @@ TEST_F(ConformCommands, AnInvalidConventionPatternIsReportedForTheAdministrator)
     EXPECT_EQ(info(dialog), "The model naming convention contains an invalid regular expression:\n'Plan('\n\nThis "
                             "needs to be corrected in the current configuration file by the CAD administrator.");
     EXPECT_EQ(gSettings.modelNameChecked, 0);
+
+    // In the file convention the faulty member is named with its position
+    // in the list, counted from 0 (a ";" inside quotes separates nothing).
+    static char16_t files[] = u"Sheet.*;\"A;B\";Plan(";
+    gSettings.config.heap.pConventionModelName = nullptr;
+    gSettings.config.heap.pConventionFileName = files;
+    cmd_trelvamond_conform_start(u"");
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(info(dialog), "The file naming convention contains an invalid regular expression on line 2:\n'Plan('"
+                            "\n\nThis needs to be corrected in the current configuration file by the CAD "
+                            "administrator.");
+    EXPECT_EQ(gSettings.fileNameChecked, 0);
     gSettings.config.heap = CONFIG_HEAP_TEXTS{};
 }
 
