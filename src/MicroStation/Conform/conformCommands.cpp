@@ -12,6 +12,7 @@
 #include "conformDialog.h"
 #include "conformGlobal.h"
 #include "conformMatch.h"
+#include "conformScanArea.h"
 #include "conformTypes.h"
 #include "elementRef.h"
 #include "errorMsg.h"
@@ -423,11 +424,14 @@ int cmd_trelvamond_conform_single(const TChar* unparsed)
         mdlWindow_toFront(open);
     } else if (gSettings.userProfile.privileges & USERPRIV_CONFORM) {
         mdlDialog_open(nullptr, CONFORMDIALOG_ID);
+        // The run scans the levels of the default level mode as they stand
+        // now, not a list left from an earlier run or view.
+        conformScanArea_applyDefaultLevelMode(tlDgnFile_getActiveModel());
     } else {
         errorMsg_noPrivilege(u"Conform");
     }
     if (!withPosition)
-        conform_initialise(nullptr);
+        conform_initialise(gSettings.cLoadedTablesP);
     mdlState_startDefaultCommand();
     return 0;
 }

@@ -226,6 +226,20 @@ TEST_F(ConformCommands, SingleNeedsALoginAndTheConformPrivilege)
     EXPECT_EQ(gSettings.ignoreListGroupId, -1);
 }
 
+TEST_F(ConformCommands, SingleScansTheLevelsOfTheDefaultModeAsTheyStandNow)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    gSettings.bGraphicsMode = 1;
+    gSettings.biDatabaseLogin = 1;
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    // A level list left from an earlier run; the default mode is "all levels".
+    std::strcpy(gSettings.dialog.conform.cLevelDescrA, "Walls");
+    gSettings.dialog.conform.iDefaultLevelMode = 1;
+    cmd_trelvamond_conform_single(u"");
+    ASSERT_NE(conformDialog_get(), nullptr);
+    EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "<ALL>");
+}
+
 TEST_F(ConformCommands, MenuSwitchesToggle)
 {
     struct Case
