@@ -747,7 +747,20 @@ int cmd_trelvamond_conform_zoom(const TChar*)
 
 int cmd_trelvamond_conform_mldimrepair(const TChar*)
 {
-    return toggle(dialogSettings().iAttemptMultiLineDimRepair, false);
+    int32_t& repair = dialogSettings().iAttemptMultiLineDimRepair;
+    repair = !repair;
+    // The host's repair of multi-line dimensions is known to crash: whoever
+    // switches it on is told so before the next change uses it.
+    if (repair)
+        tlDialog_openMessageBox(-120,
+                                u"WARNING: The current Bentley API for repairing multi-line dimensions has been shown "
+                                u"to be unstable and may crash Trelvamond during the Conform Change or Change-Preview "
+                                u"rendering.\n\nThis option should be used under advisement that it may cause "
+                                u"MicroStation instability. If a crash can be replicated, then this option should be "
+                                u"disabled from the Conform Options menu.",
+                                MSGBOX_ICON_Warning);
+    conformDialog_updateDialog();
+    return 0;
 }
 int cmd_trelvamond_conform_autofixtagvalues(const TChar*) { return toggle(dialogSettings().iAutoFixTagValues, true); }
 int cmd_trelvamond_conform_prompt_cellsettings(const TChar*)

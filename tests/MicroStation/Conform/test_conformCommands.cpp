@@ -240,6 +240,23 @@ TEST_F(ConformCommands, SingleScansTheLevelsOfTheDefaultModeAsTheyStandNow)
     EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "<ALL>");
 }
 
+TEST_F(ConformCommands, SwitchingTheMultiLineDimensionRepairOnWarnsOfItsRisk)
+{
+    cmd_trelvamond_conform_mldimrepair(u"");
+    EXPECT_EQ(gSettings.dialog.conform.iAttemptMultiLineDimRepair, 1);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "WARNING: The current Bentley API for repairing multi-line dimensions has been shown to be unstable and "
+              "may crash Trelvamond during the Conform Change or Change-Preview rendering.\n\nThis option should be "
+              "used under advisement that it may cause MicroStation instability. If a crash can be replicated, then "
+              "this option should be disabled from the Conform Options menu.");
+    // Switching it off again asks nothing.
+    cmd_trelvamond_conform_mldimrepair(u"");
+    EXPECT_EQ(gSettings.dialog.conform.iAttemptMultiLineDimRepair, 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 1);
+}
+
 TEST_F(ConformCommands, MenuSwitchesToggle)
 {
     struct Case
