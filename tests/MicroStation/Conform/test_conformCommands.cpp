@@ -257,6 +257,28 @@ TEST_F(ConformCommands, SwitchingTheMultiLineDimensionRepairOnWarnsOfItsRisk)
     EXPECT_EQ(dgnhost_messageBoxCount(), 1);
 }
 
+TEST_F(ConformCommands, ZoomShowsTheCurrentErrorAgainAsTheSwitchNowSays)
+{
+    // A zero-size element: zooming to it says so in the message centre.
+    open("el 1 type=line lv=66 co=5 start=5,5 end=5,5\n");
+    gSettings.dialog.conform.dZoomFactor = 50;
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    dgnhost_resetOutput();
+    cmd_trelvamond_conform_zoom(u"");
+    EXPECT_EQ(gSettings.dialog.conform.bZoom, 1);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(utf8(entry->brief.c_str()), "Element is at the minimum zoom threshhold.");
+    EXPECT_EQ(utf8(entry->detail.c_str()), "The current element has zero size.");
+    // Switched off, the error stays shown and nothing is zoomed to it.
+    dgnhost_resetOutput();
+    cmd_trelvamond_conform_zoom(u"");
+    EXPECT_EQ(gSettings.dialog.conform.bZoom, 0);
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+    EXPECT_EQ(dgnhost_getMessageCenterEntry(-1), nullptr);
+}
+
 TEST_F(ConformCommands, MenuSwitchesToggle)
 {
     struct Case
