@@ -855,7 +855,18 @@ int cmd_trelvamond_conform_prompt_dropcell(const TChar*)
 }
 int cmd_trelvamond_dialog_displaypreview(const TChar*)
 {
-    return toggleByte(dialogSettings().display.iDisplayPreview, true);
+    toggleByte(dialogSettings().display.iDisplayPreview, true);
+    MSDialog* dialog = conformDialog_get();
+    if (!dialog)
+        return 0;
+    // The candidate list and the difference text take the room the preview
+    // gave up or leave it to the preview.
+    if (!dialogSettings().display.iDisplayPreview) {
+        tlDialog_itemRedraw(dialog, CONFORMDIALOG_MATCH_LIST, DITEM_ListBox);
+        tlDialog_itemRedraw(dialog, CONFORMDIALOG_DIFFERENCE_TEXT, DITEM_MLText);
+    }
+    conformDialog_initSize(dialog);
+    return 0;
 }
 
 int cmd_trelvamond_tools_selectinsideperiod(const TChar*)

@@ -279,6 +279,32 @@ TEST_F(ConformCommands, ZoomShowsTheCurrentErrorAgainAsTheSwitchNowSays)
     EXPECT_EQ(dgnhost_getMessageCenterEntry(-1), nullptr);
 }
 
+TEST_F(ConformCommands, ThePreviewSwitchLaysTheDialogOutAgain)
+{
+    auto listHeight = [this] {
+        BSIRect rect{};
+        DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST, 0);
+        EXPECT_NE(list, nullptr);
+        if (list)
+            mdlDialog_rItemRectGet(&rect, list->rawItemP);
+        return rect.corner.y - rect.origin.y;
+    };
+    // The layouts of a dialog opened with the preview on and with it off.
+    gSettings.dialog.conform.display.iDisplayPreview = 1;
+    dialog = openDialog();
+    int withPreview = listHeight();
+    mdlDialog_close(dialog);
+    gSettings.dialog.conform.display.iDisplayPreview = 0;
+    dialog = openDialog();
+    int withoutPreview = listHeight();
+    ASSERT_NE(withPreview, withoutPreview);
+    // The switch lays the open dialog out as if it had been opened so.
+    cmd_trelvamond_dialog_displaypreview(u"");
+    EXPECT_EQ(listHeight(), withPreview);
+    cmd_trelvamond_dialog_displaypreview(u"");
+    EXPECT_EQ(listHeight(), withoutPreview);
+}
+
 TEST_F(ConformCommands, MenuSwitchesToggle)
 {
     struct Case
