@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -728,6 +729,16 @@ void selectionScanSwitched()
     mdlDialog_cmdNumberQueue(false, CMD_DIALOG_TOOLS, nullptr, CMDQUEUE_ALL_TASKS);
 }
 
+// The scan-period items other than the first segment and mode.
+bool periodItem(int id)
+{
+    static constexpr int ITEMS[] = {SCANAREAITEM_PERIOD1, SCANAREAITEM_PERIOD2, CONFORMITEM_SEGMENT2,
+                                    CONFORMITEM_MODE2,    CONFORMITEM_DAY1,     CONFORMITEM_DAY2,
+                                    CONFORMITEM_MONTH1,   CONFORMITEM_MONTH2,   CONFORMITEM_YEAR1,
+                                    CONFORMITEM_YEAR2,    CONFORMITEM_OPERATOR, CONFORMITEM_WHICHEVER};
+    return std::find(std::begin(ITEMS), std::end(ITEMS), id) != std::end(ITEMS);
+}
+
 // The scan-type, scan-area and scan-period items of the options tab.
 bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
 {
@@ -746,9 +757,10 @@ bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
             conformDialog_normalisePeriodSegment();
         } else if (raw->id == CONFORMITEM_SELECTION_SET) {
             selectionScanSwitched();
-        } else if (!(raw->id >= CONFORMITEM_SCAN_LINEAR && raw->id < CONFORMITEM_TOGGLE_ALL)) {
+        } else if (!(raw->id >= CONFORMITEM_SCAN_LINEAR && raw->id < CONFORMITEM_TOGGLE_ALL) && !periodItem(raw->id)) {
             return false;
         }
+        // A changed scan kind, area or period starts the run afresh.
         conform_initialise(nullptr);
         mdlDialog_itemsSynch(message->db);
         return true;

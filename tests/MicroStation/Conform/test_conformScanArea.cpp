@@ -190,6 +190,27 @@ TEST_F(ConformScanArea, ScanningTheSelectionSetTurnsTheSelectDisplayModeToFlash)
     }
 }
 
+TEST_F(ConformScanArea, ChangingTheScanPeriodStartsTheRunAfresh)
+{
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    mainHooks_publishHooks();
+    // No feature is loaded: the run stops at the first element.
+    open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\nel 2 type=line lv=65 co=3 start=0,5 end=10,5\n");
+    gSettings.dialog.conform.period.bAllow = 1;
+    MSDialog* conform = openDialog();
+    cmd_trelvamond_conform_start(u"");
+    ASSERT_NE(gSettings.errorFilePos, 0u);
+    ASSERT_NE(gSettings.resumeFilePos, 0u);
+    cmd_trelvamond_conform_scanarea(u"");
+    MSDialog* dialog = tlDialog_find(SCANAREA_DIALOG_ID);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, SCANAREAITEM_PERIOD1, u"1"), SUCCESS);
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
+    EXPECT_EQ(gSettings.resumeFilePos, 0u);
+    EXPECT_EQ(info(conform).rfind("Press <Start> to begin.\n\n", 0), 0u) << info(conform);
+}
+
 TEST_F(ConformScanArea, TheFirstDateIsMadeACalendarDate)
 {
     open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\n");
