@@ -65,13 +65,23 @@ struct DisplayModes : ConformFixture
     void TearDown() override
     {
         mdlDisplaySet_clear();
-        // The stand-in editor has no hook to free its rows' model.
+        freeEditorRows();
+        ConformFixture::TearDown();
+    }
+    // The stand-in editor has no hook to free its rows' model.
+    void freeEditorRows()
+    {
         if (RawItemHdr* list = editor ? dgnhost_findItem(editor, DITEM_ListBox, EDITOR_LIST) : nullptr)
             if (ListModel* model = mdlDialog_listBoxGetListModelP(list)) {
                 mdlDialog_listBoxSetListModelP(list, nullptr, 0);
                 mdlListModel_destroy(model, true);
             }
-        ConformFixture::TearDown();
+    }
+    void closeEditor()
+    {
+        freeEditorRows();
+        mdlDialog_close(editor);
+        editor = nullptr;
     }
     // The editor's rows: the shown features of the table.
     void refill()
@@ -291,7 +301,7 @@ TEST_F(DisplayModes, IdentifyRunsOnThePickOfItsLocateCommand)
 
 TEST_F(DisplayModes, LocateFallsBackToFindWithoutAFeatureList)
 {
-    mdlDialog_close(editor);
+    closeEditor();
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
     EXPECT_EQ(toolsLocate_locate(), 0);
     EXPECT_EQ(gSettings.dialog.feature.iLocateMode, TOOLSLOCATE_FIND);
