@@ -564,8 +564,9 @@ int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModel
         if (code == END_OF_DGN) {
             ended = true;
         } else if (code == ELEMENT_UNREADABLE) {
-            // Stepped over in mid-model; at or after the graphic end the
-            // model has ended.
+            // Stepped over in mid-model. At or after the graphic end the
+            // model has ended: the run closes with its end text rather than
+            // stopping silently where NEXT would meet the same element again.
             if (remembered < graphicEnd)
                 position = remembered + 1;
             else

@@ -1,17 +1,21 @@
 // conformCommands: the conform key-ins that act on the current error.
 #include "conformCommands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "clipBorder.h"
 #include "comConfig.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "conformDialog.h"
 #include "conformGlobal.h"
 #include "conformMatch.h"
+#include "conformScanArea.h"
 #include "conformTypes.h"
 #include "elementRef.h"
 #include "errorMsg.h"
@@ -26,16 +30,20 @@
 #include "mdlCommandQueue.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlFence.h"
 #include "mdlLocate.h"
+#include "mdlModelRefList.h"
 #include "mdlSelect.h"
 #include "mdlSharedCell.h"
 #include "mdlState.h"
 #include "mdlSystemRun.h"
 #include "mdlUndo.h"
+#include "mdlView.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #include "msWindow.h"
 #include "scan.h"
+#include "tlClip.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -44,6 +52,7 @@
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
+#include "tlView.h"
 #include "tools.h"
 #include "toolsDisplay.h"
 #include "toolsHide.h"
@@ -423,11 +432,14 @@ int cmd_trelvamond_conform_single(const TChar* unparsed)
         mdlWindow_toFront(open);
     } else if (gSettings.userProfile.privileges & USERPRIV_CONFORM) {
         mdlDialog_open(nullptr, CONFORMDIALOG_ID);
+        // The run scans the levels of the default level mode as they stand
+        // now, not a list left from an earlier run or view.
+        conformScanArea_applyDefaultLevelMode(tlDgnFile_getActiveModel());
     } else {
         errorMsg_noPrivilege(u"Conform");
     }
     if (!withPosition)
-        conform_initialise(nullptr);
+        conform_initialise(gSettings.cLoadedTablesP);
     mdlState_startDefaultCommand();
     return 0;
 }
@@ -733,17 +745,96 @@ int cmd_trelvamond_conform_showdiffs(const TChar*)
     return 0;
 }
 
+namespace {
+
+void fitToModel(int view, DgnModelRef* model)
+{
+    ModelRefList* models = nullptr;
+    if (mdlModelRefList_create(&models) != SUCCESS)
+        return;
+    mdlModelRefList_add(models, model);
+    mdlView_fit(view, models);
+    mdlModelRefList_free(&models);
+    mdlView_updateSingle(view);
+}
+
+// Windows the view onto the fence's boundary; false when there is none.
+bool zoomToFence(int view, double factor, double minimum)
+{
+    constexpr int MAX_FENCE_POINTS = 5000;
+    std::vector<DPoint3d> points(MAX_FENCE_POINTS);
+    int count = mdlFence_getBoundary(points.data(), MAX_FENCE_POINTS);
+    if (count <= 0)
+        return false;
+    DPoint3d low = points[0], high = points[0];
+    for (int i = 1; i < count; ++i) {
+        low.x = std::min(low.x, points[i].x);
+        low.y = std::min(low.y, points[i].y);
+        low.z = std::min(low.z, points[i].z);
+        high.x = std::max(high.x, points[i].x);
+        high.y = std::max(high.y, points[i].y);
+        high.z = std::max(high.z, points[i].z);
+    }
+    return tlView_windowArea(&low, &high, factor, minimum, view) == 0;
+}
+
+// With zooming switched off the view shows the whole area of the scan
+// again: the fence, else the scan borders, else the model.
+void zoomOut(int view, DgnModelRef* model, const ZOR_Clip_Array_Struct& borders)
+{
+    const CONFORM_DIALOG_SETTINGS& d = dialogSettings();
+    double factor = toolsDisplay_getZoomFactor(d.dZoomFactor);
+    if (d.iClipFence && mdlFence_isDefined()) {
+        if (!zoomToFence(view, factor, d.dMinimumRange))
+            messageCentre(u"Can not zoom to fence limits.");
+    } else if (borders.count > 0) {
+        tlClip_zoomToClipArray(&borders, factor, d.dMinimumRange, view);
+    } else {
+        fitToModel(view, model);
+    }
+}
+
+}  // namespace
+
 int cmd_trelvamond_conform_zoom(const TChar*)
 {
+    // The switch is the dialog's own: it lasts beyond the current error.
     dialogSettings().bZoom = !dialogSettings().bZoom;
     setZoomMode();
+    if (elementErrorPending()) {
+        // The current error is shown again as the switch now says.
+        ZOR_Clip_Array_Struct borders{};
+        const CONFIG_SETTINGS& config = gSettings.config;
+        DgnModelRef* model = errorModel();
+        if (config.heap.pBorderSheetsPlotShape && config.heap.pBorderSheetsPlotShape[0] &&
+            (config.bBorderSheetsIgnoreOutside || config.bBorderSheetsDisallowOutside))
+            clipBorder_findAll(&borders, tlDgnFile_getActiveModel(), config.heap.pBorderSheetsPlotShape,
+                               config.lists.pBorderSheets, config.bBorderSheetsPlotShapeExists != 0);
+        if (!dialogSettings().bZoom)
+            zoomOut(dialogSettings().iWindow, tlDgnFile_getActiveModel(), borders);
+        conform_presentElement(gSettings.errorElementId, model, gSettings.errorHeaderFilePos, CONFORMDIALOG_ID);
+        tlClip_freeClipArray(&borders);
+    }
     conformDialog_updateDialog();
     return 0;
 }
 
 int cmd_trelvamond_conform_mldimrepair(const TChar*)
 {
-    return toggle(dialogSettings().iAttemptMultiLineDimRepair, false);
+    int32_t& repair = dialogSettings().iAttemptMultiLineDimRepair;
+    repair = !repair;
+    // The host's repair of multi-line dimensions is known to crash: whoever
+    // switches it on is told so before the next change uses it.
+    if (repair)
+        tlDialog_openMessageBox(-120,
+                                u"WARNING: The current Bentley API for repairing multi-line dimensions has been shown "
+                                u"to be unstable and may crash Trelvamond during the Conform Change or Change-Preview "
+                                u"rendering.\n\nThis option should be used under advisement that it may cause "
+                                u"MicroStation instability. If a crash can be replicated, then this option should be "
+                                u"disabled from the Conform Options menu.",
+                                MSGBOX_ICON_Warning);
+    conformDialog_updateDialog();
+    return 0;
 }
 int cmd_trelvamond_conform_autofixtagvalues(const TChar*) { return toggle(dialogSettings().iAutoFixTagValues, true); }
 int cmd_trelvamond_conform_prompt_cellsettings(const TChar*)
@@ -764,7 +855,18 @@ int cmd_trelvamond_conform_prompt_dropcell(const TChar*)
 }
 int cmd_trelvamond_dialog_displaypreview(const TChar*)
 {
-    return toggleByte(dialogSettings().display.iDisplayPreview, true);
+    toggleByte(dialogSettings().display.iDisplayPreview, true);
+    MSDialog* dialog = conformDialog_get();
+    if (!dialog)
+        return 0;
+    // The candidate list and the difference text take the room the preview
+    // gave up or leave it to the preview.
+    if (!dialogSettings().display.iDisplayPreview) {
+        tlDialog_itemRedraw(dialog, CONFORMDIALOG_MATCH_LIST, DITEM_ListBox);
+        tlDialog_itemRedraw(dialog, CONFORMDIALOG_DIFFERENCE_TEXT, DITEM_MLText);
+    }
+    conformDialog_initSize(dialog);
+    return 0;
 }
 
 int cmd_trelvamond_tools_selectinsideperiod(const TChar*)

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "clipBorder.h"
 #include "comConfig.h"
+#include "commandNumbers.h"
 #include "comSymb.h"
 #include "conform.h"
 #include "conformAdd.h"
@@ -17,6 +19,7 @@
 #include "conformPreviewHooks.h"
 #include "dialog.h"
 #include "elementRef.h"
+#include "errorMsg.h"
 #include "feature.h"
 #include "featureCache.h"
 #include "featureDefine.h"
@@ -26,6 +29,7 @@
 #include "featureText.h"
 #include "flatList.h"
 #include "mainSettings.h"
+#include "mdlCommandQueue.h"
 #include "mdlDialogMenu.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -711,6 +715,30 @@ void addToHistory(MSDialog* dialog)
     mdlListModel_insertRow(model, row, &at, 0);
 }
 
+// Scanning the selection set while the run shows each error by selecting
+// it would let the presentation change the very set being scanned: the
+// display mode goes over to flashing.
+void selectionScanSwitched()
+{
+    if (!settings().iSelectionSet || !settings().bSelect)
+        return;
+    errorMsg_logMessage(u"Scan by selection set is not compatible with the 'Select' mode in the display options. The "
+                        u"display mode will now be switched from 'Select' to 'Flash'.",
+                        MSGBOX_INFO, MSGBOX_ICON_Information, 1);
+    mdlDialog_cmdNumberQueue(false, CMD_TOOLS_DISPLAYMODE_FLASH, nullptr, CMDQUEUE_ALL_TASKS);
+    mdlDialog_cmdNumberQueue(false, CMD_DIALOG_TOOLS, nullptr, CMDQUEUE_ALL_TASKS);
+}
+
+// The scan-period items other than the first segment and mode.
+bool periodItem(int id)
+{
+    static constexpr int ITEMS[] = {SCANAREAITEM_PERIOD1, SCANAREAITEM_PERIOD2, CONFORMITEM_SEGMENT2,
+                                    CONFORMITEM_MODE2,    CONFORMITEM_DAY1,     CONFORMITEM_DAY2,
+                                    CONFORMITEM_MONTH1,   CONFORMITEM_MONTH2,   CONFORMITEM_YEAR1,
+                                    CONFORMITEM_YEAR2,    CONFORMITEM_OPERATOR, CONFORMITEM_WHICHEVER};
+    return std::find(std::begin(ITEMS), std::end(ITEMS), id) != std::end(ITEMS);
+}
+
 // The scan-type, scan-area and scan-period items of the options tab.
 bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
 {
@@ -727,9 +755,12 @@ bool scanOptionItem(DialogItemMessage* message, RawItemHdr* raw)
             conformDialog_toggleAllScanTypes(settings().scanType.iToggleAll != 0);
         } else if (raw->id == CONFORMITEM_SEGMENT1 || raw->id == CONFORMITEM_MODE1) {
             conformDialog_normalisePeriodSegment();
-        } else if (!(raw->id >= CONFORMITEM_SCAN_LINEAR && raw->id < CONFORMITEM_TOGGLE_ALL)) {
+        } else if (raw->id == CONFORMITEM_SELECTION_SET) {
+            selectionScanSwitched();
+        } else if (!(raw->id >= CONFORMITEM_SCAN_LINEAR && raw->id < CONFORMITEM_TOGGLE_ALL) && !periodItem(raw->id)) {
             return false;
         }
+        // A changed scan kind, area or period starts the run afresh.
         conform_initialise(nullptr);
         mdlDialog_itemsSynch(message->db);
         return true;

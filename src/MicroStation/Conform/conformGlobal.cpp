@@ -137,6 +137,7 @@ struct Convention
     const TChar* help;
     bool caseSensitive;
     const TChar* invalidPattern;
+    const TChar* invalidPatternAt;  // "%d": the member's 0-based position; null: no position shown
     const TChar* invalidName;
     const TChar* invalidNameWithHelp;
 };
@@ -150,6 +151,7 @@ Convention modelConvention()
             true,
             u"The model naming convention contains an invalid regular expression:\n'%s'\n\nThis needs to be "
             u"corrected in the current configuration file by the CAD administrator.",
+            nullptr,
             u"Invalid model name: '%s'.",
             u"Invalid model name: '%s'.\n\nThe model should have a name matching the convention:\n%s."};
 }
@@ -163,6 +165,8 @@ Convention fileConvention()
             false,
             u"The file naming convention contains an invalid regular expression:\n'%s'\n\nThis needs to be "
             u"corrected in the current configuration file by the CAD administrator.",
+            u"The file naming convention contains an invalid regular expression on line %d:\n'%s'\n\nThis needs to "
+            u"be corrected in the current configuration file by the CAD administrator.",
             u"Invalid design file name: '%s'.",
             u"Invalid design file name: '%s'.\n\nThe design file should have a name matching the convention:\n%s."};
 }
@@ -175,6 +179,21 @@ std::u16string memberAt(const TChar* start)
         member += *c;
     size_t first = member.find_first_not_of(u" \t\""), last = member.find_last_not_of(u" \t\"");
     return first == std::u16string::npos ? std::u16string() : member.substr(first, last - first + 1);
+}
+
+// The 0-based position in a ";" list of the member that starts at member
+// (separators inside double quotes do not count).
+int memberIndex(const TChar* list, const TChar* member)
+{
+    int index = 0;
+    bool quoted = false;
+    for (const TChar* c = list; *c && c < member; ++c) {
+        if (*c == u'"')
+            quoted = !quoted;
+        else if (*c == u';' && !quoted)
+            ++index;
+    }
+    return index;
 }
 
 TLSTRING_WILDCARD_Level wildcardLevel() { return static_cast<TLSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
@@ -193,7 +212,10 @@ bool nameFollows(const Convention& c, const TChar* name)
         return true;
     if (status != TLLIB_SUCCESS) {
         std::u16string offending = member ? memberAt(member) : std::u16string(c.list);
-        showText(format(c.invalidPattern, offending.c_str()));
+        if (member && c.invalidPatternAt)
+            showText(format(c.invalidPatternAt, memberIndex(c.list, member), offending.c_str()));
+        else
+            showText(format(c.invalidPattern, offending.c_str()));
     } else if (hasText(c.help)) {
         showText(format(c.invalidNameWithHelp, name, c.help));
     } else {

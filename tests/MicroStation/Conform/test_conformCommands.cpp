@@ -226,6 +226,85 @@ TEST_F(ConformCommands, SingleNeedsALoginAndTheConformPrivilege)
     EXPECT_EQ(gSettings.ignoreListGroupId, -1);
 }
 
+TEST_F(ConformCommands, SingleScansTheLevelsOfTheDefaultModeAsTheyStandNow)
+{
+    open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
+    gSettings.bGraphicsMode = 1;
+    gSettings.biDatabaseLogin = 1;
+    gSettings.userProfile.privileges = USERPRIV_CONFORM;
+    // A level list left from an earlier run; the default mode is "all levels".
+    std::strcpy(gSettings.dialog.conform.cLevelDescrA, "Walls");
+    gSettings.dialog.conform.iDefaultLevelMode = 1;
+    cmd_trelvamond_conform_single(u"");
+    ASSERT_NE(conformDialog_get(), nullptr);
+    EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "<ALL>");
+}
+
+TEST_F(ConformCommands, SwitchingTheMultiLineDimensionRepairOnWarnsOfItsRisk)
+{
+    cmd_trelvamond_conform_mldimrepair(u"");
+    EXPECT_EQ(gSettings.dialog.conform.iAttemptMultiLineDimRepair, 1);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -120);
+    EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+              "WARNING: The current Bentley API for repairing multi-line dimensions has been shown to be unstable and "
+              "may crash Trelvamond during the Conform Change or Change-Preview rendering.\n\nThis option should be "
+              "used under advisement that it may cause MicroStation instability. If a crash can be replicated, then "
+              "this option should be disabled from the Conform Options menu.");
+    // Switching it off again asks nothing.
+    cmd_trelvamond_conform_mldimrepair(u"");
+    EXPECT_EQ(gSettings.dialog.conform.iAttemptMultiLineDimRepair, 0);
+    EXPECT_EQ(dgnhost_messageBoxCount(), 1);
+}
+
+TEST_F(ConformCommands, ZoomShowsTheCurrentErrorAgainAsTheSwitchNowSays)
+{
+    // A zero-size element: zooming to it says so in the message centre.
+    open("el 1 type=line lv=66 co=5 start=5,5 end=5,5\n");
+    gSettings.dialog.conform.dZoomFactor = 50;
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    dgnhost_resetOutput();
+    cmd_trelvamond_conform_zoom(u"");
+    EXPECT_EQ(gSettings.dialog.conform.bZoom, 1);
+    const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(utf8(entry->brief.c_str()), "Element is at the minimum zoom threshhold.");
+    EXPECT_EQ(utf8(entry->detail.c_str()), "The current element has zero size.");
+    // Switched off, the error stays shown and nothing is zoomed to it.
+    dgnhost_resetOutput();
+    cmd_trelvamond_conform_zoom(u"");
+    EXPECT_EQ(gSettings.dialog.conform.bZoom, 0);
+    EXPECT_EQ(gSettings.errorFilePos, 1u);
+    EXPECT_EQ(dgnhost_getMessageCenterEntry(-1), nullptr);
+}
+
+TEST_F(ConformCommands, ThePreviewSwitchLaysTheDialogOutAgain)
+{
+    auto listHeight = [this] {
+        BSIRect rect{};
+        DialogItem* list = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST, 0);
+        EXPECT_NE(list, nullptr);
+        if (list)
+            mdlDialog_rItemRectGet(&rect, list->rawItemP);
+        return rect.corner.y - rect.origin.y;
+    };
+    // The layouts of a dialog opened with the preview on and with it off.
+    gSettings.dialog.conform.display.iDisplayPreview = 1;
+    dialog = openDialog();
+    int withPreview = listHeight();
+    mdlDialog_close(dialog);
+    gSettings.dialog.conform.display.iDisplayPreview = 0;
+    dialog = openDialog();
+    int withoutPreview = listHeight();
+    ASSERT_NE(withPreview, withoutPreview);
+    // The switch lays the open dialog out as if it had been opened so.
+    cmd_trelvamond_dialog_displaypreview(u"");
+    EXPECT_EQ(listHeight(), withPreview);
+    cmd_trelvamond_dialog_displaypreview(u"");
+    EXPECT_EQ(listHeight(), withoutPreview);
+}
+
 TEST_F(ConformCommands, MenuSwitchesToggle)
 {
     struct Case
@@ -398,6 +477,18 @@ TEST_F(ConformCommands, AnInvalidConventionPatternIsReportedForTheAdministrator)
     EXPECT_EQ(info(dialog), "The model naming convention contains an invalid regular expression:\n'Plan('\n\nThis "
                             "needs to be corrected in the current configuration file by the CAD administrator.");
     EXPECT_EQ(gSettings.modelNameChecked, 0);
+
+    // In the file convention the faulty member is named with its position
+    // in the list, counted from 0 (a ";" inside quotes separates nothing).
+    static char16_t files[] = u"Sheet.*;\"A;B\";Plan(";
+    gSettings.config.heap.pConventionModelName = nullptr;
+    gSettings.config.heap.pConventionFileName = files;
+    cmd_trelvamond_conform_start(u"");
+    EXPECT_EQ(gSettings.modelNameChecked, 1);
+    EXPECT_EQ(info(dialog), "The file naming convention contains an invalid regular expression on line 2:\n'Plan('"
+                            "\n\nThis needs to be corrected in the current configuration file by the CAD "
+                            "administrator.");
+    EXPECT_EQ(gSettings.fileNameChecked, 0);
     gSettings.config.heap = CONFIG_HEAP_TEXTS{};
 }
 

@@ -4,9 +4,12 @@
 // level chooser.
 #include "conformTestSupport.h"
 
+#include <vector>
+
 #include "conformScanArea.h"
 #include "mainHooks.h"
 #include "mdlCExpression.h"
+#include "mdlCommandQueueDriver.h"
 #include "mdlLevelChooser.h"
 #include "mdlLevelChooserDriver.h"
 #include "msDialogDriver.h"
@@ -145,6 +148,67 @@ TEST_F(ConformScanArea, ChangingAnItemBringsTheWindowUpToDate)
     ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_OptionButton, SCANAREAITEM_DEFAULT_LEVELS, u"1"), SUCCESS);
     EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "<ALL>");
     EXPECT_STREQ(conformScanArea_levelSummary(), "<ALL>");
+}
+
+TEST_F(ConformScanArea, ScanningTheSelectionSetTurnsTheSelectDisplayModeToFlash)
+{
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    mainHooks_publishHooks();
+    open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\n");
+    gSettings.bGraphicsMode = 1;
+    cmd_trelvamond_conform_scanarea(u"");
+    MSDialog* dialog = tlDialog_find(SCANAREA_DIALOG_ID);
+    ASSERT_NE(dialog, nullptr);
+    struct Case
+    {
+        int select;       // the display mode "Select" is on
+        const char* set;  // the selection-set switch as set
+        int boxes;
+        std::vector<UInt64> queued;
+    };
+    const Case cases[] = {{1, "1", 1, {0x03111d02u, 0x031a0300u}}, {1, "0", 0, {}}, {0, "1", 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "select " << c.select << ", set " << c.set);
+        gSettings.dialog.conform.bSelect = c.select;
+        gSettings.dialog.conform.iSelectionSet = c.set[0] == '1' ? 0 : 1;
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearCommandQueue();
+        ASSERT_EQ(
+            dgnhost_setItemValue(dialog, DITEM_ToggleButton, CONFORMITEM_SELECTION_SET, c.set[0] == '1' ? u"1" : u"0"),
+            SUCCESS);
+        ASSERT_EQ(dgnhost_messageBoxCount(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text.c_str()),
+                      "Scan by selection set is not compatible with the 'Select' mode in the display options. The "
+                      "display mode will now be switched from 'Select' to 'Flash'.");
+        }
+        std::vector<UInt64> queued;
+        for (int i = 0; i < dgnhost_commandQueueCount(); ++i)
+            queued.push_back(dgnhost_getQueuedCommand(i)->commandNumber);
+        EXPECT_EQ(queued, c.queued);
+    }
+}
+
+TEST_F(ConformScanArea, ChangingTheScanPeriodStartsTheRunAfresh)
+{
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
+    mainHooks_publishHooks();
+    // No feature is loaded: the run stops at the first element.
+    open("el 1 type=line lv=65 co=3 start=0,0 end=10,0\nel 2 type=line lv=65 co=3 start=0,5 end=10,5\n");
+    gSettings.dialog.conform.period.bAllow = 1;
+    MSDialog* conform = openDialog();
+    cmd_trelvamond_conform_start(u"");
+    ASSERT_NE(gSettings.errorFilePos, 0u);
+    ASSERT_NE(gSettings.resumeFilePos, 0u);
+    cmd_trelvamond_conform_scanarea(u"");
+    MSDialog* dialog = tlDialog_find(SCANAREA_DIALOG_ID);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, SCANAREAITEM_PERIOD1, u"1"), SUCCESS);
+    EXPECT_EQ(gSettings.errorFilePos, 0u);
+    EXPECT_EQ(gSettings.resumeFilePos, 0u);
+    EXPECT_EQ(info(conform).rfind("Press <Start> to begin.\n\n", 0), 0u) << info(conform);
 }
 
 TEST_F(ConformScanArea, TheFirstDateIsMadeACalendarDate)

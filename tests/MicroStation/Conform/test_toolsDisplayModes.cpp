@@ -68,6 +68,13 @@ struct DisplayModes : ConformFixture
         testSupport::freeListBoxModel(DIALOGID_FEATURE_TABLE_EDITOR, EDITOR_LIST);
         ConformFixture::TearDown();
     }
+    // The stand-in editor has no hook to free its rows' model.
+    void closeEditor()
+    {
+        testSupport::freeListBoxModel(DIALOGID_FEATURE_TABLE_EDITOR, EDITOR_LIST);
+        mdlDialog_close(editor);
+        editor = nullptr;
+    }
     // The editor's rows: the shown features of the table.
     void refill()
     {
@@ -286,7 +293,7 @@ TEST_F(DisplayModes, IdentifyRunsOnThePickOfItsLocateCommand)
 
 TEST_F(DisplayModes, LocateFallsBackToFindWithoutAFeatureList)
 {
-    mdlDialog_close(editor);
+    closeEditor();
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
     EXPECT_EQ(toolsLocate_locate(), 0);
     EXPECT_EQ(gSettings.dialog.feature.iLocateMode, TOOLSLOCATE_FIND);
