@@ -27,6 +27,7 @@ struct ConformDialog : ConformFixture
 
 TEST_F(ConformDialog, WithTheDefaultsTheDialogTellsWhatARunChecks)
 {
+    featureTable_destroyList(&gSettings.featureTableRoot);  // the fixture's table goes with the record
     std::memset(&gSettings, 0, sizeof(gSettings));
     mdlSystem_defineCfgVar(u"TRELVAMOND_SETTINGS_DIR", temp.u16().c_str(), CFGLEVEL_User);
     mdlSystem_defineCfgVar(u"TRELVAMOND_LOG_FILE", (temp / "General.log").u16string().c_str(), CFGLEVEL_User);

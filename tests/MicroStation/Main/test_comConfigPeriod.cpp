@@ -50,6 +50,7 @@ std::vector<watermarkFixture::Bytes> watermarkCell(double certified, double inva
     info.statusTime = invalidated > 0 ? static_cast<UInt32>(invalidated / 1000.0) : info.certifiedTime;
     WatermarkBuildSwitches switches{};
     switches.digitalSignature = signature;
+    watermarkUserData_free(&info);  // the digest is built anew
     waterMarkInfo_build2(&info, &switches);
     std::vector<watermarkFixture::Bytes> linkages = watermarkFixture::linkagesOf(info);
     watermarkUserData_free(&info);
