@@ -225,7 +225,7 @@ int cmd_trelvamond_conform_add(const TChar*)
     gSettings.conformStats.added += 1;
     gSettings.conformFeaturesAdded = 1;
     conform_trackEvent(u"Add", u"", u"");
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     conformDialog_updateDialog();
     conform_showMatches();
     conform_clearDisplay();
