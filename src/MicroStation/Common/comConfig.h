@@ -9,6 +9,10 @@
 // capacity includes the terminator. The heap texts and file lists are owned
 // by the block: comConfig_getVariables nulls them before filling them, so
 // its caller frees the previous ones first with comConfig_freeVariables.
+//
+// Beside the block stands the prompt that offers to create a level missing
+// from the active model (comConfig_checkLevelExists), which the drafting
+// key-ins and the symbology writers share.
 #pragma once
 #include <cstdint>
 
@@ -312,3 +316,12 @@ int comConfig_setWSLevelName(TChar* out, int level);
 int comConfig_getScanPeriodRange(double* start1, double* end1, double* start2, double* end2, DgnModelRef* model,
                                  int segment1, int segment2, int mode1, int mode2, int op, int orSelector,
                                  PERIOD_DATE* date1, PERIOD_DATE* date2, bool date2Active, bool* until);
+
+// ---- the level-creation prompt -------------------------------------------------------------
+// 0 when a level of that name exists in the active model or was created
+// (rewriting the level table). 0x8000 for an empty name, when level
+// creation is disabled in the host (interactive: a note is shown) or when
+// the user declines; the host's error code when creation fails
+// (interactive: a warning with the host's text). doNotShow (may be null) is
+// the "Do not show me again." answer of the prompt, kept by the caller.
+int comConfig_checkLevelExists(const TChar* name, bool interactive, bool* doNotShow);

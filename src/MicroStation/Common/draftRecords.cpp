@@ -20,7 +20,7 @@ bool draftRecords_isDialogId(int dialogId)
     return dialogId >= DRAFT_DIALOG_FIRST_ID && dialogId < DRAFT_DIALOG_FIRST_ID + DRAFT_DIALOG_COUNT;
 }
 
-int draftRecords_getIndex(MSDialog* dialog)
+int draftDialog_getIndex(MSDialog* dialog)
 {
     // A dialog that is closing is no longer found by id, but its hooks still ask.
     if (!dialog || !draftRecords_isDialogId(dialog->dialogId) || !dialog->isOpen)
@@ -31,7 +31,7 @@ int draftRecords_getIndex(MSDialog* dialog)
     return -1;
 }
 
-MSDialog* draftRecords_getDialog(bool search)
+MSDialog* draftDialog_get(bool search)
 {
     int current = draft().currentDialogId;
     if (draftRecords_isDialogId(current))
@@ -45,25 +45,25 @@ MSDialog* draftRecords_getDialog(bool search)
     return nullptr;
 }
 
-uint32_t* draftRecords_getFeatureFlagMaskP(int index)
+uint32_t* draftDialog_getFeatureFlagMaskP(int index)
 {
     DRAFT_DIALOG_SETTINGS* r = draftRecords_get(index);
     return r ? &r->ulFeatureFlagMask : nullptr;
 }
 
-int32_t* draftRecords_getFeatureTypesP(int index)
+int32_t* draftDialog_getFeatureTypesP(int index)
 {
     DRAFT_DIALOG_SETTINGS* r = draftRecords_get(index);
     return r ? &r->iFeatureTypes : nullptr;
 }
 
-const char* draftRecords_getStringFilter(int index)
+const char* draftDialog_getStringFilter(int index)
 {
     DRAFT_DIALOG_SETTINGS* r = draftRecords_get(index);
     return r && r->cStringFilterA[0] ? r->cStringFilterA : nullptr;
 }
 
-int draftRecords_getFilterMode(int index)
+int draftDialog_getFilterMode(int index)
 {
     DRAFT_DIALOG_SETTINGS* r = draftRecords_get(index);
     return r ? r->iFilterMode : 0;

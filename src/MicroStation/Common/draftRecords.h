@@ -7,7 +7,8 @@
 // drafting dialog is gSettings.dialog.draft.currentDialogId. Every area
 // that works beside the drafting dialogs (the tools' filters, the feature
 // list boxes) reads them through here; building and running the dialogs is
-// the Draft area's.
+// the Draft area's. The look-ups keep the drafting dialogs' names
+// (draftDialog_*), under which those areas call them.
 #pragma once
 #include <cstdint>
 
@@ -19,15 +20,15 @@ class MSDialog;
 DRAFT_DIALOG_SETTINGS* draftRecords_get(int index);
 // The record index of an open drafting dialog; -1 for null, a closing
 // dialog, another dialog or one without a record.
-int draftRecords_getIndex(MSDialog* dialog);
+int draftDialog_getIndex(MSDialog* dialog);
 // The current drafting dialog; when there is none and search is asked for,
 // the first open one in id order; else null.
-MSDialog* draftRecords_getDialog(bool search);
+MSDialog* draftDialog_get(bool search);
 // True for a host dialog id of the drafting dialogs' range.
 bool draftRecords_isDialogId(int dialogId);
 // The record's list filter: its flag mask, its feature types, its string
 // filter (null when empty) and the fields it searches (0 out of range).
-uint32_t* draftRecords_getFeatureFlagMaskP(int index);
-int32_t* draftRecords_getFeatureTypesP(int index);
-const char* draftRecords_getStringFilter(int index);
-int draftRecords_getFilterMode(int index);
+uint32_t* draftDialog_getFeatureFlagMaskP(int index);
+int32_t* draftDialog_getFeatureTypesP(int index);
+const char* draftDialog_getStringFilter(int index);
+int draftDialog_getFilterMode(int index);

@@ -244,10 +244,12 @@ int errorMsg_getFromErrNo(TChar* out, int errorNumber, int value1, int value2)
     return result;
 }
 
-void errorMsg_criticalError(const TChar* sqlText)
+void mainUtility_criticalError(const TChar* sqlText)
 {
     constexpr int CRITICAL_ERROR_EXIT_STATUS = 1;
     if (sqlText)
         errorMsg_logDBError(sqlText, 0);
     mdlSystem_exit(CRITICAL_ERROR_EXIT_STATUS);
 }
+
+bool mainUtility_handleUserAbort(const TChar* prompt, bool ask) { return tlMisc_handleUserAbort(prompt, ask); }

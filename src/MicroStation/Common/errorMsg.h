@@ -40,9 +40,17 @@ int errorMsg_logInfoV(const TChar* format, ...);
 // (tlDB_getErrorText, at most 1023 characters) in box -120 with the warning
 // icon: 0, or 0x8000 for a null text.
 int errorMsg_logDBError(const TChar* sqlText, int code);
+// The shell's two services that every area's long loops and failed
+// allocations reach keep the shell's names.
 // Reports the SQL text as a database error when one is given, then ends
 // the host process with exit status 1.
-void errorMsg_criticalError(const TChar* sqlText);
+void mainUtility_criticalError(const TChar* sqlText);
+// The abort question of a long loop: false when the user has not asked the
+// host to abort; otherwise true at once without ask, else the prompt in box
+// -121 (question icon): Yes gives true, any other answer turns the host's
+// abort check on again and gives false (tlMisc_handleUserAbort). Callers ask
+// only in graphics mode.
+bool mainUtility_handleUserAbort(const TChar* prompt, bool ask);
 // "WARNING: You do not currently have the required '%s' privilege. ..." with
 // the privilege's display name, or the general text without one (box -119,
 // error icon). 0.

@@ -402,7 +402,7 @@ int cmd_trelvamond_conform_start(const TChar*)
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_TEMPORARY);
     featureList_deleteAndClearByFlag(gSettings.featureTableRoot, FEATURE_FLAG_FLAGGED);
     gSettings.ignoreListGroupId = -1;
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     flatList_destroyList(&gSettings.matchCandidates);
     gSettings.matchCandidates = flatList_createList(gSettings.featureTableRoot, -1);
     conform_stop(true);
@@ -546,7 +546,7 @@ int conform_getNextUnmatched(ScanCriteria* iterator, UInt32* resumePos, DgnModel
     // 0 is the model's start, where new criteria stand.
     bool ended = position != 0 && tlScan_initialiseAtFilePos(iterator, model, &position) != TLLIB_SUCCESS;
     while (!ended) {
-        if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
             ended = true;
             break;

@@ -225,7 +225,7 @@ int cmd_trelvamond_conform_add(const TChar*)
     gSettings.conformStats.added += 1;
     gSettings.conformFeaturesAdded = 1;
     conform_trackEvent(u"Add", u"", u"");
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     // The element is dealt with: its presentation ends before the dialog and
     // its candidate list are refilled, as after the other element key-ins
     // (the rebuilt candidates carry no scores for it).

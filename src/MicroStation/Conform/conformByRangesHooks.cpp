@@ -413,8 +413,8 @@ void checkTextSize(const TLLIB_SYMBOLOGYFEATURE& f, const SizeItem& item, double
     DgnModelRef* model = activeModel();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(value, required * u, rangeOn ? rangeText.c_str() : nullptr, d,
                                                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
-                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-                                                      nullptr, true, nullptr, model)) {
+                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
+                                                      true, nullptr, model)) {
         Text typed = fromUors(value), name = item.name;
         if (rangeOn) {
             Text message = u"The text " + name + u" '" + typed + u"' is not within the allowed range of:\n " +
@@ -452,8 +452,8 @@ void checkCellScale(const TLLIB_SYMBOLOGYFEATURE& f, int axis, double d)
     DgnModelRef* model = activeModel();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(scale, required, rangeOn[axis] ? range.c_str() : nullptr, d,
                                                       a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
-                                                      comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-                                                      nullptr, false, nullptr, model)) {
+                                                      comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
+                                                      false, nullptr, model)) {
         Text allowed = rangeOn[axis] ? scaledRange(rangeList[axis], d, false) : formatted(u"%.3lf", required);
         replaceAll(allowed, u", ", RANGE_SEPARATOR);
         TChar text[1200] = {};
@@ -522,9 +522,9 @@ void buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE
     UInt32 levelId = 0;
     DgnModelRef* owner = nullptr;
     bool found = findLevel(&levelId, &owner);
-    comSymbPickers_build(dialog, p.itemId, nullptr, owner ? owner : activeModel(), p.kind, true,
-                         p.kind == COMSYMBPICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
-    comSymbPickers_filter(dialog, p.itemId, p.kind, &f, ranges().cLevelNameA);
+    fteHooks_buildV8SymbologyPickers(dialog, p.itemId, nullptr, owner ? owner : activeModel(), p.kind, true,
+                                     p.kind == COMSYMBPICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, &f, ranges().cLevelNameA);
 }
 
 ListModel* buildScaleList()
@@ -532,14 +532,14 @@ ListModel* buildScaleList()
     ActiveScale a = activeScale();
     ListModel* model = mdlListModel_create(1);
     if (a.multiScales.empty()) {
-        comSymbPickers_setScaleRow(model, formatted(u"%.5lf", a.scale).c_str(), 0, 0);
+        draftByRanges_insertMultiscaleStringToListModel(model, formatted(u"%.5lf", a.scale).c_str(), 0, 0);
     } else {
         Text members = a.multiScales;
         int row = 0;
         for (size_t start = 0; start <= members.size();) {
             size_t end = members.find(u", ", start);
             Text member = members.substr(start, end == Text::npos ? Text::npos : end - start);
-            comSymbPickers_setScaleRow(model, member.c_str(), row++, 0);
+            draftByRanges_insertMultiscaleStringToListModel(model, member.c_str(), row++, 0);
             if (end == Text::npos)
                 break;
             start = end + 2;
@@ -664,9 +664,9 @@ void conformByRangesHooks_initializeFeature()
         SYMBOLOGY_DIFFERENCES differences{};
         bool ranged =
             gSettings.dialog.conform.scanType.iAllowRanges && gSettings.dialog.conform.scanType.iFixRangesMode == 1;
-        comSymb_match(&f.settings, &element, a.scale, comSymb_getGlobalErrorUors(),
-                      comSymb_getErrorScale(activeModel()), a.multiScales.empty() ? nullptr : a.multiScales.c_str(),
-                      nullptr, ranged, &differences, false, nullptr, activeModel());
+        comSymb_match(&f.settings, &element, a.scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(activeModel()),
+                      a.multiScales.empty() ? nullptr : a.multiScales.c_str(), nullptr, ranged, &differences, false,
+                      nullptr, activeModel());
         takeFeatureValues(f, differences, sizeFailed, cellFailed);
         sizeFailed = sizeFailed || differences.flags[COMSYMBMATCH_FLAG(scaleLock)];
     }
@@ -688,9 +688,9 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     if (!dialog || !feature)
         return TLLIB_ERROR;
     const TLLIB_SYMBOLOGYDIALOG& s = feature->settings;
-    int status = comSymbPickers_build(dialog, CONFORMBYRANGES_LEVEL, nullptr, activeModel(), COMSYMBPICKER_LEVEL, true,
-                                      1, &levelId);
-    comSymbPickers_filter(dialog, CONFORMBYRANGES_LEVEL, COMSYMBPICKER_LEVEL, feature, levelName);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, nullptr, activeModel(),
+                                                  COMSYMBPICKER_LEVEL, true, 1, &levelId);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, CONFORMBYRANGES_LEVEL, COMSYMBPICKER_LEVEL, feature, levelName);
     auto byLevel = [](const char* range) { return std::strstr(range, "ByLevel") != nullptr; };
     struct Rebuild
     {
@@ -704,8 +704,8 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* model, UInt32 le
     };
     for (const Rebuild& b : rebuilds)
         if (b.rebuild) {
-            status = comSymbPickers_build(dialog, b.itemId, nullptr, model, b.kind, true, 1, &levelId);
-            comSymbPickers_filter(dialog, b.itemId, b.kind, feature, levelName);
+            status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, &levelId);
+            draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, feature, levelName);
             tlDialog_itemRedraw(dialog, b.itemId, DITEM_ComboBox);
         }
     return status;

@@ -10,6 +10,7 @@
 #include "conformIndex.h"
 #include "conformTypes.h"
 #include "elementRef.h"
+#include "errorMsg.h"
 #include "feature.h"
 #include "flatList.h"
 #include "mainSettings.h"
@@ -24,7 +25,6 @@
 #include "tlDialog.h"
 #include "tlElm.h"
 #include "tlElmdscr.h"
-#include "tlMisc.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
 #include "tlSystem.h"
@@ -167,7 +167,7 @@ TLLIB_SYMBOLOGYFEATURE* findMatch(ConformGetNextErrorS* c, const ELEMENT_SYMBOLO
     ConformScaleSettings scale = scaleSettings(multiScales);
     return conformIndex_findInPass(c->featureRoot, symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
                                    scale.useScale, scale.activeScale, comSymb_getGlobalErrorUors(),
-                                   comSymb_getErrorScale(c->model), scale.multiScale, scale.multiScales, c->model);
+                                   tools_getErrorScale(c->model), scale.multiScale, scale.multiScales, c->model);
 }
 
 bool inIgnoreListGroup(const TLLIB_SYMBOLOGYFEATURE* feature)
@@ -240,7 +240,7 @@ int checkElement(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 position, bo
         UInt64 unmatched = 0;
         if (conform_matchCellComponents(d, c->model, position, c->featureRoot,
                                         gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                                        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(c->model), &scale,
+                                        comSymb_getGlobalErrorUors(), tools_getErrorScale(c->model), &scale,
                                         &gSettings.conformStats, &unmatched)) {
             ++gSettings.conformStats.matched;
             decision.noDescend = true;
@@ -261,7 +261,7 @@ int checkDescriptor(ConformGetNextErrorS* c, MSElementDescr* d, UInt32 topPos)
 {
     ++c->elementsVisited;
     UInt64 id = mdlElement_getID(&d->el);
-    if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0))
+    if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0))
         return 0;
     UInt32 position = topPos;
     if (position > gSettings.resumeFilePos) {

@@ -308,8 +308,8 @@ bool headerConforms(DgnModelRef* model, UInt32 headerPos, bool* isCell)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return tlSymb_findMatchingFeatureExt(
                gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-               gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-               comSymb_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(), model) != nullptr;
+               gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+               gSettings.MultiScale != 0, multiScales.c_str(), model) != nullptr;
 }
 
 // The components of the complex element at the position that match the
@@ -420,7 +420,7 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     const int unmatchedBefore = gSettings.conformStats.unmatched - 1;
     ConformFindOptions options{};
     options.allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = comSymb_getErrorScale(model);
+    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
     mdlSystem_extendedAbortEnable(true);
     // The whole change is one undo step.
     mdlUndo_startGroup();

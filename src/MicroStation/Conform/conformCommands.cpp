@@ -125,7 +125,7 @@ void addToIgnoreList()
     feature_addNewUnderFeature(gSettings.featureTableRoot, &scratch.settings, group,
                                FEATURE_FLAG_NAME_FROM_SYMBOLOGY | FEATURE_FLAG_FLAGGED);
     featureTable_addListIds(gSettings.featureTableRoot);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
 }
 
 // The common start of the element key-ins: true when the dialog is open and
@@ -204,7 +204,7 @@ std::u16string counted(const TChar* pattern, int count)
 bool errorMatchesExactly(const TLLIB_SYMBOLOGYFEATURE& feature, DgnModelRef* model)
 {
     return feature_matchBySymbology(&feature, &gSettings.errorSymbology, false, false, 1.0,
-                                    comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), false, nullptr, nullptr,
+                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(model), false, nullptr, nullptr,
                                     nullptr, model);
 }
 

@@ -283,7 +283,7 @@ void showCandidateTexts(MSDialog* dialog, FlatFeatureEntry* candidate)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TChar* differences = nullptr;
     comSymb_match(&candidate->settings, &gSettings.errorSymbology, gSettings.UseScale ? gSettings.ActiveScale : 1.0,
-                  comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
+                  comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                   gSettings.MultiScale ? multiScales.c_str() : nullptr, &differences, d.scanType.iAllowRanges != 0,
                   nullptr, false, nullptr, model);
     conformDialog_cutAtSeparator(d.cDifferenceA, differences ? differences : u"", u';');
@@ -363,8 +363,8 @@ std::u16string historyPath()
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA),
                    discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar path[1024] = {};
-    featureCache_getPath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME,
-                         u"txt", true);
+    fDict_getCachePath(path, nullptr, database.c_str(), discipline.c_str(), gSettings.storageMode, HISTORY_NAME, u"txt",
+                       true);
     return path;
 }
 
@@ -576,7 +576,7 @@ void onMatchListDestroyed(RawItemHdr* list)
     }
     gSettings.conformFeaturesAdded = 0;
     feature_promptMultiDeleteFlag(0, true);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
 }
 
 void matchListHook(DialogItemMessage* message)

@@ -35,8 +35,8 @@ int conformMatch_selectFeatureOfElement(TLLIB_SYMBOLOGYFEATURE* featureRoot, TLL
         std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             featureRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0, gSettings.UseScale != 0,
-            gSettings.ActiveScale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
-            gSettings.MultiScale != 0, multiScales.c_str(), model);
+            gSettings.ActiveScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), gSettings.MultiScale != 0,
+            multiScales.c_str(), model);
         if (!match)
             tlDialog_openMessageBox(MSGBOX_INFO,
                                     u"This element does not match any entries in the loaded Feature Tables.",

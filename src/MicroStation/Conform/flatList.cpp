@@ -182,9 +182,9 @@ void scoreCell(Tally& tally, const TLLIB_SYMBOLOGYDIALOG& s, const ELEMENT_SYMBO
     // switch (its "Non-proportional scale" test).
     if (s.specialFlag16 && s.cellScaleXToggle && s.cellScaleYToggle) {
         DgnModelRef* model = tlDgnFile_getActiveModel();
-        tally.add(comSymb_matchTwoDoublesInRangeWithMultiScale(
-            e.cellScale[0], e.cellScale[1], nullptr, 1.0, nullptr, comSymb_getGlobalErrorUors(),
-            comSymb_getErrorScale(model), nullptr, false, nullptr, model));
+        tally.add(comSymb_matchTwoDoublesInRangeWithMultiScale(e.cellScale[0], e.cellScale[1], nullptr, 1.0, nullptr,
+                                                               comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                                                               nullptr, false, nullptr, model));
     }
     if (maskEntry(s, MASK_GRAPHIC_CELL))
         tally.add(s.symbology.isGraphicCell == e.isGraphicCell);
@@ -289,7 +289,7 @@ bool withinTolerance(double element, double feature, double scale, bool distance
     std::u16string scales = scale != 1.0 ? multiScaleList() : std::u16string();
     return comSymb_matchTwoDoublesInRangeWithMultiScale(
         element, feature, nullptr, scale, scales.empty() ? nullptr : scales.c_str(), comSymb_getGlobalErrorUors(),
-        comSymb_getErrorScale(activeModel()), nullptr, distances, nullptr, activeModel());
+        tools_getErrorScale(activeModel()), nullptr, distances, nullptr, activeModel());
 }
 
 // The scale of a custom line style, the design file and model, the
@@ -709,7 +709,7 @@ int flatListFunc_getAdvancedMatchScore(void* member, void* symbologyArg)
     DgnModelRef* model = tlDgnFile_getActiveModel();
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     comSymb_match(&entry->settings, symbology, effectiveScale(), comSymb_getGlobalErrorUors(),
-                  comSymb_getErrorScale(model), gSettings.MultiScale ? multiScales.c_str() : nullptr, nullptr,
+                  tools_getErrorScale(model), gSettings.MultiScale ? multiScales.c_str() : nullptr, nullptr,
                   rangesAllowed(), nullptr, false, &entry->score, model);
     return 0;
 }

@@ -78,8 +78,8 @@ int toolsHide_unusedOn()
     if (!featureListOpen())
         return 0;
     clearNotFoundMarks();
-    featureTable_modifyFeatureList(gSettings.featureTableRoot, conformFind_checkNotFound, 0);
-    featureListBox_refreshAll();
+    featureTable_modifyFeatureList(gSettings.featureTableRoot, featureFunc_checkNotFound, 0);
+    dialog_refreshAllFeatureListBoxes();
     return 0;
 }
 
@@ -89,7 +89,7 @@ int toolsHide_unusedOff()
     if (!featureListOpen())
         return 0;
     clearNotFoundMarks();
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return 0;
 }
 

@@ -569,7 +569,7 @@ int toolsSuggestFeature_exportSuggestions(TLLIB_SYMBOLOGYFEATURE* root)
         return TLLIB_SUCCESS;
     FEATURE_TABLE_INFO fresh{};
     FEATURE_TABLE_INFO* info =
-        featureTableInfo_findByName(gSettings.featureTableInfoList, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
+        ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(TOOLSSUGGEST_TABLE).c_str());
     if (info) {
         fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
         fDict_buildDictVersion(info->cVersionA, info->iMajorVersion, ++info->iMinorVersion);

@@ -34,7 +34,6 @@
 #include "toolsSet.h"
 // The utility library's level check shares its header name with the
 // plug-in's configuration block.
-#include "tlLevelCreate.h"
 #include "tlMath.h"
 #include "tlParams.h"
 #include "tlStringMatch.h"
@@ -320,7 +319,7 @@ void sendLast(const Text& piece)
         return;
     }
     Text name = after(piece, u"lv=");
-    tlLevelCreate_checkLevelExists(name.c_str(), true, nullptr);
+    comConfig_checkLevelExists(name.c_str(), true, nullptr);
     if (name.find(u' ') != Text::npos || tlStringMatch_isNumeric(name.c_str(), true, false, false))
         sendKeyin(u"lv=\"" + name + u"\"");
     else
@@ -393,7 +392,7 @@ int placeFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TChar* keyin, int id)
 {
     if (feature) {
         int result = draft_callFeatureKeyin(keyin, id);
-        featureSettings_setNonKeyinSettings(&feature->settings);
+        draft_setNonKeyinSettings(&feature->settings);
         return result;
     }
     if (id > 0) {
@@ -525,7 +524,7 @@ void draft_dataFunc(const DPoint3d* /*point*/, int /*view*/)
 
 void draft_resetFunc()
 {
-    if (MSDialog* dialog = draftRecords_getDialog(false)) {
+    if (MSDialog* dialog = draftDialog_get(false)) {
         mdlWindow_titleSet(dialog, DRAFTING_MENU_TITLE);
         conform_stop(false);
     }
@@ -559,7 +558,7 @@ int closeDraftDialogs() { return draftDialog_close(nullptr, true); }
 
 int draft_initialise()
 {
-    if (!draftRecords_getDialog(true))
+    if (!draftDialog_get(true))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
     draftDialog_open(gSettings.featureTableRoot);
@@ -578,7 +577,7 @@ TLLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(TLLIB_SYMBOLOGYFEATURE* first, D
 {
     void** saved = userBlock ? static_cast<void**>(userBlock) + 4 : nullptr;
     for (TLLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
-        if (feature_isHiddenFor(f, feature_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
+        if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
             continue;
         void* fifth = saved ? *saved : nullptr;
         if (visit && visit(f, userBlock))

@@ -55,8 +55,8 @@ int draft_initialise();
 // error; TLLIB_ERROR when the conform dialog is not open.
 int draft_matchConformFeature(const TLLIB_SYMBOLOGYFEATURE* feature);
 // Walks the siblings from first and, depth first, their children as the
-// drafting menus show them: hidden (feature_isHiddenFor with
-// feature_getHideDraftHidden) and flagged (0x20) features are neither visited
+// drafting menus show them: hidden (draft_isFeatureHidden with
+// draft_getHideDraftHidden) and flagged (0x20) features are neither visited
 // nor descended into. visit returning non-zero ends the walk with that
 // feature. The fifth pointer-sized member of the user block is saved
 // before each sibling and restored after it.

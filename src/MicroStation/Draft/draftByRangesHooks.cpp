@@ -220,7 +220,7 @@ void enterTextSize(const TLLIB_SYMBOLOGYFEATURE* f, const TextSize& size)
     // Sizes are compared in UORs, as the range list is read.
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(
             typed * u, fs.value * u, fs.rangeOn ? range.c_str() : nullptr, k.g, k.multiScales ? multi.c_str() : nullptr,
-            comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), nullptr, true, nullptr, model)) {
+            comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr, true, nullptr, model)) {
         rejectTextSize(f, size, fs, typed, k);
         r.*size.value = u * fs.value * k.e;
     }
@@ -260,7 +260,7 @@ void enterCellScale(const TLLIB_SYMBOLOGYFEATURE* f, int axis)
     DgnModelRef* model = mdlModelRef_getActive();
     if (!comSymb_matchTwoDoublesInRangeWithMultiScale(
             *scale, featureScale, rangeOn[axis] ? range.c_str() : nullptr, k.e, k.multiScales ? multi.c_str() : nullptr,
-            comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), nullptr, false, nullptr, model)) {
+            comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr, false, nullptr, model)) {
         Text allowed = rangeOn[axis] ? scaledRangeText(rangeList[axis], k.e, false) : format(u"%.3lf", featureScale);
         replaceAll(allowed, u", ", RANGE_SEPARATOR);
         TChar text[1200] = {};
@@ -596,9 +596,9 @@ int buildPicker(MSDialog* dialog, const Picker& p, const TLLIB_SYMBOLOGYFEATURE*
     DgnModelRef* owner = nullptr;
     bool found = findLevel(&levelId, &owner);
     DgnModelRef* model = p.activeModel || !owner ? mdlModelRef_getActive() : owner;
-    int status = comSymbPickers_build(dialog, p.itemId, nullptr, model, p.kind, true,
-                                      p.kind == COMSYMBPICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
-    comSymbPickers_filter(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, p.itemId, nullptr, model, p.kind, true,
+                                                  p.kind == COMSYMBPICKER_FONT ? 2 : 1, found ? &levelId : nullptr);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, p.itemId, p.kind, f, ranges().cLevelNameA);
     return status;
 }
 
@@ -849,13 +849,13 @@ ListModel* draftByRanges_buildScaleList()
             size_t end = members.find(", ", start);
             std::string member = members.substr(start, end == std::string::npos ? std::string::npos : end - start);
             Text wide = tlConv_fromNarrow(member.c_str());
-            comSymbPickers_setScaleRow(model, wide.c_str(), row++, 0);
+            draftByRanges_insertMultiscaleStringToListModel(model, wide.c_str(), row++, 0);
             if (end == std::string::npos)
                 break;
             start = end + 2;
         }
     } else
-        comSymbPickers_setScaleRow(model, format(u"%.5lf", active).c_str(), 0, 0);
+        draftByRanges_insertMultiscaleStringToListModel(model, format(u"%.5lf", active).c_str(), 0, 0);
     return model;
 }
 
@@ -868,9 +868,9 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
         return TLLIB_ERROR;
     BYRANGES_SETTINGS& r = ranges();
     const TLLIB_SYMBOLOGYDIALOG& s = f->settings;
-    int status = comSymbPickers_build(dialog, DRAFTITEM_BYRANGES_LEVEL, nullptr, activeModel, COMSYMBPICKER_LEVEL, true,
-                                      1, levelId);
-    comSymbPickers_filter(dialog, DRAFTITEM_BYRANGES_LEVEL, COMSYMBPICKER_LEVEL, f, levelName);
+    int status = fteHooks_buildV8SymbologyPickers(dialog, DRAFTITEM_BYRANGES_LEVEL, nullptr, activeModel,
+                                                  COMSYMBPICKER_LEVEL, true, 1, levelId);
+    draftByRangesHooks_filterV8SymbologyPickers(dialog, DRAFTITEM_BYRANGES_LEVEL, COMSYMBPICKER_LEVEL, f, levelName);
     DgnModelRef* model = levelModel ? levelModel : activeModel;
     struct ByLevel
     {
@@ -885,8 +885,8 @@ int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRef* activeModel, DgnMo
     };
     for (const ByLevel& b : byLevel)
         if (b.rebuild) {
-            status = comSymbPickers_build(dialog, b.itemId, nullptr, model, b.kind, true, 1, levelId);
-            comSymbPickers_filter(dialog, b.itemId, b.kind, f, levelName);
+            status = fteHooks_buildV8SymbologyPickers(dialog, b.itemId, nullptr, model, b.kind, true, 1, levelId);
+            draftByRangesHooks_filterV8SymbologyPickers(dialog, b.itemId, b.kind, f, levelName);
         }
     return status;
 }

@@ -39,7 +39,7 @@ int draftByRanges_sendTextHeightCmd(double height, bool dimension);
 int draftByRanges_sendTextWidthCmd(double width, bool dimension);
 
 // The scale list: one row per member of the active multi-scale list, or
-// the active scale ("%.5lf") alone (comSymbPickers_setScaleRow). The caller owns the model.
+// the active scale ("%.5lf") alone (draftByRanges_insertMultiscaleStringToListModel). The caller owns the model.
 struct ListModel* draftByRanges_buildScaleList();
 // Rebuilds the level picker and the pickers that show ByLevel values for
 // the level; the status of the last picker built.

@@ -750,10 +750,9 @@ int draftChooseCell_clearPreviewCache(const TChar* library)
     if (!library || !library[0])
         return TLLIB_ERROR;
     TChar cacheFolder[DRAFTCHOOSECELL_PATH_SIZE] = {};
-    featureCache_getPath(cacheFolder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
-                         tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-                         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr,
-                         true);
+    fDict_getCachePath(cacheFolder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
     if (!cacheFolder[0])
         return TLLIB_ERROR;
     namespace fs = std::filesystem;

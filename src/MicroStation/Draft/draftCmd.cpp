@@ -56,7 +56,7 @@ void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, command, nullptr, 0
 // The current drafting dialog and its record; false when either is missing.
 bool current(MSDialog** dialog, DRAFT_DIALOG_SETTINGS** record)
 {
-    *dialog = draftRecords_getDialog(false);
+    *dialog = draftDialog_get(false);
     *record = draftDialog_getSettings(*dialog);
     return *dialog && *record;
 }
@@ -190,7 +190,7 @@ int openMenu()
         errorMsg_noPrivilege(u"Draft");
         return TLLIB_ERROR;
     }
-    if (!ftmClose_closeTables(1))
+    if (!file_fileClose(1))
         return TLLIB_ERROR;
     draftDialog_close(nullptr, false);
     if (!dialog_findMainWindows() || !gSettings.featureTableRoot) {
@@ -199,7 +199,7 @@ int openMenu()
             return TLLIB_ERROR;
     }
     draft_clearChain();
-    if (draftDialog_open(gSettings.featureTableRoot) != TLLIB_SUCCESS || !draftRecords_getDialog(true)) {
+    if (draftDialog_open(gSettings.featureTableRoot) != TLLIB_SUCCESS || !draftDialog_get(true)) {
         tlDialog_openMessageBox(MSGBOX_INFO, u"ERROR: Couldn't open Drafting Menu.", MSGBOX_ICON_Warning);
         return TLLIB_ERROR;
     }
@@ -403,7 +403,7 @@ int draftCmd_toggleHiddenInDrafting(const TChar*)
             };
             Walk::apply(f->firstChild, !wasOn);
         }
-        featureListBox_refreshAll();
+        dialog_refreshAllFeatureListBoxes();
         return 0;
     });
 }
@@ -428,9 +428,9 @@ int draftCmd_toggleGroupTearOff(const TChar*)
         f->flags ^= FEATURE_FLAG_EXPANDED;
         queue(DRAFTCMD_REINITIALISE);
         if (RawItemHdr* editor = fteDialog_getListBoxP())
-            featureListBox_refresh(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
-                                   r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true, false,
-                                   false, true);
+            dialog_refreshFeatureListBox(editor, gSettings.featureTableRoot, 2, nullptr, nullptr,
+                                         r->cStringFilterA[0] ? r->cStringFilterA : nullptr, r->iFilterMode, true,
+                                         false, false, true);
         return 0;
     });
 }

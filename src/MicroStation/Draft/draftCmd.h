@@ -2,7 +2,7 @@
 // the key-ins of the drafting dialogs' menus, tool bars and pop-up menus
 // (main tree group 0x1b), and the placement commands.
 //
-// The dialog key-ins act on the current drafting dialog (draftRecords_getDialog
+// The dialog key-ins act on the current drafting dialog (draftDialog_get
 // without search) and its record; without one they do nothing. Each
 // receives the unparsed argument text and returns 0, or TLLIB_ERROR where
 // it refused or failed.

@@ -355,7 +355,7 @@ MSElementDescr* buildCellWithType(const DPoint3d* point, int view, bool report)
 
 }  // namespace
 
-void draftCmd_placeCellWithTypeAccept(const DPoint3d* point, int view)
+void draftCmd_cellWithTypeData(const DPoint3d* point, int view)
 {
     MSElementDescr* cell = buildCellWithType(point, view, true);
     if (!cell)
@@ -364,7 +364,7 @@ void draftCmd_placeCellWithTypeAccept(const DPoint3d* point, int view)
     mdlElmdscr_freeAll(&cell);
 }
 
-void draftCmd_placeCellWithTypeUpdate(const DPoint3d* point, int view, int drawMode)
+void draftCmd_cellWithTypeDynamics(const DPoint3d* point, int view, int drawMode)
 {
     MSElementDescr* cell = buildCellWithType(point, view, drawMode == DRAW_MODE_Normal);
     if (!cell)
@@ -373,14 +373,21 @@ void draftCmd_placeCellWithTypeUpdate(const DPoint3d* point, int view, int drawM
     mdlElmdscr_freeAll(&cell);
 }
 
+void draftCmd_placeCellWithTypeAccept(const DPoint3d* point, int view) { draftCmd_cellWithTypeData(point, view); }
+
+void draftCmd_placeCellWithTypeUpdate(const DPoint3d* point, int view, int drawMode)
+{
+    draftCmd_cellWithTypeDynamics(point, view, drawMode);
+}
+
 int cmd_ktsce_place_cellwithtype(const TChar*)
 {
     if (!ktsDraft_allowDrafting())
         return TLLIB_ERROR;
-    mdlState_startPrimitive(draftCmd_placeCellWithTypeAccept, draftCmd_placeCellReset, MSG_COMMAND_CELLWITHTYPE,
+    mdlState_startPrimitive(draftCmd_cellWithTypeData, draftCmd_placeCellReset, MSG_COMMAND_CELLWITHTYPE,
                             MSG_PROMPT_START);
     ktsDraftHooks_openToolSettings(KTS_TOOLS_CELLWITHTYPE);
-    mdlState_setFunction(STATE_DYNAMICS, draftCmd_placeCellWithTypeUpdate);
+    mdlState_setFunction(STATE_DYNAMICS, draftCmd_cellWithTypeDynamics);
     mdlOutput_prompt(u"Define start point");
     return TLLIB_SUCCESS;
 }

@@ -56,6 +56,9 @@ int draftCmd_buildCellTypeText(MSElementDescr** out, MSElementDescr* cell, const
 // the draw mode. A missing cell puts "Cell '%s' could not be found." in the
 // message centre (from the dynamics only in draw mode 0) and places
 // nothing.
+void draftCmd_cellWithTypeData(const DPoint3d* point, int view);
+void draftCmd_cellWithTypeDynamics(const DPoint3d* point, int view, int drawMode);
+// The same two under the names the drafting services give them.
 void draftCmd_placeCellWithTypeAccept(const DPoint3d* point, int view);
 void draftCmd_placeCellWithTypeUpdate(const DPoint3d* point, int view, int drawMode);
 // The cell-with-type key-in (0x0C050100): a logged-in user with the

@@ -123,13 +123,10 @@ bool anotherToolGroup(const DRAFT_DIALOG_SETTINGS& r)
 
 DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialog* dialog)
 {
-    return draftRecords_get(draftRecords_getIndex(dialog));
+    return draftRecords_get(draftDialog_getIndex(dialog));
 }
 
-DRAFT_DIALOG_SETTINGS* draftDialog_getCurrentSettings()
-{
-    return draftDialog_getSettings(draftRecords_getDialog(false));
-}
+DRAFT_DIALOG_SETTINGS* draftDialog_getCurrentSettings() { return draftDialog_getSettings(draftDialog_get(false)); }
 
 TLLIB_SYMBOLOGYFEATURE* draftDialog_getTree(const DRAFT_DIALOG_SETTINGS* r)
 {
@@ -158,7 +155,7 @@ void draftDialog_makeCurrent(MSDialog* dialog)
     if (!draftDialog_isDraftDialog(dialog))
         return;
     draft().currentDialogId = dialog->dialogId;
-    int index = draftRecords_getIndex(dialog);
+    int index = draftDialog_getIndex(dialog);
     if (index >= 0)
         draft().iActiveArrayIndex = index;
 }
@@ -179,7 +176,7 @@ int draftDialog_close(MSDialog* dialog, bool /*unused*/)
         return mdlDialog_close(dialog);
     }
     int result = TLLIB_SUCCESS;
-    while (MSDialog* open = draftRecords_getDialog(true)) {
+    while (MSDialog* open = draftDialog_get(true)) {
         result = mdlDialog_close(open);
         if (result != SUCCESS)
             break;
@@ -212,14 +209,14 @@ int draftDialog_refreshListBox(MSDialog* dialog, int /*unused*/, TLLIB_SYMBOLOGY
 {
     if (!dialog)
         return TLLIB_ERROR;
-    int index = draftRecords_getIndex(dialog);
+    int index = draftDialog_getIndex(dialog);
     DRAFT_DIALOG_SETTINGS* r = draftRecords_get(index);
     RawItemHdr* listBox = itemOf(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID);
     if (!r || !r->iListBox || !listBox)
         return TLLIB_SUCCESS;
-    featureListBox_refresh(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
-                           &r->ulFeatureFlagMask, &r->iFeatureTypes, draftRecords_getStringFilter(index),
-                           r->iFilterMode, false, r->iShowEmptyGroups != 0, false, false);
+    dialog_refreshFeatureListBox(listBox, tree ? tree : draftDialog_getTree(r), FEATURE_LIST_MODE_DRAFTING,
+                                 &r->ulFeatureFlagMask, &r->iFeatureTypes, draftDialog_getStringFilter(index),
+                                 r->iFilterMode, false, r->iShowEmptyGroups != 0, false, false);
     return TLLIB_SUCCESS;
 }
 
@@ -626,10 +623,10 @@ RawItemHdr* draftListBox(MSDialog* dialog)
 
 RawItemHdr* findDraftList(int* index)
 {
-    MSDialog* dialog = draftRecords_getDialog(true);
+    MSDialog* dialog = draftDialog_get(true);
     RawItemHdr* listBox = dialog ? draftListBox(dialog) : nullptr;
     if (listBox && index)
-        *index = draftRecords_getIndex(dialog);
+        *index = draftDialog_getIndex(dialog);
     return listBox;
 }
 
@@ -641,9 +638,9 @@ void refreshDraftList(int index)
     if (!listBox || !settings.iListBox)
         return;
     TLLIB_SYMBOLOGYFEATURE* list = settings.firstFeature ? settings.firstFeature : gSettings.featureTableRoot;
-    featureListBox_refresh(listBox, list, FEATURE_LIST_MODE_DRAFTING, draftRecords_getFeatureFlagMaskP(index),
-                           draftRecords_getFeatureTypesP(index), draftRecords_getStringFilter(index),
-                           draftRecords_getFilterMode(index), false, settings.iShowEmptyGroups != 0, false, false);
+    dialog_refreshFeatureListBox(listBox, list, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
+                                 draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
+                                 draftDialog_getFilterMode(index), false, settings.iShowEmptyGroups != 0, false, false);
 }
 
 void refreshDraftLists()
@@ -671,8 +668,8 @@ RawItemHdr* recordFeatureList(int record)
 
 int currentRecord()
 {
-    MSDialog* current = draftRecords_getDialog(true);
-    return current ? draftRecords_getIndex(current) : -1;
+    MSDialog* current = draftDialog_get(true);
+    return current ? draftDialog_getIndex(current) : -1;
 }
 
 MSDialog* cellChooser() { return draftChooseCellHooks_getDialog(nullptr); }

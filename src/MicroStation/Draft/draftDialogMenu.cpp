@@ -356,7 +356,7 @@ int draftDialog_openTree(int* nextDialogId, int* nextRecord, TLLIB_SYMBOLOGYFEAT
     int result = TLLIB_SUCCESS;
     for (TLLIB_SYMBOLOGYFEATURE* f = first; f && result == TLLIB_SUCCESS; f = f->next) {
         work.currentMenu = entry.currentMenu;
-        if (feature_isHiddenFor(f, feature_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
+        if (draft_isFeatureHidden(f, draft_getHideDraftHidden()) || (f->flags & FEATURE_FLAG_FLAGGED))
             continue;
         result = buildOne(nextDialogId, nextRecord, f, &work, r);
     }

@@ -146,7 +146,7 @@ int draftDropdown_setFlagByKeyin(const TChar* text, int mode, bool members)
     int id = text ? int(tlTChar_atof(text)) : 0;
     if (id != 0)
         result = draftDropdown_setFlag(feature_getById(gSettings.featureTableRoot, id), mode, members);
-    else if (MSDialog* dialog = draftRecords_getDialog(false)) {
+    else if (MSDialog* dialog = draftDialog_get(false)) {
         DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
         DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ListBox, DRAFT_LISTBOX_ID, 0);
         if (r && r->iListBox && item)

@@ -109,7 +109,7 @@ void giveBackTornOffGroup(MSDialog* dialog)
     if (!group || !(group->flags & FEATURE_FLAG_GROUP) || !(group->flags & FEATURE_FLAG_EXPANDED))
         return;
     group->flags &= ~FEATURE_FLAG_EXPANDED;
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
 }
 
@@ -289,7 +289,7 @@ void activateSelected(MSDialog* dialog, DRAFT_DIALOG_SETTINGS* r)
 void flipGroupFlag(TLLIB_SYMBOLOGYFEATURE* group, uint32_t flag)
 {
     group->flags ^= flag;
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     mdlDialog_cmdNumberQueue(false, DRAFTCMD_REINITIALISE, nullptr, 0);
 }
 
@@ -377,7 +377,7 @@ void handleDialogMessage(DialogMessage* m);
 std::u16string draftHooks_historyFile()
 {
     TChar path[512] = {};
-    featureCache_getPath(
+    fDict_getCachePath(
         path, tlConv_fromNarrow(gSettings.cStandardA).c_str(), tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, u"Draft_StringFilter_History", u"txt", true);
     return path;
@@ -539,7 +539,7 @@ void draftHooks_listBox(DialogItemMessage* m)
     DRAFT_DIALOG_SETTINGS* r = draftDialog_getSettings(dialog);
     switch (m->messageType) {
     case DITEM_MESSAGE_CREATE: {
-        int index = draftRecords_getIndex(dialog);
+        int index = draftDialog_getIndex(dialog);
         draft().iActiveArrayIndex = index < 0 ? 0 : index;
         if (r)
             featureListBox_update(draftDialog_getTree(r), m->dialogItemP->rawItemP, FEATURE_LIST_MODE_DRAFTING,

@@ -1093,7 +1093,7 @@ void* draftText_selectAllText(DgnModelRef* model, bool monolingual, bool bilingu
     UInt32 position = 0, found = 0;
     ConformFindOptions options{};
     if (conformFind_byFeature(feature.get(), false, model, &position, &options, comSymb_getGlobalErrorUors(),
-                              comSymb_getErrorScale(model), nullptr, nullptr, &found) == 0 ||
+                              tools_getErrorScale(model), nullptr, nullptr, &found) == 0 ||
         !found)
         return nullptr;
     MSElementDescr* d = nullptr;

@@ -29,7 +29,7 @@ namespace {
 void activeFolder(TChar* folder, const char* disciplineName)
 {
     std::u16string discipline = tlConv_fromNarrow(disciplineName);
-    featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
+    disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str());
 }
 
 bool isPlainName(const std::u16string& name)
@@ -64,7 +64,7 @@ int fileDict_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const 
             continue;
         FEATURE_TABLE_INFO info{};
         tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof(info.cShortNameA) - 1);
-        fDict_getSingleTableInfoA(&info, info.cShortNameA, disciplineName ? disciplineName : "");
+        fileDict_getSingleTableInfoA(&info, info.cShortNameA, disciplineName ? disciplineName : "");
         if (locked && tlStringAsList_isMemberA(locked, nameA.c_str(), ",", " ", false))
             info.biLocked = 1;
         if (tlList_insertAfterMemberIndex(list, -1, 1, &info) == TLLIB_SUCCESS)
@@ -114,8 +114,8 @@ int fileDict_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root,
             if (tlConfig_getAndExpand(cache, u"TRELVAMOND_CACHE_DIR", 511) != 0 || !cache[0]) {
                 std::u16string discipline = tlConv_fromNarrow(disciplineName);
                 std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
-                featureCache_getPath(cache, standard.c_str(), database.c_str(), discipline.c_str(),
-                                     gSettings.storageMode, nullptr, nullptr, false);
+                fDict_getCachePath(cache, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                   nullptr, nullptr, false);
             }
             errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1,
                                  u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be "
@@ -159,12 +159,12 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     TChar cachePath[512] = {};
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    if (featureCache_getPath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(), u"DICT",
-                             false) == TLLIB_SUCCESS) {
+    if (fDict_getCachePath(cachePath, standard.c_str(), source, discipline.c_str(), storage, name.c_str(), u"DICT",
+                           false) == TLLIB_SUCCESS) {
         char cacheCreated[128] = {};
         char cacheModified[128] = {};
         std::string database = tlConv_toNarrow(source);
-        fDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
+        fileDict_getCacheDates(cacheCreated, cacheModified, database.c_str(), gSettings.Discipline, info->cShortNameA);
         if (std::strcmp(cacheModified, modified) == 0 &&
             fDict_loadCacheFile(root, source, name.c_str()) == TLLIB_SUCCESS)
             loaded = true;
@@ -179,9 +179,38 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     return status;
 }
 
+int fileDict_deleteCache(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                         const TChar* tableName, bool tell)
+{
+    if (!tableName)
+        return TLLIB_ERROR;
+    TChar path[512] = {};
+    if (fDict_getCachePath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    std::string narrow = tlConv_toNarrow(path);
+    if (std::remove(narrow.c_str()) != 0)
+        return TLLIB_ERROR;
+    if (tell)
+        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1, u"The following Cache File was deleted: \n %s",
+                             path);
+    return TLLIB_SUCCESS;
+}
+
+int fileDict_deleteCacheByTableList(const TChar* list, const TChar* member, int index, va_list args)
+{
+    (void)list;
+    (void)index;
+    const TChar* standard = va_arg(args, const TChar*);
+    const TChar* database = va_arg(args, const TChar*);
+    int tell = va_arg(args, int);
+    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
+    fileDict_deleteCache(standard, database, discipline.c_str(), gSettings.storageMode, member, tell != 0);
+    return 0;
+}
+
 // The table loader reads native tables through this module: registered
 // when the plug-in is loaded, so that every load reaches it.
 namespace {
-const FeatureTable_NativeStore nativeStore = {fDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP};
+const FeatureTable_NativeStore nativeStore = {fileDict_getSingleTableInfoA, fileDict_loadTable, fDict_copyFilesToSLP};
 [[maybe_unused]] const bool nativeStoreRegistered = (featureTable_setNativeStore(&nativeStore), true);
 }  // namespace

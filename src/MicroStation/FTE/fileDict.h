@@ -32,3 +32,11 @@ int fileDict_loadTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
 // Moves the table's dictionary to a numbered backup (featureTable_backup's
 // result); when there is none the message (out, 512 units) and 0.
 int fileDict_deleteFeatureTable(const TChar* tableName, TChar* message);
+// Deletes one table's cache copy, telling the user when asked. 0; 0x8000
+// for a missing argument or copy.
+int fileDict_deleteCache(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                         const TChar* tableName, bool tell);
+// Member function for tlStringAsList_processMembers; further arguments:
+// standard, database (const TChar*), tell (int). Deletes the member's cache
+// copy for the active discipline and storage mode. 0.
+int fileDict_deleteCacheByTableList(const TChar* list, const TChar* member, int index, va_list args);

@@ -156,7 +156,7 @@ void clearFlagged()
 
 void refresh()
 {
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     RawItemHdr* list = fteDialog_getListBoxP();
     if (list && featureListBox_getSelectedFeature(list, 0))
         fteDialog_updateItems(fteDialog_getDBP(), true);
@@ -298,7 +298,7 @@ int fte_pasteRowsKeyin(const TChar*)
     }
     clearFlagged();
     featureTable_addListIds(gSettings.featureTableRoot);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     featureTable_setModifiedByFeature(gSettings.featureTableInfoList, target, true);
     TLLIB_SYMBOLOGYFEATURE* shown = target->firstChild ? target->firstChild : target;
     featureListBox_selectRowByFeature(gSettings.featureTableRoot, shown, false, true, true, true);
@@ -346,7 +346,7 @@ int fte_undoAllKeyin(const TChar*)
         featureTable_flush(&gSettings, false);
     featureTable_initialise();
     featureTable_runLoadedHook();
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return TLLIB_SUCCESS;
 }
 
@@ -366,7 +366,7 @@ int fte_deleteAllRowsKeyin(const TChar*)
     if (gSettings.featureTableRoot && gSettings.featureTableRoot->settings.name[0]) {
         name = tlConv_fromNarrow(gSettings.featureTableRoot->settings.name);
     }
-    if (!ftmClose_closeTables(0))
+    if (!file_fileClose(0))
         return TLLIB_SUCCESS;
     featureTable_flush(&gSettings, false);
     featureTable_initList(&gSettings, name.c_str());

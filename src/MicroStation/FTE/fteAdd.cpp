@@ -37,7 +37,7 @@ void focusName(MSDialog* editor)
 void showAdded(TLLIB_SYMBOLOGYFEATURE* added)
 {
     featureTable_addListIds(gSettings.featureTableRoot);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     if (added)
         featureListBox_selectRowByFeature(gSettings.featureTableRoot, added, false, true, true, true);
     MSDialog* editor = fteDialog_getDBP();
@@ -127,7 +127,7 @@ int fte_applyTemplateKeyin(const TChar*)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         featureFunc_copyFeatureOptions(feature, reinterpret_cast<intptr_t>(&model));
     }
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     featureListBox_setSelections(gSettings.featureTableRoot, fteDialog_getListBoxP(), true);
     if (featureListBox_getSelectedFeature(fteDialog_getListBoxP(), 0))
         fteDialog_updateItems(fteDialog_getDBP(), true);

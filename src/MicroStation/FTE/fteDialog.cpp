@@ -293,7 +293,7 @@ void onWindowMoving(DialogMessage* message)
 // False when the user keeps the editor open.
 bool onBeforeDestroy(MSDialog* dialog)
 {
-    if (!state().abandoning && !ftmClose_closeTables(0))
+    if (!state().abandoning && !file_fileClose(0))
         return false;
     state().abandoning = false;
     if (nativeStorage())
@@ -627,7 +627,7 @@ int fteDialog_saveChanges()
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         std::memcpy(&feature->settings, &symbologyDialog, sizeof(feature->settings));
     }
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     fteDialog_updateItems(fteDialog_getDBP(), true);
     return TLLIB_SUCCESS;
 }
@@ -918,7 +918,7 @@ void fteDialog_clearFilter()
     if (RawItemHdr* combo = itemById(editor, FTEITEM_FILTER))
         mdlDialog_rItemValueSet(nullptr, combo, MSValueDescr(u""));
     mdlDialog_itemsSynch(editor);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     enableItem(editor, FTEITEM_FILTER_CLEAR, false);
 }
 
@@ -1137,9 +1137,9 @@ void refreshEditorList()
     if (!listBox)
         return;
     const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
-    featureListBox_refresh(listBox, gSettings.featureTableRoot, FEATURE_LIST_MODE_EDITOR, nullptr,
-                           &filter.iFeatureTypes, filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr,
-                           filter.iFilterMode, true, false, false, true);
+    dialog_refreshFeatureListBox(listBox, gSettings.featureTableRoot, FEATURE_LIST_MODE_EDITOR, nullptr,
+                                 &filter.iFeatureTypes, filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr,
+                                 filter.iFilterMode, true, false, false, true);
 }
 
 const FeatureListBox_Owner editorLists = {findEditorList, refreshEditorList};

@@ -33,7 +33,7 @@ void prepareFor(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model)
 {
     conformFind_freeSearchParams(&state().context);
     conformFind_setActiveSearchParams(&state().context, model, feature, nullptr, comSymb_getGlobalErrorUors(),
-                                      comSymb_getErrorScale(model));
+                                      tools_getErrorScale(model));
 }
 
 void selectOne(UInt32 filePos, DgnModelRef* model, bool select)

@@ -60,8 +60,8 @@ constexpr int BALLOON_PATH_LIMIT = 255;
 void rebuildEditorList(RawItemHdr* list)
 {
     const STRING_FILTER_SETTINGS& filter = gSettings.dialog.fte.stringFilter;
-    featureListBox_refresh(list, gSettings.featureTableRoot, 2, nullptr, &filter.iFeatureTypes, filter.cStringFilterA,
-                           filter.iFilterMode, true, false, true, true);
+    dialog_refreshFeatureListBox(list, gSettings.featureTableRoot, 2, nullptr, &filter.iFeatureTypes,
+                                 filter.cStringFilterA, filter.iFilterMode, true, false, true, true);
 }
 
 void createList(RawItemHdr* list)
@@ -379,8 +379,8 @@ int fteHooks_filterHistoryPath(TChar* out)
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    return featureCache_getPath(out, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                u"FTE_StringFilter_History", u"txt", true);
+    return fDict_getCachePath(out, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                              u"FTE_StringFilter_History", u"txt", true);
 }
 
 namespace {
@@ -480,8 +480,8 @@ void createPicker(DialogItemMessage* message, RawItemHdr* combo, const ComboPick
 {
     LevelId level = 0;
     bool found = featureLevel(&level);
-    comSymbPickers_build(message->db, p.item, combo, mdlModelRef_getActive(), p.kind, true, p.columns,
-                         found ? &level : nullptr);
+    fteHooks_buildV8SymbologyPickers(message->db, p.item, combo, mdlModelRef_getActive(), p.kind, true, p.columns,
+                                     found ? &level : nullptr);
     // A colour picker shows the feature's colour from the start (no other picker has one).
     fteHooks_selectFeatureColour(combo, mdlModelRef_getActive());
 }

@@ -842,7 +842,7 @@ void dropdownChanged(DialogItemMessage* m)
             ++count;
         }
     TLLIB_SYMBOLOGYFEATURE* single = count == 1 ? selectedFeature() : nullptr;
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     if (single)
         featureListBox_selectRowByFeature(gSettings.featureTableRoot, single, false, true, true, true);
 }

@@ -69,7 +69,7 @@ void followLevel(MSDialog* dialog, const Picker (&pickers)[N], DgnModelRef* mode
         if (!combo)
             continue;
         if (rebuild)
-            comSymbPickers_build(dialog, picker.item, combo, model, picker.kind, true, 1, &levelId);
+            fteHooks_buildV8SymbologyPickers(dialog, picker.item, combo, model, picker.kind, true, 1, &levelId);
         else if (picker.byLevel())
             tlComboBox_synchroniseByLevel(dialog, combo, model, picker.kind, &levelId);
     }
@@ -89,8 +89,8 @@ int fteHooks_syncV8SymbologyByLevel(DgnModelRef* model, UInt32 levelId, bool reb
         return TLLIB_ERROR;
     if (editor) {
         if (rebuild)
-            comSymbPickers_build(editor, FTEITEM_LEVEL, nullptr, mdlModelRef_getActive(), TLCOMBOBOX_KIND_LevelNames,
-                                 true, 1, &levelId);
+            fteHooks_buildV8SymbologyPickers(editor, FTEITEM_LEVEL, nullptr, mdlModelRef_getActive(),
+                                             TLCOMBOBOX_KIND_LevelNames, true, 1, &levelId);
         followLevel(editor, kEditorPickers, model, levelId, rebuild);
     }
     if (options)
@@ -180,7 +180,7 @@ void fteHooks_loadColourPickers(MSDialog* editor, MSDialog* options, DgnModelRef
             continue;
         // A colour the picker does not list: list the level's colours again.
         int kind = p.item == FTEITEM_FILL_COLOUR ? TLCOMBOBOX_KIND_Fills : TLCOMBOBOX_KIND_Colours;
-        comSymbPickers_build(dialog, p.item, combo, model, kind, true, 1, levelFound ? &levelId : nullptr);
+        fteHooks_buildV8SymbologyPickers(dialog, p.item, combo, model, kind, true, 1, levelFound ? &levelId : nullptr);
         loadColour(combo, colour, model);
     }
 }

@@ -1,5 +1,5 @@
 // fteHooksPickers: the symbology pickers of the feature table editor and its
-// option dialogs (built by comSymbPickers_build, as the by-ranges dialogs of
+// option dialogs (built by fteHooks_buildV8SymbologyPickers, as the by-ranges dialogs of
 // conform and drafting build theirs): combo boxes whose lists offer
 // "ByLevel" beside the plain values and show in that entry what the
 // feature's level has, following the level when it or the level table

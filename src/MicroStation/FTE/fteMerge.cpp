@@ -148,7 +148,7 @@ int fte_mergeSelectedFeatures(TLLIB_SYMBOLOGYFEATURE* featureTableRoot, TLLIB_LI
     }
 
     featureTable_addListIds(featureTableRoot);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     if (target) {
         featureListBox_selectRowByFeature(featureTableRoot, target, false, true, true, true);
         fteDialog_updateItems(fteDialog_getDBP(), true);

@@ -142,7 +142,7 @@ int moveKeyin(RecorderAction action, int direction)
 // list or else of the first drafting dialog; -1 when none.
 int selectedFeatureId()
 {
-    RawItemHdr* list = featureListBox_getEditorOrDraftListBox(nullptr);
+    RawItemHdr* list = dialog_getFTEorDraftListBox(nullptr);
     TLLIB_SYMBOLOGYFEATURE* feature = list ? featureListBox_getSelectedFeature(list, 0) : nullptr;
     return feature ? feature->id : -1;
 }

@@ -266,7 +266,7 @@ TLLIB_SYMBOLOGYFEATURE* firstPlainSelected(TLLIB_SYMBOLOGYFEATURE* list)
 
 void refreshEditor(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox)
 {
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     featureListBox_setSelections(list, listBox, true);
     fteDialog_updateItems(fteDialog_getDBP(), true);
 }

@@ -155,7 +155,7 @@ int loadMembers(const std::vector<FEATURE_TABLE_INFO*>& members, TLLIB_LINKEDLIS
     int status = TLLIB_SUCCESS;
     for (FEATURE_TABLE_INFO* info : members) {
         std::u16string name = tlConv_fromNarrow(info->cShortNameA);
-        FEATURE_TABLE_INFO* loaded = featureTableInfo_findByName(gSettings.featureTableInfoList, name.c_str());
+        FEATURE_TABLE_INFO* loaded = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
         FEATURE_TABLE_INFO* carried = loaded;
         // After a failure only tables loaded already go on, untouched.
         if (status != TLLIB_SUCCESS) {
@@ -191,7 +191,7 @@ void freeUnlisted(TLLIB_LINKEDLISTNODE* infoList)
     TLLIB_SYMBOLOGYFEATURE* root = gSettings.featureTableRoot;
     while (root) {
         TLLIB_SYMBOLOGYFEATURE* next = root->next;
-        if (!featureTableInfo_findByName(infoList, tlConv_fromNarrow(root->settings.name).c_str()))
+        if (!ftm_findTableByName(infoList, tlConv_fromNarrow(root->settings.name).c_str()))
             featureTable_destroyChain(&gSettings.featureTableRoot, root);
         root = next;
     }
@@ -365,7 +365,7 @@ int ftm_uniqueTableName(char* out, const char* name)
     for (int number = first; number < 999; ++number) {
         char candidate[96] = {};
         std::snprintf(candidate, sizeof candidate, "%s_%03d", base.c_str(), number);
-        if (!featureTableInfo_findByName(gSettings.ftmTableList, tlConv_fromNarrow(candidate).c_str())) {
+        if (!ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(candidate).c_str())) {
             std::strcpy(out, candidate);
             return TLLIB_SUCCESS;
         }

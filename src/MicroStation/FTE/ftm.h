@@ -131,9 +131,9 @@ int ftm_rereadTableList();
 // Each is registered by its area when the plug-in is loaded; one that is not
 // registered is skipped.
 //
-// Watermark (watermarkBranding.cpp): reading a model's branding before the
+// Watermark (toolsBranding.cpp): reading a model's branding before the
 // tables are chosen (branding_loadFromModel) and branding the active design
-// file with tables (watermarkBranding_brandDesign).
+// file with tables (toolsBranding_brandDesign).
 struct Ftm_Branding
 {
     int (*loadFromModel)(DgnModelRef* model, uint8_t unused, bool applyRenames, bool showMessages, bool* notAvailable);

@@ -78,7 +78,7 @@ void discardWithoutEditRight()
 }
 }  // namespace
 
-bool ftmClose_closeTables(int reloadMode)
+bool file_fileClose(int reloadMode)
 {
     bool result = true;
     TLLIB_LINKEDLISTNODE* list = gSettings.featureTableInfoList;

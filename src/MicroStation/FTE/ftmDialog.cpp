@@ -123,8 +123,7 @@ Choice chooseAutomatically(const Branding& branding, const std::string& allowed,
         if (available == 1)
             chosen = chosen || isAllowed;
         else if (gSettings.featureTableRoot && isAllowed && mayChoose &&
-                 featureTableInfo_findByName(gSettings.featureTableInfoList,
-                                             tlConv_fromNarrow(info->cShortNameA).c_str()))
+                 ftm_findTableByName(gSettings.featureTableInfoList, tlConv_fromNarrow(info->cShortNameA).c_str()))
             chosen = true;
         if (chosen)
             choose(info, choice);
@@ -254,7 +253,7 @@ void button(MSDialog* dialog, int id, bool visible, bool enabled)
 
 FEATURE_TABLE_INFO* memberNamed(const std::u16string& name)
 {
-    return featureTableInfo_findByName(gSettings.ftmTableList, name.c_str());
+    return ftm_findTableByName(gSettings.ftmTableList, name.c_str());
 }
 
 std::u16string rowName(RawItemHdr* list, int row)

@@ -190,7 +190,7 @@ bool makeWayForName(const std::string& name)
         mdlDialog_cmdNumberQueue(false, mdlCommandNumber(CMD_TABLES_CANCEL), nullptr, CMDQUEUE_ALL_TASKS);
         return false;
     }
-    FEATURE_TABLE_INFO* existing = featureTableInfo_findByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str());
+    FEATURE_TABLE_INFO* existing = ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str());
     char aside[96] = {};
     if (!existing || ftm_uniqueTableName(aside, existing->cShortNameA) != TLLIB_SUCCESS)
         return false;
@@ -200,8 +200,8 @@ bool makeWayForName(const std::string& name)
         return false;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
                    discipline = disciplineName();
-    featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                        tlConv_fromNarrow(oldName).c_str(), false);
+    fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                         tlConv_fromNarrow(oldName).c_str(), false);
     return true;
 }
 
@@ -239,8 +239,8 @@ int renameSelectedRow(FEATURE_TABLE_INFO& record, const std::string& oldName)
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA), database = databaseName(),
                        discipline = disciplineName();
         for (const std::string& name : {oldName, newName})
-            featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                tlConv_fromNarrow(name).c_str(), false);
+            fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                 tlConv_fromNarrow(name).c_str(), false);
     }
     return status;
 }
@@ -265,7 +265,7 @@ int createSecondStep()
     std::vector<int> rows = ftmDialog_selectedRows(list);
     std::string oldName = rename && !rows.empty() ? rowName(list, rows.front()) : std::string();
     bool sameTable = rename && tlStringMatch_cmpNoCaseA(oldName.c_str(), name.c_str()) == 0;
-    if (!sameTable && featureTableInfo_findByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str()) &&
+    if (!sameTable && ftm_findTableByName(gSettings.ftmTableList, tlConv_fromNarrow(name).c_str()) &&
         !makeWayForName(name))
         return TLLIB_ERROR;
     tlDBUtils_convertTableNameA(record.cShortNameA);
@@ -645,8 +645,8 @@ int ftm_deleteCacheKeyin(const TChar*)
                    discipline = disciplineName();
     int deleted = 0;
     for (FEATURE_TABLE_INFO* table : chosen)
-        if (featureCache_delete(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                                tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
+        if (fileDict_deleteCache(standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                                 tlConv_fromNarrow(table->cShortNameA).c_str(), chosen.size() == 1) == TLLIB_SUCCESS) {
             ++deleted;
             if (!ftmDialog_isUpdateBlocked())
                 std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);
@@ -659,7 +659,7 @@ int ftm_deleteCacheKeyin(const TChar*)
 
 int ftm_deleteAllCacheKeyin(const TChar*)
 {
-    int status = featureCache_deleteAll();
+    int status = fileDict_deleteAllCacheFiles();
     if (!ftmDialog_isUpdateBlocked())
         for (FEATURE_TABLE_INFO* table : members(false))
             std::strcpy(table->cCacheCreatedA, CACHE_NOT_FOUND);
@@ -671,7 +671,7 @@ int ftm_openFolderKeyin(const TChar*)
 {
     TChar folder[512] = {};
     if (native()) {
-        if (featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, disciplineName().c_str()) !=
+        if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, disciplineName().c_str()) !=
             TLLIB_SUCCESS)
             return TLLIB_ERROR;
     } else {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dialog.h"
-#include "featureCache.h"
 #include "featureTableMgr.h"
+#include "fileDict.h"
 #include "ftmDialog.h"
 #include "mainSettings.h"
 #include "mdlStringList.h"
@@ -83,7 +83,7 @@ int ftm_synchroniseDatabases(const TChar* source, const TChar* destination, cons
     }
     if (tables && tables[0]) {
         U16 standard = tlConv_fromNarrow(gSettings.cStandardA);
-        tlStringAsList_processMembers(featureCache_deleteByTableList, tables, u",;", standard.c_str(), destination, 0);
+        tlStringAsList_processMembers(fileDict_deleteCacheByTableList, tables, u",;", standard.c_str(), destination, 0);
     }
     return status;
 }

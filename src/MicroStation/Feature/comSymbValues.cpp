@@ -487,7 +487,7 @@ double comSymb_getActiveScale()
 
 double comSymb_getGlobalErrorUors() { return gSettings.config.dGlobalErrorUors; }
 
-double comSymb_getErrorScale(DgnModelRef* model)
+double tools_getErrorScale(DgnModelRef* model)
 {
     const CONFIG_SETTINGS& config = gSettings.config;
     if (config.dMaxErrorScale > 0.0)

@@ -116,8 +116,9 @@ double comSymb_getGlobalErrorUors();
 // the model: _TRELVAMOND_MAX_ERRORSCALE when it is above 0; else
 // _TRELVAMOND_MIN_MU_ERRORSCALE when that is above 0 and the global
 // tolerance in UORs (comSymb_getGlobalErrorUors) is greater than that many
-// master units of the model; else 0.
-double comSymb_getErrorScale(DgnModelRef* model);
+// master units of the model; else 0. It keeps the tools' name (Tools): the
+// comparisons and writers below the tools read it.
+double tools_getErrorScale(DgnModelRef* model);
 
 // ---- user data -----------------------------------------------------------------------
 // Compares the feature's user-data bytes with the element's by the mode: 0

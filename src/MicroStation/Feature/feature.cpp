@@ -190,7 +190,7 @@ bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record)
     return record && (record->flags & FEATURE_FLAG_ANY_HIDDEN);
 }
 
-bool feature_isHiddenFor(const TLLIB_SYMBOLOGYFEATURE* record, bool includeDraftHidden)
+bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* record, bool includeDraftHidden)
 {
     if (!record)
         return false;
@@ -200,7 +200,7 @@ bool feature_isHiddenFor(const TLLIB_SYMBOLOGYFEATURE* record, bool includeDraft
     return (record->flags & hiddenBits) != 0;
 }
 
-bool feature_getHideDraftHidden() { return gSettings.dialog.draft.iActiveMenuType == 0; }
+bool draft_getHideDraftHidden() { return gSettings.dialog.draft.iActiveMenuType == 0; }
 
 int feature_setElmTypeMask(TLLIB_SYMBOLOGYDIALOG* body)
 {

@@ -58,14 +58,16 @@ bool feature_isGroup(const TLLIB_SYMBOLOGYFEATURE* record);
 bool feature_isDropdown(const TLLIB_SYMBOLOGYFEATURE* record);
 // Any of the three hidden bits.
 bool feature_isHidden(const TLLIB_SYMBOLOGYFEATURE* record);
+// The drafting menus' hidden rule, under the drafting names (Draft); the
+// feature list boxes read it too.
 // True when the record carries FEATURE_FLAG_HIDDEN_ALT or
 // FEATURE_FLAG_HIDDEN_BY_USER, or, with includeDraftHidden,
 // FEATURE_FLAG_HIDDEN (hidden in drafting menus); false for null. The
 // drafting menus and lists leave such features out.
-bool feature_isHiddenFor(const TLLIB_SYMBOLOGYFEATURE* record, bool includeDraftHidden);
+bool draft_isFeatureHidden(const TLLIB_SYMBOLOGYFEATURE* record, bool includeDraftHidden);
 // True when features hidden in drafting menus are left out: the active
 // drafting menu type (gSettings.dialog.draft.iActiveMenuType) is 0.
-bool feature_getHideDraftHidden();
+bool draft_getHideDraftHidden();
 // Fills the defaults of a record that is created, imported or reset. With
 // resetToggles the toggle block is cleared; with rebuildKeyins the key-in
 // text is emptied and rebuilt at the end; keyinOrder always becomes -1. A

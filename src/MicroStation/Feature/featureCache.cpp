@@ -3,9 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdarg>
-#include <cstdio>
-
 #include <string>
 
 #include "errorMsg.h"
@@ -28,8 +25,8 @@ bool isPlainFileName(const TChar* name)
 }
 }  // namespace
 
-int featureCache_getPath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                         const TChar* tableName, const TChar* extension, bool createFolders)
+int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                       const TChar* tableName, const TChar* extension, bool createFolders)
 {
     (void)standard;
     if (!out)
@@ -71,43 +68,14 @@ int featureCache_getPath(TChar* out, const TChar* standard, const TChar* databas
     return tlFile_exists(out) ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int featureCache_delete(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                        const TChar* tableName, bool tell)
-{
-    if (!tableName)
-        return TLLIB_ERROR;
-    TChar path[512] = {};
-    if (featureCache_getPath(path, standard, database, discipline, storage, tableName, u"DICT", false) != TLLIB_SUCCESS)
-        return TLLIB_ERROR;
-    std::string narrow = tlConv_toNarrow(path);
-    if (std::remove(narrow.c_str()) != 0)
-        return TLLIB_ERROR;
-    if (tell)
-        errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Information, 1, u"The following Cache File was deleted: \n %s",
-                             path);
-    return TLLIB_SUCCESS;
-}
-
-int featureCache_deleteByTableList(const TChar* list, const TChar* member, int index, va_list args)
-{
-    (void)list;
-    (void)index;
-    const TChar* standard = va_arg(args, const TChar*);
-    const TChar* database = va_arg(args, const TChar*);
-    int tell = va_arg(args, int);
-    std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    featureCache_delete(standard, database, discipline.c_str(), gSettings.storageMode, member, tell != 0);
-    return 0;
-}
-
-int featureCache_deleteAll()
+int fileDict_deleteAllCacheFiles()
 {
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     std::u16string database = tlConv_fromNarrow(gSettings.cDatabaseNameA);
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
     TChar folder[512] = {};
-    if (featureCache_getPath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
-                             nullptr, nullptr, false) != TLLIB_SUCCESS)
+    if (fDict_getCachePath(folder, standard.c_str(), database.c_str(), discipline.c_str(), gSettings.storageMode,
+                           nullptr, nullptr, false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     TChar spec[768] = {};
     tlFile_appendPaths(spec, folder, u"*", false, 767);

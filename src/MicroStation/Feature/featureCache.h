@@ -3,11 +3,13 @@
 // A cache copy is a feature dictionary of one table, kept per product
 // version and per source (the discipline with native storage, else the
 // database) under the cache root, so that a table loads without its store.
-// Reading and writing the copies is the dictionary format's (fDict); this
-// module names them and deletes them, so that every area can find one.
+// Reading and writing the copies is the dictionary format's (fDict), and
+// deleting one table's copy the discipline folder's (fileDict); this module
+// names them and deletes them all, so that every area can find one. Its two
+// functions keep the names of the dictionary format and of the discipline
+// folder, whose areas lie above some of their callers (the cell matcher in
+// Symbology, the administrator's key-ins in Users).
 #pragma once
-#include <cstdarg>
-
 #include "tlTypes.h"
 
 // The running product version that names the cache folders and that the
@@ -23,17 +25,9 @@ constexpr int FEATURECACHE_PRODUCT_MINOR = 1;
 // name the folder. 0 when the file (folder) exists; the folders are created
 // when asked. The standard name is not used. 0x8000 also for a table name
 // that is not a plain file name.
-int featureCache_getPath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                         const TChar* tableName, const TChar* extension, bool createFolders);
+int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
+                       const TChar* tableName, const TChar* extension, bool createFolders);
 
-// Deletes one table's cache copy, telling the user when asked. 0; 0x8000
-// for a missing argument or copy.
-int featureCache_delete(const TChar* standard, const TChar* database, const TChar* discipline, int storage,
-                        const TChar* tableName, bool tell);
-// Member function for tlStringAsList_processMembers; further arguments:
-// standard, database (const TChar*), tell (int). Deletes the member's cache
-// copy for the active discipline and storage mode. 0.
-int featureCache_deleteByTableList(const TChar* list, const TChar* member, int index, va_list args);
 // Deletes every cache copy of the current source with one message. The
 // removal's result; 0x8000 without a message when the folder does not exist.
-int featureCache_deleteAll();
+int fileDict_deleteAllCacheFiles();

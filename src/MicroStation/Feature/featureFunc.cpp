@@ -321,7 +321,7 @@ int featureFunc_matchFullNameAndSymbology(TLLIB_SYMBOLOGYFEATURE* entry, va_list
     // The settings keep the list as narrow text.
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     return feature_matchBySymbology(entry, symbology, useRanges, gSettings.UseScale != 0, gSettings.ActiveScale,
-                                    comSymb_getGlobalErrorUors(), comSymb_getErrorScale(tlDgnFile_getActiveModel()),
+                                    comSymb_getGlobalErrorUors(), tools_getErrorScale(tlDgnFile_getActiveModel()),
                                     gSettings.MultiScale != 0, multiScales.c_str(), nullptr, nullptr,
                                     tlDgnFile_getActiveModel())
                ? 1
@@ -518,7 +518,7 @@ int featureFunc_pasteFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t cursorAddre
 
 // ---- chains after cut and paste, and before a delete ----
 
-int featureFunc_collectChainNames(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_collectMovedPaths(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     TChar*** oldNames = va_arg(args, TChar***);
     TChar*** newNames = va_arg(args, TChar***);
@@ -609,7 +609,7 @@ int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     }
 }
 
-int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_checkChainReference(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     TLLIB_SYMBOLOGYFEATURE* list = va_arg(args, TLLIB_SYMBOLOGYFEATURE*);
     int* forAll = va_arg(args, int*);
@@ -658,6 +658,16 @@ int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
     }
 }
 
+int featureFunc_collectChainNames(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+{
+    return featureFunc_collectMovedPaths(entry, args);
+}
+
+int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+{
+    return featureFunc_checkChainReference(entry, args);
+}
+
 // ---- duplicates ----
 
 int featureFunc_compareSymbology(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t settings)
@@ -684,7 +694,7 @@ int featureFunc_mergeComparison(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t compared
         entry->settings.featureType == FEATURE_TYPE_ELEMENT || compared->settings.featureType == FEATURE_TYPE_ELEMENT;
     int answer;
     if (feature_matchBySymbology(compared, &entry->settings.symbology, true, false, 1.0, comSymb_getGlobalErrorUors(),
-                                 comSymb_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
+                                 tools_getErrorScale(tlDgnFile_getActiveModel()), false, nullptr, nullptr, nullptr,
                                  tlDgnFile_getActiveModel())) {
         if (sameName) {
             entry->flags |= FEATURE_FLAG_FLAGGED;

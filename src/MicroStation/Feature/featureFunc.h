@@ -24,7 +24,7 @@ constexpr int FEATURE_MOVE_UP = 2501;
 constexpr int FEATURE_MOVE_DOWN = 2502;
 constexpr int FEATURE_MOVE_BOTTOM = 2503;
 
-// Choices of the delete-chain prompt (featureFunc_checkChainOnDelete).
+// Choices of the delete-chain prompt (featureFunc_checkChainReference).
 constexpr int FEATURE_CHAIN_KEEP_FEATURE = 0;
 constexpr int FEATURE_CHAIN_REMOVE_CHAIN = 1;
 constexpr int FEATURE_CHAIN_ABORT = 2;
@@ -87,13 +87,17 @@ int featureFunc_pasteFeature(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t cursor);
 // ---- chains after cut and paste, and before a delete ----
 // Block: TChar*** old names, TChar*** new names, TLLIB_SYMBOLOGYFEATURE*
 // paste target, int* old count, int* new count.
-int featureFunc_collectChainNames(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
+int featureFunc_collectMovedPaths(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 // Block: TChar** old names, TChar** new names, int old count, int new count,
 // int* for-all answer, TChar*** unresolved, int* unresolved count.
 int featureFunc_remapChain(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 // Block: TLLIB_SYMBOLOGYFEATURE* list, int* for-all toggle, int* choice,
 // int* kept count, int* removed count, TChar*** chaining features, int* their
 // count, const TChar* full name of the deleted feature.
+int featureFunc_checkChainReference(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
+// featureFunc_collectMovedPaths and featureFunc_checkChainReference under the
+// names the editor's cut, paste and delete give them.
+int featureFunc_collectChainNames(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 int featureFunc_checkChainOnDelete(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
 
 // ---- duplicates ----

@@ -223,9 +223,9 @@ void refillForSelection(TLLIB_SYMBOLOGYFEATURE* list, RawItemHdr* listBox, int i
         return;
     }
     bool keepGroups = gSettings.dialog.draft.dialog[index].iShowEmptyGroups != 0;
-    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftRecords_getFeatureFlagMaskP(index),
-                          draftRecords_getFeatureTypesP(index), draftRecords_getStringFilter(index),
-                          draftRecords_getFilterMode(index), false, keepGroups, false, false);
+    featureListBox_update(list, listBox, FEATURE_LIST_MODE_DRAFTING, draftDialog_getFeatureFlagMaskP(index),
+                          draftDialog_getFeatureTypesP(index), draftDialog_getStringFilter(index),
+                          draftDialog_getFilterMode(index), false, keepGroups, false, false);
 }
 
 int rowOfFeatureId(RawItemHdr* listBox, int id)
@@ -342,7 +342,7 @@ bool featureListBox_isFeatureShown(const TLLIB_SYMBOLOGYFEATURE* record, const U
         return false;
     switch (mode) {
     case FEATURE_LIST_MODE_DRAFTING:
-        if (feature_isHiddenFor(record, feature_getHideDraftHidden()))
+        if (draft_isFeatureHidden(record, draft_getHideDraftHidden()))
             return false;
         break;
     case FEATURE_LIST_MODE_EDITOR:
@@ -505,7 +505,7 @@ int featureListBox_selectRowByFeature(TLLIB_SYMBOLOGYFEATURE* list, TLLIB_SYMBOL
         return TLLIB_ERROR;
     bool opened = openAncestors(record);
     int index = -1;
-    RawItemHdr* listBox = featureListBox_getEditorOrDraftListBox(&index);
+    RawItemHdr* listBox = dialog_getFTEorDraftListBox(&index);
     if (!listBox)
         return TLLIB_ERROR;
     if (opened && list)
@@ -533,7 +533,7 @@ void feature_moveSelections(MSDialog* editor, RawItemHdr* listBox, int direction
     for (TLLIB_SYMBOLOGYFEATURE* entry : order)
         featureFunc_moveFeature(entry, reinterpret_cast<intptr_t>(&direction));
     featureTable_modifyFeaturesByFlag(list, markTableModified, 0, false, FEATURE_FLAG_SPECIAL_OPS);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     featureTable_modifyFeatureList(list, flagSelectedAgain, 0);
     featureListBox_setSelections(list, listBox, true);
     if (featureListBox_getSelectedFeature(listBox, 0))
@@ -563,7 +563,7 @@ void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner) { editorOw
 
 void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner) { draftingOwner = owner; }
 
-RawItemHdr* featureListBox_getEditorOrDraftListBox(int* index)
+RawItemHdr* dialog_getFTEorDraftListBox(int* index)
 {
     if (index)
         *index = -1;
@@ -572,9 +572,9 @@ RawItemHdr* featureListBox_getEditorOrDraftListBox(int* index)
     return draftingOwner ? draftingOwner->find(index) : nullptr;
 }
 
-int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode, const uint32_t* flagMask,
-                           const int32_t* typeMask, const char* filterText, int filterFields, bool showTornOff,
-                           bool keepGroups, bool renumber, bool listDropdownChildren)
+int dialog_refreshFeatureListBox(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode, const uint32_t* flagMask,
+                                 const int32_t* typeMask, const char* filterText, int filterFields, bool showTornOff,
+                                 bool keepGroups, bool renumber, bool listDropdownChildren)
 {
     if (!listBox || !list)
         return TLLIB_ERROR;
@@ -591,7 +591,7 @@ int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, in
     return status;
 }
 
-void featureListBox_refreshAll()
+void dialog_refreshAllFeatureListBoxes()
 {
     if (editorOwner)
         editorOwner->refresh();

@@ -24,7 +24,7 @@ struct RawItemHdr;
 struct UserProfile;
 
 // Modes of the hidden rule of featureListBox_isFeatureShown.
-constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (feature_isHiddenFor)
+constexpr int FEATURE_LIST_MODE_DRAFTING = 1;  // hidden for drafting (draft_isFeatureHidden)
 constexpr int FEATURE_LIST_MODE_EDITOR = 2;    // hidden from this user (featureFunc_isFeatureHiddenByUser)
 constexpr int FEATURE_LIST_MODE_USER = 3;      // carries FEATURE_FLAG_HIDDEN_BY_USER
 constexpr int FEATURE_LIST_INDENT = 32;        // pixels per level of depth
@@ -127,7 +127,7 @@ int featureListBox_getSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_
 int featureListBox_getNextSelectedId(RawItemHdr* item, TChar* name, FEATURE_LISTBOX_ROW* rowDescription, int* row);
 
 // Shows and selects the record's row in the editor's list box, or else the
-// first drafting dialog's (featureListBox_getEditorOrDraftListBox): opens every closed
+// first drafting dialog's (dialog_getFTEorDraftListBox): opens every closed
 // group among its ancestors and, when one had to be opened, refills that
 // list box from the list (a drafting dialog with its record's filters in
 // mode 1, the editor in mode 2 without filters); with deselectOthers the
@@ -163,18 +163,20 @@ struct FeatureListBox_Owner
 void featureListBox_setEditorOwner(const FeatureListBox_Owner* owner);
 void featureListBox_setDraftingOwner(const FeatureListBox_Owner* owner);
 
+// The three below keep the names of the shell's dialog functions (dialog,
+// Common); they refill through featureListBox_update, so they stand here.
 // The editor's feature list box when the editor is open (*index -2), else
 // the feature list box of the current or, without one, the first open
 // drafting dialog (*index its record index); null (*index -1) when none.
 // index may be null.
-RawItemHdr* featureListBox_getEditorOrDraftListBox(int* index);
+RawItemHdr* dialog_getFTEorDraftListBox(int* index);
 
 // Refills one feature list box from the tree (featureListBox_update with
 // the filters and switches given), keeping its selected rows (those still
 // there) and its top row. 0x8000 for a null list box or tree.
-int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode, const uint32_t* flagMask,
-                           const int32_t* typeMask, const char* filterText, int filterFields, bool showTornOff,
-                           bool keepGroups, bool renumber, bool listDropdownChildren);
+int dialog_refreshFeatureListBox(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, int mode, const uint32_t* flagMask,
+                                 const int32_t* typeMask, const char* filterText, int filterFields, bool showTornOff,
+                                 bool keepGroups, bool renumber, bool listDropdownChildren);
 
 // Refills the feature list boxes of the editor (mode 2 with its string
 // filter and feature types, torn-off groups and drop-down children listed)
@@ -182,7 +184,7 @@ int featureListBox_refresh(RawItemHdr* listBox, TLLIB_SYMBOLOGYFEATURE* list, in
 // record's filters, groups kept by its iShowEmptyGroups; torn-off groups
 // and drop-down children not listed), each from the loaded tables (a
 // drafting dialog from its record's first feature when it has one).
-void featureListBox_refreshAll();
+void dialog_refreshAllFeatureListBoxes();
 // Refills the feature list boxes of the open drafting dialogs only, as
-// featureListBox_refreshAll does.
+// dialog_refreshAllFeatureListBoxes does.
 void featureListBox_refreshDraftingLists();

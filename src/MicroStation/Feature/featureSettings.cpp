@@ -682,7 +682,7 @@ namespace {
 constexpr int ACTIVE_PARAM_STYLE_NAME = 44;
 }  // namespace
 
-int featureSettings_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
+int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings)
 {
     if (!settings)
         return TLLIB_SUCCESS;
@@ -733,7 +733,7 @@ int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled
     setTerminatorSymbols(settings, status);
     setDimensionText(settings, factor);
     setPattern(settings, status);
-    featureSettings_setNonKeyinSettings(settings);
+    draft_setNonKeyinSettings(settings);
     return status.last;
 }
 
@@ -848,6 +848,6 @@ bool featureSettings_matchActive(const TLLIB_SYMBOLOGYFEATURE* feature, MSElemen
     const TChar* multiScales = gSettings.MultiScale ? multiScaleText.c_str() : nullptr;
 
     return feature_matchSettings(compared, &temp.symbology, scale, comSymb_getGlobalErrorUors(),
-                                 comSymb_getErrorScale(model), multiScales, mismatch, true, differences, true, nullptr,
+                                 tools_getErrorScale(model), multiScales, mismatch, true, differences, true, nullptr,
                                  model);
 }

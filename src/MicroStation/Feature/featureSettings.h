@@ -26,8 +26,9 @@ struct MSElementDescr;
 int featureSettings_setActive(const TLLIB_SYMBOLOGYDIALOG* settings, bool scaled, double scale);
 // Sets the settings that no key-in expresses (user-data signature watch,
 // hatch options and pattern symbology), as featureSettings_setActive ends
-// and as a drafting key-in leaves them. Always TLLIB_SUCCESS.
-int featureSettings_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
+// and as a drafting key-in leaves them. Always TLLIB_SUCCESS. It keeps the
+// drafting name (Draft), under which the shell's key-in calls it too.
+int draft_setNonKeyinSettings(const TLLIB_SYMBOLOGYDIALOG* settings);
 
 // True when the active settings (element null) or the element conform to
 // the feature: a temporary feature takes the active settings (with the

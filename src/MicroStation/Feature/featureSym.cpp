@@ -161,7 +161,7 @@ void dimensionWords(NameBuilder& name, const TLLIB_SYMBOLOGYDIALOG* s, const std
     }
     if (s->dimFontToggle)
         name.add(u" ft=%s", tlConv_fromNarrow(sym.dimFont).c_str());
-    double tolerance = 100.0 * comSymb_getErrorScale(tlDgnFile_getActiveModel());
+    double tolerance = 100.0 * tools_getErrorScale(tlDgnFile_getActiveModel());
     if (s->dimTextWidthToggle && s->dimTextHeightToggle &&
         tlMath_compareDoublesAsMaster(sym.dimTextWidth, sym.dimTextHeight, tolerance, nullptr))
         name.add(u" tx=%.3f", sym.dimTextHeight);

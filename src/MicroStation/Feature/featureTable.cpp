@@ -124,7 +124,7 @@ std::vector<std::u16string> splitNames(const TChar* names)
 void getDisciplineFolder(TChar* folder)
 {
     std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
-    if (featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str()) == TLLIB_SUCCESS)
+    if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, discipline.c_str()) == TLLIB_SUCCESS)
         return;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     tlFile_appendPaths(folder, gSettings.sStandardsDir, standard.c_str(), false, 256);
@@ -455,7 +455,7 @@ void featureTable_setNativeStore(const FeatureTable_NativeStore* store) { native
 
 void featureTable_setDatabaseStore(const FeatureTable_DatabaseStore* store) { databaseStore = store; }
 
-int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName)
+int disciplines_getActiveDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName)
 {
     if (!out)
         return TLLIB_ERROR;
@@ -534,7 +534,7 @@ int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKED
 
     int status = TLLIB_SUCCESS;
     for (const std::u16string& name : names) {
-        if (FEATURE_TABLE_INFO* listed = featureTableInfo_findByName(*infoList, name.c_str())) {
+        if (FEATURE_TABLE_INFO* listed = ftm_findTableByName(*infoList, name.c_str())) {
             listed->biSelected = 1;
             continue;
         }

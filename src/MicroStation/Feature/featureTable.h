@@ -13,7 +13,7 @@
 //   in the active model;
 // - the two stores the tables are kept in, which higher areas register:
 //   the native store (dictionaries in the discipline's folder, whose rule
-//   is featureTable_getDisciplineDir) and the database store (the standards
+//   is disciplines_getActiveDir) and the database store (the standards
 //   server's tables); the row that both append to the table lists.
 #pragma once
 #include <cstdarg>
@@ -144,7 +144,8 @@ void featureTable_setEditor(const FeatureTable_Editor* editor);
 // The folder of the discipline's dictionaries (256 units): the expanded
 // _TRELVAMOND_DISCIPLINE_DICT_DIR when it is defined, else the discipline's
 // folder in the disciplines folder. 0, or 0x8000 when neither can be built.
-int featureTable_getDisciplineDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName);
+// It keeps the disciplines' name (Users): the table loader here needs it.
+int disciplines_getActiveDir(TChar* out, const TChar* disciplinesDir, const TChar* disciplineName);
 // The native store: the feature dictionaries of the discipline folder,
 // which the FTE area registers when the plug-in is loaded (fileDict.cpp).
 // readTableInfo fills a table's information from its dictionary's header

@@ -14,29 +14,29 @@
 #include "tlStringMatch.h"
 #include "tlTChar.h"
 
-int featureTableInfo_hasName(const FEATURE_TABLE_INFO* info, const TChar* name)
+int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name)
 {
     if (!info || !name)
         return 0;
     return tlStringMatch_cmpNoCase(tlConv_fromNarrow(info->cShortNameA).c_str(), name) == 0 ? 1 : 0;
 }
 
-TLLIB_LINKEDLISTNODE* featureTableInfo_findNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
+TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
     if (!infoList || !name)
         return nullptr;
     int size = tlList_getSize(infoList);
     for (int i = 1; i <= size; ++i) {
         TLLIB_LINKEDLISTNODE* node = tlList_getNodeByIndex(infoList, i);
-        if (node && featureTableInfo_hasName(static_cast<const FEATURE_TABLE_INFO*>(node->member), name))
+        if (node && ftm_compareTableNames(static_cast<const FEATURE_TABLE_INFO*>(node->member), name))
             return node;
     }
     return nullptr;
 }
 
-FEATURE_TABLE_INFO* featureTableInfo_findByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
+FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name)
 {
-    TLLIB_LINKEDLISTNODE* node = featureTableInfo_findNodeByName(infoList, name);
+    TLLIB_LINKEDLISTNODE* node = ftm_findTableNodeByName(infoList, name);
     return node ? static_cast<FEATURE_TABLE_INFO*>(node->member) : nullptr;
 }
 

@@ -1,5 +1,7 @@
 // featureTableInfo: the information list of the loaded feature tables:
 // finding a table's record by its name and the texts built from the list.
+// The look-ups by name keep the table manager's names (ftm_*, FTE), under
+// which the loader here and the areas above call them.
 #pragma once
 #include "featureTypes.h"
 #include "tlList.h"
@@ -7,12 +9,12 @@
 
 // The FEATURE_TABLE_INFO of the table of that name in the information list
 // (names compared without regard to case); null when absent.
-FEATURE_TABLE_INFO* featureTableInfo_findByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
+FEATURE_TABLE_INFO* ftm_findTableByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
 // The list node that holds that record; null when absent.
-TLLIB_LINKEDLISTNODE* featureTableInfo_findNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
+TLLIB_LINKEDLISTNODE* ftm_findTableNodeByName(TLLIB_LINKEDLISTNODE* infoList, const TChar* name);
 // 1 when the record's name equals the name ignoring case; 0 otherwise and
 // for a null argument.
-int featureTableInfo_hasName(const FEATURE_TABLE_INFO* info, const TChar* name);
+int ftm_compareTableNames(const FEATURE_TABLE_INFO* info, const TChar* name);
 
 // A new dynamic string with the table names joined by ","; null for a null
 // list. The caller frees it (tlStringDynamic_free).

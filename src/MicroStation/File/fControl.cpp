@@ -367,6 +367,6 @@ int fControl_importFile(const TChar* argument)
     if (!dialog_checkIfReadOnly())
         status = fControl_readControlFile(&gSettings, path);
     conform_initialise(nullptr);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return status;
 }

@@ -84,7 +84,7 @@ TLLIB_SYMBOLOGYFEATURE* findMatchingFeature(TLLIB_SYMBOLOGYFEATURE* tree, const 
     for (TLLIB_SYMBOLOGYFEATURE* table = tree; table; table = table->next)
         if (TLLIB_SYMBOLOGYFEATURE* found = tlSymb_findMatchingFeatureExt(
                 table->firstChild, symbology, true, gSettings.UseScale != 0, gSettings.ActiveScale,
-                comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), false, nullptr, model))
+                comSymb_getGlobalErrorUors(), tools_getErrorScale(model), false, nullptr, model))
             return found;
     return nullptr;
 }
@@ -138,7 +138,7 @@ void afterImport(int status, int selected)
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
 }
 }  // namespace
 

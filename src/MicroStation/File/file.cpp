@@ -73,27 +73,6 @@ U16 dictionaryFolder()
 
 bool mayEdit() { return loginDialog_loggedIn() && tools_allowFeatureEdit(); }
 
-// The dictionary import: stores the path as the last imported file and
-// appends the dictionary to the loaded tables at the feature selected in the
-// editor (fDict_loadDictionary; id 0 when none), then refreshes the editor
-// and resets the conform engine (on failure only the editor's list box is
-// redrawn). fDict_loadDictionary's result.
-int readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path)
-{
-    if (!settings || !path)
-        return TLLIB_ERROR;
-    // The settings keep 255 units of the path: a longer one is cut at a whole character.
-    (void)tlConv_copyN(settings->sLastImportFile, 256, path);
-    int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
-    int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
-    if (status == TLLIB_SUCCESS) {
-        featureTable_initialise();
-        conform_initialise(nullptr);
-    } else if (RawItemHdr* listBox = fteDialog_getListBoxP())
-        mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);
-    return status;
-}
-
 // The argument when it names a file along the dictionary folders, else the
 // file dialog's choice. The dialog's status when it was cancelled.
 int chooseDictionary(TChar* path, const TChar* argument)
@@ -205,7 +184,7 @@ int file_runKeyin(uint64_t commandNumber, const TChar* argument)
     return TLLIB_ERROR;
 }
 
-int file_closeKeyin(const TChar*) { return ftmClose_closeTables(1) ? TLLIB_SUCCESS : TLLIB_ERROR; }
+int file_closeKeyin(const TChar*) { return file_fileClose(1) ? TLLIB_SUCCESS : TLLIB_ERROR; }
 
 int file_exploreKeyin(const TChar* argument)
 {
@@ -219,6 +198,23 @@ int file_settingsManagerKeyin(const TChar*)
                             u"import this file type you will need to use a version of Trelvamond prior to v8.",
                             MSGBOX_ICON_Critical);
     return TLLIB_ERROR;
+}
+
+int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path, int flag)
+{
+    (void)flag;
+    if (!settings || !path)
+        return TLLIB_ERROR;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(settings->sLastImportFile, 256, path);
+    int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
+    int status = fDict_loadDictionary(settings->featureTableRoot, selected < 0 ? 0 : selected, path, 0, 0, 0);
+    if (status == TLLIB_SUCCESS) {
+        featureTable_initialise();
+        conform_initialise(nullptr);
+    } else if (RawItemHdr* listBox = fteDialog_getListBoxP())
+        mdlDialog_itemDraw(listBox->ownerDialog, listBox->itemIndex);
+    return status;
 }
 
 int file_importDictionaryKeyin(const TChar* argument)
@@ -235,8 +231,8 @@ int file_importDictionaryKeyin(const TChar* argument)
     // The settings keep 255 units of the path: a longer one is cut at a whole character.
     (void)tlConv_copyN(gSettings.sLastDictionaryPath, 256, path);
     conform_initialise(nullptr);
-    int result =
-        hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path) : readFeatureDictionary(&gSettings, path);
+    int result = hasExtension(path, "DCT") ? fDCT_readOldDictionary(&gSettings, path)
+                                           : fDict_readFeatureDictionary(&gSettings, path, 0);
     conform_initialise(nullptr);
     if (result == TLLIB_SUCCESS) {
         int selected = featureListBox_getSelectedId(fteDialog_getListBoxP(), nullptr, nullptr, nullptr);
@@ -244,7 +240,7 @@ int file_importDictionaryKeyin(const TChar* argument)
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, anchor ? anchor : gSettings.featureTableRoot,
                                           true);
     }
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return result;
 }
 

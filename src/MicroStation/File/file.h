@@ -11,6 +11,8 @@
 #include "commandNumbers.h"
 #include "tlTypes.h"
 
+struct DICTIONARY_SETTINGS;
+
 // The 64-bit hosts' further byte below 0x030F080E: the command number is
 // (0x030F080E << 8) | byte.
 constexpr uint64_t FILE_CMD_IMPORT_CONTROL = (UInt64{FILE_CMD_IMPORT_OTHER} << 8) | 0x02;
@@ -48,6 +50,15 @@ int file_importOtherKeyin(const TChar* argument);
 int file_closeKeyin(const TChar* argument);
 int file_exploreKeyin(const TChar* argument);
 int file_importDictionaryKeyin(const TChar* argument);
+// The dictionary import of file_importDictionaryKeyin: stores the path as
+// the last imported file and appends the dictionary to the loaded tables at
+// the feature selected in the editor (fDict_loadDictionary; id 0 when none),
+// then refreshes the editor and resets the conform engine (on failure only
+// the editor's list box is redrawn). fDict_loadDictionary's result; 0x8000
+// for a null argument. The flag is not read. It keeps the dictionary
+// format's name; it sits here because it restarts the editor and the
+// conform engine, which lie above the format's area.
+int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, const TChar* path, int flag);
 int file_settingsManagerKeyin(const TChar* argument);
 // Saves the current table as a feature dictionary: the argument's path, or
 // <first table>.dict in _TRELVAMOND_DICT_DIR's folder. Needs a connection

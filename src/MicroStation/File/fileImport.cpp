@@ -134,7 +134,7 @@ int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, co
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};
     if (fileImport_chooseFile(path, argument, title, filter, defaultName, searchPath) != TLLIB_SUCCESS) {
-        featureListBox_refreshAll();
+        dialog_refreshAllFeatureListBoxes();
         return TLLIB_ERROR;
     }
     fileImport_setLastImportFile(path);
@@ -145,7 +145,7 @@ int fileImport_importTextFileKeyin(const TChar* argument, const TChar* title, co
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return status;
 }
 
@@ -453,7 +453,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
     int status = fileImport_chooseFile(path, argument, u"Import Sidebar Menu", u"*.sbm,Side Bar Menus [*.sbm]",
                                        u"*.sbm", u"MS_APPMEN");
     if (status != TLLIB_SUCCESS) {
-        featureListBox_refreshAll();
+        dialog_refreshAllFeatureListBoxes();
         return status;
     }
     fileImport_setLastImportFile(path);
@@ -464,7 +464,7 @@ int fileImport_sidebarMenuKeyin(const TChar* argument)
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return status;
 }
 
@@ -612,7 +612,7 @@ int fileImport_odbcTableKeyin(const TChar*)
     if (standard_getUserDatabaseName(database, sizeof database) == TLLIB_SUCCESS)
         fileImport_attachDatabase(database, sizeof database);
     conform_initialise(nullptr);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return status;
 }
 

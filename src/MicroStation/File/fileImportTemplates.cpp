@@ -416,7 +416,7 @@ int fileImport_elementTemplates(const TChar* argument)
         else
             fileImport_addTemplate(parentId, node);
     }
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     fteDialog_updateItems(fteDialog_getDBP(), false);
     conform_initialise(nullptr);
     return 1;

@@ -38,7 +38,7 @@ int fileJCheck_importRGLFile(const TChar* argument)
     int status = fileImport_chooseFile(path, argument, u"Import J/Check RGL Rules File",
                                        u"*.rgl,J/Check ASCII Rules File [*.rgl]", u"*.rgl", nullptr);
     if (status != TLLIB_SUCCESS) {
-        featureListBox_refreshAll();
+        dialog_refreshAllFeatureListBoxes();
         return status;
     }
     fileImport_setLastImportFile(path);
@@ -49,6 +49,6 @@ int fileJCheck_importRGLFile(const TChar* argument)
     if (status == TLLIB_SUCCESS)
         fileImport_setModifiedBySelection(selected);
     conform_initialise(nullptr);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return status;
 }

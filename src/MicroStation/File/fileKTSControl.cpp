@@ -810,7 +810,7 @@ int fileKTSControl_importKeyin(int mode)
                                       u"Set the options for each feature imported from the Control File.",
                                       u"Match on Cell angle zero", u"Match on Text angle zero",
                                       u"Match on Cell definition", nullptr, 0) != ACTIONBUTTON_OK) {
-        featureListBox_refreshAll();
+        dialog_refreshAllFeatureListBoxes();
         return TLLIB_ERROR;
     }
     conform_initialise(nullptr);
@@ -819,7 +819,7 @@ int fileKTSControl_importKeyin(int mode)
     featureTable_setModifiedByFeature(
         gSettings.featureTableInfoList,
         selected ? selected : (gSettings.featureTableRoot ? gSettings.featureTableRoot->firstChild : nullptr), true);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return status;
 }
 

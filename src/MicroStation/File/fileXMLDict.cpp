@@ -789,7 +789,7 @@ int fileXMLDict_exportLoadedTables()
         proposed.copy(chosen, proposed.size());
     if (tlDialog_requestSingleFileExt(chosen, &params) != 0)
         return TLLIB_ERROR;
-    FEATURE_TABLE_INFO* table = featureTableInfo_findByName(list, name.c_str());
+    FEATURE_TABLE_INFO* table = ftm_findTableByName(list, name.c_str());
     if (!table)
         return TLLIB_ERROR;
     return writeTable(table, chosen) > 0 ? TLLIB_SUCCESS : TLLIB_ERROR;

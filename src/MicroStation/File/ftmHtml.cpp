@@ -97,8 +97,8 @@ U16 jobFolder()
 {
     TChar folder[512] = {};
     U16 database = tlConv_fromNarrow(native() ? "" : gSettings.cDatabaseNameA);
-    featureCache_getPath(folder, nullptr, database.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str(),
-                         gSettings.storageMode, nullptr, nullptr, true);
+    fDict_getCachePath(folder, nullptr, database.c_str(), tlConv_fromNarrow(gSettings.Discipline).c_str(),
+                       gSettings.storageMode, nullptr, nullptr, true);
     std::error_code ignored;
     U16 base =
         folder[0] ? U16(folder) : tlConv_fromNarrow(std::filesystem::temp_directory_path(ignored).string().c_str());
@@ -283,7 +283,7 @@ int ftm_writeHtmlExportJob(const TChar* program, const TChar* jobFile, const TCh
     bool anyTable = false;
     bool lastFailed = false;
     for (const U16& name : splitNames(names)) {
-        const FEATURE_TABLE_INFO* info = featureTableInfo_findByName(gSettings.featureTableInfoList, name.c_str());
+        const FEATURE_TABLE_INFO* info = ftm_findTableByName(gSettings.featureTableInfoList, name.c_str());
         if (!info)
             continue;
         anyTable = true;

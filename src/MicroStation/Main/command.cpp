@@ -139,7 +139,7 @@ int setAllFolders(bool open)
     // Closing starts below a lone root so that its tables stay visible.
     TLLIB_SYMBOLOGYFEATURE* first = !open && !root->next && root->firstChild ? root->firstChild : root;
     featureTable_modifyFeaturesByFlag(first, featureFunc_setFolderOpen, open ? 1 : 0, false, FEATURE_FLAG_GROUP);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return 0;
 }
 
@@ -182,9 +182,9 @@ std::string fileBytes(const std::filesystem::path& path)
 std::filesystem::path localCopy(const std::filesystem::path& program)
 {
     TChar cache[512] = {};
-    featureCache_getPath(cache, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
-                         tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-                         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
+    fDict_getCachePath(cache, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
     if (!cache[0])
         return {};
     std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";
@@ -270,7 +270,7 @@ int cmd_trelvamond_featurekeyin(const TChar* unparsed)
         return 0;
     std::u16string keyin = tlConv_fromNarrowField(feature->settings.keyin, sizeof feature->settings.keyin);
     draft_callFeatureKeyin(keyin.c_str(), int(id));
-    featureSettings_setNonKeyinSettings(&feature->settings);
+    draft_setNonKeyinSettings(&feature->settings);
     return 0;
 }
 
@@ -357,12 +357,12 @@ void clearSelectorFilter(MSDialog* dialog)
 
 void clearDraftFilter(MSDialog* dialog)
 {
-    int index = draftRecords_getIndex(dialog);
+    int index = draftDialog_getIndex(dialog);
     if (index < 0 || index >= DRAFT_DIALOG_COUNT)
         return;
     gSettings.dialog.draft.dialog[index].cStringFilterA[0] = 0;
     tlDialog_itemSetValueChar(u"", dialog, TOOLSFEATURE_FILTER_MODE, DITEM_Text);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
 }
 }  // namespace
 

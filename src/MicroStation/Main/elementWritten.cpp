@@ -214,7 +214,7 @@ TLLIB_SYMBOLOGYFEATURE* checkDrafted(Hook& h)
         TChar* differences = nullptr;
         elementMatches = feature_matchElementBySymbology(
             copy.get(), &symbology, false, gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(),
-            comSymb_getErrorScale(h.model), gSettings.MultiScale != 0, multi.c_str(), &differences, 0, h.model);
+            tools_getErrorScale(h.model), gSettings.MultiScale != 0, multi.c_str(), &differences, 0, h.model);
         if (elementMatches) {
             h.trace(u"Active feature matches added element\n");
         } else {

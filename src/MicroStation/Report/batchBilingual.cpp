@@ -13,6 +13,7 @@
 #include "comSymb.h"
 #include "conformFind.h"
 #include "draftText.h"
+#include "errorMsg.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureDefine.h"
@@ -29,7 +30,6 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
-#include "tlMisc.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 #include "tools.h"
@@ -272,7 +272,7 @@ bool searchModel(Pass& pass)
             else
                 exportPair(pass, found);
         }
-        if (tlMisc_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
+        if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
             return true;
         }
@@ -318,7 +318,7 @@ int batchBilingual_processModel(DgnModelRef* model, BatchModelContext* context, 
     scan_clearStats(&counters());
     prepareSearch(pass);
     pass.tolerance = comSymb_getGlobalErrorUors();
-    pass.errorScale = comSymb_getErrorScale(model);
+    pass.errorScale = tools_getErrorScale(model);
     if (pass.kind == BATCHBILINGUAL_EXPORT)
         pass.designField = designFieldOf(model, context->rowFileName);
     const bool stopped = searchModel(pass);

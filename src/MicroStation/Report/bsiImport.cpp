@@ -26,7 +26,6 @@
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDgnFile.h"
-#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlTChar.h"
 #include "tlTextFile.h"
@@ -203,7 +202,7 @@ void replacePair(Import& import, DraftTextSettings& record, const Text& path, co
     const UInt32 found = findGroup(record.GraphicGroup);
     if (!found)
         return;
-    if (tlMisc_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0)) {
+    if (mainUtility_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0)) {
         gSettings.dialog.report.biAbortReport = 1;
         import.stop = true;
         return;

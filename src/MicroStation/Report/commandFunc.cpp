@@ -25,8 +25,8 @@
 #include "tlDB.h"
 #include "tlFile.h"
 #include "tlTChar.h"
+#include "toolsBranding.h"
 #include "toolsDrawingScale.h"
-#include "watermarkBranding.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ int brand(const Text& tables)
     Text standard = tlConv_fromNarrow(gSettings.cStandardA);
     Text discipline = native ? tlConv_fromNarrow(gSettings.Discipline) : Text();
     Text database = native ? Text() : tlConv_fromNarrow(gSettings.cDatabaseNameA);
-    return watermarkBranding_brandDesign(standard.c_str(), discipline.empty() ? nullptr : discipline.c_str(),
-                                         database.empty() ? nullptr : database.c_str(), tables.c_str());
+    return toolsBranding_brandDesign(standard.c_str(), discipline.empty() ? nullptr : discipline.c_str(),
+                                     database.empty() ? nullptr : database.c_str(), tables.c_str());
 }
 
 int sendKeyins(const Text& value)

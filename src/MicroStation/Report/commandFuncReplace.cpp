@@ -8,6 +8,7 @@
 #include "batchCommand.h"
 #include "comSymb.h"
 #include "conformFind.h"
+#include "errorMsg.h"
 #include "feature.h"
 #include "featureDefine.h"
 #include "mainSettings.h"
@@ -22,7 +23,6 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
-#include "tlMisc.h"
 #include "tlStringMatch.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -322,7 +322,7 @@ int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, co
     std::unique_ptr<TLLIB_SYMBOLOGYFEATURE> search = searchFeature();
     const Text searchName = tlConv_fromNarrow(search->settings.name);
     const ConformFindOptions options = searchOptions();
-    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = comSymb_getErrorScale(model);
+    const double tolerance = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
     ListModel* substitutions = substDialog_list();
     SearchPlace place;
     bool found = false;
@@ -341,7 +341,7 @@ int commandFunc_searchAndReplace(DgnModelRef* model, const TChar* reportName, co
         handleFound(&place, id, foundPos, model, substitutions, searchName.c_str(), &lists);
         if (gSettings.bGraphicsMode && end > 0)
             tlDialog_statusUpdateCompletionBar(nullptr, static_cast<int>(foundPos * 100.0 / end));
-        if (tlMisc_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
+        if (mainUtility_handleUserAbort(u"Abort Report Generation ?", gSettings.bGraphicsMode != 0)) {
             gSettings.dialog.report.biAbortReport = 1;
             if (abort)
                 *abort = true;

@@ -30,8 +30,8 @@ int cachePath(TChar* out, const TChar* reportName, const TChar* databaseName)
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
     std::u16string discipline = tlConv_fromNarrow(report.cDatabaseNameA);
     bool native = report.iType == StorageMode_Native;
-    featureCache_getPath(out, nullptr, native ? nullptr : databaseName, native ? discipline.c_str() : nullptr,
-                         native ? StorageMode_Native : StorageMode_Database, reportName, u"report.xml", true);
+    fDict_getCachePath(out, nullptr, native ? nullptr : databaseName, native ? discipline.c_str() : nullptr,
+                       native ? StorageMode_Native : StorageMode_Database, reportName, u"report.xml", true);
     return out[0] ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 

@@ -1123,7 +1123,7 @@ int report_logFeatureFunc(const ReportListEntry* entry, const ReportListContext*
         static_cast<UInt32>(entry->count), entry->text1.c_str(), entry->text2.c_str(), context->kind);
     TChar prompt[128] = {};
     tlTChar_snprintf(prompt, 127, u"Abort writing the %s report ?", kindDisplayName(context->kind));
-    if (tlMisc_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))
+    if (mainUtility_handleUserAbort(prompt, gSettings.bGraphicsMode != 0))
         return TLLIB_ERROR;
     return status;
 }
@@ -1355,7 +1355,7 @@ int reportLog_componentFunc(MSElementDescr* component, DgnModelRef* model, MSEle
         Text multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0, applyScale,
-            scale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), multiScale, multiScales.c_str(), model);
+            scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), multiScale, multiScales.c_str(), model);
         if (match) {
             if (matched)
                 ++*matched;

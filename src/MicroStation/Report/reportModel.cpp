@@ -542,7 +542,7 @@ TLLIB_SYMBOLOGYFEATURE* loadBrandedTable(const Branding& branding, const Text& n
         std::memcpy(discipline, gSettings.Discipline, sizeof discipline);
         tlString_copyNA(gSettings.Discipline, source.c_str(), sizeof gSettings.Discipline - 1);
         tlString_copyNA(info.cShortNameA, nameA.c_str(), sizeof info.cShortNameA - 1);
-        if (fDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline) == TLLIB_SUCCESS)
+        if (fileDict_getSingleTableInfoA(&info, info.cShortNameA, gSettings.Discipline) == TLLIB_SUCCESS)
             status = featureTable_importTable(&info, &gSettings.featureTableRoot, u"", branding.source.c_str(),
                                               StorageMode_Native, 0, 0);
         std::memcpy(gSettings.Discipline, discipline, sizeof discipline);
@@ -562,7 +562,7 @@ void brandedTables(BatchModelContext* context, DgnModelRef* model, std::vector<T
         return;
     Text failed;
     for (const Text& name : commaMembers(branding.tables)) {
-        if (name.empty() || featureTableInfo_findByName(gSettings.featureTableInfoList, name.c_str()))
+        if (name.empty() || ftm_findTableByName(gSettings.featureTableInfoList, name.c_str()))
             continue;
         const TChar* allowed = config().heap.pAllowedTableNames;
         if (!isEmpty(allowed) && !tlStringAsList_isMember(allowed, name.c_str(), u",;", u" \t", true)) {

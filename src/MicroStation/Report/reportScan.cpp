@@ -32,7 +32,6 @@
 #include "tlElmdscr.h"
 #include "tlLevel.h"
 #include "tlLevelSelection.h"
-#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlStringAsList.h"
 #include "tlSymb.h"
@@ -323,7 +322,7 @@ bool namedCellConforms(ModelScan& scan, UInt32 filePos)
                                multiScales.c_str()};
     bool conforms = conform_matchCellComponents(
         cell, scan.model, filePos, gSettings.featureTableRoot, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-        comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model), &scale, nullptr, nullptr);
+        comSymb_getGlobalErrorUors(), tools_getErrorScale(scan.model), &scale, nullptr, nullptr);
     mdlElmdscr_freeAll(&cell);
     return conforms;
 }
@@ -348,7 +347,7 @@ void judgeElement(ModelScan& scan, bool& inComplex)
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* match = conformIndex_findInPass(
         gSettings.featureTableRoot, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-        gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(scan.model),
+        gSettings.UseScale != 0, gSettings.ActiveScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(scan.model),
         gSettings.MultiScale != 0, multiScales.c_str(), scan.model);
     Text name, description;
     if (match) {
@@ -726,7 +725,7 @@ int report_scanModel(DgnModelRef* model, const TChar* reportName, const TChar* u
                 inComplex = false;
             }
         }
-        if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+        if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
             report.biAbortReport = 1;
             break;
         }

@@ -37,7 +37,6 @@
 #include "tlDialogMsgBox.h"
 #include "tlElm.h"
 #include "tlFile.h"
-#include "tlMisc.h"
 #include "tlString.h"
 #include "tlStringDynamic.h"
 #include "tlSymb.h"
@@ -379,7 +378,7 @@ Found findNext(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModelRef* model, UInt32
     Found found;
     found.id =
         conformFind_byFeature(feature, options.allowRanges, model, &position, &options, comSymb_getGlobalErrorUors(),
-                              comSymb_getErrorScale(model), &lastId, &lastOffset, &found.position);
+                              tools_getErrorScale(model), &lastId, &lastOffset, &found.position);
     found.offset = lastOffset;
     return found;
 }
@@ -455,7 +454,7 @@ RowResult actOnSummaryRow(ViewRepActionFunc action, ViewRepWalk* walk, const TLL
             if (next.position == 0)
                 break;
         }
-        if (tlMisc_handleUserAbort(u"Abort Report - Change All?", gSettings.bGraphicsMode != 0)) {
+        if (mainUtility_handleUserAbort(u"Abort Report - Change All?", gSettings.bGraphicsMode != 0)) {
             result = RowResult::Stop;
             break;
         }

@@ -467,9 +467,9 @@ int buildCache(const std::u16string& cachePath, const std::u16string& libraryPat
 std::u16string cacheFolder()
 {
     TChar folder[512] = {};
-    featureCache_getPath(
-        folder, tlConv_fromNarrow(gSettings.cStandardA).c_str(), tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-        tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
+    fDict_getCachePath(folder, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.storageMode, nullptr, nullptr, true);
     return folder;
 }
 

@@ -4,7 +4,7 @@
 // every look-up.
 //
 // Cache files live in the cache folder of the current standard's
-// dictionaries (featureCache_getPath), one per cell library, named after the
+// dictionaries (fDict_getCachePath), one per cell library, named after the
 // library ("<name>.CELCache", or "<name>_<n>.CELCache" for a second library
 // of that name in another folder). Line 1, the header:
 //   EDF=%d,StripWM=%d,LibDate=%d,LibTime=%d,LibSize=%d,ChecksumFlags=%d,

@@ -147,8 +147,8 @@ bool rowStays(int kind, const TLLIB_SYMBOLOGYDIALOG& s, ListRow* row, const char
 }
 }  // namespace
 
-int comSymbPickers_build(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
-                         bool /*special*/, int columns, const UInt32* levelId)
+int fteHooks_buildV8SymbologyPickers(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
+                                     bool /*special*/, int columns, const UInt32* levelId)
 {
     RawItemHdr* combo = rawItem ? rawItem : dialog_findItem(dialog, DITEM_ComboBox, itemId);
     if (!dialog || !combo)
@@ -156,8 +156,8 @@ int comSymbPickers_build(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnM
     return tlComboBox_setListModel(dialog, combo, model, kind, true, columns, levelId);
 }
 
-int comSymbPickers_filter(MSDialog* dialog, int comboId, int kind, const TLLIB_SYMBOLOGYFEATURE* feature,
-                          const char* levelName)
+int draftByRangesHooks_filterV8SymbologyPickers(MSDialog* dialog, int comboId, int kind,
+                                                const TLLIB_SYMBOLOGYFEATURE* feature, const char* levelName)
 {
     DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, DITEM_ComboBox, comboId, 0) : nullptr;
     ListModel* model = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
@@ -198,7 +198,7 @@ void comSymbPickers_keepPickedText(BYRANGES_SETTINGS& settings, const ComSymbPic
             tlConv_toNarrowN(f.text, f.size, text);
 }
 
-int comSymbPickers_setScaleRow(ListModel* model, const TChar* member, int row, int column)
+int draftByRanges_insertMultiscaleStringToListModel(ListModel* model, const TChar* member, int row, int column)
 {
     if (!model || !member)
         return TLLIB_ERROR;

@@ -4,6 +4,11 @@
 // text styles, fonts, dimension styles) whose "ByLevel" entries show what
 // a level has, narrowed to what a feature's ranges allow; the text a pick
 // leaves in the by-ranges settings; and the rows of a by-ranges scale list.
+//
+// Filling a picker, narrowing it and filling a scale-list row keep the names
+// of the editor's and the drafting by-ranges hooks (fteHooks_*,
+// draftByRangesHooks_*, draftByRanges_*), under which the conform by-ranges
+// dialog, below both areas, calls them as well.
 #pragma once
 #include "byRangesTypes.h"
 #include "featureTypes.h"
@@ -15,8 +20,8 @@ struct RawItemHdr;
 struct DgnModelRef;
 struct ListModel;
 
-// Picker kinds of comSymbPickers_build (the host's list kinds,
-// TLCOMBOBOX_KIND_*) and of comSymbPickers_filter.
+// Picker kinds of fteHooks_buildV8SymbologyPickers (the host's list kinds,
+// TLCOMBOBOX_KIND_*) and of draftByRangesHooks_filterV8SymbologyPickers.
 constexpr int COMSYMBPICKER_LEVEL = 1;
 constexpr int COMSYMBPICKER_COLOUR = 2;
 constexpr int COMSYMBPICKER_WEIGHT = 4;
@@ -32,14 +37,14 @@ constexpr int COMSYMBPICKER_DIMSTYLE = 128;
 // none). The special entries ("ByLevel", "ByCell") are always listed by
 // those lists; the flag is taken for the callers' interface. The fill's
 // status; 0x8000 for a missing dialog or item.
-int comSymbPickers_build(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind, bool special,
-                         int columns, const UInt32* levelId);
+int fteHooks_buildV8SymbologyPickers(MSDialog* dialog, int itemId, RawItemHdr* rawItem, DgnModelRef* model, int kind,
+                                     bool special, int columns, const UInt32* levelId);
 
 // Removes from the combo box's list every row the feature does not allow;
 // 0 also when the item, its list or its first row is missing; 0x8000 for an
 // unknown kind (every row removed).
-int comSymbPickers_filter(MSDialog* dialog, int comboId, int kind, const TLLIB_SYMBOLOGYFEATURE* feature,
-                          const char* levelName);
+int draftByRangesHooks_filterV8SymbologyPickers(MSDialog* dialog, int comboId, int kind,
+                                                const TLLIB_SYMBOLOGYFEATURE* feature, const char* levelName);
 
 // The item ids of a by-ranges dialog's pickers whose access string names a
 // text (conform and drafting give them different ids over the same
@@ -64,4 +69,4 @@ void comSymbPickers_keepPickedText(BYRANGES_SETTINGS& settings, const ComSymbPic
 // as a number is the cell's value; a member equal to the active scale
 // within 0.001 shows as "%s (Active)" in font 3; every row has icon 39115.
 // 0x8000 for a missing list model, member or cell.
-int comSymbPickers_setScaleRow(ListModel* model, const TChar* member, int row, int column);
+int draftByRanges_insertMultiscaleStringToListModel(ListModel* model, const TChar* member, int row, int column);

@@ -29,7 +29,7 @@
 #include "tlLineStyle.h"
 // The utility library's level-creation prompt shares its header's name with
 // the plug-in's configuration block.
-#include "tlLevelCreate.h"
+#include "comConfig.h"
 #include "tlString.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -383,8 +383,7 @@ void chooseLevel(int& result, Chosen& v, SYMBOLOGY_WRITE_PARAMS* params, int typ
     }
     if (params->reuseAnswers)
         return;
-    if (tlLevelCreate_checkLevelExists(name.c_str(), params->interactive != 0, &params->levelPrompt[0]) ==
-        TLLIB_SUCCESS) {
+    if (comConfig_checkLevelExists(name.c_str(), params->interactive != 0, &params->levelPrompt[0]) == TLLIB_SUCCESS) {
         v.hasLevel = tlLevel_getIdFromName(&v.level, name.c_str(), model, true, false) == TLLIB_SUCCESS;
         return;
     }
@@ -402,7 +401,7 @@ int tlSymb_writeToElement(MSElement* element, SYMBOLOGY_WRITE_PARAMS* params, Dg
         return 0;
     const TLLIB_SYMBOLOGYDIALOG* f = params->feature;
     bool rangesActive = gSettings.config.bDraftByRanges && gSettings.dialog.conform.scanType.iAllowRanges != 0;
-    double errorScale = comSymb_getErrorScale(model);
+    double errorScale = tools_getErrorScale(model);
     *newDescriptor = nullptr;
     params->written = 1;
     int elementType = mdlElement_getType(element);

@@ -30,7 +30,7 @@
 #include "tlLevel.h"
 // The utility library's level-creation prompt shares its header's name with
 // the plug-in's configuration block.
-#include "tlLevelCreate.h"
+#include "comConfig.h"
 #include "tlParams.h"
 #include "tlString.h"
 #include "tlStringToken.h"
@@ -457,8 +457,8 @@ int applyLevel(Replacement& r, const TChar* levelName, const TChar* cellName, bo
     if (!found && levelSwitch) {
         DgnModelRef* where = nullptr;
         if (!tlLevel_nameExists(levelName, r.model, &where) &&
-            tlLevelCreate_checkLevelExists(levelName, r.interactive(),
-                                           r.params ? &r.params->levelPrompt[0] : nullptr) != TLLIB_SUCCESS) {
+            comConfig_checkLevelExists(levelName, r.interactive(), r.params ? &r.params->levelPrompt[0] : nullptr) !=
+                TLLIB_SUCCESS) {
             if (r.params)
                 r.params->written = 0;
             return COMSYMB_REPLACE_LEVEL_REFUSED;

@@ -433,7 +433,7 @@ int comSymb_applyFeatureToDimStyle(DimensionStyle* targetStyle, const DimensionS
     if (!targetStyle || !feature)
         return TLLIB_ERROR;
     StyleWriter w{*targetStyle, elementNamedStyle, elementStyle, mdlModelRef_getDgnModel(model),
-                  comSymb_getErrorScale(model)};
+                  tools_getErrorScale(model)};
     const ELEMENT_SYMBOLOGY* e = params ? params->elementSymbology : nullptr;
     int result = applyStyleNames(w, feature, model, message);
     takeAnnotationScale(w, feature, e);

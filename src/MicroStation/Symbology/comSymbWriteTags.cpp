@@ -309,7 +309,7 @@ bool checkTagSymbology(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelR
         ELEMENT_SYMBOLOGY symbology{};
         tlSymb_readFromElement(tag, nullptr, positions[i], model, &symbology);
         bool same = comSymb_match(&tagFeature->settings, &symbology, comSymb_getActiveScale(),
-                                  comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), nullptr, nullptr,
+                                  comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr, nullptr,
                                   gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr, model);
         // Rewritten in memory only, to learn whether the tag can conform.
         ToolsSetDescrOptions options;

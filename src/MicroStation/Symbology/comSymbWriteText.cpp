@@ -341,7 +341,7 @@ bool applySize(TextWrite& w)
     double elementWidth = w.note ? w.e->dimTextWidth : w.e->textWidth;
     double elementHeight = w.note ? w.e->dimTextHeight : w.e->textHeight;
     if (comSymb_matchTwoDoublesByModel(elementWidth * w.uors, elementHeight * w.uors, comSymb_getGlobalErrorUors(),
-                                       comSymb_getErrorScale(w.model), w.model, nullptr, nullptr, true))
+                                       tools_getErrorScale(w.model), w.model, nullptr, nullptr, true))
         return true;
     if (w.writeWidth && !w.writeHeight) {
         size.size.width = featureHeight * w.uors;

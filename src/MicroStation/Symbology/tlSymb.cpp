@@ -204,7 +204,7 @@ void readTags(ELEMENT_SYMBOLOGY& s, const MSElement* element, DgnModelRef* model
                 (void)tlConv_copyNarrowN(s.tagSymbology, sizeof s.tagSymbology, name);  // shortened to fit
             } else if (s.tagMismatchIndex == -1 &&
                        !comSymb_match(&first, &body.symbology, 1.0, comSymb_getGlobalErrorUors(),
-                                      comSymb_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
+                                      tools_getErrorScale(model), nullptr, nullptr, true, nullptr, true, nullptr,
                                       model))
                 s.tagMismatchIndex = int16_t(index);
         }

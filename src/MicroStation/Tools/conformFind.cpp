@@ -382,7 +382,7 @@ int conformFind_scanCallbackFunc(MSElementDescr* descriptor, void* context, Scan
     // A confirmed abort stops the pass with nothing found; it is recorded
     // as the other scans record it, so that a caller searching on (the
     // batch passes) ends its run instead of taking it for the model's end.
-    if (tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
+    if (mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0)) {
         gSettings.dialog.report.biAbortReport = 1;
         return TLLIB_ERROR;
     }
@@ -724,7 +724,7 @@ const TLLIB_SYMBOLOGYFEATURE* otherMatch(DgnModelRef* model, UInt32 position, UI
     std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
     TLLIB_SYMBOLOGYFEATURE* other =
         tlSymb_findMatchingFeatureExt(gSettings.featureTableRoot, &symbology, allowRanges, gSettings.UseScale != 0,
-                                      gSettings.ActiveScale, comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model),
+                                      gSettings.ActiveScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                                       gSettings.MultiScale != 0, multiScales.c_str(), model);
     return other == feature ? nullptr : other;
 }
@@ -799,12 +799,12 @@ UInt64 findNextMatch(const ConformFindSelection& selection, const TLLIB_SYMBOLOG
     UInt32 lastOffset = selection.lastComponentOffset;
     for (;;) {
         UInt64 found = conformFind_byFeature(feature, options.allowRanges, model, &position, &options,
-                                             comSymb_getGlobalErrorUors(), comSymb_getErrorScale(model), &lastId,
+                                             comSymb_getGlobalErrorUors(), tools_getErrorScale(model), &lastId,
                                              &lastOffset, foundPos);
         *foundOffset = lastOffset;
         if (found && selection.useCompletionBar) {
             showMatchProgress(model, *foundPos);
-            if (tlMisc_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0))
+            if (mainUtility_handleUserAbort(u"Abort Scanning Design file ?", gSettings.bGraphicsMode != 0))
                 return 0;
         }
         if (!found || !selection.testOtherFeatures)
@@ -910,7 +910,7 @@ int conformFind_bySelection(const ConformFindSelection* selection)
     return found ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
-int conformFind_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
+int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
 {
     if (!entry || feature_isGroup(entry))
         return 0;
@@ -918,7 +918,7 @@ int conformFind_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused)
     DgnModelRef* model = tlDgnFile_getActiveModel();
     ConformFindOptions options{};
     if (conformFind_byFeature(entry, false, model, &start, &options, comSymb_getGlobalErrorUors(),
-                              comSymb_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
+                              tools_getErrorScale(model), nullptr, nullptr, nullptr) == 0)
         entry->flags |= FEATURE_FLAG_NOT_FOUND;
     return mdlSystem_extendedAbortRequested() ? TLLIB_ERROR : 0;
 }

@@ -102,8 +102,9 @@ struct ConformFindSelection
 // found or nothing to find.
 int conformFind_bySelection(const ConformFindSelection* selection);
 
-// A feature-tree visitor (featureTable_modifyFeatureList): sets
+// A feature-tree visitor (featureTable_modifyFeatureList) under the
+// visitors' name (featureFunc, Feature), here because it finds: sets
 // FEATURE_FLAG_NOT_FOUND on a feature (not a group) that no element of the
 // active model matches; TLLIB_ERROR stops the walk when the user asks to
 // abort, else 0.
-int conformFind_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);
+int featureFunc_checkNotFound(TLLIB_SYMBOLOGYFEATURE* entry, intptr_t unused);

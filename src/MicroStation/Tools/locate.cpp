@@ -2,12 +2,12 @@
 #include "locate.h"
 
 #include "dlmSystem.h"
+#include "errorMsg.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
 #include "mdlSelect.h"
 #include "mdlSystemRun.h"
 #include "tlDialog.h"
-#include "tlMisc.h"
 
 int locate_acceptFunc(LOCATE_ElementFunc function, UInt32 pickedFilePos, DgnModelRef* pickedModel)
 {
@@ -30,7 +30,7 @@ int locate_acceptFunc(LOCATE_ElementFunc function, UInt32 pickedFilePos, DgnMode
         ++called;
         if (function(positions[i], models[i], false))
             break;
-        if (tlMisc_handleUserAbort(u"Abort processing selection set?", gSettings.bGraphicsMode != 0))
+        if (mainUtility_handleUserAbort(u"Abort processing selection set?", gSettings.bGraphicsMode != 0))
             break;
         int percent = (i * 100) / count;
         if (bar && percent > shown) {

@@ -24,7 +24,6 @@
 #include "tlConv.h"
 #include "tlDialog.h"
 #include "tlElm.h"
-#include "tlMisc.h"
 #include "tlScan.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
@@ -132,7 +131,7 @@ int setEmptyTypeTest(ScanCriteria* criteria)
 bool askAbort()
 {
     tlSystem_pumpMessages();
-    return tlMisc_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0);
+    return mainUtility_handleUserAbort(ABORT_PROMPT, gSettings.bGraphicsMode != 0);
 }
 
 bool isInvisible(const MSElement& element)
@@ -531,7 +530,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     tlSystem_pumpMessages();
     ConformGetNextErrorS context;
     double tolerance = comSymb_getGlobalErrorUors();
-    double errorScale = comSymb_getErrorScale(model);
+    double errorScale = tools_getErrorScale(model);
     conformFind_setActiveSearchParams(&context, model, feature, findOptions, tolerance, errorScale);
     const TLLIB_SYMBOLOGYDIALOG& settings = feature->settings;
     std::u16string levelName;
@@ -597,7 +596,7 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
     return result;
 }
 
-int scan_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
+int featureFunc_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args)
 {
     DgnModelRef* model = va_arg(args, DgnModelRef*);
     void* outputs = va_arg(args, void*);

@@ -122,9 +122,10 @@ int scan_processMatchingFeatures(const TLLIB_SYMBOLOGYFEATURE* feature, DgnModel
                                  const ConformFindOptions* findOptions, SCAN_MatchFunc callback,
                                  const TLLIB_SYMBOLOGYFEATURE* skipFeatures, bool skipMatched, ...);
 
-// A feature-tree visitor (featureTable_modifyFeaturesByFlagV): the matching
+// A feature-tree visitor (featureTable_modifyFeaturesByFlagV) under the
+// visitors' name (featureFunc, Feature), here because it scans: the matching
 // elements of a feature (not a group) through
 // scan_processMatchingFeatures. Block: DgnModelRef* model, void* outputs
 // (the callback's further argument), const ConformFindOptions* options, the
 // per-element callback (SCAN_MatchFunc).
-int scan_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);
+int featureFunc_addFeatureToSelectionSet(TLLIB_SYMBOLOGYFEATURE* entry, va_list args);

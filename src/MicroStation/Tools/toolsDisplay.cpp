@@ -389,7 +389,7 @@ void swapToolIcons(bool open)
 {
     std::vector<MSDialog*> dialogs{featureTable_getEditorDialog()};
     if (gSettings.dialog.draft.iActivateIcon)
-        dialogs.push_back(draftRecords_getDialog(false));
+        dialogs.push_back(draftDialog_get(false));
     for (MSDialog* dialog : dialogs) {
         setItemVisible(dialog, ICON_TOOL_CLOSED, !open);
         setItemVisible(dialog, ICON_TOOL_OPEN, open);
@@ -427,7 +427,7 @@ int toolsDisplay_modifyFuncByModel(DgnModelRef* model, va_list args)
         scan_processAllElements(selectElement, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, nullptr,
                                 nullptr, true, nullptr);
     ConformFindOptions options = displayFindOptions();
-    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, scan_addFeatureToSelectionSet, false,
+    featureTable_modifyFeaturesByFlagV(gSettings.featureTableRoot, featureFunc_addFeatureToSelectionSet, false,
                                        FEATURE_FLAG_SELECTED, model, static_cast<void*>(run), &options,
                                        toolsDisplay_selectFoundElement);
     return 0;
@@ -439,7 +439,7 @@ int cmd_trelvamond_tools_display(const TChar*)
     const int mode = gSettings.displayToolMode;
     bool keepSelection = mode == TOOLSDISPLAY_MODE_ADD || mode == TOOLSDISPLAY_MODE_REMOVE;
     toolsDisplay_clearDisplay(view, !keepSelection, false);
-    if (RawItemHdr* listBox = featureListBox_getEditorOrDraftListBox(nullptr))
+    if (RawItemHdr* listBox = dialog_getFTEorDraftListBox(nullptr))
         featureListBox_getSelections(gSettings.featureTableRoot, listBox, true, false);
 
     ToolsDisplayRun run;

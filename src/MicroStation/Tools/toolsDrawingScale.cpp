@@ -459,7 +459,7 @@ int toolsDrawingScale_init()
             (!list || allowAnyScale() || listModelHolds(list, tlTChar_atof(defaultValue), tolerance)))
             text = defaultValue;
     } else if (!isEmpty(values)) {
-        const double errorScale = comSymb_getErrorScale(tlDgnFile_getActiveModel());
+        const double errorScale = tools_getErrorScale(tlDgnFile_getActiveModel());
         if (!isEmpty(defaultValue) && (allowAnyScale() || listHolds(values, tlTChar_atof(defaultValue), errorScale)))
             text = defaultValue;
         else
@@ -772,7 +772,7 @@ MSDialog* toolsDrawingScale_getDialog()
     for (int id : {TOOLSDRAWINGSCALE_DIALOG, DIALOG_CONFORM, DIALOG_OTHER_TOOLS, DIALOG_FIRST})
         if (MSDialog* dialog = mdlDialog_find(id, nullptr))
             return dialog;
-    return draftRecords_getDialog(true);
+    return draftDialog_get(true);
 }
 
 ListModel* toolsDrawingScale_getScaleListModel()

@@ -118,7 +118,7 @@ int toolsDrawingScale_setByRefDisplayName(const TChar* text, TChar* fileName, TC
 
 // ---- the dialogs ----------------------------------------------------------------------------
 // The dialog that holds the drawing-scale items: dialog 39, else the first
-// open of dialogs 30, 32 and 1, else the drafting dialog (draftRecords_getDialog);
+// open of dialogs 30, 32 and 1, else the drafting dialog (draftDialog_get);
 // null when none is open.
 MSDialog* toolsDrawingScale_getDialog();
 // The list model of combo box 38054 of dialog 39, else of dialog 30.

@@ -62,7 +62,7 @@ void onDoubleClick(DialogItemMessage* message, TLLIB_SYMBOLOGYFEATURE* feature)
         return;
     if (feature_isGroup(feature)) {
         feature->flags ^= FEATURE_FLAG_FOLDER_OPEN;
-        featureListBox_refreshAll();
+        dialog_refreshAllFeatureListBoxes();
         toolsFeature_refreshList(message->db);
         return;
     }
@@ -186,9 +186,10 @@ void toolsFeature_refreshList(MSDialog* dialog)
     if (!list)
         return;
     SelectorState& s = state();
-    featureListBox_refresh(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes, s.filterText,
-                           s.filterMode, s.selection.showTornOff, s.selection.keepGroups || s.selection.allowGroups,
-                           true, s.selection.listDropdownChildren);
+    dialog_refreshFeatureListBox(list, treeOf(), s.selection.listMode, s.selection.flagFilter, &s.featureTypes,
+                                 s.filterText, s.filterMode, s.selection.showTornOff,
+                                 s.selection.keepGroups || s.selection.allowGroups, true,
+                                 s.selection.listDropdownChildren);
     tlDialog_itemEnable(dialog, TOOLSFEATURE_CLEAR_FILTER, DITEM_PushButton, s.filterText[0] != 0);
 }
 

@@ -41,12 +41,12 @@ int toolsFilterHooks_getHistoryFile(TChar* path, MSDialog* dialog)
 {
     if (!path || !dialog || dialog->dialogId <= 0)
         return TLLIB_ERROR;
-    std::u16string name = toolsFilterHooks_historyPrefix(dialog->dialogId, draftRecords_getIndex(dialog) >= 0);
+    std::u16string name = toolsFilterHooks_historyPrefix(dialog->dialogId, draftDialog_getIndex(dialog) >= 0);
     name += u"_StringFilterHistory";
     // The cache folder is made when missing; only the name is needed here.
-    featureCache_getPath(path, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
-                         tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
-                         tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, name.c_str(), u"txt", true);
+    fDict_getCachePath(path, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
+                       tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
+                       tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, name.c_str(), u"txt", true);
     return path[0] ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
@@ -132,8 +132,8 @@ int32_t* typeMaskOf(MSDialog* dialog)
         return toolsFeature_typeMask();
     if (STRING_FILTER_SETTINGS* filter = storedFilter(dialog))
         return &filter->iFeatureTypes;
-    int index = draftRecords_getIndex(dialog);
-    return index >= 0 ? draftRecords_getFeatureTypesP(index) : nullptr;
+    int index = draftDialog_getIndex(dialog);
+    return index >= 0 ? draftDialog_getFeatureTypesP(index) : nullptr;
 }
 
 // What the owner's list shows after its filter changed.
@@ -152,7 +152,7 @@ void refreshOwner(MSDialog* dialog)
         tlDialog_itemEnable(dialog, TOOLSFILTER_TEXT_OTHERS, DITEM_Text, on);
         tlDialog_itemEnable(dialog, TOOLSFEATURE_HISTORY, DITEM_ComboBox, on);
     }
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
 }
 }  // namespace
 

@@ -58,7 +58,7 @@ void endFind()
 int toolsFind_initialise()
 {
     toolsDisplay_showSingleClickHint();
-    if (featureListBox_getEditorOrDraftListBox(nullptr) || !tools_reportViewerOpen())
+    if (dialog_getFTEorDraftListBox(nullptr) || !tools_reportViewerOpen())
         mdlState_startPrimitive(nullptr, endFind, 0, 0);
     else
         endFind();

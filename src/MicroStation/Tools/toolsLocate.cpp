@@ -145,7 +145,7 @@ RawItemHdr* featureList()
 {
     if (RawItemHdr* list = dialog_getLastToolRawItemP(nullptr))
         return list;
-    return featureListBox_getEditorOrDraftListBox(nullptr);
+    return dialog_getFTEorDraftListBox(nullptr);
 }
 
 TLLIB_SYMBOLOGYFEATURE* selectedFeature(RawItemHdr* list)
@@ -269,7 +269,7 @@ void addFeature(TLLIB_SYMBOLOGYFEATURE* tree, TLLIB_SYMBOLOGYFEATURE* under, Raw
         flags |= FEATURE_FLAG_TEMPORARY;
     TLLIB_SYMBOLOGYFEATURE* added = feature_addNewUnderFeature(tree, &settings, under, flags);
     featureTable_addListIds(tree);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     if (added && interactive)
         featureListBox_selectRowByFeature(tree, added, false, true, true, true);
 }
@@ -292,7 +292,7 @@ void updateFeature(TLLIB_SYMBOLOGYFEATURE* feature, const TLLIB_SYMBOLOGYDIALOG&
         std::memcpy(feature->settings.name, settings.name, sizeof name);
     else
         std::memcpy(feature->settings.name, name, sizeof name);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
 }
 
 bool askAbort()
@@ -458,7 +458,7 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
         bool ranges = mode == TOOLSLOCATE_ADD || gSettings.dialog.conform.scanType.iAllowRanges;
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             tree, symbology, ranges, gSettings.UseScale != 0, scale, comSymb_getGlobalErrorUors(),
-            comSymb_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
+            tools_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
         if (match) {
             if (mode == TOOLSLOCATE_ADD && interactive)
                 errorMsg_logMessage(formatted(u"This element already matches feature:\n'%s'", fullName(match)).c_str(),

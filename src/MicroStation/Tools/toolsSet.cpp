@@ -34,7 +34,6 @@
 #include "tlDgnFile.h"
 #include "tlDialog.h"
 #include "tlElm.h"
-#include "tlMisc.h"
 #include "tlSelect.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
@@ -124,7 +123,7 @@ int conform_writeSymOnMatch(MSElement* element, void* context, DgnModelRef* mode
     ELEMENT_SYMBOLOGY found{};
     tlSymb_readFromElement(descriptor, nullptr, c->headerFilePos, model, &found);
     if (!feature_matchBySymbology(c->search, &found, false, false, 1.0, comSymb_getGlobalErrorUors(),
-                                  comSymb_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
+                                  tools_getErrorScale(model), false, nullptr, nullptr, nullptr, model))
         return MODIFY_STATUS_NOCHANGE;
     SYMBOLOGY_WRITE_PARAMS params =
         toolsSet_writeParams(c->replacement, &found, c->headerFilePos, mdlElement_getID(element), false);
@@ -494,7 +493,7 @@ bool toolsSet_byElement(UInt32 filePos, DgnModelRef* model, bool interactive)
     }
     delete symbology;
     mdlElmdscr_freeAll(&descriptor);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     return stop || abortRequested();
 }
 
@@ -554,7 +553,7 @@ int toolsSet_featuresFromActive()
         featureTable_setModifiedByFeature(gSettings.featureTableInfoList, feature, true);
         feature_getActiveSettings(feature, true, feature->settings.featureType);
     }
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     mdlState_startDefaultCommand();
     return TLLIB_SUCCESS;
 }
@@ -650,7 +649,7 @@ int feature_setBySelection(const TLLIB_SYMBOLOGYDIALOG* settings)
     mdlSystem_extendedAbortEnable(true);
     int processed = 0, failed = 0;
     for (int i = 0; i < count; ++i) {
-        if (tlMisc_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
+        if (mainUtility_handleUserAbort(u"Abort Processing?", gSettings.bGraphicsMode != 0))
             break;
         DgnModelRef* model = models[i];
         MSElementDescr* descriptor = nullptr;

@@ -227,7 +227,7 @@ int cmd_trelvamond_clear_settings(const TChar*)
 
 int cmd_trelvamond_clear_cache(const TChar*)
 {
-    featureCache_deleteAll();
+    fileDict_deleteAllCacheFiles();
     return 0;
 }
 

@@ -624,8 +624,7 @@ int disciplineFile_importDICTStringList(StringList* files)
         return TLLIB_ERROR;
     discipline_rereadConfigVariables();
     TChar target[256] = {};
-    featureTable_getDisciplineDir(target, gSettings.config.sDisciplinesDir,
-                                  tlConv_fromNarrow(gSettings.Discipline).c_str());
+    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(gSettings.Discipline).c_str());
     fs::path folder = resolved(target);
     std::vector<std::string> done, failed;
     for (const fs::path& path : paths) {
@@ -685,7 +684,7 @@ int disciplineFile_importMDBStringList(StringList* files, bool)
         std::string stem = path.stem().string();
         TChar active[256] = {}, target[256] = {};
         tlDB_getActiveDatabase(active);
-        featureTable_getDisciplineDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(stem).c_str());
+        disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(stem).c_str());
         last = disciplineConvert_fromDatabase(active, nullptr, (std::u16string(target) + u"/").c_str());
         (last == TLLIB_SUCCESS ? done : failed).push_back(stem);
     }

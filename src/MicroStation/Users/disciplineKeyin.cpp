@@ -133,7 +133,7 @@ bool inside(const fs::path& path, const std::u16string& folderText)
 void offerConversion(const std::string& name)
 {
     TChar target[256] = {};
-    featureTable_getDisciplineDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(name).c_str());
+    disciplines_getActiveDir(target, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(name).c_str());
     std::u16string source = tlConv_fromNarrow(name);
     if (errorMsg_logMessageV(MSGBOX_OKCANCEL, MSGBOX_ICON_Question, ACTIONBUTTON_OK,
                              u"This will convert from the ODBC database '%s' to a Trelvamond Native Data Store located "

@@ -592,7 +592,7 @@ bool readLineRows(FILE* file, const Header& header, LoadContext& load, TLLIB_SYM
     std::vector<std::u16string> values(size_t(columns > 0 ? columns : 0));
     MS_sqlda row{};
     if (columns > 0 && fDict_allocSqlData(&row, columns) != TLLIB_SUCCESS) {
-        errorMsg_criticalError(u"Out of memory");
+        mainUtility_criticalError(u"Out of memory");
         return false;
     }
     TLLIB_SYMBOLOGYFEATURE* previous = nullptr;
@@ -846,8 +846,8 @@ int fDict_loadCacheFile(TLLIB_SYMBOLOGYFEATURE* target, const TChar* database, c
     std::u16string discipline;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     TChar path[512] = {};
-    if (featureCache_getPath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
-                             tableName, u"DICT", false) != TLLIB_SUCCESS)
+    if (fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
+                           tableName, u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     return fDict_loadDictionary(target, 0, path, 8, 1, 36);
 }
@@ -867,8 +867,8 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     std::u16string discipline;
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     TChar path[512] = {};
-    featureCache_getPath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
-                         name.c_str(), u"DICT", true);
+    fDict_getCachePath(path, standard.c_str(), database, currentDiscipline(discipline), gSettings.storageMode,
+                       name.c_str(), u"DICT", true);
     if (!path[0])
         return TLLIB_ERROR;
     // The copy is of the table alone: its following tables are detached for
@@ -880,8 +880,8 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database)
     return status;
 }
 
-int fDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
-                        const char* tableName)
+int fileDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
+                           const char* tableName)
 {
     constexpr const char* NO_CACHE = "[Cache file not found]";
     if (created)
@@ -895,8 +895,8 @@ int fDict_getCacheDates(char* created, char* modified, const char* database, con
     std::u16string disc = tlConv_fromNarrow(discipline);
     std::u16string table = tlConv_fromNarrow(tableName);
     TChar path[512] = {};
-    if (featureCache_getPath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
-                             u"DICT", false) != TLLIB_SUCCESS)
+    if (fDict_getCachePath(path, standard.c_str(), db.c_str(), disc.c_str(), gSettings.storageMode, table.c_str(),
+                           u"DICT", false) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     char c[128] = {}, m[128] = {};
     if (fDict_getFileInfo(path, nullptr, c, m, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -1027,12 +1027,12 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor)
 }
 
 // ---- the manager's name list ----------------------------------------------------------------
-int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
+int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName)
 {
     if (!info || !tableName || !disciplineName)
         return TLLIB_ERROR;
     TChar folder[256] = {};
-    featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(disciplineName).c_str());
+    disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, tlConv_fromNarrow(disciplineName).c_str());
     std::u16string name = tlConv_fromNarrow(tableName);
     TChar path[768] = {};
     tlFile_buildName(path, nullptr, folder, name.c_str(), u"dict");
@@ -1056,32 +1056,28 @@ int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, c
     info->iMinorVersion = minor;
     char created[128] = {};
     char cacheModified[128] = {};
-    fDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
+    fileDict_getCacheDates(created, cacheModified, gSettings.cDatabaseNameA, disciplineName, tableName);
     tlString_copyNA(info->cCacheCreatedA, cacheModified, sizeof(info->cCacheCreatedA) - 1);
     return TLLIB_SUCCESS;
 }
 
-namespace {
-// The table-name list's orders: by the tables' descriptions (as bytes; 0
-// when either cannot be read) and by name (0 when either is null).
-int sortByDescription(const WChar* a, const Int64*, const WChar* b, const Int64*)
+int fileDict_compareTableDescriptions(const WChar* a, const Int64*, const WChar* b, const Int64*)
 {
     if (!a || !b)
         return 0;
     FEATURE_TABLE_INFO first{}, second{};
     std::string nameA = tlConv_toNarrow(a), nameB = tlConv_toNarrow(b);
-    fDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
-    fDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
+    fileDict_getSingleTableInfoA(&first, nameA.c_str(), gSettings.Discipline);
+    fileDict_getSingleTableInfoA(&second, nameB.c_str(), gSettings.Discipline);
     return std::strcmp(first.cDescrA, second.cDescrA);
 }
 
-int sortByName(const WChar* a, const Int64*, const WChar* b, const Int64*)
+int fileDict_compareTableNames(const WChar* a, const Int64*, const WChar* b, const Int64*)
 {
     if (!a || !b)
         return 0;
     return tlTChar_strcmp(a, b);
 }
-}  // namespace
 
 int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* branded, const char* excluded,
                          bool byDescription, const TChar* disciplinesDir, const TChar* disciplineName)
@@ -1089,7 +1085,7 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     if (!list)
         return TLLIB_ERROR;
     TChar folder[256] = {};
-    if (featureTable_getDisciplineDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
+    if (disciplines_getActiveDir(folder, disciplinesDir, disciplineName) != TLLIB_SUCCESS || !folder[0])
         return TLLIB_SUCCESS;
     TChar spec[512] = {};
     tlFile_buildName(spec, nullptr, folder, u"*", u"dict");
@@ -1111,6 +1107,7 @@ int fDict_copyFilesToSLP(StringList* list, const char* locked, const char* brand
     if (status != TLLIB_SUCCESS)
         return status;
     if (mdlStringList_size(list) > 1)
-        mdlStringList_sortByColumn(list, 1, 0, byDescription ? sortByDescription : sortByName);
+        mdlStringList_sortByColumn(list, 1, 0,
+                                   byDescription ? fileDict_compareTableDescriptions : fileDict_compareTableNames);
     return TLLIB_SUCCESS;
 }

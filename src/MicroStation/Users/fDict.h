@@ -5,6 +5,11 @@
 // feature row, and a trailing CRC-32 ("%x") over everything but the counts.
 // Formats 2 and 3 (raw feature records) are still read. Every line ends
 // with a single line feed.
+//
+// The header information of a table's dictionary and of its cache copy, and
+// the orders of the manager's name list, keep the names of the discipline
+// folder's module (fileDict_*, in FTE): the name list and the database
+// store (server) here, below FTE, read them.
 #pragma once
 #include <cstdio>
 
@@ -86,8 +91,8 @@ int fDict_saveCacheFile(const FEATURE_TABLE_INFO* info, const TChar* database);
 // The Created and Modified texts of a table's cache copy (128 bytes each);
 // both "[Cache file not found]" when there is none. 0 when the header was
 // read, 0x8000 otherwise.
-int fDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
-                        const char* tableName);
+int fileDict_getCacheDates(char* created, char* modified, const char* database, const char* discipline,
+                           const char* tableName);
 
 // ---- row descriptors -----------------------------------------------------------------------
 // Allocates the arrays of a wide row descriptor for n columns. 0; 0x8000 for
@@ -111,7 +116,7 @@ int fDict_splitDictVersion(const char* text, int* major, int* minor);
 // Fills the table's information from the header of <table>.dict in the
 // active discipline folder (cShortNameA is the caller's). 0, or 0x8000 when
 // an argument is missing.
-int fDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
+int fileDict_getSingleTableInfoA(FEATURE_TABLE_INFO* info, const char* tableName, const char* disciplineName);
 // Appends a row (ftm_insertTableName, with the locked and branded tables)
 // for every dictionary of the active discipline folder but
 // "Suggested_Features" and the excluded names ("," or ";" separated, case

@@ -183,8 +183,8 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
             tlDB_freeSQLDADescriptor(&row);
             if (cacheDate) {
                 char cacheCreated[128] = {}, cacheModified[128] = {};
-                fDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
-                                    tableName);
+                fileDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
+                                       tableName);
                 copyOut(cacheDate, cacheModified, 255);
             }
         } else {
@@ -320,14 +320,14 @@ int server_importFeatureTable(const FEATURE_TABLE_INFO* info, const TChar* datab
     std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
     const TChar* disciplineName = discipline ? discipline : u"";
     if (useCache && root &&
-        featureCache_getPath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database,
-                             tableName.c_str(), u"DICT", false) == TLLIB_SUCCESS) {
+        fDict_getCachePath(cachePath, standard.c_str(), source, disciplineName, StorageMode_Database, tableName.c_str(),
+                           u"DICT", false) == TLLIB_SUCCESS) {
         char modified[128] = {};
         server_getSingleTableInfoA(shortName.c_str(), nullptr, nullptr, nullptr, nullptr, modified, nullptr, nullptr, 0,
                                    nullptr, nullptr);
         char cacheCreated[128] = {}, cacheModified[128] = {};
-        fDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
-                            tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
+        fileDict_getCacheDates(cacheCreated, cacheModified, tlConv_toNarrow(source).c_str(),
+                               tlConv_toNarrow(disciplineName).c_str(), shortName.c_str());
         if (modified[0] && std::strcmp(modified, cacheModified) == 0 &&
             fDict_loadCacheFile(root, source, tableName.c_str()) == TLLIB_SUCCESS) {
             mappingCheck();

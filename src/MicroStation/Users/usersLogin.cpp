@@ -218,7 +218,7 @@ Native loginNative(const char* discipline, bool builtIn)
 {
     TChar folder[256] = {};
     std::u16string name = tlConv_fromNarrow(discipline);
-    if (featureTable_getDisciplineDir(folder, gSettings.config.sDisciplinesDir, name.c_str()) != TLLIB_SUCCESS)
+    if (disciplines_getActiveDir(folder, gSettings.config.sDisciplinesDir, name.c_str()) != TLLIB_SUCCESS)
         tlFile_buildName(folder, nullptr, gSettings.config.sDisciplinesDir, name.c_str(), nullptr);
     std::error_code ec;
     if (!std::filesystem::is_directory(tlConv_toNarrow(folder), ec)) {

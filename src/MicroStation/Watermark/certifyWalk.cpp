@@ -7,6 +7,7 @@
 
 #include "comSymbMatch.h"
 #include "dlmSystem.h"
+#include "errorMsg.h"
 #include "generalLog.h"
 #include "mainSettings.h"
 #include "mdlCell.h"
@@ -24,7 +25,6 @@
 #include "tlElm.h"
 #include "tlFile.h"
 #include "tlLevel.h"
-#include "tlMisc.h"
 #include "tlModelRef.h"
 #include "tlRefFile.h"
 #include "tlStringAsList.h"
@@ -514,7 +514,7 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
     bool ask = gSettings.bGraphicsMode && !gSettings.iNonGraphical;
     UInt32 pos = first;
     while (pos < end) {
-        if (tlMisc_handleUserAbort(u"Abort WaterMark validation ?", ask)) {
+        if (mainUtility_handleUserAbort(u"Abort WaterMark validation ?", ask)) {
             if (s.reportName)
                 certifyWalk_logRow(s.reportName, s.entryDisplayName.c_str(), u"USER ABORTED", nullptr);
             if (s.details)

@@ -23,7 +23,6 @@
 #include "msWindow.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
-#include "tlMisc.h"
 #include "tlTChar.h"
 #include "watermarkInfo.h"
 #include "watermarkUserData.h"
@@ -678,7 +677,7 @@ int newHisto_selectWithinScanPeriod(bool select, bool inside)
                     break;
             }
         }
-        if (tlMisc_handleUserAbort(u"Abort Scanning Design file ?", graphics))
+        if (mainUtility_handleUserAbort(u"Abort Scanning Design file ?", graphics))
             break;
         MSElementDescr* d = nullptr;
         UInt32 next = 0;

@@ -34,7 +34,6 @@
 #include "tlDgnFile.h"
 #include "tlElm.h"
 #include "tlLevel.h"
-#include "tlMisc.h"
 #include "tlRefFile.h"
 #include "tlStringAsList.h"
 #include "tlStringMatch.h"
@@ -274,7 +273,7 @@ int marker_searchModel(DgnModelRef* model, MarkerSearch* search, DgnModelRef* ro
     if (model != root && gSettings.dialog.report.iClipReference)
         mdlClip_getRefBoundary(&clip, model, 0);
     while (pos < end) {
-        if (search->abortable && tlMisc_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
+        if (search->abortable && mainUtility_handleUserAbort(u"Abort Marker cell verification ?", ask)) {
             gSettings.dialog.report.biAbortReport = 1;
             if (clip)
                 mdlClip_release(clip);

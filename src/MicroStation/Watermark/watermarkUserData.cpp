@@ -921,7 +921,7 @@ int watermarkUserData_readElement(const MSElement* element, UInt32 filePos, Wate
         // The work copy of the element whose attributes are walked.
         std::unique_ptr<TChar[]> buffer(new (std::nothrow) TChar[ATTRIBUTE_BUFFER_UNITS]);
         if (!buffer)
-            errorMsg_criticalError(u"Not enough available memory to continue.");
+            mainUtility_criticalError(u"Not enough available memory to continue.");
         // The element's own size only: a descriptor holds it at that size.
         size_t bytes = std::min<size_t>(static_cast<size_t>(element->ehdr.elementSize) * 2,
                                         ATTRIBUTE_BUFFER_UNITS * sizeof(TChar));

@@ -494,7 +494,7 @@ struct History : ConformDialog
     std::filesystem::path file()
     {
         TChar path[512] = {};
-        featureCache_getPath(path, nullptr, u"Standards", nullptr, 0, u"Conform_StringFilter_History", u"txt", true);
+        fDict_getCachePath(path, nullptr, u"Standards", nullptr, 0, u"Conform_StringFilter_History", u"txt", true);
         return std::filesystem::path(std::u16string(path));
     }
 };

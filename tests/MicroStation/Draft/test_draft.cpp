@@ -179,11 +179,11 @@ TEST_F(Draft, SettingsWithoutKeyins)
     std::memset(&body, 0, sizeof(body));
     body.userDataToggle = body.userDataContentToggle = 1;
     body.symbology.userDataSignature = 22;
-    EXPECT_EQ(TLLIB_SUCCESS, featureSettings_setNonKeyinSettings(&body));
+    EXPECT_EQ(TLLIB_SUCCESS, draft_setNonKeyinSettings(&body));
     EXPECT_TRUE(isQueued(0x031d0200));
     dgnhost_clearCommandQueue();
     body.userDataType = 1;
-    featureSettings_setNonKeyinSettings(&body);
+    draft_setNonKeyinSettings(&body);
     EXPECT_FALSE(isQueued(0x031d0200));
 
     std::memset(&body, 0, sizeof(body));
@@ -192,16 +192,16 @@ TEST_F(Draft, SettingsWithoutKeyins)
     body.hatchColourToggle = 1;
     body.symbology.hatchColour = 6;
     tcb->patternFlags = TCB_PATTERN_UseElementSymbology;
-    featureSettings_setNonKeyinSettings(&body);
+    draft_setNonKeyinSettings(&body);
     EXPECT_EQ(TCB_OPTION_PatternSnap | TCB_OPTION_PatternAssociative | TCB_OPTION_PatternHoles, tcb->optionFlags);
     EXPECT_EQ(TCB_PATTERN_Option, tcb->patternFlags);
 
     dgnhost_resetTcb();
     body.symbology.patternKind = 3;
-    featureSettings_setNonKeyinSettings(&body);
+    draft_setNonKeyinSettings(&body);
     EXPECT_EQ(0u, tcb->optionFlags);
     EXPECT_EQ(0u, tcb->patternFlags & TCB_PATTERN_Option);
-    EXPECT_EQ(TLLIB_SUCCESS, featureSettings_setNonKeyinSettings(nullptr));
+    EXPECT_EQ(TLLIB_SUCCESS, draft_setNonKeyinSettings(nullptr));
 }
 
 class Activation : public Draft

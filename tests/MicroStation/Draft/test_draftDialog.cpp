@@ -88,7 +88,7 @@ TEST_F(DraftDialog, AnEmptyTreeMakesNoDialog)
     EXPECT_EQ(TLLIB_SUCCESS, draftDialog_open(nullptr));
     EXPECT_EQ((std::vector<std::string>{"The Drafting menu is empty."}), boxes());
     EXPECT_EQ(MSGBOX_INFO, dgnhost_getMessageBox(0)->boxId);
-    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
+    EXPECT_EQ(nullptr, draftDialog_get(true));
 }
 
 TEST_F(DraftDialog, GroupsBecomeSubMenusEndedByTheirEditMenu)
@@ -219,8 +219,8 @@ TEST_F(DraftDialog, CurrentDialogAndProcessing)
 {
     for (int id : {400, 401, 402})
         ASSERT_NE(nullptr, mdlDialog_create(id, RTYPE_DialogBox, u"x", 0, 10, 10, 0));
-    EXPECT_EQ(nullptr, draftRecords_getDialog(false));
-    EXPECT_EQ(400, draftRecords_getDialog(true)->dialogId);
+    EXPECT_EQ(nullptr, draftDialog_get(false));
+    EXPECT_EQ(400, draftDialog_get(true)->dialogId);
     std::vector<int> visited;
     static std::vector<int>* seen;
     seen = &visited;
@@ -241,13 +241,13 @@ TEST_F(DraftDialog, TheTableHooksReopenAndCloseTheDraftingDialogs)
 {
     add(nullptr, "Edge");
     featureTable_runLoadedHook();
-    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
+    EXPECT_EQ(nullptr, draftDialog_get(true));
     ASSERT_EQ(TLLIB_SUCCESS, draftDialog_open(root));
     featureTable_runLoadedHook();
-    ASSERT_NE(nullptr, draftRecords_getDialog(true));
-    EXPECT_EQ(400, draftRecords_getDialog(true)->dialogId);
+    ASSERT_NE(nullptr, draftDialog_get(true));
+    EXPECT_EQ(400, draftDialog_get(true)->dialogId);
     featureTable_runDroppedHook();
-    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
+    EXPECT_EQ(nullptr, draftDialog_get(true));
 }
 
 TEST_F(DraftDialog, RecordRules)
@@ -272,11 +272,11 @@ TEST_F(DraftDialog, RecordRules)
     EXPECT_EQ(0, draftDialog_getDialogHeight(nullptr));
 
     std::strcpy(gSettings.dialog.draft.dialog[3].cStringFilterA, "kerb");
-    EXPECT_STREQ("kerb", draftRecords_getStringFilter(3));
-    EXPECT_EQ(nullptr, draftRecords_getStringFilter(4));
-    EXPECT_EQ(nullptr, draftRecords_getStringFilter(30));
-    EXPECT_EQ(nullptr, draftRecords_getStringFilter(-1));
-    EXPECT_EQ(0, draftRecords_getFilterMode(30));
+    EXPECT_STREQ("kerb", draftDialog_getStringFilter(3));
+    EXPECT_EQ(nullptr, draftDialog_getStringFilter(4));
+    EXPECT_EQ(nullptr, draftDialog_getStringFilter(30));
+    EXPECT_EQ(nullptr, draftDialog_getStringFilter(-1));
+    EXPECT_EQ(0, draftDialog_getFilterMode(30));
 
     draftDialog_setFeatureTypeMask(&r, FEATURE_TYPE_TEXT, true);
     EXPECT_TRUE(draftDialog_checkFeatureTypeMask(&r, FEATURE_TYPE_TEXT));

@@ -236,7 +236,7 @@ TEST_F(DraftHooks, TheDraftKeyinActivatesAFeatureByItsFullName)
     EXPECT_EQ(TLLIB_SUCCESS, draftCmd_openDraftingMenu(argument.c_str()));
     EXPECT_EQ((std::vector<std::string>{"wt=5"}), keyins());
     EXPECT_EQ(kerb->id, gSettings.dialog.draft.iActiveFeatureID);
-    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
+    EXPECT_EQ(nullptr, draftDialog_get(true));
 
     EXPECT_EQ(TLLIB_ERROR, draftCmd_openDraftingMenu(u"Roads\\Nothing"));
     EXPECT_EQ(u"Feature 'Roads\\Nothing' not found in current feature tables.",
@@ -246,7 +246,7 @@ TEST_F(DraftHooks, TheDraftKeyinActivatesAFeatureByItsFullName)
 TEST_F(DraftHooks, TheDraftKeyinWithoutArgumentNeedsTheDraftingRight)
 {
     EXPECT_EQ(TLLIB_ERROR, draftCmd_openDraftingMenu(u""));
-    EXPECT_EQ(nullptr, draftRecords_getDialog(true));
+    EXPECT_EQ(nullptr, draftDialog_get(true));
 }
 
 class Dropdown : public DraftHooks

@@ -216,7 +216,7 @@ TEST_F(Commands, AddingIntoAGroupOpensItAndNamesTheNewFeatureFromItsSymbology)
 {
     openEditor();
     root->firstChild->flags &= ~FEATURE_FLAG_FOLDER_OPEN;
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     select({1});  // Kerbs, closed
     fte_addFeatureKeyin(u"");
     TLLIB_SYMBOLOGYFEATURE* kerbs = root->firstChild;

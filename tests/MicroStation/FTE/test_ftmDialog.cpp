@@ -352,7 +352,7 @@ TEST_F(Manager, DeletingTheCacheOfTwoTablesCountsThemAndMarksThem)
     writeDict("Signs", 1);
     for (const char* name : {"Kerbs", "Signs"}) {
         TChar path[512] = {};
-        featureCache_getPath(path, u"Std", u"", u"Roads", StorageMode_Native, wide(name).c_str(), u"DICT", true);
+        fDict_getCachePath(path, u"Std", u"", u"Roads", StorageMode_Native, wide(name).c_str(), u"DICT", true);
         std::ofstream(utf8(path)) << "cache";
     }
     dgnhost_scriptSelectRows(MANAGER, LIST, {0, 1});

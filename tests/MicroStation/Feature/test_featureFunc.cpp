@@ -314,7 +314,7 @@ TEST_F(Visitors, ChainsFollowACutAndPaste)
     TChar** oldNames = nullptr;
     TChar** newNames = nullptr;
     int oldCount = 0, newCount = 0;
-    featureTable_modifyFeaturesByFlagV(list, featureFunc_collectChainNames, false, FEATURE_FLAG_FLAGGED, &oldNames,
+    featureTable_modifyFeaturesByFlagV(list, featureFunc_collectMovedPaths, false, FEATURE_FLAG_FLAGGED, &oldNames,
                                        &newNames, target, &oldCount, &newCount);
     ASSERT_EQ(oldCount, 2);
     EXPECT_EQ(std::u16string(oldNames[0]), u"Root.Old.G");
@@ -404,7 +404,7 @@ TEST_F(Visitors, DeletingAFeatureThatOthersChainTo)
 
     int forAll = 0, choice = 0, kept = 0, removed = 0, count = 0;
     TChar** chaining = nullptr;
-    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_checkChainOnDelete, list, list, &forAll, &choice, &kept,
+    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_checkChainReference, list, list, &forAll, &choice, &kept,
                                               &removed, &chaining, &count, u"Root.T"),
               nullptr);
     EXPECT_EQ(title, u"Trelvamond Delete Feature");
@@ -436,7 +436,7 @@ TEST_F(Visitors, AbortingADeleteStopsAtTheFirstChainingFeature)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     int forAll = 0, choice = 0, kept = 0, removed = 0, count = 0;
     TChar** chaining = nullptr;
-    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_checkChainOnDelete, list, list, &forAll, &choice, &kept,
+    EXPECT_EQ(featureTable_modifyFeatureListV(featureFunc_checkChainReference, list, list, &forAll, &choice, &kept,
                                               &removed, &chaining, &count, u"Root.T"),
               c1);
     EXPECT_EQ(count, 1);  // the features already counted stay counted
@@ -450,7 +450,7 @@ TEST_F(Visitors, AbortingADeleteStopsAtTheFirstChainingFeature)
     forAll = 0;
     count = 0;
     size_t runs = dgnhost_getDialogRuns().size();
-    featureTable_modifyFeatureListV(featureFunc_checkChainOnDelete, list, list, &forAll, &choice, &kept, &removed,
+    featureTable_modifyFeatureListV(featureFunc_checkChainReference, list, list, &forAll, &choice, &kept, &removed,
                                     &chaining, &count, u"Root.T");
     EXPECT_EQ(dgnhost_getDialogRuns().size(), runs + 1);
     EXPECT_EQ(removed, 2);

@@ -558,7 +558,7 @@ TEST_F(FeatureListBox, SelectingRefillsADraftingDialogWithItsFilters)
     settings.iFilterMode = FEATURE_FILTER_NAME;
     settings.iShowEmptyGroups = 1;  // groups kept
     int index = 0;
-    EXPECT_EQ(featureListBox_getEditorOrDraftListBox(&index), draftList);
+    EXPECT_EQ(dialog_getFTEorDraftListBox(&index), draftList);
     EXPECT_EQ(index, 3);
 
     list->flags |= FEATURE_FLAG_FOLDER_OPEN;
@@ -573,7 +573,7 @@ TEST_F(FeatureListBox, SelectingRefillsADraftingDialogWithItsFilters)
     mdlListModel_destroy(mdlDialog_listBoxGetListModelP(draftList), true);
     mdlDialog_listBoxSetListModelP(draftList, nullptr, 0);
     mdlDialog_close(draft);
-    EXPECT_EQ(featureListBox_getEditorOrDraftListBox(&index), nullptr);
+    EXPECT_EQ(dialog_getFTEorDraftListBox(&index), nullptr);
     EXPECT_EQ(index, -1);
 }
 
@@ -598,15 +598,15 @@ TEST_F(FeatureListBox, RefreshingEveryFeatureList)
     gSettings.dialog.fte.stringFilter.iFilterMode = FEATURE_FILTER_NAME;
     ASSERT_EQ(fill(), 0);
     ASSERT_EQ(mdlDialog_listBoxSelectCells(listBox, 1, 1, -1, -1, true, false), SUCCESS);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     // The editor: its filter, hidden and torn-off entries listed; the selected row kept.
     EXPECT_EQ(names(listBox), "  Lane\n");
     EXPECT_TRUE(dgnhost_listSelectedRows(editor, EDITOR_LIST).empty());
     gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     EXPECT_EQ(names(listBox), "Roads\n  Kerb\n  Lane\n  Torn\n");
     ASSERT_EQ(mdlDialog_listBoxSelectCells(listBox, 1, 1, -1, -1, true, false), SUCCESS);
-    featureListBox_refreshAll();
+    dialog_refreshAllFeatureListBoxes();
     EXPECT_EQ(dgnhost_listSelectedRows(editor, EDITOR_LIST), (std::vector<int>{1}));
     // The drafting dialog: features hidden in drafting and torn-off groups left out.
     EXPECT_EQ(names(draftList), "Roads\n  Kerb\n");

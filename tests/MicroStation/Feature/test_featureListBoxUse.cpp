@@ -151,7 +151,7 @@ TEST(FeatureActiveModel, NotFoundMarksAndTheAbortRequest)
     TLLIB_SYMBOLOGYFEATURE* a = add(list, g, "A");
     TLLIB_SYMBOLOGYFEATURE* b = add(list, g, "B");
     // No element of the active model matches: features are marked, groups not.
-    EXPECT_EQ(featureTable_modifyFeatureList(list, conformFind_checkNotFound, 0), nullptr);
+    EXPECT_EQ(featureTable_modifyFeatureList(list, featureFunc_checkNotFound, 0), nullptr);
     EXPECT_TRUE(a->flags & FEATURE_FLAG_NOT_FOUND);
     EXPECT_TRUE(b->flags & FEATURE_FLAG_NOT_FOUND);
     EXPECT_FALSE(g->flags & FEATURE_FLAG_NOT_FOUND);
@@ -159,7 +159,7 @@ TEST(FeatureActiveModel, NotFoundMarksAndTheAbortRequest)
     a->flags = b->flags = 0;
     mdlSystem_extendedAbortEnable(true);
     dgnhost_requestAbort();
-    EXPECT_EQ(featureTable_modifyFeatureList(list, conformFind_checkNotFound, 0), a);
+    EXPECT_EQ(featureTable_modifyFeatureList(list, featureFunc_checkNotFound, 0), a);
     EXPECT_FALSE(b->flags & FEATURE_FLAG_NOT_FOUND);
     mdlSystem_extendedAbortEnable(false);
     featureTable_destroyList(&list);

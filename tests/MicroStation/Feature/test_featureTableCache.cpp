@@ -94,7 +94,7 @@ struct CacheOnLoad : ::testing::Test
     bool cacheExists()
     {
         TChar path[512] = {};
-        return featureCache_getPath(path, u"Std", u"", u"Roads", StorageMode_Native, u"Kerbs", u"DICT", false) == 0;
+        return fDict_getCachePath(path, u"Std", u"", u"Roads", StorageMode_Native, u"Kerbs", u"DICT", false) == 0;
     }
     // Names of the loaded table's features in pre-order.
     std::string loadedNames()

@@ -345,25 +345,25 @@ TEST_F(DictTest, CacheCopyAndDictionaryFolder)
 
     // Deleting one copy tells the user; a second delete fails silently.
     dgnhost_clearMessageBoxes();
-    EXPECT_EQ(0, featureCache_delete(u"", u"", u"Civil", 1, u"Demo", true));
+    EXPECT_EQ(0, fileDict_deleteCache(u"", u"", u"Civil", 1, u"Demo", true));
     EXPECT_EQ("The following Cache File was deleted: \n " + cachePath, lastBox());
-    EXPECT_EQ(TLLIB_ERROR, featureCache_delete(u"", u"", u"Civil", 1, u"Demo", true));
+    EXPECT_EQ(TLLIB_ERROR, fileDict_deleteCache(u"", u"", u"Civil", 1, u"Demo", true));
     EXPECT_EQ(1, dgnhost_messageBoxCount());
-    EXPECT_EQ(TLLIB_ERROR, featureCache_getPath(nullptr, u"", u"", u"Civil", 1, u"Demo", u"DICT", false));
+    EXPECT_EQ(TLLIB_ERROR, fDict_getCachePath(nullptr, u"", u"", u"Civil", 1, u"Demo", u"DICT", false));
     TChar out[512];
-    EXPECT_EQ(TLLIB_ERROR, featureCache_getPath(out, u"", u"", u"Civil", 1, u"../x", u"DICT", false));
+    EXPECT_EQ(TLLIB_ERROR, fDict_getCachePath(out, u"", u"", u"Civil", 1, u"../x", u"DICT", false));
 
     // Deleting all: the counts message, then nothing found.
     ASSERT_EQ(0, fDict_saveCacheFile(&table, u""));
-    EXPECT_EQ(0, featureCache_deleteAll());
+    EXPECT_EQ(0, fileDict_deleteAllCacheFiles());
     EXPECT_EQ("Deleted 1 cache files and 0 folders in:\n '" + cacheRoot +
                   "8.1/Civil'.\n\nFeature tables and cell library information will now be re-read on demand.",
               lastBox());
-    featureCache_deleteAll();
+    fileDict_deleteAllCacheFiles();
     EXPECT_EQ("No cache files were found in directory:\n\n '" + cacheRoot + "8.1/Civil'", lastBox());
     std::filesystem::remove_all(cacheRoot);
     int boxes = dgnhost_messageBoxCount();
-    EXPECT_EQ(TLLIB_ERROR, featureCache_deleteAll());
+    EXPECT_EQ(TLLIB_ERROR, fileDict_deleteAllCacheFiles());
     EXPECT_EQ(boxes, dgnhost_messageBoxCount());
 }
 

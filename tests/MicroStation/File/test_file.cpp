@@ -122,7 +122,7 @@ struct FileMenu : ::testing::Test
 
 TEST_F(FileMenu, ClosingWithoutChangesAsksNothing)
 {
-    EXPECT_TRUE(ftmClose_closeTables(1));
+    EXPECT_TRUE(file_fileClose(1));
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(FileMenu, AnsweringNoRestoresTheEditorsUndoCopy)
     feature_deleteById(gSettings.featureTableRoot, 1);
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
-    EXPECT_TRUE(ftmClose_closeTables(1));
+    EXPECT_TRUE(file_fileClose(1));
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(utf8(dgnhost_getMessageBox(0)->text), "Export changes to the Feature Tables:\n Roads");
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, MSGBOX_YESNOCANCEL);
@@ -151,7 +151,7 @@ TEST_F(FileMenu, CancelKeepsTheTablesAndFreesTheUndoCopy)
     std::string changed = tree();
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
-    EXPECT_FALSE(ftmClose_closeTables(1));
+    EXPECT_FALSE(file_fileClose(1));
     EXPECT_EQ(tree(), changed);
     EXPECT_EQ(info()->biModified, 1);
     EXPECT_EQ(gSettings.featureTableUndoCopy, nullptr);
@@ -163,7 +163,7 @@ TEST_F(FileMenu, WithoutTheEditRightChangesAreLostWithoutAQuestion)
     cut->flags |= FEATURE_FLAG_FLAGGED;
     featureTable_setModifiedAllTables(gSettings.featureTableInfoList, true);
     gSettings.userProfile.privileges = 0;
-    EXPECT_TRUE(ftmClose_closeTables(1));
+    EXPECT_TRUE(file_fileClose(1));
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(info()->biModified, 0);
     EXPECT_EQ(tree().find("Cut"), std::string::npos);

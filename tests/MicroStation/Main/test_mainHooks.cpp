@@ -362,7 +362,7 @@ TEST_F(Hooks, ACompletedInputRunsTheActiveFeaturesPostPlaceAction)
 
 TEST_F(Hooks, CriticalErrorReportsTheTextAndEndsTheProcessWithOne)
 {
-    errorMsg_criticalError(u"SELECT * FROM nowhere");
+    mainUtility_criticalError(u"SELECT * FROM nowhere");
     int status = 0;
     EXPECT_TRUE(dgnhost_processEndRequested(&status));
     EXPECT_EQ(status, 1);

@@ -1,12 +1,12 @@
 // The shell's abort question of long loops.
 #include <gtest/gtest.h>
 
+#include "errorMsg.h"
 #include "mainUtility.h"
 #include "mdlSystemRun.h"
 #include "mdlSystemRunDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
-#include "tlMisc.h"
 
 namespace {
 
@@ -24,19 +24,19 @@ struct AbortQuestion : ::testing::Test
 
 TEST_F(AbortQuestion, AsksOnlyWhenTheUserAskedToAbort)
 {
-    EXPECT_FALSE(tlMisc_handleUserAbort(u"Abort Report Generation ?", true));
+    EXPECT_FALSE(mainUtility_handleUserAbort(u"Abort Report Generation ?", true));
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 
     // Not asking: true as soon as the user asked.
     dgnhost_requestAbort();
-    EXPECT_TRUE(tlMisc_handleUserAbort(u"Abort Report Generation ?", false));
+    EXPECT_TRUE(mainUtility_handleUserAbort(u"Abort Report Generation ?", false));
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 
     // Asking: No goes on with the check on again, Yes stops.
     mdlSystem_extendedAbortEnable(true);
     dgnhost_requestAbort();
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_NO);
-    EXPECT_FALSE(tlMisc_handleUserAbort(u"Abort Report Generation ?", true));
+    EXPECT_FALSE(mainUtility_handleUserAbort(u"Abort Report Generation ?", true));
     ASSERT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_EQ(dgnhost_getMessageBox(0)->boxId, -121);
     EXPECT_EQ(dgnhost_getMessageBox(0)->text, u"Abort Report Generation ?");
@@ -44,7 +44,7 @@ TEST_F(AbortQuestion, AsksOnlyWhenTheUserAskedToAbort)
     EXPECT_TRUE(dgnhost_isAbortCheckEnabled());
     dgnhost_requestAbort();
     dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_YES);
-    EXPECT_TRUE(tlMisc_handleUserAbort(u"Abort Report Generation ?", true));
+    EXPECT_TRUE(mainUtility_handleUserAbort(u"Abort Report Generation ?", true));
 }
 
 }  // namespace

@@ -686,7 +686,7 @@ TEST_F(DrawingScale, TheErrorScaleRule)
         gSettings.config.dMaxErrorScale = c.maxErrorScale;
         gSettings.config.dMinMUErrorScale = c.minMU;
         gSettings.config.dGlobalErrorUors = c.globalUors;
-        EXPECT_EQ(comSymb_getErrorScale(tlDgnFile_getActiveModel()), c.expected);
+        EXPECT_EQ(tools_getErrorScale(tlDgnFile_getActiveModel()), c.expected);
     }
 }
 

@@ -24,7 +24,7 @@
 #include "msModelDriver.h"
 #include "tlStringDynamic.h"
 #include "tlTChar.h"
-#include "watermarkBranding.h"
+#include "toolsBranding.h"
 
 namespace {
 
@@ -270,17 +270,17 @@ TEST_F(Branding, AnUnbrandedModelChangesNothing)
 
 TEST_F(Branding, BrandDesignForADisciplineOrADatabaseButNotForNeither)
 {
-    EXPECT_EQ(0x8000, watermarkBranding_brandDesign(u"Std", nullptr, nullptr, u"Kerbs"));
+    EXPECT_EQ(0x8000, toolsBranding_brandDesign(u"Std", nullptr, nullptr, u"Kerbs"));
     EXPECT_FALSE(branding().branded);
 
-    ASSERT_EQ(0, watermarkBranding_brandDesign(u"Std", u"Roads", nullptr, u"Kerbs,Signs"));
+    ASSERT_EQ(0, toolsBranding_brandDesign(u"Std", u"Roads", nullptr, u"Kerbs,Signs"));
     Record byDiscipline = branding();
     EXPECT_EQ("Roads", byDiscipline.discipline);
     EXPECT_EQ("", byDiscipline.database);
     EXPECT_EQ("Kerbs, Signs", byDiscipline.tables);
 
     dgnData_deleteAllDisciplineDataInDGN();
-    ASSERT_EQ(0, watermarkBranding_brandDesign(u"Std", nullptr, u"RoadsDb", u"Edges"));
+    ASSERT_EQ(0, toolsBranding_brandDesign(u"Std", nullptr, u"RoadsDb", u"Edges"));
     Record byDatabase = branding();
     EXPECT_EQ("", byDatabase.discipline);
     EXPECT_EQ("RoadsDb", byDatabase.database);

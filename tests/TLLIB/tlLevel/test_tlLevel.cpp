@@ -1,5 +1,5 @@
 // Level look-ups (own table, attached models, libraries), masks, line-style
-// names, the level's style text and the level-creation prompt.
+// names and the level's style text.
 #include <gtest/gtest.h>
 
 #include "testSupport.h"
@@ -26,7 +26,6 @@
 #include "msModel.h"
 #include "msModelDriver.h"
 #include "tlLevel.h"
-#include "tlLevelCreate.h"
 #include "tlLineStyle.h"
 
 namespace fs = std::filesystem;
@@ -302,64 +301,6 @@ TEST_F(Levels, StyleByLevelName)
     char small[8];
     EXPECT_EQ(tlLevel_getStyleByLevelName(small, u"ByLevel", u"Doors", 8, model), 0x8000);
     EXPECT_LT(std::string(small).size(), 8u);
-}
-
-TEST_F(Levels, CreateLevelPrompts)
-{
-    // An existing level: no box.
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Walls", true, nullptr), 0);
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"", true, nullptr), 0x8000);
-    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
-
-    dgnhost_setCapability(CAPABILITY_LEVELS_CREATE, false);
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, nullptr), 0x8000);
-    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
-    EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -119);
-    EXPECT_EQ(utf8(dgnhost_getMessageBox(-1)->text),
-              "Note: The level 'Roof' does not exist.\n\nLevel creation has been disabled.");
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", false, nullptr), 0x8000);
-    EXPECT_EQ(dgnhost_messageBoxCount(), 1);
-    dgnhost_setCapability(CAPABILITY_LEVELS_CREATE, true);
-
-    const std::string question =
-        "The level 'Roof' does not exist in this model and is not defined in your active DGNLIB files for the "
-        "current workspace.\n\nDo you wish to create it now?";
-    dgnhost_queueMessageBoxAnswer(7);
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, nullptr), 0x8000);
-    EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -121);
-    EXPECT_EQ(utf8(dgnhost_getMessageBox(-1)->text), question);
-    UInt32 id = 0;
-    EXPECT_EQ(tlLevel_getIdFromName(&id, u"Roof", model, false, false), 0x8000);
-
-    bool doNotShow = true;  // already set: the Yes/No box again
-    dgnhost_queueMessageBoxAnswer(6);
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Roof", true, &doNotShow), 0);
-    EXPECT_EQ(dgnhost_getMessageBox(-1)->boxId, -121);
-    ASSERT_EQ(tlLevel_getIdFromName(&id, u"Roof", model, false, false), 0);
-    UInt32 code = 0;
-    EXPECT_EQ(tlLevel_getCodeFromId(&code, model, id), 0);
-    EXPECT_EQ(code, 10u);  // the next free code
-
-    // Not interactive: created without asking.
-    int boxes = dgnhost_messageBoxCount();
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Gutter", false, nullptr), 0);
-    EXPECT_EQ(dgnhost_messageBoxCount(), boxes);
-    EXPECT_TRUE(tlLevel_nameExists(u"Gutter", model, nullptr));
-}
-
-TEST_F(Levels, CreationFailureShowsTheHostText)
-{
-    // A name with a line break is refused by the host.
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Bad\nName", false, nullptr), LEVEL_ERROR_BadName);
-    dgnhost_queueMessageBoxAnswer(6);
-    EXPECT_EQ(tlLevelCreate_checkLevelExists(u"Bad\nName", true, nullptr), LEVEL_ERROR_BadName);
-    ASSERT_GE(dgnhost_messageBoxCount(), 2);
-    const MessageBoxRecord* box = dgnhost_getMessageBox(-1);
-    EXPECT_EQ(box->boxId, -119);
-    EXPECT_EQ(utf8(box->text),
-              "WARNING: Couldn't rewrite level table, error code " + std::to_string(LEVEL_ERROR_BadName) +
-                  ". MicroStation reports the problem as follows:\n\nThe level name is empty, too long "
-                  "or holds a control character.");
 }
 
 TEST_F(Levels, GivingAModelALevelAndTheNearestParent)

@@ -1,5 +1,5 @@
-// watermarkBranding: branding a design file from a list of table names.
-#include "watermarkBranding.h"
+// toolsBranding: branding a design file from a list of table names.
+#include "toolsBranding.h"
 
 #include <string>
 
@@ -14,8 +14,8 @@
 
 namespace {}  // namespace
 
-int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
-                                  const TChar* tables)
+int toolsBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
+                              const TChar* tables)
 {
     if ((!discipline && !database) || !tables)
         return TLLIB_ERROR;
@@ -43,6 +43,6 @@ int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline
 // The table manager reads and writes the branding through these,
 // registered when the plug-in is loaded.
 namespace {
-const Ftm_Branding brandingForManager = {branding_loadFromModel, watermarkBranding_brandDesign};
+const Ftm_Branding brandingForManager = {branding_loadFromModel, toolsBranding_brandDesign};
 [[maybe_unused]] const bool brandingRegistered = (ftm_setBranding(&brandingForManager), true);
 }  // namespace

@@ -1,4 +1,4 @@
-// watermarkBranding: branding a design file from a list of table names.
+// toolsBranding: branding a design file from a list of table names.
 #pragma once
 #include "tlTypes.h"
 
@@ -8,5 +8,5 @@
 // workspace's allowed tables applied). 0; 0x8000 without a discipline and a
 // database, without a tables text or when the table list cannot be made;
 // otherwise the result of building the table strings.
-int watermarkBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
-                                  const TChar* tables);
+int toolsBranding_brandDesign(const TChar* standard, const TChar* discipline, const TChar* database,
+                              const TChar* tables);
