@@ -260,14 +260,16 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
 int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables, const char* database,
                                 const char* fileDsnFolders, const char* excluded)
 {
-    (void)fileDsnFolders;
     if (!list)
         return TLLIB_SUCCESS;
     if (database && database[0]) {
         char active[256] = {};
         if (tlDB_getActiveDatabaseA(active) != TLLIB_SUCCESS || tlStringMatch_cmpNoCaseA(active, database) != 0) {
-            std::vector<char> name(database, database + std::strlen(database) + 1);
-            int status = tlDB_attachDatabaseA(name.data(), static_cast<int>(name.size()), nullptr);
+            // Through its File DSN found along the folders when they are
+            // given; without them the name is a data source's.
+            char name[256] = {};
+            tlString_copyNA(name, database, sizeof name - 1);
+            int status = tlDB_attachDatabaseA(name, sizeof name, fileDsnFolders ? fileDsnFolders : "");
             if (status != TLLIB_SUCCESS)
                 return status;
         }
