@@ -25,6 +25,7 @@
 #include "errorMsg.h"
 #include "fDict.h"
 #include "featureCache.h"
+#include "featureFunc.h"
 #include "featureTable.h"
 #include "featureTableDB.h"
 #include "ftmIO.h"
@@ -569,6 +570,9 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     TChar tableBuffer[64] = {}, infoBuffer[64] = {};
     server_getDBTableName(tableBuffer, name.c_str(), 0);
     server_getDBInfoName(infoBuffer, name.c_str(), 0);
+    // Features the editor's copy or cut left flagged are rows of the table
+    // all the same: the row writer passes flagged features over.
+    featureTable_modifyFeatureList(root, featureFunc_setFlagged, 0);
     info->iNumFeatures = 0;
 
     // The older information table is renamed first: some servers refuse a
