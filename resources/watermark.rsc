@@ -63,7 +63,7 @@ dialog 92 title="Element Modification History" size=462,384 hook=41079 attribute
     item Text 36751 at=12,324,438,12 access="gSettings.dialog.histo.cFirstElmCreateDateA"
     item Text 36753 at=12,342,300,12 access="gSettings.dialog.histo.cLastElmModifyDateA"
     item PBtn 37284 at=318,342,60,14 label="Rebuild" hook=41080
-    item Togl 35709 at=384,342,66,12 label="All models" hook=41080
+    item Togl 35709 at=384,342,66,12 label="All models" access="gSettings.dialog.histo.iAllModels" hook=41080
     item Text 36754 at=12,360,300,12 access="gSettings.dialog.histo.cElmsNotWrittenA"
     item Text 36755 at=318,360,132,12 access="gSettings.dialog.histo.iTotalElmCount"
 end

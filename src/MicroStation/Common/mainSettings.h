@@ -747,6 +747,10 @@ struct HISTO_SETTINGS
     int32_t iShowWatermarks;
     int32_t iShowScanPeriod;
     char cElmsNotWrittenA[256];
+    // Set by the chart's items, not saved: every model of the file, and the
+    // references of each charted model at every nesting level.
+    int32_t iAllModels;
+    int32_t iIncludeReferences;
 };
 
 // A prompt whose "disabled" field is set is not shown again.

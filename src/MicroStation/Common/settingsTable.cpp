@@ -820,6 +820,8 @@ const SettingsField kRows[] = {
     ROW(dialog.histo.iShowWatermarks, "Histo", N(1)),
     ROW(dialog.histo.iShowScanPeriod, "Histo", N(1)),
     ROW(dialog.histo.cElmsNotWrittenA, "Histo"),
+    ROW(dialog.histo.iAllModels, RUNTIME),
+    ROW(dialog.histo.iIncludeReferences, RUNTIME),
 
     // ---- Prompts ----
     ROW(dialog.prompts.disabled.iOverwriteWatermarks, "Prompts/Disabled"),

@@ -9,6 +9,7 @@
 
 #include "comSymb.h"
 #include "comSymbWrite.h"
+#include "comSymbWriteDescr.h"
 #include "conform.h"
 #include "conformByRangesHooks.h"
 #include "conformDialog.h"
@@ -258,6 +259,8 @@ int cmd_trelvamond_conform_change(const TChar*)
     scaleToDrawing(settings.get());
     SYMBOLOGY_WRITE_PARAMS params = toolsSet_writeParams(settings.get(), &gSettings.errorSymbology,
                                                          gSettings.errorFilePos, gSettings.errorElementId, true);
+    // The rewrite and the steps after it are one undo step.
+    mdlUndo_startGroup();
     log.line(u"Bad feature found at filepos: %d with Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
              gSettings.errorElementId);
     log.line(u"Fixing element at filepos: %d, Elem ID: %I64u\n", static_cast<int>(gSettings.errorFilePos),
@@ -288,7 +291,9 @@ int cmd_trelvamond_conform_change(const TChar*)
         conformDialog_displayMLText(text);
         gSettings.conformStats.changed += 1;
         conform_clearDisplay();
+        comSymbWriteDescr_showFeatureLevel(settings.get(), model);
     }
+    mdlUndo_endGroup();
     finish();
     return 0;
 }
@@ -482,8 +487,10 @@ int cmd_trelvamond_conform_changeall(const TChar*)
     gSettings.errorFilePos = savedErrorPos;
     gSettings.errorElementId = savedErrorId;
     gSettings.conformStats.unmatched = unmatchedBefore + count;
-    if (count > 0)
+    if (count > 0) {
         showChangedCount(count, replacement->name);
+        comSymbWriteDescr_showFeatureLevel(replacement.get(), model);
+    }
     finish();
     return 0;
 }

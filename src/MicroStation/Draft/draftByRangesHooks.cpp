@@ -412,6 +412,15 @@ void setItem(MSDialog* dialog, int itemId, bool shown, bool enabled)
         }
 }
 
+void enableItem(MSDialog* dialog, int itemId, bool enabled)
+{
+    for (DialogItem* item : dialog->items)
+        if (item->id == itemId) {
+            mdlDialog_itemSetEnabledState(dialog, item->itemIndex, enabled, false);
+            return;
+        }
+}
+
 void moveToRow(MSDialog* dialog, int itemId, int row)
 {
     for (DialogItem* item : dialog->items)
@@ -664,6 +673,10 @@ void rescale(MSDialog* dialog, const TLLIB_SYMBOLOGYFEATURE* f, int itemId, int 
     r.cellScalePtS.z *= factor;
     draftByRanges_updateHintsByScale(f, n);
     display = n;
+    // A cell's sizes can be shown at actual size only while the drawing
+    // scale is applied to it.
+    if (cell)
+        enableItem(dialog, DRAFTITEM_BYRANGES_ACTUAL_SIZE, draft().chooseCell.iApplyDrawingScale != 0);
     double e = r.iShowActualSize ? 1.0 / a : c / a;
     double u = uorsPerMaster();
     int type = f->settings.featureType;

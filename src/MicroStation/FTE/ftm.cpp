@@ -258,14 +258,7 @@ int ftm_checkFeatureTable(const TChar* title, int manageTables, int allowAutoCho
     gSettings.ftmTableList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
     if (!gSettings.ftmTableList)
         return TLLIB_SUCCESS;
-    std::u16string disallowedWide =
-        gSettings.config.heap.pDisallowedTableNames ? gSettings.config.heap.pDisallowedTableNames : u"";
-    std::string disallowed = tlConv_toNarrow(disallowedWide);
-
-    gSettings.dialog.ftm.iNumTables = 0;
-    ftm_readFeatureTableList(gSettings.ftmTableList, &gSettings.dialog.ftm.iNumTables,
-                             gSettings.userProfile.lockedFeatureTables, gSettings.cDatabaseNameA, nullptr,
-                             gSettings.Discipline, disallowed.c_str());
+    ftm_rereadTableList();
 
     if (!gSettings.featureTableInfoList) {
         gSettings.featureTableInfoList = tlList_create(sizeof(FEATURE_TABLE_INFO), 0, 2, 0);
@@ -517,6 +510,30 @@ std::u16string dbName(const char* name, bool info)
 
 const char* flagsOf(bool vornex) { return vornex ? "VORNEX=True" : "VORNEX=False"; }
 
+// After a rename the dictionary just written stays and the old one goes.
+// Paths resolve whatever their letter case, so a new name that differs from
+// the old one by case alone was written over the old file: that file is the
+// table's one dictionary, and it takes the new name's spelling.
+void replaceOldDictionary(const TChar* oldPath, const TChar* newPath, const char* newName)
+{
+    std::string oldFile, newFile;
+    if (mdlFile_resolveSystemPath(oldFile, oldPath) != SUCCESS ||
+        mdlFile_resolveSystemPath(newFile, newPath) != SUCCESS)
+        return;
+    std::error_code ec;
+    bool sameFile = std::filesystem::equivalent(oldFile, newFile, ec);
+    if (ec)
+        return;  // no old dictionary to remove
+    if (!sameFile) {
+        std::filesystem::remove(oldFile, ec);
+        return;
+    }
+    std::filesystem::path spelled = oldFile;
+    std::filesystem::path renamed = spelled.parent_path() / (std::string(newName) + spelled.extension().string());
+    if (renamed.filename() != spelled.filename())
+        std::filesystem::rename(spelled, renamed, ec);
+}
+
 }  // namespace
 
 int ftm_createNewFeatureTable(const char* name, const char* description, const char* version, const char* user,
@@ -607,13 +624,8 @@ int ftm_renameFeatureTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* tre
         fDict_loadDictionary(root, 0, oldPath, 0, 0, 0);
     } else
         tlString_copyNA(root->settings.name, newName, sizeof root->settings.name - 1);
-    int status = fileDict_exportTable(info, root, gSettings.userProfile.fullName, gSettings.Discipline);
-    std::string oldFile;
-    if (status == TLLIB_SUCCESS && std::u16string(oldPath) != std::u16string(newPath) &&
-        mdlFile_resolveSystemPath(oldFile, oldPath) == SUCCESS) {
-        std::error_code ignored;
-        std::filesystem::remove(oldFile, ignored);
-    }
+    if (fileDict_exportTable(info, root, gSettings.userProfile.fullName, gSettings.Discipline) == TLLIB_SUCCESS)
+        replaceOldDictionary(oldPath, newPath, newName);
     if (!tree)
         featureTable_destroyList(&root);
     return TLLIB_SUCCESS;

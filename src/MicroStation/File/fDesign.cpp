@@ -49,17 +49,6 @@ using U16 = std::u16string;
 constexpr int DGNLIB_OPTIONS_DIALOG = 115;
 constexpr UInt32 FIRST_POSITION = 1;  // element positions count from 1 in a model
 
-// The run's answers that hold beyond one key-in.
-struct DesignState
-{
-    bool skipShortNameQuestion = false;
-};
-DesignState& state()
-{
-    static DesignState s;
-    return s;
-}
-
 void copyText(char* field, size_t capacity, const std::string& text)
 {
     size_t n = std::min(text.size(), capacity - 1);
@@ -141,8 +130,6 @@ void afterImport(int status, int selected)
     dialog_refreshAllFeatureListBoxes();
 }
 }  // namespace
-
-void fDesign_resetQuestions() { state() = DesignState{}; }
 
 // ---- design files --------------------------------------------------------------------------------
 int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, const TChar* path)
@@ -340,17 +327,20 @@ int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, const TChar* path, in
 }
 
 namespace {
-// The library's name as the feature keeps it: relative to $(MS_CELL), or,
-// outside that search path, the shortened or the full path as the user
-// chooses. False when the list is to stop; an empty name skips the library.
-bool libraryNameForFeature(const TChar* path, std::string* name)
+// The answer to the question about a library outside $(MS_CELL) that "Do not
+// show me again." keeps for the rest of one import.
+struct LibraryNameAnswer
 {
-    *name = libraryAttachName(path);
-    std::string full = tlConv_toNarrow(path);
-    bool outside = name->empty() || *name == full;
-    if (!outside || state().skipShortNameQuestion) {
-        if (outside)
-            *name = tlConv_toNarrow(fileName(path)) + std::filesystem::path(full).extension().string();
+    bool remembered = false;
+    bool fullPath = false;
+};
+
+// Whether a library outside $(MS_CELL) keeps its full path: the answer
+// remembered in this import, else the user's. False when the list is to stop.
+bool askFullPath(const TChar* path, const std::string& full, LibraryNameAnswer* answer, bool* fullPath)
+{
+    if (answer->remembered) {
+        *fullPath = answer->fullPath;
         return true;
     }
     int chosen = 0, notAgain = 0;
@@ -367,17 +357,35 @@ bool libraryNameForFeature(const TChar* path, std::string* name)
                                      u"Import the cell library with the full path", nullptr, nullptr,
                                      u"Do not show me again.", 0) != ACTIONBUTTON_OK)
         return false;
+    *fullPath = chosen == 1;
     if (notAgain)
-        state().skipShortNameQuestion = true;
-    *name = chosen == 0 ? tlConv_toNarrow(fileName(path)) + std::filesystem::path(full).extension().string() : full;
+        *answer = {true, *fullPath};
+    return true;
+}
+
+// The library's name as the feature keeps it: relative to $(MS_CELL), or,
+// outside that search path, the shortened or the full path as the user
+// chooses. False when the list is to stop; an empty name skips the library.
+bool libraryNameForFeature(const TChar* path, LibraryNameAnswer* answer, std::string* name)
+{
+    *name = libraryAttachName(path);
+    std::string full = tlConv_toNarrow(path);
+    bool outside = name->empty() || *name == full;
+    if (!outside)
+        return true;
+    bool fullPath = false;
+    if (!askFullPath(path, full, answer, &fullPath))
+        return false;
+    *name = fullPath ? full : tlConv_toNarrow(fileName(path)) + std::filesystem::path(full).extension().string();
     return true;
 }
 
 // One feature standing for a whole library. False when the list is to stop.
-bool addLibraryFeature(const TChar* path, int parentId, bool matchLibrary, int naming, bool matchDefinition)
+bool addLibraryFeature(const TChar* path, int parentId, bool matchLibrary, int naming, bool matchDefinition,
+                       LibraryNameAnswer* answer)
 {
     std::string library;
-    if (!libraryNameForFeature(path, &library))
+    if (!libraryNameForFeature(path, answer, &library))
         return false;
     if (library.empty())
         return true;
@@ -496,10 +504,11 @@ int fDesign_importCellLibraries(const TChar* argument)
     if (namingAnswer != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
     int status = TLLIB_ERROR;
+    LibraryNameAnswer answer;
     for (const U16& library : libraries) {
         fileImport_setLastImportFile(library.c_str());
         if (byLibrary) {
-            if (!addLibraryFeature(library.c_str(), selected, matchLibrary != 0, naming, matchDefinition != 0))
+            if (!addLibraryFeature(library.c_str(), selected, matchLibrary != 0, naming, matchDefinition != 0, &answer))
                 break;
             status = TLLIB_SUCCESS;
         } else if (fDesign_readCellLibrary(&gSettings, library.c_str(), selected, row, matchLibrary != 0, naming,

@@ -47,6 +47,3 @@ int fDesign_readCellModels(DgnModelRef* model, TLLIB_SYMBOLOGYFEATURE* tree, int
 // work file's open error.
 int fDesign_readDgnLibraryLevels(const TChar* ignored, const TChar* path, int memberIndex, va_list arguments);
 int fDesign_readDgnLibraryLevelsV(const TChar* ignored, const TChar* path, int memberIndex, ...);
-// "Do not show me again." of the cell-library question, for the rest of the
-// run (reset for tests).
-void fDesign_resetQuestions();

@@ -22,6 +22,7 @@
 #include "ftm.h"
 #include "mainSettings.h"
 #include "mdlClip.h"
+#include "mdlColor.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
 #include "mdlStringList.h"
@@ -233,6 +234,9 @@ void colourTable(BatchModelContext* context, DgnModelRef* model)
     const TChar* tables = config().lists.pColourTables;
     if (config().bAllowAnyColourTable || isEmpty(tables))
         return;
+    // The model's own table: a reference keeps the table of its file.
+    ColourTableRGB own{};
+    mdlColor_getColorTable(&own[0][0], model);
     Text list = tables;
     size_t start = 0;
     while (start <= list.size()) {
@@ -241,7 +245,7 @@ void colourTable(BatchModelContext* context, DgnModelRef* model)
         if (!member.empty()) {
             WString found;
             Text file = mdlFile_find(&found, member.c_str(), u"_USTN_PROJECTDATA", u".TBL") == SUCCESS ? found : member;
-            if (conformColourTable_matchFile(file.c_str(), gSettings.colourTable, nullptr) == TLLIB_SUCCESS) {
+            if (conformColourTable_matchFile(file.c_str(), own, nullptr) == TLLIB_SUCCESS) {
                 context->colourTableValid = 1;
                 return;
             }

@@ -25,6 +25,7 @@
 #include "errorMsg.h"
 #include "fDict.h"
 #include "featureCache.h"
+#include "featureFunc.h"
 #include "featureTable.h"
 #include "featureTableDB.h"
 #include "ftmIO.h"
@@ -260,14 +261,16 @@ int server_readTableInfo(FEATURE_TABLE_INFO* info, const char* database, const c
 int server_readFeatureTableList(TLLIB_LINKEDLISTNODE* list, int* count, const char* lockedTables, const char* database,
                                 const char* fileDsnFolders, const char* excluded)
 {
-    (void)fileDsnFolders;
     if (!list)
         return TLLIB_SUCCESS;
     if (database && database[0]) {
         char active[256] = {};
         if (tlDB_getActiveDatabaseA(active) != TLLIB_SUCCESS || tlStringMatch_cmpNoCaseA(active, database) != 0) {
-            std::vector<char> name(database, database + std::strlen(database) + 1);
-            int status = tlDB_attachDatabaseA(name.data(), static_cast<int>(name.size()), nullptr);
+            // Through its File DSN found along the folders when they are
+            // given; without them the name is a data source's.
+            char name[256] = {};
+            tlString_copyNA(name, database, sizeof name - 1);
+            int status = tlDB_attachDatabaseA(name, sizeof name, fileDsnFolders ? fileDsnFolders : "");
             if (status != TLLIB_SUCCESS)
                 return status;
         }
@@ -567,6 +570,9 @@ int server_exportTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* root, c
     TChar tableBuffer[64] = {}, infoBuffer[64] = {};
     server_getDBTableName(tableBuffer, name.c_str(), 0);
     server_getDBInfoName(infoBuffer, name.c_str(), 0);
+    // Features the editor's copy or cut left flagged are rows of the table
+    // all the same: the row writer passes flagged features over.
+    featureTable_modifyFeatureList(root, featureFunc_setFlagged, 0);
     info->iNumFeatures = 0;
 
     // The older information table is renamed first: some servers refuse a

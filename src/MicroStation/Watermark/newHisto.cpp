@@ -40,8 +40,7 @@ struct State
     std::vector<HistoElementTime> times;
     std::vector<HistoWatermarkMark> marks;
     bool allowDraw = false;
-    bool allModels = false;
-    bool includeReferences = false;
+    bool includeReferences = false;  // of the collection under way
 };
 State& state()
 {
@@ -124,17 +123,19 @@ int fileModelCallback(ModelIndexItem*, DgnModelRef* model, va_list)
         collectModel(model);
     return 0;
 }
-}  // namespace
-
-int newHisto_collect()
+// Collects and sorts the element times of the active model, or with
+// allModels of every model of its file, each with its references when
+// includeReferences is set. 0, or 0x8000 when the user cancelled.
+int collect(bool allModels, bool includeReferences)
 {
     State& s = state();
     s.times.clear();
     s.marks.clear();
+    s.includeReferences = includeReferences;
     DgnModelRef* active = mdlModelRef_getActive();
-    if (s.allModels)
+    if (allModels)
         tlDgnFile_processModels(fileModelCallback, active);
-    else if (s.includeReferences)
+    else if (includeReferences)
         tlDgnFile_processRefModels(refModelCallback, active, TLDGNFILE_REFWALK_All);
     else
         collectModel(active);
@@ -164,6 +165,9 @@ int newHisto_collect()
                 m.index = static_cast<int>(i);
     return TLLIB_SUCCESS;
 }
+}  // namespace
+
+int newHisto_collect() { return collect(settings().iAllModels != 0, settings().iIncludeReferences != 0); }
 
 const std::vector<HistoElementTime>& newHisto_times() { return state().times; }
 const std::vector<HistoWatermarkMark>& newHisto_watermarks() { return state().marks; }
@@ -496,8 +500,7 @@ int newHisto_draw(MSDialog* dialog, int chartType, int* timeLevel, int* labelFor
     BSIRect item{};
     if (!dialog || !chartExtent(dialog, item))
         return TLLIB_ERROR;
-    state().allModels = allModels;
-    if (state().times.empty() && newHisto_collect() != TLLIB_SUCCESS)
+    if (state().times.empty() && collect(allModels, settings().iIncludeReferences != 0) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     const std::vector<HistoElementTime>& times = state().times;
     HISTO_SETTINGS& h = settings();
@@ -777,7 +780,7 @@ bool keepMinimumSize(MSDialog* dialog)
 void redraw(MSDialog* dialog)
 {
     HISTO_SETTINGS& h = settings();
-    newHisto_draw(dialog, h.iChartType, &h.iXMajorInterval, &h.iXMinorInterval, state().allModels);
+    newHisto_draw(dialog, h.iChartType, &h.iXMajorInterval, &h.iXMinorInterval, h.iAllModels != 0);
 }
 }  // namespace
 

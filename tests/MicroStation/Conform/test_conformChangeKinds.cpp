@@ -13,6 +13,8 @@
 #include "mdlElmdscr.h"
 #include "mdlModelRef.h"
 #include "mdlText.h"
+#include "mdlUndo.h"
+#include "mdlUndoDriver.h"
 #include "msapiCell.h"
 #include "msDialogDriver.h"
 #include "msModelDriver.h"
@@ -185,6 +187,34 @@ TEST_F(ConformChangeKinds, AChangedCellTakesTheAnnotationRuleAndTheRunGoesOnAfte
         dgnhost_resetDialogs();
         dgnhost_resetActiveModel();
     }
+}
+
+// CHANGE is one undo step: the rewrite and the steps after it (here the
+// cell rewritten again for its annotation scale) go back with a single undo.
+TEST_F(ConformChangeKinds, OneUndoTakesTheWholeChangeBack)
+{
+    TLLIB_SYMBOLOGYDIALOG door = body("Door", FEATURE_TYPE_CELL, "Walls");
+    door.annotationScaleToggle = 1;
+    door.symbology.hasAnnotationScale = 1;
+    door.annotationCellToggle = 1;
+    door.symbology.cellFlags = CELL_FLAG_ANNOTATION;
+    addFeature(table, table, door);
+    open("el 1 type=cell name=\"DOOR\" lv=64 cf=1 xa=22274.0.0:0000000000000040\n"
+         "  el 2 type=line lv=64 start=0,0,0 end=1000,0,0\n");
+    ASSERT_EQ(mdlModelRef_setModelFlag(model, MODELFLAG_AnnotationScaleOn, 1), SUCCESS);
+    ASSERT_EQ(mdlModelRef_setAnnotationScale(model, 4.0), SUCCESS);
+    start();
+    ASSERT_EQ(gSettings.errorFilePos, 1u);
+    dgnhost_clearUndo();
+    choose(u"Door");
+    cmd_trelvamond_conform_change(u"");
+    ASSERT_EQ(gSettings.conformStats.changed, 1);
+    ASSERT_DOUBLE_EQ(cellAnnotationScale(model, 1), 4.0);
+    EXPECT_EQ(dgnhost_undoStepCount(), 1);
+    ASSERT_EQ(mdlUndo_undo(), SUCCESS);
+    MSElement cell;
+    ASSERT_EQ(mdlElement_read(&cell, model, 1), SUCCESS);
+    EXPECT_EQ(cell.ehdr.level, 64u);
 }
 
 TEST_F(ConformChangeKinds, ChangeAllGivesEveryRewrittenCellTheAnnotationRule)

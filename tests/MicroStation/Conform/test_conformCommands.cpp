@@ -22,6 +22,7 @@
 #include "mdlState.h"
 #include "mdlStateDriver.h"
 #include "mdlUndo.h"
+#include "mdlView.h"
 #include "msDialogDriver.h"
 #include "msModelDriver.h"
 #include "msOutputDriver.h"
@@ -177,6 +178,31 @@ TEST_F(ConformCommands, ChangeRewritesTheElementToTheChosenFeature)
     EXPECT_EQ(gSettings.errorFilePos, 2u);
     cmd_trelvamond_conform_next(u"");
     EXPECT_EQ(info(dialog), "End of design file.\n\n2 unmatched feature(s)\n1 changed\n0 ignored\n");
+}
+
+// A feature that checks its level has that level turned on in the conform
+// view once CHANGE or CHANGE ALL wrote it, so the changed element stays in
+// sight.
+TEST_F(ConformCommands, ChangeAndChangeAllTurnTheFeaturesLevelOn)
+{
+    const struct
+    {
+        const char* name;
+        int (*command)(const TChar*);
+    } cases[] = {{"change", cmd_trelvamond_conform_change}, {"change all", cmd_trelvamond_conform_changeall}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("el 1 type=line lv=64 co=5 start=0,0 end=10,0\n");
+        const LevelId roads = 65;
+        ASSERT_EQ(mdlView_setLevelDisplay(model, gSettings.dialog.conform.iWindow, roads, false), SUCCESS);
+        start();
+        choose(u"Road");
+        c.command(u"");
+        EXPECT_EQ(colourAt(model, 1), 3u);
+        EXPECT_TRUE(mdlView_getLevelDisplay(model, gSettings.dialog.conform.iWindow, roads, 1));
+        dgnhost_resetDialogs();
+        dialog = nullptr;
+    }
 }
 
 TEST_F(ConformCommands, ChangeToAFeatureWithoutTheElementTypeAsksFirst)

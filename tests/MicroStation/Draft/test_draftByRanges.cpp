@@ -249,6 +249,28 @@ TEST_F(ByRanges, ADimensionFeatureSendsDimensionTextSizes)
 namespace {
 using namespace draftTest;
 
+// A cell feature that leaves the drawing scale to the user (mode 2): the
+// show-actual-size toggle can be used only while the drawing scale is
+// applied, and follows the apply-drawing-scale toggle both ways.
+TEST_F(ByRanges, ShowActualSizeFollowsApplyDrawingScaleForACell)
+{
+    TLLIB_SYMBOLOGYFEATURE* cell = add(nullptr, "Tree", 0, FEATURE_TYPE_CELL);
+    cell->settings.symbology.cellDraftScaleMode = 2;
+    gSettings.dialog.draft.chooseCell.iApplyDrawingScale = 0;
+    open(cell);
+    auto actualSizeEnabled = [this] { return dgnhost_findItem(dialog, DITEM_ToggleButton, 35591)->enabled; };
+    EXPECT_FALSE(actualSizeEnabled());
+    DialogItem* apply = mdlDialog_itemGetByTypeAndId(dialog, DITEM_ToggleButton, 59002, 0);
+    ASSERT_NE(nullptr, apply);
+    for (int on : {1, 0, 1}) {
+        // The toggle switched (its value is in the settings record).
+        gSettings.dialog.draft.chooseCell.iApplyDrawingScale = on;
+        DialogItemMessage m = stateChanged(apply);
+        draftByRangesHooks_comboBox(&m);
+        EXPECT_EQ(on != 0, actualSizeEnabled()) << on;
+    }
+}
+
 TEST_F(ByRanges, TheDialogShowsWhatTheFeatureTypeUses)
 {
     auto shown = [this](int type, int itemId) {

@@ -256,6 +256,40 @@ TEST_F(Manager, CreatingAnExistingNameRenamesTheExistingTableAside)
     EXPECT_NE(std::string::npos, std::string(created).find(" by Ann Example.")) << created;
 }
 
+// Renaming a native table writes its dictionary under the new name and
+// removes the old one, never the one just written: a change of letter case
+// alone leaves one dictionary, under the new name, with every feature.
+TEST_F(Manager, RenamingANativeTableLeavesOneDictionaryUnderTheNewName)
+{
+    const struct
+    {
+        const char* newName;
+    } cases[] = {{"Lanes"}, {"ROADS"}, {"roads"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newName);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        writeDict("Roads", 2);
+        FEATURE_TABLE_INFO info{};
+        std::strcpy(info.cShortNameA, "Roads");
+        EXPECT_EQ(0, ftm_renameFeatureTable(&info, nullptr, c.newName, "Roads", "Renamed roads"));
+        std::vector<std::string> files;  // the dictionaries (the folder also holds the backups' folder)
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file())
+                files.push_back(entry.path().filename().string());
+        EXPECT_EQ((std::vector<std::string>{std::string(c.newName) + ".dict"}), files);
+        char description[256] = {}, created[128] = {}, modified[128] = {}, line1[256] = {}, version[64] = {},
+             flags[64] = {}, codepage[64] = {}, decimal[8] = {};
+        int format = 0, lines = 0, count = -1, checksum = 0;
+        ASSERT_EQ(0, fDict_getFileInfo(wide((folder / (std::string(c.newName) + ".dict")).string()).c_str(),
+                                       description, created, modified, line1, &format, &lines, &count, version, flags,
+                                       codepage, decimal, &checksum));
+        EXPECT_EQ(2, count);
+        EXPECT_STREQ("Renamed roads", description);
+        EXPECT_STREQ(c.newName, info.cShortNameA);
+    }
+}
+
 TEST_F(Manager, AnInvalidNameKeepsCreateModeWithTheRuleMessage)
 {
     writeDict("Kerbs", 1);

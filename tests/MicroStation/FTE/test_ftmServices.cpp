@@ -23,6 +23,7 @@
 #include "ftm.h"
 #include "ftmClean.h"
 #include "ftmHtml.h"
+#include "ftmIO.h"
 #include "ftmSync.h"
 #include "mainHooks.h"
 #include "mainSettings.h"
@@ -39,9 +40,11 @@
 #include "msOutputDriver.h"
 #include "msResource.h"
 #include "settingsTable.h"
+#include "tlDB.h"
 #include "tlDBWin.h"
 #include "tlDialogMsgBox.h"
 #include "tlList.h"
+#include "tlStringDynamic.h"
 #include "usersTypes.h"
 
 namespace {
@@ -389,6 +392,50 @@ TEST_F(Services, TheDialogListsTheFileDsnsAndStartsFromTheLogin)
     EXPECT_STREQ("Highways", gSettings.dialog.ftm.sync.cSourceDatabaseA);
     EXPECT_STREQ("Highways", gSettings.dialog.ftm.sync.cDestDatabaseA);
     mdlDialog_close(manager);
+}
+
+// The login's database is a File DSN of _TRELVAMOND_FILEDSN_DIR that is not
+// the attached database: the manager attaches it along those folders to list
+// its tables, and loads its one table.
+TEST_F(Services, TheManagerListsTheLoginsDatabaseThroughItsFileDsn)
+{
+    std::string highways = dbtest::newDatabase("check_highways.db");
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(highways).c_str()));
+    gSettings.cDatabaseNameA[0] = 0;  // the attached database
+    ASSERT_EQ(0, ftm_createNewFeatureTable("Roads", "Roads of the district", "1.0", "ann", "today", 1, ""));
+    TLLIB_SYMBOLOGYFEATURE* roads = featureTable_createList(u"Roads");
+    TLLIB_SYMBOLOGYDIALOG kerb;
+    std::memset(&kerb, 0, sizeof(kerb));
+    std::strcpy(kerb.name, "Kerb");
+    kerb.featureType = FEATURE_TYPE_LINEAR;
+    kerb.keyinOrder = -1;
+    feature_addNewUnderFeature(roads, &kerb, roads, 0);
+    featureTable_addListIds(roads);
+    ftmIO_isDBWrite(1);
+    ASSERT_EQ(0, ftmIO_exportFeatureList(roads, u"Table_Roads"));
+    featureTable_destroyList(&roads);
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase("check_other.db")).c_str()));
+
+    fs::path dsns = temp.path() / "dsn";
+    fs::create_directories(dsns);
+    std::ofstream(dsns / "Highways.dsn") << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << highways << "\n";
+    std::u16string folders = wide(dsns.string());
+    gSettings.config.lists.pFileDsnDir = folders.data();
+    std::strcpy(gSettings.cDatabaseNameA, "Highways");
+    gSettings.biDatabaseLogin = 1;
+
+    EXPECT_EQ(0, ftm_checkFeatureTable(nullptr, 0, 1, 0, 0, 0, 1, 0));
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
+    EXPECT_STREQ("Roads", gSettings.cLoadedTablesP ? gSettings.cLoadedTablesP : "<none>");
+    TLLIB_SYMBOLOGYFEATURE* loaded = ftm_findFeatureListByTableName(gSettings.featureTableRoot, u"Roads");
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->firstChild);
+    EXPECT_STREQ("Kerb", loaded->firstChild->settings.name);
+    TChar active[256] = {};
+    ASSERT_EQ(0, tlDB_getActiveDatabase(active));
+    EXPECT_EQ(u"Highways", std::u16string(active));
+    gSettings.config.lists.pFileDsnDir = nullptr;
+    tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
 }
 
 // ---- Match_Types cleaning -----------------------------------------------------------------------

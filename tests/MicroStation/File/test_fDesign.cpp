@@ -53,7 +53,6 @@ struct DesignImport : ::testing::Test
         ASSERT_EQ(dgnhost_loadDesignText((std::string(kHeader) + "end\n").c_str(), nullptr), 0);
         importFixture::loginWithTable();
         gSettings.locateElementTypes[0] = 3;  // lines
-        fDesign_resetQuestions();
     }
     void TearDown() override
     {
@@ -177,6 +176,43 @@ TEST_F(DesignImport, ShortenedNameQuestionNotShownAgain)
     ASSERT_EQ(count(), 2);
     EXPECT_STREQ(gSettings.featureTableRoot->firstChild->settings.symbology.cellLibrary, "a.cel");
     EXPECT_STREQ(gSettings.featureTableRoot->firstChild->next->settings.symbology.cellLibrary, "b.cel");
+}
+
+// "Do not show me again." keeps the answer given with it for the rest of the
+// import: after the full path every later library keeps its full path too.
+// The next import asks again.
+TEST_F(DesignImport, TheRememberedAnswerIsTheOneGivenAndOnlyForThisImport)
+{
+    std::u16string first = cellLibrary("elsewhere/a.cel");
+    std::u16string second = cellLibrary("elsewhere/b.cel");
+    std::u16string third = cellLibrary("elsewhere/c.cel");
+    mdlSystem_defineCfgVar(u"MS_CELL", wide((dir / "cells").string() + "/").c_str(), CFGLEVEL_User);
+    auto perLibrary = [] {
+        dgnhost_scriptSetValue(RADIO_BOX, DITEM_RadioButton, 59401, u"1");
+        dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+        dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+    };
+    dgnhost_queueFileDialogAnswer((first + u"|" + second).c_str());
+    perLibrary();
+    // The full path, and not again.
+    dgnhost_scriptSetValue(RADIO_BOX, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptSetValue(RADIO_BOX, DITEM_ToggleButton, 59600, u"1");
+    dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_CELLS, u""), 0);
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    ASSERT_EQ(count(), 2);
+    EXPECT_EQ(utf8(first), gSettings.featureTableRoot->firstChild->settings.symbology.cellLibrary);
+    EXPECT_EQ(utf8(second), gSettings.featureTableRoot->firstChild->next->settings.symbology.cellLibrary);
+
+    // The next import asks again.
+    dgnhost_queueFileDialogAnswer(third.c_str());
+    perLibrary();
+    dgnhost_scriptSetValue(RADIO_BOX, DITEM_RadioButton, 59401, u"1");
+    dgnhost_scriptPressButton(RADIO_BOX, DITEM_PushButton, 60000);
+    ASSERT_EQ(file_runKeyin(FILE_CMD_IMPORT_CELLS, u""), 0);
+    EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
+    ASSERT_EQ(count(), 3);
+    EXPECT_EQ(utf8(third), gSettings.featureTableRoot->firstChild->next->next->settings.symbology.cellLibrary);
 }
 
 TEST_F(DesignImport, DgnLibraryLevelsAsAGroup)

@@ -8,6 +8,7 @@
 #include "dgnData.h"
 #include "fDict.h"
 #include "featureKeyin.h"
+#include "mdlColor.h"
 #include "mdlFence.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemRunDriver.h"
@@ -612,6 +613,70 @@ TEST_F(ReportScan, AClippedReferenceIsJudgedAgainstTheBorderOrItsClip)
     }
     gSettings.config.lists.pBorderSheets = nullptr;
     gSettings.config.heap.pBorderSheetsPlotShape = nullptr;
+}
+
+// The colour-table check of a reference row judges the reference's own
+// table: a reference with a table other than the standard one is reported
+// whatever the master's table, and a standard reference passes under a
+// master whose table is not standard.
+TEST_F(ReportScan, AReferenceIsJudgedByItsOwnColourTable)
+{
+    open("");
+    byte standard[768] = {};
+    ASSERT_EQ(mdlColor_getColorTable(standard, nullptr), SUCCESS);  // the default table
+    byte other[768] = {};
+    std::memcpy(other, standard, sizeof other);
+    other[3 * 5] = static_cast<byte>(other[3 * 5] ^ 0x40);  // colour 5 another red
+    std::ofstream(temp / "std.tbl", std::ios::binary).write(reinterpret_cast<const char*>(standard), 768);
+    auto colours = [](const byte* table) {
+        static const char* digits = "0123456789abcdef";
+        std::string text = "colors ";
+        for (int i = 0; i < 768; ++i)
+            text += std::string(1, digits[table[i] >> 4]) + digits[table[i] & 15];
+        return text + "\n";
+    };
+    const std::string header = "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
+                               "origin=0,0,0\nlevel 64 \"Default\" code=0\n";
+    std::u16string tables = (temp / "std.tbl").u16string();
+    gSettings.config.lists.pColourTables = tables.data();
+    gSettings.config.bAllowAnyColourTable = 0;
+    const struct
+    {
+        const char* name;
+        bool masterStandard, referenceStandard;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"reference not standard", true, false, {"INVALID COLOUR TABLE (1)"}},
+        {"master not standard", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(temp / "road.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+                                             << header << (c.referenceStandard ? "" : colours(other)) << "end\n";
+        std::ofstream(temp / "plan.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+                                             << header << (c.masterStandard ? "" : colours(other))
+                                             << "ref number=1 file=\"road.dgn.txt\" model=\"Default\" depth=1\nend\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS);
+        dgn = (temp / "plan.dgn.txt").string();
+        // The table the host had active when the plug-in started: the master's.
+        ASSERT_EQ(mdlColor_getColorTable(&gSettings.colourTable[0][0], mdlModelRef_getActive()), SUCCESS);
+        context = BatchModelContext{};
+        rowErrors = 0;
+        for (int kind : {2, 4, 8, 16}) {
+            TChar tableName[256] = {};
+            report_getReportName(tableName, u"7", kind);
+            reportXml_initDomRefAndRootNode(kind, tableName, true);
+        }
+        row(u"");
+        std::u16string master = testSupport::wide(dgn) + u", Plan", reference = u"road.dgn.txt, Default";
+        context.masterDisplayName = master.c_str();
+        context.rowDisplayName = reference.c_str();
+        tlDgnFile_processRefModelsExt(report_processModelsFunc, mdlModelRef_getActive(), 2, 1, &context);
+        EXPECT_EQ(summaryTexts(), c.rows);
+        EXPECT_EQ(context.colourTableValid, c.rows.empty() ? 1 : 0);
+        EXPECT_EQ(rowErrors, int(c.rows.size()));
+    }
+    gSettings.config.lists.pColourTables = nullptr;
 }
 
 // Orphan-cell mode: the orphan cell's first failing component is one error,

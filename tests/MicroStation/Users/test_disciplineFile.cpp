@@ -1,8 +1,11 @@
 // Discipline file operations: creating, copying, renaming and deleting
 // native disciplines and File DSNs, importing dictionaries with their
 // report, and converting a database discipline into dictionary files.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
 #include "dialogFixture.h"
@@ -65,6 +68,41 @@ protected:
                "' already exists. Discipline names must be unique.\n\nPlease enter a new name for the discipline.";
     }
     bool present(const std::string& name) const { return std::filesystem::exists(disciplines() / name); }
+    // Table_<table> with one linear feature per name and its information
+    // table, in the attached database.
+    static void storeTable(const std::string& table, const std::vector<std::string>& features)
+    {
+        WChar message[512] = {};
+        std::u16string dbName = u"Table_" + wide(table);
+        ASSERT_EQ(0, featureTableDB_createFeatureTableW(dbName.c_str(), nullptr, message));
+        TLLIB_SYMBOLOGYFEATURE* source = featureTable_createList(wide(table).c_str());
+        for (const std::string& name : features) {
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(&body, 0, sizeof(body));
+            std::strcpy(body.name, name.c_str());
+            body.featureType = FEATURE_TYPE_LINEAR;
+            body.keyinOrder = -1;
+            feature_addNewUnderFeature(source, &body, source, 0);
+        }
+        featureTable_addListIds(source);
+        ftmIO_isDBWrite(1);
+        ASSERT_EQ(0, ftmIO_exportFeatureList(source, dbName.c_str()));
+        featureTable_destroyList(&source);
+        ASSERT_EQ(0, server_createInfoTable((u"iTable_" + wide(table)).c_str(), u"Converted", u"1.0", u"Ann",
+                                            u"Mon Jan  1 10:00:00 2024", int(features.size()), u"VORNEX=False", true));
+    }
+    // The names of the features of a converted dictionary, in file order.
+    std::vector<std::string> convertedFeatures(const std::string& target, const std::string& table) const
+    {
+        std::vector<std::string> names;
+        std::filesystem::path dict = disciplines() / target / (table + ".DICT");
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(wide(table).c_str());
+        if (fDict_loadDictionary(root, 0, wide(dict.string()).c_str(), 0, 0, 0) == 0)
+            for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+                names.push_back(f->settings.name);
+        featureTable_destroyList(&root);
+        return names;
+    }
 };
 
 }  // namespace
@@ -211,26 +249,8 @@ TEST_F(DisciplineFiles, ConvertingADatabaseWritesEachTableAsADictionaryThatLoads
     mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(dir.str() + "/cache/").c_str(), CFGLEVEL_User);
     const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {{"Roads", {"Kerb", "Verge"}},
                                                                                   {"Water", {"Pipe"}}};
-    for (const auto& [table, features] : tables) {
-        WChar message[512] = {};
-        std::u16string dbName = u"Table_" + wide(table);
-        ASSERT_EQ(0, featureTableDB_createFeatureTableW(dbName.c_str(), nullptr, message));
-        TLLIB_SYMBOLOGYFEATURE* source = featureTable_createList(wide(table).c_str());
-        for (const std::string& name : features) {
-            TLLIB_SYMBOLOGYDIALOG body;
-            std::memset(&body, 0, sizeof(body));
-            std::strcpy(body.name, name.c_str());
-            body.featureType = FEATURE_TYPE_LINEAR;
-            body.keyinOrder = -1;
-            feature_addNewUnderFeature(source, &body, source, 0);
-        }
-        featureTable_addListIds(source);
-        ftmIO_isDBWrite(1);
-        ASSERT_EQ(0, ftmIO_exportFeatureList(source, dbName.c_str()));
-        featureTable_destroyList(&source);
-        ASSERT_EQ(0, server_createInfoTable((u"iTable_" + wide(table)).c_str(), u"Converted", u"1.0", u"Ann",
-                                            u"Mon Jan  1 10:00:00 2024", int(features.size()), u"VORNEX=False", true));
-    }
+    for (const auto& [table, features] : tables)
+        ASSERT_NO_FATAL_FAILURE(storeTable(table, features));
     TChar active[256] = {};
     tlDB_getActiveDatabase(active);
     std::u16string target = wide((disciplines() / "Converted").string() + "/");
@@ -246,6 +266,33 @@ TEST_F(DisciplineFiles, ConvertingADatabaseWritesEachTableAsADictionaryThatLoads
         EXPECT_EQ(features, names) << table;
         featureTable_destroyList(&root);
     }
+    tlDBWin_disconnectDatabase();
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+// Converting a database discipline that is not the attached database: the
+// data source is attached through its File DSN (the ".dsn" path as the File
+// DSN list, as the File DSN import hands it over) and its tables are written.
+TEST_F(DisciplineFiles, ConvertingADatabaseThatIsNotAttachedAttachesItThroughItsFileDsn)
+{
+    std::string survey = dbtest::newDatabase("convertSurvey.sqlite");
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(survey).c_str()));
+    ASSERT_NO_FATAL_FAILURE(storeTable("Kerbs", {"Kerb", "Drop kerb"}));
+    // Another database is the attached one when the conversion starts.
+    ASSERT_EQ(0, tlDBWin_attachDatabaseW(dbtest::sqliteConnect(dbtest::newDatabase("convertOther.sqlite")).c_str()));
+    std::filesystem::path dsns = dir.path() / "dsn";
+    std::filesystem::create_directories(dsns);
+    std::ofstream(dsns / "Survey.dsn") << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << survey << "\n";
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", wide(dir.str() + "/cache/").c_str(), CFGLEVEL_User);
+
+    std::u16string target = wide((disciplines() / "Survey").string() + "/");
+    EXPECT_EQ(0,
+              disciplineConvert_fromDatabase(u"Survey", wide((dsns / "Survey.dsn").string()).c_str(), target.c_str()));
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Drop kerb"}), convertedFeatures("Survey", "Kerbs"));
+    TChar active[256] = {};
+    ASSERT_EQ(0, tlDB_getActiveDatabase(active));
+    EXPECT_EQ(u"Survey", std::u16string(active));
+    EXPECT_EQ(0, dgnhost_messageBoxCount());
     tlDBWin_disconnectDatabase();
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }

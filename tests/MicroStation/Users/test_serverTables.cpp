@@ -320,6 +320,42 @@ TEST_P(ServerTables, ExportRewritesTheTableAndAppendsItsHistory)
     mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 
+// Features the editor's copy or cut left flagged are features of the table
+// all the same: the export clears the flags first and writes every row.
+TEST_P(ServerTables, ExportWritesTheFeaturesTheEditorLeftFlagged)
+{
+    testSupport::TempDir cache{"serverFlagged"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Roads");
+    const struct
+    {
+        const char* name;
+        uint32_t flags;
+    } features[] = {{"Kerb", 0}, {"Verge", FEATURE_FLAG_FLAGGED}, {"Gully", FEATURE_FLAG_FLAGGED}};
+    for (const auto& f : features) {
+        TLLIB_SYMBOLOGYDIALOG body;
+        std::memset(&body, 0, sizeof(body));
+        std::strcpy(body.name, f.name);
+        body.featureType = FEATURE_TYPE_LINEAR;
+        body.keyinOrder = -1;
+        feature_addNewUnderFeature(root, &body, root, f.flags);
+    }
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, "Roads");
+    std::strcpy(info.cVersionA, "1.0");
+    ASSERT_EQ(0, server_exportTable(&info, root, u"Ann Lee", u"ExportDB"));
+    EXPECT_EQ(3, info.iNumFeatures);
+    EXPECT_EQ((std::vector<std::u16string>{u"Kerb", u"Verge", u"Gully"}),
+              dbtest::selectRows(u"SELECT Feature FROM Table_Roads ORDER BY Id"));
+    EXPECT_EQ((std::vector<std::u16string>{u"2|Export|3"}),
+              dbtest::selectRows(u"SELECT Report_Number, Action, Num_Features FROM iTable_Roads WHERE "
+                                 u"Report_Number = 2"));
+    for (TLLIB_SYMBOLOGYFEATURE* f = root->firstChild; f; f = f->next)
+        EXPECT_EQ(0u, f->flags & FEATURE_FLAG_FLAGGED) << f->settings.name;
+    featureTable_destroyList(&root);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
 TEST_P(ServerTables, ExportAndImportShowTheirCompletionBars)
 {
     testSupport::TempDir cache{"serverBars"};

@@ -419,3 +419,65 @@ TEST_F(ModificationChart, WritingAnElementOrUndoingClosesTheChart)
     mainHooks_setBlockUpdateWatermarksFromHooks(0);
     dgnhost_clearCommandQueue();
 }
+
+namespace {
+// A file of two models, Plan (1 line, with a reference of 4 lines) and
+// Other (2 lines).
+struct ChartedModels : ModificationChart
+{
+    static std::string lines(int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "el type=line lv=64 mt=" + std::to_string(millis(2024, 3, 1 + i)) + " start=0,0 end=10,0\n";
+        return text;
+    }
+    void openModels()
+    {
+        const std::string info = "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 "
+                                 "origin=0,0,0\nlevel 64 \"Default\" code=0\n";
+        std::ofstream(temp / "ref.dgn.txt") << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=0\n"
+                                            << info << lines(4) << "end\n";
+        std::ofstream(temp / "models.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=0\n"
+            << info << "ref number=1 file=\"ref.dgn.txt\" model=\"Default\" depth=1\n"
+            << lines(1) << "model 1 \"Other\" type=design 3d=0\n"
+            << info << lines(2) << "end\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "models.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+    }
+};
+}  // namespace
+
+TEST_F(ChartedModels, TheSwitchesChooseTheModelsAndReferencesCharted)
+{
+    ASSERT_NO_FATAL_FAILURE(openModels());
+    const struct
+    {
+        int allModels, includeReferences;
+        size_t times;
+    } cases[] = {{0, 0, 1}, {1, 0, 3}, {0, 1, 5}, {1, 1, 7}};
+    for (const auto& c : cases) {
+        gSettings.dialog.histo.iAllModels = c.allModels;
+        gSettings.dialog.histo.iIncludeReferences = c.includeReferences;
+        ASSERT_EQ(newHisto_collect(), TLLIB_SUCCESS);
+        EXPECT_EQ(newHisto_times().size(), c.times) << c.allModels << " " << c.includeReferences;
+    }
+}
+
+// The "All models" toggle charts every model of the file: the times are
+// collected again when it changes.
+TEST_F(ChartedModels, TheAllModelsToggleChartsEveryModelOfTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(openModels());
+    ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
+    EXPECT_EQ(newHisto_times().size(), 1u);
+    MSDialog* dialog = mdlDialog_find(HISTO_DIALOG_ID, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, 35709, u"1"), SUCCESS);
+    EXPECT_EQ(gSettings.dialog.histo.iAllModels, 1);
+    EXPECT_EQ(newHisto_times().size(), 3u);
+    EXPECT_EQ(gSettings.dialog.histo.iTotalElmCount, 3);
+    ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, 35709, u"0"), SUCCESS);
+    EXPECT_EQ(newHisto_times().size(), 1u);
+}
