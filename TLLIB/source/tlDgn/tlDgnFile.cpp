@@ -500,21 +500,19 @@ int tlDgnFile_getDisplayName(TChar* buffer, size_t size, DgnModelRef* model, boo
     return tlDgnFile_buildDisplayName(buffer, size, file, modelName, prefix, nullptr, fullPath);
 }
 
-int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TChar* prefix)
+int tlDgnFile_parseDisplayNameWhole(const TChar* text, std::u16string* file, std::u16string* model,
+                                    std::u16string* prefix)
 {
-    if (file)
-        file[0] = 0;
-    if (model)
-        model[0] = 0;
-    if (prefix)
-        prefix[0] = 0;
+    for (std::u16string* out : {file, model, prefix})
+        if (out)
+            out->clear();
     if (!text)
         return TLLIB_ERROR;
     std::vector<std::u16string> tokens;
     std::u16string cur;
     for (const TChar* p = text;; ++p) {
         if (!*p || *p == u',') {
-            tokens.push_back(trimBlanks(cur).substr(0, TLDGNFILE_DISPLAYNAME_SIZE - 1));
+            tokens.push_back(trimBlanks(cur));
             cur.clear();
             if (!*p)
                 break;
@@ -524,15 +522,30 @@ int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TCh
     }
     if (tokens.size() == 1 && tokens[0].empty())
         return TLLIB_ERROR;
-    if (tokens.size() >= 3) {
-        copyN(prefix, tokens[0].c_str(), TLDGNFILE_PREFIX_SIZE);
-        copyN(file, tokens[1].c_str(), TLDGNFILE_FILENAME_SIZE);
-        copyN(model, tokens[2].c_str(), TLDGNFILE_MODELNAME_SIZE + 1);
-    } else {
-        copyN(file, tokens[0].c_str(), TLDGNFILE_FILENAME_SIZE);
-        if (tokens.size() == 2)
-            copyN(model, tokens[1].c_str(), TLDGNFILE_MODELNAME_SIZE + 1);
-    }
+    size_t first = tokens.size() >= 3 ? 1 : 0;
+    if (prefix && first == 1)
+        *prefix = tokens[0];
+    if (file)
+        *file = tokens[first];
+    if (model && tokens.size() >= first + 2)
+        *model = tokens[first + 1];
+    return TLLIB_SUCCESS;
+}
+
+int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TChar* prefix)
+{
+    if (file)
+        file[0] = 0;
+    if (model)
+        model[0] = 0;
+    if (prefix)
+        prefix[0] = 0;
+    std::u16string wholeFile, wholeModel, wholePrefix;
+    if (tlDgnFile_parseDisplayNameWhole(text, &wholeFile, &wholeModel, &wholePrefix) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    copyN(prefix, wholePrefix.c_str(), TLDGNFILE_PREFIX_SIZE);
+    copyN(file, wholeFile.c_str(), TLDGNFILE_FILENAME_SIZE);
+    copyN(model, wholeModel.c_str(), TLDGNFILE_MODELNAME_SIZE + 1);
     return TLLIB_SUCCESS;
 }
 

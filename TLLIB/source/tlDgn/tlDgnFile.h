@@ -8,6 +8,8 @@
 // Text buffers: file names 256 units, model names and descriptions 511 (512
 // for the parsed model name), unit labels 32, host display names 864.
 #pragma once
+#include <string>
+
 #include "tlTypes.h"
 
 #include "tlStringMatch.h"
@@ -120,6 +122,9 @@ int tlDgnFile_getDisplayName(TChar* buffer, size_t size, DgnModelRef* model, boo
 // Splits "file", "file, model" or "prefix, file, model" (each output may be
 // null, emptied first). 0x8000 when there is no first token.
 int tlDgnFile_parseDisplayName(const TChar* text, TChar* file, TChar* model, TChar* prefix);
+// The same without cutting any part: for a path that must stay whole.
+int tlDgnFile_parseDisplayNameWhole(const TChar* text, std::u16string* file, std::u16string* model,
+                                    std::u16string* prefix);
 // Splits at the first ","; 0x8000 for a null text.
 int tlDgnFile_splitFileNameModelName(const TChar* text, TChar* file, TChar* model);
 // The name ("file" or "file, model") matches an entry of the ";" list.

@@ -2,11 +2,14 @@
 #include "tlFile.h"
 #include "tlConv.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -1944,20 +1947,23 @@ int tlFile_getUniqueCopyFileName(TChar* out, const TChar* name, TLFILE_NameTaken
 // =====================================================================================
 // replacing a file whole
 
+struct TLFILE_Replacement::State
+{
+    int file = -1;                // the temporary file created, open for reading and writing
+    int folder = -1;              // the folder of the file and of the target
+    bool folderReadable = false;  // opened for reading (it can be synced and listed)
+    dev_t device = 0;             // the file created
+    ino_t inode = 0;
+    std::string name, targetName;  // in the folder
+    WString path;                  // the temporary file's path, as the target was given
+};
+
 namespace {
 
-// Syncs the file or folder at the path to the disk.
-bool syncPath(const std::string& path, int flags)
-{
-    int fd = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool synced = ::fsync(fd) == 0;
-    int error = errno;
-    ::close(fd);
-    errno = error;  // the sync's, for the caller
-    return synced;
-}
+// The temporary files of a target are named "<target>.tmp-" and six random
+// letters and digits.
+constexpr const char* kReplacementMark = ".tmp-";
+constexpr size_t kReplacementRandom = 6;
 
 std::string folderOf(const std::string& path)
 {
@@ -1965,6 +1971,12 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t newFileModes(TLFILE_NewFileModes modes)
@@ -1976,79 +1988,147 @@ mode_t newFileModes(TLFILE_NewFileModes modes)
     return 0666 & ~mask;
 }
 
-// The random suffix mkostemp fills in.
-constexpr const char* kReplacementSuffix = ".XXXXXX";
-
-// Creates the temporary file; its descriptor, -1 on failure.
-int createReplacementFile(TChar* temporary, int size, const TChar* target)
+// A lock of the whole file by its open file description (kept while any of
+// its descriptors is open): a writer holds its temporary file's, so that
+// the sweep below never takes a file that is being written.
+bool lockWhole(int fd, short type)
 {
-    if (!temporary || size <= 0 || !target || !target[0])
-        return -1;
-    temporary[0] = 0;
-    WString given(target);
-    size_t suffix = std::strlen(kReplacementSuffix);
-    if (given.size() + suffix >= static_cast<size_t>(size))
-        return -1;
-    std::string sys = sysPath(given);
-    if (sys.empty())
-        return -1;
-    std::vector<char> name(sys.begin(), sys.end());
-    name.insert(name.end(), kReplacementSuffix, kReplacementSuffix + suffix + 1);
-    // mkostemp: exclusive creation with mode 0600 under an unpredictable name.
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    // The random part is ASCII: it is the same in the wide path.
-    WString path = given + WString(name.end() - 1 - suffix, name.end() - 1);
-    tlString_copyN(temporary, path.c_str(), size - 1);
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// True while the name in the folder is the file (not a link to it, not
+// another file put there).
+bool namesFile(int folder, const std::string& name, dev_t device, ino_t inode)
+{
+    struct stat named;
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == device &&
+           named.st_ino == inode;
+}
+
+bool isReplacementName(const std::string& name, const std::string& targetName)
+{
+    std::string prefix = targetName + kReplacementMark;
+    if (name.size() != prefix.size() + kReplacementRandom || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Removes the temporary files of the target that a writer left behind
+// when it crashed: regular files, owner-only as they were created, that no
+// writer holds. A file that cannot be opened is left to its owner.
+void sweepAbandoned(int folder, const std::string& targetName)
+{
+    int listing = ::dup(folder);
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries))
+        if (isReplacementName(entry->d_name, targetName))
+            names.push_back(entry->d_name);
+    ::closedir(entries);
+    for (const std::string& name : names) {
+        int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && (held.st_mode & 077) == 0 && lockWhole(fd, F_RDLCK) &&
+            namesFile(folder, name, held.st_dev, held.st_ino))
+            ::unlinkat(folder, name.c_str(), 0);
+        ::close(fd);
+    }
+}
+
+// Opens the folder: for reading when it may be read (then it can be synced
+// and listed), else only as a place to name files in.
+int openFolder(const std::string& folder, bool& readable)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    readable = fd >= 0;
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return fd;
 }
 
-}  // namespace
-
-int tlFile_createReplacement(TChar* temporary, int size, const TChar* target)
+// Creates the file under a new random name: its descriptor, -1 on failure.
+int createRandomName(int folder, const std::string& targetName, std::string& name)
 {
-    int fd = createReplacementFile(temporary, size, target);
-    if (fd < 0)
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kReplacementRandom];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        name = targetName + kReplacementMark;
+        for (unsigned char byte : random)
+            name += kLetters[byte % (sizeof kLetters - 1)];
+        int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Closes the descriptors; an uncommitted file is removed while its name
+// still refers to it.
+void release(TLFILE_Replacement::State& s)
+{
+    if (s.file >= 0) {
+        if (namesFile(s.folder, s.name, s.device, s.inode))
+            ::unlinkat(s.folder, s.name.c_str(), 0);
+        ::close(s.file);
+    }
+    if (s.folder >= 0)
+        ::close(s.folder);
+    s = TLFILE_Replacement::State{};
+}
+
+int createReplacementFile(TLFILE_Replacement::State& s, const TChar* target)
+{
+    if (s.file >= 0 || !target || !target[0])
         return TLLIB_ERROR;
-    ::close(fd);
+    std::string sys = sysPath(WString(target));
+    if (sys.empty() || sys.back() == '/')
+        return TLLIB_ERROR;
+    s.targetName = nameOf(sys);
+    s.folder = openFolder(folderOf(sys), s.folderReadable);
+    if (s.folder < 0) {
+        release(s);
+        return TLLIB_ERROR;
+    }
+    sweepAbandoned(s.folder, s.targetName);
+    s.file = createRandomName(s.folder, s.targetName, s.name);
+    struct stat created;
+    if (s.file < 0 || ::fstat(s.file, &created) != 0) {
+        release(s);
+        return TLLIB_ERROR;
+    }
+    s.device = created.st_dev;
+    s.inode = created.st_ino;
+    // A sweep that opened the file before this lock may still take it:
+    // the commit then finds the name gone and fails.
+    lockWhole(s.file, F_WRLCK);
+    // The random part is ASCII: it is the same in the wide path.
+    s.path = WString(target) + tlConv_fromNarrow(s.name.substr(s.targetName.size()).c_str());
     return TLLIB_SUCCESS;
 }
 
-FILE* tlFile_openReplacement(TChar* temporary, int size, const TChar* target)
+// Syncs the folder after the rename: the rename is kept only once the
+// folder's entry is on the disk. Where a folder cannot be synced at all (a
+// file system that does not do it, a folder that may be written but not
+// read) the rename stands as it is; an error of the disk is a failure.
+int syncFolder(const TLFILE_Replacement::State& s)
 {
-    int fd = createReplacementFile(temporary, size, target);
-    if (fd < 0)
-        return nullptr;
-    FILE* stream = ::fdopen(fd, "wb");
-    if (!stream) {
-        ::close(fd);
-        ::unlink(sysPath(WString(temporary)).c_str());
-        temporary[0] = 0;
-    }
-    return stream;
-}
-
-int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE_NewFileModes modes)
-{
-    if (!temporary || !temporary[0] || !target || !target[0])
-        return TLLIB_ERROR;
-    std::string from = sysPath(WString(temporary)), to = sysPath(WString(target));
-    if (from.empty())
-        return TLLIB_ERROR;
-    struct stat old;
-    mode_t wanted = ::stat(to.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileModes(modes);
-    bool done = !to.empty() && syncPath(from, 0) && ::chmod(from.c_str(), wanted) == 0 &&
-                ::rename(from.c_str(), to.c_str()) == 0;
-    if (!done) {
-        ::unlink(from.c_str());
-        return TLLIB_ERROR;
-    }
-    // The rename is kept only once the folder's entry is on the disk. Where
-    // a folder cannot be synced at all (a file system that does not do it,
-    // a folder that may be written but not read) the rename stands as it is;
-    // an error of the disk is a failure.
-    if (syncPath(folderOf(to), O_DIRECTORY))
+    if (!s.folderReadable || ::fsync(s.folder) == 0)
         return TLLIB_SUCCESS;
     for (int unsupported : {EINVAL, ENOTSUP, EACCES, EROFS})
         if (errno == unsupported)
@@ -2056,14 +2136,64 @@ int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE
     return TLLIB_ERROR;
 }
 
+}  // namespace
+
+TLFILE_Replacement::TLFILE_Replacement() : m_state(std::make_unique<State>()) {}
+
+TLFILE_Replacement::~TLFILE_Replacement() { release(*m_state); }
+
+const TChar* TLFILE_Replacement::path() const { return m_state->path.c_str(); }
+
+int tlFile_createReplacement(TLFILE_Replacement& replacement, const TChar* target)
+{
+    return createReplacementFile(replacement.state(), target);
+}
+
+FILE* tlFile_openReplacement(TLFILE_Replacement& replacement, const TChar* target)
+{
+    TLFILE_Replacement::State& s = replacement.state();
+    if (createReplacementFile(s, target) != TLLIB_SUCCESS)
+        return nullptr;
+    int own = ::fcntl(s.file, F_DUPFD_CLOEXEC, 0);
+    FILE* stream = own < 0 ? nullptr : ::fdopen(own, "wb");
+    if (!stream) {
+        if (own >= 0)
+            ::close(own);
+        release(s);
+    }
+    return stream;
+}
+
+int tlFile_commitReplacement(TLFILE_Replacement& replacement, TLFILE_NewFileModes modes)
+{
+    TLFILE_Replacement::State& s = replacement.state();
+    if (s.file < 0)
+        return TLLIB_ERROR;
+    struct stat old;
+    mode_t wanted =
+        ::fstatat(s.folder, s.targetName.c_str(), &old, 0) == 0 ? (old.st_mode & 07777) : newFileModes(modes);
+    bool done = ::fsync(s.file) == 0 && ::fchmod(s.file, wanted) == 0 &&
+                namesFile(s.folder, s.name, s.device, s.inode) &&
+                ::renameat(s.folder, s.name.c_str(), s.folder, s.targetName.c_str()) == 0;
+    if (!done) {
+        release(s);
+        return TLLIB_ERROR;
+    }
+    ::close(s.file);
+    s.file = -1;
+    int synced = syncFolder(s);
+    release(s);
+    return synced;
+}
+
 int tlFile_replaceContents(const TChar* target, const void* bytes, size_t count, TLFILE_NewFileModes modes)
 {
     if (!target || (!bytes && count > 0))
         return TLLIB_ERROR;
-    TChar temporary[1024];
-    int fd = createReplacementFile(temporary, 1024, target);
-    if (fd < 0)
+    TLFILE_Replacement replacement;
+    if (tlFile_createReplacement(replacement, target) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
+    int fd = replacement.state().file;
     const char* next = static_cast<const char*>(bytes);
     size_t left = count;
     while (left > 0) {
@@ -2071,16 +2201,11 @@ int tlFile_replaceContents(const TChar* target, const void* bytes, size_t count,
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return TLLIB_ERROR;
         next += n;
         left -= static_cast<size_t>(n);
     }
-    bool written = ::close(fd) == 0 && left == 0;
-    if (!written) {
-        ::unlink(sysPath(WString(temporary)).c_str());
-        return TLLIB_ERROR;
-    }
-    return tlFile_commitReplacement(temporary, target, modes);
+    return tlFile_commitReplacement(replacement, modes);
 }
 
 // =====================================================================================

@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 #include "mdlFile.h"
 #include "tlTypes.h"
@@ -218,21 +219,49 @@ enum TLFILE_NewFileModes
     TLFILE_MODES_SHARED = 0,      // a new file gets the modes a new file gets (0666 less the umask)
     TLFILE_MODES_OWNER_ONLY = 1,  // a new file is readable and writable by its owner only
 };
+// The temporary file of one replacement, from its creation to its commit.
+// The folder may be one that others can write (the users folder): the object
+// holds the descriptors of the file it created and of its folder, so that
+// the file synced, given its modes and renamed is the one created, whatever
+// its name is made to stand for meanwhile, and the rename is made only while
+// the name still refers to that file. Left uncommitted, the temporary file is
+// removed when the object goes (while its name still refers to it).
+class TLFILE_Replacement
+{
+public:
+    TLFILE_Replacement();
+    ~TLFILE_Replacement();
+    TLFILE_Replacement(const TLFILE_Replacement&) = delete;
+    TLFILE_Replacement& operator=(const TLFILE_Replacement&) = delete;
+    // The temporary file's path; empty before the creation and after the commit.
+    const TChar* path() const;
+    struct State;  // tlFile's own
+    State& state() { return *m_state; }
+
+private:
+    std::unique_ptr<State> m_state;
+};
 // Creates the empty temporary file beside the target: its name is the
-// target's with a random suffix (".XXXXXX"), it is created exclusively (an
-// existing file or link of that name is never opened) and owner-only until it
-// is put in place. Its path into temporary (size characters). 0; 0x8000 when
-// it cannot be made or its path does not fit.
-int tlFile_createReplacement(TChar* temporary, int size, const TChar* target);
-// The same, opened as a binary stream for writing (close it with
-// tlFile_fclose before tlFile_commitReplacement); null on failure.
-FILE* tlFile_openReplacement(TChar* temporary, int size, const TChar* target);
-// Puts the written temporary file in the target's place (synced, the modes,
-// renamed, the folder synced). The temporary file is removed when that fails.
-// 0; 0x8000 when a step failed: before the rename the target is then as it
-// was; after it, the folder's sync met an error of the disk. A folder that
-// cannot be synced at all (not supported, not readable) does not fail.
-int tlFile_commitReplacement(const TChar* temporary, const TChar* target, TLFILE_NewFileModes modes);
+// target's followed by ".tmp-" and six random letters and digits, it is
+// created exclusively (an existing file or link of that name is never
+// opened) and owner-only until it is put in place. Temporary files of the
+// same target that a crashed writer left (owner-only, held by no writer) are
+// removed first. 0; 0x8000 when it cannot be made (or the replacement
+// already holds a file).
+int tlFile_createReplacement(TLFILE_Replacement& replacement, const TChar* target);
+// The same, opened as a binary stream for writing on a descriptor of its own
+// (close it with tlFile_fclose before tlFile_commitReplacement); null on
+// failure.
+FILE* tlFile_openReplacement(TLFILE_Replacement& replacement, const TChar* target);
+// Puts the written temporary file in the target's place: the file created
+// is synced and given the modes through its descriptor, its name is checked
+// to refer to it still, it is renamed from the folder's descriptor, and the
+// folder is synced. The temporary file is removed when that fails. 0; 0x8000
+// when a step failed (also when the name no longer refers to the file
+// created): before the rename the target is then as it was; after it, the
+// folder's sync met an error of the disk. A folder that cannot be synced at
+// all (not supported, not readable) does not fail.
+int tlFile_commitReplacement(TLFILE_Replacement& replacement, TLFILE_NewFileModes modes);
 // Both steps: the bytes become the target's content. 0; 0x8000 when nothing
 // was changed.
 int tlFile_replaceContents(const TChar* target, const void* bytes, size_t count, TLFILE_NewFileModes modes);

@@ -440,21 +440,17 @@ bool settingsFile_write(const TChar* path)
     // The settings may keep the login key: the temporary copy is owner-only
     // from its creation, and the file replaces the old one whole (owner-only
     // when new, the old file's modes otherwise).
-    TChar temporary[1024] = {};
-    bool written = tlFile_createReplacement(temporary, 1024, path) == TLLIB_SUCCESS;
+    TLFILE_Replacement temporary;
+    bool written = tlFile_createReplacement(temporary, path) == TLLIB_SUCCESS;
     if (written) {
         Dom document;
-        written = document.create() && Writer(document.dom).build() && save(document.dom, temporary);
+        written = document.create() && Writer(document.dom).build() && save(document.dom, temporary.path());
     }
-    written = written && addChecksum(temporary) &&
-              tlFile_commitReplacement(temporary, path, TLFILE_MODES_OWNER_ONLY) == TLLIB_SUCCESS;
-    if (!written) {
-        if (temporary[0]) {
-            std::error_code error;
-            fs::remove(tlTCharPath_fromText(temporary), error);
-        }
+    // A temporary file that is not committed goes with its object.
+    written = written && addChecksum(temporary.path()) &&
+              tlFile_commitReplacement(temporary, TLFILE_MODES_OWNER_ONLY) == TLLIB_SUCCESS;
+    if (!written)
         generalLog_write(true, 0, u"Error: Unable to save settings file '%s'.", path);
-    }
     return written;
 }
 

@@ -3,10 +3,16 @@
 
 #include <sys/stat.h>
 
+#include <cstdarg>
+#include <cstdio>
+
+#include <optional>
 #include <string>
 
 #include "errorMsg.h"
+#include "generalLog.h"
 #include "mainSettings.h"
+#include "mdlFile.h"
 #include "tlConfig.h"
 #include "tlConv.h"
 #include "tlFile.h"
@@ -14,6 +20,22 @@
 #include "tlTChar.h"
 
 namespace {
+// The cache folder of every platform, and the platform's part below it.
+constexpr const TChar* CACHE_FOLDER = u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Cache\\";
+constexpr const TChar* PLATFORM_PART = u"$(TRELVAMOND_CURRENT_CAD_PLATFORM)\\";
+constexpr const TChar* LOG_SECTION = u"Trelvamond Feature Cache";
+
+struct CacheState
+{
+    std::optional<std::u16string> loggedRoot;  // the root of the last line logged, so that it is logged once
+};
+
+CacheState& state()
+{
+    static CacheState s;
+    return s;
+}
+
 bool isPlainFileName(const TChar* name)
 {
     if (!name || !name[0])
@@ -22,6 +44,45 @@ bool isPlainFileName(const TChar* name)
     if (text == u"." || text == u"..")
         return false;
     return text.find_first_of(u"/\\") == std::u16string::npos;
+}
+
+// Logs the line (format with two texts) once for the root it names.
+void logOnce(const std::u16string& root, const TChar* format, const TChar* first, const TChar* second)
+{
+    if (state().loggedRoot == root)
+        return;
+    state().loggedRoot = root;
+    generalLog_begin(LOG_SECTION, 0);
+    generalLog_write(true, 0, format, first, second);
+    generalLog_end(LOG_SECTION, 0);
+}
+
+// The cache root, expanded (511 units): TRELVAMOND_CACHE_DIR, else the
+// platform's folder in the cache folder. When that cannot be expanded, the
+// cache folder without the platform part (logged). False when no absolute
+// root results: a relative one would lie below the folder the session
+// happened to start in.
+bool cacheRoot(TChar* root)
+{
+    TChar configured[512] = {};
+    bool set = tlConfig_getString(u"TRELVAMOND_CACHE_DIR", configured, 511) == TLLIB_SUCCESS && configured[0];
+    std::u16string wanted = set ? std::u16string(configured) : std::u16string(CACHE_FOLDER) + PLATFORM_PART;
+    if (tlConfig_expandN(root, wanted.c_str(), 511) != TLLIB_SUCCESS || !root[0]) {
+        if (tlConfig_expandN(root, CACHE_FOLDER, 511) != TLLIB_SUCCESS || !root[0]) {
+            logOnce(u"", u"ERROR: Neither the feature cache folder '%s' nor '%s' could be expanded: no cache is used.",
+                    wanted.c_str(), CACHE_FOLDER);
+            return false;
+        }
+        logOnce(root, u"WARNING: The feature cache folder '%s' could not be expanded: '%s' is used.", wanted.c_str(),
+                root);
+    }
+    if (!mdlFile_isAbsolutePath(root)) {
+        logOnce(root, u"ERROR: The feature cache folder '%s' is not a full path: '%s'. No cache is used.",
+                wanted.c_str(), root);
+        root[0] = 0;
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -37,31 +98,22 @@ int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database,
         return TLLIB_ERROR;
     if (tableName && !isPlainFileName(tableName))
         return TLLIB_ERROR;
-    TChar platform[256] = {};
-    tlConfig_getString(u"TRELVAMOND_CURRENT_CAD_PLATFORM", platform, 255);
-    TChar defaultRoot[512] = {};
-    tlTChar_sprintf(defaultRoot, u"$(APPDATA)\\Kelvra Software\\Trelvamond Client\\Cache\\$(%s)\\",
-                    platform[0] ? platform : u"TRELVAMOND_CURRENT_CAD_PLATFORM");
     TChar root[512] = {};
-    TChar configured[512] = {};
-    if (tlConfig_getString(u"TRELVAMOND_CACHE_DIR", configured, 511) == 0 && configured[0])
-        tlConfig_expandN(root, configured, 511);
-    else
-        tlConfig_expandN(root, defaultRoot, 511);
+    if (!cacheRoot(root))
+        return TLLIB_ERROR;
     TChar version[32] = {};
     tlTChar_sprintf(version, u"%d.%d", FEATURECACHE_PRODUCT_MAJOR, FEATURECACHE_PRODUCT_MINOR);
     TChar folder[512] = {};
     TChar sourceFolder[512] = {};
     tlFile_appendPaths(folder, root, version, false, 511);
     tlFile_appendPaths(sourceFolder, folder, source, false, 511);
+    // The folder and every missing parent.
     if (createFolders)
         tlFile_ensurePathExists(sourceFolder, true);
     if (!tableName) {
         tlString_copyN(out, sourceFolder, 511);
-        struct stat folderInfo;
-        return ::stat(tlConv_toNarrow(sourceFolder).c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode)
-                   ? TLLIB_SUCCESS
-                   : TLLIB_ERROR;
+        // Looked up as the file functions do: "\" is a separator too.
+        return tlFile_dirExists(sourceFolder) ? TLLIB_SUCCESS : TLLIB_ERROR;
     }
     std::u16string file = std::u16string(tableName) + u"." + (extension && extension[0] ? extension : u"DICT");
     tlFile_appendPaths(out, sourceFolder, file.c_str(), false, 511);

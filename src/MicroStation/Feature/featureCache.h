@@ -20,11 +20,14 @@ constexpr int FEATURECACHE_PRODUCT_MINOR = 1;
 // Builds the cache path (out holds 512 units):
 // <cache root><major>.<minor>/<source>/<table>.<extension>, the cache root
 // being TRELVAMOND_CACHE_DIR expanded (default
-// "$(APPDATA)\Kelvra Software\Trelvamond Client\Cache\$(<platform>)\"),
-// source the discipline with storage 1, else the database. Without a table
-// name the folder. 0 when the file (folder) exists; the folders are created
-// when asked. The standard name is not used. 0x8000 also for a table name
-// that is not a plain file name.
+// "$(APPDATA)\Kelvra Software\Trelvamond Client\Cache\$(TRELVAMOND_CURRENT_CAD_PLATFORM)\";
+// when that cannot be expanded, the cache folder without the platform part,
+// logged once), source the discipline with storage 1, else the database.
+// Without a table name the folder. 0 when the file (folder) exists; the
+// folders are created with their parents when asked. The standard name is
+// not used. 0x8000 and an empty out also when the root is not a full path
+// (never a folder relative to the session's current one), and for a table
+// name that is not a plain file name.
 int fDict_getCachePath(TChar* out, const TChar* standard, const TChar* database, const TChar* discipline, int storage,
                        const TChar* tableName, const TChar* extension, bool createFolders);
 

@@ -28,6 +28,7 @@
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
 #include "mdlFence.h"
+#include "mdlFile.h"
 #include "mdlFileDialog.h"
 #include "mdlInput.h"
 #include "mdlModelRef.h"
@@ -185,9 +186,12 @@ std::filesystem::path localCopy(const std::filesystem::path& program)
     fDict_getCachePath(cache, tlConv_fromNarrow(gSettings.cStandardA).c_str(),
                        tlConv_fromNarrow(gSettings.cDatabaseNameA).c_str(),
                        tlConv_fromNarrow(gSettings.Discipline).c_str(), gSettings.Type, nullptr, nullptr, true);
-    if (!cache[0])
+    // The folder's text may use "\" as its separator: the folders on the
+    // disk are those of its system path.
+    std::string system;
+    if (!cache[0] || mdlFile_getSystemPath(system, cache) != SUCCESS)
         return {};
-    std::filesystem::path folder = tlTCharPath_fromText(cache) / "Launch";
+    std::filesystem::path folder = std::filesystem::path(system) / "Launch";
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
         std::filesystem::create_directories(folder, error);

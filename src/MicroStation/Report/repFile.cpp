@@ -418,11 +418,13 @@ void applyCustomCommand(const Text& value, ReadContext& context)
     context.jobErrors += line;
 }
 
+// The path is taken whole: a cut path would name another file, and an
+// existing deep file would be reported missing.
 void addDesignLine(const Text& value, ReadContext& context)
 {
     size_t mark = value.find(u'?');
     Text path = value.substr(0, mark);
-    path = tlConv_cutAt(path.substr(0, path.find_last_not_of(u" \t") + 1), 255);
+    path = path.substr(0, path.find_last_not_of(u" \t") + 1);
     Text levels = mark == Text::npos ? Text() : trim(value.substr(mark + 1), u" \t");
     int before = context.list ? reportFile_rowCount(context.list) : 0;
     int status = context.list ? reportFile_addFileOrDirToStringList(context.list, path.c_str(),
@@ -586,15 +588,21 @@ void applyJobLine(const Text& key, const Text& value, ReadContext& context)
         return addReferenceLine(value, context);
 }
 
-void readJobLine(const Text& line, ReadContext& context)
+// A line is read as its first 511 characters, except a design file's
+// line, whose value is kept whole.
+void readJobLine(const Text& whole, ReadContext& context)
 {
+    Text line = tlConv_cutAt(whole, kMaxLine);
     if (line.empty() || line[0] == u'#')
         return;
     size_t equals = line.find(u'=');
     if (equals == Text::npos)
         return;
     Text key = tlConv_cutAt(trim(line.substr(0, equals), u" \t"), 255);
-    Text value = tlConv_cutAt(trim(line.substr(equals + 1), u" \t\""), kMaxLine);
+    bool design = sameText(key, u"DGN");
+    Text value = trim((design ? whole : line).substr(equals + 1), u" \t\"");
+    if (!design)
+        value = tlConv_cutAt(value, kMaxLine);
     if (key.empty() || value.empty())
         return;
     applyJobLine(key, value, context);
@@ -603,7 +611,7 @@ void readJobLine(const Text& line, ReadContext& context)
 void readPlainLine(const Text& line, ReadContext& context)
 {
     size_t comma = line.find(u',');
-    Text path = tlConv_cutAt(line.substr(0, comma), 255);
+    Text path = line.substr(0, comma);
     Text levels = comma == Text::npos ? Text() : line.substr(comma + 1);
     addDesignLine(path + (levels.empty() ? Text() : u" ?" + levels), context);
 }
@@ -804,7 +812,7 @@ int repFile_openReportJob(const char* jobPath)
             Text text(line);
             tlTextFile_freeTString(&line);
             if (isJob)
-                readJobLine(tlConv_cutAt(text, kMaxLine), context);
+                readJobLine(text, context);
             else
                 readPlainLine(text, context);
         }

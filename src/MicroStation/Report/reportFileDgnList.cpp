@@ -533,24 +533,27 @@ int reportFile_insertDgnFile(StringList* list, const TChar* file, const TChar* m
     return insertCadFile(list, file, model, levels, mode, counter, missingOut, kind, version);
 }
 
+// Paths of the design-file list are split whole: a cut path names another
+// file.
 int reportFile_insertDgnFileByDisplayName(StringList* list, const TChar* displayName, const TChar* levels,
                                           TChar** missing)
 {
-    TChar file[1024] = {};
-    TChar model[256] = {};
-    if (!list || !displayName || tlDgnFile_parseDisplayName(displayName, file, model, nullptr) != TLLIB_SUCCESS)
+    Text file, model;
+    if (!list || !displayName || tlDgnFile_parseDisplayNameWhole(displayName, &file, &model, nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    return reportFile_insertDgnFile(list, file, model, levels, gSettings.dialog.report.iAddAllModels, nullptr, missing);
+    return reportFile_insertDgnFile(list, file.c_str(), model.c_str(), levels, gSettings.dialog.report.iAddAllModels,
+                                    nullptr, missing);
 }
 
 int reportFile_addFileOrDirToStringList(StringList* list, const TChar* path, const TChar* levels, TChar** missing)
 {
     if (!list || !path)
         return TLLIB_ERROR;
-    TChar file[1024] = {};
-    TChar model[256] = {};
-    if (tlDgnFile_parseDisplayName(path, file, model, nullptr) != TLLIB_SUCCESS)
+    Text wholeFile, wholeModel;
+    if (tlDgnFile_parseDisplayNameWhole(path, &wholeFile, &wholeModel, nullptr) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
+    const TChar* file = wholeFile.c_str();
+    const TChar* model = wholeModel.c_str();
     std::set<std::pair<dev_t, ino_t>> visited;
     std::filesystem::path target = tlTCharPath_fromText(file);
     std::error_code error;

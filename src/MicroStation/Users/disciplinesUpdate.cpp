@@ -348,6 +348,11 @@ bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16s
                              u"Status code : '%s'.",
                              status.c_str());
             error = text;
+        } else if (client.bodyTooLarge()) {
+            TChar text[64] = {};
+            tlTChar_snprintf(text, 63, u"%u MB", static_cast<unsigned>(WINHTTP_STREAM_LIMIT_BYTES >> 20));
+            error = u"ERROR: The server's answer is larger than " + std::u16string(text) + u" and was refused:\n '" +
+                    url + u"'";
         } else if (client.contentFileFailed() || complete)
             error = cannotSave;
         return false;

@@ -63,7 +63,10 @@ std::u16string disciplines_updateProxyText(const DisciplineUpdateManager* manage
 int disciplines_updateGetCacheDir(TChar* out, bool create);
 // Asks the server (GET with the form body, redirects off) and writes a 2xx
 // answer's body to the target file. False with the error text (empty when
-// the request could not be sent).
+// the request could not be sent); an answer larger than the client's
+// stream limit (WINHTTP_STREAM_LIMIT_BYTES) is refused, early when its
+// Content-Length says so, with "ERROR: The server's answer is larger than
+// <limit> MB and was refused:" and the URL.
 bool disciplines_updateRequest(DisciplineUpdateManager* manager, const std::u16string& url,
                                const std::u16string& targetFile, std::u16string& error,
                                WinHttpClient::ProgressCallback progress);

@@ -301,8 +301,8 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
         return TLLIB_ERROR;
     // The dictionary folder is shared: the temporary file is a new one under
     // a name no one can guess, never an existing file or a link.
-    TChar temporary[1024] = {};
-    FILE* file = tlFile_openReplacement(temporary, 1024, path);
+    TLFILE_Replacement temporary;
+    FILE* file = tlFile_openReplacement(temporary, path);
     if (!file)
         return TLLIB_ERROR;
     ftmIO_isDBWrite(2);
@@ -317,11 +317,10 @@ int fDict_saveDictionary(const FEATURE_TABLE_INFO* info, const TChar* path, cons
     ftmIO_resetRowCount(rows);
     if (info->root && info->root->firstChild)
         ftmIO_exportFeatureList(info->root, nullptr);
-    if (!finishFile(file) || ftmIO_getRowCount() != rows) {
-        std::remove(tlConv_toNarrow(temporary).c_str());
+    // A temporary file that is not committed goes with its object.
+    if (!finishFile(file) || ftmIO_getRowCount() != rows)
         return TLLIB_ERROR;
-    }
-    return tlFile_commitReplacement(temporary, path, TLFILE_MODES_SHARED);
+    return tlFile_commitReplacement(temporary, TLFILE_MODES_SHARED);
 }
 
 // ---- reading ------------------------------------------------------------------------------------

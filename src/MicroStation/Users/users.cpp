@@ -25,11 +25,14 @@
 
 namespace {
 constexpr int USERS_FIELD_COUNT = 23;  // the last one is the key check
+// The longest users file path that is remembered, and so read and written.
+constexpr size_t USERS_PATH_LIMIT = 255;
 
 struct UsersState
 {
-    TChar filePath[256] = {};  // the users file found by the first read
-    bool known = false;        // crc and length describe the file's bytes
+    std::u16string filePath;  // the users file found by the last read, whole
+    bool pathHeld = false;    // it fits the remembered path: reads and writes may go to it
+    bool known = false;       // crc and length describe the file's bytes
     UInt32 crc = 0;
     size_t length = 0;
     bool unreadable = false;  // the last read found the file but could not read it
@@ -212,6 +215,78 @@ void trimRight(std::string& text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.pop_back();
 }
+
+// The expanded value of a configuration variable, whole. Absent: it is not
+// defined; Failed: it is defined but cannot be expanded.
+enum class Lookup
+{
+    Found,
+    Absent,
+    Failed
+};
+
+Lookup expandedVariable(const TChar* name, std::u16string& value)
+{
+    value.clear();
+    ConfigurationVariableLevel level = 0;
+    if (tlConfig_getCfgVarLevel(&level, name) != TLLIB_SUCCESS)
+        return Lookup::Absent;
+    TChar* expanded = tlConfig_getExpandedCfgVar(name);
+    if (!expanded)
+        return Lookup::Failed;
+    value = expanded;
+    tlConfig_free(expanded);
+    if (!tlConfig_stringHasMacro(value.c_str()))
+        return Lookup::Found;
+    TChar* again = nullptr;
+    bool done = tlConfig_expand(&again, value.c_str()) == TLLIB_SUCCESS && again;
+    if (done)
+        value = again;
+    tlConfig_free(again);
+    return done ? Lookup::Found : Lookup::Failed;
+}
+
+// The users file's path, whole: _TRELVAMOND_USERS_FILE expanded, else
+// "Users/Trelvamond.pwl" in TRELVAMOND_SERVER_DIR. False when a variable
+// that is defined cannot be expanded: the path then names the variable.
+bool findUsersFile(std::u16string& path)
+{
+    std::u16string named;
+    Lookup users = expandedVariable(u"_TRELVAMOND_USERS_FILE", named);
+    if (users == Lookup::Found && !named.empty()) {
+        path = named;
+        return true;
+    }
+    std::u16string server;
+    Lookup folder = users == Lookup::Failed ? Lookup::Failed : expandedVariable(u"TRELVAMOND_SERVER_DIR", server);
+    if (folder == Lookup::Failed) {
+        path = users == Lookup::Failed ? u"$(_TRELVAMOND_USERS_FILE)" : u"$(TRELVAMOND_SERVER_DIR)";
+        generalLog_write(true, 2, u"*** ERROR: User file path could not be expanded: '%s'", path.c_str());
+        return false;
+    }
+    // The folder is unquoted as file names are built everywhere.
+    tlFile_unquote(server.data());
+    server.resize(tlTChar_strlen(server.c_str()));
+    WString built;
+    mdlFile_buildName(&built, nullptr, server.c_str(), u"Users/Trelvamond", u"pwl");
+    path = built;
+    generalLog_write(true, 2, u"*** User file not found, looking in default location: '%s'", path.c_str());
+    return true;
+}
+
+// A users file that is there (or may be) but cannot be read: an empty list,
+// which grants nothing.
+int refuseUnreadable(DICTIONARY_SETTINGS* settings)
+{
+    generalLog_write(true, 2, u"*** ERROR: User file could not be read");
+    settings->userList = tlList_create(sizeof(UserProfile), 0, 0, 0);
+    state().unreadable = true;
+    return TLLIB_ERROR;
+}
+
+// The remembered path that writes go to; empty when the last read found
+// none that can be held.
+const TChar* heldPath() { return state().pathHeld ? state().filePath.c_str() : u""; }
 }  // namespace
 
 // ---- the users file --------------------------------------------------------------------
@@ -222,37 +297,34 @@ int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings)
         return TLLIB_ERROR;
     tlList_destroy(&settings->userList);
     state().unreadable = false;
-    generalLog_write(true, 2, u"*** Reading user file");
-    TChar path[256] = {};
-    TChar named[256] = {};
-    if (tlConfig_getString(u"_TRELVAMOND_USERS_FILE", named, 255) == TLLIB_SUCCESS && named[0])
-        tlConfig_expandIfMacroN(path, named, 255);
-    else {
-        TChar server[256] = {};
-        tlConfig_getString(u"TRELVAMOND_SERVER_DIR", server, 255);
-        tlFile_buildName(path, nullptr, server, u"Users/Trelvamond", u"pwl");
-        generalLog_write(true, 2, u"*** User file not found, looking in default location: '%s'", path);
-    }
-    // The field has a fixed size: a longer text is cut at a whole character.
-    (void)tlConv_copyN(state().filePath, 256, path);
-    std::error_code ec;
-    bool exists = std::filesystem::exists(fsPath(path), ec);
-    // Only a file that is surely not there opens the first installation.
-    state().missing = !exists && !ec;
+    state().missing = false;
     state().linesRead = state().linesRefused = 0;
+    generalLog_write(true, 2, u"*** Reading user file");
+    std::u16string path;
+    bool found = findUsersFile(path);
+    state().filePath = path;
+    state().pathHeld = found && path.size() <= USERS_PATH_LIMIT;
+    if (!state().pathHeld) {
+        // Only a file that is surely not there opens the first installation:
+        // a path that cannot be read whole or held is unreadable.
+        if (found)
+            generalLog_write(true, 2, u"*** ERROR: User file path is longer than %d characters: '%s'",
+                             static_cast<int>(USERS_PATH_LIMIT), path.c_str());
+        return refuseUnreadable(settings);
+    }
+    std::error_code ec;
+    bool exists = std::filesystem::exists(fsPath(path.c_str()), ec);
+    state().missing = !exists && !ec;
     if (state().missing) {
         generalLog_write(true, 2, u"*** No user file located");
         // Nothing was read: the first save of the installation may write it.
         state().known = false;
         return TLLIB_ERROR;
     }
+    if (!exists)
+        return refuseUnreadable(settings);
     settings->userList = tlList_create(sizeof(UserProfile), 0, 0, 0);
-    if (!exists) {
-        generalLog_write(true, 2, u"*** ERROR: User file could not be read");
-        state().unreadable = true;
-        return TLLIB_ERROR;
-    }
-    int result = users_readUserFile(settings->userList, path);
+    int result = users_readUserFile(settings->userList, path.c_str());
     state().unreadable = result != TLLIB_SUCCESS;
     return result;
 }
@@ -272,7 +344,7 @@ UsersFileState users_getUserFileState()
 
 int users_getRefusedLineCount() { return state().linesRefused; }
 
-const TChar* users_getUserFilePath() { return state().filePath; }
+const TChar* users_getUserFilePath() { return state().filePath.c_str(); }
 
 int users_readUserFile(TLLIB_LINKEDLISTNODE* list, const TChar* path)
 {
@@ -463,14 +535,14 @@ int users_writeUserFile(const TChar* path, TLLIB_LINKEDLISTNODE* list)
 
 int users_saveUserManagerList(TLLIB_LINKEDLISTNODE* list)
 {
-    if (!list || !state().filePath[0])
+    if (!list || !heldPath()[0])
         return TLLIB_ERROR;
-    return writeLocked(state().filePath, list, refuseChangedFile, nullptr);
+    return writeLocked(heldPath(), list, refuseChangedFile, nullptr);
 }
 
 int users_saveOwnProfile(const UserProfile* profile)
 {
-    if (!profile || !gSettings.userList || !state().filePath[0])
+    if (!profile || !gSettings.userList || !heldPath()[0])
         return TLLIB_ERROR;
     for (int i = 1; i <= tlList_getSize(gSettings.userList); ++i) {
         auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(gSettings.userList, i));
@@ -478,11 +550,11 @@ int users_saveOwnProfile(const UserProfile* profile)
             *member = *profile;
     }
     UserProfile own = *profile;
-    if (writeLocked(state().filePath, gSettings.userList, mergeOwnProfile, &own) != TLLIB_SUCCESS)
+    if (writeLocked(heldPath(), gSettings.userList, mergeOwnProfile, &own) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
     // The list becomes what the file now holds (others' changes included).
     TLLIB_LINKEDLISTNODE* fresh = tlList_create(sizeof(UserProfile), 0, 0, 0);
-    if (users_readUserFile(fresh, state().filePath) != TLLIB_SUCCESS) {
+    if (users_readUserFile(fresh, heldPath()) != TLLIB_SUCCESS) {
         tlList_destroy(&fresh);
         return TLLIB_ERROR;
     }
@@ -504,7 +576,7 @@ int users_profile_applyChanges() { return users_saveUserManagerList(gSettings.us
 
 // ---- passwords ------------------------------------------------------------------------
 
-int users_setPassword(UserProfile* profile, const char* password, int iterations)
+int users_setPassword(UserProfile* profile, const char* password, int iterations, char* keyOut)
 {
     if (!profile || !password)
         return TLLIB_ERROR;
@@ -513,16 +585,18 @@ int users_setPassword(UserProfile* profile, const char* password, int iterations
     profile->passwordCheck[0] = 0;
     if (!password[0] || (profile->privileges & USERPRIV_GROUP))
         return TLLIB_SUCCESS;
-    return usersPassword_makeCheck(profile->passwordCheck, nullptr, password, iterations);
+    return usersPassword_makeCheck(profile->passwordCheck, keyOut, password, iterations);
 }
 
 namespace {
-// The file's text with the login's line given the key check, when that line
-// still holds the password just checked (hash and length) and no key check;
-// every other line stays as it is. False when there is no such line.
-bool withKeyCheck(std::string& text, const std::string& bytes, const UserProfile& checked, const char* check)
+// The file's text with the login's line given the renewed password (hash,
+// length and key check), when that line still holds the password checked
+// at the login (hash and length) and no key check; every other line stays
+// as it is. False when there is no such line.
+bool withRenewedPassword(std::string& text, const std::string& bytes, const UserProfile& checked,
+                         const UserProfile& renewed)
 {
-    bool added = false;
+    bool renewedLine = false;
     std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
@@ -530,45 +604,61 @@ bool withKeyCheck(std::string& text, const std::string& bytes, const UserProfile
         if (crlf)
             line.pop_back();
         UserProfile stored{};
-        if (!added && !line.empty() && readLine(line, stored) == LineResult::Accepted &&
+        if (!renewedLine && !line.empty() && readLine(line, stored) == LineResult::Accepted &&
             std::strcmp(stored.login, checked.login) == 0 && !stored.passwordCheck[0] &&
             stored.passwordHash == checked.passwordHash && stored.passwordLength == checked.passwordLength) {
-            tlString_copyNA(stored.passwordCheck, check, sizeof stored.passwordCheck - 1);
+            stored.passwordHash = stored.confirmHash = renewed.passwordHash;
+            stored.passwordLength = renewed.passwordLength;
+            std::memcpy(stored.passwordCheck, renewed.passwordCheck, sizeof stored.passwordCheck);
             line = users_formatLine(stored);
-            added = true;
+            renewedLine = true;
         }
         text += line + (crlf ? "\r\n" : "\n");
     }
-    return added;
+    return renewedLine;
 }
 }  // namespace
 
-int users_addKeyCheckAtLogin(UserProfile* profile, const char* password, char* keyOut)
+int users_renewPasswordAtLogin(UserProfile* profile, const char* password, char* keyOut, int iterations)
 {
     if (!profile || !password || !password[0] || profile->passwordCheck[0] || (profile->privileges & USERPRIV_GROUP) ||
-        !state().filePath[0])
+        !heldPath()[0])
         return TLLIB_ERROR;
-    char check[sizeof profile->passwordCheck] = {};
+    UserProfile renewed = *profile;
     char key[64] = {};
-    if (usersPassword_makeCheck(check, key, password) != TLLIB_SUCCESS)
+    if (users_setPassword(&renewed, password, iterations, key) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    const TChar* path = state().filePath;
+    const TChar* path = heldPath();
+    bool lineFound = true;
     int status = writeUnderLock(
         path,
         [&](std::string& text) {
             std::string bytes;
-            return readBytes(path, bytes) && withKeyCheck(text, bytes, *profile, check);
+            lineFound = readBytes(path, bytes) && withRenewedPassword(text, bytes, *profile, renewed);
+            return lineFound;
         },
-        Asking::Quiet);
-    if (status != TLLIB_SUCCESS)
-        return status;
-    generalLog_write(true, 2, u"*** Password key check added for user '%S'", profile->login);
-    tlString_copyNA(profile->passwordCheck, check, sizeof profile->passwordCheck - 1);
+        Asking::Prompt);
+    if (status != TLLIB_SUCCESS) {
+        if (!lineFound)
+            errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
+                                 u"WARNING: The users file:\n '%s'\nwas changed by another user since you logged "
+                                 u"in.\n\nYour new password has not been saved.",
+                                 path);
+        return TLLIB_ERROR;
+    }
+    generalLog_write(true, 2, u"*** Password set anew for user '%S'", profile->login);
     for (int i = 1; gSettings.userList && i <= tlList_getSize(gSettings.userList); ++i) {
         auto* member = static_cast<UserProfile*>(tlList_getMemberByIndex(gSettings.userList, i));
-        if (std::strcmp(member->login, profile->login) == 0 && !member->passwordCheck[0])
-            tlString_copyNA(member->passwordCheck, check, sizeof member->passwordCheck - 1);
+        if (std::strcmp(member->login, profile->login) == 0 && !member->passwordCheck[0] &&
+            member->passwordHash == profile->passwordHash && member->passwordLength == profile->passwordLength) {
+            member->passwordHash = member->confirmHash = renewed.passwordHash;
+            member->passwordLength = renewed.passwordLength;
+            std::memcpy(member->passwordCheck, renewed.passwordCheck, sizeof member->passwordCheck);
+        }
     }
+    profile->passwordHash = profile->confirmHash = renewed.passwordHash;
+    profile->passwordLength = renewed.passwordLength;
+    std::memcpy(profile->passwordCheck, renewed.passwordCheck, sizeof profile->passwordCheck);
     if (keyOut)
         std::memcpy(keyOut, key, sizeof key);
     return TLLIB_SUCCESS;

@@ -12,15 +12,18 @@
 #include "tlList.h"
 #include "tlTypes.h"
 #include "usersFunc.h"
+#include "usersPassword.h"
 #include "usersTypes.h"
 
 struct DICTIONARY_SETTINGS;
 
 // ---- the users file ----------------------------------------------------------------
 // Destroys settings->userList and reads the users file (_TRELVAMOND_USERS_FILE,
-// else "Users/Trelvamond.pwl" in TRELVAMOND_SERVER_DIR; the path is
-// remembered) into a new list. 0x8000 and no list when no file exists;
-// 0x8000 with an empty list when it exists but could not be read.
+// else "Users/Trelvamond.pwl" in TRELVAMOND_SERVER_DIR; the path is read
+// whole and remembered) into a new list. 0x8000 and no list when no file
+// exists; 0x8000 with an empty list when it exists but could not be read,
+// and when its path cannot be known whole or held (a variable that cannot
+// be expanded, more than 255 characters): such a file is never missing.
 int users_readConfigDefinedPasswordFile(DICTIONARY_SETTINGS* settings);
 // True when the last read found the users file but could not read it.
 bool users_userFileUnreadable();
@@ -38,7 +41,8 @@ enum class UsersFileState
 UsersFileState users_getUserFileState();
 // The number of profile lines the last read refused.
 int users_getRefusedLineCount();
-// The remembered users file path (empty before the first read).
+// The users file path the last read found, whole (empty before the first
+// read); writes go to it only when it could be held.
 const TChar* users_getUserFilePath();
 // Appends the file's profiles to the list (refused lines are reported and
 // skipped) and sorts the list by login. 0; 0x8000 for a null argument or
@@ -69,20 +73,26 @@ int users_saveOwnProfile(const UserProfile* profile);
 std::string users_formatLine(const UserProfile& profile);
 // Whether that setting is on (off unless defined true).
 bool users_omitsOldPasswordHash();
-// After a login by the password of a profile without a key check: its line
-// in the users file gets the key check, under the file's lock, when the line
-// still holds the password just checked; other lines stay as they are. The
-// profile and the plug-in's list member get it too, and the key K (Base64,
-// 64 bytes) goes into keyOut (may be null). Nothing is asked: a lock held by
-// another or a failed write is logged. 0 or 0x8000.
-int users_addKeyCheckAtLogin(UserProfile* profile, const char* password, char* keyOut);
+// After an interactive login by the 32-bit rule (a profile without a key
+// check, whose password may be any of the many that share the hash): the
+// password the user set anew goes into the profile's line of the users file
+// (hash, length and key check), under the file's lock, when the line still
+// holds the password checked at the login; other lines stay as they are.
+// The profile and the plug-in's list member get it too, and its key K
+// (Base64, 64 bytes) goes into keyOut (may be null). A lock held by another,
+// a failed write and a line changed by another are the user's to see.
+// Nothing is derived from the password typed at the login. 0 or 0x8000.
+int users_renewPasswordAtLogin(UserProfile* profile, const char* password, char* keyOut,
+                               int iterations = USERSPASSWORD_ITERATIONS);
 
 // ---- passwords ---------------------------------------------------------------------
 // Sets the profile's password: hash, confirmation, length and, for a
 // password that is not empty of a profile that is not a group, a fresh key
 // check (iterations for tests only; at least 1,000); the check is cleared
-// otherwise. 0, or 0x8000 when the check could not be made.
-int users_setPassword(UserProfile* profile, const char* password, int iterations = 600000);
+// otherwise; its key K (Base64, 64 bytes) into keyOut when given and a check
+// was made. 0, or 0x8000 when the check could not be made.
+int users_setPassword(UserProfile* profile, const char* password, int iterations = USERSPASSWORD_ITERATIONS,
+                      char* keyOut = nullptr);
 
 // ---- privileges --------------------------------------------------------------------
 // The privilege word after the rules of the user manager's refresh (a

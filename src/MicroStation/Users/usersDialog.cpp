@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "disciplines.h"
 #include "dlmSystem.h"
 #include "errorMsg.h"
+#include "generalLog.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlCommandQueue.h"
@@ -461,34 +463,55 @@ void rereadUsersFile() { users_readConfigDefinedPasswordFile(&gSettings); }
 
 bool requireAdministrator() { return users_checkPrivilege(USERPRIV_ADMINISTRATOR, u"Administrator"); }
 
-// The password dialog until two equal texts are given or it is cancelled.
-void changePasswordLoop()
+// The password dialog (69) until two equal texts are given (true, the text
+// into password) or it is cancelled.
+bool askNewPassword(const std::u16string& login, std::string& password)
 {
     UsersDialogState& s = state();
-    for (;;) {
+    auto forget = [&] {
         std::memset(s.newPassword, 0, sizeof s.newPassword);
         std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
+    };
+    for (;;) {
+        forget();
         int action = 0;
-        if (mdlDialog_openModal(&action, nullptr, USERSDIALOG_PASSWORD_ID) != SUCCESS || action != ACTIONBUTTON_OK)
-            return;
-        if (s.newPassword[0] && std::strcmp(s.newPassword, s.confirmPassword) == 0) {
-            UserProfile* member =
-                users_getProfileFromLoginName(gSettings.userList, tlConv_fromNarrow(gSettings.User).c_str());
-            if (!member || std::strcmp(member->login, gSettings.User) != 0)
-                continue;
-            UserProfile changed = *member;
-            users_setPassword(&changed, s.newPassword, s.iterations);
-            users_saveOwnProfile(&changed);
-            std::memset(s.newPassword, 0, sizeof s.newPassword);
-            std::memset(s.confirmPassword, 0, sizeof s.confirmPassword);
-            return;
+        if (mdlDialog_openModal(&action, nullptr, USERSDIALOG_PASSWORD_ID) != SUCCESS || action != ACTIONBUTTON_OK) {
+            forget();
+            return false;
         }
-        std::u16string login = tlConv_fromNarrow(gSettings.User);
+        if (s.newPassword[0] && std::strcmp(s.newPassword, s.confirmPassword) == 0) {
+            password = s.newPassword;
+            forget();
+            return true;
+        }
         errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Warning, ACTIONBUTTON_OK,
                              u"WARNING: The password for user '%s' does not match the confirmed password.\n\nPlease "
                              u"type the passwords again",
                              login.c_str());
     }
+}
+
+void forgetPassword(std::string& password)
+{
+    std::fill(password.begin(), password.end(), '\0');
+    password.clear();
+}
+
+void changePasswordLoop()
+{
+    UsersDialogState& s = state();
+    std::string password;
+    while (askNewPassword(tlConv_fromNarrow(gSettings.User), password)) {
+        UserProfile* member =
+            users_getProfileFromLoginName(gSettings.userList, tlConv_fromNarrow(gSettings.User).c_str());
+        if (!member || std::strcmp(member->login, gSettings.User) != 0)
+            continue;
+        UserProfile changed = *member;
+        users_setPassword(&changed, password.c_str(), s.iterations);
+        users_saveOwnProfile(&changed);
+        break;
+    }
+    forgetPassword(password);
 }
 
 // A cell chosen from the page's library; false when nothing changed.
@@ -1084,6 +1107,26 @@ int cmd_trelvamond_dialog_changepassword(const TChar*)
     }
     changePasswordLoop();
     return 0;
+}
+
+int usersDialog_renewOldRulePassword(UserProfile* profile, char* keyOut)
+{
+    if (!profile)
+        return TLLIB_ERROR;
+    std::u16string login = tlConv_fromNarrow(profile->login);
+    errorMsg_logMessageV(MSGBOX_INFO, MSGBOX_ICON_Information, ACTIONBUTTON_OK,
+                         u"The password of user '%s' was saved by an older version of Trelvamond.\n\nPlease set "
+                         u"your password again: type it twice in the next window (it may be the same password).",
+                         login.c_str());
+    std::string password;
+    if (!askNewPassword(login, password)) {
+        generalLog_write(true, 2, u"*** Password of user '%s' not set anew, the profile is left as it is",
+                         login.c_str());
+        return TLLIB_ERROR;
+    }
+    int status = users_renewPasswordAtLogin(profile, password.c_str(), keyOut, state().iterations);
+    forgetPassword(password);
+    return status;
 }
 
 namespace {

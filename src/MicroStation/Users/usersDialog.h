@@ -67,6 +67,13 @@ void usersHooks_items(DialogItemMessage* message);
 void usersHooks_password(DialogItemMessage* message);
 void usersHooks_combos(DialogItemMessage* message);
 
+// At an interactive login by the 32-bit rule (a profile without a key
+// check): says why ("...was saved by an older version..."), asks for the
+// password anew in the password dialog (69), typed twice, and keys the
+// profile with it (users_renewPasswordAtLogin). 0; 0x8000 when cancelled
+// or nothing was saved: the profile is then left as it is.
+int usersDialog_renewOldRulePassword(UserProfile* profile, char* keyOut);
+
 // Key-ins.
 int cmd_trelvamond_database_users(const TChar* unparsed);                // 0x03140500
 int cmd_trelvamond_dialog_changepassword(const TChar* unparsed);         // 0x031a0600

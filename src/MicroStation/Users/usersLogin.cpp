@@ -50,6 +50,7 @@
 #include "tlTChar.h"
 #include "toolsMessages.h"
 #include "users.h"
+#include "usersDialog.h"
 #include "usersPassword.h"
 
 namespace {
@@ -470,8 +471,13 @@ int users_login(const char* user, const UsersCredential& credential, const char*
         std::u16string standard = tlConv_fromNarrow(gSettings.cStandardA);
         mdlSystem_defineCfgVar(u"TRELVAMOND_STANDARD_NAME", standard.c_str(), CFGLEVEL_Application);
     }
-    if (credential.kind == UsersCredential::Password && !gSettings.userProfile.passwordCheck[0] && !builtIn)
-        users_addKeyCheckAtLogin(&gSettings.userProfile, credential.text, key);
+    // A password that passed only the 32-bit rule may be any of the many
+    // that share its hash and length: nothing is derived from it. At an
+    // interactive login the user sets the password anew; batch and
+    // automatic logins leave the profile as it is.
+    if (credential.kind == UsersCredential::Password && !gSettings.userProfile.passwordCheck[0] && !builtIn &&
+        gSettings.bGraphicsMode && !(gSettings.userProfile.privileges & USERPRIV_GROUP))
+        usersDialog_renewOldRulePassword(&gSettings.userProfile, key);
     std::memcpy(gSettings.LoginKey, key, sizeof gSettings.LoginKey);
     if (!gSettings.bLoggedInOnce) {
         gSettings.bLoggedInOnce = 1;

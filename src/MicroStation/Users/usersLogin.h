@@ -27,7 +27,10 @@ int users_getUserProfile(TLLIB_LINKEDLISTNODE* list, UserProfile* out, const TCh
                          const UsersCredential& credential, bool reportUser, bool certifyUser, bool signingUser,
                          bool groupLogin, char* keyOut = nullptr);
 // Logs the user in to the discipline (native) or the database, inside the
-// log section "Trelvamond Login". 0 or 0x8000.
+// log section "Trelvamond Login". A typed password that passed only the
+// 32-bit rule keys nothing: in graphics mode the user is asked to set the
+// password anew (usersDialog_renewOldRulePassword); otherwise the profile
+// is left as it is. 0 or 0x8000.
 int users_login(const char* user, const UsersCredential& credential, const char* database, const char* discipline,
                 const TChar* fileDsnList, bool reportUser, bool certifyUser, bool signingUser, bool groupLogin);
 // 0x8000 without a login when no built-in user is set and the user is

@@ -247,6 +247,10 @@ size_t WinHttpClient::onBody(char* data, size_t size, size_t count, void* self)
     if (client->progress_ && client->contentLength_)
         client->progress_(static_cast<int>(client->used_ * 100 / client->contentLength_), client->contentLength_);
     if (client->contentStream_) {
+        if (client->used_ + n > client->streamLimit_) {
+            client->bodyTooLarge_ = true;
+            return 0;
+        }
         if (std::fwrite(data, 1, n, client->contentStream_) != n) {
             client->contentFileFailed_ = true;
             return 0;
@@ -432,6 +436,9 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     used_ = 0;
     if (!contentFile_.empty()) {
         raw_.clear();
+        // libcurl refuses an answer whose Content-Length is larger before
+        // its body is read (CURLE_FILESIZE_EXCEEDED).
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(streamLimit_));
         if (!openContentFile()) {
             lastError_ = WINHTTP_ERROR_PATH_NOT_FOUND;
             return false;
@@ -455,8 +462,12 @@ bool WinHttpClient::attempt(const std::string& verb, bool disableRedirects, bool
     CURLcode result = curl_easy_perform(h);
     if (!closeContentFile() && result == CURLE_OK)
         result = CURLE_WRITE_ERROR;
+    if (result == CURLE_FILESIZE_EXCEEDED)
+        bodyTooLarge_ = true;
     if (result != CURLE_OK) {
-        lastError_ = allocationFailed_ ? WINHTTP_ERROR_OUTOFMEMORY : windowsError(result);
+        lastError_ = allocationFailed_ ? WINHTTP_ERROR_OUTOFMEMORY
+                     : bodyTooLarge_   ? WINHTTP_ERROR_RESPONSE_TOO_LARGE
+                                       : windowsError(result);
         sendFailed = !statusSeen_;
         raw_.clear();
         used_ = 0;
@@ -504,7 +515,9 @@ bool WinHttpClient::request(const std::u16string& verbText, bool disableRedirect
         return true;  // no request could be made: the caller sees the empty status
     bool complete = false;
     deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(budgetSeconds_);
-    for (int attemptNumber = 0; attemptNumber < 3 && !complete && !allocationFailed_ && !contentFileFailed_;
+    bodyTooLarge_ = false;
+    for (int attemptNumber = 0;
+         attemptNumber < 3 && !complete && !allocationFailed_ && !contentFileFailed_ && !bodyTooLarge_;
          ++attemptNumber) {
         bool sendFailed = false;
         complete = attempt(verb, disableRedirects, scheme == "https", sendFailed);

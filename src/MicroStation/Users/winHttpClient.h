@@ -37,12 +37,19 @@ constexpr UInt32 WINHTTP_ERROR_NAME_NOT_RESOLVED = 12007;
 constexpr UInt32 WINHTTP_ERROR_CANNOT_CONNECT = 12029;
 constexpr UInt32 WINHTTP_ERROR_CONNECTION_ERROR = 12030;
 constexpr UInt32 WINHTTP_ERROR_SECURE_FAILURE = 12175;
+// An answer larger than the client takes (the response drain overflow).
+constexpr UInt32 WINHTTP_ERROR_RESPONSE_TOO_LARGE = 12184;
 
 // The longest one request() may take, all its attempts together, unless the
 // caller sets another budget: ten minutes, room for the largest package on
 // a slow line, while a server that trickles cannot hold the client for
 // hours.
 constexpr long WINHTTP_REQUEST_BUDGET_SECONDS = 600;
+
+// The largest body streamed to a content file unless the caller sets
+// another limit: 1 GiB, the most a discipline package may unpack to, so
+// that a larger one could never be installed.
+constexpr UInt64 WINHTTP_STREAM_LIMIT_BYTES = UInt64(1) << 30;
 
 class WinHttpClient
 {
@@ -84,6 +91,13 @@ public:
     // (contentFileFailed()).
     void setContentFile(const std::u16string& path) { contentFile_ = path; }
     bool contentFileFailed() const { return contentFileFailed_; }
+    // The most bytes streamed to the content file (WINHTTP_STREAM_LIMIT_BYTES
+    // unless set). An answer whose Content-Length says it is larger is
+    // refused before its body is read; one that grows larger ends as it
+    // passes the limit. request() then fails with
+    // WINHTTP_ERROR_RESPONSE_TOO_LARGE and is not tried again.
+    void setStreamLimit(UInt64 bytes) { streamLimit_ = bytes; }
+    bool bodyTooLarge() const { return bodyTooLarge_; }
     // Writes the raw body kept in memory ("wb"); false without content or
     // when the file cannot be opened.
     bool writeContentToFile(const std::u16string& path) const;
@@ -131,6 +145,8 @@ private:
     std::u16string contentFile_;
     std::FILE* contentStream_ = nullptr;
     bool contentFileFailed_ = false;
+    UInt64 streamLimit_ = WINHTTP_STREAM_LIMIT_BYTES;
+    bool bodyTooLarge_ = false;
 };
 
 // The capture function: pattern in the dialect where "{" and "}" delimit a

@@ -226,6 +226,24 @@ TEST_F(Command, LaunchCopiesTheProgramOnlyWhenItChangedAndKeepsQuotedArguments)
     EXPECT_TRUE(queued().empty());
 }
 
+// A cache folder written with "\" as its separator (as the default is)
+// names nested folders: the program's copy is made in them, each made in
+// turn, and not in one folder whose name is the whole text.
+TEST_F(Command, LaunchCopiesIntoTheFoldersACacheFolderWithBackslashesNames)
+{
+    define("TRELVAMOND_CACHE_DIR", dir.str() + "\\cache\\");
+    std::strcpy(gSettings.cDatabaseNameA, "Standards");
+    std::filesystem::create_directories(dir / "server");
+    const std::filesystem::path program = dir / "server" / "tool.sh";
+    std::ofstream(program) << "#!/bin/sh\n";
+    EXPECT_EQ(cmd_trelvamond_launchprogram(wide("\"" + program.string() + "\"").c_str()), 0);
+    const std::filesystem::path copy = dir / "cache" / "8.1" / "Standards" / "Launch" / "tool.sh";
+    EXPECT_EQ(testSupport::readFile(copy), "#!/bin/sh\n");
+    std::vector<std::pair<unsigned, std::string>> launched = queued();
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].second, "\"" + copy.string() + "\"");
+}
+
 TEST_F(Command, ClearFilterActsOnTheDialogWhoseFilterWasUsedLast)
 {
     // Before any filter was used nothing happens.

@@ -176,11 +176,13 @@ TEST_F(RepFile, AListNamingNoTablesOffersNoneAndKeepsTheStorage)
 }
 
 // Job files and design lists saved as UTF-16 may hold half of a two-unit
-// character, and the 255-unit cut of a design line may fall inside one: the
-// line names a file that is not there, and the job goes on.
-TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
+// character: the line names a file that is not there, and the job goes on.
+// A long design line is kept whole, a two-unit character at units 255-256
+// included.
+TEST_F(RepFile, BrokenCharactersInDesignLinesAreSkippedLikeMissingFiles)
 {
     const std::u16string longName = std::u16string(254, u'a') + u"\U0001F600b.dgn";  // the pair at units 255-256
+    const std::string longNamed = std::string(254, 'a') + "?b.dgn";  // the log's code page has no such character
     struct Case
     {
         const char* file;
@@ -189,8 +191,8 @@ TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
     } cases[] = {
         {"lone.repjob", u"DGN = \xD83D\n", "?"},
         {"lonelow.repjob", u"DGN = x\xDE00y.dgn\n", "x?y.dgn"},
-        {"cut.repjob", u"DGN = " + longName + u"\n", std::string(254, 'a')},
-        {"cut.txt", longName + u"\n", std::string(254, 'a')},
+        {"long.repjob", u"DGN = " + longName + u"\n", longNamed},
+        {"long.txt", longName + u"\n", longNamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -202,6 +204,26 @@ TEST_F(RepFile, BrokenOrCutCharactersInDesignLinesAreSkippedLikeMissingFiles)
         EXPECT_TRUE(logged("WARNING: Couldn't locate design file: '" + c.named +
                            "' defined in Report Job file. This design file will be skipped."))
             << batchLog();
+    }
+}
+
+// A design file deeper than 255 characters, on a line longer than 511, is
+// found by its whole path, in a job's DGN line and in a plain list alike.
+TEST_F(RepFile, DeepDesignFilesAreFoundByTheirWholePath)
+{
+    std::filesystem::path folder;
+    for (int i = 0; i < 6; ++i)
+        folder /= std::string(90, 'f');
+    std::filesystem::create_directories(temp / folder.string());
+    std::string site = makeDgn((folder / "Site.dgn").string());
+    ASSERT_GT(site.size(), 511u);
+    gSettings.dialog.conform.iDefaultLevelMode = 0;
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"deep.repjob", "DGN = " + site + " ? Roads\n"},
+                                     {"deep.txt", site + ",Roads\n"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(repFile_openReportJob(write(name, text).c_str()), 0);
+        EXPECT_EQ(rows(), (std::vector<std::string>{site + ", Default|Roads|38806|-1"}));
+        EXPECT_FALSE(logged("Couldn't locate design file")) << batchLog();
     }
 }
 

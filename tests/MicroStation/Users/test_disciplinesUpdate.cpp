@@ -210,6 +210,11 @@ TEST_F(DisciplinesUpdate, OnlyATwoHundredStatusIsStored)
     moved.headers = {"Location: /elsewhere"};
     server.respond("/moved", moved);
     server.respond("/partial", answer("<ECSchema/>", 206));
+    // An answer that says it is larger than a package may be (2 GiB).
+    HttpResponse huge = answer("<", 200);
+    huge.contentLength = false;
+    huge.headers = {"Content-Length: 2147483648"};
+    server.respond("/huge", huge);
     fs::path target = dir.path() / "out.xml";
     struct Case
     {
@@ -225,6 +230,8 @@ TEST_F(DisciplinesUpdate, OnlyATwoHundredStatusIsStored)
          u"WARNING: The Discipline Update Manager cannot complete the requested update.\nStatus code : '302'."},
         {"127.0.0.1/no-scheme", false,
          u"WARNING: The Discipline Update Manager cannot complete the requested update.\nStatus code : ''."},
+        {server.url("/huge"), false,
+         u"ERROR: The server's answer is larger than 1024 MB and was refused:\n '" + wide(server.url("/huge")) + u"'"},
     };
     for (const Case& c : cases) {
         std::u16string error;

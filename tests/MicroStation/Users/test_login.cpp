@@ -128,9 +128,11 @@ std::pair<std::string, std::string> collisionOfTwoLengths()
 }
 
 // A profile that an older client wrote (no key check) logs in by the 32-bit
-// hash and the length; the login adds the key check to its line, and to no
-// other line.
-TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRuleAndGetsTheKeyCheck)
+// hash and the length. Many passwords pass that rule, so nothing is derived
+// from the one typed: a login without graphics (batch) leaves the profile,
+// its line and every other line as they are. (At an interactive login the
+// user sets the password anew: the user manager's tests.)
+TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRuleAndKeysNothingFromIt)
 {
     auto [right, longer] = collisionOfTwoLengths();
     ASSERT_EQ(tlMath_encodeAString(right.c_str()), tlMath_encodeAString(longer.c_str()));
@@ -152,44 +154,18 @@ TEST_F(Login, AProfileWithoutKeyCheckLogsInByTheOldRuleAndGetsTheKeyCheck)
         SCOPED_TRACE(password);
         EXPECT_EQ(login("old", typed(password.c_str())), 0x8000);
     }
-    std::string before = testSupport::readFile(usersPath());
+    const std::string before = testSupport::readFile(usersPath());
     EXPECT_EQ(before, bobLine + "\n" + users_formatLine(old) + "\n" + tampered + "\n");
 
+    gSettings.bGraphicsMode = 0;
     dgnhost_clearMessageBoxes();
     EXPECT_EQ(login("old", typed(right.c_str())), 0);
-    EXPECT_EQ(dgnhost_messageBoxCount(), 0);
-    // The line has the key check now and keeps the older fields for older clients.
-    TLLIB_LINKEDLISTNODE* list = readUsers();
-    ASSERT_EQ(tlList_getSize(list), 2);
-    const UserProfile& stored = member(list, 2);
-    ASSERT_STREQ(stored.login, "old");
-    EXPECT_TRUE(usersPassword_verifyPassword(stored.passwordCheck, right.c_str(), nullptr));
-    EXPECT_FALSE(usersPassword_verifyPassword(stored.passwordCheck, longer.c_str(), nullptr));
-    EXPECT_EQ(stored.passwordHash, old.passwordHash);
-    EXPECT_EQ(stored.passwordLength, right.size());
-    std::string after = testSupport::readFile(usersPath());
-    EXPECT_EQ(after, bobLine + "\n" + users_formatLine(stored) + "\n" + tampered + "\n");
-    EXPECT_EQ(users_formatLine(stored).rfind(users_formatLine(old) + ";", 0), 0u);
-    tlList_destroy(&list);
-    // The logged-in profile and the remembered key follow the new check.
-    EXPECT_TRUE(usersPassword_verifyKey(gSettings.userProfile.passwordCheck, gSettings.LoginKey));
-    EXPECT_FALSE(std::filesystem::exists(usersPath() + ".lock"));
-}
-
-// Held by another, the users file's lock stops the upgrade, not the login.
-TEST_F(Login, TheKeyCheckWaitsForTheUsersFilesLock)
-{
-    UserProfile old = profile("old", USERPRIV_CONFORM, "secret");
-    old.passwordCheck[0] = 0;
-    users({old});
-    const std::string before = testSupport::readFile(usersPath());
-    OtherLockHolder other(usersPath());
-    ASSERT_TRUE(other.holds());
-    EXPECT_EQ(login("old", typed("secret")), 0);
+    EXPECT_TRUE(loginDialog_loggedIn());
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     EXPECT_EQ(testSupport::readFile(usersPath()), before);
     EXPECT_EQ(gSettings.userProfile.passwordCheck[0], 0);
     EXPECT_EQ(gSettings.LoginKey[0], 0);  // nothing to remember
+    EXPECT_FALSE(std::filesystem::exists(usersPath() + ".lock"));
 }
 
 TEST_F(Login, EmptyPasswordsAndGroups)
@@ -297,6 +273,69 @@ TEST_F(Login, AMissingUsersFileOpensTheInstallationAnUnreadableOneDoesNot)
     EXPECT_FALSE(queued(0x03140500));
     for (const MessageBoxRecord& box : boxes())
         EXPECT_NE(box.boxId, -120);
+}
+
+// A users file whose path cannot be known whole, or is longer than the 255
+// characters the remembered path holds, counts as one that cannot be read,
+// never as a missing one: whoever logs in gets nothing (a missing file would
+// make them the Administrator), and no save writes a users file anywhere.
+TEST_F(Login, AUsersFileWhosePathCannotBeHeldIsUnreadableNeverMissing)
+{
+    std::filesystem::path deep = dir.path();
+    for (int i = 0; i < 3; ++i)
+        deep /= std::string(90, 'd');
+    std::filesystem::create_directories(deep / "Users");
+    const std::string deepFile = (deep / "Trelvamond.pwl").string();
+    const std::string serverFile = (deep / "Users" / "Trelvamond.pwl").string();
+    ASSERT_GT(deepFile.size(), 255u);
+    for (const std::string& file : {deepFile, serverFile}) {
+        TLLIB_LINKEDLISTNODE* list = listOf({profile("ann", USERPRIV_CONFORM, "pw")});
+        ASSERT_EQ(users_writeUserFile(testSupport::wide(file).c_str(), list), 0);
+        tlList_destroy(&list);
+    }
+    const std::string bytes = testSupport::readFile(deepFile);
+    struct Case
+    {
+        const char* name;
+        const char* variable;
+        std::string value;
+        std::u16string shown;  // the path the message names
+    } cases[] = {
+        {"a path of more than 255 characters", "_TRELVAMOND_USERS_FILE", deepFile, testSupport::wide(deepFile)},
+        {"a default path of more than 255 characters", "TRELVAMOND_SERVER_DIR", deep.string() + "/",
+         testSupport::wide(serverFile)},
+        {"a users file variable that cannot be expanded", "_TRELVAMOND_USERS_FILE",
+         "$(NOT_DEFINED_ANYWHERE)/Trelvamond.pwl", u"$(_TRELVAMOND_USERS_FILE)"},
+        {"a server folder that cannot be expanded", "TRELVAMOND_SERVER_DIR", "$(NOT_DEFINED_ANYWHERE)/",
+         u"$(TRELVAMOND_SERVER_DIR)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        msCfgVar_undefine(u"_TRELVAMOND_USERS_FILE");
+        msCfgVar_undefine(u"TRELVAMOND_SERVER_DIR");
+        define(c.variable, c.value);
+        EXPECT_EQ(users_readConfigDefinedPasswordFile(&gSettings), 0x8000);
+        EXPECT_EQ(users_getUserFileState(), UsersFileState::Unreadable);
+        ASSERT_NE(gSettings.userList, nullptr);
+        EXPECT_EQ(tlList_getSize(gSettings.userList), 0);
+        gSettings.userProfile.privileges = 0;
+        dgnhost_clearMessageBoxes();
+        dgnhost_clearCommandQueue();
+        EXPECT_EQ(login("ann", typed("pw")), 0x8000);
+        EXPECT_FALSE(gSettings.userProfile.privileges & USERPRIV_ADMINISTRATOR);
+        EXPECT_FALSE(queued(0x03140500));
+        ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+        EXPECT_EQ(boxes()[0].boxId, -119);
+        EXPECT_EQ(boxes()[0].text, u"WARNING: Nobody can log in from the user profile file:\n '" + c.shown +
+                                       u"'\n\nThe file could not be read.\n\nAsk your System Administrator to "
+                                       u"restore the file.");
+        // The user manager saves nowhere: not over the file, not at its path cut short.
+        TLLIB_LINKEDLISTNODE* list = listOf({profile("bob", USERPRIV_CONFORM, "pw")});
+        EXPECT_EQ(users_saveUserManagerList(list), 0x8000);
+        tlList_destroy(&list);
+        EXPECT_EQ(testSupport::readFile(deepFile), bytes);
+        EXPECT_FALSE(std::filesystem::exists(deepFile.substr(0, 255)));
+    }
 }
 
 // An existing users file that gives no user grants nothing: no

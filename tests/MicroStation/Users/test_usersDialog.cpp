@@ -8,9 +8,11 @@
 #include "mdlFileDialog.h"
 #include "mdlFileDialogDriver.h"
 #include "msDialogDriver.h"
+#include "server.h"
 #include "tlMath.h"
 #include "usersLogin.h"
 #include <sstream>
+#include <unordered_map>
 
 namespace {
 
@@ -251,6 +253,118 @@ TEST_F(UserManager, ChangePasswordAsksAgainUntilBothTextsMatch)
     EXPECT_TRUE(usersPassword_verifyPassword(member(list, 1).passwordCheck, "three", nullptr));
     EXPECT_EQ(member(list, 1).passwordHash, tlMath_encodeAString("three"));
     tlList_destroy(&list);
+}
+
+// Two texts of one length with the same 32-bit hash, found by search.
+std::pair<std::string, std::string> sameLengthCollision()
+{
+    std::unordered_map<UInt32, std::string> seen;
+    for (unsigned i = 10000000;; ++i) {
+        std::string text = "p" + std::to_string(i);
+        auto [it, added] = seen.emplace(tlMath_encodeAString(text.c_str()), text);
+        if (!added)
+            return {it->second, text};
+    }
+}
+
+constexpr const char16_t* OLD_RULE_TEXT =
+    u"The password of user 'old' was saved by an older version of Trelvamond.\n\nPlease set your password again: "
+    u"type it twice in the next window (it may be the same password).";
+
+// A profile that an older client wrote (no key check) logs in by the 32-bit
+// hash and the length, which another password may share. Nothing is keyed
+// from the password typed: the interactive login asks for the password
+// anew, typed twice, and keys the profile with that; cancelled, the profile
+// stays as it is and its owner's password goes on working.
+TEST_F(UserManager, AnOldRuleLoginAsksForThePasswordAnewAndKeysNothingFromTheTypedOne)
+{
+    auto [owners, other] = sameLengthCollision();
+    ASSERT_EQ(owners.size(), other.size());
+    UserProfile old = profile("old", USERPRIV_CONFORM, owners.c_str());
+    old.passwordCheck[0] = 0;  // as an older client wrote it
+    UserProfile bob = profile("bob", USERPRIV_CONFORM, "pw");
+    bob.passwordCheck[0] = 0;
+    users({bob, old});
+    std::u16string folder = testSupport::wide(disciplines().string() + "/");
+    std::memcpy(gSettings.config.sDisciplinesDir, folder.c_str(), (folder.size() + 1) * 2);
+    const std::string before = testSupport::readFile(usersPath());
+    auto login = [](const std::string& password) {
+        return users_login("old", UsersCredential{UsersCredential::Password, password.c_str()}, "", "Roads", u"", false,
+                           false, false, false);
+    };
+
+    // The other password passes the old rule; the question is cancelled.
+    dgnhost_scriptPressButton(69, DITEM_PushButton, 69002);
+    ASSERT_EQ(login(other), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    EXPECT_EQ(boxes()[0].text, OLD_RULE_TEXT);
+    ASSERT_EQ(dgnhost_getDialogRuns().size(), 1u);
+    EXPECT_EQ(dgnhost_getDialogRuns()[0].dialogId, 69);
+    EXPECT_EQ(testSupport::readFile(usersPath()), before);
+    EXPECT_EQ(gSettings.userProfile.passwordCheck[0], 0);
+    EXPECT_EQ(gSettings.LoginKey[0], 0);
+    server_disconnectDatabase();
+
+    // The owner logs in and sets a password, typed twice until both agree.
+    dgnhost_clearMessageBoxes();
+    dgnhost_scriptSetValue(69, DITEM_Text, 36251, u"fresh");
+    dgnhost_scriptSetValue(69, DITEM_Text, 36252, u"fresh!");
+    dgnhost_scriptPressButton(69, DITEM_PushButton, 69001);
+    dgnhost_scriptSetValue(69, DITEM_Text, 36251, u"fresh");
+    dgnhost_scriptSetValue(69, DITEM_Text, 36252, u"fresh");
+    dgnhost_scriptPressButton(69, DITEM_PushButton, 69001);
+    ASSERT_EQ(login(owners), 0);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 2);
+    EXPECT_EQ(boxes()[0].text, OLD_RULE_TEXT);
+    EXPECT_EQ(boxes()[1].text, u"WARNING: The password for user 'old' does not match the confirmed password.\n\n"
+                               u"Please type the passwords again");
+    TLLIB_LINKEDLISTNODE* list = readUsers();
+    ASSERT_EQ(tlList_getSize(list), 2);
+    const UserProfile& stored = member(list, 2);
+    ASSERT_STREQ(stored.login, "old");
+    EXPECT_TRUE(usersPassword_verifyPassword(stored.passwordCheck, "fresh", nullptr));
+    EXPECT_EQ(stored.passwordHash, tlMath_encodeAString("fresh"));
+    EXPECT_EQ(stored.passwordLength, 5u);
+    EXPECT_EQ(testSupport::readFile(usersPath()), users_formatLine(bob) + "\n" + users_formatLine(stored) + "\n");
+    tlList_destroy(&list);
+    EXPECT_TRUE(usersPassword_verifyKey(gSettings.userProfile.passwordCheck, gSettings.LoginKey));
+    EXPECT_FALSE(std::filesystem::exists(usersPath() + ".lock"));
+    server_disconnectDatabase();
+
+    // From now on only the password set counts.
+    dgnhost_clearMessageBoxes();
+    EXPECT_EQ(login(owners), 0x8000);
+    EXPECT_EQ(login("fresh"), 0);
+    EXPECT_EQ(dgnhost_getDialogRuns().size(), 3u);  // asked no more
+}
+
+// Held by another, the users file's lock keeps the password set anew out of
+// the file: the user is told, and the login stands with the profile as it was.
+TEST_F(UserManager, ThePasswordSetAnewWaitsForTheUsersFilesLock)
+{
+    UserProfile old = profile("old", USERPRIV_CONFORM, "secret");
+    old.passwordCheck[0] = 0;
+    users({old});
+    std::u16string folder = testSupport::wide(disciplines().string() + "/");
+    std::memcpy(gSettings.config.sDisciplinesDir, folder.c_str(), (folder.size() + 1) * 2);
+    const std::string before = testSupport::readFile(usersPath());
+    OtherLockHolder other(usersPath());
+    ASSERT_TRUE(other.holds());
+    dgnhost_scriptSetValue(69, DITEM_Text, 36251, u"fresh");
+    dgnhost_scriptSetValue(69, DITEM_Text, 36252, u"fresh");
+    dgnhost_scriptPressButton(69, DITEM_PushButton, 69001);
+    ASSERT_EQ(users_login("old", UsersCredential{UsersCredential::Password, "secret"}, "", "Roads", u"", false, false,
+                          false, false),
+              0);
+    EXPECT_TRUE(loginDialog_loggedIn());
+    ASSERT_EQ(dgnhost_messageBoxCount(), 3);
+    EXPECT_EQ(boxes()[0].text, OLD_RULE_TEXT);
+    EXPECT_EQ(boxes()[1].boxId, -100);  // locked by another: retry? (Cancel)
+    EXPECT_EQ(boxes()[2].text, u"ERROR: Couldn't lock the user profile file:\n '" + testSupport::wide(usersPath()) +
+                                   u"'\n\nNothing has been saved.");
+    EXPECT_EQ(testSupport::readFile(usersPath()), before);
+    EXPECT_EQ(gSettings.userProfile.passwordCheck[0], 0);
+    EXPECT_EQ(gSettings.LoginKey[0], 0);  // nothing to remember
 }
 
 TEST_F(UserManager, AGroupLoginHasNoPasswordToChange)

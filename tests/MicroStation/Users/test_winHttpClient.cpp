@@ -188,6 +188,46 @@ TEST(WinHttpClient, BinaryAnswersAreKeptAsBytesOrStreamedToTheirFile)
     EXPECT_TRUE(nowhere.contentFileFailed());
 }
 
+// A streamed answer larger than the client's limit is refused and not asked
+// for again: before its body is read when its Content-Length says so (the
+// body then comes a byte at a time, so that a late refusal would leave
+// some of it in the file), as it passes the limit otherwise. An answer of
+// the limit's size is taken whole.
+TEST(WinHttpClient, AStreamedAnswerLargerThanItsLimitIsRefused)
+{
+    HttpServer server;
+    HttpResponse announced = answer(std::string(11, 'x'));
+    announced.trickleMilliseconds = 2;
+    server.respond("/announced", announced);
+    HttpResponse growing = answer(std::string(11, 'x'));
+    growing.contentLength = false;  // the body ends with the connection
+    server.respond("/growing", growing);
+    server.respond("/fits", answer(std::string(10, 'x')));
+    testSupport::TempDir dir("download");
+    const std::filesystem::path file = dir.path() / "package.zip";
+    struct Case
+    {
+        const char* path;
+        bool taken;
+        size_t mostWritten;
+    } cases[] = {{"/announced", false, 0}, {"/growing", false, 10}, {"/fits", true, 10}};
+    size_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WinHttpClient client(wide(server.url(c.path)));
+        client.setContentFile(file.u16string());
+        client.setStreamLimit(10);
+        EXPECT_EQ(client.request(u"GET", true), c.taken);
+        EXPECT_EQ(client.bodyTooLarge(), !c.taken);
+        EXPECT_EQ(client.lastError(), c.taken ? 0u : WINHTTP_ERROR_RESPONSE_TOO_LARGE);
+        std::string written = testSupport::readFile(file);
+        EXPECT_EQ(written, c.taken ? std::string(10, 'x') : std::string(written.size(), 'x'));
+        EXPECT_LE(written.size(), c.mostWritten);
+        ASSERT_TRUE(server.waitForRequests(requests + 1));
+        EXPECT_EQ(server.requests().size(), ++requests);
+    }
+}
+
 TEST(WinHttpClient, AGetCarriesItsBodyAndTheCallersHeaders)
 {
     HttpServer server;

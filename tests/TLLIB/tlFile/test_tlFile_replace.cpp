@@ -1,10 +1,14 @@
 // Replacing a file whole: the new content in a temporary file beside the
 // file, synced, renamed over it, the folder synced; modes of the old file
-// kept, those of a new file chosen; nothing left behind by a failure.
+// kept, those of a new file chosen; nothing left behind by a failure; a
+// temporary name made to stand for another file is refused; what a crashed
+// writer left is swept.
 #include "tlFileFixture.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
 #include <regex>
 
 #include "msDialogDriver.h"
@@ -80,7 +84,7 @@ TEST_F(TlFileTest, ReplacingSyncsTheFileBeforeTheRenameAndTheFolderAfterIt)
     std::vector<testSupport::SyncRecord> syncs = testSupport::stopSyncRecording();
     ASSERT_EQ(2u, syncs.size());
     EXPECT_FALSE(syncs[0].folder);
-    EXPECT_TRUE(std::regex_match(syncs[0].path.filename().string(), std::regex(R"(kept\.dat\.[A-Za-z0-9]{6})")))
+    EXPECT_TRUE(std::regex_match(syncs[0].path.filename().string(), std::regex(R"(kept\.dat\.tmp-[A-Za-z0-9]{6})")))
         << syncs[0].path;
     EXPECT_EQ(dir, syncs[0].path.parent_path());
     EXPECT_EQ("old", syncs[0].watchedBytes);
@@ -94,27 +98,40 @@ TEST_F(TlFileTest, ReplacingSyncsTheFileBeforeTheRenameAndTheFolderAfterIt)
 TEST_F(TlFileTest, TheTemporaryFileIsNewOwnerOnlyAndUnpredictable)
 {
     Umask mask(0);
-    TChar first[1024] = {}, second[1024] = {};
-    ASSERT_EQ(0, tlFile_createReplacement(first, 1024, p("settings.xml").c_str()));
-    FILE* stream = tlFile_openReplacement(second, 1024, p("settings.xml").c_str());
+    auto first = std::make_unique<TLFILE_Replacement>();
+    TLFILE_Replacement second;
+    EXPECT_EQ(std::u16string(u""), first->path());
+    ASSERT_EQ(0, tlFile_createReplacement(*first, p("settings.xml").c_str()));
+    FILE* stream = tlFile_openReplacement(second, p("settings.xml").c_str());
     ASSERT_NE(nullptr, stream);
     EXPECT_EQ(1u, std::fwrite("x", 1, 1, stream));
     EXPECT_EQ(0, tlFile_fclose(stream));
-    EXPECT_NE(std::u16string(first), std::u16string(second));
-    for (const TChar* path : {first, second}) {
+    EXPECT_NE(std::u16string(first->path()), std::u16string(second.path()));
+    for (const TChar* path : {first->path(), second.path()}) {
+        EXPECT_EQ(dir, fs::path(utf8(path)).parent_path());
         std::string name = fs::path(utf8(path)).filename().string();
-        EXPECT_TRUE(std::regex_match(name, std::regex(R"(settings\.xml\.[A-Za-z0-9]{6})"))) << name;
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(settings\.xml\.tmp-[A-Za-z0-9]{6})"))) << name;
         EXPECT_EQ(0600u, modesOf(utf8(path)));
     }
     // Put in place, the new file gets the modes asked for.
-    ASSERT_EQ(0, tlFile_commitReplacement(second, p("settings.xml").c_str(), TLFILE_MODES_SHARED));
+    const std::string secondPath = utf8(second.path());
+    ASSERT_EQ(0, tlFile_commitReplacement(second, TLFILE_MODES_SHARED));
     EXPECT_EQ("x", testSupport::readFile(dir / "settings.xml"));
     EXPECT_EQ(0666u, modesOf(dir / "settings.xml"));
-    EXPECT_FALSE(fs::exists(utf8(second)));
-    // A path that does not fit the caller's buffer gives no file.
-    TChar small[8] = {};
-    EXPECT_EQ(0x8000, tlFile_createReplacement(small, 8, p("settings.xml").c_str()));
-    EXPECT_EQ(u"", std::u16string(small));
+    EXPECT_FALSE(fs::exists(secondPath));
+    EXPECT_EQ(std::u16string(u""), second.path());
+    // One replacement holds one file.
+    EXPECT_EQ(0x8000, tlFile_createReplacement(*first, p("other.xml").c_str()));
+    // A temporary name longer than a name may be gives no file.
+    TLFILE_Replacement tooLong;
+    EXPECT_EQ(0x8000, tlFile_createReplacement(tooLong, p(std::string(250, 'n')).c_str()));
+    EXPECT_EQ(std::u16string(u""), tooLong.path());
+    // Not committed, the first one goes with its object.
+    const std::string firstPath = utf8(first->path());
+    EXPECT_TRUE(fs::exists(firstPath));
+    first.reset();
+    EXPECT_FALSE(fs::exists(firstPath));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"settings.xml"}));
 }
 
 TEST_F(TlFileTest, AFailedReplacementLeavesTheTargetAndNoTemporaryFile)
@@ -128,5 +145,90 @@ TEST_F(TlFileTest, AFailedReplacementLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ("kept", testSupport::readFile(dir / "busy" / "inside.txt"));
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"busy"}));
     EXPECT_EQ(0x8000, tlFile_replaceContents(nullptr, "x", 1, TLFILE_MODES_SHARED));
-    EXPECT_EQ(0x8000, tlFile_commitReplacement(nullptr, p("busy").c_str(), TLFILE_MODES_SHARED));
+    TLFILE_Replacement none;
+    EXPECT_EQ(0x8000, tlFile_commitReplacement(none, TLFILE_MODES_SHARED));
+}
+
+// In a folder that others can write, another user may put a link or a
+// file of their own in the temporary file's place between its creation and
+// the commit: the commit refuses, the target stays as it was, the file the
+// link points to keeps its modes, and what the other put there is left to
+// them.
+TEST_F(TlFileTest, ACommitRefusesATemporaryNameThatNoLongerRefersToTheFileCreated)
+{
+    Umask mask(022);
+    struct Case
+    {
+        const char* name;
+        bool link;  // a link to the victim file, else a file of the other's
+    };
+    for (const Case& c : {Case{"a link to another file", true}, Case{"another file", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write("users.pwl", "old");
+        fs::permissions(dir / "users.pwl", static_cast<fs::perms>(0644));
+        write("victim", "private");
+        fs::permissions(dir / "victim", static_cast<fs::perms>(0600));
+        TLFILE_Replacement replacement;
+        FILE* stream = tlFile_openReplacement(replacement, p("users.pwl").c_str());
+        ASSERT_NE(nullptr, stream);
+        EXPECT_EQ(3u, std::fwrite("new", 1, 3, stream));
+        EXPECT_EQ(0, tlFile_fclose(stream));
+        const fs::path temporary = utf8(replacement.path());
+        if (c.link)
+            fs::create_symlink(dir / "victim", dir / "planted");
+        else
+            write("planted", "planted");
+        fs::rename(dir / "planted", temporary);
+
+        EXPECT_EQ(0x8000, tlFile_commitReplacement(replacement, TLFILE_MODES_SHARED));
+        EXPECT_FALSE(fs::is_symlink(dir / "users.pwl"));
+        EXPECT_EQ("old", testSupport::readFile(dir / "users.pwl"));
+        EXPECT_EQ(0644u, modesOf(dir / "users.pwl"));
+        EXPECT_EQ("private", testSupport::readFile(dir / "victim"));
+        EXPECT_EQ(0600u, modesOf(dir / "victim"));
+        EXPECT_EQ(c.link, fs::is_symlink(temporary));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(temporary)));
+    }
+}
+
+// A writer that crashed left its temporary file: the next write of the
+// same file removes it. A file another writer is writing, and files that
+// only look alike, stay.
+TEST_F(TlFileTest, TemporaryFilesACrashLeftAreSweptAtTheNextWrite)
+{
+    auto plant = [&](const std::string& name, unsigned modes) {
+        write(name, "left");
+        fs::permissions(dir / name, static_cast<fs::perms>(modes));
+    };
+    plant("settings.xml.tmp-Crash1", 0600);
+    plant("settings.xml.tmp-crash2", 0400);
+    plant("settings.xml.tmp-Shared", 0644);   // not owner-only: not made by a writer
+    plant("settings.xml.tmp-Long123", 0600);  // seven random characters
+    plant("settings.xml.tmp-Dot.12", 0600);   // not letters and digits
+    plant("settings.xml.backup", 0600);
+    plant("other.xml.tmp-Crash3", 0600);  // another file's
+    fs::create_directories(dir / "settings.xml.tmp-Folder");
+    fs::create_symlink(dir / "settings.xml.backup", dir / "settings.xml.tmp-Linked");
+    TLFILE_Replacement writing;
+    ASSERT_EQ(0, tlFile_createReplacement(writing, p("settings.xml").c_str()));
+    const std::string beingWritten = fs::path(utf8(writing.path())).filename().string();
+
+    ASSERT_EQ(0, tlFile_replaceContents(p("settings.xml").c_str(), "new", 3, TLFILE_MODES_SHARED));
+    std::vector<std::string> expected = {"other.xml.tmp-Crash3",
+                                         "settings.xml",
+                                         "settings.xml.backup",
+                                         "settings.xml.tmp-Dot.12",
+                                         "settings.xml.tmp-Folder",
+                                         "settings.xml.tmp-Linked",
+                                         "settings.xml.tmp-Long123",
+                                         "settings.xml.tmp-Shared",
+                                         beingWritten};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir), expected);
+    EXPECT_EQ("left", testSupport::readFile(dir / "settings.xml.backup"));
+    // The other writer goes on undisturbed.
+    EXPECT_EQ(0, tlFile_commitReplacement(writing, TLFILE_MODES_SHARED));
+    EXPECT_EQ("", testSupport::readFile(dir / "settings.xml"));
 }
