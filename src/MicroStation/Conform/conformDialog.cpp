@@ -1242,16 +1242,20 @@ int conformDialog_describePeriodSegment(TChar* out, int capacity, bool after, in
 
 int conformDialog_describeScanPeriod(TChar* out, int capacity)
 {
+    return conformDialog_describeScanPeriod(out, capacity, settings().period, tlDgnFile_getActiveModel());
+}
+
+int conformDialog_describeScanPeriod(TChar* out, int capacity, const SCAN_PERIOD_SETTINGS& period, DgnModelRef* model)
+{
     if (!out || capacity <= 0)
         return TLLIB_ERROR;
     out[0] = 0;
-    const SCAN_PERIOD_SETTINGS& period = settings().period;
     if (!period.bActiveDate1)
         return TLLIB_SUCCESS;
     PERIOD_DATE date1 = period.date1, date2 = period.date2;
-    comConfig_getScanPeriodRange(nullptr, nullptr, nullptr, nullptr, tlDgnFile_getActiveModel(), period.iSegment1,
-                                 period.iSegment2, period.iMode1, period.iMode2, period.iOperator, period.iOrSelector,
-                                 &date1, &date2, period.bActiveDate2 != 0, nullptr);
+    comConfig_getScanPeriodRange(nullptr, nullptr, nullptr, nullptr, model, period.iSegment1, period.iSegment2,
+                                 period.iMode1, period.iMode2, period.iOperator, period.iOrSelector, &date1, &date2,
+                                 period.bActiveDate2 != 0, nullptr);
     TChar first[PERIOD_TEXT_SIZE * 2] = {};
     conformDialog_describePeriodSegment(first, PERIOD_TEXT_SIZE * 2, period.iSegment1 != 0, period.iMode1,
                                         periodTimeText(date1).c_str());

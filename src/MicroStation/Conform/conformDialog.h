@@ -15,6 +15,8 @@ class MSDialog;
 struct DialogMessage;
 struct DialogItemMessage;
 struct RawItemHdr;
+struct DgnModelRef;
+struct SCAN_PERIOD_SETTINGS;
 
 constexpr int CONFORMDIALOG_ID = 30;
 
@@ -74,6 +76,9 @@ int conformDialog_getScanFeatureTypeNames(TChar* out, int capacity);
 // resolves to (relative modes against now and the active model). 0; 0x8000
 // for a null out.
 int conformDialog_describeScanPeriod(TChar* out, int capacity);
+// The same phrase for a given period resolved against the given model (a
+// watermark's recorded period and the watermark's model).
+int conformDialog_describeScanPeriod(TChar* out, int capacity, const SCAN_PERIOD_SETTINGS& period, DgnModelRef* model);
 constexpr int CONFORMDIALOG_HELP_SIZE = 1024;
 // The help text an options item shows when it takes the focus. 0; 0x8000
 // for an item without one (out emptied) or a null out.

@@ -215,8 +215,14 @@ Text scopeText(const WatermarkInfo* w, DgnModelRef* model, Text& status)
              ? u"This watermark does not certify the integrity of raster images nor raster reference files.\n"
              : u"This watermark certifies the integrity of all raster images and raster reference files.\n";
     if (w->oldScanMode != WATERMARK_OLDSCANMODE_NONE && w->scanSwitches[WMSCAN_ON]) {
+        // The period the watermark was certified with, not the one the
+        // conform settings hold now.
+        SCAN_PERIOD_SETTINGS period{};
+        WatermarkInfo record = *w;
+        watermarkInfo_getScanPeriod(&period, &record);
+        period.bActiveDate1 = 1;
         TChar phrase[1024] = {};
-        conformDialog_describeScanPeriod(phrase, 1023);
+        conformDialog_describeScanPeriod(phrase, 1023, period, model);
         if (phrase[0])
             s += certifyWalk_format(u"This watermark only certifies conformance of elements %s.\n", phrase);
     }

@@ -816,6 +816,9 @@ int watermarkRead_verifyWatermark()
     request.rowDisplayName = file;
     request.masterDisplayName = file;
     request.masterRow = true;
+    // A verification of an entry without conformance errors: an entry with
+    // errors would fail (and cross) every valid watermark unchecked.
+    request.clean = true;
     watermarkRead_requestOf(haveRecord ? &info : nullptr, request);
     if (gSettings.config.bReportRefsLegacyNesting)
         request.options.nestingDepth = -1;

@@ -737,6 +737,47 @@ TEST_F(Certify, ShowChangesTellsWhatChangedSinceCertificationAndSelectsIt)
 
 namespace {
 // The statuses of the certification rows recorded since recording began.
+// The dialog's Verify checks the shown watermark as a verification of a clean
+// entry: an unchanged model keeps it valid (even where failed reports cross
+// watermarks twice) and a changed one invalidates it as changed.
+TEST_F(Certify, VerifyingTheShownWatermarkComparesItWithTheModel)
+{
+    struct Case
+    {
+        bool changeLine;
+        bool doubleCrossOnFail;
+        int validity;
+    };
+    for (const Case& k : {Case{false, true, WATERMARK_VALID}, Case{true, false, WATERMARK_INVALID_CHANGED}}) {
+        SCOPED_TRACE(k.changeLine);
+        open(true);
+        CertifyRequest place = request(true);
+        ASSERT_EQ(certify_certifyModel(&place, nullptr), TLLIB_SUCCESS);
+        std::vector<UInt32> watermarks = cellsNamed(u"CERTWM");
+        ASSERT_EQ(watermarks.size(), 1u);
+        gSettings.config.bReportDoubleCrossOnFail = k.doubleCrossOnFail;
+        if (k.changeLine) {
+            MSElementDescr* line = nullptr;
+            ASSERT_NE(mdlElmdscr_read(&line, 1, model, 0, nullptr), 0u);
+            UInt32 colour = 5;
+            mdlElement_setSymbology(&line->el, &colour, nullptr, nullptr);
+            ASSERT_NE(mdlElmdscr_rewrite(line, nullptr, 1), 0u);
+            mdlElmdscr_freeAll(&line);
+        }
+        ASSERT_EQ(watermarkRead_showDialog(watermarks[0], model), TLLIB_SUCCESS);
+        watermarkRead_verifyWatermark();
+        watermarks = cellsNamed(u"CERTWM");
+        ASSERT_EQ(watermarks.size(), 1u);
+        WatermarkInfo info{};
+        ASSERT_EQ(watermarkUserData_readLinkages(watermarks[0], &info, nullptr, nullptr, model, nullptr),
+                  TLLIB_SUCCESS);
+        EXPECT_EQ(info.validity, k.validity);
+        watermarkUserData_free(&info);
+        watermarkRead_closeDialog();
+        gSettings.config = savedConfig;
+    }
+}
+
 std::vector<std::u16string> statuses()
 {
     std::vector<std::u16string> out;

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "mainSettings.h"
 #include "mdlModelRef.h"
 #include "mdlSystemCfg.h"
 #include "msModel.h"
@@ -105,6 +106,39 @@ TEST_F(WatermarkDialogTexts, StatusWordByValidity)
     }
     EXPECT_EQ(watermarkInfo_copyToDialog(nullptr, 7, active), TLLIB_ERROR);
     dgnhost_freeModel(other);
+}
+
+// The scope names the scan period the watermark was certified with, whatever
+// period the conform settings hold now.
+TEST_F(WatermarkDialogTexts, TheScanPeriodSentenceNamesTheRecordedPeriod)
+{
+    SCAN_PERIOD_SETTINGS savedPeriod = gSettings.dialog.conform.period;
+    const std::u16string recorded = u"This watermark only certifies conformance of elements before midnight on "
+                                    u"02-Jan-2026.\n";
+    struct Case
+    {
+        bool dialogPeriodOn;
+        bool recordPeriodOn;
+        bool sentence;
+    };
+    for (const Case& k : {Case{false, true, true}, Case{true, true, true}, Case{true, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << k.dialogPeriodOn << k.recordPeriodOn);
+        SCAN_PERIOD_SETTINGS& now = gSettings.dialog.conform.period;
+        now = SCAN_PERIOD_SETTINGS{};
+        now.bAllow = now.bActiveDate1 = k.dialogPeriodOn;
+        now.iSegment1 = 1;  // "after"
+        now.date1 = PERIOD_DATE{0, 0, 0, 9, 9, 2025};
+        SCAN_PERIOD_SETTINGS certified{};
+        certified.bAllow = certified.bActiveDate1 = k.recordPeriodOn;
+        certified.date1 = PERIOD_DATE{0, 0, 0, 2, 1, 2026};  // segment 0: "before"
+        WatermarkInfo w = record(WMKIND_V40100, WATERMARK_VALID);
+        watermarkInfo_setScanPeriod(&w, &certified);
+        watermarkInfo_copyToDialog(&w, 7, mdlModelRef_getActive());
+        const std::u16string& scope = watermarkDialog_record().scope;
+        EXPECT_EQ(scope.find(recorded) != std::u16string::npos, k.sentence) << utf8(scope);
+        EXPECT_EQ(scope.find(u"only certifies conformance of elements after"), std::u16string::npos) << utf8(scope);
+    }
+    gSettings.dialog.conform.period = savedPeriod;
 }
 
 TEST_F(WatermarkDialogTexts, ScopeSentences)
