@@ -77,6 +77,7 @@ struct TLLIB_DIALOG_MsgBoxState
     {
         ListModel* model;
         bool ownsModel;     // the model is the box's own copy, not the caller's
+        ListModel* shown;   // the box's own: the rows the list showed when it closed
         TChar** selection;  // the caller's selection string
         const TChar* label;
         const TChar* columnTitles;  // titles separated by ","
@@ -176,14 +177,18 @@ int tlDialogMsgBox_yesNoRetryToggleCancel(int* toggle, const TChar* title, const
 // selection (a heap string of the caller, consumed when the box opens and
 // written anew when it closes) names rows by the key column's text, or whole
 // rows with the key column -1; separator (null: ",") and quote up to 3
-// characters each.
+// characters each. The model stays the caller's, who frees it: the box
+// lists a copy and, once it has run (OK or Cancel), the caller's rows are
+// replaced by copies of the rows it showed when it closed (in-place edits
+// and added or removed rows); the rows' application data does not follow.
 int tlDialogMsgBox_listBoxSelectOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
-                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         ListModel* model, int* toggle, const TChar* message, const TChar* title,
                                          const TChar* listLabel, const TChar* columnTitles, const TChar* toggleLabel,
                                          UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn,
                                          int iconId);
+// The list edit box: the model as for the selection box.
 int tlDialogMsgBox_listBoxModifyOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
-                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         ListModel* model, int* toggle, const TChar* message, const TChar* title,
                                          const TLLIB_DIALOG_PushButton* button1, const TLLIB_DIALOG_PushButton* button2,
                                          const TLLIB_DIALOG_PushButton* button3, const TLLIB_DIALOG_PushButton* button4,
                                          TLLIB_DIALOG_ListCallback listCallback, void* listUserValue,

@@ -134,7 +134,7 @@ void chooseInto(char* field, ListModel* model, const Selection& box)
     TChar* selection = nullptr;
     tlStringDynamic_add(&selection, tlConv_fromNarrow(field).c_str());
     const int answer = tlDialogMsgBox_listBoxSelectOKCancel(
-        &selection, u",", u"\"", &model, nullptr, nullptr, box.title, nullptr, box.columnTitles, nullptr,
+        &selection, u",", u"\"", model, nullptr, nullptr, box.title, nullptr, box.columnTitles, nullptr,
         CHOOSE_ATTRIBUTES, false, box.widths, box.keyColumn, TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer == ACTIONBUTTON_OK) {
         tlConv_toNarrowN(field, 256,

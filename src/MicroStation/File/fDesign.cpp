@@ -657,7 +657,7 @@ std::vector<U16> chooseDgnLibraries(const TChar* argument)
             mdlListModel_addRow(model, row);
         }
         std::vector<U16> chosen;
-        if (tlDialogMsgBox_listBoxSelectOKCancel(&selection, u";", u"\"", &model, nullptr,
+        if (tlDialogMsgBox_listBoxSelectOKCancel(&selection, u";", u"\"", model, nullptr,
                                                  u"Select the DGNLIB files you wish to import\n\nNote: multiple items "
                                                  u"can be selected by holding <SHIFT> or <CTRL>.",
                                                  u"Select DGNLIB Files", nullptr, u"Full Path", nullptr, 0, false,

@@ -459,7 +459,7 @@ TEST_F(ToolsDialogs, ExpressionTestModeFollowsTheListEditBoxsEditedCell)
         mdlDialog_close(test);
     });
     TChar* selection = nullptr;
-    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"Levels", u"Patterns", nullptr,
+    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, model, nullptr, u"Levels", u"Patterns", nullptr,
                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                                          false, nullptr, 0, 0);
     tlStringDynamic_free(&selection);
