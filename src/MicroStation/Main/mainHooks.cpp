@@ -1016,8 +1016,11 @@ void mainHooks_undoCommand()
     bool scalesMoved = (gSettings.MultiScale || hadScales) && scalesChanged;
     if (scaleMoved || scalesMoved)
         conform_initialise(nullptr);
-    if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
-        mainHooks_setBlockUpdateWatermarksFromHooks(1);
+    // The watermarks are checked once the host is idle; the queued flag,
+    // which the update clears when it has run, keeps a run of undos from
+    // queueing it more than once.
+    if (!watermark_checkWatermarkUpdateAllBlocked()) {
+        watermark_blockWatermarkUpdateAll();
         queue(CMD_WATERMARK_UPDATEALL);
     }
     // The modification-date chart no longer shows the file as it stands.
