@@ -132,17 +132,24 @@ struct TLLIB_DIALOG_MsgBoxState
 // The boxes' one state record.
 TLLIB_DIALOG_MsgBoxState& tlDialogMsgBox_state();
 
-// Dialog ids of the boxes.
-constexpr int TLDIALOG_MSGBOX_NONMODAL = 59000;
-constexpr int TLDIALOG_MSGBOX_RADIO = 59001;
-constexpr int TLDIALOG_MSGBOX_TEXTBOX = 59002;
-constexpr int TLDIALOG_MSGBOX_LISTSELECT = 59003;
-constexpr int TLDIALOG_MSGBOX_YESNORETRY = 59004;
-constexpr int TLDIALOG_MSGBOX_TOGGLES = 59005;
-constexpr int TLDIALOG_MSGBOX_LISTNONMODAL = 59006;
-constexpr int TLDIALOG_MSGBOX_LISTEDIT = 59007;
-constexpr int TLDIALOG_MSGBOX_TREE = 59008;
-constexpr int TLDIALOG_MSGBOX_PUSHBUTTONS = 59009;
+// Dialog ids of the boxes, one name each: X(name, dialog id, resource title)
+// of resources/tlDialogMsgBox.rsc; the plug-in's dialog-id test checks each
+// row against it.
+#define TLDIALOGMSGBOX_DIALOGS_TABLE(X)               \
+    X(TLDIALOG_MSGBOX_NONMODAL, 59000, "Message")     \
+    X(TLDIALOG_MSGBOX_RADIO, 59001, "Message")        \
+    X(TLDIALOG_MSGBOX_TEXTBOX, 59002, "Message")      \
+    X(TLDIALOG_MSGBOX_LISTSELECT, 59003, "Message")   \
+    X(TLDIALOG_MSGBOX_YESNORETRY, 59004, "Message")   \
+    X(TLDIALOG_MSGBOX_TOGGLES, 59005, "Message")      \
+    X(TLDIALOG_MSGBOX_LISTNONMODAL, 59006, "Message") \
+    X(TLDIALOG_MSGBOX_LISTEDIT, 59007, "Message")     \
+    X(TLDIALOG_MSGBOX_TREE, 59008, "Message")         \
+    X(TLDIALOG_MSGBOX_PUSHBUTTONS, 59009, "Message")
+
+#define TLDIALOGMSGBOX_DIALOG_CONSTANT(name, id, title) constexpr int name = id;
+TLDIALOGMSGBOX_DIALOGS_TABLE(TLDIALOGMSGBOX_DIALOG_CONSTANT)
+#undef TLDIALOGMSGBOX_DIALOG_CONSTANT
 
 // Icons of the boxes (resource type Icon, resources/icons.rsc), the openers'
 // last argument.

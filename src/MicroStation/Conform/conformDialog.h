@@ -5,6 +5,7 @@
 // Without the dialog every function returns at once.
 #pragma once
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "symbologyTypes.h"
 #include "tlList.h"
@@ -15,8 +16,6 @@ class MSDialog;
 struct DialogMessage;
 struct DialogItemMessage;
 struct RawItemHdr;
-
-constexpr int CONFORMDIALOG_ID = 30;
 
 // Items: conformItemIds.h.
 // Hooks.

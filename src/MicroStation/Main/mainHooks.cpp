@@ -756,7 +756,7 @@ void chooseFeatureTables(DgnModelRef* model)
         return;
     const CONFIG_SETTINGS& config = gSettings.config;
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    bool reporting = report.bGenerating || tlDialog_find(DIALOGID_REPORT);
+    bool reporting = report.bGenerating || tlDialog_find(REPORTDIALOG_ID);
     if (config.bBrandingDisableAutoload || (reporting && config.bBrandingOverride && report.biBrandingOverride)) {
         if (report.iCertify && config.bBrandingCertify) {
             ftm_unbrandAll();

@@ -635,7 +635,7 @@ TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
     gSettings.draftText.LastWindowHeightInPixels = 0;
     gSettings.chooseTextMode = 0;
     std::strcpy(gSettings.draftText.String1, "Kerb line");
-    MSDialog* dialog = mdlDialog_open(nullptr, TOOLSHOOKS_CHOOSE_TEXT_DIALOG);
+    MSDialog* dialog = mdlDialog_open(nullptr, DRAFTTEXT_PREDEFINED_DIALOG_ID);
     ASSERT_NE(dialog, nullptr);
     auto size = [&] {
         BSIRect extent{};
