@@ -12,6 +12,10 @@
 #pragma once
 #include "msTypes.h"
 
+// The host's command that undoes the last step; an application queues it
+// to take back a change it refused or replaced.
+constexpr UInt32 HOSTCMD_Undo = 0x010B0000;
+
 void mdlUndo_startGroup();
 void mdlUndo_endGroup();
 // Sets a mark after the steps made so far.

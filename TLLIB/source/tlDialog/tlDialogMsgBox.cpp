@@ -5,6 +5,7 @@
 #include "msListModel.h"
 #include "tlDialog.h"
 #include "tlDialogMsgBoxHooks.h"
+#include "tlListModel.h"
 #include "tlString.h"
 #include "tlWindow.h"
 
@@ -38,6 +39,8 @@ void clearList()
     // model is the caller's.
     if (state().list.ownsModel && state().list.model)
         mdlListModel_destroy(state().list.model, true);
+    if (state().list.shown)
+        mdlListModel_destroy(state().list.shown, true);
     std::memset(&state().list, 0, sizeof state().list);
 }
 
@@ -91,6 +94,21 @@ void setModel(ListModel* model, bool owned)
 // Runs the box modally; true when the run returned 0 (the values may be
 // written back).
 bool runModal(int* lastAction, int dialogId) { return mdlDialog_openModal(lastAction, nullptr, dialogId) == 0; }
+
+// After a list box's run: the caller's model (given when the run may be
+// written back) takes copies of the rows the box showed when it closed; it
+// stays the caller's. The box's own rows go.
+void handBackRows(ListModel* model)
+{
+    ListModel*& shown = state().list.shown;
+    if (model && shown) {
+        mdlListModel_empty(model, true);
+        tlListModel_copyRows(model, shown, -1);
+    }
+    if (shown)
+        mdlListModel_destroy(shown, true);
+    shown = nullptr;
+}
 
 }  // namespace
 
@@ -207,7 +225,7 @@ int tlDialogMsgBox_yesNoRetryToggleCancel(int* toggle, const TChar* title, const
 }
 
 int tlDialogMsgBox_listBoxSelectOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
-                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         ListModel* model, int* toggle, const TChar* message, const TChar* title,
                                          const TChar* listLabel, const TChar* columnTitles, const TChar* toggleLabel,
                                          UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn,
                                          int iconId)
@@ -216,25 +234,24 @@ int tlDialogMsgBox_listBoxSelectOKCancel(TChar** selection, const TChar* separat
     clearCommon();
     clearList();
     clearToggleLabels();
-    if (!model || !*model || mdlListModel_getRowCount(*model) < 1)
+    if (!model || mdlListModel_getRowCount(model) < 1)
         return ACTIONBUTTON_CANCEL;
     setCommon(title, message, iconId);
     setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
-    setModel(*model, false);
+    setModel(model, false);
     if (toggle)
         state().toggles.states[0] = *toggle;
     copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_CANCEL;
-    if (runModal(&last, TLDIALOG_MSGBOX_LISTSELECT)) {
-        if (toggle)
-            *toggle = state().toggles.states[0];
-        *model = state().list.model;
-    }
+    bool ran = runModal(&last, TLDIALOG_MSGBOX_LISTSELECT);
+    if (ran && toggle)
+        *toggle = state().toggles.states[0];
+    handBackRows(ran ? model : nullptr);
     return last;
 }
 
 int tlDialogMsgBox_listBoxModifyOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
-                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         ListModel* model, int* toggle, const TChar* message, const TChar* title,
                                          const TLLIB_DIALOG_PushButton* button1, const TLLIB_DIALOG_PushButton* button2,
                                          const TLLIB_DIALOG_PushButton* button3, const TLLIB_DIALOG_PushButton* button4,
                                          TLLIB_DIALOG_ListCallback listCallback, void* listUserValue,
@@ -250,18 +267,16 @@ int tlDialogMsgBox_listBoxModifyOKCancel(TChar** selection, const TChar* separat
     state().common.listCallback = listCallback;
     state().common.listUserValue = listUserValue;
     setListValues(selection, separator, quote, listLabel, columnTitles, attributes, wholeSet, columnWidths, keyColumn);
-    setModel(model ? *model : nullptr, false);
+    setModel(model, false);
     setButtons(state().list.buttons, button1, button2, button3, button4);
     if (toggle)
         state().toggles.states[0] = *toggle;
     copyText(state().toggles.labels[0], toggleLabel, TLDIALOG_MSGBOX_TEXT - 1);
     int last = ACTIONBUTTON_OK;
-    if (runModal(&last, TLDIALOG_MSGBOX_LISTEDIT)) {
-        if (toggle)
-            *toggle = state().toggles.states[0];
-        if (model)
-            *model = state().list.model;
-    }
+    bool ran = runModal(&last, TLDIALOG_MSGBOX_LISTEDIT);
+    if (ran && toggle)
+        *toggle = state().toggles.states[0];
+    handBackRows(ran ? model : nullptr);
     return last;
 }
 

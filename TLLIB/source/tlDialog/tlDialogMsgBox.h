@@ -77,6 +77,7 @@ struct TLLIB_DIALOG_MsgBoxState
     {
         ListModel* model;
         bool ownsModel;     // the model is the box's own copy, not the caller's
+        ListModel* shown;   // the box's own: the rows the list showed when it closed
         TChar** selection;  // the caller's selection string
         const TChar* label;
         const TChar* columnTitles;  // titles separated by ","
@@ -131,17 +132,24 @@ struct TLLIB_DIALOG_MsgBoxState
 // The boxes' one state record.
 TLLIB_DIALOG_MsgBoxState& tlDialogMsgBox_state();
 
-// Dialog ids of the boxes.
-constexpr int TLDIALOG_MSGBOX_NONMODAL = 59000;
-constexpr int TLDIALOG_MSGBOX_RADIO = 59001;
-constexpr int TLDIALOG_MSGBOX_TEXTBOX = 59002;
-constexpr int TLDIALOG_MSGBOX_LISTSELECT = 59003;
-constexpr int TLDIALOG_MSGBOX_YESNORETRY = 59004;
-constexpr int TLDIALOG_MSGBOX_TOGGLES = 59005;
-constexpr int TLDIALOG_MSGBOX_LISTNONMODAL = 59006;
-constexpr int TLDIALOG_MSGBOX_LISTEDIT = 59007;
-constexpr int TLDIALOG_MSGBOX_TREE = 59008;
-constexpr int TLDIALOG_MSGBOX_PUSHBUTTONS = 59009;
+// Dialog ids of the boxes, one name each: X(name, dialog id, resource title)
+// of resources/tlDialogMsgBox.rsc; the plug-in's dialog-id test checks each
+// row against it.
+#define TLDIALOGMSGBOX_DIALOGS_TABLE(X)               \
+    X(TLDIALOG_MSGBOX_NONMODAL, 59000, "Message")     \
+    X(TLDIALOG_MSGBOX_RADIO, 59001, "Message")        \
+    X(TLDIALOG_MSGBOX_TEXTBOX, 59002, "Message")      \
+    X(TLDIALOG_MSGBOX_LISTSELECT, 59003, "Message")   \
+    X(TLDIALOG_MSGBOX_YESNORETRY, 59004, "Message")   \
+    X(TLDIALOG_MSGBOX_TOGGLES, 59005, "Message")      \
+    X(TLDIALOG_MSGBOX_LISTNONMODAL, 59006, "Message") \
+    X(TLDIALOG_MSGBOX_LISTEDIT, 59007, "Message")     \
+    X(TLDIALOG_MSGBOX_TREE, 59008, "Message")         \
+    X(TLDIALOG_MSGBOX_PUSHBUTTONS, 59009, "Message")
+
+#define TLDIALOGMSGBOX_DIALOG_CONSTANT(name, id, title) constexpr int name = id;
+TLDIALOGMSGBOX_DIALOGS_TABLE(TLDIALOGMSGBOX_DIALOG_CONSTANT)
+#undef TLDIALOGMSGBOX_DIALOG_CONSTANT
 
 // Icons of the boxes (resource type Icon, resources/icons.rsc), the openers'
 // last argument.
@@ -176,14 +184,18 @@ int tlDialogMsgBox_yesNoRetryToggleCancel(int* toggle, const TChar* title, const
 // selection (a heap string of the caller, consumed when the box opens and
 // written anew when it closes) names rows by the key column's text, or whole
 // rows with the key column -1; separator (null: ",") and quote up to 3
-// characters each.
+// characters each. The model stays the caller's, who frees it: the box
+// lists a copy and, once it has run (OK or Cancel), the caller's rows are
+// replaced by copies of the rows it showed when it closed (in-place edits
+// and added or removed rows); the rows' application data does not follow.
 int tlDialogMsgBox_listBoxSelectOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
-                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         ListModel* model, int* toggle, const TChar* message, const TChar* title,
                                          const TChar* listLabel, const TChar* columnTitles, const TChar* toggleLabel,
                                          UInt32 attributes, bool wholeSet, const int* columnWidths, int keyColumn,
                                          int iconId);
+// The list edit box: the model as for the selection box.
 int tlDialogMsgBox_listBoxModifyOKCancel(TChar** selection, const TChar* separator, const TChar* quote,
-                                         ListModel** model, int* toggle, const TChar* message, const TChar* title,
+                                         ListModel* model, int* toggle, const TChar* message, const TChar* title,
                                          const TLLIB_DIALOG_PushButton* button1, const TLLIB_DIALOG_PushButton* button2,
                                          const TLLIB_DIALOG_PushButton* button3, const TLLIB_DIALOG_PushButton* button4,
                                          TLLIB_DIALOG_ListCallback listCallback, void* listUserValue,

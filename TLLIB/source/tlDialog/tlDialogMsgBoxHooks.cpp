@@ -355,12 +355,18 @@ void listBoxDestroyed(RawItemHdr* list)
     if (s.list.selection)
         tlListBox_getSelectionAsListExt(s.list.selection, list, s.list.keyColumn, s.list.separator, s.list.quote,
                                         s.list.wholeSet);
-    if (s.list.model) {
-        mdlListModel_destroy(s.list.model, true);
-        s.list.model = mdlListModel_copy(model);
-    }
     mdlDialog_listBoxSetListModelP(list, nullptr, 0);
-    mdlListModel_destroy(model, true);
+    if (s.list.ownsModel) {
+        // The non-modal box's own copy follows what it showed.
+        mdlListModel_destroy(s.list.model, true);
+        s.list.model = model;
+        return;
+    }
+    // A caller's model stays the caller's, untouched while the box closes:
+    // the modal opener writes these rows back into it.
+    if (s.list.shown)
+        mdlListModel_destroy(s.list.shown, true);
+    s.list.shown = model;
 }
 
 void treeCreated(DialogItemMessage* m, RawItemHdr* tree)

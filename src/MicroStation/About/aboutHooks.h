@@ -2,12 +2,12 @@
 // buttons and the picture.
 #pragma once
 #include "aboutItemIds.h"
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 struct DialogMessage;
 struct DialogItemMessage;
 
-constexpr int ABOUT_DIALOG_ID = 27;
 constexpr long ABOUT_HOOK_PICTURE = 41063;
 constexpr long ABOUT_HOOK_DIALOG = 41291;
 constexpr long ABOUT_HOOK_LINKS = 41292;

@@ -19,6 +19,7 @@
 #include "tlConv.h"
 #include "tlDB.h"
 #include "tlDialog.h"
+#include "tlDialogMsgBox.h"
 #include "tlDialogMsgBoxItemIds.h"
 #include "tlFile.h"
 #include "tlFormat.h"
@@ -111,7 +112,18 @@ int pickFile(TChar* path, const PickerSpec& spec)
 }
 
 // ---- option windows ----
-constexpr int OPTION_WINDOWS[] = {2, 3, 15, 4, 8, 5, 10, 9, 48, 7, 6, 11};
+constexpr int OPTION_WINDOWS[] = {FTEEDF_CELL_DIALOG_ID,
+                                  DIALOGID_TEXT_OPTIONS,
+                                  DIALOGID_TEXT_STYLE_COMPONENTS,
+                                  DIALOGID_LINEAR_OPTIONS,
+                                  DIALOGID_LINEAR_AND_SHAPES_OPTIONS,
+                                  DIALOGID_SHAPE_OPTIONS,
+                                  FTECELL_HATCH_OPTIONS,
+                                  DIALOGID_ELEMENT_OPTIONS,
+                                  FTEDIM_DIALOG_ID,
+                                  DIALOGID_3D_OBJECT_OPTIONS,
+                                  FTEDIM_NOTE_DIALOG_ID,
+                                  DIALOGID_ANY_ELEMENT_OPTIONS};
 
 // The option windows that apply to a feature type.
 std::vector<int> optionWindowsOf(int featureType)
@@ -122,10 +134,16 @@ std::vector<int> optionWindowsOf(int featureType)
         std::vector<int> windows;
     };
     static const Row ROWS[] = {
-        {FEATURE_TYPE_CELL, {2}},     {FEATURE_TYPE_LINEAR, {4, 8}}, {FEATURE_TYPE_SHAPE, {5}},
-        {FEATURE_TYPE_TEXT, {3, 15}}, {FEATURE_TYPE_ELEMENT, {9}},   {FEATURE_TYPE_DIMENSION, {48}},
-        {FEATURE_TYPE_NOTE, {15, 6}}, {FEATURE_TYPE_HATCH, {5, 10}}, {FEATURE_TYPE_SOLID, {7}},
-        {FEATURE_TYPE_ANY, {11}},
+        {FEATURE_TYPE_CELL, {FTEEDF_CELL_DIALOG_ID}},
+        {FEATURE_TYPE_LINEAR, {DIALOGID_LINEAR_OPTIONS, DIALOGID_LINEAR_AND_SHAPES_OPTIONS}},
+        {FEATURE_TYPE_SHAPE, {DIALOGID_SHAPE_OPTIONS}},
+        {FEATURE_TYPE_TEXT, {DIALOGID_TEXT_OPTIONS, DIALOGID_TEXT_STYLE_COMPONENTS}},
+        {FEATURE_TYPE_ELEMENT, {DIALOGID_ELEMENT_OPTIONS}},
+        {FEATURE_TYPE_DIMENSION, {FTEDIM_DIALOG_ID}},
+        {FEATURE_TYPE_NOTE, {DIALOGID_TEXT_STYLE_COMPONENTS, FTEDIM_NOTE_DIALOG_ID}},
+        {FEATURE_TYPE_HATCH, {DIALOGID_SHAPE_OPTIONS, FTECELL_HATCH_OPTIONS}},
+        {FEATURE_TYPE_SOLID, {DIALOGID_3D_OBJECT_OPTIONS}},
+        {FEATURE_TYPE_ANY, {DIALOGID_ANY_ELEMENT_OPTIONS}},
     };
     for (const Row& row : ROWS)
         if (row.featureType == featureType)
@@ -352,14 +370,15 @@ RawItemHdr* dialog_findItem(MSDialog* dialog, int itemType, int itemId)
 void dialog_closeAllWindows(bool mainDialogs, bool drafting)
 {
     dialog_closeOptionWindows(false);
-    dialog_closeIfOpen(DIALOGID_HISTORY_CHART);
-    for (int box = 59000; box <= 59009; ++box)
+    dialog_closeIfOpen(HISTO_DIALOG_ID);
+    for (int box = TLDIALOG_MSGBOX_NONMODAL; box <= TLDIALOG_MSGBOX_PUSHBUTTONS; ++box)
         dialog_closeIfOpen(box);
-    for (int id : {82, 38, 39, 41, 46, 40})
+    for (int id : {TOOLSDIALOG_ELEMENTINFO_ID, SCANAREA_DIALOG_ID, TOOLSDRAWINGSCALE_DIALOG, ABOUT_DIALOG_ID,
+                   DIALOGID_DISPLAY_TOOL, WATERMARKDIALOG_ID})
         dialog_closeIfOpen(id);
     if (mainDialogs)
-        for (int id :
-             {DIALOGID_FEATURE_TABLE_EDITOR, DIALOGID_CONFORM, DIALOGID_REPORT, 34, 21, 23, DIALOGID_HISTORY_CHART})
+        for (int id : {FTEDIALOG_ID, CONFORMDIALOG_ID, REPORTDIALOG_ID, REPORTOPTS_DIALOG_ID, USERSDIALOG_ID,
+                       ADMINDIALOG_ID, DISCIPLINEDIALOG_MANAGER})
             dialog_closeIfOpen(id);
     if (drafting) {
         for (int index = 0; index < DRAFT_DIALOG_COUNT; ++index)
@@ -402,7 +421,7 @@ void dialog_displayFocusMLText(MSDialog* dialog, const TChar* text)
 
 bool dialog_findMainWindows()
 {
-    for (int id : {DIALOGID_FEATURE_TABLE_EDITOR, DIALOGID_CONFORM, DIALOGID_REPORT})
+    for (int id : {FTEDIALOG_ID, CONFORMDIALOG_ID, REPORTDIALOG_ID})
         if (mdlDialog_find(id, nullptr))
             return true;
     return false;
@@ -450,7 +469,7 @@ int dialog_getCellFromSelector(TChar* cellName, TChar* description, bool display
     cell.value2 = value2;
     cell.element = element;
     cell.model = model;
-    if (!runModal(DIALOGID_CELL_SELECTOR))
+    if (!runModal(CONFORMCELLSETTINGS_DIALOG))
         return TLLIB_ERROR;
     copyText(cellName, cell.cellName, 511);
     copyText(description, cell.description, TEXT_LIMIT);
@@ -643,8 +662,9 @@ RawItemHdr* dialog_getListBoxFromLevelList()
         int itemId;
     };
     static const LevelList LISTS[] = {
-        {DIALOGID_LEVEL_MAP, 42220},     {DIALOGID_LEVEL_NAMES, 36818},  {DIALOGID_COLOUR_RANGES, 36819},
-        {DIALOGID_WEIGHT_RANGES, 36820}, {DIALOGID_STYLE_RANGES, 36821}, {DIALOGID_LIST_BOX, TLDIALOG_MSGBOX_ITEM_LIST},
+        {DIALOGID_LEVEL_MAP, 42220},     {DIALOGID_LEVEL_NAMES, 36818},
+        {DIALOGID_COLOUR_RANGES, 36819}, {DIALOGID_WEIGHT_RANGES, 36820},
+        {DIALOGID_STYLE_RANGES, 36821},  {TLDIALOG_MSGBOX_LISTSELECT, TLDIALOG_MSGBOX_ITEM_LIST},
     };
     for (const LevelList& list : LISTS)
         if (mdlDialog_find(list.dialogId, nullptr))

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "commonItemIds.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "msTypes.h"
 #include "tlStringMatch.h"
@@ -25,21 +26,6 @@ class MSDialog;
 struct DgnModelRef;
 struct MSElementDescr;
 struct RawItemHdr;
-
-// ---- dialog ids (the item ids in commonItemIds.h) ---------------------------------------------------------
-constexpr int DIALOGID_FEATURE_TABLE_EDITOR = 1;
-constexpr int DIALOGID_CONFORM = 30;
-constexpr int DIALOGID_REPORT = 32;
-constexpr int DIALOGID_LEVEL_MAP = 33;
-constexpr int DIALOGID_CELL_SELECTOR = 49;
-constexpr int DIALOGID_TEXT_INPUT = 66;
-constexpr int DIALOGID_LEVEL_NAMES = 71;
-constexpr int DIALOGID_COLOUR_RANGES = 72;
-constexpr int DIALOGID_STYLE_RANGES = 73;
-constexpr int DIALOGID_WEIGHT_RANGES = 74;
-constexpr int DIALOGID_FEATURE_TABLES = 78;
-constexpr int DIALOGID_HISTORY_CHART = 58;
-constexpr int DIALOGID_LIST_BOX = 59003;  // the product library's list selection box
 
 // ---- the choosers' state ----------------------------------------------------------
 struct DIALOG_CELL_CHOOSER

@@ -7,12 +7,11 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogIds.h"
 #include "featureTypes.h"
 
 constexpr int DRAFT_DIALOG_COUNT = 30;
 constexpr int DRAFT_DIALOG_FIRST_ID = 400;
-constexpr int DRAFT_BYRANGES_DIALOG_ID = 101;  // the draft-by-ranges dialog
-constexpr int DRAFT_DROPDOWN_DIALOG_ID = 103;  // the drop-down dialog
 // Menus of the menu bar and the pop-up menus.
 constexpr int DRAFT_TOOLS_MENU_ID = 30543;
 constexpr int DRAFT_POPUP_LIST_ID = 31052;

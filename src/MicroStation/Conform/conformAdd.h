@@ -2,6 +2,7 @@
 // suggested features.
 #pragma once
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "tlList.h"
 #include "tlTypes.h"
@@ -21,8 +22,7 @@ struct ConformAddRecord
     const TLLIB_SYMBOLOGYDIALOG* feature;  // the element's symbology as a feature (null: name only)
 };
 
-// The suggestion dialog (79) and its hook.
-constexpr int CONFORMADD_DIALOG_ID = 79;
+// The suggestion dialog's hook.
 constexpr long CONFORMADD_HOOK = 41095;
 struct DialogMessage;
 void conformAdd_dialogHook(DialogMessage* message);

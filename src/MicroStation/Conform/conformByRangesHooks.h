@@ -12,6 +12,7 @@
 // change.
 #pragma once
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "msTypes.h"
 
@@ -19,7 +20,6 @@ class MSDialog;
 struct DgnModelRef;
 struct DialogItemMessage;
 
-constexpr int CONFORMBYRANGES_DIALOG = 65;
 constexpr long CONFORMBYRANGES_HOOK_GENERAL = 41060;
 constexpr long CONFORMBYRANGES_HOOK_COMBO = 41061;
 // Items of dialog 65: conformItemIds.h.

@@ -3,6 +3,7 @@
 // drafting cell chooser.
 #pragma once
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "tlStringMatch.h"
 #include "tlTypes.h"
 
@@ -36,7 +37,6 @@ bool conformCellSettings_checkEnteredScale(double* scale, const TChar* range, do
                                            const TChar* multiScales, bool applyDrawingScale, DgnModelRef* model);
 
 class MSDialog;
-constexpr int CONFORMCELLSETTINGS_DIALOG = 49;
 // Items of dialog 49: conformItemIds.h.
 
 // Attaches the library and fills the cell list (36809) through the filter of

@@ -4,13 +4,13 @@
 // or edited before it is used.
 #pragma once
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "tlTypes.h"
 
 struct DialogMessage;
 struct DialogItemMessage;
 
-constexpr int CONFORMCHANGECRITERIA_DIALOG = 96;
 constexpr int CONFORMCHANGECRITERIA_HOOK_DIALOG = 41253;
 constexpr int CONFORMCHANGECRITERIA_HOOK_TABPAGELIST = 41254;
 

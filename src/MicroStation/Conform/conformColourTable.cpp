@@ -78,7 +78,7 @@ std::u16string chooseTable(const std::vector<std::u16string>& tables)
     }
     TChar* selection = nullptr;
     std::u16string chosen;
-    if (tlDialogMsgBox_listBoxSelectOKCancel(&selection, u";", u"\"", &model, nullptr,
+    if (tlDialogMsgBox_listBoxSelectOKCancel(&selection, u";", u"\"", model, nullptr,
                                              u"The active colour table is incorrect. Please choose a standard colour "
                                              u"table to replace it with.",
                                              u"Select the new colour table", nullptr, nullptr, nullptr, 0, false,

@@ -738,10 +738,10 @@ int cmd_trelvamond_conform_match(const TChar*)
 int cmd_trelvamond_conform_showdiffs(const TChar*)
 {
     // The window fills itself from the conform dialog when it opens.
-    if (MSDialog* window = tlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID))
+    if (MSDialog* window = tlDialog_find(CONFORMPREVIEW_DIALOG))
         mdlWindow_toFront(window);
     else
-        mdlDialog_open(nullptr, CONFORM_DIFFERENCES_DIALOG_ID);
+        mdlDialog_open(nullptr, CONFORMPREVIEW_DIALOG);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // buttons and menus. Each handler takes the key-in's text and returns 0.
 #pragma once
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 // Continues the run from resumeFilePos: the conform view's display set
@@ -61,11 +62,9 @@ int cmd_trelvamond_conform_selectall(const TChar* unparsed);
 // (conformMatch_acceptCallback) and the command locates again. Otherwise
 // the default command starts.
 int cmd_trelvamond_conform_match(const TChar* unparsed);
-// The differences window: the pictures and descriptions of the element and
-// of the chosen candidate in a window of their own.
-constexpr int CONFORM_DIFFERENCES_DIALOG_ID = 85;
-// CONFORM SHOWDIFFS: opens the differences window, or brings it to the
-// front when it is open. 0.
+// CONFORM SHOWDIFFS: opens the differences window (the pictures and
+// descriptions of the element and of the chosen candidate in a window of
+// their own), or brings it to the front when it is open. 0.
 int cmd_trelvamond_conform_showdiffs(const TChar* unparsed);
 int cmd_trelvamond_conform_zoom(const TChar* unparsed);
 // The switches of the conform dialog's menus, each toggled (and the dialog

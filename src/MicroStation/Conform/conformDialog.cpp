@@ -18,6 +18,7 @@
 #include "conformByRangesHooks.h"
 #include "conformPreviewHooks.h"
 #include "dialog.h"
+#include "dialogIds.h"
 #include "elementRef.h"
 #include "errorMsg.h"
 #include "feature.h"
@@ -64,7 +65,6 @@ constexpr int FILTER_LIMIT = 63;
 const TChar* const HISTORY_NAME = u"Conform_StringFilter_History";
 const TChar* const CLEAR_HISTORY = u"Clear History";
 const TChar* const HISTORY_SEPARATOR = u"-";
-constexpr int PREVIEW_DIALOG_ID = 85;
 const char* const SUGGESTIONS_TABLE = "Suggested_Features";
 constexpr int HOST_BUTTON_RELEASED = 1;
 
@@ -1459,7 +1459,7 @@ void conformDialog_setTitleFromTables(MSDialog* dialog, const char* tableNames)
 
 void conformDialog_redrawPictures()
 {
-    for (int id : {CONFORMDIALOG_ID, PREVIEW_DIALOG_ID}) {
+    for (int id : {CONFORMDIALOG_ID, CONFORMPREVIEW_DIALOG}) {
         MSDialog* dialog = tlDialog_find(id);
         if (!dialog)
             continue;

@@ -5,6 +5,7 @@
 // Without the dialog every function returns at once.
 #pragma once
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "symbologyTypes.h"
 #include "tlList.h"
@@ -17,8 +18,6 @@ struct DialogItemMessage;
 struct RawItemHdr;
 struct DgnModelRef;
 struct SCAN_PERIOD_SETTINGS;
-
-constexpr int CONFORMDIALOG_ID = 30;
 
 // Items: conformItemIds.h.
 // Hooks.

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Element types a feature can take (comSymb_takesElementType answers no
-// beyond them).
-constexpr UInt32 ELEMENT_TYPES = 111;
-
 const std::vector<int> NO_CANDIDATES;
 
 // A level name folded as the level test compares it: each character
@@ -31,13 +27,15 @@ std::string levelKey(const char* name)
 
 }  // namespace
 
-ConformCandidates::ConformCandidates(bool useRanges) : useRanges_(useRanges), types_(ELEMENT_TYPES) {}
+ConformCandidates::ConformCandidates(bool useRanges) : useRanges_(useRanges), types_(FEATURE_ELMTYPE_COUNT) {}
 
 void ConformCandidates::add(const TLLIB_SYMBOLOGYDIALOG& settings, int position)
 {
     bool exact = comSymb_testsExactLevel(&settings, useRanges_);
     std::string level = exact ? levelKey(settings.symbology.levelName) : std::string();
-    for (UInt32 type = 0; type < ELEMENT_TYPES; ++type) {
+    // The element types a feature can take (comSymb_takesElementType answers
+    // no beyond them).
+    for (UInt32 type = 0; type < static_cast<UInt32>(FEATURE_ELMTYPE_COUNT); ++type) {
         if (!comSymb_takesElementType(&settings, type))
             continue;
         TypeCandidates& candidates = types_[type];
@@ -54,7 +52,7 @@ void ConformCandidates::add(const TLLIB_SYMBOLOGYDIALOG& settings, int position)
 
 const std::vector<int>& ConformCandidates::of(const ELEMENT_SYMBOLOGY& symbology) const
 {
-    if (symbology.elmType >= ELEMENT_TYPES)
+    if (symbology.elmType >= static_cast<UInt32>(FEATURE_ELMTYPE_COUNT))
         return NO_CANDIDATES;
     const TypeCandidates& type = types_[symbology.elmType];
     if (!type.byLevel.empty()) {

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 class MSDialog;
 struct DialogMessage;
 struct DialogItemMessage;
 
-constexpr int CONFORMPREVIEW_DIALOG = 85;
 constexpr long CONFORMPREVIEW_HOOK_DIALOG = 41093;
 constexpr long CONFORMPREVIEW_HOOK_PICTURES = 41094;
 // Items of dialog 85: the conform dialog's, under the same ids (conformItemIds.h).

@@ -9,12 +9,11 @@
 #pragma once
 #include "commandNumbers.h"
 #include "conformItemIds.h"
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 struct MSDialog;
 struct DgnModelRef;
-
-constexpr int SCANAREA_DIALOG_ID = 38;
 
 // Items of the scan area and scan period: conformItemIds.h.
 

@@ -6,13 +6,13 @@
 // target group's full path, and the suggested feature. Loaded into the
 // joined tree it is hidden (0x2000 on its root).
 #pragma once
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "msDialog.h"
 #include "tlList.h"
 #include "usersItemIds.h"
 
 constexpr const char* TOOLSSUGGEST_TABLE = "Suggested_Features";
-constexpr int TOOLSSUGGEST_DIALOG = 80;
 constexpr int TOOLSSUGGESTHOOKS_ITEMS = 41206;
 constexpr int TOOLSSUGGESTHOOKS_LISTBOX = 41207;
 constexpr int TOOLSSUGGESTHOOKS_PREVIEW = 41208;

@@ -6,9 +6,9 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 
-constexpr int DRAFTCHOOSECELL_DIALOG_ID = 100;  // the cell chooser
 constexpr int DRAFTCHOOSECELL_PATH_SIZE = 512;  // units of a settings path, terminator included
 
 // The path of the library's chooser file: the library's cell cache is

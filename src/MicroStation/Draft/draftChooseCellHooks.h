@@ -10,6 +10,7 @@
 // unless said otherwise.
 #pragma once
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "draftItemIds.h"
 #include "msDialog.h"
 #include "tlTypes.h"
@@ -29,7 +30,6 @@ constexpr long DRAFTCHOOSECELL_REMEMBERED_RSC = 12;  // string list resource of 
 constexpr int DRAFTCHOOSECELL_POPUP_MENU = 31056;    // over the list and the pictures
 constexpr int DRAFTCHOOSECELL_PICTURE_LIST = 56001;
 constexpr int DRAFTCHOOSECELL_SCROLLBAR_LIST = 56002;
-constexpr int DRAFTCHOOSECELL_SCRATCH_DIALOG = 95;
 
 // The message-centre note shown when the chooser is docked in list mode.
 extern const TChar DRAFTCHOOSECELL_DOCKED_NOTE[];

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "draftItemIds.h"
 #include "draftTypes.h"
 #include "mdlText.h"
@@ -41,7 +42,6 @@ constexpr int DRAFTTEXT_LINKAGE_BYTES = 16;
 
 // Tool-settings items of the bilingual text dialog: draftItemIds.h.
 // The predefined-text dialog and its multi-line text.
-constexpr int DRAFTTEXT_PREDEFINED_DIALOG_ID = 83;
 constexpr int DRAFTTEXT_PREDEFINED_TEXT_ID = 40424;
 
 // ---- building and placing a pair ----------------------------------------------------

@@ -123,7 +123,7 @@ void pickAgain() { fteCell_startPick(state().accept); }
 
 int fteDialog_browseCell(const TChar*)
 {
-    MSDialog* draftOptions = mdlDialog_find(FTECELL_DRAFT_OPTIONS, nullptr);
+    MSDialog* draftOptions = mdlDialog_find(CONFORMCHANGECRITERIA_DIALOG, nullptr);
     MSDialog* hatchOptions = mdlDialog_find(FTECELL_HATCH_OPTIONS, nullptr);
     if (!tools_allowFeatureEdit() && !draftOptions)
         return TLLIB_ERROR;

@@ -8,14 +8,12 @@
 // selected feature takes the change (featureTable_commitChange, which also
 // rebuilds its key-in text and default name).
 #pragma once
+#include "dialogIds.h"
 #include "msElement.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
 
-// The drafting options and the hatch option dialog.
-constexpr int FTECELL_DRAFT_OPTIONS = 96;
-constexpr int FTECELL_HATCH_OPTIONS = 10;
 // The prompt of the cell pick ("Identify element to read from").
 constexpr int FTECELL_PICK_PROMPT = 27;
 

@@ -3,6 +3,7 @@
 // dictionaries, the window layout, the menus, storing the edited settings
 // into the selected feature and the filter above the list.
 #pragma once
+#include "dialogIds.h"
 #include "fteItemIds.h"
 #include "tagValuesText.h"
 #include "tlTypes.h"
@@ -12,11 +13,9 @@ struct RawItemHdr;
 struct DialogMessage;
 struct TLLIB_SYMBOLOGYDIALOG;
 
-constexpr int FTEDIALOG_ID = 1;
 constexpr int FTEDIALOG_TREE = 57002;
 constexpr int FTEDIALOG_POPUP = 31051;
 constexpr int FTEDIALOG_HOOK = 41001;
-constexpr int FTEDIALOG_SORT = 52;
 // The editor's smallest window, in dialog units.
 constexpr int FTEDIALOG_MIN_WIDTH = 372;
 constexpr int FTEDIALOG_MIN_HEIGHT = 420;

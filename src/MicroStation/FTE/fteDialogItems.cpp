@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "comSymb.h"
+#include "dialogIds.h"
 #include "feature.h"
 #include "featureTypes.h"
 #include "fteHooks.h"
@@ -25,14 +26,6 @@
 
 namespace {
 constexpr double EQUAL_TOLERANCE = 0.001;
-constexpr int CELL_OPTIONS = 2;
-constexpr int TEXT_OPTIONS = 3;
-constexpr int SHAPE_OPTIONS = 5;
-constexpr int NOTE_OPTIONS = 6;
-constexpr int HATCH_OPTIONS = 10;
-constexpr int LINEAR_SHAPE_OPTIONS = 8;
-constexpr int ANY_OPTIONS = 11;
-constexpr int TEXT_STYLE_COMPONENTS = 15;
 constexpr uint8_t TEXT_PLACE_OWN_DIALOG = 2;  // the drafting text dialog that knows strings, case and origins
 constexpr uint8_t TEXT_PLACE_USER_COMMAND = 3;
 constexpr int CELL_PLACE_COMPOUND = 4;  // the compound-cell command chooses its own cell
@@ -463,7 +456,7 @@ void commonItems(MSDialog* dialog)
 // checked style it has nothing to show and closes.
 void textStyleComponents()
 {
-    MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
+    MSDialog* window = mdlDialog_find(DIALOGID_TEXT_STYLE_COMPONENTS, nullptr);
     if (!window)
         return;
     if (!s().textStyleToggle) {
@@ -483,19 +476,19 @@ void fteDialog_updateOptionItems(MSDialog* options)
     if (!options)
         return;
     switch (options->dialogId) {
-    case TEXT_OPTIONS:
-    case NOTE_OPTIONS:
+    case DIALOGID_TEXT_OPTIONS:
+    case FTEDIM_NOTE_DIALOG_ID:
         textItems(options);
         textStyleComponents();
         break;
-    case ANY_OPTIONS:
+    case DIALOGID_ANY_ELEMENT_OPTIONS:
         textItems(options);
         cellItems(options);
         break;
-    case CELL_OPTIONS: cellItems(options); break;
-    case SHAPE_OPTIONS: fillItems(options); break;
-    case LINEAR_SHAPE_OPTIONS: linearShapeItems(options); break;
-    case HATCH_OPTIONS:
+    case FTEEDF_CELL_DIALOG_ID: cellItems(options); break;
+    case DIALOGID_SHAPE_OPTIONS: fillItems(options); break;
+    case DIALOGID_LINEAR_AND_SHAPES_OPTIONS: linearShapeItems(options); break;
+    case FTECELL_HATCH_OPTIONS:
         fillItems(options);
         hatchItems(options);
         break;

@@ -4,11 +4,9 @@
 // cannot be on are switched off, each value item is shown only while its
 // check is on, and the text-size lock follows the sizes.
 #pragma once
+#include "dialogIds.h"
 
 class MSDialog;
-
-constexpr int FTEDIM_DIALOG_ID = 48;
-constexpr int FTEDIM_NOTE_DIALOG_ID = 6;
 
 // Brings the option dialog (or any dialog holding these items, tab pages
 // included) in step with symbologyDialog: range switches, range and value

@@ -179,11 +179,11 @@ int fteEDF_showDataFieldsDialog(ListModel* model, char* out, int limit)
                          hints ? hints : u"");
     tlStringDynamic_free(&hints);
     const int widths[] = {150, 210};
-    // The box hands back its own copy of the model it showed (the one given
-    // is freed), so it gets a copy and the caller keeps the model.
+    // The box writes what it showed back into the model it is given: a copy,
+    // so that the caller's model is left as it was.
     ListModel* shown = mdlListModel_copy(model);
     int answer = tlDialogMsgBox_listBoxSelectOKCancel(
-        nullptr, u",", u"\"", &shown, nullptr, prompt, u"Enter-Data-Field Requirements", nullptr,
+        nullptr, u",", u"\"", shown, nullptr, prompt, u"Enter-Data-Field Requirements", nullptr,
         u"Data Field #,Match String", nullptr, 471638800u, false, widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
     tlStringDynamic_free(&prompt);
     std::vector<FTEEDF_ROW> rows;

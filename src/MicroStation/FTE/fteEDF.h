@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 struct COMSYMB_DATAFIELD_LIST;
 struct ListModel;
 
-constexpr int FTEEDF_LIMIT = 1023;        // characters of a stored list
-constexpr int FTEEDF_CELL_DIALOG_ID = 2;  // the cell option dialog
-constexpr int FTEEDF_LABEL = 51006;       // its requirement count label
+constexpr int FTEEDF_LIMIT = 1023;   // characters of a stored list
+constexpr int FTEEDF_LABEL = 51006;  // its requirement count label
 
 // One row of the requirements box: the field's label and the required text
 // ("*" or blank for none).

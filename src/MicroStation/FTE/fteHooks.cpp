@@ -50,6 +50,7 @@
 #include "tlText.h"
 #include "tools.h"
 #if TRELVAMOND_V8I
+#include "dialogIds.h"
 #include "v8iStubs.h"
 #endif
 
@@ -414,8 +415,6 @@ void filterCombo(DialogItemMessage* message, RawItemHdr* combo)
 }
 
 // ---- the symbology pickers, text favourites and models ----------------------------------------
-constexpr int DRAFT_OPTIONS = 96;
-constexpr int SYMBOLOGY_SETTER = 55;
 
 struct ComboPicker
 {
@@ -685,9 +684,9 @@ void pickerChanged(RawItemHdr* combo)
 
 void fteHooks_storeChange(MSDialog* dialog)
 {
-    if (dialog && dialog->dialogId == SYMBOLOGY_SETTER)
+    if (dialog && dialog->dialogId == FTESET_DIALOG_ID)
         return;  // the symbology setter refreshes its own items
-    if (MSDialog* draftOptions = mdlDialog_find(DRAFT_OPTIONS, nullptr)) {
+    if (MSDialog* draftOptions = mdlDialog_find(CONFORMCHANGECRITERIA_DIALOG, nullptr)) {
         fteDialog_updateItems(draftOptions, false);
         return;
     }

@@ -15,6 +15,7 @@
 #include "comSymb.h"
 #include "conformByRangesHooks.h"
 #include "conformCellSettingsHooks.h"
+#include "dialogIds.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureItemIds.h"
@@ -50,9 +51,6 @@
 #include "tools.h"
 
 namespace {
-constexpr int DIMENSION_OPTIONS = 48;
-constexpr int DRAFT_OPTIONS = 96;
-constexpr int SYMBOLOGY_SETTER = 55;
 constexpr double LOCK_TOLERANCE = 0.001;
 
 const char* const TEXT_RANGE_MESSAGE =
@@ -126,11 +124,8 @@ int checkedScales()
 }
 
 // ---- the locks of the by-ranges dialogs and the cell chooser --------------------------------
-constexpr int CELL_CHOOSER = 49;
-constexpr int CONFORM_BY_RANGES = 65;
-constexpr int DRAFT_BY_RANGES = 101;
 
-bool rangesDialog(int dialogId) { return dialogId == CONFORM_BY_RANGES || dialogId == DRAFT_BY_RANGES; }
+bool rangesDialog(int dialogId) { return dialogId == CONFORMBYRANGES_DIALOG || dialogId == DRAFT_BYRANGES_DIALOG_ID; }
 
 // The feature whose values the by-ranges dialog (or, for the cell chooser,
 // conform's by-ranges choice) picks: whether there is one and whether its
@@ -144,7 +139,7 @@ struct PickedFeature
 PickedFeature pickedFeature(int dialogId)
 {
     PickedFeature picked;
-    if (dialogId == DRAFT_BY_RANGES) {
+    if (dialogId == DRAFT_BYRANGES_DIALOG_ID) {
         const TLLIB_SYMBOLOGYFEATURE* f =
             feature_getById(gSettings.featureTableRoot, gSettings.dialog.draft.iActiveFeatureID);
         picked.found = f != nullptr;
@@ -169,9 +164,9 @@ struct RangesLock
 RangesLock rangesLock(int dialogId)
 {
     BYRANGES_SETTINGS& r =
-        dialogId == CONFORM_BY_RANGES ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
+        dialogId == CONFORMBYRANGES_DIALOG ? gSettings.dialog.conform.byRanges : gSettings.dialog.draft.byRanges;
     return {r.iScaleLock, r.dTextHeight, r.dTextWidth,
-            dialogId == CONFORM_BY_RANGES ? CONFORMBYRANGES_TEXT_WIDTH : 36613};
+            dialogId == CONFORMBYRANGES_DIALOG ? CONFORMBYRANGES_TEXT_WIDTH : 36613};
 }
 
 bool chooserAxisAllowed()
@@ -246,7 +241,7 @@ bool lockState(int item, int dialogId, bool* usable)
             break;
         }
         locked = gSettings.dialog.feature.iTextSizeLock != 0;
-        use = dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS
+        use = dialogId == FTEDIM_DIALOG_ID || dialogId == CONFORMCHANGECRITERIA_DIALOG
                   ? symbologyDialog.dimTextWidthToggle && symbologyDialog.dimTextHeightToggle
                   : symbologyDialog.textWidthToggle && symbologyDialog.textHeightToggle;
         break;
@@ -299,7 +294,7 @@ void drawLock(RawItemHdr* item, int dialogId)
 void createLock(RawItemHdr* item, int dialogId)
 {
     item->attributes &= ~1u;
-    if (rangesDialog(dialogId) || dialogId == CELL_CHOOSER)
+    if (rangesDialog(dialogId) || dialogId == CONFORMCELLSETTINGS_DIALOG)
         return createRangesLock(item, dialogId);
     if (item->id == FTEITEM_HATCH_SPACING_PICTURE)
         state().spacingLock = std::fabs(y().patternSpacing1 - y().patternSpacing2) < LOCK_TOLERANCE;
@@ -309,7 +304,7 @@ void createLock(RawItemHdr* item, int dialogId)
 
 void copyTextSize(int dialogId)
 {
-    if (dialogId == DIMENSION_OPTIONS || dialogId == DRAFT_OPTIONS) {
+    if (dialogId == FTEDIM_DIALOG_ID || dialogId == CONFORMCHANGECRITERIA_DIALOG) {
         if (state().dimSizeField == FTEITEM_DIM_TEXT_WIDTH)
             y().dimTextHeight = y().dimTextWidth;
         else
@@ -378,14 +373,14 @@ void rangesLockReleased(DialogItemMessage* message, RawItemHdr* item)
 
 void lockReleased(DialogItemMessage* message, RawItemHdr* item)
 {
-    if (rangesDialog(message->dialogId) || message->dialogId == CELL_CHOOSER)
+    if (rangesDialog(message->dialogId) || message->dialogId == CONFORMCELLSETTINGS_DIALOG)
         return rangesLockReleased(message, item);
     // The feature's proportions hold every lock.
     if (!symbologyDialog.scaleLock) {
         flipLock(item->id, message->dialogId);
         refreshUors();
         mdlDialog_itemsSynch(message->db);
-        if (message->dialogId != SYMBOLOGY_SETTER && message->dialogId != DRAFT_OPTIONS)
+        if (message->dialogId != FTESET_DIALOG_ID && message->dialogId != CONFORMCHANGECRITERIA_DIALOG)
             fteHooks_storeChange(message->db);
     }
     drawLock(item, message->dialogId);
@@ -442,7 +437,7 @@ void addCurrentToRange(char* range, double current, const char* message, const c
     tlStringFixed_listFormatDoubleRangeA(range, false);
 }
 
-bool dimensionDialog(const DialogItemMessage* m) { return m->dialogId == DIMENSION_OPTIONS; }
+bool dimensionDialog(const DialogItemMessage* m) { return m->dialogId == FTEDIM_DIALOG_ID; }
 
 void textWidthRange(DialogItemMessage* m)
 {
@@ -578,7 +573,7 @@ void patternCodeChanged(DialogItemMessage*)
 // A check switched on takes the active value when its own is empty.
 void levelChecked(DialogItemMessage* m)
 {
-    if (m->dialogId == SYMBOLOGY_SETTER || !symbologyDialog.levelToggle || y().levelName[0])
+    if (m->dialogId == FTESET_DIALOG_ID || !symbologyDialog.levelToggle || y().levelName[0])
         return;
     DgnModelRef* model = mdlModelRef_getActive();
     LevelId active = 0;

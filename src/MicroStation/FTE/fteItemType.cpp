@@ -464,7 +464,7 @@ int fteItemType_editRequirements(TChar** requirements, DgnModelRef* model)
     int answer = TLLIB_ERROR;
     if (mdlListModel_getRowCount(list) > 0) {
         answer = tlDialogMsgBox_listBoxModifyOKCancel(
-            nullptr, nullptr, nullptr, &list, nullptr,
+            nullptr, nullptr, nullptr, list, nullptr,
             u"Click on the fields in the list-box below to set the required value.\nFields left blank will not be "
             u"matched on.",
             u"Item Type Properties", nullptr, nullptr, nullptr, nullptr, fteHooks_itemTypeProperties, tree, nullptr,

@@ -8,6 +8,7 @@
 #include "comSymb.h"
 #include "conformCellSettings.h"
 #include "dialog.h"
+#include "dialogIds.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureListBox.h"
@@ -44,9 +45,6 @@ namespace {
 // stored up to its last whole character (tlConv_toNarrowN), as the field can
 // hold no more.
 constexpr UInt32 CHOOSE_ATTRIBUTES = 1876748;
-constexpr int TEXT_OPTIONS = 3;
-constexpr int NOTE_OPTIONS = 6;
-constexpr int TEXT_STYLE_COMPONENTS = 15;
 constexpr int STYLE_WIDTHS[] = {180};
 constexpr int FONT_WIDTHS[] = {48, 210};
 constexpr int NAME_COLUMN_OF_FONTS = 1;
@@ -54,7 +52,7 @@ constexpr int ROW_ENTRY_SIZE = 512;
 
 ELEMENT_SYMBOLOGY& edited() { return symbologyDialog.symbology; }
 
-MSDialog* changeCriteriaDialog() { return mdlDialog_find(FTEPICK_CHANGE_CRITERIA_DIALOG, nullptr); }
+MSDialog* changeCriteriaDialog() { return mdlDialog_find(CONFORMCHANGECRITERIA_DIALOG, nullptr); }
 
 // A picker works on an open option dialog of the editor or on dialog 96.
 bool pickerAllowed() { return changeCriteriaDialog() || fteDialog_getFeatureOptions(nullptr); }
@@ -134,7 +132,7 @@ void chooseInto(char* field, ListModel* model, const Selection& box)
     TChar* selection = nullptr;
     tlStringDynamic_add(&selection, tlConv_fromNarrow(field).c_str());
     const int answer = tlDialogMsgBox_listBoxSelectOKCancel(
-        &selection, u",", u"\"", &model, nullptr, nullptr, box.title, nullptr, box.columnTitles, nullptr,
+        &selection, u",", u"\"", model, nullptr, nullptr, box.title, nullptr, box.columnTitles, nullptr,
         CHOOSE_ATTRIBUTES, false, box.widths, box.keyColumn, TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer == ACTIONBUTTON_OK) {
         tlConv_toNarrowN(field, 256,
@@ -258,11 +256,12 @@ std::u16string ftePick_cutToWholeMembers(const std::u16string& list, char16_t se
 
 int fte_showTextStyleComponentsKeyin(const TChar*)
 {
-    if (changeCriteriaDialog() || (!mdlDialog_find(TEXT_OPTIONS, nullptr) && !mdlDialog_find(NOTE_OPTIONS, nullptr)))
+    if (changeCriteriaDialog() ||
+        (!mdlDialog_find(DIALOGID_TEXT_OPTIONS, nullptr) && !mdlDialog_find(FTEDIM_NOTE_DIALOG_ID, nullptr)))
         return 0;
-    MSDialog* window = mdlDialog_find(TEXT_STYLE_COMPONENTS, nullptr);
+    MSDialog* window = mdlDialog_find(DIALOGID_TEXT_STYLE_COMPONENTS, nullptr);
     if (!window)
-        window = mdlDialog_open(nullptr, TEXT_STYLE_COMPONENTS);
+        window = mdlDialog_open(nullptr, DIALOGID_TEXT_STYLE_COMPONENTS);
     if (!window)
         return 0;
     TChar title[600] = {};

@@ -13,10 +13,9 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 
-// The conform engine's change-criteria dialog.
-constexpr int FTEPICK_CHANGE_CRITERIA_DIALOG = 96;
 // The option dialogs' multi-state button beside the chained features: with
 // the focus on it a picked feature is chained after placement.
 constexpr int FTEPICK_CHAIN_BUTTON = 34498;

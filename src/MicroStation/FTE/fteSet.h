@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "tlTypes.h"
 
@@ -14,7 +15,6 @@ class MSDialog;
 struct DialogItemMessage;
 struct DialogMessage;
 
-constexpr int FTESET_DIALOG_ID = 55;
 constexpr int FTESET_HOOK = 41047;
 
 // The multi-set record (36 one-byte flags in three groups of twelve).

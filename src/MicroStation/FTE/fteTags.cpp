@@ -75,7 +75,7 @@ void chooseInto(char* field, size_t size, ListModel* model, const TChar* title, 
 {
     TChar* selection = nullptr;
     tlStringDynamic_add(&selection, preselected.c_str());
-    int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, nullptr, title, nullptr,
+    int answer = tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", model, nullptr, nullptr, title, nullptr,
                                                       columnTitles, nullptr, CHOOSE_ATTRIBUTES, false, widths,
                                                       keyColumn, TLDIALOG_MSGBOX_ICON_QUESTION);
     if (answer == ACTIONBUTTON_OK) {
@@ -228,7 +228,7 @@ int fte_editTagValuesKeyin(const TChar*)
     TChar* titles = nullptr;
     tlStringDynamic_addV(&titles, u"%s, %s, %s, %s, %s", u"Tag Set", u"Tag", u"Type", u"Match Tag Value", u"Display");
     int answer = tlDialogMsgBox_listBoxSelectOKCancel(
-        nullptr, u"`", u"\"", &model, nullptr, prompt.empty() ? nullptr : prompt.c_str(), u"Edit Tag Values", nullptr,
+        nullptr, u"`", u"\"", model, nullptr, prompt.empty() ? nullptr : prompt.c_str(), u"Edit Tag Values", nullptr,
         titles, nullptr, EDIT_ATTRIBUTES, false, EDIT_COLUMN_WIDTHS, WHOLE_ROWS, TLDIALOG_MSGBOX_ICON_QUESTION);
     tlStringDynamic_free(&titles);
     if (answer == ACTIONBUTTON_OK)

@@ -22,6 +22,7 @@
 
 #include "conform.h"
 #include "dgnData.h"
+#include "dialogIds.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
 #include "fDict.h"
@@ -717,7 +718,6 @@ void ftm_refreshReportDialog(bool refreshTables)
 
 // ---- writing every loaded table ------------------------------------------------------------
 namespace {
-constexpr int VERSION_DIALOG = 60;
 
 struct Version
 {
@@ -760,7 +760,8 @@ int askVersion(FEATURE_TABLE_INFO* info, const Version& last)
         selected.iMajorVersion = proposed.major;
         selected.iMinorVersion = proposed.minor;
         int action = 0;
-        if (mdlDialog_openModal(&action, nullptr, VERSION_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
+        if (mdlDialog_openModal(&action, nullptr, DIALOGID_FEATURE_TABLE_VERSION) != SUCCESS ||
+            action != ACTIONBUTTON_OK)
             return action ? action : ACTIONBUTTON_CANCEL;
         proposed = {selected.iMajorVersion, selected.iMinorVersion};
         if (acceptVersion(last, proposed)) {

@@ -6,8 +6,6 @@
 
 #include "tlTypes.h"
 
-// The manager dialog's resource id.
-constexpr int FTMDIALOG_ID = 22;
 // Results of ftmDialog_open.
 constexpr int FTMDIALOG_CHOSEN = 3;
 constexpr int FTMDIALOG_NOT_CHOSEN = 4;
@@ -23,6 +21,7 @@ int ftmDialog_open(const TChar* title, bool manageTables, bool allowAutoChoice, 
 
 #include <string>
 
+#include "dialogIds.h"
 #include "fteItemIds.h"
 #include "tlList.h"
 

@@ -1,12 +1,12 @@
 // ftmSync: copying feature tables from one File-DSN database to another,
 // with the synchronisation dialog 93 that chooses the two.
 #pragma once
+#include "dialogIds.h"
 #include "fteItemIds.h"
 #include "tlTypes.h"
 
 struct DialogItemMessage;
 
-constexpr int FTMSYNC_DIALOG = 93;
 constexpr int FTMSYNC_HOOK = 41086;
 
 // Copies the listed tables ("," or ";") with their information tables from

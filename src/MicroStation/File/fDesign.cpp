@@ -11,6 +11,7 @@
 #include "conform.h"
 #include "conformDialog.h"
 #include "dialog.h"
+#include "dialogIds.h"
 #include "feature.h"
 #include "featureDefaults.h"
 #include "featureDefine.h"
@@ -46,7 +47,6 @@
 namespace {
 using U16 = std::u16string;
 
-constexpr int DGNLIB_OPTIONS_DIALOG = 115;
 constexpr UInt32 FIRST_POSITION = 1;  // element positions count from 1 in a model
 
 void copyText(char* field, size_t capacity, const std::string& text)
@@ -666,7 +666,7 @@ std::vector<U16> chooseDgnLibraries(const TChar* argument)
             mdlListModel_addRow(model, row);
         }
         std::vector<U16> chosen;
-        if (tlDialogMsgBox_listBoxSelectOKCancel(&selection, u";", u"\"", &model, nullptr,
+        if (tlDialogMsgBox_listBoxSelectOKCancel(&selection, u";", u"\"", model, nullptr,
                                                  u"Select the DGNLIB files you wish to import\n\nNote: multiple items "
                                                  u"can be selected by holding <SHIFT> or <CTRL>.",
                                                  u"Select DGNLIB Files", nullptr, u"Full Path", nullptr, 0, false,
@@ -711,7 +711,7 @@ int fDesign_importDgnLibraries(const TChar* argument)
     if (libraries.empty())
         return TLLIB_ERROR;
     int action = 0;
-    if (mdlDialog_openModal(&action, nullptr, DGNLIB_OPTIONS_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
+    if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_DGNLIB_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
     int selected = fileImport_selectedId();
     int status = TLLIB_SUCCESS;

@@ -8,6 +8,7 @@
 
 #include "conform.h"
 #include "conformDialog.h"
+#include "dialogIds.h"
 #include "fileCSV.h"
 #include "fileImport.h"
 #include "mainSettings.h"
@@ -19,7 +20,6 @@
 #include "tlTextFile.h"
 
 namespace {
-constexpr int OPTIONS_DIALOG = 113;
 
 // The column names of a format file and their field codes.
 struct ColumnName
@@ -79,7 +79,7 @@ int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, const TChar* path)
     if (!settings || !path)
         return TLLIB_ERROR;
     int action = 0;
-    if (mdlDialog_openModal(&action, nullptr, OPTIONS_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
+    if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_GDM_DIALOG) != SUCCESS || action != ACTIONBUTTON_OK)
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = settings->dialog.importDialog;
     fileImport_takeFormatFileFromWhereClause(&csv);
@@ -98,7 +98,7 @@ int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, const TChar* path)
 
 int fGDMAscii_pickFormatFile(const TChar*)
 {
-    MSDialog* dialog = mdlDialog_find(OPTIONS_DIALOG, nullptr);
+    MSDialog* dialog = mdlDialog_find(FILEHOOKS_GDM_DIALOG, nullptr);
     if (!dialog)
         return TLLIB_ERROR;
     TChar path[TLDIALOG_PATH_LENGTH] = {};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialogIds.h"
 #include "loginDialog.h"
 #include "mainSettings.h"
 #include "mdlFileDialog.h"
@@ -225,13 +226,11 @@ void readColumns(CXmlNode* root, int limit)
     mdlXMLDomNodeList_free(children);
 }
 
-constexpr int IMPORT_CSV_DIALOG = 111;
-
 // The CSV import dialog, when open, takes the new settings and its preview
 // is opened again for the last imported file.
 void reopenImportPreview()
 {
-    MSDialog* dialog = mdlDialog_find(IMPORT_CSV_DIALOG, nullptr);
+    MSDialog* dialog = mdlDialog_find(FILECSV_IMPORT_DIALOG, nullptr);
     if (!dialog)
         return;
     mdlDialog_itemsSynch(dialog);

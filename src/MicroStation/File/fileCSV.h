@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "fileCSVTypes.h"
 #include "tlTextFile.h"
@@ -100,7 +101,6 @@ int fileCSV_loadSettingsFile(const TChar* path);
 int fileCSV_getNumColumns(double numColumns);
 
 // ---- the CSV import ------------------------------------------------------------------------------------
-constexpr int FILECSV_IMPORT_DIALOG = 111;  // the preview of the CSV import
 
 // Key-in handler 0x030F0803: the guard (a login and the right to edit
 // features), the file (the argument when it is found, else the file

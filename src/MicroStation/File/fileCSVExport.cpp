@@ -12,6 +12,7 @@
 
 #include "comSymbMatchTypes.h"
 #include "dialog.h"
+#include "dialogIds.h"
 #include "errorMsg.h"
 #include "feature.h"
 #include "featureTable.h"
@@ -42,8 +43,6 @@ using Symbology = ELEMENT_SYMBOLOGY;
 
 constexpr int NAME_LIMIT = 1023;
 constexpr int KEYIN_LIMIT = 511;
-constexpr int COLUMN_DIALOG = 110;
-constexpr int OPTIONS_DIALOG = 114;
 constexpr int LOGGED_OPEN_TRIES = 3;
 
 #define W(field) tlConv_fromNarrowField(field, sizeof(field))
@@ -549,7 +548,7 @@ int fileCSV_exportFeatureTables(const TChar* /*argument*/)
     TChar path[MAXFILELENGTH] = {};
     if (!chooseOutputFile(path))
         return TLLIB_ERROR;
-    if (!runModal(COLUMN_DIALOG, true) || !runModal(OPTIONS_DIALOG, false))
+    if (!runModal(FILEHOOKS_COLUMNS_DIALOG, true) || !runModal(DIALOGID_EXPORT_OPTIONS, false))
         return TLLIB_ERROR;
     IMPORT_DIALOG_SETTINGS& csv = gSettings.dialog.importDialog;
     EXPORT_DIALOG_SETTINGS& options = gSettings.dialog.exportDialog;

@@ -282,7 +282,7 @@ void fileHooks_importCSVItems(DialogItemMessage* m)
     bool initialised = m->messageType == DITEM_MESSAGE_ALLCREATED;
     if (changed && fieldEditor)
         applyColumnChoice(dialog);
-    if (dialogId == FILEHOOKS_PREVIEW_DIALOG && changed)
+    if (dialogId == FILECSV_IMPORT_DIALOG && changed)
         refreshPreview(dialog);
     else if (dialogId == FILEHOOKS_COLUMNS_DIALOG && changed)
         fileHooks_refreshColumnList(dialog);
@@ -292,12 +292,12 @@ void fileHooks_importCSVItems(DialogItemMessage* m)
         tlDialog_itemEnable(dialog, FILEITEM_GDM_FORMAT_BROWSE, DITEM_PushButton, on);
     }
     bool columnSpin = m->dialogItemP && m->dialogItemP->id == FILEHOOKS_COLUMN_SPIN;
-    if (dialogId == FILEHOOKS_ODBC_DIALOG && columnSpin && (changed || initialised)) {
+    if (dialogId == FILEIMPORT_ODBC_DIALOG && columnSpin && (changed || initialised)) {
         if (initialised)
             setColumnSpinMaximum(dialog, u"17");
         fileImport_showODBCColumnBoxes(dialog, columnCount());
     }
-    if ((dialogId == FILEHOOKS_PREVIEW_DIALOG || dialogId == FILEHOOKS_COLUMNS_DIALOG) && initialised)
+    if ((dialogId == FILECSV_IMPORT_DIALOG || dialogId == FILEHOOKS_COLUMNS_DIALOG) && initialised)
         fileCSV_importPreviewUpdateDialog(dialog);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogIds.h"
 #include "fileCSVTypes.h"
 #include "fileItemIds.h"
 #include "tlTypes.h"
@@ -24,13 +25,6 @@ constexpr long FILEHOOKS_IMPORT_CSV_LISTBOX = 41070;  // list boxes 36808 and 36
 constexpr long FILEHOOKS_IMPORT_ODBC_ITEMS = 41043;   // combo boxes of dialog 112; items of dialog 110
 constexpr long FILEHOOKS_IMPORT_ITEMS = 41280;        // items of dialogs 115 and 116
 
-// Dialogs the hooks act on (their items: fileItemIds.h).
-constexpr int FILEHOOKS_COLUMNS_DIALOG = 110;
-constexpr int FILEHOOKS_PREVIEW_DIALOG = 111;
-constexpr int FILEHOOKS_ODBC_DIALOG = 112;
-constexpr int FILEHOOKS_GDM_DIALOG = 113;
-constexpr int FILEHOOKS_DGNLIB_DIALOG = 115;
-constexpr int FILEHOOKS_KEYWORDS_DIALOG = 116;
 // The smallest size of the preview dialog, in dialog units.
 constexpr int FILEHOOKS_PREVIEW_MIN_WIDTH = 762;
 constexpr int FILEHOOKS_PREVIEW_MIN_HEIGHT = 288;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "fileCSVTypes.h"
 #include "tlTypes.h"
@@ -98,7 +99,6 @@ int fileImport_readSidebarFile(TLLIB_SYMBOLOGYFEATURE* tree, const TChar* path, 
 int fileImport_sidebarMenuKeyin(const TChar* argument);
 
 // ---- database tables ------------------------------------------------------------------------------
-constexpr int FILEIMPORT_ODBC_DIALOG = 112;
 // The statement of a database import: "SELECT * FROM <table>", the table
 // named by the identifier rule, with " WHERE <clause>" when the clause is
 // not empty, and ";". False (out emptied) when the statement is not one

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "featureCache.h"
 #include "featureTable.h"
 #include "featureTableInfo.h"
@@ -41,7 +42,6 @@ const int32_t FTMHTML_CSV_COLUMNS[FTMHTML_CSV_COLUMN_COUNT] = {2, 4, 5, 33, 6, 7
 namespace {
 using U16 = std::u16string;
 
-constexpr int HTML_OPTIONS_DIALOG = 114;
 constexpr int WAIT_FOR_PAGE_TICKS = 600;
 const TChar* const EXPORTER_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_EXEFILE";
 const TChar* const OUTPUT_VARIABLE = u"_TRELVAMOND_HTMLEXPORT_OUTDIR";
@@ -209,7 +209,7 @@ bool askMergeCss()
 bool optionsAccepted()
 {
     int lastAction = 0;
-    if (mdlDialog_openModal(&lastAction, nullptr, HTML_OPTIONS_DIALOG) != SUCCESS || lastAction != ACTIONBUTTON_OK)
+    if (mdlDialog_openModal(&lastAction, nullptr, DIALOGID_EXPORT_OPTIONS) != SUCCESS || lastAction != ACTIONBUTTON_OK)
         return false;
     return askMergeCss();
 }

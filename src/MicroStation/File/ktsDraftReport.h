@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "fileItemIds.h"
 #include "fileKTSControlCUID.h"
 #include "msElement.h"
@@ -43,8 +44,6 @@ int cmd_ktsce_project_create(const TChar* unparsed);
 // The project dialogs: 105 a new project (path field, browse 34502, create
 // 34504), 106 the report (path field, select 34503, view 34505, create
 // 34506, the format radio buttons 40171 text and 40172 CSV).
-constexpr int KTS_DIALOG_NEW_PROJECT = 105;
-constexpr int KTS_DIALOG_REPORT = 106;
 
 class MSDialog;
 // The new-project key-in (0x0C030100): opens dialog 105. The report key-in

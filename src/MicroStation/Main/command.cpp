@@ -399,11 +399,11 @@ int cmd_trelvamond_dialog_clearfilter(const TChar*)
     if (!isOpenDialog(dialogId))
         return 0;
     MSDialog* dialog = mdlDialog_find(dialogId, nullptr);
-    if (dialogId == DIALOGID_FEATURE_TABLE_EDITOR)
+    if (dialogId == FTEDIALOG_ID)
         fteDialog_clearFilter();
     else if (dialogId == TOOLSFEATURE_DIALOG_ID)
         clearSelectorFilter(dialog);
-    else if (dialogId == DIALOGID_CONFORM)
+    else if (dialogId == CONFORMDIALOG_ID)
         conformDialog_clearStringFilter(true);
     else
         clearDraftFilter(dialog);

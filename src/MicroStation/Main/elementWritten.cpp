@@ -22,6 +22,7 @@
 #include "mdlElmdscr.h"
 #include "mdlLinkage.h"
 #include "mdlSystemHooks.h"
+#include "mdlUndo.h"
 #include "msDialog.h"
 #include "msOutput.h"
 #include "newHisto.h"
@@ -438,7 +439,7 @@ void invalidateWatermarks(Hook& h)
             answer = askOnce(h, i, cancellable);
         if (answer != ACTIONBUTTON_OK) {
             h.result = ELMWRITE_Cancelled;
-            mdlDialog_cmdNumberQueue(false, ELEMENTWRITTEN_CMD_UNDO_CHANGE, nullptr, 0);
+            mdlDialog_cmdNumberQueue(false, HOSTCMD_Undo, nullptr, 0);
             h.trace(u"%d) Watermark rejection / file modification successfully cancelled by user.\n", i);
             break;
         }

@@ -14,9 +14,6 @@
 
 struct DgnModelRef;
 
-// The host command that takes back a change the user cancelled.
-constexpr UInt64 ELEMENTWRITTEN_CMD_UNDO_CHANGE = 0x010B0000;
-
 // kind ELMWRITE_Append, _Delete or _Replace. ELMWRITE_Unchanged,
 // ELMWRITE_UseOutput (*out holds the copy to write) or ELMWRITE_Cancelled.
 int elementWritten_process(int kind, DgnModelRef* model, UInt32 filePos, MSElementDescr* newDescriptor,

@@ -764,7 +764,7 @@ void chooseFeatureTables(DgnModelRef* model)
         return;
     const CONFIG_SETTINGS& config = gSettings.config;
     const REPORT_DIALOG_SETTINGS& report = gSettings.dialog.report;
-    bool reporting = report.bGenerating || tlDialog_find(DIALOGID_REPORT);
+    bool reporting = report.bGenerating || tlDialog_find(REPORTDIALOG_ID);
     if (config.bBrandingDisableAutoload || (reporting && config.bBrandingOverride && report.biBrandingOverride)) {
         if (report.iCertify && config.bBrandingCertify) {
             ftm_unbrandAll();
@@ -1028,8 +1028,11 @@ void mainHooks_undoCommand()
     bool scalesMoved = (gSettings.MultiScale || hadScales) && scalesChanged;
     if (scaleMoved || scalesMoved)
         conform_initialise(nullptr);
-    if (!mainHooks_checkBlockUpdateWatermarksFromHooks()) {
-        mainHooks_setBlockUpdateWatermarksFromHooks(1);
+    // The watermarks are checked once the host is idle; the queued flag,
+    // which the update clears when it has run, keeps a run of undos from
+    // queueing it more than once.
+    if (!watermark_checkWatermarkUpdateAllBlocked()) {
+        watermark_blockWatermarkUpdateAll();
         queue(CMD_WATERMARK_UPDATEALL);
     }
     // The modification-date chart no longer shows the file as it stands.

@@ -9,6 +9,7 @@
 #include "conform.h"
 #include "conformScanArea.h"
 #include "dialog.h"
+#include "dialogIds.h"
 #include "errorMsg.h"
 #include "ftm.h"
 #include "loginDialog.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr const TChar* REPORT_TITLE = u"Design Files: Report";
-constexpr int SQL_QUERIES_DIALOG_ID = 104;
 constexpr const TChar* TABLES_TITLE = u"Feature Table Manager: Report Tables";
 
 bool silent(const TChar* unparsed) { return unparsed && tlTChar_strcmpi(unparsed, u"SILENT") == 0; }

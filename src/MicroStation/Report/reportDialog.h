@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogIds.h"
 #include "mainSettings.h"
 #include "mdlStringList.h"
 #include "msDialog.h"
 #include "reportItemIds.h"
 #include "tlTypes.h"
 
-constexpr int REPORTDIALOG_ID = 32;
 constexpr int REPORTDIALOG_MENU_OPTIONS = 30592;
 constexpr int REPORTDIALOG_MENU_PROMPTS = 30593;
 constexpr int REPORTDIALOG_POPUP_MENU = 31050;

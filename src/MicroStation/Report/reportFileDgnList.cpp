@@ -229,7 +229,7 @@ std::vector<Text> chooseInModelsBox(const TChar* file, bool* findRefs)
         int toggle = gSettings.dialog.report.iAutoAddAllRefsToggle;
         const int widths[] = {30, 120, 240};
         int answer = tlDialogMsgBox_listBoxSelectOKCancel(
-            &selection, u",", u"\"", &models, autoRefs ? nullptr : &toggle,
+            &selection, u",", u"\"", models, autoRefs ? nullptr : &toggle,
             u"Select the required master models to report on.\n\nNote: multiple items can be selected by holding "
             u"<SHIFT> or <CTRL>.",
             u"Reporting: Models", nullptr, u"Type,Model Name,Description",

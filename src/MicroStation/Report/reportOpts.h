@@ -3,12 +3,11 @@
 // have nothing to check, the custom design-file commands and the key-ins
 // that choose output folders and restore default queries.
 #pragma once
+#include "dialogIds.h"
 #include "mainSettings.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "reportItemIds.h"
-
-constexpr int REPORTOPTS_DIALOG_ID = 34;
 
 // The open report options dialog, or null.
 MSDialog* reportOpts_getDialog();

@@ -14,12 +14,12 @@
 // separates cells with ", ", any other with ","; every cell is followed by
 // the separator, and a cell holding a separator character or "#" is quoted.
 #pragma once
+#include "dialogIds.h"
 #include "msDialog.h"
 #include "msListModel.h"
 #include "reportItemIds.h"
 #include "tlTypes.h"
 
-constexpr int SUBSTDIALOG_ID = 63;
 constexpr long SUBSTHOOK_LIST = 41057;
 constexpr long SUBSTHOOK_GENERIC = 41058;
 constexpr long SUBSTHOOK_DIALOG = 41240;

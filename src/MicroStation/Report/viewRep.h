@@ -10,6 +10,7 @@
 // (dialog.viewReport.iLastDialogWidth, iLastDialogHeight) are pixels.
 // Results are 0 and 0x8000 unless said otherwise.
 #pragma once
+#include "dialogIds.h"
 #include "reportItemIds.h"
 #include "tlTypes.h"
 
@@ -19,7 +20,6 @@ struct ListModel;
 struct ListCell;
 struct MS_sqlda;
 
-constexpr int VIEWREP_DIALOG_ID = 36;
 constexpr int VIEWREP_MENU_ID = 30575;
 constexpr int VIEWREP_POPUP_MENU_ID = 31055;
 constexpr int VIEWREP_DIALOG_HOOK = 41018;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "comConfig.h"
 #include "comSymb.h"
 #include "comSymbMatch.h"
 #include "dialog.h"
@@ -21,6 +22,7 @@
 #include "mdlModelRef.h"
 #include "mdlSharedCell.h"
 #include "mdlText.h"
+#include "mdlUndo.h"
 #include "tlCell.h"
 #include "tlConv.h"
 #include "tlDialog.h"
@@ -28,9 +30,6 @@
 #include "tlElm.h"
 #include "tlElmdscr.h"
 #include "tlLevel.h"
-// The utility library's level-creation prompt shares its header's name with
-// the plug-in's configuration block.
-#include "comConfig.h"
 #include "tlParams.h"
 #include "tlString.h"
 #include "tlStringToken.h"
@@ -555,7 +554,7 @@ int applyDataFields(Replacement& r, const COMSYMB_DATAFIELD_LIST* oldList, TLSTR
                                 u"separate text elements.\n\nThese elements can then be copy/pasted to the new "
                                 u"cell's Data Fields as desired.",
                                 -119, MSGBOX_ICON_Information, ACTIONBUTTON_OK);
-        mdlDialog_cmdNumberQueue(false, COMSYMB_CMD_AFTER_DROPPED_FIELDS, nullptr, 0);
+        mdlDialog_cmdNumberQueue(false, HOSTCMD_Undo, nullptr, 0);
         return TLLIB_SUCCESS;
     case 2: return TLLIB_SUCCESS;
     default: return COMSYMB_REPLACE_TOLD;

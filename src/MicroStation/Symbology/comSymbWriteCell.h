@@ -17,8 +17,6 @@
 
 // At most this many fields of one text are recorded.
 constexpr int COMSYMB_DATAFIELD_MAX = 20;
-// The host command queued after the old cell's fields were placed as texts.
-constexpr UInt64 COMSYMB_CMD_AFTER_DROPPED_FIELDS = 0x010B0000;
 
 // One text of a cell that holds enter-data fields: its text and the fields
 // (start from 1, length in characters, justification).

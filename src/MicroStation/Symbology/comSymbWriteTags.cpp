@@ -446,7 +446,7 @@ int editTagValues(const TLLIB_SYMBOLOGYDIALOG* f, ELEMENT_SYMBOLOGY* e, DgnModel
             format(u"%s, %s, %s, %s, %s", u"Tag Set", u"Tag", u"Type", u"Match Tag Value", u"Display");
         int answer = ACTIONBUTTON_OK;
         if (!acceptWithoutRed || toChange > 0)
-            answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &list, nullptr, prompt.c_str(),
+            answer = tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, list, nullptr, prompt.c_str(),
                                                           u"Edit Tag Values", nullptr, titles.c_str(), nullptr, 0,
                                                           false, kEditColumnWidths, -1, TLDIALOG_MSGBOX_ICON_WARNING);
         if (answer != ACTIONBUTTON_OK) {

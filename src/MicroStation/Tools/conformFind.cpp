@@ -556,7 +556,7 @@ void makeCurrentError(DgnModelRef* model, UInt32 position, UInt64 id, UInt32 off
 
 void showCurrentError(DgnModelRef* model)
 {
-    tools_presentElement(gSettings.errorElementId, model, gSettings.errorFilePos, DIALOGID_CONFORM);
+    tools_presentElement(gSettings.errorElementId, model, gSettings.errorFilePos, CONFORMDIALOG_ID);
 }
 
 // The description of the current error's symbology as the run's feature

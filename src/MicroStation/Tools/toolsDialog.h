@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 #include "toolsItemIds.h"
 
@@ -12,9 +13,6 @@ struct DialogMessage;
 struct DialogItemMessage;
 struct ZOR_Clip_Entry_Struct;
 
-constexpr int TOOLSDIALOG_ID = 31;
-constexpr int TOOLSDIALOG_ELEMENTINFO_ID = 82;
-constexpr int TOOLSDIALOG_REGEX_ID = 84;
 // The element-information dialog's sizes in dialog units (its items and the
 // expression test's: toolsItemIds.h).
 constexpr int TOOLSDIALOG_ELEMENTINFO_WIDTH = 330;

@@ -16,6 +16,7 @@
 #include "tlView.h"
 
 #include "conformTypes.h"
+#include "dialogIds.h"
 #include "draftRecords.h"
 #include "elementRef.h"
 #include "errorMsg.h"
@@ -43,8 +44,6 @@
 #include "toolsDialog.h"
 
 namespace {
-constexpr int DIALOGID_TOOLS = 31;
-constexpr int DIALOGID_SCAN_CRITERIA = 38;
 
 void synchDialog(int dialogId)
 {
@@ -60,7 +59,7 @@ void setDisplayMode(int mode)
     conform.bHighlight = mode == 1;
     conform.bSelect = mode == 2;
     conform.iDisplayMode = mode;
-    synchDialog(DIALOGID_TOOLS);
+    synchDialog(TOOLSDIALOG_ID);
 }
 // The elements a show-by-selection flashes; owned by its timer.
 struct FlashedSelection
@@ -237,7 +236,7 @@ int cmd_trelvamond_tools_displaymode_select(const TChar*)
                             u"the Scan Criteria Setting dialog. The Scan By Selection mode will now be disabled.",
                             MSGBOX_INFO, MSGBOX_ICON_Information, 1);
         gSettings.dialog.conform.iSelectionSet = 0;
-        synchDialog(DIALOGID_SCAN_CRITERIA);
+        synchDialog(SCANAREA_DIALOG_ID);
     }
     setDisplayMode(2);
     return 0;
@@ -310,7 +309,6 @@ int toolsDisplay_cancelShowBySelection()
 // ---- the display key-in ----
 
 namespace {
-constexpr int DIALOGID_DISPLAY_TOOL = 46;
 constexpr int ICON_TOOL_CLOSED = 38820;
 constexpr int ICON_TOOL_OPEN = 38852;
 

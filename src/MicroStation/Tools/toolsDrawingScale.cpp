@@ -10,6 +10,7 @@
 
 #include "comSymb.h"
 #include "dgnData.h"
+#include "dialogIds.h"
 #include "dlmSystem.h"
 #include "draftRecords.h"
 #include "mainSettings.h"
@@ -44,9 +45,6 @@ constexpr int MAX_DECIMAL_MEMBER = 15;
 constexpr int REFPARAM_SCALE = 23;
 constexpr int BORDER_WALK_DEPTH = 2;  // the model and two levels of references below it
 
-constexpr int DIALOG_CONFORM = 30;
-constexpr int DIALOG_OTHER_TOOLS = 32;
-constexpr int DIALOG_FIRST = 1;
 constexpr int TEXTATTR_SAVED = 4;  // the multi-scale text as saved in the design file
 
 // Dialog 39's sizes in dialog units.
@@ -489,7 +487,7 @@ int toolsDrawingScale_setScale(double scale, bool sendCommand)
     if (sendCommand && !isEmpty(config().sDrawingScaleCommand))
         mdlInput_sendKeyin(config().sDrawingScaleCommand, 0, INPUTQ_EOQ, nullptr);
     // The conform dialog shows the scale too.
-    if (MSDialog* conform = mdlDialog_find(DIALOG_CONFORM, nullptr))
+    if (MSDialog* conform = mdlDialog_find(CONFORMDIALOG_ID, nullptr))
         mdlDialog_itemsSynch(conform);
     return TLLIB_SUCCESS;
 }
@@ -769,7 +767,7 @@ int toolsDrawingScale_setByRefDisplayName(const TChar* text, TChar* fileName, TC
 
 MSDialog* toolsDrawingScale_getDialog()
 {
-    for (int id : {TOOLSDRAWINGSCALE_DIALOG, DIALOG_CONFORM, DIALOG_OTHER_TOOLS, DIALOG_FIRST})
+    for (int id : {TOOLSDRAWINGSCALE_DIALOG, CONFORMDIALOG_ID, REPORTDIALOG_ID, FTEDIALOG_ID})
         if (MSDialog* dialog = mdlDialog_find(id, nullptr))
             return dialog;
     return draftDialog_get(true);
@@ -777,7 +775,7 @@ MSDialog* toolsDrawingScale_getDialog()
 
 ListModel* toolsDrawingScale_getScaleListModel()
 {
-    for (int id : {TOOLSDRAWINGSCALE_DIALOG, DIALOG_CONFORM})
+    for (int id : {TOOLSDRAWINGSCALE_DIALOG, CONFORMDIALOG_ID})
         if (MSDialog* dialog = mdlDialog_find(id, nullptr))
             if (RawItemHdr* combo = rawItem(dialog, DITEM_ComboBox, TOOLSDRAWINGSCALE_ITEM_SCALE_COMBO))
                 return mdlDialog_comboBoxGetListModelP(combo);

@@ -19,6 +19,7 @@
 // said.
 #pragma once
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 struct DgnModelRef;
@@ -33,7 +34,6 @@ constexpr int TOOLSDRAWINGSCALE_SOURCE_ANNOTATION = 1;
 constexpr int TOOLSDRAWINGSCALE_SOURCE_REF = 2;
 constexpr int TOOLSDRAWINGSCALE_SOURCE_CELL = 3;
 
-constexpr int TOOLSDRAWINGSCALE_DIALOG = 39;
 constexpr int TOOLSDRAWINGSCALE_HOOK = 41200;
 constexpr int TOOLSDRAWINGSCALE_LIST_SIZE = 256;  // a multi-scale list: 255 characters and the terminator
 constexpr int TOOLSDRAWINGSCALE_TEXT_SIZE = 64;   // cActiveScale, cCurrentScale

@@ -62,7 +62,7 @@ int toolsEnterText_editAllowedPatterns(TChar** list, TChar separator, int)
                                   ICON_TYPE_COMMAND, ICON_DELETE, nullptr);
     TChar* selection = nullptr;
     int answer = tlDialogMsgBox_listBoxModifyOKCancel(
-        &selection, nullptr, nullptr, &model, nullptr, nullptr, u"Allowed String Patterns", &buttons[0], &buttons[1],
+        &selection, nullptr, nullptr, model, nullptr, nullptr, u"Allowed String Patterns", &buttons[0], &buttons[1],
         &buttons[2], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
     tlStringDynamic_free(&selection);
     int result = TLLIB_ERROR;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogIds.h"
 #include "featureTypes.h"
 #include "tlTypes.h"
 #include "toolsItemIds.h"
@@ -12,7 +13,6 @@ class MSDialog;
 struct DialogItemMessage;
 struct RawItemHdr;
 
-constexpr int TOOLSFEATURE_DIALOG_ID = 64;
 // The filter mode's text: no item of the selector (only the drafting menu's
 // item list holds an item of that id), so it stays a number.
 constexpr int TOOLSFEATURE_FILTER_MODE = 36657;

@@ -14,6 +14,7 @@
 #include "toolsFeature.h"
 
 #include "dialog.h"
+#include "dialogIds.h"
 #include "draftRecords.h"
 #include "featureCache.h"
 #include "mainSettings.h"
@@ -21,18 +22,15 @@
 #include "msListModel.h"
 #include "tlTChar.h"
 
-namespace {
-constexpr int DIALOGID_SELECT_FEATURE = 64;
-
-}  // namespace
+namespace {}  // namespace
 
 const TChar* toolsFilterHooks_historyPrefix(int dialogId, bool draftDialog)
 {
-    if (dialogId == DIALOGID_FEATURE_TABLE_EDITOR)
+    if (dialogId == FTEDIALOG_ID)
         return u"FTE";
-    if (dialogId == DIALOGID_CONFORM)
+    if (dialogId == CONFORMDIALOG_ID)
         return u"Conform";
-    if (dialogId == DIALOGID_SELECT_FEATURE)
+    if (dialogId == TOOLSFEATURE_DIALOG_ID)
         return u"SelectFeature";
     return draftDialog ? u"Draft" : u"Unknown";
 }
@@ -119,9 +117,9 @@ STRING_FILTER_SETTINGS* storedFilter(MSDialog* dialog)
 {
     if (!dialog)
         return nullptr;
-    if (dialog->dialogId == DIALOGID_FEATURE_TABLE_EDITOR)
+    if (dialog->dialogId == FTEDIALOG_ID)
         return &gSettings.dialog.fte.stringFilter;
-    if (dialog->dialogId == DIALOGID_CONFORM)
+    if (dialog->dialogId == CONFORMDIALOG_ID)
         return &gSettings.dialog.conform.stringFilter;
     return nullptr;
 }
@@ -143,11 +141,11 @@ void refreshOwner(MSDialog* dialog)
         toolsFeature_refreshList(dialog);
         return;
     }
-    if (dialog->dialogId == DIALOGID_CONFORM) {
+    if (dialog->dialogId == CONFORMDIALOG_ID) {
         tools_refreshConformCandidates();
         return;
     }
-    if (dialog->dialogId == DIALOGID_FEATURE_TABLE_EDITOR) {
+    if (dialog->dialogId == FTEDIALOG_ID) {
         bool on = gSettings.dialog.fte.stringFilter.iFilterMode != 0;
         tlDialog_itemEnable(dialog, TOOLSFILTER_TEXT_OTHERS, DITEM_Text, on);
         tlDialog_itemEnable(dialog, TOOLSFEATURE_HISTORY, DITEM_ComboBox, on);

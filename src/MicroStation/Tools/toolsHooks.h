@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 #include "toolsItemIds.h"
 
@@ -26,8 +27,6 @@ constexpr long TOOLSHOOKS_LEVEL_MASK = 41033;
 constexpr long TOOLSHOOKS_TABLE_SELECTOR = 41205;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT = 41282;
 constexpr long TOOLSHOOKS_CHOOSE_TEXT_MODE = 41283;
-// Items of the choose-text dialog (83).
-constexpr int TOOLSHOOKS_CHOOSE_TEXT_DIALOG = 83;
 
 // The values as a range list: runs of three or more consecutive values as
 // "low-high", others alone, joined by "," in ascending order ("1-3,5").

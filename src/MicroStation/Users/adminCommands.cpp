@@ -7,6 +7,7 @@
 
 #include "adminDialog.h"
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "errorMsg.h"
@@ -269,8 +270,6 @@ int cmd_trelvamond_database_edit(const TChar*)
 // ---- help, support and the menu file --------------------------------------------------------
 
 namespace {
-constexpr int DISCIPLINE_MANAGER_DIALOG_ID = 58;
-constexpr int ABOUT_DIALOG_ID = 41;
 AdminCommands_AboutLoginLine aboutLoginLine = nullptr;
 constexpr int LOG_HIGH = 2;
 
@@ -396,7 +395,7 @@ int cmd_trelvamond_administration_prompt_disablecreatenewdisciplinecfg(const TCh
         return 0;
     int& disabled = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
     disabled = !disabled;
-    if (MSDialog* manager = mdlDialog_find(DISCIPLINE_MANAGER_DIALOG_ID, nullptr))
+    if (MSDialog* manager = mdlDialog_find(DISCIPLINEDIALOG_MANAGER, nullptr))
         mdlDialog_itemsSynch(manager);
     return 0;
 }

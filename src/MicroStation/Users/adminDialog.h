@@ -2,11 +2,11 @@
 // administrator's buttons, the message line (36729), the variable-name
 // field (36730) and the focus help (40425).
 #pragma once
+#include "dialogIds.h"
 
 class MSDialog;
 struct DialogItemMessage;
 
-constexpr int ADMINDIALOG_ID = 23;
 constexpr int ADMINHOOK_ITEMS = 41104;
 constexpr int ADMINHOOK_TABPAGELIST = 41281;
 

@@ -4,13 +4,11 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "msDialog.h"
 #include "tlTypes.h"
 #include "usersItemIds.h"
 
-constexpr int DISCIPLINEDIALOG_MANAGER = 58;
-constexpr int DISCIPLINEDIALOG_SETTINGS = 59;
-constexpr int DISCIPLINEDIALOG_NEW = 98;
 constexpr int DISCIPLINEHOOKS_GENERIC = 41048;
 constexpr int DISCIPLINEHOOKS_LISTBOX = 41049;
 constexpr int DISCIPLINEHOOKS_NEW = 41259;

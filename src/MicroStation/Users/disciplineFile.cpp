@@ -11,6 +11,7 @@
 
 #include "comConfig.h"
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "disciplineConvert.h"
 #include "disciplines.h"
 #include "errorMsg.h"
@@ -371,7 +372,8 @@ ImportState& importState()
     return s;
 }
 
-// The import report: dialog 137 when all of fewer than five came, else 136.
+// The import report: the short box when all of fewer than five came, else
+// the long one.
 int reportImport(const std::string& head, const char* what, const std::vector<std::string>& done,
                  const std::vector<std::string>& failed)
 {
@@ -394,7 +396,9 @@ int reportImport(const std::string& head, const char* what, const std::vector<st
     if (!s.published)
         s.published = msPublish_variable("disciplineFile_importText", PUBKIND_WideText, s.text, 4096) == SUCCESS;
     int action = 0;
-    mdlDialog_openModal(&action, nullptr, failed.empty() && done.size() < 5 ? 137 : 136);
+    mdlDialog_openModal(&action, nullptr,
+                        failed.empty() && done.size() < 5 ? DIALOGID_IMPORT_RESULTS_SHORT
+                                                          : DIALOGID_IMPORT_RESULTS_LONG);
     return TLLIB_SUCCESS;
 }
 

@@ -12,12 +12,12 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "mdlTrackBar.h"
 #include "tlTypes.h"
 
 struct DialogItemMessage;
 
-constexpr int DISCIPLINESUPDATE_DIALOG_ID = 97;
 constexpr int DISCIPLINESUPDATE_HOOK = 41258;
 constexpr int DISCIPLINESUPDATE_ICON_UNCHECKED = 39209;
 constexpr int DISCIPLINESUPDATE_ICON_CHECKED = 39210;

@@ -8,12 +8,12 @@
 // lists and the items' states; the combos' models belong to this module
 // and go when the dialog closes.
 #pragma once
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 class MSDialog;
 struct DialogItemMessage;
 
-constexpr int LOGINDIALOG_ID = 20;
 constexpr int LOGINDIALOG_ACTION_DISCONNECT = 7;
 constexpr int LOGINHOOK_ITEMS = 41014;
 constexpr int LOGINHOOK_TEXT = 41006;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 
 struct MSDialog;
@@ -27,7 +28,6 @@ ServerConfigSetup& serverConfig_setup();
 // when the plug-in is loaded. Without it auto-start reads as off, unlocked.
 void serverConfig_setAutoStartReader(bool (*read)(bool* locked, int* level));
 
-constexpr int SERVERCONFIG_DIALOG_ID = 47;
 constexpr int SERVERCONFIG_HOOK = 41078;
 
 // The client installation check at start-up: with TRELVAMOND_CLIENT_DIR,

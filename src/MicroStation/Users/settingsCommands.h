@@ -3,11 +3,8 @@
 // the client and server folders, the server settings dialog and the
 // upgrades of the client and server versions. Each answers 0.
 #pragma once
+#include "dialogIds.h"
 #include "tlTypes.h"
-
-constexpr int SETTINGS_SERVER_DIALOG_ID = 24;
-constexpr int SETTINGS_SERVER_VERSION_DIALOG_ID = 90;
-constexpr int SETTINGS_CLIENT_VERSION_DIALOG_ID = 91;
 
 // 0x03190100 (login, configure): the client configuration, silent with "1".
 int cmd_trelvamond_settings_client(const TChar* unparsed);

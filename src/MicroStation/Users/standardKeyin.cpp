@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "commandNumbers.h"
+#include "dialogIds.h"
 #include "disciplineDialog.h"
 #include "disciplineFile.h"
 #include "disciplineKeyin.h"
@@ -37,9 +38,6 @@
 #include "usersFunc.h"
 
 namespace {
-
-constexpr int LOGIN_DIALOG = 20;
-constexpr int LIST_BOX_DIALOG = TLDIALOG_MSGBOX_LISTNONMODAL;
 
 void queue(UInt64 command) { mdlDialog_cmdNumberQueue(false, mdlCommandNumber(command), nullptr, CMDQUEUE_ALL_TASKS); }
 
@@ -84,7 +82,7 @@ int retryBox(const std::string& text)
 // The name of the row selected in the open standards list; empty when none.
 std::string selectedStandard()
 {
-    MSDialog* list = mdlDialog_find(LIST_BOX_DIALOG, nullptr);
+    MSDialog* list = mdlDialog_find(TLDIALOG_MSGBOX_LISTNONMODAL, nullptr);
     DialogItem* item = list ? mdlDialog_itemGetByTypeAndId(list, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0) : nullptr;
     if (!item)
         return {};
@@ -101,7 +99,7 @@ std::string selectedStandard()
 // Rebuilds the open standards list with the name selected.
 void refreshList(const std::string& selected)
 {
-    MSDialog* list = mdlDialog_find(LIST_BOX_DIALOG, nullptr);
+    MSDialog* list = mdlDialog_find(TLDIALOG_MSGBOX_LISTNONMODAL, nullptr);
     DialogItem* item = list ? mdlDialog_itemGetByTypeAndId(list, DITEM_ListBox, TLDIALOG_MSGBOX_ITEM_LIST, 0) : nullptr;
     if (!item)
         return;
@@ -486,9 +484,9 @@ int cmd_trelvamond_standard_new(const TChar* unparsed)
         standard_create(name) != 0)
         return TLLIB_ERROR;
     refreshList(name);
-    if (mdlDialog_find(LOGIN_DIALOG, nullptr)) {
+    if (mdlDialog_find(LOGINDIALOG_ID, nullptr)) {
         tlString_copyNA(gSettings.cStandardA, name, 255);
-        loginDialog_buildStandardsCombo(mdlDialog_find(LOGIN_DIALOG, nullptr), nullptr, true, true, nullptr);
+        loginDialog_buildStandardsCombo(mdlDialog_find(LOGINDIALOG_ID, nullptr), nullptr, true, true, nullptr);
     }
     return TLLIB_SUCCESS;
 }

@@ -458,7 +458,7 @@ int toolsMessages_browseForUsers(char* to, int size)
     tlStringDynamic_listAppendExt(&selection, u",", nullptr, false, tlConv_fromNarrow(to).c_str());
     const int widths[] = {102, 150, 60};
     int answer = tlDialogMsgBox_listBoxSelectOKCancel(
-        &selection, u",", nullptr, &model, nullptr, nullptr, u"Select Message Recipients", u"To:",
+        &selection, u",", nullptr, model, nullptr, nullptr, u"Select Message Recipients", u"To:",
         u"Login,Full Name,Type", nullptr, LISTATTR_EXTENDEDSELECT, false, widths, 0, TLDIALOG_MSGBOX_ICON_INFORMATION);
     if (answer == ACTIONBUTTON_OK)
         tlString_copyNA(to, tlConv_toNarrow(selection ? selection : u"").c_str(), size - 1);

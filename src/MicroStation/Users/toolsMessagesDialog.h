@@ -3,13 +3,12 @@
 // turns read), writing, sending, deleting and keeping drafts; the changed
 // mailboxes are written back when it closes.
 #pragma once
+#include "dialogIds.h"
 #include "msDialog.h"
 #include "toolsMessages.h"
 #include "usersItemIds.h"
 
 class ListModel;
-
-constexpr int TOOLSMESSAGESDIALOG_ID = 81;
 
 // The dialog's state while it is open: the shown mailbox, composing, the
 // message being read or written (its "to" and text bound to the dialog's

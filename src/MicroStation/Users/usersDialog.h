@@ -9,6 +9,7 @@
 // write every change back into the copy and the list at once. Nothing
 // reaches the users file before Save.
 #pragma once
+#include "dialogIds.h"
 #include "tlTypes.h"
 #include "usersTypes.h"
 
@@ -17,8 +18,6 @@ class ListModel;
 struct DialogItemMessage;
 struct TLLIB_LINKEDLISTNODE;
 
-constexpr int USERSDIALOG_ID = 21;
-constexpr int USERSDIALOG_PASSWORD_ID = 69;
 constexpr int USERSHOOK_LISTBOX = 41007;
 constexpr int USERSHOOK_ITEMS = 41009;
 constexpr int USERSHOOK_PASSWORD = 41010;

@@ -10,6 +10,7 @@
 
 #include "certify.h"
 #include "certifyWalk.h"
+#include "dialogIds.h"
 #include "errorMsg.h"
 #include "generalLog.h"
 #include "loginDialog.h"
@@ -30,7 +31,6 @@
 
 namespace {
 using Text = std::u16string;
-constexpr int SIGN_DIALOG_ID = 57;
 
 Text activeDisplayName()
 {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 #include "watermarkItemIds.h"
 
@@ -19,7 +20,6 @@ struct MSDialog;
 struct DialogMessage;
 struct DialogItemMessage;
 
-constexpr int HISTO_DIALOG_ID = 92;
 constexpr int HISTO_MIN_WIDTH = 462;  // dialog units
 constexpr int HISTO_MIN_HEIGHT = 384;
 constexpr int HISTO_LARGE_DATASET = 500000;

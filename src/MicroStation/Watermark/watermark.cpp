@@ -586,12 +586,7 @@ int watermark_rejectWaterMark(UInt32* filePos, const DPoint3d* textOrigin, const
         if (ok) {
             watermarkUserData_removeAll(copy);
             info.statusTime = static_cast<UInt32>(std::time(nullptr));
-            UInt32 words[5] = {};
-            watermarkUserData_encodeWatermarkInfo(words, &info, info.version);
-            if (info.digestBytes)
-                for (int i = 0; i < 5; ++i)
-                    for (int b = 0; b < 4; ++b)
-                        info.digestBytes[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+            watermarkUserData_holdDigest(&info);
             position = mdlElmdscr_rewrite(copy, nullptr, *filePos);
         }
         if (position && watermark_writeLinkages(&position, &info, false) == TLLIB_SUCCESS) {

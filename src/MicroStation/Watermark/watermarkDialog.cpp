@@ -463,7 +463,7 @@ int watermarkDialog_showFlags()
     const int widths[] = {24, 240};
     TChar* selection = nullptr;
     int status = tlDialogMsgBox_listBoxSelectOKCancel(
-        &selection, nullptr, nullptr, &model, nullptr,
+        &selection, nullptr, nullptr, model, nullptr,
         u"These flags are used by Trelvamond to determine how to check each model against the watermark.",
         u"Watermark Checking Flags", nullptr, nullptr, nullptr, 0, false, widths, -1, TLDIALOG_MSGBOX_ICON_INFORMATION);
     if (selection)

@@ -9,15 +9,13 @@
 #pragma once
 #include <string>
 
+#include "dialogIds.h"
 #include "tlTypes.h"
 #include "watermarkItemIds.h"
 
 struct DgnModelRef;
 struct WatermarkInfo;
 struct MSDialog;
-
-constexpr int WATERMARKDIALOG_ID = 40;
-constexpr int WATERMARKTOOLBOX_ID = 250;
 
 // What the dialog shows (wide here; the dialog's items take them as they
 // are).

@@ -501,6 +501,18 @@ int watermarkUserData_encodeWatermarkInfo(UInt32 words[5], const WatermarkInfo* 
     return done ? TLLIB_SUCCESS : TLLIB_ERROR;
 }
 
+int watermarkUserData_holdDigest(WatermarkInfo* info)
+{
+    if (!info)
+        return TLLIB_ERROR;
+    UInt32 words[5] = {};
+    watermarkUserData_encodeWatermarkInfo(words, info, info->version);
+    if (!info->digestBytes || info->digestLength != WATERMARK_DIGEST_LENGTH)
+        return TLLIB_ERROR;
+    wordsToBytes(info->digestBytes, words);
+    return TLLIB_SUCCESS;
+}
+
 // ---- per-linkage readers --------------------------------------------------------------
 
 namespace {

@@ -244,6 +244,12 @@ std::string watermarkUserData_digestText(const WatermarkInfo* info);
 // below 420. The stored bytes are these words, each least significant byte
 // first.
 int watermarkUserData_encodeWatermarkInfo(UInt32 words[5], const WatermarkInfo* info, int version);
+// Recomputes the record's digest with its own version and holds it in the
+// record's digest bytes, when they are a digest of the written length (20).
+// Digest bytes of another length (a file may state any) never hold a
+// written digest: they keep their stored length and bytes. 0 when held;
+// 0x8000 for a null record or a digest not of the written length.
+int watermarkUserData_holdDigest(WatermarkInfo* info);
 
 // ---- readers ---------------------------------------------------------------------------
 // Reads the element at the position of the model and its linkages: 0 when a

@@ -1062,14 +1062,14 @@ TEST_F(ConformCommands, ShowDiffsOpensTheDifferencesWindowOnce)
     auto windows = [] {
         int count = 0;
         for (MSDialog* open : mdlDialog_getOpenDialogs())
-            count += open->dialogId == CONFORM_DIFFERENCES_DIALOG_ID;
+            count += open->dialogId == CONFORMPREVIEW_DIALOG;
         return count;
     };
     mainHooks_publishHooks();
     open("el 1 type=line lv=65 co=5 start=0,0 end=10,0\n");
     start();
     EXPECT_EQ(cmd_trelvamond_conform_showdiffs(u""), 0);
-    MSDialog* window = mdlDialog_find(CONFORM_DIFFERENCES_DIALOG_ID, nullptr);
+    MSDialog* window = mdlDialog_find(CONFORMPREVIEW_DIALOG, nullptr);
     ASSERT_NE(window, nullptr);
     // Choosing a candidate: the window shows the texts of the conform
     // dialog's preview, the differences among them.

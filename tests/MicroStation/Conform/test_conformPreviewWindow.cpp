@@ -182,15 +182,15 @@ TEST_F(PreviewCells, AnOpenNameInvitesAClickThatChoosesThePreviewCell)
 {
     startWithCell(false, true, "");
     EXPECT_EQ(shown(CONFORMDIALOG_REPLACEMENT_PICTURE), u"CLICK HERE\nTO CHOOSE\nPREVIEW CELL");
-    dgnhost_scriptInspect(DIALOGID_CELL_SELECTOR,
+    dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG,
                           [](MSDialog*) { tlString_copyN(dialog_getChooserState()->cell.cellName, u"DOOR1", 511); });
-    dgnhost_scriptPressButton(DIALOGID_CELL_SELECTOR, DITEM_PushButton, 49013);
+    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, 49013);
     ASSERT_EQ(dgnhost_pressButton(window, DITEM_Generic, CONFORMDIALOG_REPLACEMENT_PICTURE), SUCCESS);
     EXPECT_EQ(dgnhost_pendingScriptActions(), 0);
     EXPECT_STREQ(gSettings.dialog.conform.chooseCell.cCellNameA, "DOOR1");
     EXPECT_EQ(shown(CONFORMDIALOG_REPLACEMENT_PICTURE), u"");
     // Cancelling the selector forgets the cell.
-    dgnhost_scriptCloseWindow(DIALOGID_CELL_SELECTOR);
+    dgnhost_scriptCloseWindow(CONFORMCELLSETTINGS_DIALOG);
     ASSERT_EQ(dgnhost_pressButton(window, DITEM_Generic, CONFORMDIALOG_REPLACEMENT_PICTURE), SUCCESS);
     EXPECT_STREQ(gSettings.dialog.conform.chooseCell.cCellNameA, "");
 }

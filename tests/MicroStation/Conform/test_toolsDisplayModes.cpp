@@ -55,8 +55,8 @@ struct DisplayModes : ConformFixture
              "el 3 type=line lv=65 co=3 start=0,9 end=10,9\n");
         const DialogItemDefinition items[] = {
             {DITEM_ListBox, EDITOR_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_EXTENDEDSELECT, 0}};
-        ASSERT_EQ(dgnhost_defineDialog(DIALOGID_FEATURE_TABLE_EDITOR, u"Editor", items, 1), SUCCESS);
-        editor = mdlDialog_open(nullptr, DIALOGID_FEATURE_TABLE_EDITOR);
+        ASSERT_EQ(dgnhost_defineDialog(FTEDIALOG_ID, u"Editor", items, 1), SUCCESS);
+        editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
         ASSERT_NE(editor, nullptr);
         refill();
         ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(road)}), SUCCESS);
@@ -65,13 +65,13 @@ struct DisplayModes : ConformFixture
     void TearDown() override
     {
         mdlDisplaySet_clear();
-        testSupport::freeListBoxModel(DIALOGID_FEATURE_TABLE_EDITOR, EDITOR_LIST);
+        testSupport::freeListBoxModel(FTEDIALOG_ID, EDITOR_LIST);
         ConformFixture::TearDown();
     }
     // The stand-in editor has no hook to free its rows' model.
     void closeEditor()
     {
-        testSupport::freeListBoxModel(DIALOGID_FEATURE_TABLE_EDITOR, EDITOR_LIST);
+        testSupport::freeListBoxModel(FTEDIALOG_ID, EDITOR_LIST);
         mdlDialog_close(editor);
         editor = nullptr;
     }

@@ -177,7 +177,7 @@ TEST_F(CellChoice, AReadOnlyEditorBrowsesOnlyWithTheDraftingOptionsOpenAndThenFi
     EXPECT_EQ(fteDialog_browseCell(u""), TLLIB_ERROR);
     EXPECT_EQ(mdlDialog_find(CONFORMCELLSETTINGS_DIALOG, nullptr), nullptr);
 
-    MSDialog* drafting = mdlDialog_open(rsc, FTECELL_DRAFT_OPTIONS);
+    MSDialog* drafting = mdlDialog_open(rsc, CONFORMCHANGECRITERIA_DIALOG);
     ASSERT_NE(drafting, nullptr);
     MSDialog* page = mdlDialog_tabPageListGetPageByIndex(dgnhost_findItem(drafting, DITEM_TabPageList, PAGES_96), 0);
     ASSERT_NE(page, nullptr);

@@ -671,7 +671,6 @@ TEST_F(Commands, ExportingStopsWhenTheTableNeedsALineStyleTheDesignLacks)
     EXPECT_EQ(fte_exportAllToDatabaseKeyin(u""), 0x8000);
     EXPECT_FALSE(tlDBWin_findTableW(u"Table_Roads"));
     EXPECT_EQ(info(1)->biModified, 1);
-    info(1)->biModified = 0;  // closing the editor asks nothing more
     tlDBWin_disconnectDatabase();
 }
 

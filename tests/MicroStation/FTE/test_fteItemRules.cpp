@@ -397,7 +397,7 @@ TEST_F(ItemRules, AComparedTagValueIsEditedWithTheRequiredValueShownBesideIt)
         after = cellText(mdlDialog_listBoxGetListModelP(dgnhost_findItem(box, DITEM_ListBox, BOX_LIST)), 0, 3);
     });
     dgnhost_scriptPressButton(TLDIALOG_MSGBOX_LISTSELECT, DITEM_PushButton, BOX_OK);
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &model, nullptr, u"Edit",
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, model, nullptr, u"Edit",
                                                    u"Edit Tag Values", nullptr, nullptr, nullptr, 0, false, nullptr, -1,
                                                    TLDIALOG_MSGBOX_ICON_WARNING),
               ACTIONBUTTON_OK);

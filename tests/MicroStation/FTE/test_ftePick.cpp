@@ -249,7 +249,7 @@ TEST_F(FieldPickers, WithDialog96OpenARangePickerChangesOnlyThatDialog)
         dgnhost_scriptPressButton(DIALOGID_COLOUR_RANGES, DITEM_PushButton, 72002);
         EXPECT_EQ(0, fte_colourRangesKeyin(u""));
     };
-    MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
+    MSDialog* criteria = mdlDialog_open(rsc, CONFORMCHANGECRITERIA_DIALOG);
     ASSERT_NE(criteria, nullptr);
     chooseRange({1, 2, 3, 4, 5});
     EXPECT_EQ(std::string(symbologyDialog.colourRange), "1-5");
@@ -277,7 +277,7 @@ TEST_F(FieldPickers, TheTextStyleComponentsOpenOnlyOverTheTextOrNoteOptions)
     MSDialog* options = openOptions(3);
     ASSERT_NE(options, nullptr);
     ASSERT_EQ(options->dialogId, 3);
-    MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
+    MSDialog* criteria = mdlDialog_open(rsc, CONFORMCHANGECRITERIA_DIALOG);
     fte_showTextStyleComponentsKeyin(u"");  // dialog 96 open
     EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
     mdlDialog_close(criteria);

@@ -304,7 +304,7 @@ TEST_F(PickFields, TheChainButtonWithTheFocusChainsAfterPlacementOtherwiseOnRese
 TEST_F(PickFields, WithDialog96OpenAPickedFeatureChangesOnlyThatDialog)
 {
     ASSERT_NE(openOptions(2), nullptr);
-    MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
+    MSDialog* criteria = mdlDialog_open(rsc, CONFORMCHANGECRITERIA_DIALOG);
     ASSERT_NE(criteria, nullptr);
     pickInSelector("Verge");
     EXPECT_EQ(fte_selectFeatureToMatchKeyin(u""), 0);
@@ -376,7 +376,7 @@ TEST_F(CellLibrary, TheSelectedFeatureTakesTheAttachName)
 TEST_F(CellLibrary, WithDialog96OpenOnlyThatDialogChanges)
 {
     ASSERT_NE(openOptions(2), nullptr);
-    MSDialog* criteria = mdlDialog_open(rsc, FTEPICK_CHANGE_CRITERIA_DIALOG);
+    MSDialog* criteria = mdlDialog_open(rsc, CONFORMCHANGECRITERIA_DIALOG);
     ASSERT_NE(criteria, nullptr);
     gSettings.userProfile.privileges = 0;  // dialog 96 needs no right to edit
     EXPECT_EQ(fte_browseCellLibraryKeyin(u""), 0);

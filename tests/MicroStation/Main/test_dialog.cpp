@@ -62,11 +62,11 @@ struct OptionWindows : ::testing::Test
         const DialogItemDefinition editorItems[] = {
             {DITEM_ListBox, EDITOR_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, 0},
         };
-        ASSERT_EQ(dgnhost_defineDialog(DIALOGID_FEATURE_TABLE_EDITOR, u"Editor", editorItems, 1), SUCCESS);
+        ASSERT_EQ(dgnhost_defineDialog(FTEDIALOG_ID, u"Editor", editorItems, 1), SUCCESS);
         const DialogItemDefinition windowItems[] = {{DITEM_Text, 1, nullptr, nullptr, 5, 5, 50, 12, 0, 0}};
         for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 48})
             ASSERT_EQ(dgnhost_defineDialog(id, u"Options", windowItems, 1), SUCCESS);
-        editor = mdlDialog_open(nullptr, DIALOGID_FEATURE_TABLE_EDITOR);
+        editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
         ASSERT_NE(editor, nullptr);
 
         list = featureTable_createList(u"Roads");
@@ -86,7 +86,7 @@ struct OptionWindows : ::testing::Test
     }
     void TearDown() override
     {
-        if (MSDialog* open = mdlDialog_find(DIALOGID_FEATURE_TABLE_EDITOR, nullptr))
+        if (MSDialog* open = mdlDialog_find(FTEDIALOG_ID, nullptr))
             mdlDialog_listBoxSetListModelP(dgnhost_findItem(open, DITEM_ListBox, EDITOR_LIST), nullptr, 0);
         mdlListModel_destroy(model, true);
         featureTable_destroyList(&list);
@@ -152,15 +152,27 @@ TEST_F(OptionWindows, AGroupKeepsNone)
     EXPECT_TRUE(openWindows().empty());
 }
 
+// Closing all windows closes the history chart (92) and the about box (27)
+// with the option windows; the discipline manager (58) goes only with the
+// main dialogs.
 TEST_F(OptionWindows, CloseAllWindowsAndMainWindows)
 {
+    const DialogItemDefinition windowItems[] = {{DITEM_Text, 1, nullptr, nullptr, 5, 5, 50, 12, 0, 0}};
+    for (int id : {27, 58, 92}) {
+        ASSERT_EQ(dgnhost_defineDialog(id, u"Window", windowItems, 1), SUCCESS);
+        ASSERT_NE(mdlDialog_open(nullptr, id), nullptr);
+    }
     EXPECT_TRUE(dialog_findMainWindows());
     openAll();
     dialog_closeAllWindows(false, false);
     EXPECT_TRUE(openWindows().empty());
-    EXPECT_NE(mdlDialog_find(DIALOGID_FEATURE_TABLE_EDITOR, nullptr), nullptr);
+    EXPECT_EQ(mdlDialog_find(92, nullptr), nullptr);
+    EXPECT_EQ(mdlDialog_find(27, nullptr), nullptr);
+    EXPECT_NE(mdlDialog_find(58, nullptr), nullptr);
+    EXPECT_NE(mdlDialog_find(FTEDIALOG_ID, nullptr), nullptr);
     dialog_closeAllWindows(true, false);
-    EXPECT_EQ(mdlDialog_find(DIALOGID_FEATURE_TABLE_EDITOR, nullptr), nullptr);
+    EXPECT_EQ(mdlDialog_find(FTEDIALOG_ID, nullptr), nullptr);
+    EXPECT_EQ(mdlDialog_find(58, nullptr), nullptr);
     EXPECT_FALSE(dialog_findMainWindows());
     EXPECT_FALSE(dialog_checkIfReadOnly());
 }
@@ -313,14 +325,14 @@ TEST_F(Choosers, CellSelectorScaleLockFollowsTheDrawingScaleMode)
     for (const Case& c : {Case{0, false, true}, Case{1, true, false}, Case{2, true, true}, Case{2, false, false}}) {
         bool seen = !c.shownLock;
         DPoint3d seenScale{};
-        dgnhost_scriptInspect(DIALOGID_CELL_SELECTOR, [&](MSDialog*) {
+        dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG, [&](MSDialog*) {
             DIALOG_CELL_CHOOSER& cell = dialog_getChooserState()->cell;
             seen = cell.scaleLock;
             seenScale = cell.scale;
             tlString_copyN(cell.cellName, u"NORTH", 511);
             cell.scale = {2.0, 2.0, 1.0};
         });
-        dgnhost_scriptPressButton(DIALOGID_CELL_SELECTOR, DITEM_PushButton, 49013);
+        dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, 49013);
         TChar name[512] = u"OLD", description[256] = {};
         bool trueScale = false, lock = c.callerLock;
         DPoint3d scale{};

@@ -20,6 +20,7 @@
 #include "mdlLevel.h"
 #include "mdlSystemCfg.h"
 #include "mdlSystemHooks.h"
+#include "mdlUndo.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
@@ -164,7 +165,7 @@ TEST_F(ElementWritten, ACertifiedChangeAsksOnceForEveryWatermark)
     EXPECT_EQ(elementWritten_process(ELMWRITE_Replace, model, 1, line, line, &out), ELMWRITE_Cancelled);
     EXPECT_EQ(dgnhost_messageBoxCount(), 1);
     EXPECT_TRUE(watermarkActive_rejections().empty());
-    EXPECT_EQ(queued(), (std::vector<UInt64>{ELEMENTWRITTEN_CMD_UNDO_CHANGE, ELEMENTWRITTEN_CMD_FIND_WATERMARKS}));
+    EXPECT_EQ(queued(), (std::vector<UInt64>{HOSTCMD_Undo, ELEMENTWRITTEN_CMD_FIND_WATERMARKS}));
 }
 
 TEST_F(ElementWritten, AnIdenticalDimensionAsksNothing)

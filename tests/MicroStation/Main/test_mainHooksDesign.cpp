@@ -384,6 +384,33 @@ TEST_F(DesignHooks, UndoResetsTheConformRunWhenTheMultiScaleListChanges)
     EXPECT_EQ(gSettings.resumeFilePos, 0u);
 }
 
+// Each undo queues the watermarks' update unless one is queued and has not
+// run yet; the hooks stay open, so activating a model still loads its
+// tables (the set-up drops the active-watermark list).
+TEST_F(DesignHooks, UndoQueuesTheWatermarkUpdateAgainOnceItHasRunAndLeavesTheHooksOpen)
+{
+    open();
+    watermark_unblockWatermarkUpdateAll();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        dgnhost_clearCommandQueue();
+        dgnhost_fireUndoRedo();
+        EXPECT_TRUE(isQueued(0x031e0800));
+        EXPECT_TRUE(watermark_checkWatermarkUpdateAllBlocked());
+        dgnhost_clearCommandQueue();
+        dgnhost_fireUndoRedo();
+        EXPECT_FALSE(isQueued(0x031e0800));
+        watermark_updateAll();
+        EXPECT_FALSE(watermark_checkWatermarkUpdateAllBlocked());
+    }
+    EXPECT_FALSE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+    watermark_activeList() = {WATERMARK_ACTIVE{40, {}, 0, false}};
+    dgnhost_fireModelChanged(mdlModelRef_getActive(), MODELCHANGE_Activated);
+    EXPECT_TRUE(watermark_activeList().empty());
+    dgnhost_clearCommandQueue();
+    watermark_unblockWatermarkUpdateAll();
+}
+
 // ---- change tracking -----------------------------------------------------------------------
 
 TEST_F(DesignHooks, ChangeTrackingPassesOverElementsTheHostKeepsOutOfView)

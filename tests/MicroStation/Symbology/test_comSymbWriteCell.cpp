@@ -25,6 +25,7 @@
 #include "mdlElmdscr.h"
 #include "mdlLevelAccess.h"
 #include "mdlText.h"
+#include "mdlUndo.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
@@ -295,7 +296,7 @@ TEST_F(CellWrite, SeveralScalesTakeTheFeatureScaleWholeAndTheChooserAllowsEveryA
         feature->symbology.cellScale[2] = 4;
         params.interactive = 1;
         params.cancelled = 0;
-        dgnhost_scriptCloseWindow(DIALOGID_CELL_SELECTOR);
+        dgnhost_scriptCloseWindow(CONFORMCELLSETTINGS_DIALOG);
         EXPECT_EQ(write(true), MODIFY_STATUS_ABORT);
         EXPECT_EQ(params.cancelled, 1);
         const CONFORM_CHOOSE_CELL& chooser = gSettings.dialog.conform.chooseCell;
@@ -333,7 +334,7 @@ TEST_F(CellWrite, ACellWithFieldsReplacedByOneWithoutOffersDropAndIgnore)
     EXPECT_EQ(elementCount(), before + 1);
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
     ASSERT_EQ(dgnhost_commandQueueCount(), 1);
-    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, COMSYMB_CMD_AFTER_DROPPED_FIELDS);
+    EXPECT_EQ(dgnhost_getQueuedCommand(0)->commandNumber, HOSTCMD_Undo);
 }
 
 TEST_F(CellWrite, DroppingFieldsIntoACellWithFieldsTellsTheUser)

@@ -459,7 +459,7 @@ TEST_F(ToolsDialogs, ExpressionTestModeFollowsTheListEditBoxsEditedCell)
         mdlDialog_close(test);
     });
     TChar* selection = nullptr;
-    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"Levels", u"Patterns", nullptr,
+    tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, model, nullptr, u"Levels", u"Patterns", nullptr,
                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                                          false, nullptr, 0, 0);
     tlStringDynamic_free(&selection);
@@ -635,7 +635,7 @@ TEST_F(ToolsDialogs, ChooseTextSizesItselfAndFollowsItsMode)
     gSettings.draftText.LastWindowHeightInPixels = 0;
     gSettings.chooseTextMode = 0;
     std::strcpy(gSettings.draftText.String1, "Kerb line");
-    MSDialog* dialog = mdlDialog_open(nullptr, TOOLSHOOKS_CHOOSE_TEXT_DIALOG);
+    MSDialog* dialog = mdlDialog_open(nullptr, DRAFTTEXT_PREDEFINED_DIALOG_ID);
     ASSERT_NE(dialog, nullptr);
     auto size = [&] {
         BSIRect extent{};

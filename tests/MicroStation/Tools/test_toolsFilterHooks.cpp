@@ -40,7 +40,7 @@ TEST_F(FilterHistory, FileIsNamedByTheOwnerDialog)
 {
     const DialogItemDefinition item[] = {{DITEM_Text, 1, nullptr, nullptr, 5, 5, 50, 12, 0, 0, 0}};
     const std::pair<int, std::string> cases[] = {
-        {DIALOGID_FEATURE_TABLE_EDITOR, "FTE"}, {DIALOGID_CONFORM, "Conform"}, {64, "SelectFeature"}, {977, "Unknown"}};
+        {FTEDIALOG_ID, "FTE"}, {CONFORMDIALOG_ID, "Conform"}, {64, "SelectFeature"}, {977, "Unknown"}};
     for (const auto& [id, prefix] : cases) {
         ASSERT_EQ(dgnhost_defineDialog(id, u"Owner", item, 1), SUCCESS);
         MSDialog* dialog = mdlDialog_open(nullptr, id);

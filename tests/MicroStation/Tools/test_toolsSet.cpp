@@ -393,8 +393,8 @@ struct SetTool : ::testing::Test
         gSettings.bGraphicsMode = 1;
         const DialogItemDefinition items[] = {
             {DITEM_ListBox, EDITOR_LIST, nullptr, nullptr, 10, 10, 200, 80, 0, LISTATTR_EXTENDEDSELECT, 0}};
-        ASSERT_EQ(dgnhost_defineDialog(DIALOGID_FEATURE_TABLE_EDITOR, u"Editor", items, 1), SUCCESS);
-        editor = mdlDialog_open(nullptr, DIALOGID_FEATURE_TABLE_EDITOR);
+        ASSERT_EQ(dgnhost_defineDialog(FTEDIALOG_ID, u"Editor", items, 1), SUCCESS);
+        editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
         ASSERT_NE(editor, nullptr);
         list = featureTable_createList(u"Roads");
         first = addFeature("Kerb");
@@ -411,7 +411,7 @@ struct SetTool : ::testing::Test
     }
     void TearDown() override
     {
-        if (MSDialog* open = mdlDialog_find(DIALOGID_FEATURE_TABLE_EDITOR, nullptr))
+        if (MSDialog* open = mdlDialog_find(FTEDIALOG_ID, nullptr))
             mdlDialog_listBoxSetListModelP(dgnhost_findItem(open, DITEM_ListBox, EDITOR_LIST), nullptr, 0);
         mdlListModel_destroy(listModel, true);
         featureTable_destroyList(&list);

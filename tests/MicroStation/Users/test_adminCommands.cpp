@@ -305,14 +305,15 @@ TEST_F(AdminCommands, TechnicalSupportSendsTheSupportAddressOrRaisesTheLogging)
     gSettings.config.iLogFileDebugLevel = 0;
 }
 
+// The key-in opens the about box of the resources, dialog 27.
 TEST_F(AdminCommands, TheAboutBoxShowsTheLogin)
 {
     const DialogItemDefinition items[] = {{DITEM_Label, 40431, u"", nullptr, 6, 6, 200, 12, 0, 0, 0}};
-    ASSERT_EQ(dgnhost_defineDialog(41, u"About Trelvamond", items, 1), SUCCESS);
+    ASSERT_EQ(dgnhost_defineDialog(27, u"About Trelvamond", items, 1), SUCCESS);
     std::strcpy(gSettings.Discipline, "Roads");
     gSettings.Type = StorageMode_Native;
     cmd_trelvamond_administration_help_about(u"");
-    MSDialog* about = mdlDialog_find(41, nullptr);
+    MSDialog* about = mdlDialog_find(27, nullptr);
     ASSERT_NE(about, nullptr);
     WString label = dgnhost_findItem(about, DITEM_Label, 40431)->label;
     EXPECT_NE(label.find(u"to discipline: 'Roads'."), std::u16string::npos) << testSupport::utf8(label);

@@ -124,12 +124,12 @@ TEST_F(MarkerKeyin, ADataPointPlacesTheMarkerLockedWithItsLinkage)
     open("");
     gSettings.UseScale = 0;
     DPoint3d shownScale{};
-    dgnhost_scriptInspect(DIALOGID_CELL_SELECTOR, [&](MSDialog*) {
+    dgnhost_scriptInspect(CONFORMCELLSETTINGS_DIALOG, [&](MSDialog*) {
         DIALOG_CELL_CHOOSER& cell = dialog_getChooserState()->cell;
         shownScale = cell.scale;
         cell.scale = {3.0, 3.0, 3.0};
     });
-    dgnhost_scriptPressButton(DIALOGID_CELL_SELECTOR, DITEM_PushButton, 49013);
+    dgnhost_scriptPressButton(CONFORMCELLSETTINGS_DIALOG, DITEM_PushButton, 49013);
     ASSERT_EQ(cmd_trelvamond_watermark_placecertifymarker(u""), TLLIB_SUCCESS) << dgnhost_messageBoxCount();
     EXPECT_EQ(shownScale.x, 1.0);
     EXPECT_EQ(main_markerScale, 3.0);

@@ -27,6 +27,7 @@
 #include "newHisto.h"
 #include "pluginResources.h"
 #include "tlDgnFile.h"
+#include "watermark.h"
 #include "watermarkFixture.h"
 
 namespace {
@@ -416,7 +417,7 @@ TEST_F(ModificationChart, WritingAnElementOrUndoingClosesTheChart)
     ASSERT_NE(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
     mainHooks_undoCommand();
     EXPECT_EQ(mdlDialog_find(HISTO_DIALOG_ID, nullptr), nullptr);
-    mainHooks_setBlockUpdateWatermarksFromHooks(0);
+    watermark_unblockWatermarkUpdateAll();
     dgnhost_clearCommandQueue();
 }
 

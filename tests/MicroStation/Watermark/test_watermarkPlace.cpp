@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dlmSystem.h"
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -246,6 +247,42 @@ TEST_F(PlaceWatermark, RejectingDrawsCrossesAndKeepsTheCellAWatermark)
     EXPECT_EQ(watermark_rejectWaterMark(&plain, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
     EXPECT_EQ(plain, 3u);
     watermarkUserData_free(&info);
+}
+
+// A digest linkage may state any length (a file written elsewhere, or
+// tampered with); the written digest has 20 bytes. Rejecting such a
+// watermark keeps the stored length and bytes, which never match, and
+// writes no digest into them.
+TEST_F(PlaceWatermark, RejectingKeepsADigestOfAnotherLengthAsStored)
+{
+    useCrossLevel();
+    UInt32 position = 1;
+    for (int length : {16, 24, 0}) {
+        SCOPED_TRACE(length);
+        WatermarkInfo info = sampleRecord();
+        watermarkUserData_free(&info);
+        std::vector<uint8_t> stored;
+        for (int i = 0; i < length; ++i)
+            stored.push_back(static_cast<uint8_t>(0xA0 + i));
+        info.digestLength = static_cast<uint8_t>(length);
+        if (length) {
+            info.digestBytes = static_cast<uint8_t*>(dlmSystem_mdlMalloc(length));
+            std::memcpy(info.digestBytes, stored.data(), stored.size());
+        }
+        ASSERT_EQ(watermark_writeLinkages(&position, &info), TLLIB_SUCCESS);
+        ASSERT_EQ(watermark_rejectWaterMark(&position, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+        WatermarkInfo read{};
+        ASSERT_EQ(watermarkUserData_readLinkages(position, &read, nullptr, nullptr, model, nullptr), TLLIB_SUCCESS);
+        EXPECT_EQ(read.validity, WATERMARK_INVALID_CHANGED);
+        EXPECT_EQ(read.digestLength, length);
+        std::vector<uint8_t> kept;
+        if (read.digestBytes)
+            kept.assign(read.digestBytes, read.digestBytes + read.digestLength);
+        EXPECT_EQ(kept, stored);
+        EXPECT_TRUE(read.tampered);
+        watermarkUserData_free(&read);
+        watermarkUserData_free(&info);
+    }
 }
 
 TEST_F(PlaceWatermark, RejectingWithATextWritesItUnderTheCrossInTheCrossSymbology)

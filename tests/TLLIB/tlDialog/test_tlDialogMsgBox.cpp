@@ -309,7 +309,7 @@ TEST_F(MsgBox, ListSelectionAllRoundTripAndModelCopy)
     });
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
     int toggle = 0;
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, nullptr, u"\"", &model, &toggle, u"Select files.",
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, nullptr, u"\"", model, &toggle, u"Select files.",
                                                    u"Files", nullptr, nullptr, nullptr, LISTATTR_EXTENDEDSELECT, true,
                                                    nullptr, 0, 0),
               3);
@@ -318,19 +318,78 @@ TEST_F(MsgBox, ListSelectionAllRoundTripAndModelCopy)
     ASSERT_EQ(mdlListModel_getRowCount(model), 4);
     EXPECT_EQ(std::u16string(text(model, 3, 0)), u"D");
 
-    // Cancel still writes the final selection and hands back a copy.
+    // Cancel still writes the final selection and the rows back.
     dgnhost_scriptInspect(0, [&](MSDialog* db) {
         EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{0, 1, 2, 3}));
     });
     dgnhost_scriptSelectRows(0, 59800, {1, 3});
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60001);
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, nullptr, u"\"", &model, nullptr, u"M", u"T", nullptr,
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, nullptr, u"\"", model, nullptr, u"M", u"T", nullptr,
                                                    nullptr, nullptr, LISTATTR_EXTENDEDSELECT, true, nullptr, 0, 0),
               4);
     EXPECT_EQ(std::u16string(selection), u"B,D");
     ASSERT_EQ(mdlListModel_getRowCount(model), 4);
     tlStringDynamic_free(&selection);
     mdlListModel_destroy(model, true);
+}
+
+// The modal list boxes leave the caller's model the caller's: while the box
+// runs it is whole (its rows' data still readable through the state), and
+// afterwards the same model holds the rows the box showed when it closed,
+// its own rows freed once (only they carry data; copies start without).
+int freedWithData = 0;
+void countFreedRow(ListRow* row) { freedWithData += mdlListRow_getAppData(row) != nullptr; }
+
+TEST_F(MsgBox, ModalListBoxesWriteTheShownRowsIntoTheCallersModel)
+{
+    struct Case
+    {
+        int dialog;
+        int closeWith;
+        int answer;
+    } cases[] = {
+        {TLDIALOG_MSGBOX_LISTSELECT, 60000, 3},
+        {TLDIALOG_MSGBOX_LISTSELECT, 60001, 4},
+        {TLDIALOG_MSGBOX_LISTEDIT, 60000, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ListModel* model = modelOf({{u"A"}, {u"B"}});
+        mdlListModel_setRowDestroyFunction(model, countFreedRow);
+        int marker = 7;
+        mdlListRow_setAppData(mdlListModel_getRowAtIndex(model, 0), &marker);
+        freedWithData = 0;
+        const void* dataSeen = nullptr;
+        bool copyShown = false;
+        dgnhost_scriptInspect(c.dialog, [&](MSDialog* db) {
+            ListModel* held = tlDialogMsgBox_state().list.model;
+            dataSeen = mdlListRow_getAppData(mdlListModel_getRowAtIndex(held, 0));
+            ListModel* shown = mdlDialog_listBoxGetListModelP(dgnhost_findItem(db, DITEM_ListBox, 59800));
+            copyShown = shown && shown != model;
+            // The user's edits: a cell changed, a row added.
+            mdlListCell_setStringValue(mdlListModel_getCellAtIndexes(shown, 0, 0), u"edited", true);
+            ListRow* added = mdlListRow_create(shown);
+            mdlListCell_setStringValue(mdlListRow_getCellAtIndex(added, 0), u"C", true);
+            mdlListModel_addRow(shown, added);
+        });
+        dgnhost_scriptPressButton(c.dialog, DITEM_PushButton, c.closeWith);
+        int answer = c.dialog == TLDIALOG_MSGBOX_LISTSELECT
+                         ? tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, model, nullptr, u"M", u"T",
+                                                                nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0)
+                         : tlDialogMsgBox_listBoxModifyOKCancel(nullptr, nullptr, nullptr, model, nullptr, u"M", u"T",
+                                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                                nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(dataSeen, &marker);
+        EXPECT_TRUE(copyShown);
+        EXPECT_EQ(freedWithData, 1);  // the caller's row, replaced
+        ASSERT_EQ(mdlListModel_getRowCount(model), 3);
+        EXPECT_EQ(std::u16string(text(model, 0, 0)), u"edited");
+        EXPECT_EQ(std::u16string(text(model, 1, 0)), u"B");
+        EXPECT_EQ(std::u16string(text(model, 2, 0)), u"C");
+        mdlListModel_destroy(model, true);
+        EXPECT_EQ(freedWithData, 1);
+    }
 }
 
 TEST_F(MsgBox, ListSelectionOfWholeRowsWithTitlesAndButtons)
@@ -361,7 +420,7 @@ TEST_F(MsgBox, ListSelectionOfWholeRowsWithTitlesAndButtons)
     });
     dgnhost_scriptSelectRows(0, 59800, {1});
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, u"Select models.",
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", model, nullptr, u"Select models.",
                                                    u"Reporting: Models", u"Models:", u" Type,Model Name ", nullptr, 0,
                                                    false, nullptr, -1, 0),
               3);
@@ -375,7 +434,7 @@ TEST_F(MsgBox, DoubleClickMeansOKOnlyWhereASelectionWasAsked)
     ListModel* model = modelOf({{u"A"}, {u"B"}});
     TChar* selection = nullptr;
     dgnhost_scriptClickRow(0, 59800, 1, 2);
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"M", u"T", nullptr,
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(&selection, nullptr, nullptr, model, nullptr, u"M", u"T", nullptr,
                                                    nullptr, nullptr, 0, false, nullptr, 0, 0),
               3);
     EXPECT_EQ(std::u16string(selection), u"B");
@@ -385,7 +444,7 @@ TEST_F(MsgBox, DoubleClickMeansOKOnlyWhereASelectionWasAsked)
     dgnhost_scriptClickRow(0, 59800, 0, 2);
     dgnhost_scriptInspect(0,
                           [&](MSDialog* db) { EXPECT_EQ(dgnhost_listSelectedRows(db, 59800), (std::vector<int>{0})); });
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &model, nullptr, u"M", u"T", nullptr,
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, model, nullptr, u"M", u"T", nullptr,
                                                    nullptr, nullptr, 0, false, nullptr, 0, 0),
               4);
     EXPECT_TRUE(dgnhost_getDialogRuns().back().scriptUsedUp);
@@ -397,10 +456,10 @@ TEST_F(MsgBox, ListSelectionWithoutRowsReturnsCancelAtOnce)
 {
     ListModel* empty = mdlListModel_create(1);
     ListModel* none = nullptr;
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &empty, nullptr, u"M", u"T", nullptr,
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, empty, nullptr, u"M", u"T", nullptr,
                                                    nullptr, nullptr, 0, false, nullptr, 0, 0),
               4);
-    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, &none, nullptr, u"M", u"T", nullptr,
+    EXPECT_EQ(tlDialogMsgBox_listBoxSelectOKCancel(nullptr, nullptr, nullptr, none, nullptr, u"M", u"T", nullptr,
                                                    nullptr, nullptr, 0, false, nullptr, 0, 0),
               4);
     EXPECT_TRUE(dgnhost_getDialogRuns().empty());
@@ -436,7 +495,7 @@ TEST_F(MsgBox, SelectionButtonsAndListCallback)
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60005);  // the caller's button queues its command
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60002);  // all
     dgnhost_scriptPressButton(0, DITEM_PushButton, 60000);
-    EXPECT_EQ(tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, &model, nullptr, u"M", u"Patterns",
+    EXPECT_EQ(tlDialogMsgBox_listBoxModifyOKCancel(&selection, nullptr, nullptr, model, nullptr, u"M", u"Patterns",
                                                    &add, nullptr, nullptr, nullptr, callback, &user, nullptr, nullptr,
                                                    nullptr, LISTATTR_MULTISELECT, false, nullptr, 0, 0),
               3);
