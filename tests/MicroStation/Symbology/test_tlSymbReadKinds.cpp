@@ -15,6 +15,7 @@
 #include "comSymb.h"
 #include "comSymbRead.h"
 #include "mainSettings.h"
+#include "mdlCell.h"
 #include "mdlColor.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -392,6 +393,28 @@ TEST_F(SymbologyKinds, ScanAndSupportFilters)
     EXPECT_TRUE(tlSymb_elmIsSupported(&orphan, false, 3, model, false));
     EXPECT_FALSE(tlSymb_elmIsSupported(&orphan, false, 3, model, true));
     EXPECT_FALSE(tlSymb_elmIsSupported(nullptr, false, 0, model, false));
+}
+
+TEST_F(SymbologyKinds, AssociativeRegionsAreCheckedOnlyWithPatternChecking)
+{
+    struct Case
+    {
+        UInt32 filePos;
+        const char* what;
+    } cases[] = {{8, "a named region"}, {3, "a region without a name"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MSElement region;
+        ASSERT_EQ(mdlElement_read(&region, model, c.filePos), SUCCESS);
+        region.cell3d.cellFlags |= CELLFLAG_AssocRegion;
+        RegionParams params{1, 0, 10.0};
+        ASSERT_EQ(mdlLinkage_append(&region, LINKAGEID_RegionParams, &params, sizeof params), SUCCESS);
+        for (int checkPatterns : {0, 1}) {
+            gSettings.config.bCheckPatterns = checkPatterns;
+            EXPECT_EQ(tlSymb_elmIsSupported(&region, false, c.filePos, model, false), checkPatterns == 1)
+                << checkPatterns;
+        }
+    }
 }
 
 // ---- dimensions, patterns, texts -------------------------------------------------------------
