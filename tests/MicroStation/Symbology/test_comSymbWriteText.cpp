@@ -526,6 +526,28 @@ TEST_F(TextWrite, TheStringSwitchesReplaceOrChangeTheCase)
     EXPECT_EQ(extract(&element).text, u"wide");
 }
 
+TEST_F(TextWrite, TheJustificationPointsOfATurnedTextLieOnItsOwnBox)
+{
+    // "WIDE" turned a quarter turn: its box runs 4 x 1000 up the y axis and
+    // 1000 to the left of it.
+    openDesign("el 1 type=text font=1 origin=0,0,0 lm=1000 hm=1000 rot=90 text=\"WIDE\"\n");
+    MSElement text{};
+    ASSERT_EQ(mdlElement_read(&text, model, 1), SUCCESS);
+    struct Case
+    {
+        int justification;
+        double x, y;
+    } cases[] = {{2, 0, 0}, {14, 0, 4000}, {0, -1000, 0}, {12, -1000, 4000}, {7, -500, 2000}};
+    for (const Case& c : cases) {
+        DPoint3d point{};
+        ASSERT_EQ(comSymb_getJustificationPoint(&text, nullptr, c.justification, &point, COMSYMB_LINE_LAST, nullptr,
+                                                nullptr, nullptr, model),
+                  0);
+        EXPECT_NEAR(point.x, c.x, 1e-6) << c.justification;
+        EXPECT_NEAR(point.y, c.y, 1e-6) << c.justification;
+    }
+}
+
 TEST(TextParams, EqualByFontAndTheComparedFlags)
 {
     TextParamWide a{}, b{};
