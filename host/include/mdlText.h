@@ -108,6 +108,23 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
                                         const DPoint3d* origin, const RotMatrix* rotation, const TextSizeParam* size,
                                         const TextParamWide* params, const TextEDParam* ed, DgnModelRefP model);
 
+// A text node element alone, without components (a descriptor's chain takes
+// them): at the origin with the rotation (null: none), size (null: 1 x 1;
+// the multipliers) and parameters (null: font 0, justification LT, no line
+// spacing); 3-D or 2-D as the model (null: the active model). A template
+// gives the level and symbology. It takes the text node counter's number and
+// the counter advances. ERROR for a null out.
+StatusInt mdlTextNode_createWide(MSElement* out, const MSElement* templateEl, const DPoint3d* origin,
+                                 const RotMatrix* rotation, const TextSizeParam* size, const TextParamWide* params,
+                                 DgnModelRefP model);
+// Reads a text node's placement back: origin, rotation (from the 3-D
+// quaternion or the 2-D angle), size (its multipliers) and the parameters
+// its record holds (font, justification, line spacing; the record keeps no
+// text flags, slant or style, which read 0); each output may be null. ERROR
+// for an element that is not a text node.
+StatusInt mdlTextNode_extractWide(DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size, TextParamWide* params,
+                                  const MSElement* element);
+
 // The character that fills an empty enter-data field ('_' unless a driver
 // changed it).
 WChar mdlText_getEDFillChar();

@@ -307,15 +307,15 @@ StatusInt mdlText_extractShape(DPoint3d* low, DPoint3d* high, const MSElement* e
     return SUCCESS;
 }
 
-StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* templateEl, StringList* strings,
-                                        const DPoint3d* origin, const RotMatrix* rotation, const TextSizeParam* size,
-                                        const TextParamWide* params, const TextEDParam* ed, DgnModelRefP model)
+namespace {
+
+bool isTextNode(const MSElement* el) { return el && (el->ehdr.type & 0xFF) == ELMTYPE_TextNode; }
+
+// A text node element alone: the placement and the parameters its record
+// holds; it takes the text node counter's number (the caller advances it).
+void makeNode(MSElement* node, const MSElement* templateEl, const DPoint3d* origin, const RotMatrix* rotation,
+              const TextSizeParam* size, const TextParamWide* params, bool three)
 {
-    if (!out || !strings || mdlStringList_size(strings) < 1)
-        return ERROR;
-    bool three = mdlModelRef_is3D(model ? model : mdlModelRef_getActive());
-    std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
-    MSElement* node = reinterpret_cast<MSElement*>(record.data());
     mdlElement_init(node, ELMTYPE_TextNode, three);
     if (templateEl && (templateEl->ehdr.flags & ELMFLAG_Graphic)) {
         node->ehdr.level = templateEl->ehdr.level;
@@ -329,6 +329,7 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
     else
         identity(r);
     DPoint3d o = origin ? *origin : DPoint3d{0, 0, 0};
+    double width = size && size->size.width > 0 ? size->size.width : 1.0;
     double height = size && size->size.height > 0 ? size->size.height : 1.0;
     double spacing = params ? params->lineSpacing : 0.0;
     if (three) {
@@ -336,25 +337,95 @@ StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* t
         n.font = params ? params->font : 0;
         n.justification = static_cast<UInt16>(params ? params->just : 0);
         n.lineSpacing = spacing;
-        n.lengthMult = size && size->size.width > 0 ? size->size.width : 1.0;
+        n.lengthMult = width;
         n.heightMult = height;
         toQuaternion(r, n.quat);
         n.origin = o;
+        n.nodeNumber = static_cast<UInt16>(tcb->textNodeCounter);
     } else {
         ElmTextNode2d& n = node->textNode2d;
         n.font = params ? params->font : 0;
         n.justification = static_cast<UInt16>(params ? params->just : 0);
         n.lineSpacing = spacing;
-        n.lengthMult = size && size->size.width > 0 ? size->size.width : 1.0;
+        n.lengthMult = width;
         n.heightMult = height;
         n.rotation = std::atan2(r.form3d[1][0], r.form3d[0][0]) * 180.0 / M_PI;
         n.origin = DPoint2d{o.x, o.y};
+        n.nodeNumber = static_cast<UInt16>(tcb->textNodeCounter);
     }
+}
+
+}  // namespace
+
+StatusInt mdlTextNode_createWide(MSElement* out, const MSElement* templateEl, const DPoint3d* origin,
+                                 const RotMatrix* rotation, const TextSizeParam* size, const TextParamWide* params,
+                                 DgnModelRefP model)
+{
+    if (!out)
+        return ERROR;
+    std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
+    MSElement* node = reinterpret_cast<MSElement*>(record.data());
+    makeNode(node, templateEl, origin, rotation, size, params,
+             mdlModelRef_is3D(model ? model : mdlModelRef_getActive()));
+    std::memcpy(out, node, static_cast<size_t>(node->ehdr.elementSize) * 2);
+    ++tcb->textNodeCounter;
+    return SUCCESS;
+}
+
+StatusInt mdlTextNode_extractWide(DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size, TextParamWide* params,
+                                  const MSElement* el)
+{
+    if (!isTextNode(el))
+        return ERROR;
+    bool three = is3D(el);
+    if (origin)
+        *origin = three ? el->textNode3d.origin : DPoint3d{el->textNode2d.origin.x, el->textNode2d.origin.y, 0.0};
+    if (rotation) {
+        if (three) {
+            fromQuaternion(*rotation, el->textNode3d.quat);
+        } else {
+            identity(*rotation);
+            double a = el->textNode2d.rotation * M_PI / 180.0;
+            rotation->form3d[0][0] = std::cos(a);
+            rotation->form3d[0][1] = -std::sin(a);
+            rotation->form3d[1][0] = std::sin(a);
+            rotation->form3d[1][1] = std::cos(a);
+        }
+    }
+    if (size) {
+        size->mode = 1;
+        size->size.width = three ? el->textNode3d.lengthMult : el->textNode2d.lengthMult;
+        size->size.height = three ? el->textNode3d.heightMult : el->textNode2d.heightMult;
+        size->aspectRatio = size->size.height != 0 ? size->size.width / size->size.height : 1.0;
+    }
+    if (params) {
+        std::memset(params, 0, sizeof *params);
+        params->font = three ? el->textNode3d.font : el->textNode2d.font;
+        params->just = three ? el->textNode3d.justification : el->textNode2d.justification;
+        params->lineSpacing = three ? el->textNode3d.lineSpacing : el->textNode2d.lineSpacing;
+    }
+    return SUCCESS;
+}
+
+StatusInt mdlTextNode_createWithStrings(MSElementDescrP* out, const MSElement* templateEl, StringList* strings,
+                                        const DPoint3d* origin, const RotMatrix* rotation, const TextSizeParam* size,
+                                        const TextParamWide* params, const TextEDParam* ed, DgnModelRefP model)
+{
+    if (!out || !strings || mdlStringList_size(strings) < 1)
+        return ERROR;
+    bool three = mdlModelRef_is3D(model ? model : mdlModelRef_getActive());
+    std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
+    MSElement* node = reinterpret_cast<MSElement*>(record.data());
     // The node takes the text node counter's number and the counter advances.
-    if (three)
-        node->textNode3d.nodeNumber = static_cast<UInt16>(tcb->textNodeCounter);
+    makeNode(node, templateEl, origin, rotation, size, params, three);
+    RotMatrix r;
+    if (rotation)
+        r = *rotation;
     else
-        node->textNode2d.nodeNumber = static_cast<UInt16>(tcb->textNodeCounter);
+        identity(r);
+    DPoint3d o = origin ? *origin : DPoint3d{0, 0, 0};
+    double height = size && size->size.height > 0 ? size->size.height : 1.0;
+    double spacing = params ? params->lineSpacing : 0.0;
     MSElementDescrP header = nullptr;
     if (mdlElmdscr_new(&header, nullptr, node) != SUCCESS)
         return ERROR;

@@ -20,6 +20,7 @@
 #include "mdlText.h"
 #include "msModel.h"
 #include "msModelDriver.h"
+#include "msTcb.h"
 
 namespace {
 
@@ -150,6 +151,48 @@ TEST_F(HostLevelsAndKeyins, BitMaskLinkageRoundTrip)
     mdlBitMask_free(&mask);
     mdlBitMask_free(&back);
     mdlBitMask_free(&copy);
+}
+
+TEST_F(HostLevelsAndKeyins, ATextNodeElementTakesTheCounterAndReadsBack)
+{
+    std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
+    MSElement* node = reinterpret_cast<MSElement*>(record.data());
+    tcb->textNodeCounter = 5;
+    RotMatrix quarter{};  // a quarter turn about z
+    quarter.form3d[0][1] = -1;
+    quarter.form3d[1][0] = 1;
+    quarter.form3d[2][2] = 1;
+    DPoint3d origin{100, 200, 0};
+    TextSizeParam size{1, {300, 400}, 0.75};
+    TextParamWide params{};
+    params.font = 3;
+    params.just = 7;
+    params.lineSpacing = 50;
+    params.flags = 0x800000;  // the record keeps no flags
+    ASSERT_EQ(mdlTextNode_createWide(node, nullptr, &origin, &quarter, &size, &params, model), SUCCESS);
+    EXPECT_EQ(tcb->textNodeCounter, 6u);
+    EXPECT_EQ(mdlElement_getType(node), ELMTYPE_TextNode);
+
+    DPoint3d o{};
+    RotMatrix r{};
+    TextSizeParam s{};
+    TextParamWide p{};
+    ASSERT_EQ(mdlTextNode_extractWide(&o, &r, &s, &p, node), SUCCESS);
+    EXPECT_EQ(mdlModelRef_is3D(model) ? node->textNode3d.nodeNumber : node->textNode2d.nodeNumber, 5u);
+    EXPECT_DOUBLE_EQ(o.x, 100.0);
+    EXPECT_DOUBLE_EQ(o.y, 200.0);
+    EXPECT_NEAR(r.form3d[0][0], 0.0, 1e-12);
+    EXPECT_NEAR(r.form3d[1][0], 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(s.size.width, 300.0);
+    EXPECT_DOUBLE_EQ(s.size.height, 400.0);
+    EXPECT_EQ(p.font, 3u);
+    EXPECT_EQ(p.just, 7);
+    EXPECT_DOUBLE_EQ(p.lineSpacing, 50.0);
+    EXPECT_EQ(p.flags, 0u);
+    // A text is no node.
+    ASSERT_EQ(mdlText_create(node, nullptr, u"abc", nullptr, nullptr, nullptr, nullptr, nullptr, model), SUCCESS);
+    EXPECT_EQ(mdlTextNode_extractWide(&o, &r, &s, &p, node), ERROR);
+    tcb->textNodeCounter = 0;
 }
 
 TEST_F(HostLevelsAndKeyins, RecorderActsOnActiveSettings)

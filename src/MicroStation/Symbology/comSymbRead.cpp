@@ -655,17 +655,9 @@ int extractTextNode(ELEMENT_SYMBOLOGY& s, MSElementDescr* descriptor, const MSEl
 {
     s.isTextNode = 1;
     std::strcpy(s.elmTypeName, "Text Node");
-    bool threeD = mdlElement_size(element) >= int(sizeof(ElmTextNode3d)) && (element->hdr.dhdr.props & DISPPROP_3d);
-    const ElmTextNode3d& n3 = element->textNode3d;
-    const ElmTextNode2d& n2 = element->textNode2d;
-    s.origin = threeD ? n3.origin : DPoint3d{n2.origin.x, n2.origin.y, 0.0};
-    s.rotation = threeD ? rotationAboutZ(0.0) : rotationAboutZ(n2.rotation);
-    s.textSize =
-        TextSizeParam{1, {threeD ? n3.lengthMult : n2.lengthMult, threeD ? n3.heightMult : n2.heightMult}, 1.0};
-    s.textParams = TextParamWide{};
-    s.textParams.font = threeD ? n3.font : n2.font;
-    s.textParams.just = threeD ? n3.justification : n2.justification;
-    s.textParams.lineSpacing = threeD ? n3.lineSpacing : n2.lineSpacing;
+    StatusInt status = mdlTextNode_extractWide(&s.origin, &s.rotation, &s.textSize, &s.textParams, element);
+    if (status != SUCCESS)
+        return status;
     s.userOrigin = s.origin;
     s.lineSpacing = std::fabs(s.textParams.lineSpacing);
     s.lineSpacingType = (s.textParams.flags & TEXTFLAG_LineSpacingTypeMask) >> 23;

@@ -30,6 +30,7 @@
 #include "tlString.h"
 #include "tlStringAsList.h"
 #include "tlStringDynamic.h"
+#include "tlStringToken.h"
 #include "tlSymb.h"
 #include "tlTChar.h"
 
@@ -500,6 +501,37 @@ void retypeDefinition(const TagInfo& info, DgnModelRef* model)
     mdlTag_setTagDef(&definition, info.setName, model);
 }
 
+// The token of the text at the position (ending at the separator, the
+// double quote as quote character, at most 511 characters kept); the
+// position moves past it.
+std::u16string nextTagValueToken(const std::u16string& text, size_t& at, const TChar* separator)
+{
+    if (at >= text.size())
+        return {};
+    std::u16string token(size_t(TAG_VALUE_SIZE), u'\0');
+    int consumed = tlStringToken_getTTokenExtN(token.data(), text.c_str() + at, nullptr, nullptr, nullptr, separator,
+                                               nullptr, u"\"", TAG_VALUE_SIZE - 1);
+    at += size_t(consumed > 0 ? consumed : 0);
+    token.resize(tlTChar_strlen(token.c_str()));
+    return token;
+}
+
+// The next entry of the tag-value text: up to a ";" outside double quotes.
+// An entry quoted whole (as one holding a ";" is written) is unquoted; any
+// other keeps its quoted items as they stand, for the items' own reading.
+std::u16string nextTagValueEntry(const std::u16string& text, size_t& at)
+{
+    if (at < text.size() && text[at] == u'"')
+        return nextTagValueToken(text, at, u";");
+    size_t end = at;
+    for (bool quoted = false; end < text.size() && (quoted || text[end] != u';'); ++end)
+        if (text[end] == u'"')
+            quoted = !quoted;
+    std::u16string entry = text.substr(at, std::min(end - at, size_t(TAG_VALUE_SIZE - 1)));
+    at = std::min(end + 1, text.size());
+    return entry;
+}
+
 // The header's tag elements take the accepted values entry by entry (kind,
 // value, display), in file order, each rewritten in its place; the tag
 // feature's symbology is applied to them when the feature asks for it.
@@ -511,7 +543,7 @@ void rewriteTagValues(const TLLIB_SYMBOLOGYDIALOG* f, UInt32 filePos, DgnModelRe
     UInt32 positions[TAG_LIST_LIMIT] = {};
     int count = std::min(mdlTag_getElementTags(positions, TAG_LIST_LIMIT, &header, model), TAG_LIST_LIMIT);
     ComSymbWriteTagValues walk{f->tagSymbologyToggle ? tagFeatureOf(f) : nullptr, tlConv_fromNarrow(tagValues), 0, 0};
-    for (int i = 0; i < count && walk.at <= walk.values.size(); ++i) {
+    for (int i = 0; i < count && walk.at < walk.values.size(); ++i) {
         MSElementDescr* tag = nullptr;
         if (mdlElmdscr_read(&tag, positions[i], model, 0, nullptr)) {
             walk.filePos = positions[i];
@@ -546,30 +578,25 @@ int comSymbWrite_copyTagCallback(MSElement* tagElement, void* header, DgnModelRe
 int comSymbWrite_setTagValueCallback(MSElement* tagElement, void* context, DgnModelRef* model, MSElementDescr*)
 {
     ComSymbWriteTagValues* walk = static_cast<ComSymbWriteTagValues*>(context);
-    if (!tagElement || !walk || mdlElement_getType(tagElement) != ELMTYPE_Tag || walk->at > walk->values.size())
+    if (!tagElement || !walk || mdlElement_getType(tagElement) != ELMTYPE_Tag || walk->at >= walk->values.size())
         return 0;
-    const std::u16string& values = walk->values;
-    size_t end = values.find(u';', walk->at);
-    std::u16string entry = values.substr(walk->at, end == std::u16string::npos ? end : end - walk->at);
-    walk->at = end == std::u16string::npos ? values.size() + 1 : end + 1;
+    // The entries and their items are quoted where they hold a separator,
+    // a quote or a comma: the tag takes the value as it was read.
+    std::u16string entry = nextTagValueEntry(walk->values, walk->at);
     TagInfo info{};
     if (mdlTag_extract(&info, tagElement) != SUCCESS)
         return 0;
-    std::vector<std::u16string> items;
-    for (size_t p = 0, q;; p = q + 1) {
-        q = entry.find(u'`', p);
-        items.push_back(entry.substr(p, q == std::u16string::npos ? q : q - p));
-        if (q == std::u16string::npos)
-            break;
-    }
-    int kind = tlTChar_atoi(items[0].c_str());
-    std::u16string value = items.size() > 1 ? items[1].substr(0, TAG_VALUE_SIZE - 1) : std::u16string();
+    size_t at = 0;
+    int kind = tlTChar_atoi(nextTagValueToken(entry, at, u"`").c_str());
+    std::u16string value = nextTagValueToken(entry, at, u"`");
+    std::u16string display = nextTagValueToken(entry, at, u"`");
     info.valueKind = kind == 1 ? TAGVALUE_Long : kind == 2 ? TAGVALUE_Double : TAGVALUE_String;
+    std::memset(info.stringValue, 0, sizeof info.stringValue);
     tlString_copyN(info.stringValue, value.c_str(), TAG_VALUE_SIZE - 1);
     info.longValue = kind == 1 ? tlTChar_atoi(value.c_str()) : 0;
     info.doubleValue = kind == 2 ? tlTChar_atof(value.c_str()) : 0.0;
-    if (items.size() > 2 && !items[2].empty())
-        info.displayed = items[2] == u"1";
+    if (!display.empty())
+        info.displayed = display == u"1";
     retypeDefinition(info, model);
     MSElement made{};
     if (mdlTag_create(&made, &info, tagElement->ehdr.level, model) != SUCCESS)

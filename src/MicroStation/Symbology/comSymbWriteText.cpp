@@ -2,9 +2,11 @@
 #include "comSymbWriteText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,11 @@
 #include "mainSettings.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
+#include "mdlLinkage.h"
 #include "mdlTag.h"
 #include "mdlTextStyle.h"
 #include "msDialog.h"
+#include "msTcb.h"
 #include "tlConv.h"
 #include "tlDgnFile.h"
 #include "tlDialog.h"
@@ -101,6 +105,8 @@ struct TextWrite
     UInt32 colour = 0;
     double uors = 1.0, ratio = 0.0;
     RotMatrix rotation{};
+    TextParamWide styleParams{};  // the text style's own, when it was read
+    bool haveStyleParams = false;
     std::u16string newText;
     int result = 0;
 
@@ -231,6 +237,8 @@ bool applyTextStyle(TextWrite& w)
     TextSizeParam styleSize{};
     bool node = w.elementType == ELMTYPE_TextNode;
     if (comSymb_getTextStyleParams(&styleParams, &styleSize, id, node, false, w.model) == TLLIB_SUCCESS) {
+        w.styleParams = styleParams;
+        w.haveStyleParams = true;
         if (!tlText_fontExists(styleParams.font, w.model)) {
             styleParams.font = defaultTrueTypeFont(w);
             // The feature's font is then written after all.
@@ -441,7 +449,8 @@ int rewriteText(TextWrite& w)
         return MODIFY_STATUS_FAILED;
     DPoint3d origin = parts.origin;
     if (w.styleSupplies(STYLE_JUSTIFICATION) && w.s().textJustification != w.e->textJustification)
-        comSymb_getJustificationPoint(w.element, &w.size(), w.p().just, &origin, w.model);
+        comSymb_getJustificationPoint(w.element, &w.size(), w.p().just, &origin, COMSYMB_LINE_LAST, nullptr, nullptr,
+                                      nullptr, w.model);
     if (w.upsideDown)
         w.p().flags &= ~TEXTFLAG_Mirrored;
     TextSizeParam size = w.size();
@@ -466,7 +475,8 @@ int rewriteNode(TextWrite& w)
     size.size.height = std::fabs(size.size.height);
     bool rotate = w.f.angleToggle || w.f.normalisedAngleToggle || w.upsideDown;
     int status = comSymb_rebuildTextNode(w.descriptor, w.out, &w.p(), rotate && w.hasRotation ? &w.rotation : nullptr,
-                                         &size, w.p().lineSpacing, w.model, nullptr);
+                                         &size, w.p().lineSpacing, w.ratio,
+                                         w.haveStyleParams ? &w.styleParams : nullptr, w.model, nullptr);
     if (status != TLLIB_SUCCESS)
         return MODIFY_STATUS_FAILED;
     if (w.colourDone && *w.colourDone && w.writeColour && !w.colourDiffers) {
@@ -544,111 +554,365 @@ int comSymb_writeText(MSElement* element, MSElementDescr* descriptor, MSElementD
 // ---- text nodes ------------------------------------------------------------------------
 namespace {
 
+constexpr UInt16 DEPENDENCY_LINKAGE_ID = 10009;
+constexpr UInt32 RUN_OWN_FLAGS = 0x11A00000;  // the flag bits a run keeps through a rebuild
+constexpr size_t WHITE_SPACE_LIMIT = 64;
+// The justifications with which the first run keeps its own origin.
+constexpr int OWN_ORIGIN_JUSTIFICATIONS[] = {1, 2, 7, 8, 13, 14, 16, 20, 24};
+
+// A point's place in the axes of a rotation (along the baseline, upwards),
+// from an origin, and back.
+DPoint3d intoAxes(const RotMatrix& r, const DPoint3d& origin, const DPoint3d& p)
+{
+    DPoint3d d{p.x - origin.x, p.y - origin.y, p.z - origin.z};
+    return {r.form3d[0][0] * d.x + r.form3d[1][0] * d.y + r.form3d[2][0] * d.z,
+            r.form3d[0][1] * d.x + r.form3d[1][1] * d.y + r.form3d[2][1] * d.z, 0.0};
+}
+
+DPoint3d fromAxes(const RotMatrix& r, const DPoint3d& origin, double along, double up)
+{
+    DPoint3d d = apply(r, along, up);
+    return {origin.x + d.x, origin.y + d.y, origin.z + d.z};
+}
+
+// The host's text node number while a node element is made: the node's own,
+// the host's own again afterwards.
+class NodeNumberScope
+{
+public:
+    explicit NodeNumberScope(UInt32 number) : number_(tcb->textNodeNumber), counter_(tcb->textNodeCounter)
+    {
+        tcb->textNodeNumber = tcb->textNodeCounter = number;
+    }
+    ~NodeNumberScope()
+    {
+        tcb->textNodeNumber = number_;
+        tcb->textNodeCounter = counter_;
+    }
+    NodeNumberScope(const NodeNumberScope&) = delete;
+    NodeNumberScope& operator=(const NodeNumberScope&) = delete;
+
+private:
+    UInt32 number_, counter_;
+};
+
 bool is3D(const MSElement* element, DgnModelRef* model) { return tlElm_is3D(element, model); }
 
-DPoint3d nodeOrigin(const MSElement* node, DgnModelRef* model)
+UInt16 nodeNumberOf(const MSElement& node, DgnModelRef* model)
 {
-    if (is3D(node, model))
-        return node->textNode3d.origin;
-    return {node->textNode2d.origin.x, node->textNode2d.origin.y, 0.0};
+    return is3D(&node, model) ? node.textNode3d.nodeNumber : node.textNode2d.nodeNumber;
 }
 
-RotMatrix nodeRotation(const MSElement* node, DgnModelRef* model)
+// The indentation linkage of an element (a stored record; what the linkage
+// holds of it), null when it has none.
+std::unique_ptr<TLLIB_MS_TEXT_INDENTATION_LINKAGE> indentationOf(const MSElement& element)
 {
-    if (!is3D(node, model))
-        return comSymb_rotationFromAngles(0, 0, node->textNode2d.rotation);
-    // The first component's rotation is the node's (the stand-in keeps the
-    // quaternion on both).
-    return comSymb_rotationFromAngles(0, 0, 0);
+    int length = 0;
+    const void* linkage = tlElm_getAttributePtrById(&length, &element, TLTEXT_INDENTATION_LINKAGE_ID, true);
+    if (!linkage)
+        return nullptr;
+    auto out = std::make_unique<TLLIB_MS_TEXT_INDENTATION_LINKAGE>();
+    std::memcpy(out.get(), linkage, std::min(size_t(length), sizeof(TLLIB_MS_TEXT_INDENTATION_LINKAGE)));
+    return out;
 }
 
-struct Line
+std::u16string whiteSpaceOf(const MSElement& element)
 {
-    int number;
-    double indentation;
+    TChar white[WHITE_SPACE_LIMIT + 1] = {};
+    if (tlText_extractWhiteSpaceLinkage(white, &element, WHITE_SPACE_LIMIT + 1) != TLLIB_SUCCESS)
+        return {};
+    return white;
+}
+
+int lineBreaksIn(const std::u16string& white)
+{
+    return int(std::count_if(white.begin(), white.end(), [](TChar c) { return c == u'\n' || c == u'\r'; }));
+}
+
+// Every linkage of the old element appended to the new one.
+void keepLinkages(MSElement* to, const MSElement& from)
+{
+    if (!from.ehdr.attrOffset || from.ehdr.attrOffset >= from.ehdr.elementSize)
+        return;
+    const UInt16* end = from.buf + from.ehdr.elementSize;
+    for (const UInt16* p = from.buf + from.ehdr.attrOffset; p + 2 <= end;) {
+        const LinkageHeader* linkage = reinterpret_cast<const LinkageHeader*>(p);
+        int words = mdlLinkage_getWords(linkage);
+        if (words > 0 && p + words <= end)
+            mdlLinkage_appendRaw(to, linkage);
+        p += words > 0 ? words : 4;
+    }
+}
+
+// The length of a run's text at a size (the host's box of the text made
+// unturned at the origin).
+double runLength(const std::u16string& text, const TextSizeParam& size, const TextParamWide& params, DgnModelRef* model)
+{
+    auto made = std::make_unique<MSElement>();
+    DPoint3d origin{0, 0, 0}, low{}, high{};
+    if (tlText_create(made.get(), nullptr, text.c_str(), &origin, nullptr, &size, &params, nullptr, model) !=
+            TLLIB_SUCCESS ||
+        tlText_extractShape(&low, &high, made.get(), model, 0) != TLLIB_SUCCESS)
+        return 0.0;
+    return high.x - low.x;
+}
+
+// One run of the node as it was.
+struct OldRun
+{
+    MSElementDescr* component;
+    TextParts parts;
+    DPoint3d at{};  // its origin in the node's old axes
 };
+
+// The node's box in its own axes, from its origin and its runs as they
+// were: left, bottom, right, top.
+std::array<double, 4> nodeBox(const std::vector<std::unique_ptr<OldRun>>& runs, DgnModelRef* model)
+{
+    std::array<double, 4> box{0, 0, 0, 0};
+    for (const auto& run : runs) {
+        // A negative size runs the box the other way.
+        TextSizeParam size = run->parts.size;
+        size.size.width = std::fabs(size.size.width);
+        size.size.height = std::fabs(size.size.height);
+        double length =
+            std::copysign(runLength(run->parts.text, size, run->parts.params, model), run->parts.size.size.width);
+        double height = run->parts.size.size.height;
+        box = {std::min({box[0], run->at.x, run->at.x + length}), std::min({box[1], run->at.y, run->at.y + height}),
+               std::max({box[2], run->at.x, run->at.x + length}), std::max({box[3], run->at.y, run->at.y + height})};
+    }
+    return box;
+}
+
+// The node's header: its own element data (id, display header, maximum
+// length, linkages) with the placement of the node element the host made.
+void takePlacement(MSElement& header, const MSElement& made, bool threeD)
+{
+    if (threeD) {
+        ElmTextNode3d& to = header.textNode3d;
+        const ElmTextNode3d& from = made.textNode3d;
+        to.nodeNumber = from.nodeNumber;
+        to.font = from.font;
+        to.justification = from.justification;
+        to.lineSpacing = from.lineSpacing;
+        to.lengthMult = from.lengthMult;
+        to.heightMult = from.heightMult;
+        std::memcpy(to.quat, from.quat, sizeof to.quat);
+        to.origin = from.origin;
+    } else {
+        ElmTextNode2d& to = header.textNode2d;
+        const ElmTextNode2d& from = made.textNode2d;
+        to.nodeNumber = from.nodeNumber;
+        to.font = from.font;
+        to.justification = from.justification;
+        to.lineSpacing = from.lineSpacing;
+        to.lengthMult = from.lengthMult;
+        to.heightMult = from.heightMult;
+        to.rotation = from.rotation;
+        to.origin = from.origin;
+    }
+}
+
+// What the rebuild works with.
+struct NodeRebuild
+{
+    const MSElement& node;
+    DgnModelRef* model;
+    DPoint3d origin{};
+    RotMatrix oldRotation{}, newRotation{};
+    TextSizeParam oldSize{}, newSize{};
+    TextParamWide nodeParams{}, params{};
+    double lineSpacing = 0, ratio = 0, oldPitch = 0;
+    int spacingType = 0;
+    bool dependent = false;
+    std::unique_ptr<TLLIB_MS_TEXT_INDENTATION_LINKAGE> nodeIndent, firstIndent;
+    double left = 0;      // the node's left side along its baseline
+    DPoint3d shape[4]{};  // the node's box, its corners from the lower left, counter-clockwise
+
+    const TLLIB_MS_TEXT_INDENTATION_LINKAGE* indentation() const
+    {
+        return firstIndent ? firstIndent.get() : nodeIndent.get();
+    }
+    DPoint3d down(const DPoint3d& at, int lines) const
+    {
+        DPoint3d moved{};
+        RotMatrix none = comSymb_rotationFromAngles(0, 0, 0);
+        comSymb_offsetByLineSpacing(&moved, &at, lines, &none, spacingType, lineSpacing, ratio, &newSize);
+        return moved;
+    }
+    // The white space before a run (tabs, and line breaks past the first)
+    // moves a line's start; along is how far the line has come.
+    void whiteSpace(DPoint3d& at, double along, const std::u16string& white) const
+    {
+        if (!white.empty())
+            tlText_getWhitespaceOffset(&at, along, white.c_str(), indentation(), spacingType, lineSpacing, ratio,
+                                       &newSize.size, nullptr);
+    }
+};
+
+// The old pitch of the node's lines, to tell a run on a lower line.
+double oldPitchOf(const NodeRebuild& r)
+{
+    double spacing = std::fabs(r.nodeParams.lineSpacing);
+    double height = std::fabs(r.oldSize.size.height);
+    int type = int((r.nodeParams.flags & TEXTFLAG_LineSpacingTypeMask) >> LINE_SPACING_SHIFT);
+    double ratio = type == LINE_SPACING_AT_LEAST || height == 0 ? spacing : spacing / height;
+    return tlText_getLineSpacingOffset(type, spacing, ratio, &r.oldSize.size);
+}
+
+// The place in the node's new axes where a run starts; after is the end of
+// the run before it, nextLine the start of the line after that run's.
+DPoint3d placeRun(const NodeRebuild& r, const OldRun& run, size_t index, const OldRun* before, const DPoint3d& after,
+                  const DPoint3d& nextLine)
+{
+    std::u16string white = whiteSpaceOf(run.component->el);
+    if (index == 0) {
+        const int just = run.parts.params.just;
+        bool own = std::find(std::begin(OWN_ORIGIN_JUSTIFICATIONS), std::end(OWN_ORIGIN_JUSTIFICATIONS), just) !=
+                   std::end(OWN_ORIGIN_JUSTIFICATIONS);
+        DPoint3d at = own ? run.at : DPoint3d{0, 0, 0};
+        if (r.indentation())
+            tlText_getIndentOffset(&at, r.indentation(), true);
+        r.whiteSpace(at, 0.0, white);
+        return at;
+    }
+    int breaks = lineBreaksIn(white);
+    int below = r.oldPitch > 0 ? int(std::lround((before->at.y - run.at.y) / r.oldPitch)) : 0;
+    if (breaks == 0 && below <= 0) {
+        // On the same line: after the run before it, or at the tab stop its
+        // tabs reach from the node's left side.
+        if (white.find(u'\t') == std::u16string::npos)
+            return after;
+        DPoint3d at{r.left, after.y, 0.0};
+        r.whiteSpace(at, after.x - r.left, white);
+        return at;
+    }
+    DPoint3d at = r.down(nextLine, breaks > 0 ? 1 : below);
+    if (!r.indentation() && white.empty())
+        at.x = run.at.x;  // nothing lays the line out: its start stays where it was
+    else
+        r.whiteSpace(at, 0.0, white);
+    return at;
+}
+
+int rebuildRun(NodeRebuild& r, const OldRun& run, const DPoint3d& at, int linePosition, MSElementDescr* rebuilt,
+               DPoint3d& after, DPoint3d& nextLine)
+{
+    TextParamWide own = r.params;
+    own.just = run.parts.params.just;
+    own.flags = (r.params.flags & ~RUN_OWN_FLAGS) | (run.parts.params.flags & RUN_OWN_FLAGS);
+    DPoint3d origin = fromAxes(r.newRotation, r.origin, at.x, at.y);
+    const RotMatrix* rotation = &r.newRotation;
+    if (r.dependent) {
+        // The dependency places the run: it keeps its place and rotation.
+        origin = run.parts.origin;
+        rotation = &run.parts.rotation;
+    }
+    auto text = std::make_unique<MSElement>();
+    if (tlText_create(text.get(), &run.component->el, run.parts.text.c_str(), &origin, rotation, &r.newSize, &own,
+                      &run.parts.ed, r.model) != TLLIB_SUCCESS)
+        return TLLIB_ERROR;
+    keepLinkages(text.get(), run.component->el);
+    DPoint3d point{}, next{};
+    if (comSymb_getJustificationPoint(text.get(), &r.newSize, own.just, &point, linePosition, &next, r.shape,
+                                      r.indentation(), r.model) == TLLIB_SUCCESS &&
+        linePosition != COMSYMB_LINE_LAST)
+        nextLine = intoAxes(r.newRotation, r.origin, next);
+    after = {at.x + runLength(run.parts.text, r.newSize, own, r.model), at.y, 0.0};
+    return mdlElmdscr_appendElement(rebuilt, text.get()) == SUCCESS ? TLLIB_SUCCESS : TLLIB_ERROR;
+}
 
 }  // namespace
 
 int comSymb_rebuildTextNode(MSElementDescr* nodeDescriptor, MSElementDescr** newDescriptor,
                             const TextParamWide* textParams, const RotMatrix* rotation, const TextSizeParam* textSize,
-                            double lineSpacing, DgnModelRef* model, int* componentCounter)
+                            double lineSpacing, double lineSpacingRatio, const TextParamWide* styleParams,
+                            DgnModelRef* model, int* componentCounter)
 {
     if (!nodeDescriptor || !newDescriptor || !textParams || !textSize ||
         nodeDescriptor->el.ehdr.type != ELMTYPE_TextNode)
         return TLLIB_ERROR;
     const MSElement& node = nodeDescriptor->el;
-    DPoint3d origin = nodeOrigin(&node, model);
-    RotMatrix oldRotation = nodeRotation(&node, model);
-    MSElementDescr* first = nodeDescriptor->h.firstComponent;
-    TextParts probe;
-    if (first && probe.read(&first->el))
-        oldRotation = probe.rotation;
-    RotMatrix newRotation = rotation ? *rotation : oldRotation;
-    // Where each line stood: its number (by its distance below the node's
-    // origin) and its indentation along the baseline.
-    double oldPitch = std::fabs(node.textNode3d.heightMult) + std::fabs(node.textNode3d.lineSpacing);
-    if (!is3D(&node, model))
-        oldPitch = std::fabs(node.textNode2d.heightMult) + std::fabs(node.textNode2d.lineSpacing);
-    MSElement header = node;
-    if (is3D(&node, model)) {
-        header.textNode3d.lineSpacing = lineSpacing;
-        header.textNode3d.lengthMult = textSize->size.width;
-        header.textNode3d.heightMult = textSize->size.height;
-        header.textNode3d.font = textParams->font;
-    } else {
-        header.textNode2d.lineSpacing = lineSpacing;
-        header.textNode2d.lengthMult = textSize->size.width;
-        header.textNode2d.heightMult = textSize->size.height;
-        header.textNode2d.font = textParams->font;
-        header.textNode2d.rotation = std::atan2(newRotation.form3d[1][0], newRotation.form3d[0][0]) * 180.0 / PI;
-    }
-    MSElementDescr* rebuilt = nullptr;
-    if (mdlElmdscr_new(&rebuilt, nullptr, &header) != SUCCESS || !rebuilt)
+    NodeRebuild r{node, model};
+    if (mdlTextNode_extractWide(&r.origin, &r.oldRotation, &r.oldSize, &r.nodeParams, &node) != SUCCESS)
         return TLLIB_ERROR;
-    int lines = 0, previous = -1;
-    for (MSElementDescr* c = first; c; c = c->h.next) {
-        TextParts parts;
-        if (c->el.ehdr.type != ELMTYPE_Text || !parts.read(&c->el))
+    r.newRotation = rotation ? *rotation : r.oldRotation;
+    r.newSize = *textSize;
+    r.params = *textParams;
+    r.params.lineSpacing = r.lineSpacing = lineSpacing;
+    r.ratio = lineSpacingRatio;
+    r.spacingType = int((r.params.flags & TEXTFLAG_LineSpacingTypeMask) >> LINE_SPACING_SHIFT);
+    if (styleParams && (styleParams->flags & TEXTFLAG_Mirrored) == TEXTFLAG_Mirrored)
+        r.params.flags &= ~TEXTFLAG_Mirrored;
+    r.nodeIndent = indentationOf(node);
+    r.dependent = tlElm_hasAttributeId(&node, DEPENDENCY_LINKAGE_ID);
+    r.oldPitch = oldPitchOf(r);
+
+    // The runs as they were, in the node's old axes; other components stay.
+    std::vector<std::unique_ptr<OldRun>> runs;
+    std::vector<MSElementDescr*> others;
+    for (MSElementDescr* c = nodeDescriptor->h.firstComponent; c; c = c->h.next) {
+        auto run = std::make_unique<OldRun>();
+        run->component = c;
+        if (c->el.ehdr.type != ELMTYPE_Text || !run->parts.read(&c->el)) {
+            others.push_back(c);
             continue;
-        DPoint3d d{parts.origin.x - origin.x, parts.origin.y - origin.y, parts.origin.z - origin.z};
-        // Into the node's own axes (the rotation's transpose).
-        double along = oldRotation.form3d[0][0] * d.x + oldRotation.form3d[1][0] * d.y + oldRotation.form3d[2][0] * d.z;
-        double down =
-            -(oldRotation.form3d[0][1] * d.x + oldRotation.form3d[1][1] * d.y + oldRotation.form3d[2][1] * d.z);
-        Line line{oldPitch > 0 ? static_cast<int>(std::lround(down / oldPitch)) : lines, along};
-        lines += line.number != previous ? 1 : 0;
-        previous = line.number;
-        DPoint3d place{};
-        comSymb_offsetByLineSpacing(&place, &origin, line.number, &newRotation, 0, lineSpacing, textSize);
-        DPoint3d indent = apply(newRotation, line.indentation, 0.0);
-        place = {place.x + indent.x, place.y + indent.y, place.z + indent.z};
-        TextParamWide own = *textParams;
-        own.just = parts.params.just;
-        MSElement text{};
-        if (tlText_create(&text, &c->el, parts.text.c_str(), &place, &newRotation, textSize, &own, &parts.ed, model) !=
-            TLLIB_SUCCESS) {
+        }
+        run->at = intoAxes(r.oldRotation, r.origin, run->parts.origin);
+        runs.push_back(std::move(run));
+    }
+    if (!runs.empty())
+        r.firstIndent = indentationOf(runs.front()->component->el);
+    // The node's shape, placed with the new rotation.
+    std::array<double, 4> box = nodeBox(runs, model);
+    r.left = box[0];
+    r.shape[0] = fromAxes(r.newRotation, r.origin, box[0], box[1]);
+    r.shape[1] = fromAxes(r.newRotation, r.origin, box[2], box[1]);
+    r.shape[2] = fromAxes(r.newRotation, r.origin, box[2], box[3]);
+    r.shape[3] = fromAxes(r.newRotation, r.origin, box[0], box[3]);
+
+    // The node element, made by the host with the node's own number.
+    auto made = std::make_unique<MSElement>();
+    {
+        NodeNumberScope number(nodeNumberOf(node, model));
+        if (mdlTextNode_createWide(made.get(), &node, &r.origin, &r.newRotation, &r.newSize, &r.params, model) !=
+            SUCCESS)
+            return TLLIB_ERROR;
+    }
+    auto header = std::make_unique<MSElement>();
+    std::memcpy(header.get(), &node, static_cast<size_t>(node.ehdr.elementSize) * 2);
+    takePlacement(*header, *made, is3D(&node, model));
+    MSElementDescr* rebuilt = nullptr;
+    if (mdlElmdscr_new(&rebuilt, nullptr, header.get()) != SUCCESS || !rebuilt)
+        return TLLIB_ERROR;
+
+    DPoint3d after{}, nextLine{};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        int position = i == 0 ? COMSYMB_LINE_FIRST : i + 1 == runs.size() ? COMSYMB_LINE_LAST : COMSYMB_LINE_BETWEEN;
+        DPoint3d at = placeRun(r, *runs[i], i, i ? runs[i - 1].get() : nullptr, after, nextLine);
+        if (rebuildRun(r, *runs[i], at, position, rebuilt, after, nextLine) != TLLIB_SUCCESS) {
             mdlElmdscr_freeAll(&rebuilt);
             return TLLIB_ERROR;
         }
-        mdlElmdscr_appendElement(rebuilt, &text);
         if (componentCounter)
             ++*componentCounter;
     }
+    for (MSElementDescr* other : others)
+        mdlElmdscr_appendElement(rebuilt, &other->el);
     *newDescriptor = rebuilt;
     return TLLIB_SUCCESS;
 }
 
 void comSymb_offsetByLineSpacing(DPoint3d* point, const DPoint3d* origin, int lineCount, const RotMatrix* rotation,
-                                 int lineSpacingType, double lineSpacing, const TextSizeParam* textSize)
+                                 int lineSpacingType, double lineSpacing, double lineSpacingRatio,
+                                 const TextSizeParam* textSize)
 {
     if (!point || !origin)
         return;
     *point = *origin;
     if (lineCount == 0 || !textSize)
         return;
-    double height = std::fabs(textSize->size.height);
-    double pitch = lineSpacingType == LINE_SPACING_AT_LEAST ? std::max(height, lineSpacing) : height + lineSpacing;
+    double pitch = tlText_getLineSpacingOffset(lineSpacingType, lineSpacing, lineSpacingRatio, &textSize->size);
     RotMatrix identity = comSymb_rotationFromAngles(0, 0, 0);
     DPoint3d step = apply(rotation ? *rotation : identity, 0.0, -pitch * lineCount);
     *point = {origin->x + step.x, origin->y + step.y, origin->z + step.z};
@@ -663,7 +927,9 @@ int comSymb_textParamsEqual(const TextParamWide* a, const TextParamWide* b)
 }
 
 int comSymb_getJustificationPoint(const MSElement* textElement, const TextSizeParam* textSize, int justification,
-                                  DPoint3d* pointOut, DgnModelRef* model)
+                                  DPoint3d* pointOut, int linePosition, DPoint3d* nextLineOut,
+                                  const DPoint3d* nodeShape, const TLLIB_MS_TEXT_INDENTATION_LINKAGE* indentation,
+                                  DgnModelRef* model)
 {
     TextParts parts;
     if (!textElement || !pointOut || !parts.read(textElement))
@@ -671,17 +937,16 @@ int comSymb_getJustificationPoint(const MSElement* textElement, const TextSizePa
     TextSizeParam size = textSize ? *textSize : parts.size;
     size.size.width = std::fabs(size.size.width);
     size.size.height = std::fabs(size.size.height);
-    MSElement sized{};
-    DPoint3d low{}, high{};
-    if (tlText_create(&sized, textElement, parts.text.c_str(), &parts.origin, &parts.rotation, &size, &parts.params,
-                      nullptr, model) != TLLIB_SUCCESS ||
-        tlText_extractShape(&low, &high, &sized, model, 0) != TLLIB_SUCCESS)
+    // The box in the text's axes: its length along the baseline, its height
+    // upwards, from the origin.
+    auto sized = std::make_unique<MSElement>();
+    DPoint3d zero{0, 0, 0}, low{}, high{};
+    if (tlText_create(sized.get(), textElement, parts.text.c_str(), &zero, nullptr, &size, &parts.params, nullptr,
+                      model) != TLLIB_SUCCESS ||
+        tlText_extractShape(&low, &high, sized.get(), model, 0) != TLLIB_SUCCESS)
         return TLLIB_ERROR;
-    // The box in the text's axes: length along X, height along Y.
     const RotMatrix& r = parts.rotation;
-    DPoint3d d{high.x - low.x, high.y - low.y, high.z - low.z};
-    double length = r.form3d[0][0] * d.x + r.form3d[1][0] * d.y + r.form3d[2][0] * d.z;
-    double height = r.form3d[0][1] * d.x + r.form3d[1][1] * d.y + r.form3d[2][1] * d.z;
+    double length = high.x - low.x, height = high.y - low.y;
     struct Group
     {
         std::vector<int> codes;
@@ -692,9 +957,14 @@ int comSymb_getJustificationPoint(const MSElement* textElement, const TextSizePa
                                    {{9, 12}, 1, 1}, {{10, 13}, 1, 0.5}, {{14, 24}, 1, 0}};
     *pointOut = parts.origin;
     for (const Group& g : GROUPS)
-        if (std::find(g.codes.begin(), g.codes.end(), justification) != g.codes.end()) {
-            DPoint3d offset = apply(r, g.x * length, g.y * height);
-            *pointOut = {low.x + offset.x, low.y + offset.y, low.z + offset.z};
-        }
+        if (std::find(g.codes.begin(), g.codes.end(), justification) != g.codes.end())
+            *pointOut = fromAxes(r, parts.origin, g.x * length, g.y * height);
+    if (nextLineOut && nodeShape && linePosition != COMSYMB_LINE_LAST) {
+        // The node's left side where the text's baseline meets it.
+        double along = intoAxes(r, parts.origin, nodeShape[0]).x;
+        if (indentation && indentation->paragraphIndent > 0)
+            along += indentation->paragraphIndent;
+        *nextLineOut = fromAxes(r, parts.origin, along, 0.0);
+    }
     return TLLIB_SUCCESS;
 }

@@ -644,7 +644,8 @@ bool tlSymb_elmIsSupported(const MSElement* element, bool checkMarkers, UInt32 f
         if (!orphan && checkMarkers && filePos && cellMarkReader &&
             cellMarkReader(filePos, model) != TLSYMB_CELL_UNMARKED)
             return false;
-        if (!orphan && tlElm_isAssociativeRegion(element, model) && !gSettings.config.bCheckPatterns)
+        // Regions, named or not, are checked only with pattern checking.
+        if (tlElm_isAssociativeRegion(element, model) && !gSettings.config.bCheckPatterns)
             return false;
     }
     int ids[MAX_SUPPORT_LINKAGES] = {};

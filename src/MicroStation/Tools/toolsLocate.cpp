@@ -456,9 +456,12 @@ int toolsLocate_matchElement(TLLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnMo
         tlSymb_readFromElement(descriptor, nullptr, filePos, model, symbology);
         double scale = gSettings.UseScale ? comSymb_getActiveScale() : 1.0;
         bool ranges = mode == TOOLSLOCATE_ADD || gSettings.dialog.conform.scanType.iAllowRanges;
+        // The scales of the multi-scale list count as the conform run counts
+        // them, so that identify, add and update agree with it.
+        std::u16string multiScales = tlConv_fromNarrow(gSettings.MultiScales);
         TLLIB_SYMBOLOGYFEATURE* match = tlSymb_findMatchingFeatureExt(
             tree, symbology, ranges, gSettings.UseScale != 0, scale, comSymb_getGlobalErrorUors(),
-            tools_getErrorScale(model), gSettings.MultiScale != 0, nullptr, model);
+            tools_getErrorScale(model), gSettings.MultiScale != 0, multiScales.c_str(), model);
         if (match) {
             if (mode == TOOLSLOCATE_ADD && interactive)
                 errorMsg_logMessage(formatted(u"This element already matches feature:\n'%s'", fullName(match)).c_str(),

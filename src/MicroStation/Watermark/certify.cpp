@@ -589,8 +589,9 @@ void placeAtMarkers(Certification& c)
 {
     DgnModelRef* active = mdlModelRef_getActive();
     for (const MarkerInfo& marker : c.walk.markers) {
+        // A marker of a reference is placed where the master shows it.
         MSElementDescr* cell = nullptr;
-        if (mdlElmdscr_read(&cell, marker.filePos, marker.model, 0, nullptr) == 0 || !cell)
+        if (mdlElmdscr_readToMaster(&cell, marker.filePos, marker.model, 0, nullptr) == 0 || !cell)
             continue;
         Placement p;
         bool ok = extract(p, cell->el) && patternMatches(c.markerCell, p.name);

@@ -267,6 +267,53 @@ TEST_F(DisplayModes, AddRefusesAMatchingElementAndAddsOneThatMatchesNothing)
     EXPECT_EQ(added->settings.featureType, FEATURE_TYPE_LINEAR);
 }
 
+TEST_F(DisplayModes, TheLocateToolsMatchAtAScaleOfTheMultiScaleList)
+{
+    // A label 2 m high; the text is 100 m high, the label drawn at 1:50,
+    // a scale of the multi-scale list (the active scale is 1).
+    TLLIB_SYMBOLOGYDIALOG label = body("Label", FEATURE_TYPE_TEXT, "Roads");
+    label.textHeightToggle = 1;
+    label.symbology.textHeight = 2;
+    TLLIB_SYMBOLOGYFEATURE* labelFeature = addFeature(table, table, label);
+    refill();
+    open("el 1 type=text lv=65 font=1 origin=0,0,0 lm=100000 hm=100000 text=\"MAIN ST\"\n");
+    gSettings.MultiScale = 1;
+    std::strcpy(gSettings.MultiScales, "50");
+    struct Case
+    {
+        int mode;
+        const char* brief;  // the message centre's last entry ("": none)
+        const char* box;    // the box shown ("": none)
+    };
+    const Case cases[] = {
+        {TOOLSLOCATE_IDENTIFY, "Feature: 'Label'", ""},
+        {TOOLSLOCATE_ADD, "", "This element already matches feature:\n'Label'"},
+        {TOOLSLOCATE_UPDATE, "", ""},  // a match changes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(dgnhost_selectListRows(editor, EDITOR_LIST, {rowOf(road)}), SUCCESS);
+        dgnhost_resetOutput();
+        dgnhost_clearMessageBoxes();
+        gSettings.dialog.feature.iLocateMode = c.mode;
+        EXPECT_EQ(toolsLocate_matchElement(table, 1, model, true), 0);
+        const MessageCenterRecord* entry = dgnhost_getMessageCenterEntry(-1);
+        EXPECT_EQ(entry ? utf8(entry->brief.c_str()) : "", c.brief);
+        EXPECT_EQ(dgnhost_messageBoxCount() ? utf8(dgnhost_getMessageBox(0)->text) : "", c.box);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Road", "Wall", "Label"}));
+        EXPECT_EQ(road->settings.featureType, FEATURE_TYPE_LINEAR);
+        EXPECT_EQ(labelFeature->settings.symbology.textHeight, 2.0);
+    }
+    // Without the multi-scale switch the text matches nothing.
+    gSettings.MultiScale = 0;
+    gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_IDENTIFY;
+    dgnhost_resetOutput();
+    EXPECT_EQ(toolsLocate_matchElement(table, 1, model, true), 0);
+    ASSERT_NE(dgnhost_getMessageCenterEntry(-1), nullptr);
+    EXPECT_EQ(utf8(dgnhost_getMessageCenterEntry(-1)->brief.c_str()),
+              "This element does not match any of the features in the currently loaded Feature Tables.");
+}
+
 TEST_F(DisplayModes, UpdateWithoutASelectedFeatureStops)
 {
     gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_UPDATE;

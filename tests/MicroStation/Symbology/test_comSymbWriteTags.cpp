@@ -386,3 +386,59 @@ TEST_F(TagValueEdit, TagsWhoseFeatureIsNotLoadedCannotTakeItsSymbology)
     EXPECT_EQ(std::u16string(message), u"Cannot conform tags to match symbology of feature:\n 'Text\\Missing'.\n\nThe "
                                        u"feature could not be found in the currently loaded feature tables.");
 }
+
+TEST_F(TagValueEdit, MatchingValuesAreWrittenBackAsTheTagsHeldThem)
+{
+    // Values whose entries the reader quotes: a comma and a quote make the
+    // value a quoted item, a ";" quotes the whole entry.
+    struct Case
+    {
+        const char16_t* width;
+        const char16_t* material;
+    } cases[] = {{u"A, B", u"x;y"}, {u"say \"hi\"", u"oak"}, {u"90", u"a;b, c"}};
+    TagInfo material;
+    std::memset(&material, 0, sizeof material);
+    material.targetId = 102;
+    std::u16string(u"Door").copy(material.setName, TAG_NAME_SIZE - 1);
+    std::u16string(u"Material").copy(material.tagName, TAG_NAME_SIZE - 1);
+    material.valueKind = TAGVALUE_String;
+    material.displayed = true;
+    material.width = material.height = 1000;
+    MSElement tag;
+    ASSERT_EQ(dgnhost_makeTagElement(&tag, &material, 64, model), SUCCESS);
+    UInt32 materialPos = mdlElement_addByModelRef(&tag, model);
+    ASSERT_NE(materialPos, 0u);
+    // Any value of either tag, shown or not, matches.
+    feature->tagRegex = TLSTRING_WILDCARD_LEVEL_FILENAME;
+    std::strcpy(feature->symbology.tagDefinitions, "<ALL>");
+    std::strcpy(feature->symbology.tagValues, "0`*`2;0`*`2");
+    auto valueAt = [&](UInt32 pos) {
+        TagInfo info{};
+        MSElement element{};
+        EXPECT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
+        EXPECT_EQ(mdlTag_extract(&info, &element), SUCCESS);
+        return std::u16string(info.stringValue);
+    };
+    auto setValue = [&](UInt32 pos, const char16_t* value) {
+        MSElement element{};
+        ASSERT_EQ(mdlElement_read(&element, model, pos), SUCCESS);
+        TagInfo info{};
+        ASSERT_EQ(mdlTag_extract(&info, &element), SUCCESS);
+        std::memset(info.stringValue, 0, sizeof info.stringValue);
+        std::u16string(value).copy(info.stringValue, TAG_VALUE_SIZE - 1);
+        MSElement made{};
+        ASSERT_EQ(dgnhost_makeTagElement(&made, &info, 64, model), SUCCESS);
+        ASSERT_NE(mdlElement_rewriteByModelRef(&made, pos, model), 0u);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.width));
+        setValue(tagPos, c.width);
+        setValue(materialPos, c.material);
+        readElement();
+        EXPECT_EQ(applyValues(true), 2u);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(valueAt(tagPos), c.width);
+        EXPECT_EQ(valueAt(materialPos), c.material);
+        EXPECT_TRUE(tagNow().displayed);
+    }
+}

@@ -15,6 +15,7 @@
 #include "comSymb.h"
 #include "comSymbRead.h"
 #include "mainSettings.h"
+#include "mdlCell.h"
 #include "mdlColor.h"
 #include "mdlElement.h"
 #include "mdlElmdscr.h"
@@ -392,6 +393,58 @@ TEST_F(SymbologyKinds, ScanAndSupportFilters)
     EXPECT_TRUE(tlSymb_elmIsSupported(&orphan, false, 3, model, false));
     EXPECT_FALSE(tlSymb_elmIsSupported(&orphan, false, 3, model, true));
     EXPECT_FALSE(tlSymb_elmIsSupported(nullptr, false, 0, model, false));
+}
+
+TEST_F(SymbologyKinds, A3DTextNodeReadsTheAngleOfItsRotation)
+{
+    // Quarter turns about z as quaternions (w, x, y, z): cos and sin of half
+    // the angle.
+    struct Case
+    {
+        const char* quaternion;
+        double angleZ;
+    } cases[] = {{"0.7071067811865476,0,0,0.7071067811865476", 90.0},
+                 {"0.9238795325112867,0,0,-0.3826834323650898", -45.0},
+                 {"1,0,0,0", 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quaternion);
+        std::ofstream(temp / "node.dgn.txt")
+            << "dgnhost design file 1\nmodel 0 \"Plan\" type=design 3d=1\n"
+               "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+               "level 64 \"Default\" code=0\n"
+               "el 1 type=textnode lv=64 spacing=0 lm=1000 hm=1000 origin=0,0,0 quat="
+            << c.quaternion << "\n  el 2 type=text lv=64 origin=0,0,0 lm=1000 hm=1000 quat=" << c.quaternion
+            << " text=\"ONE\"\nend\n";
+        ASSERT_EQ(dgnhost_openDesignFile((temp / "node.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+            << utf8(dgnhost_lastFileError());
+        model = tlDgnFile_getActiveModel();
+        ELEMENT_SYMBOLOGY node = read(1);
+        EXPECT_NEAR(node.angleZ, c.angleZ, 1e-9);
+        EXPECT_NEAR(node.angleX, 0.0, 1e-9);
+        EXPECT_NEAR(node.angleY, 0.0, 1e-9);
+    }
+}
+
+TEST_F(SymbologyKinds, AssociativeRegionsAreCheckedOnlyWithPatternChecking)
+{
+    struct Case
+    {
+        UInt32 filePos;
+        const char* what;
+    } cases[] = {{8, "a named region"}, {3, "a region without a name"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MSElement region;
+        ASSERT_EQ(mdlElement_read(&region, model, c.filePos), SUCCESS);
+        region.cell3d.cellFlags |= CELLFLAG_AssocRegion;
+        RegionParams params{1, 0, 10.0};
+        ASSERT_EQ(mdlLinkage_append(&region, LINKAGEID_RegionParams, &params, sizeof params), SUCCESS);
+        for (int checkPatterns : {0, 1}) {
+            gSettings.config.bCheckPatterns = checkPatterns;
+            EXPECT_EQ(tlSymb_elmIsSupported(&region, false, c.filePos, model, false), checkPatterns == 1)
+                << checkPatterns;
+        }
+    }
 }
 
 // ---- dimensions, patterns, texts -------------------------------------------------------------

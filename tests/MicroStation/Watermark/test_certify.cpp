@@ -632,6 +632,48 @@ TEST_F(Certify, TheLegacyChecksumsReadReferencesInTheMastersCoordinates)
     certifyWalk_free(inPlace.get());
 }
 
+TEST_F(Certify, AMarkerInAReferenceIsWatermarkedWhereTheMasterShowsIt)
+{
+    // The reference's marker lies at its own 0,0; the reference is attached
+    // at 5000,0, so the master shows the marker there.
+    std::ofstream(temp / "part.dgn.txt")
+        << "dgnhost design file 1\nmodel 0 \"Default\" type=design 3d=1\n"
+           "info master=\"m\" sub=\"mm\" uorpersub=1 subpermaster=1000 precision=103 origin=0,0,0\n"
+           "level 64 \"Default\" code=0\n"
+           "el 1 type=cell name=\"CERTMARK\" lv=64 origin=0,0,0"
+        << lk(markerLinkage()) << "\n  el 2 type=line lv=64 start=0,0,0 end=1000,0,0\nend\n";
+    open(false);
+    std::string text = testSupport::readFile(temp / "plan.dgn.txt");
+    text.insert(text.find("el 1 "), "ref number=1 file=\"part.dgn.txt\" logical=\"P\" dx=5000\n");
+    std::ofstream(temp / "plan.dgn.txt") << text;
+    ASSERT_EQ(dgnhost_openDesignFile((temp / "plan.dgn.txt").u16string().c_str(), nullptr, false), SUCCESS)
+        << utf8(dgnhost_lastFileError());
+    model = tlDgnFile_getActiveModel();
+    auto origins = [&] {
+        std::vector<std::pair<double, double>> out;
+        for (UInt32 pos : cellsNamed(u"CERTWM")) {
+            MSElementDescr* cell = nullptr;
+            EXPECT_NE(mdlElmdscr_read(&cell, pos, model, 0, nullptr), 0u);
+            DPoint3d origin{};
+            mdlCell_extract(&origin, nullptr, nullptr, nullptr, nullptr, 0, &cell->el);
+            mdlElmdscr_freeAll(&cell);
+            out.emplace_back(origin.x, origin.y);
+        }
+        return out;
+    };
+    CertifyRequest place = request(true);
+    place.references = true;
+    CertifyResult result{};
+    ASSERT_EQ(certify_certifyModel(&place, &result), TLLIB_SUCCESS);
+    EXPECT_EQ(result.markerCount, 1);
+    using Origins = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(origins(), (Origins{{5000.0, 0.0}}));
+    // Certified again: the master already has a watermark where the marker
+    // shows, so none is added.
+    ASSERT_EQ(certify_certifyModel(&place, &result), TLLIB_SUCCESS);
+    EXPECT_EQ(origins(), (Origins{{5000.0, 0.0}}));
+}
+
 TEST_F(Certify, UndisplayedReferencesAreCertifiedOnlyWhenAsked)
 {
     std::ofstream(temp / "part.dgn.txt")
