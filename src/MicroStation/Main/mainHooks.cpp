@@ -78,6 +78,7 @@
 #include "repFile.h"
 #include "report.h"
 #include "reportDialog.h"
+#include "reportFile.h"
 #include "reportHooksDialog.h"
 #include "reportOpts.h"
 #include "reportOptsHooks.h"
@@ -328,6 +329,9 @@ void freeHeapData()
     watermarkRead_freeTransientDisplay();
     draftChooseCell_freeAllImages();
     repFile_jobState().featureTables.clear();
+    // A job read without the report generator open (a batch start-up) made
+    // the global design-file list; the open generator's list went with it.
+    reportFile_destroyDesignFileList();
     draftCmd_freeURDSLDec();
 }
 

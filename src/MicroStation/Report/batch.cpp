@@ -23,6 +23,7 @@
 #include "mdlView.h"
 #include "report.h"
 #include "reportDialog.h"
+#include "reportFile.h"
 #include "reportHooks.h"
 #include "reportLog.h"
 #include "reportNames.h"
@@ -498,9 +499,7 @@ int batch_process(const TChar* reportName, const TChar* userReportName, StringLi
         reportSettings().bGenerating = 0;
     }
     refreshReportNames();
-    if (ownList && gSettings.DesignFileList) {
-        mdlStringList_destroy(gSettings.DesignFileList);
-        gSettings.DesignFileList = nullptr;
-    }
+    if (ownList)
+        reportFile_destroyDesignFileList();
     return 0;
 }

@@ -84,6 +84,8 @@ constexpr int REPORTLIST_UNSUPPORTED_MODEL_TYPE = 2;
 constexpr int REPORTLIST_SKIPPED_MODEL_FLAG = 1;
 
 StringList* reportFile_createDesignFileList();
+// Destroys the global design-file list, if any, and forgets it.
+void reportFile_destroyDesignFileList();
 int reportFile_rowCount(StringList* list);
 // Adds a master row for the file and model unless one of that display name
 // is listed (0 then too). levels may be null: the level string is built

@@ -369,6 +369,13 @@ int addFolder(StringList* list, const std::filesystem::path& folder, const TChar
 
 StringList* reportFile_createDesignFileList() { return mdlStringList_create(0, REPORTLIST_INFO_FIELDS); }
 
+void reportFile_destroyDesignFileList()
+{
+    if (gSettings.DesignFileList)
+        mdlStringList_destroy(gSettings.DesignFileList);
+    gSettings.DesignFileList = nullptr;
+}
+
 int reportFile_rowCount(StringList* list) { return list ? mdlStringList_size(list) / 2 : 0; }
 
 int reportFile_insertDgnFileByDgnAndModel(StringList* list, const TChar* file, const TChar* model, const TChar* levels,

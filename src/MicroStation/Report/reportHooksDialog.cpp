@@ -223,9 +223,7 @@ void onItemDestroy(DialogItemMessage* message)
     if (raw->id == REPORTHOOKS_LIST_ID) {
         // The design-file list lives as long as the list box showing it.
         mdlDialog_listBoxSetStrListP(raw, nullptr, 2);
-        if (gSettings.DesignFileList)
-            mdlStringList_destroy(gSettings.DesignFileList);
-        gSettings.DesignFileList = nullptr;
+        reportFile_destroyDesignFileList();
     } else if (raw->id == REPORTHOOKS_NAMES_COMBO || raw->id == REPORTHOOKS_OUTPUT_COMBO) {
         ListModel* model = mdlDialog_comboBoxGetListModelP(raw);
         mdlDialog_comboBoxSetListModelP(raw, nullptr);

@@ -30,6 +30,7 @@
 #include "msTcb.h"
 #include "report.h"
 #include "reportDialog.h"
+#include "reportFile.h"
 #include "reportHooks.h"
 #include "reportLog.h"
 #include "reportScan.h"
@@ -726,8 +727,6 @@ int report_replaceWithModel(DgnModelRef* model)
     RawItemHdr* listBox = nullptr;
     if (int status = reportDialog_getItems(&dialog, &listBox, nullptr); status != TLLIB_SUCCESS)
         return status;
-    if (gSettings.DesignFileList)
-        mdlStringList_destroy(gSettings.DesignFileList);
-    gSettings.DesignFileList = nullptr;
+    reportFile_destroyDesignFileList();
     return reportHooks_initModelStringList(dialog, listBox, model);
 }

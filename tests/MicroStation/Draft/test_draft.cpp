@@ -4,6 +4,7 @@
 #include "draftTestSupport.h"
 
 #include "featureSettings.h"
+#include "mainHooks.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlInputDriver.h"
 #include "msDialogDriver.h"
@@ -268,6 +269,9 @@ TEST_F(Activation, AFeatureTheModelDoesNotAllowSendsNothing)
 
 TEST_F(Activation, ADraftByRangesFeatureReopensItsDialogAndAnyOtherClosesIt)
 {
+    // The dialog's items run the application's hooks, which free the pickers'
+    // lists when it closes.
+    mainHooks_publishHooks();
     TLLIB_SYMBOLOGYFEATURE* kerb = add(nullptr, "Kerb", 0, FEATURE_TYPE_LINEAR, "wt=3");
     kerb->settings.draftByRangesToggle = 1;
     TLLIB_SYMBOLOGYFEATURE* plain = add(nullptr, "Fence", 0, FEATURE_TYPE_LINEAR, "wt=1");

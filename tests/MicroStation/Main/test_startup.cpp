@@ -972,6 +972,11 @@ TEST_F(Startup, ServerConfigurationIconsGroupJobAndWindowOrderSteps)
     EXPECT_STREQ(gSettings.User, "Survey Team");
     EXPECT_EQ(repFile_lastOpenedJob(), (dir / "night.repjob").string());
     EXPECT_TRUE(isQueued(0x03111a00));
+    // Without the report generator open the job made the session's own
+    // design-file list: the unload frees it.
+    ASSERT_NE(gSettings.DesignFileList, nullptr);
+    ASSERT_EQ(dgnhost_unloadTask(u"TRELVAMOND", UNLOAD_REASON_Command), SUCCESS);
+    EXPECT_EQ(gSettings.DesignFileList, nullptr);
 }
 
 TEST_F(Startup, AnotherCopyChosenWithTheToggleRemovesThisCopysAutoStart)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "batchJob.h"
+#include "featureTable.h"
 #include "mdlCommandQueue.h"
 #include "mdlInput.h"
 #include "mdlInputDriver.h"
@@ -18,6 +19,7 @@
 #include "msModelDriver.h"
 #include "repFile.h"
 #include "reportFile.h"
+#include "tlList.h"
 #include "usersTypes.h"
 
 using testSupport::utf8;
@@ -39,6 +41,10 @@ struct RepFile : reporttest::Fixture
         if (gSettings.DesignFileList)
             mdlStringList_destroy(gSettings.DesignFileList);
         gSettings.DesignFileList = nullptr;
+        // A job's feature-table line loads into the session's lists, which
+        // only the plug-in's unload frees otherwise.
+        tlList_destroy(&gSettings.featureTableInfoList);
+        featureTable_destroyList(&gSettings.featureTableRoot);
         dgnhost_clearInput();
         reporttest::Fixture::TearDown();
     }
