@@ -8,6 +8,7 @@
 
 #include "generalLog.h"
 #include "mdlColor.h"
+#include "mdlColorPal.h"
 #include "mdlFile.h"
 #include "mdlSystem.h"
 #include "msCfgVar.h"
@@ -20,6 +21,7 @@
 #include "tlFile.h"
 #include "tlMisc.h"
 #include "tlString.h"
+#include "tlStringDynamic.h"
 #include "tlSystem.h"
 #include "tlTChar.h"
 
@@ -219,6 +221,16 @@ int main_setDefaultSettings(const char* pathName, int* step)
     gSettings.ulLoginFlags |= LOGINFLAG_STARTED;
     gSettings.featureTableInfoList = nullptr;
     return 0;
+}
+
+void main_freeDefaultSettingsHeapData()
+{
+    mdlColorPal_free(&gSettings.colourPalette);
+    mdlResource_free(gSettings.hEditorIcon1);
+    mdlResource_free(gSettings.hEditorIcon2);
+    gSettings.hEditorIcon1 = nullptr;
+    gSettings.hEditorIcon2 = nullptr;
+    tlStringDynamic_freeA(&gSettings.dialog.chooseText.cPreviousUserEntriesP);
 }
 
 int main_loadSettingsFile(int* step)

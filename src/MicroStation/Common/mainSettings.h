@@ -1084,6 +1084,12 @@ extern TLLIB_SYMBOLOGYDIALOG symbologyDialog;
 // number of *step. Returns 0. The record's type must have been described to
 // the dialog manager (settingsTable_register) before gSettings is published.
 int main_setDefaultSettings(const char* pathName, int* step);
+// Frees what main_setDefaultSettings put on the heap (the colour palette,
+// the editor icons, the text entries history a settings file brought) and
+// nulls the fields; fields already null are skipped. The unload sequence
+// frees them with the rest; a start-up that leaves before the unload hook is
+// registered frees them here.
+void main_freeDefaultSettingsHeapData();
 // Reads the settings file over the record. step may be null (nothing is
 // logged then). 0 when the file was read, else 0x8000.
 int main_loadSettingsFile(int* step);

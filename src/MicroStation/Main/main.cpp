@@ -596,8 +596,13 @@ extern "C" __attribute__((visibility("default"))) int MdlMain(int argc, char** a
     if (install == 1)
         logStep(&step, u"Unload has been scheduled");
     int otherVersion = main_checkOtherVersionLoaded();
-    if (install != 1 && otherVersion == 0)
+    if (install != 1 && otherVersion == 0) {
         startSession(&step);
+    } else {
+        // This copy is on its way out before its unload hook was registered:
+        // the host's unload will not free what the defaults allocated.
+        main_freeDefaultSettingsHeapData();
+    }
 
     logStep(&step, u"Completed load sequence for Trelvamond v%d.%0d.%0d.%0d", MdlAppVersion[0], MdlAppVersion[1],
             MdlAppVersion[2], MdlAppVersion[3]);

@@ -319,12 +319,7 @@ void freeHeapData()
     tlList_destroy(&gSettings.userList);
     tlList_destroy(&gSettings.featureTableInfoList);
     tlStringDynamic_freeA(&gSettings.cLoadedTablesP);
-    tlStringDynamic_freeA(&gSettings.dialog.chooseText.cPreviousUserEntriesP);
-    mdlColorPal_free(&gSettings.colourPalette);
-    mdlResource_free(gSettings.hEditorIcon1);
-    mdlResource_free(gSettings.hEditorIcon2);
-    gSettings.hEditorIcon1 = nullptr;
-    gSettings.hEditorIcon2 = nullptr;
+    main_freeDefaultSettingsHeapData();
     substDialog_destroyList();
     watermarkRead_freeTransientDisplay();
     draftChooseCell_freeAllImages();

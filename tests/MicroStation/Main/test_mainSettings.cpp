@@ -49,9 +49,7 @@ struct Settings : ::testing::Test
     {
         if (gSettings.generalLogFile)
             generalLog_end(u"test", 0);
-        mdlColorPal_free(&gSettings.colourPalette);
-        mdlResource_free(gSettings.hEditorIcon1);
-        mdlResource_free(gSettings.hEditorIcon2);
+        main_freeDefaultSettingsHeapData();
         std::memset(&gSettings, 0, sizeof gSettings);
         for (const TChar* name : {u"TRELVAMOND_CLIENT_DIR", u"TRELVAMOND_SETTINGS_DIR", u"TRELVAMOND_CURRENT_PLATFORM",
                                   u"TRELVAMOND_STANDARD_NAME", u"TRELVAMOND_LOG_FILE"})
@@ -61,6 +59,9 @@ struct Settings : ::testing::Test
     // Runs the start-up defaults inside a start-up section; the lines logged.
     std::string startUp(int firstStep = 1)
     {
+        // The defaults zero the record: what an earlier start-up of the
+        // test put on the heap goes first.
+        main_freeDefaultSettingsHeapData();
         EXPECT_EQ(generalLog_begin(u"Trelvamond Startup Log", 0), 0);
         int step = firstStep;
         EXPECT_EQ(main_setDefaultSettings("/opt/trelvamond/Trelvamond.so", &step), 0);

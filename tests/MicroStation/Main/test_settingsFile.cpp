@@ -31,9 +31,11 @@ namespace fs = std::filesystem;
 using testSupport::readFile;
 using testSupport::utf8;
 
+// The record zeroed; what it held on the heap (a read's history text, the
+// start-up defaults' palette and icons) freed first.
 void clearRecord()
 {
-    tlStringDynamic_freeA(&gSettings.dialog.chooseText.cPreviousUserEntriesP);
+    main_freeDefaultSettingsHeapData();
     std::memset(&gSettings, 0, sizeof gSettings);
 }
 

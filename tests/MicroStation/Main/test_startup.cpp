@@ -871,6 +871,10 @@ TEST_F(Startup, AVersion7DesignFileArgumentIsRefusedByTheHostWithItsReason)
 
 // ---- another loaded copy ---------------------------------------------------------------
 
+// Whether the start-up defaults' palette and editor icons are gone: a copy
+// that leaves before its unload hook is registered frees them itself.
+bool defaultsHeapDataFreed() { return !gSettings.colourPalette && !gSettings.hEditorIcon1 && !gSettings.hEditorIcon2; }
+
 TEST_F(Startup, AnotherCopyInNonGraphicalModeIsUnloadedWithoutAQuestion)
 {
     dgnhost_loadTask(u"Orvalith_PE");
@@ -880,6 +884,9 @@ TEST_F(Startup, AnotherCopyInNonGraphicalModeIsUnloadedWithoutAQuestion)
     ASSERT_FALSE(q.empty());
     EXPECT_EQ(q.front(), (std::pair<unsigned, std::string>{0x79020000, "Orvalith_PE"}));
     EXPECT_TRUE(hasLine(steps(), "Setting function hooks"));
+    // The session goes on: it keeps what the defaults allocated.
+    EXPECT_NE(gSettings.colourPalette, nullptr);
+    EXPECT_NE(gSettings.hEditorIcon1, nullptr);
     runQueues();
     EXPECT_FALSE(mdlSystem_isTaskLoaded(u"Orvalith_PE"));
     EXPECT_TRUE(mdlSystem_isTaskLoaded(u"TRELVAMOND"));
@@ -907,6 +914,7 @@ TEST_F(Startup, AnotherCopyInGraphicsModeAsksAndCancelUnloadsThisCopy)
     EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
     EXPECT_EQ(queued(), (std::vector<std::pair<unsigned, std::string>>{{0x79020000, "TRELVAMOND"}}));
     EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    EXPECT_TRUE(defaultsHeapDataFreed());
     // The host unloads this copy; no unload hook was registered, so its
     // unload sequence does not run.
     runQueues();
@@ -1000,6 +1008,7 @@ TEST_F(Startup, AnotherCopyChosenWithTheToggleRemovesThisCopysAutoStart)
     EXPECT_EQ(value, u"");
     EXPECT_EQ(dgnhost_sentCommandCount(), 0);
     EXPECT_FALSE(hasLine(steps(), "Setting function hooks"));
+    EXPECT_TRUE(defaultsHeapDataFreed());
 }
 
 }  // namespace
@@ -1017,6 +1026,7 @@ TEST_F(Startup, ClientCheckThatScheduledAnUnloadSkipsTheSessionButClosesTheLog)
     ASSERT_FALSE(numbered.empty());
     EXPECT_EQ(numbered.back(), "Completed load sequence for Trelvamond v8.0.1.77");
     EXPECT_EQ(dgnhost_hookRegistrationCount(), 0);
+    EXPECT_TRUE(defaultsHeapDataFreed());
     EXPECT_FALSE(dgnhost_processEndRequested(nullptr));
 }
 
