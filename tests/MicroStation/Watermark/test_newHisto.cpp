@@ -12,6 +12,7 @@
 
 #include "mainHooks.h"
 #include "mainSettings.h"
+#include "mdlCExpression.h"
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlElmdscr.h"
@@ -26,6 +27,7 @@
 #include "msWindow.h"
 #include "newHisto.h"
 #include "pluginResources.h"
+#include "settingsTable.h"
 #include "tlDgnFile.h"
 #include "watermark.h"
 #include "watermarkFixture.h"
@@ -470,6 +472,9 @@ TEST_F(ChartedModels, TheSwitchesChooseTheModelsAndReferencesCharted)
 // collected again when it changes.
 TEST_F(ChartedModels, TheAllModelsToggleChartsEveryModelOfTheFile)
 {
+    // The toggle binds to its field through the published settings record.
+    ASSERT_EQ(settingsTable_register(), 0);
+    ASSERT_EQ(mdlCExpression_symbolPublish(nullptr, "gSettings", "DICTIONARY_SETTINGS", &gSettings), SUCCESS);
     ASSERT_NO_FATAL_FAILURE(openModels());
     ASSERT_EQ(cmd_trelvamond_tools_modificationchart(u""), 0);
     EXPECT_EQ(newHisto_times().size(), 1u);
@@ -481,4 +486,5 @@ TEST_F(ChartedModels, TheAllModelsToggleChartsEveryModelOfTheFile)
     EXPECT_EQ(gSettings.dialog.histo.iTotalElmCount, 3);
     ASSERT_EQ(dgnhost_setItemValue(dialog, DITEM_ToggleButton, 35709, u"0"), SUCCESS);
     EXPECT_EQ(newHisto_times().size(), 1u);
+    mdlCExpression_symbolRemove(nullptr, "gSettings");
 }
