@@ -6,11 +6,13 @@
 # 41252 the scale and history combo boxes and option buttons 55004 (the
 # field the string filter looks in) and 55005, 41255 the
 # preview tabs, 41094 the two pictures, 41027 the filter text. The code lays the items out
-# (the positions here are those of the initial size without the preview).
+# (the positions here are those of the initial size without the preview, the
+# preview's those of the initial size with it). The pictures and descriptions
+# lie over the preview tabs' pages, which the code shows by the page chosen.
 dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
     item MLTx 40400 at=6,6,246,60 lines=5
     item LBox 36803 at=6,72,246,126 hook=41012 rows=9 columns=2
-    item Sepr 54100 at=6,340,330,4 hook=41100 hidden
+    item Sash 54100 at=6,300,330,4 hook=41100 hidden
     item CBox 38121 at=6,204,110,12 label="Current Scale:" hook=41252
     item Optn 55004 at=162,204,40,12 hook=41252 options="Name|Description|Level|Group"
     item Optn 55005 at=204,204,40,12 hook=41252 options="Compatible|All"
@@ -29,20 +31,20 @@ dialog 30 title="Conform" size=342,384 hook=41029 attributes=0x8
     item PBtn 34047 at=258,150,78,14 label="Certify"
     item PBtn 34050 at=258,168,78,14 label="Hide >>"
     item PBtn 34077 at=258,186,78,14 label="Zoom In >>" command=0x03181500
-    item TPgL 42325 at=6,240,330,70 hook=41255 hidden
+    item TPgL 42325 at=6,309,330,159 hook=41255 hidden
         page 50001 label="Pictures"
-            item GBox 40350 at=0,0,160,60 label="Element"
-            item GBox 40352 at=164,0,160,60 label="Replacement"
-            item Gnrc 40669 at=4,10,152,46 hook=41094
-            item Gnrc 40670 at=168,10,152,46 hook=41094
         end
         page 50002 label="Descriptions"
-            item GBox 40351 at=0,0,160,60 label="Element"
-            item GBox 40353 at=164,0,160,60 label="Replacement"
-            item MLTx 40415 at=4,10,152,46 lines=3
-            item MLTx 40416 at=168,10,152,46 lines=3
         end
         page 50003 label="Both"
         end
-    item MLTx 40417 at=6,312,318,30 lines=2 hidden
+    item GBox 40350 at=6,309,165,159 label="Element" hidden
+    item GBox 40352 at=171,309,165,159 label="Replacement" hidden
+    item Gnrc 40669 at=10,319,157,145 hook=41094 hidden
+    item Gnrc 40670 at=175,319,157,145 hook=41094 hidden
+    item GBox 40351 at=6,309,165,147 label="Element" hidden
+    item GBox 40353 at=171,309,165,147 label="Replacement" hidden
+    item MLTx 40415 at=10,319,157,133 lines=3 hidden
+    item MLTx 40416 at=175,319,157,133 lines=3 hidden
+    item MLTx 40417 at=6,470,318,30 lines=2 hidden
 end

@@ -11,6 +11,11 @@ void dgnhost_dropTaskDialogHooks(const WChar* taskId);
 // Driver: the user drags the sash to x: BUTTON (down) to its hook, its drag
 // function at x, BUTTON (up). ERROR for a missing, hidden or disabled sash.
 StatusInt dgnhost_dragSash(MSDialog* dialog, int itemId, int x);
+// Driver: the user drags a horizontal sash (one that divides a dialog into
+// an upper and a lower part) to row y (dialog coordinates): BUTTON (down) to
+// its hook, the host moves the bar's top to y, BUTTON (up). ERROR for a
+// missing, hidden or disabled sash.
+StatusInt dgnhost_dragSashToRow(MSDialog* dialog, int itemId, int y);
 // The point of a cell of a list box: the middle of its first column's part
 // of the row, as the cell-at-point reading finds it again.
 Point2d dgnhost_listBoxPointOfRow(RawItemHdr* item, int row);
@@ -277,3 +282,6 @@ void dgnhost_setCompletionBarAvailable(bool available);
 // (COMPLETIONBAR_MSG_SETMESSAGE or mdlDialog_completionBarUpdate with a
 // message), in order, until the dialogs are reset (dgnhost_resetDialogs).
 const std::vector<WString>& dgnhost_completionBarTexts();
+// The percentages the bar was given (mdlDialog_completionBarUpdate, held to
+// 0..100), in order, kept as the texts are.
+const std::vector<int>& dgnhost_completionBarPercents();

@@ -19,9 +19,10 @@ constexpr int FILEOPEN_FILTERLIST_LENGTH = 1024;
 constexpr int FILEOPEN_TITLE_LENGTH = 256;
 constexpr int FILEOPEN_CFGVAR_LENGTH = 128;
 
-// Open modes of a file dialog (FileOpenParams::openMode).
-constexpr int FILEOPEN_MODE_OPEN = 0x1020;  // pick an existing file; the choice is remembered
-constexpr int FILEOPEN_MODE_CREATE = 0x10;  // name a file to write
+// Open modes of a file dialog (FileOpenParams::openMode), the host's
+// numbers: 16 opens, 4128 saves.
+constexpr int FILEOPEN_MODE_OPEN = 0x10;      // pick an existing file; the choice is remembered
+constexpr int FILEOPEN_MODE_CREATE = 0x1020;  // name a file to write
 
 // The record of file-dialog options. Callers zero it and fill what they
 // need; texts are terminated wide text.

@@ -933,6 +933,10 @@ struct CompletionBarMessage
     int reserved;  // 0
     const WChar* message;
 };
+// Starts the host frame's completion bar: active, at 0 per cent, showing the
+// message (may be null). The bar; null when the frame has none (a
+// non-graphical session).
+MSDialog* mdlDialog_completionBarOpen(const WChar* message);
 // Sets the bar's percentage (held to 0..100) and, when given, its message;
 // ERROR for a dialog that is not the completion bar.
 StatusInt mdlDialog_completionBarUpdate(MSDialog* dialog, const WChar* message, int percent);

@@ -69,6 +69,7 @@ struct DialogState
     std::vector<MSDialog*> open;              // in opening order
     std::unique_ptr<MSDialog> completionBar;  // the frame's bar, may be null
     std::vector<WString> completionBarTexts;  // every text the bar was given, in order
+    std::vector<int> completionBarPercents;   // every percentage the bar was given, in order
     bool completionBarAvailable = true;
     std::deque<int> answers;
     std::vector<MessageBoxRecord> boxes;
@@ -122,6 +123,7 @@ void resetCompletionBar()
     bar->barMessage.clear();
     bar->userMessages.clear();
     s.completionBarTexts.clear();
+    s.completionBarPercents.clear();
 }
 
 // The bar shows a new text; closing the bar clears its text, the record of
@@ -2154,11 +2156,24 @@ int mdlDialog_openSystemMessageBox(const WChar* title, const WChar* message, Mes
 
 // ---- completion bar ---------------------------------------------------------------
 
+MSDialog* mdlDialog_completionBarOpen(const WChar* message)
+{
+    MSDialog* bar = completionBar();
+    if (!bar)
+        return nullptr;
+    bar->barActive = true;
+    bar->barPercent = 0;
+    if (message)
+        showBarText(bar, message);
+    return bar;
+}
+
 StatusInt mdlDialog_completionBarUpdate(MSDialog* dialog, const WChar* message, int percent)
 {
     if (!dialog || dialog->dialogId != COMPLETIONBAR_DIALOG_ID)
         return ERROR;
     dialog->barPercent = std::clamp(percent, 0, 100);
+    state().completionBarPercents.push_back(dialog->barPercent);
     if (message)
         showBarText(dialog, message);
     return SUCCESS;
@@ -2511,6 +2526,25 @@ StatusInt dgnhost_dragSash(MSDialog* dialog, int itemId, int x)
         item->sashDrag(dialog, item, x);
     if (!isOpenDialog(dialog, serial))
         return SUCCESS;
+    DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, 1, 0, -1, -1};
+    sendItemMessage(dialog, item, up);
+    return SUCCESS;
+}
+
+StatusInt dgnhost_dragSashToRow(MSDialog* dialog, int itemId, int y)
+{
+    RawItemHdr* item = dgnhost_findItem(dialog, DITEM_Sash, itemId);
+    if (!item || !item->visible || !item->enabled)
+        return ERROR;
+    unsigned long serial = dialog->serialNumber;
+    DialogItemMessage down = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
+    down.u.button = {BUTTON_DATA, BUTTONTRANS_DOWN, 1, 0, -1, -1};
+    if (!sendItemMessage(dialog, item, down) || !isOpenDialog(dialog, serial))
+        return SUCCESS;
+    int height = item->extent.corner.y - item->extent.origin.y;
+    item->extent.origin.y = y;
+    item->extent.corner.y = y + height;
     DialogItemMessage up = itemMessage(dialog, item, DITEM_MESSAGE_BUTTON);
     up.u.button = {BUTTON_DATA, BUTTONTRANS_UP, 1, 0, -1, -1};
     sendItemMessage(dialog, item, up);
@@ -2954,3 +2988,4 @@ WString dgnhost_listCellShownText(MSDialog* dialog, int itemId, int row, int col
 // ---- driver: the texts the completion bar showed ----------------------------------------
 
 const std::vector<WString>& dgnhost_completionBarTexts() { return state().completionBarTexts; }
+const std::vector<int>& dgnhost_completionBarPercents() { return state().completionBarPercents; }

@@ -678,7 +678,7 @@ int chooseNewFileDSN(TChar* path, const TChar* proposed, const TChar* searchText
             field[n] = value[n];
         field[n] = 0;
     };
-    params.openMode = FILEOPEN_MODE_OPEN;  // dialog kind 4128
+    params.openMode = FILEOPEN_MODE_CREATE;  // a new file is named
     put(params.defaultName, MAXFILELENGTH, proposed);
     put(params.defaultFilter, MAXFILELENGTH, u"*.dsn");
     put(params.filterList, FILEOPEN_FILTERLIST_LENGTH, u"*.dsn,ODBC File Data Sources [*.dsn]");

@@ -266,8 +266,8 @@ int tlDialog_drawImageInWindow(byte** image, Point2d* imageSize, MSWindow* windo
 // buffer or record.
 struct FileOpenParams;
 constexpr int TLDIALOG_PATH_LENGTH = 256;
-// Zeroes a record and sets the open mode (0x1020 with the open flag, else
-// 0x10), the default name, the filter list and its first ","-member as the
+// Zeroes a record and sets the open mode (FILEOPEN_MODE_OPEN with the open
+// flag, else FILEOPEN_MODE_CREATE), the default name, the filter list and its first ","-member as the
 // default filter, the title, the default folder (second form) and the
 // settings id; then tlDialog_requestFileExt.
 int tlDialog_requestSingleFile(TChar* buffer, const TChar* defaultName, const TChar* filterList, const TChar* title,
@@ -275,11 +275,11 @@ int tlDialog_requestSingleFile(TChar* buffer, const TChar* defaultName, const TC
 int tlDialog_requestSingleFileWithDir(TChar* buffer, const TChar* defaultName, const TChar* filterList,
                                       const TChar* title, const TChar* defaultDir, bool openFlag, int fileListId);
 // The host's file dialog from an empty name; with a settings id and the
-// open mode 0x1020 the record's default folder becomes the file remembered
+// open mode FILEOPEN_MODE_OPEN the record's default folder becomes the file remembered
 // under that id in the user's settings file.
 int tlDialog_requestFileExt(TChar* buffer, FileOpenParams* params);
 // The plug-in's common picker: starts from the name in the buffer; with
-// the open mode 0x1020 the record's default folder becomes the file that the
+// the open mode FILEOPEN_MODE_OPEN the record's default folder becomes the file that the
 // user's settings file remembers under the record's settings id. A chosen
 // name without an extension gets that of the default filter's first member
 // when the extension holds no wildcard ("*.dgn" adds ".dgn", "*.*" nothing).

@@ -497,8 +497,11 @@ int tlTChar_vsnprintf(TChar* buffer, size_t limit, const TChar* format, va_list 
     tlFormat_Sink sink;
     tlFormat_initBoundedW(&sink, buffer, limit);
     int r = tlFormat_vformatW(&sink, format, args);
-    // Terminated at the length, or at N when the text was cut.
+    // Terminated at the length, or at N when the text was cut; a cut never
+    // keeps the first half of a surrogate pair without its second.
     tlFormat_terminate(&sink);
+    if (r > 0 && static_cast<size_t>(r) > limit && isHighSurrogate(buffer[limit - 1]))
+        buffer[limit - 1] = 0;
     return r;
 }
 

@@ -85,9 +85,10 @@ size_t tlTChar_vsprintf(TChar* buffer, const TChar* format, va_list args);
 // otherwise as tlTChar_vsnprintf.
 int tlTChar_snprintf(TChar* buffer, size_t limit, const TChar* format, ...);
 // Limit N: -1 for N = 0 (nothing written). Otherwise writes the first N units
-// at most, always terminated (at N when cut), and returns the length of the
-// whole text, so a result above N means "cut, take result + 1 units";
-// -1 for a format error.
+// at most, always terminated (at N when cut, at N - 1 when the N-th unit is
+// the first half of a surrogate pair), and returns the length of the whole
+// text, so a result above N means "cut, take result + 1 units"; -1 for a
+// format error.
 int tlTChar_vsnprintf(TChar* buffer, size_t limit, const TChar* format, va_list args);
 // Narrow format, narrow buffer of capacity C: always terminated inside C,
 // result the full length (C99 vsnprintf).

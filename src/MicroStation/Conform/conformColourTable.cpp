@@ -35,9 +35,10 @@ constexpr int PATH_SIZE = 1024;
 // The remap choice of _TRELVAMOND_PROMPT_COLOURTABLE_REMAP.
 constexpr int REMAP_KEEP_INDEXES = 0;
 constexpr int REMAP_ASK = 2;
-// The first colour index the check compares (a sheet model's index 0 is its
-// background and not compared).
-int firstComparedEntry() { return tlDgnFile_isSheetModel(tlDgnFile_getActiveModel()) ? 1 : 0; }
+// The background's colour index: a sheet model shows its own background, so
+// the check leaves that entry alone there.
+constexpr int BACKGROUND_ENTRY = COLOURTABLE_ENTRIES - 1;
+bool skipsBackground() { return tlDgnFile_isSheetModel(tlDgnFile_getActiveModel()); }
 
 struct ColourTableState
 {
@@ -178,7 +179,10 @@ bool conformColourTable_compare(const ColourTableRGB table, const ColourTableRGB
 {
     int differ = 0;
     double total = 0;
-    for (int i = firstComparedEntry(); table && other && i <= count - 2 && i < COLOURTABLE_ENTRIES; ++i) {
+    bool skipBackground = skipsBackground();
+    for (int i = 0; table && other && i < count && i < COLOURTABLE_ENTRIES; ++i) {
+        if (i == BACKGROUND_ENTRY && skipBackground)
+            continue;
         const uint8_t* mine = tlColour_tableEntry(&table[0][0], UInt32(i));
         const uint8_t* theirs = tlColour_tableEntry(&other[0][0], UInt32(i));
         if (averageScore)

@@ -25,11 +25,11 @@ typedef uint8_t ColourTableRGB[COLOURTABLE_ENTRIES][3];
 bool conformColourTable_isSwitchingModel();
 void conformColourTable_setSwitchingModel(bool switching);
 
-// Compares entries 0 to count-2 of the two tables (from entry 1 when the
-// active model is a sheet model): true when they are equal. differing (may
-// be null) gets the number of differing entries (the first ends the count
-// with stopAtFirst); averageScore (may be null) the sum of the entries' RGB
-// colour scores divided by count (at least 1).
+// Compares entries 0 to count-1 of the two tables (the background, entry
+// 255, left out when the active model is a sheet model): true when they are
+// equal. differing (may be null) gets the number of differing entries (the
+// first ends the count with stopAtFirst); averageScore (may be null) the sum
+// of the compared entries' RGB colour scores divided by count (at least 1).
 bool conformColourTable_compare(const ColourTableRGB table, const ColourTableRGB other, int count, int* differing,
                                 double* averageScore, bool stopAtFirst);
 // The full path of a listed table file: the name as it stands when it

@@ -82,6 +82,7 @@ struct DialogState
     bool candidateChanged = false;
     bool matchListResizing = false;
     bool tabsReady = false;
+    int sashPressedRow = 0;  // where the sash stood when the user pressed it
     TLLIB_SYMBOLOGYDIALOG replacementPreviewFeature{};
 };
 
@@ -794,13 +795,21 @@ void optionsHook(DialogItemMessage* message)
     }
 }
 
+// A sash released where it was pressed changes nothing; one dragged lays
+// the dialog out again around its new row.
 void sashHook(DialogItemMessage* message)
 {
-    if (message->messageType != DITEM_MESSAGE_BUTTON || message->u.button.buttonTrans != HOST_BUTTON_RELEASED) {
+    RawItemHdr* raw = message->dialogItemP ? message->dialogItemP->rawItemP : nullptr;
+    if (message->messageType != DITEM_MESSAGE_BUTTON || !raw) {
         message->msgUnderstood = false;
         return;
     }
-    conformDialog_resize(message->db, settings().iLastWinWidth, settings().iLastWinHeight + 1);
+    if (message->u.button.buttonTrans != HOST_BUTTON_RELEASED) {
+        state().sashPressedRow = raw->extent.origin.y;
+        return;
+    }
+    if (raw->extent.origin.y != state().sashPressedRow)
+        conformDialog_resize(message->db, settings().iLastWinWidth, settings().iLastWinHeight + 1);
 }
 
 void previewTabsHook(DialogItemMessage* message)
@@ -1372,29 +1381,32 @@ void conformDialog_initSize(MSDialog* dialog)
         width = START_WIDTH;
     if (height < (preview ? MIN_HEIGHT_PREVIEW : MIN_HEIGHT))
         height = preview ? START_HEIGHT_PREVIEW : START_HEIGHT;
-    conformDialog_resize(dialog, mdlDialog_toPixels(dialog, width), mdlDialog_toPixels(dialog, height));
+    // The window takes that size, which is remembered as a size the user
+    // gave it is: every later refresh lays the dialog out for it.
+    CONFORM_DIALOG_SETTINGS& remembered = settings();
+    remembered.iLastWinWidth = mdlDialog_toPixels(dialog, width);
+    remembered.iLastWinHeight = mdlDialog_toPixels(dialog, height);
+    tlDialog_setSize(dialog, remembered.iLastWinWidth, remembered.iLastWinHeight);
+    conformDialog_resize(dialog, remembered.iLastWinWidth, remembered.iLastWinHeight);
 }
 
-void conformDialog_resize(MSDialog* dialog, int widthPixels, int heightPixels)
+namespace {
+// The sash's row: where it stands (the user may have dragged it), kept
+// between iSashMinHeight from the top and iSashMaxHeight from the bottom.
+int sashRow(MSDialog* dialog, int H)
 {
-    if (!dialog)
-        return;
     const CONFORM_DIALOG_SETTINGS& d = settings();
-    bool preview = d.display.iDisplayPreview != 0;
-    int W = std::max(mdlDialog_toDCoord(dialog, widthPixels), MIN_WIDTH);
-    int H = std::max(mdlDialog_toDCoord(dialog, heightPixels), preview ? MIN_HEIGHT_PREVIEW : MIN_HEIGHT);
-    state().matchListResizing = true;
-    int listWidth = W - 96;
-    int sash = std::clamp(H - d.iSashMaxHeight, d.iSashMinHeight, std::max(d.iSashMinHeight, H - d.iSashMaxHeight));
-    int listHeight = preview ? sash - 174 : H - 258;
-    placeItem(dialog, DITEM_MLText, CONFORMDIALOG_INFO_TEXT, 6, 6, listWidth, 60);
-    placeItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST, 6, 72, listWidth, listHeight);
-    if (RawItemHdr* list = matchList(dialog)) {
-        mdlDialog_listBoxSetColInfo(list, 0, W - 150, nullptr, false);
-        mdlDialog_listBoxSetColInfo(list, 1, 54, nullptr, false);
-        mdlDialog_listBoxSetInfo(list, 0, std::max(1, static_cast<int>(listHeight / 13.8)), false);
-    }
-    int filterY = 72 + listHeight + 6;
+    DialogItem* sash = item(dialog, DITEM_Sash, CONFORMDIALOG_SASH);
+    int row = sash ? sash->rawItemP->extent.origin.y : H - d.iSashMaxHeight;
+    return std::clamp(row, d.iSashMinHeight, std::max(d.iSashMinHeight, H - d.iSashMaxHeight));
+}
+
+// The filter row under the match list: the scale combo box, the two option
+// buttons, the filter text and after it the history combo box and the clear
+// button; what the list's width leaves room for.
+void placeFilterRow(MSDialog* dialog, int listWidth, int y)
+{
+    constexpr int OPTION_WIDTH = 40, HISTORY_WIDTH = 16, CLEAR_WIDTH = 14, GAP = 2, ROW = 12;
     int optionA, optionB, filterWidth;
     const TChar* scaleLabel = u"";
     bool scaleShown = true;
@@ -1409,11 +1421,78 @@ void conformDialog_resize(MSDialog* dialog, int widthPixels, int heightPixels)
     }
     setLabel(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO, scaleLabel);
     showItem(dialog, DITEM_ComboBox, CONFORMDIALOG_SCALE_COMBO, scaleShown);
-    placeItem(dialog, DITEM_OptionButton, CONFORMDIALOG_LIST_OPTION, optionA, filterY, 40, 12);
-    placeItem(dialog, DITEM_OptionButton, CONFORMDIALOG_RELIST_OPTION, optionB, filterY, 40, 12);
-    placeItem(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, optionB + 46, filterY, std::max(filterWidth, 12), 12);
-    placeItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO, optionB + 46 + std::max(filterWidth, 12) + 4,
-              filterY, 60, 12);
+    placeItem(dialog, DITEM_OptionButton, CONFORMDIALOG_LIST_OPTION, optionA, y, OPTION_WIDTH, ROW);
+    placeItem(dialog, DITEM_OptionButton, CONFORMDIALOG_RELIST_OPTION, optionB, y, OPTION_WIDTH, ROW);
+    int filterX = optionB + OPTION_WIDTH + GAP;
+    filterWidth = std::max(filterWidth, ROW);
+    int historyX = filterX + filterWidth + GAP;
+    placeItem(dialog, DITEM_Text, CONFORMDIALOG_FILTER_TEXT, filterX, y, filterWidth, ROW);
+    placeItem(dialog, DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO, historyX, y, HISTORY_WIDTH, ROW);
+    placeItem(dialog, DITEM_PushButton, CONFORMDIALOG_CLEAR_FILTER, historyX + HISTORY_WIDTH + GAP, y, CLEAR_WIDTH,
+              ROW);
+}
+
+// One half of the preview's page: a group box and, inside it, the picture
+// or description it frames; hidden when the page gives it no room.
+void placeFramed(MSDialog* dialog, int frame, int inside, int insideType, int x, int y, int width, int height)
+{
+    constexpr int SIDE = 4, TOP = 10, BOTTOM = 4;
+    bool shown = height > TOP + BOTTOM;
+    showItem(dialog, DITEM_GroupBox, frame, shown);
+    showItem(dialog, insideType, inside, shown);
+    if (!shown)
+        return;
+    placeItem(dialog, DITEM_GroupBox, frame, x, y, width, height);
+    placeItem(dialog, insideType, inside, x + SIDE, y + TOP, width - 2 * SIDE, height - TOP - BOTTOM);
+}
+
+// The preview's pages: "Pictures" (50001) gives the pictures all the page's
+// height, "Descriptions" (50002) the descriptions all but 12 units, "Both"
+// (50003) each half; the element's in the left half, the replacement's in
+// the right one. Without the preview nothing of it shows.
+void placePreviewPage(MSDialog* dialog, bool preview, int x, int y, int width, int height)
+{
+    constexpr int DESCRIPTION_MARGIN = 12;
+    int pictures = 0, descriptions = 0;
+    if (preview) {
+        switch (settings().display.iLastTabPage) {
+        case 0: pictures = height; break;
+        case 1: descriptions = height - DESCRIPTION_MARGIN; break;
+        default: pictures = height / 2, descriptions = height - height / 2; break;
+        }
+    }
+    int half = width / 2;
+    placeFramed(dialog, CONFORMPREVIEW_ELEMENT_FRAME, CONFORMDIALOG_ELEMENT_PICTURE, DITEM_Generic, x, y, half,
+                pictures);
+    placeFramed(dialog, CONFORMPREVIEW_REPLACEMENT_FRAME, CONFORMDIALOG_REPLACEMENT_PICTURE, DITEM_Generic, x + half, y,
+                width - half, pictures);
+    placeFramed(dialog, CONFORMPREVIEW_ELEMENT_INNER, CONFORMDIALOG_ELEMENT_TEXT, DITEM_MLText, x, y + pictures, half,
+                descriptions);
+    placeFramed(dialog, CONFORMPREVIEW_REPLACEMENT_INNER, CONFORMDIALOG_REPLACEMENT_TEXT, DITEM_MLText, x + half,
+                y + pictures, width - half, descriptions);
+}
+}  // namespace
+
+void conformDialog_resize(MSDialog* dialog, int widthPixels, int heightPixels)
+{
+    if (!dialog)
+        return;
+    const CONFORM_DIALOG_SETTINGS& d = settings();
+    bool preview = d.display.iDisplayPreview != 0;
+    int W = std::max(mdlDialog_toDCoord(dialog, widthPixels), MIN_WIDTH);
+    int H = std::max(mdlDialog_toDCoord(dialog, heightPixels), preview ? MIN_HEIGHT_PREVIEW : MIN_HEIGHT);
+    state().matchListResizing = true;
+    int listWidth = W - 96;
+    int sash = sashRow(dialog, H);
+    int listHeight = preview ? sash - 174 : H - 258;
+    placeItem(dialog, DITEM_MLText, CONFORMDIALOG_INFO_TEXT, 6, 6, listWidth, 60);
+    placeItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST, 6, 72, listWidth, listHeight);
+    if (RawItemHdr* list = matchList(dialog)) {
+        mdlDialog_listBoxSetColInfo(list, 0, W - 150, nullptr, false);
+        mdlDialog_listBoxSetColInfo(list, 1, 54, nullptr, false);
+        mdlDialog_listBoxSetInfo(list, 0, std::max(1, static_cast<int>(listHeight / 13.8)), false);
+    }
+    placeFilterRow(dialog, listWidth, 72 + listHeight + 6);
     const int buttons[] = {CONFORMDIALOG_START,      CONFORMDIALOG_OPTIONS,    CONFORMDIALOG_NEXT,
                            CONFORMDIALOG_IGNORE,     CONFORMDIALOG_IGNORE_ALL, CONFORMDIALOG_CHANGE,
                            CONFORMDIALOG_CHANGE_ALL, CONFORMDIALOG_ADD,        CONFORMDIALOG_CERTIFY,
@@ -1427,12 +1506,15 @@ void conformDialog_resize(MSDialog* dialog, int widthPixels, int heightPixels)
     showItem(dialog, DITEM_MLText, CONFORMDIALOG_DIFFERENCE_TEXT, elementOrGlobalError && !preview);
     placeItem(dialog, DITEM_MLText, CONFORMDIALOG_DIFFERENCE_TEXT, 6, H - 66, W - 12, 52);
     showItem(dialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES, preview);
-    showItem(dialog, DITEM_Separator, CONFORMDIALOG_SASH, preview);
+    showItem(dialog, DITEM_Sash, CONFORMDIALOG_SASH, preview);
     showItem(dialog, DITEM_MLText, CONFORMDIALOG_PREVIEW_DIFFERENCE, preview);
+    int pageY = sash + 9, pageHeight = H - sash - 9 - 36;
     if (preview) {
-        placeItem(dialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES, 6, sash + 9, W - 12, H - sash - 9 - 36);
+        placeItem(dialog, DITEM_Sash, CONFORMDIALOG_SASH, 6, sash, W - 12, 4);
+        placeItem(dialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES, 6, pageY, W - 12, pageHeight);
         placeItem(dialog, DITEM_MLText, CONFORMDIALOG_PREVIEW_DIFFERENCE, 6, H - 34, W - 24, 30);
     }
+    placePreviewPage(dialog, preview, 6, pageY, W - 12, pageHeight);
     state().matchListResizing = false;
 }
 

@@ -56,7 +56,11 @@ void conformDialog_updateDialog();
 int conformDialog_setTogglesByFeature(TLLIB_SYMBOLOGYDIALOG* record, const TLLIB_SYMBOLOGYDIALOG* candidate);
 // With clear empties the string filter; then re-lists and refreshes.
 void conformDialog_clearStringFilter(bool clear);
-// Sizes and lays out the dialog (widths and heights in pixels for resize).
+// Sizes and lays out the dialog (widths and heights in pixels for resize):
+// the sash stays where the user dragged it, within its limits; the filter
+// row ends with the history combo box and the clear button; the preview's
+// pictures and descriptions take the chosen page (all of it, all but 12
+// units, or half each).
 void conformDialog_initSize(MSDialog* dialog);
 void conformDialog_resize(MSDialog* dialog, int width, int height);
 // A new list model of the active-scale combo box (38121).

@@ -231,11 +231,13 @@ std::vector<std::string> splitLines(const std::string& text)
 
 int lineCount(const char* text) { return text && text[0] ? int(splitLines(text).size()) : 0; }
 
-size_t characters(const std::string& utf8)
+// The characters of a narrow line, read in the locale's code page (a
+// surrogate pair of the wide form is one character).
+size_t characters(const std::string& narrow)
 {
     size_t n = 0;
-    for (unsigned char c : utf8)
-        n += (c & 0xC0) != 0x80;
+    for (char16_t unit : tlConv_fromNarrow(narrow))
+        n += unit < 0xDC00 || unit > 0xDFFF;
     return n;
 }
 
@@ -280,15 +282,15 @@ void activeTextParameters(TextSizeParam* size, TextParamWide* params, int justif
 
 // A text element for one line, a text node for several; null when it
 // cannot be made. A node leaves the host's text-node counter as it was.
-MSElementDescr* makeText(const std::string& utf8, const DPoint3d& at, const RotMatrix& rotation,
+MSElementDescr* makeText(const std::string& narrow, const DPoint3d& at, const RotMatrix& rotation,
                          const TextSizeParam& size, const TextParamWide& params)
 {
-    std::vector<std::string> lines = splitLines(utf8);
+    std::vector<std::string> lines = splitLines(narrow);
     MSElementDescr* out = nullptr;
     if (lines.size() == 1) {
         std::vector<uint8_t> record(MAX_ELEMENT_SIZE, 0);
         MSElement* element = reinterpret_cast<MSElement*>(record.data());
-        Text text = tlConv_fromNarrow(utf8);
+        Text text = tlConv_fromNarrow(narrow);
         if (mdlText_create(element, nullptr, reinterpret_cast<const WChar*>(text.c_str()), &at, &rotation, &size,
                            &params, nullptr, mdlModelRef_getActive()) != SUCCESS ||
             mdlElmdscr_new(&out, nullptr, element) != SUCCESS)

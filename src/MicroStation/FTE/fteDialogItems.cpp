@@ -90,8 +90,9 @@ const RangeRule kCommonRanges[] = {
 const RangeRule kTextRanges[] = {
     {FTEITEM_TEXT_STYLE_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::textStyleToggle,
      &TLLIB_SYMBOLOGYDIALOG::textStyleRangeToggle, FTEITEM_TEXT_STYLE_RANGE, FTEITEM_TEXT_STYLE_RANGE_PICK},
+    // The font range is typed: no dialog holds a picker for it.
     {FTEITEM_FONT_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::fontToggle, &TLLIB_SYMBOLOGYDIALOG::fontRangeToggle,
-     FTEITEM_FONT_RANGE, 34153},
+     FTEITEM_FONT_RANGE, 0},
     {FTEITEM_TEXT_WIDTH_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::textWidthToggle,
      &TLLIB_SYMBOLOGYDIALOG::textWidthRangeToggle, FTEITEM_TEXT_WIDTH_RANGE, 0},
     {FTEITEM_TEXT_HEIGHT_RANGE_TOGGLE, &TLLIB_SYMBOLOGYDIALOG::textHeightToggle,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "fDict.h"
 #include "feature.h"
 #include "featureList.h"
+#include "featureListBox.h"
 #include "featureTableInfo.h"
 #include "ftmDialog.h"
 #include "mdlFile.h"
@@ -660,11 +662,21 @@ int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* jo
         return TLLIB_ERROR;
     }
     fDict_splitDictVersion(info->cVersionA, &info->iMajorVersion, &info->iMinorVersion);
+    // The new table is made in the user's locale, whatever the file was
+    // written in.
+    const TChar* locale = tlTChar_setlocale(LC_ALL, nullptr);
+    tlString_copyNA(info->cCodePageA, locale ? tlConv_toNarrow(locale).c_str() : "", sizeof info->cCodePageA - 1);
+    TChar decimal[4] = {};
+    tlMisc_getLocaleDecimalSeparator(decimal);
+    tlString_copyNA(info->cDecimalA, tlConv_toNarrow(decimal).c_str(), sizeof info->cDecimalA - 1);
     featureTable_destroyList(&gSettings.ftmNewTableTree);
     TLLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(tlConv_fromNarrow(info->cShortNameA).c_str());
     fDict_loadDictionary(tree, 0, path, 0, 0, 0);
     info->root = tree;
     gSettings.ftmNewTableTree = tree;
+    // The settings keep 255 units of the path: a longer one is cut at a whole character.
+    (void)tlConv_copyN(gSettings.sLastDictionaryPath, 256, path);
+    dialog_refreshAllFeatureListBoxes();
     return TLLIB_SUCCESS;
 }
 

@@ -118,10 +118,12 @@ int ftm_createAndExportNewFeatureTable(FEATURE_TABLE_INFO* info, const char* cre
 int ftm_renameFeatureTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* tree, const char* newName,
                            const char* oldName, const char* description);
 // Asks for a dictionary file and fills the record from it (named after the
-// file, its header's texts, versions and count) with its features in a new
-// tree on the record and in ftmNewTableTree. An unreadable file: "ERROR:
-// Unable to load %s.\n\nThe file is invalid." (box -119). The picker's
-// status when cancelled.
+// file, its header's texts, versions and count; the code page and decimal
+// separator are the current locale's) with its features in a new tree on
+// the record and in ftmNewTableTree; the file's path is remembered in
+// sLastDictionaryPath and every feature list box is refreshed. An
+// unreadable file: "ERROR: Unable to load %s.\n\nThe file is invalid." (box
+// -119). The picker's status when cancelled.
 int ftm_createTableFromDict(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE* joined);
 // Reads gSettings.ftmTableList again from the active store. 0 or the
 // reader's status; 0x8000 when there is no list.

@@ -609,9 +609,10 @@ int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** 
             status = nativeStore ? nativeStore->loadTable(info, root, path, source, storage) : TLLIB_ERROR;
         }
     } else {
-        // The database store reads the login's discipline, its cache copy
-        // allowed.
-        std::u16string discipline = tlConv_fromNarrow(gSettings.Discipline);
+        // The database store reads the table through the cache copy of the
+        // caller's key (the login's discipline when none is given): a table
+        // of another source never takes the login's copy of a namesake.
+        std::u16string discipline = userKey ? std::u16string(userKey) : tlConv_fromNarrow(gSettings.Discipline);
         status = databaseStore ? databaseStore->loadTable(info, source, discipline.c_str(), true, root,
                                                           readOption1 != 0, readOption2 != 0)
                                : TLLIB_ERROR;

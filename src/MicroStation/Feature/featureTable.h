@@ -99,7 +99,9 @@ TLLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(TLLIB_SYMBOLOGYFEATURE* lis
 int featureTable_importTableFromList(TLLIB_SYMBOLOGYFEATURE** list, TLLIB_LINKEDLISTNODE** infoList,
                                      const TChar* tableNames, const TChar* source, const TChar* userKey, int readOption,
                                      bool reset);
-// Loads one table into a new root and links it into the joined list.
+// Loads one table into a new root and links it into the joined list. A
+// database table is read through the cache copy of userKey (the source's
+// discipline; null: the login's).
 int featureTable_importTable(FEATURE_TABLE_INFO* info, TLLIB_SYMBOLOGYFEATURE** list, const TChar* source,
                              const TChar* userKey, int storage, int readOption1, int readOption2);
 // Frees the joined list and starts one with a single empty root of that

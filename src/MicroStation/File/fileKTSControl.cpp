@@ -138,10 +138,14 @@ void setText(char (&field)[N], const std::string& text)
     setText(field, N, text);
 }
 
-// The name with a tail, the tail lost at the name field's end.
+// The name with a tail, the tail lost at the name field's end; what stays
+// of a cut tail never ends in its blank.
 void setName(Body& body, const std::string& name, const char* tail)
 {
-    setText(body.name, std::min<size_t>(sizeof body.name, NAME_LENGTH + 1), name + tail);
+    std::string whole = tlConv_cutNarrowAt(name + tail, NAME_LENGTH);
+    while (whole.size() > name.size() && whole.back() == ' ')
+        whole.pop_back();
+    setText(body.name, std::min<size_t>(sizeof body.name, NAME_LENGTH + 1), whole);
 }
 
 int number(const std::string& column) { return static_cast<int>(std::strtol(column.c_str(), nullptr, 10)); }

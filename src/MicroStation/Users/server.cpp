@@ -146,9 +146,10 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
                                char* created, char* modified, char* cacheDate, char* lastActionDate, int lastActionSize,
                                int* featureCount, char* additional)
 {
-    (void)database;
     if (!tableName || !tableName[0])
         return TLLIB_ERROR;
+    // The cache copy is the named database's; without a name, the login's.
+    const char* cacheDatabase = database && database[0] ? database : gSettings.cDatabaseNameA;
     TChar info[64] = {};
     server_getDBInfoName(info, tlConv_fromNarrow(tableName).c_str(), 0);
     std::u16string infoName = info;
@@ -184,8 +185,7 @@ int server_getSingleTableInfoA(const char* tableName, const char* database, char
             tlDB_freeSQLDADescriptor(&row);
             if (cacheDate) {
                 char cacheCreated[128] = {}, cacheModified[128] = {};
-                fileDict_getCacheDates(cacheCreated, cacheModified, gSettings.cDatabaseNameA, gSettings.Discipline,
-                                       tableName);
+                fileDict_getCacheDates(cacheCreated, cacheModified, cacheDatabase, gSettings.Discipline, tableName);
                 copyOut(cacheDate, cacheModified, 255);
             }
         } else {

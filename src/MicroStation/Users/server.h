@@ -15,7 +15,8 @@ int server_getShortTableName(TChar* out, const TChar* tableName);
 // %s.", user from User_Name or User) from row 1; modified text, last action
 // date, number of features, the whole Table_Version and Table_Info (empty
 // when unprintable) from the newest row; cache dates from the local cache
-// copy. Null outputs are skipped, and a query whose outputs are all null is
+// copy of the named database's table (the login's database when none is
+// named). Null outputs are skipped, and a query whose outputs are all null is
 // not run. Narrow limits: description 255, version 63, created and modified
 // 127, cache date 255, flags 255. 0, or 0x8000 when the information table
 // cannot be read.

@@ -254,8 +254,10 @@ enum class Written
 
 // Steps e to i of the loop: the client file written and processed, then
 // the server's files and the client's program files.
-// Writes the client configuration file; false when it cannot be opened (or,
-// in the V8i configuration, the host's text-file service refuses the write).
+// Writes the client configuration file; false when it cannot be opened or
+// not every byte reaches it (a full disk shows only when the file is
+// closed), or, in the V8i configuration, the host's text-file service
+// refuses the write.
 bool writeClientFile([[maybe_unused]] const std::filesystem::path& file)
 {
     std::string text = clientFileText();
@@ -269,9 +271,8 @@ bool writeClientFile([[maybe_unused]] const std::filesystem::path& file)
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out)
         return false;
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
-    return true;
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
 #endif
 }
 

@@ -64,6 +64,16 @@ int serverSetup_getClientConfigFile(TChar* out)
 }
 
 namespace {
+// The file-system path of a path text (paths are not the locale's narrow
+// form, which is another code page outside a UTF-8 locale).
+std::filesystem::path systemPath(const std::u16string& path)
+{
+    std::string system;
+    if (mdlFile_getSystemPath(system, path.c_str()) != SUCCESS)
+        return {};
+    return std::filesystem::path(system);
+}
+
 // The whole number of a version folder's name (its leading digits).
 long versionNumber(const std::u16string& name)
 {
@@ -80,10 +90,9 @@ long versionNumber(const std::u16string& name)
 
 long highestVersion(const TChar* folder)
 {
-    std::string narrow = tlConv_toNarrow(folder);
     long highest = 0;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(narrow, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(systemPath(folder), ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec))
             highest = std::max(highest, versionNumber(tlTCharPath_toText(it->path().filename())));
     return highest;
@@ -186,9 +195,9 @@ void writeApplicationFile(const std::u16string& file, int* step)
                 templExpanded.c_str(), file.c_str());
         return;
     }
-    std::string path = tlConv_toNarrow(file);
+    // The file's content is read by the host in the locale's code page.
     std::string templNarrow = tlConv_toNarrow(templ);
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(systemPath(file), std::ios::binary);
     out << "#\r\n# Include the template client configuration file located on the server, if it is found.\r\n#\r\n"
         << "%if !defined (TRELVAMOND_SERVER_DIR)\r\n\t%if exists (" << templNarrow << ")\r\n\t\t%include "
         << templNarrow << "\r\n\t%endif\r\n%endif\r\n";
@@ -265,14 +274,6 @@ void updateLog(int level, const TChar* format, ...)
     tlTChar_vsnprintf(text, 2047, format, args);
     va_end(args);
     generalLog_write(true, level, u"%s", text);
-}
-
-std::filesystem::path systemPath(const std::u16string& path)
-{
-    std::string system;
-    if (mdlFile_getSystemPath(system, path.c_str()) != SUCCESS)
-        return {};
-    return std::filesystem::path(system);
 }
 
 std::u16string lastFolderName(std::u16string path)
@@ -552,7 +553,7 @@ std::u16string environmentFolder(const char* name)
     const char* value = std::getenv(name);
     if (!value || !*value)
         return {};
-    return tlConv_fromNarrow(value);
+    return mdlFile_fromSystemPath(value);
 }
 
 int copyOut(TChar* out, const std::u16string& text)

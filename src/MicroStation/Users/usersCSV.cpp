@@ -92,9 +92,27 @@ void setHashedPassword(UserProfile& p, const std::string& hash, const std::strin
     p.passwordCheck[0] = 0;
 }
 
-// The profile's texts are fields of a fixed size: tlConv_copyNarrowN cuts a
-// longer imported text at a whole character, an intended cut.
+// Whether the line's login and full name fit the profile's fields. A cut
+// login would be another user's name, so such a line is refused, as the
+// users-file reader refuses one.
+bool namesFit(const std::vector<std::string>& f, int layout)
+{
+    return f[0].size() < sizeof UserProfile::login && (layout == 0 || f[1].size() < sizeof UserProfile::fullName);
+}
 
+// The line's refusal, named by its number (from 1) and its login as written.
+void reportTooLong(const TChar* path, int lineNumber, const std::string& login)
+{
+    std::u16string name = tlConv_fromNarrow(login);
+    errorMsg_logMessageV(MSGBOX_ERROR, MSGBOX_ICON_Critical, ACTIONBUTTON_OK,
+                         u"WARNING: Line %d of the file:\n '%s'\nholds a login name longer than %d characters or a "
+                         u"full name longer than %d characters.\n\nThe user with login name '%s' has not been "
+                         u"imported.",
+                         lineNumber, path, static_cast<int>(sizeof UserProfile::login) - 1,
+                         static_cast<int>(sizeof UserProfile::fullName) - 1, name.c_str());
+}
+
+// The names fit (namesFit): they are copied whole.
 bool fillProfile(UserProfile& p, const std::vector<std::string>& f, int layout, int option, int iterations)
 {
     (void)tlConv_copyNarrowN(p.login, sizeof p.login, f[0]);
@@ -209,13 +227,18 @@ int users_importCSV(const TChar* path, TLLIB_LINKEDLISTNODE* list, const UserPro
     templ.passwordHash = templ.confirmHash = 0;
     templ.passwordCheck[0] = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos)
             continue;
+        std::vector<std::string> fields = readFields(line);
+        if (!namesFit(fields, layout)) {
+            reportTooLong(path, lineNumber, fields[0]);
+            continue;
+        }
         UserProfile p = templ;
-        if (!fillProfile(p, readFields(line), layout, option, iterations))
+        if (!fillProfile(p, fields, layout, option, iterations))
             return TLLIB_ERROR;
         tlList_insertAfterMemberIndex(list, -1, 1, &p);
     }

@@ -35,7 +35,10 @@ int users_writeCSVLine(void* profile, void* file);
 // selected user", on) and the password option, then appends one profile
 // per non-empty line to the list: a copy of the selected profile (or a
 // zeroed one) with the line's login, full name and password. A plain
-// password also gets its key check (iterations for tests only). 0;
+// password also gets its key check (iterations for tests only). A line
+// whose login (63 bytes) or full name (127) does not fit is not imported:
+// "WARNING: Line %d of the file: ... has not been imported." (box -119)
+// names it, and the import goes on. 0;
 // 0x8000 when cancelled, when copying without a selected profile ("WARNING:
 // No user is currently selected in the List Box", box -97) or when the file
 // cannot be opened.

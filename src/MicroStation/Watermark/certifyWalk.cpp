@@ -18,6 +18,7 @@
 #include "mdlFileDialog.h"
 #include "mdlModelRef.h"
 #include "mdlRefFile.h"
+#include "msDialog.h"
 #include "msModel.h"
 #include "tlCell.h"
 #include "tlConv.h"
@@ -458,6 +459,39 @@ bool scanned(const ModelScan& m, const MSElement& element)
     return (element.ehdr.flags & ELMFLAG_Graphic) != 0;
 }
 
+// A model's scan in the host's completion bar: opened with the model's
+// text, advanced whenever the scan's file percentage grows, closed when the
+// scan ends. Without the host's bar (a non-graphical session) nothing shows.
+class ModelProgress
+{
+public:
+    ModelProgress(const TChar* text, UInt32 first, UInt32 end)
+        : bar(mdlDialog_completionBarOpen(text)), first(first), end(end)
+    {}
+    ~ModelProgress() { close(); }
+    ModelProgress(const ModelProgress&) = delete;
+    ModelProgress& operator=(const ModelProgress&) = delete;
+    void advance(UInt32 position)
+    {
+        int percent = tlDgnFile_getFilePercProgress(position, first, end);
+        if (bar && percent > shown) {
+            mdlDialog_completionBarUpdate(bar, nullptr, percent);
+            shown = percent;
+        }
+    }
+    void close()
+    {
+        if (bar)
+            mdlDialog_completionBarClose(bar);
+        bar = nullptr;
+    }
+
+private:
+    MSDialog* bar;
+    UInt32 first, end;
+    int shown = 0;
+};
+
 int refWalkCallback(DgnModelRef* model, va_list args)
 {
     CertifyWalkState* state = va_arg(args, CertifyWalkState*);
@@ -501,10 +535,10 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
     }
     Text display = displayNameOf(model);
     bool checking = m.hasValid || s.placeMode;
-    // the completion bar's text (the stand-in has no bar to open)
     Text barText = certifyWalk_format(checking ? u"Checking integrity of Model: '%s'" : u"Watermark Report on: '%s'",
                                       display.c_str());
     generalLog_write(true, 2, u"%s", barText.c_str());
+    ModelProgress progress(barText.c_str(), first, end);
     generalLog_write(true, 1, u"Scan model: '%s'", display.c_str());
     ClipVector* clip = nullptr;
     if (inReference && s.useRefClipping)
@@ -541,9 +575,11 @@ int certify_validateModel(DgnModelRef* model, CertifyWalkState* state)
         }
         mdlElmdscr_freeAll(&d);
         pos = next;
+        progress.advance(pos);
     }
     if (clip)
         mdlClip_release(clip);
+    progress.close();
     const CertifyModelFigures& f = s.figures[m.index];
     s.position += 1;
     generalLog_write(true, 1, u"[%d] Elements: %d. Checksum: %08X", m.index, static_cast<int>(f.N),

@@ -782,6 +782,65 @@ void redraw(MSDialog* dialog)
     HISTO_SETTINGS& h = settings();
     newHisto_draw(dialog, h.iChartType, &h.iXMajorInterval, &h.iXMinorInterval, h.iAllModels != 0);
 }
+
+// The items under the chart keep their columns and their distance from the
+// dialog's bottom; the texts of the file dates are as wide as the chart.
+struct BottomRow
+{
+    int type;
+    int id;
+    int fromBottom;  // dialog units
+    bool chartWide;
+};
+constexpr BottomRow BOTTOM_ROWS[] = {
+    {DITEM_PushButton, HISTO_ITEM_BAR_CHART, 144, false},
+    {DITEM_PushButton, HISTO_ITEM_CUMULATIVE, 144, false},
+    {DITEM_PushButton, HISTO_ITEM_REDRAW, 120, false},
+    {DITEM_ToggleButton, HISTO_ITEM_SHOW_WATERMARKS, 120, false},
+    {DITEM_ToggleButton, HISTO_ITEM_SHOW_PERIOD, 120, false},
+    {DITEM_Text, HISTO_ITEM_CREATED, 96, true},
+    {DITEM_Text, HISTO_ITEM_SAVED, 78, true},
+    {DITEM_Text, HISTO_ITEM_FIRST_ELEMENT, 60, true},
+    {DITEM_Text, HISTO_ITEM_LAST_ELEMENT, 42, false},
+    {DITEM_PushButton, HISTO_ITEM_REBUILD_BUTTON, 42, false},
+    {DITEM_ToggleButton, HISTO_ITEM_REBUILD_TOGGLE, 42, false},
+    {DITEM_Text, HISTO_ITEM_NOT_WRITTEN, 24, false},
+    {DITEM_Text, HISTO_ITEM_ELEMENT_COUNT, 24, false},
+};
+constexpr int CHART_MARGIN_WIDTH = 24;    // the chart is the dialog's width less this
+constexpr int CHART_MARGIN_HEIGHT = 156;  // and its height less the rows under it
+
+// The item's extent (dialog units) with a new row and, when given (> 0), a
+// new width; its column and height stay.
+void placeItem(MSDialog* dialog, int type, int id, int y, int width, int height = 0)
+{
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0);
+    if (!item)
+        return;
+    BSIRect extent = item->rawItemP->extent;
+    int itemWidth = width > 0 ? width : extent.corner.x - extent.origin.x;
+    int itemHeight = height > 0 ? height : extent.corner.y - extent.origin.y;
+    extent.origin.y = y;
+    extent.corner.x = extent.origin.x + itemWidth;
+    extent.corner.y = y + itemHeight;
+    mdlDialog_rItemExtentSet(item->rawItemP, &extent);
+}
+
+// Lays the items out for the dialog's size: the chart fills what the rows
+// under it leave.
+void layOut(MSDialog* dialog)
+{
+    BSIRect window{};
+    if (mdlWindow_extentGet(&window, dialog) != SUCCESS)
+        return;
+    int W = mdlDialog_toDCoord(dialog, window.corner.x - window.origin.x);
+    int H = mdlDialog_toDCoord(dialog, window.corner.y - window.origin.y);
+    if (DialogItem* chart = mdlDialog_itemGetByTypeAndId(dialog, DITEM_Generic, HISTO_ITEM_CHART, 0))
+        placeItem(dialog, DITEM_Generic, HISTO_ITEM_CHART, chart->rawItemP->extent.origin.y, W - CHART_MARGIN_WIDTH,
+                  H - CHART_MARGIN_HEIGHT);
+    for (const BottomRow& row : BOTTOM_ROWS)
+        placeItem(dialog, row.type, row.id, H - row.fromBottom, row.chartWide ? W - CHART_MARGIN_WIDTH : 0);
+}
 }  // namespace
 
 void histoHooks_dialogHook(DialogMessage* m)
@@ -801,6 +860,7 @@ void histoHooks_dialogHook(DialogMessage* m)
         extent.corner.y = extent.origin.y + height;
         mdlWindow_extentSet(m->db, &extent);
         keepMinimumSize(m->db);
+        layOut(m->db);
         break;
     }
     case DIALOG_MESSAGE_DESTROY: newHisto_releaseAll(); break;
@@ -811,7 +871,13 @@ void histoHooks_dialogHook(DialogMessage* m)
             std::max(m->u.windowMoving.newHeight, mdlDialog_toPixels(m->db, HISTO_MIN_HEIGHT));
         m->u.windowMoving.handled = true;
         break;
-    case DIALOG_MESSAGE_RESIZE: keepMinimumSize(m->db); break;
+    case DIALOG_MESSAGE_RESIZE:
+        // a window moved without a change of size keeps its layout
+        if (m->u.resize.corners != WINDOW_CORNER_All) {
+            keepMinimumSize(m->db);
+            layOut(m->db);
+        }
+        break;
     default: m->msgUnderstood = false; break;
     }
 }

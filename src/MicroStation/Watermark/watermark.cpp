@@ -69,6 +69,12 @@ void watermark_blockWatermarkUpdateAll() { state().updateAllQueued = true; }
 void watermark_unblockWatermarkUpdateAll() { state().updateAllQueued = false; }
 bool watermark_checkWatermarkUpdateAllBlocked() { return state().updateAllQueued; }
 
+void watermark_updateAllViews()
+{
+    for (int view = 0; view < MAX_VIEWS; ++view)
+        mdlView_updateSingle(view);
+}
+
 int watermark_updateAll()
 {
     generalLog_begin(u"Watermark update", 2);

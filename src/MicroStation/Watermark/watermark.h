@@ -25,6 +25,9 @@ bool watermark_checkWatermarkUpdateAllBlocked();
 // host command 0x06430200 is queued. 0.
 int watermark_updateAll();
 
+// Redraws all eight views (a watermark invalidated again shows its cross).
+void watermark_updateAllViews();
+
 // 0x031e0d00: the shell's hooks may update watermarks again
 // (watermark_blockUpdatesFromHooks(0)).
 int cmd_trelvamond_watermark_unblockinvalidation(const TChar* unparsed);

@@ -444,8 +444,10 @@ int watermarkRead_findValidWatermarks(DgnModelRef* model, bool dropTransient)
         if (!watermarkInfo_isSetValid(&record)) {
             // An invalidated cell edited afterwards (its cross deleted) is
             // invalidated again.
-            if (hashResult != TLLIB_SUCCESS)
+            if (hashResult != TLLIB_SUCCESS) {
                 watermark_rejectWaterMark(&found, WATERMARK_INVALID_CHANGED);
+                watermark_updateAllViews();
+            }
             continue;
         }
         if (++s.count == WATERMARK_MAX_RECORDS) {

@@ -322,6 +322,114 @@ TEST_F(WithError, LabelsFollowTheSettingsAndTheWidth)
     EXPECT_FALSE(scale->visible);
 }
 
+// With the preview the dialog starts at 342 x 504 units, the sash at row
+// 300 (504 less iSashMaxHeight 204). The sash stays where the user drags it
+// (within 264 from the top and 204 from the bottom), also when the dialog
+// grows; the match list ends 174 units above it and the preview's tab pages
+// start 9 under it and end 36 above the bottom. The filter row under the
+// list ends with the history combo box and the clear button.
+TEST_F(ConformDialog, TheSashStaysWhereItIsDraggedAndTheFilterRowEndsWithTheClearButton)
+{
+    gSettings.dialog.conform.display.iDisplayPreview = 1;
+    dialog = openDialog();
+    auto extent = [&](int type, int id) {
+        RawItemHdr* found = dgnhost_findItem(dialog, type, id);
+        EXPECT_NE(found, nullptr) << id;
+        return found ? found->extent : BSIRect{};
+    };
+    auto check = [&](int sash, int H) {
+        EXPECT_EQ(extent(DITEM_Sash, CONFORMDIALOG_SASH).origin.y, sash);
+        // The list shows as many rows of 13.8 units as its height holds.
+        int rows = 0;
+        mdlDialog_listBoxGetInfo(nullptr, &rows, dgnhost_findItem(dialog, DITEM_ListBox, CONFORMDIALOG_MATCH_LIST));
+        EXPECT_EQ(rows, static_cast<int>((sash - 174) / 13.8));
+        BSIRect pages = extent(DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES);
+        EXPECT_EQ(pages.origin.y, sash + 9);
+        EXPECT_EQ(pages.corner.y, H - 36);
+    };
+    check(300, 504);
+    BSIRect filter = extent(DITEM_Text, CONFORMDIALOG_FILTER_TEXT);
+    BSIRect history = extent(DITEM_ComboBox, CONFORMDIALOG_HISTORY_COMBO);
+    BSIRect clear = extent(DITEM_PushButton, CONFORMDIALOG_CLEAR_FILTER);
+    EXPECT_EQ(filter.corner.x - filter.origin.x, 246 - 216);  // a list 246 wide
+    for (const BSIRect& r : {filter, history, clear})
+        EXPECT_EQ(r.origin.y, 72 + 126 + 6);
+    EXPECT_GE(history.origin.x, filter.corner.x);
+    EXPECT_GE(clear.origin.x, history.corner.x);
+    EXPECT_LE(clear.corner.x, 6 + 246);
+
+    // A released sash lays the dialog out at its remembered height plus one
+    // pixel (504 units are 672 pixels, 673 pixels are 505 units).
+    auto afterDrag = [&](int units) { return mdlDialog_toDCoord(dialog, mdlDialog_toPixels(dialog, units) + 1); };
+    ASSERT_EQ(afterDrag(504), 505);
+    ASSERT_EQ(dgnhost_dragSashToRow(dialog, CONFORMDIALOG_SASH, 280), SUCCESS);
+    check(280, 505);
+    ASSERT_EQ(dgnhost_resizeDialog(dialog, mdlDialog_toPixels(dialog, 342), mdlDialog_toPixels(dialog, 600)), SUCCESS);
+    check(280, 600);
+    ASSERT_EQ(dgnhost_dragSashToRow(dialog, CONFORMDIALOG_SASH, 500), SUCCESS);
+    check(afterDrag(600) - 204, afterDrag(600));
+    ASSERT_EQ(dgnhost_dragSashToRow(dialog, CONFORMDIALOG_SASH, 100), SUCCESS);
+    check(264, afterDrag(600));
+}
+
+// The preview's pages: "Pictures" gives the two pictures all the page's
+// height, "Descriptions" the two descriptions all but 12 units, "Both" each
+// half; the element's on the left half, the replacement's on the right.
+TEST_F(ConformDialog, ThePreviewPagesLayOutThePicturesAndDescriptions)
+{
+    gSettings.dialog.conform.display.iDisplayPreview = 1;
+    dialog = openDialog();
+    BSIRect pages = dgnhost_findItem(dialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES)->extent;
+    int P = pages.corner.y - pages.origin.y, half = (pages.corner.x - pages.origin.x) / 2;
+    ASSERT_EQ(P, 504 - 300 - 9 - 36);
+    struct Case
+    {
+        int page, pictures, descriptions;  // heights; 0: hidden
+    } cases[] = {{0, P, 0}, {1, 0, P - 12}, {2, P / 2, P - P / 2}};
+    for (int id : {CONFORMPREVIEW_ELEMENT_FRAME, CONFORMPREVIEW_REPLACEMENT_FRAME, CONFORMPREVIEW_ELEMENT_INNER,
+                   CONFORMPREVIEW_REPLACEMENT_INNER})
+        ASSERT_NE(dgnhost_findItem(dialog, DITEM_GroupBox, id), nullptr) << id;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        gSettings.dialog.conform.display.iLastTabPage = c.page;
+        conformDialog_updateDialog();
+        for (int frame : {CONFORMPREVIEW_ELEMENT_FRAME, CONFORMPREVIEW_REPLACEMENT_FRAME}) {
+            RawItemHdr* box = dgnhost_findItem(dialog, DITEM_GroupBox, frame);
+            EXPECT_EQ(box->visible, c.pictures > 0);
+            if (c.pictures) {
+                EXPECT_EQ(box->extent.origin.y, pages.origin.y);
+                EXPECT_EQ(box->extent.corner.y - box->extent.origin.y, c.pictures);
+            }
+        }
+        for (int frame : {CONFORMPREVIEW_ELEMENT_INNER, CONFORMPREVIEW_REPLACEMENT_INNER}) {
+            RawItemHdr* box = dgnhost_findItem(dialog, DITEM_GroupBox, frame);
+            EXPECT_EQ(box->visible, c.descriptions > 0);
+            if (c.descriptions) {
+                EXPECT_EQ(box->extent.origin.y, pages.origin.y + c.pictures);
+                EXPECT_EQ(box->extent.corner.y - box->extent.origin.y, c.descriptions);
+            }
+        }
+        EXPECT_EQ(dgnhost_findItem(dialog, DITEM_Generic, CONFORMDIALOG_ELEMENT_PICTURE)->visible, c.pictures > 0);
+        EXPECT_EQ(dgnhost_findItem(dialog, DITEM_MLText, CONFORMDIALOG_REPLACEMENT_TEXT)->visible, c.descriptions > 0);
+    }
+    // Left and right halves, the pictures inside their frames.
+    RawItemHdr* left = dgnhost_findItem(dialog, DITEM_GroupBox, CONFORMPREVIEW_ELEMENT_FRAME);
+    RawItemHdr* right = dgnhost_findItem(dialog, DITEM_GroupBox, CONFORMPREVIEW_REPLACEMENT_FRAME);
+    EXPECT_EQ(left->extent.origin.x, pages.origin.x);
+    EXPECT_EQ(left->extent.corner.x, pages.origin.x + half);
+    EXPECT_EQ(right->extent.origin.x, pages.origin.x + half);
+    EXPECT_EQ(right->extent.corner.x, pages.corner.x);
+    BSIRect picture = dgnhost_findItem(dialog, DITEM_Generic, CONFORMDIALOG_REPLACEMENT_PICTURE)->extent;
+    EXPECT_GT(picture.origin.x, right->extent.origin.x);
+    EXPECT_LT(picture.corner.x, right->extent.corner.x);
+    // Without the preview none of it shows.
+    gSettings.dialog.conform.display.iDisplayPreview = 0;
+    conformDialog_updateDialog();
+    for (int frame : {CONFORMPREVIEW_ELEMENT_FRAME, CONFORMPREVIEW_ELEMENT_INNER})
+        EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_GroupBox, frame)->visible);
+    EXPECT_FALSE(dgnhost_findItem(dialog, DITEM_Sash, CONFORMDIALOG_SASH)->visible);
+}
+
 TEST_F(ConformDialog, ClearHistoryKeepsItsTwoRowsAndEmptiesTheFilter)
 {
     gSettings.dialog.conform.filter.biOn = 1;

@@ -201,6 +201,35 @@ TEST_F(ConformGlobal, ASheetModelFailsTheColourCheckAndOffersNoTables)
     EXPECT_EQ(dgnhost_messageBoxCount(), 0);
 }
 
+// Every colour of the table is compared, the background (255) too; only a
+// sheet model, which shows a background of its own, leaves entry 255 out.
+TEST_F(ConformGlobal, TheColourCompareTakesEveryEntryButASheetsBackground)
+{
+    openModels({{"Plan", "design", CONFORMING_LINE}, {"Sheet1", "sheet", ""}});
+    struct Case
+    {
+        const char16_t* model;
+        int entry;
+        bool equal;
+    } cases[] = {
+        {u"Plan", 0, false},   {u"Plan", 254, false}, {u"Plan", 255, false},
+        {u"Sheet1", 0, false}, {u"Sheet1", 1, false}, {u"Sheet1", 255, true},
+    };
+    std::vector<uint8_t> standard = defaultTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.model) + " entry " + std::to_string(c.entry));
+        ASSERT_EQ(tlDgnFile_activateModelByName(c.model), 0);
+        std::vector<uint8_t> changed = standard;
+        changed[3 * c.entry + 1] ^= 0x40;
+        int differing = -1;
+        EXPECT_EQ(conformColourTable_compare(reinterpret_cast<const uint8_t(*)[3]>(standard.data()),
+                                             reinterpret_cast<const uint8_t(*)[3]>(changed.data()), COLOURTABLE_ENTRIES,
+                                             &differing, nullptr, false),
+                  c.equal);
+        EXPECT_EQ(differing, c.equal ? 0 : 1);
+    }
+}
+
 TEST_F(ConformGlobal, TheColourFixKeepingIndexesReportsTheDifferingColoursAndOneModel)
 {
     std::vector<uint8_t> standard = defaultTable();

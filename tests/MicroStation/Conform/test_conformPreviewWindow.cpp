@@ -74,12 +74,9 @@ TEST_F(PreviewWindow, TheConformDialogsOwnPreviewDrawsTheSameLabels)
     gSettings.dialog.conform.display.iDisplayPreview = 1;
     start("el 1 type=line lv=65 co=5 start=0,0 end=10000,0\n");
     ASSERT_EQ(dgnhost_selectListRows(conformDialog, CONFORMDIALOG_MATCH_LIST, {}), SUCCESS);
-    RawItemHdr* tabs = dgnhost_findItem(conformDialog, DITEM_TabPageList, CONFORMDIALOG_TAB_PAGES);
-    ASSERT_NE(tabs, nullptr);
-    MSTabPage* page = mdlDialog_tabPageListGetPageByIndex(tabs, 0);
-    ASSERT_NE(page, nullptr);
-    tlDialog_itemRedraw(page, CONFORMDIALOG_REPLACEMENT_PICTURE, DITEM_Generic);
-    EXPECT_EQ(conformPreview_shownLabel(page, CONFORMDIALOG_REPLACEMENT_PICTURE), u"NO REPLACEMENT\nFEATURE SELECTED");
+    tlDialog_itemRedraw(conformDialog, CONFORMDIALOG_REPLACEMENT_PICTURE, DITEM_Generic);
+    EXPECT_EQ(conformPreview_shownLabel(conformDialog, CONFORMDIALOG_REPLACEMENT_PICTURE),
+              u"NO REPLACEMENT\nFEATURE SELECTED");
 }
 
 TEST_F(PreviewWindow, AnEmptyTextShowsItsLabel)

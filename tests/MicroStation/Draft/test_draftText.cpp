@@ -210,6 +210,23 @@ TEST(BilingualMarkers, AMissingLineIsFilledByItsLengthOrCopied)
         EXPECT_EQ(c.expected, draftText_fillMissingLines(c.own, c.other)) << c.other;
 }
 
+// The length of a missing line is counted in characters of the locale's
+// code page: "Haus 10\u00b0 \u00b5m" is 11 characters (a marker with 3
+// blanks each side) as UTF-8 and as Latin-1, whose single bytes 0xB0 and 0xB5
+// are no parts of other characters.
+TEST(BilingualMarkers, AMissingLineIsMeasuredInTheLocalesCharacters)
+{
+    const std::string marker11 = "[   TBT   ]";
+    {
+        testSupport::CharLocale utf8Locale("en_US.UTF-8");
+        ASSERT_TRUE(utf8Locale.ok());
+        EXPECT_EQ(marker11, draftText_fillMissingLines("", "Haus 10\xc2\xb0 \xc2\xb5m"));
+    }
+    testSupport::CharLocale latin1("en_US.ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    EXPECT_EQ(marker11, draftText_fillMissingLines("", "Haus 10\xb0 \xb5m"));
+}
+
 TEST(BilingualMarkers, OnlyMarkerLinesAreUntranslatedAndStripped)
 {
     const struct

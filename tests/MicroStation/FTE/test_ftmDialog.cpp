@@ -7,6 +7,7 @@
 #include "testFteFixture.h"
 #include "testSupport.h"
 
+#include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,36 @@ struct Manager : ::testing::Test
 };
 
 }  // namespace
+
+// A table made from a dictionary takes the file's texts and features, the
+// code page and decimal separator of the user's locale (not the file's),
+// and the file's path is remembered for the next import.
+TEST_F(Manager, ATableFromADictionaryTakesTheFileAndTheUsersLocale)
+{
+    writeDict("Incoming", 2, "From outside");
+    std::u16string path = wide((folder / "Incoming.dict").string());
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    dgnhost_queueFileDialogAnswer(path.c_str());
+    FEATURE_TABLE_INFO record{};
+    int status = ftm_createTableFromDict(&record, nullptr);
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(0, status);
+    EXPECT_STREQ("Incoming", record.cShortNameA);
+    EXPECT_STREQ("From outside", record.cDescrA);
+    EXPECT_STREQ("Mon Jan  1 10:00:00 2024 by ann.", record.cCreatedA);
+    EXPECT_STREQ("Tue Jan  2 10:00:00 2024 by bob.", record.cModifiedA);
+    EXPECT_EQ(2, record.iNumFeatures);
+    EXPECT_STREQ("de_DE.UTF-8", record.cCodePageA);
+    EXPECT_STREQ(",", record.cDecimalA);
+    EXPECT_EQ(path, std::u16string(gSettings.sLastDictionaryPath));
+    ASSERT_NE(nullptr, record.root);
+    EXPECT_EQ(record.root, gSettings.ftmNewTableTree);
+    std::vector<std::string> names;
+    for (TLLIB_SYMBOLOGYFEATURE* f = record.root->firstChild; f; f = f->next)
+        names.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Incoming 0", "Incoming 1"}), names);
+}
 
 TEST_F(Manager, SeveralSelectedRowsShowTheirNamesCutAtACommaAndTheirFeatures)
 {

@@ -350,6 +350,25 @@ TEST_F(KTSImport, LongNamesLoseTheirTails)
     EXPECT_EQ(FEATURE_TYPE_TEXT, t[1]->settings.featureType);
 }
 
+// A tail cut at the 254-byte field never leaves the companion's name ending
+// in the tail's blank.
+TEST_F(KTSImport, ACutTailLeavesNoTrailingBlank)
+{
+    const struct
+    {
+        size_t length;
+        const char* companion;  // what stays of " Text"
+    } cases[] = {{253, ""}, {252, " T"}, {250, " Tex"}, {249, " Text"}};
+    std::string file;
+    for (const auto& c : cases)
+        file += std::string(c.length, 'N') + ",CELL,,,,,,,,,,,Y\n";
+    import(file);
+    std::vector<TLLIB_SYMBOLOGYFEATURE*> t = top();
+    ASSERT_EQ(2 * std::size(cases), t.size());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(std::string(cases[i].length, 'N') + cases[i].companion, std::string(t[2 * i + 1]->settings.name));
+}
+
 TEST_F(KTSImport, LongNamesAreCutAtAWholeCharacter)
 {
     testSupport::CharLocale utf8("en_US.UTF-8");

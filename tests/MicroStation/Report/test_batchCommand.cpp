@@ -472,6 +472,29 @@ TEST_F(Substitutions, InsertingAndDeletingSelectTheRowTheyLeave)
     EXPECT_STREQ(fields.cReplaceTextA, "a");
 }
 
+// The substitutions file is opened to be read or edited in the host's open
+// mode and chosen to be written in its save mode.
+TEST_F(Substitutions, TheFilePickersOpenAndSaveInTheHostsModes)
+{
+    cmd_trelvamond_batch_definesubstitutions(u"");
+    ASSERT_NE(mdlDialog_find(SUBSTDIALOG_ID, nullptr), nullptr);
+    const struct
+    {
+        int (*keyin)(const TChar*);
+        int mode;
+    } cases[] = {{cmd_trelvamond_batch_substitutions_fileedit, FILEOPEN_MODE_OPEN},
+                 {cmd_trelvamond_batch_substitutions_filesaveas, FILEOPEN_MODE_CREATE}};
+    for (const auto& c : cases) {
+        dgnhost_clearFileDialogs();
+        c.keyin(u"");
+        ASSERT_EQ(dgnhost_fileDialogCount(), 1);
+        EXPECT_EQ(dgnhost_getFileDialog(0)->openMode, c.mode);
+        EXPECT_EQ(dgnhost_getFileDialog(0)->title, u"Substitution Strings");
+    }
+    EXPECT_EQ(FILEOPEN_MODE_OPEN, 16);
+    EXPECT_EQ(FILEOPEN_MODE_CREATE, 4128);
+}
+
 TEST_F(Substitutions, EditingTheFileHandsItsWholePathToTheRunProgramCommand)
 {
     cmd_trelvamond_batch_definesubstitutions(u"");

@@ -96,6 +96,27 @@ TEST_F(ClientInstall, AServerWithoutClientIsConfiguredSilently)
     EXPECT_EQ(variableOf(u"TRELVAMOND_CHECK_CLIENT_UPDATES"), u"1");
 }
 
+// A client file that cannot take every byte (a full disk: the device that
+// refuses every write) is not a written configuration: the user is asked
+// to try again, and cancelling ends the configuration as failed.
+TEST_F(ClientInstall, AShortWriteOfTheClientFileAsksAgainAndFails)
+{
+    std::filesystem::create_directories(defaultClient() / "Config");
+    std::filesystem::create_symlink("/dev/full", defaultClient() / "Config" / "Client.cfg");
+    dgnhost_queueMessageBoxAnswer(ACTIONBUTTON_CANCEL);
+    EXPECT_EQ(serverConfig_checkForClientInstall(nullptr, nullptr), 0x8000);
+    ASSERT_EQ(dgnhost_messageBoxCount(), 1);
+    std::u16string text = dgnhost_getMessageBox(0)->text;
+    EXPECT_EQ(text.rfind(u"Warning: couldn't write to local config file:\n'", 0), 0u) << testSupport::utf8(text);
+    EXPECT_NE(text.find(u"Config/Client.cfg'\n\nMake sure this file is not open in any other application and the "
+                        u"user has write privileges to this directory.\n\nSelect 'OK' to try again or 'Cancel' to "
+                        u"abort."),
+              std::u16string::npos)
+        << testSupport::utf8(text);
+    // Nothing of a configuration that was never written is taken.
+    EXPECT_EQ(variableOf(u"TRELVAMOND_CHECK_CLIENT_UPDATES"), u"<undefined>");
+}
+
 TEST_F(ClientInstall, AnotherClientFolderIsWrittenWithSlashes)
 {
     define("TRELVAMOND_CLIENT_DIR", (dir.path() / "my client").string());

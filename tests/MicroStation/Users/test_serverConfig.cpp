@@ -114,6 +114,20 @@ TEST_F(ServerConfig, VersionFoldersCompareAsNumbers)
     EXPECT_FALSE(serverSetup_isServerUpdateRequired(bin.c_str()));
 }
 
+// Folder names are file-system paths, not the locale's narrow text: outside
+// a UTF-8 locale a folder named with a non-ASCII letter is still found.
+TEST_F(ServerConfig, VersionFoldersAreFoundOutsideAUtf8Locale)
+{
+    std::filesystem::path bin = dir.path() / (std::string("B\xc3\xbc") + "cher");
+    for (const char* version : {"3", "12"})
+        std::filesystem::create_directories(bin / version);
+    testSupport::CharLocale latin1("en_US.ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    TChar highest[64] = {};
+    ASSERT_EQ(serverSetup_getHighestVersionName(highest, path(bin).c_str()), 0);
+    EXPECT_EQ(std::u16string(highest), u"12");
+}
+
 // A version name: the variable's value without its quotes when it is
 // defined, else the last folder of the program-files path, else the
 // highest version folder.
@@ -435,6 +449,23 @@ TEST_F(ClientCheck, AnOldApplicationFileIncludesTheNetworkTemplate)
     define("_TRELVAMOND_CLIENT_VERSION", "60500");
     logOf(0);
     EXPECT_EQ(testSupport::readFile(appFile()), "# current\n");
+}
+
+// The host's application file is written where its folder is, also when
+// that folder's name is not ASCII and the locale is not UTF-8.
+TEST_F(ClientCheck, TheApplicationFileIsWrittenOutsideAUtf8Locale)
+{
+    std::filesystem::path appl = dir.path() / "Anwendung \xc3\xbc";
+    std::filesystem::create_directories(appl);
+    define("_USTN_APPL", appl.string() + "/");
+    std::ofstream(appl / "Trelvamond.cfg") << "# old\n";
+    std::ofstream(server() / "Config" / "Networked_Workspace_Settings_for_MicroStation_v10.cfg") << "# template\n";
+    define("_TRELVAMOND_CLIENT_VERSION", "60499");
+    define("_TRELVAMOND_SERVER_VERSION", "60499");
+    testSupport::CharLocale latin1("en_US.ISO-8859-1");
+    ASSERT_TRUE(latin1.ok());
+    logOf(0);
+    EXPECT_EQ(testSupport::readFile(appl / "Trelvamond.cfg").rfind("#\r\n# Include the template client", 0), 0u);
 }
 
 // The client runs version 9, the server 10: the server's files are copied

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../KelvraLib/tlDBWinTestEnv.h"
+#include "fDict.h"
 #include "feature.h"
 #include "featureTable.h"
 #include "featureTableDB.h"
@@ -184,6 +185,92 @@ TEST_P(ServerTables, MissingInformationTableAndUnprintableFlags)
     ASSERT_EQ(0, server_getSingleTableInfoA(stored("Roads").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr, 0, nullptr, flags));
     EXPECT_STREQ("", flags);
+}
+
+// The cache date is the one of the named database's cache copy, not the
+// login's: each database keeps its own copies.
+TEST_P(ServerTables, TheCacheDateIsTheNamedDatabases)
+{
+    testSupport::TempDir cache{"serverCacheDate"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    gSettings.storageMode = StorageMode_Database;
+    std::strcpy(gSettings.cDatabaseNameA, "LoginDB");
+    infoTable(u"iTable_Roads", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'Mon Jan  1 10:00:00 2024', 'Road features', 0, '1.0', "
+        u"'VORNEX=False')");
+    FEATURE_TABLE_INFO copy{};
+    std::strcpy(copy.cShortNameA, stored("Roads").c_str());
+    std::strcpy(copy.cModifiedA, "Tue Jan  2 09:00:00 2024 by Bob.");
+    copy.root = featureTable_createList(wide(stored("Roads")).c_str());
+    ASSERT_EQ(0, fDict_saveCacheFile(&copy, u"OtherDB"));
+    featureTable_destroyList(&copy.root);
+
+    char cacheDate[256] = {};
+    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Roads").c_str(), "OtherDB", nullptr, nullptr, nullptr, nullptr,
+                                            cacheDate, nullptr, 0, nullptr, nullptr));
+    EXPECT_STREQ("Tue Jan  2 09:00:00 2024 by Bob.", cacheDate);
+    // Without a name, the login's database, which has no copy.
+    ASSERT_EQ(0, server_getSingleTableInfoA(stored("Roads").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            cacheDate, nullptr, 0, nullptr, nullptr));
+    EXPECT_STREQ("[Cache file not found]", cacheDate);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
+}
+
+// A database table loaded under the caller's cache key (a discipline
+// converted while logged in to a native one passes none) is never read from
+// the login discipline's cache copy of a table of the same name.
+TEST_P(ServerTables, ADatabaseTableIsLoadedThroughTheCallersCacheKey)
+{
+    testSupport::TempDir cache{"serverCacheKey"};
+    mdlSystem_defineCfgVar(u"TRELVAMOND_CACHE_DIR", (cache.u16() + u"/").c_str(), 0);
+    WChar message[512] = {};
+    ASSERT_EQ(0, featureTableDB_createFeatureTableW(u"Table_Roads", nullptr, message));
+    std::u16string name = wide(stored("Roads"));
+    auto tree = [&](std::initializer_list<const char*> names) {
+        TLLIB_SYMBOLOGYFEATURE* root = featureTable_createList(name.c_str());
+        for (const char* feature : names) {
+            TLLIB_SYMBOLOGYDIALOG body;
+            std::memset(&body, 0, sizeof(body));
+            std::strcpy(body.name, feature);
+            body.featureType = FEATURE_TYPE_LINEAR;
+            body.keyinOrder = -1;
+            feature_addNewUnderFeature(root, &body, root, 0);
+        }
+        featureTable_addListIds(root);
+        return root;
+    };
+    TLLIB_SYMBOLOGYFEATURE* rows = tree({"Kerb", "Verge"});
+    ftmIO_isDBWrite(1);
+    ASSERT_EQ(0, ftmIO_exportFeatureList(rows, u"Table_Roads"));
+    featureTable_destroyList(&rows);
+    infoTable(u"iTable_Roads", u"User_Name");
+    sql(u"INSERT INTO iTable_Roads VALUES (1, 'Ann', 'Mon Jan  1 10:00:00 2024', 'Road features', 2, '1.0', "
+        u"'VORNEX=False')");
+    // The source database's copy, and the native login discipline's copy of
+    // its own "Roads" table, as new as the database's history.
+    FEATURE_TABLE_INFO info{};
+    std::strcpy(info.cShortNameA, stored("Roads").c_str());
+    std::strcpy(info.cModifiedA, "Mon Jan  1 10:00:00 2024 by Ann.");
+    info.root = tree({"Kerb", "Verge"});
+    gSettings.storageMode = StorageMode_Database;
+    ASSERT_EQ(0, fDict_saveCacheFile(&info, u"SourceDB"));
+    featureTable_destroyList(&info.root);
+    gSettings.storageMode = StorageMode_Native;
+    std::strcpy(gSettings.Discipline, "Drainage");
+    info.root = tree({"Gully"});
+    ASSERT_EQ(0, fDict_saveCacheFile(&info, nullptr));
+    featureTable_destroyList(&info.root);
+
+    FEATURE_TABLE_INFO load{};
+    std::strcpy(load.cShortNameA, stored("Roads").c_str());
+    TLLIB_SYMBOLOGYFEATURE* joined = nullptr;
+    ASSERT_EQ(0, featureTable_importTable(&load, &joined, u"SourceDB", u"", StorageMode_Database, 0, 0));
+    std::vector<std::string> children;
+    for (TLLIB_SYMBOLOGYFEATURE* f = joined ? joined->firstChild : nullptr; f; f = f->next)
+        children.push_back(f->settings.name);
+    EXPECT_EQ((std::vector<std::string>{"Kerb", "Verge"}), children);
+    featureTable_destroyList(&joined);
+    mdlSystem_deleteCfgVar(u"TRELVAMOND_CACHE_DIR");
 }
 
 TEST_P(ServerTables, ImportAndLoadThroughTheManager)

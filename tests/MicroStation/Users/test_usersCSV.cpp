@@ -156,4 +156,33 @@ TEST_F(UsersCSV, ACommaInTheFullNameSurvivesLayout2)
     tlList_destroy(&back);
 }
 
+// A login of 64 bytes or a full name of 128 does not fit the profile: the
+// line is refused by name, as the users-file reader refuses one, and the
+// lines around it are imported whole.
+TEST_F(UsersCSV, ANameTooLongForTheProfileRefusesItsLineAlone)
+{
+    std::string login63(63, 'a'), login64(64, 'b'), name127(127, 'N'), name128(128, 'M');
+    writeCSV(login63 + ", " + name127 + "\n" + login64 + ", Bo\n\ncy, " + name128 + "\ndee, Dee\n");
+    TLLIB_LINKEDLISTNODE* list = listOf({});
+    answer(1, 0);
+    answer(2);
+    ASSERT_EQ(users_importCSV(csv().c_str(), list, nullptr, USERSPASSWORD_MIN_ITERATIONS), 0);
+    ASSERT_EQ(tlList_getSize(list), 2);
+    EXPECT_EQ(std::string(member(list, 1).login), login63);
+    EXPECT_EQ(std::string(member(list, 1).fullName), name127);
+    EXPECT_STREQ(member(list, 2).login, "dee");
+    std::vector<MessageBoxRecord> shown = boxes();
+    ASSERT_EQ(shown.size(), 2u);
+    auto refusal = [&](int line, const std::string& login) {
+        return u"WARNING: Line " + testSupport::wide(std::to_string(line)) + u" of the file:\n '" + csv() +
+               u"'\nholds a login name longer than 63 characters or a full name longer than 127 characters.\n\n"
+               u"The user with login name '" +
+               testSupport::wide(login) + u"' has not been imported.";
+    };
+    EXPECT_EQ(shown[0].text, refusal(2, login64));
+    EXPECT_EQ(shown[1].text, refusal(4, "cy"));
+    EXPECT_EQ(shown[0].boxId, MSGBOX_ERROR);
+    tlList_destroy(&list);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "testSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -199,6 +200,39 @@ TEST_F(Certify, AWatermarkReplacesTheMarkerAndVerifiesUnchanged)
         << utf8(details);
     ASSERT_EQ(watermarkRead_findValidWatermarks(model, true), TLLIB_SUCCESS);
     EXPECT_EQ(watermarkRead_activeCount(), 1);
+}
+
+// Certifying and verifying show each model's scan in the host's completion
+// bar: its text names the model, its percentage grows with the scan up to
+// 100, and the bar is closed when the scan ends.
+TEST_F(Certify, EachModelsScanShowsItsProgressInTheCompletionBar)
+{
+    const struct
+    {
+        bool marker, place;
+        const char16_t* text;
+    } cases[] = {{false, false, u"Watermark Report on: '%s'"}, {true, true, u"Checking integrity of Model: '%s'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        open(c.marker);
+        size_t texts = dgnhost_completionBarTexts().size(), percents = dgnhost_completionBarPercents().size();
+        CertifyRequest r = request(c.place);
+        certify_certifyModel(&r, nullptr);
+        std::u16string expected = c.text;
+        expected.replace(expected.find(u"%s"), 2, u"plan.dgn.txt, Plan");  // the model's short display name
+        std::vector<WString> shown(dgnhost_completionBarTexts().begin() + long(texts),
+                                   dgnhost_completionBarTexts().end());
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), expected);
+        std::vector<int> grown(dgnhost_completionBarPercents().begin() + long(percents),
+                               dgnhost_completionBarPercents().end());
+        ASSERT_FALSE(grown.empty());
+        EXPECT_EQ(grown.back(), 100);
+        EXPECT_TRUE(std::is_sorted(grown.begin(), grown.end()));
+        MSDialog* bar = mdlDialog_find(COMPLETIONBAR_DIALOG_ID, nullptr);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->barActive);
+    }
 }
 
 TEST_F(Certify, TheFileModifiedCheckRejectsAChangedModel)

@@ -230,6 +230,56 @@ TEST_F(ModificationChart, ResizingBelowTheSmallestSizeSnapsBack)
     EXPECT_EQ(extent.corner.y - extent.origin.y, mdlDialog_toPixels(dialog, HISTO_MIN_HEIGHT));
 }
 
+// The chart's items are laid out for the dialog's size, when it opens at
+// its stored size and when the user resizes it (600 x 500 dialog units are
+// 800 x 667 pixels): the chart is 24 narrower and 156 lower than the dialog,
+// the rows under it keep their distance from the bottom, the file dates are
+// as wide as the chart. Moving the window changes nothing.
+TEST_F(ModificationChart, TheItemsAreLaidOutForTheDialogsSize)
+{
+    open({millis(2024, 3, 4)});
+    struct Row
+    {
+        int type, id, y, width;  // width 0: kept
+    };
+    auto check = [](MSDialog* dialog, int W, int H) {
+        const Row rows[] = {
+            {DITEM_Generic, 40668, 6, W - 24},       {DITEM_PushButton, 37283, H - 144, 0},
+            {DITEM_PushButton, 37280, H - 144, 0},   {DITEM_PushButton, 37281, H - 120, 0},
+            {DITEM_ToggleButton, 35691, H - 120, 0}, {DITEM_ToggleButton, 35690, H - 120, 0},
+            {DITEM_Text, 36750, H - 96, W - 24},     {DITEM_Text, 36752, H - 78, W - 24},
+            {DITEM_Text, 36751, H - 60, W - 24},     {DITEM_Text, 36753, H - 42, 300},
+            {DITEM_PushButton, 37284, H - 42, 0},    {DITEM_ToggleButton, 35709, H - 42, 0},
+            {DITEM_Text, 36754, H - 24, 300},        {DITEM_Text, 36755, H - 24, 132},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.id);
+            RawItemHdr* item = dgnhost_findItem(dialog, r.type, r.id);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->extent.origin.y, r.y);
+            if (r.width) {
+                EXPECT_EQ(item->extent.corner.x - item->extent.origin.x, r.width);
+            }
+        }
+        RawItemHdr* chart = dgnhost_findItem(dialog, DITEM_Generic, 40668);
+        EXPECT_EQ(chart->extent.corner.y - chart->extent.origin.y, H - 156);
+    };
+    gSettings.dialog.histo.iXWinSize = 800;
+    gSettings.dialog.histo.iYWinSize = 667;
+    cmd_trelvamond_tools_modificationchart(u"");
+    MSDialog* dialog = mdlDialog_find(HISTO_DIALOG_ID, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    check(dialog, 600, 500);
+    ASSERT_EQ(dgnhost_resizeDialog(dialog, 720, 600), SUCCESS);  // 540 x 450 units
+    check(dialog, 540, 450);
+    EXPECT_EQ(gSettings.dialog.histo.iXWinSize, 720);
+    EXPECT_EQ(gSettings.dialog.histo.iYWinSize, 600);
+    ASSERT_EQ(dgnhost_resizeDialog(dialog, 100, 100), SUCCESS);  // snaps back to 462 x 384
+    check(dialog, 462, 384);
+    ASSERT_EQ(dgnhost_moveDialog(dialog, 40, 40), SUCCESS);
+    check(dialog, 462, 384);
+}
+
 TEST_F(ModificationChart, TheSelectionAsksToGoOnOnlyAfterTwentyTwoSeconds)
 {
     std::vector<long long> times;

@@ -12,6 +12,7 @@
 #include "mdlCommandQueue.h"
 #include "mdlCommandQueueDriver.h"
 #include "mdlElmdscr.h"
+#include "mdlViewDriver.h"
 #include "msDialog.h"
 #include "msDialogDriver.h"
 #include "msModel.h"
@@ -132,6 +133,28 @@ TEST_F(WatermarkKeyins, RemoveInvalidationTakesOffOneLine)
     EXPECT_EQ(info.validity, WATERMARK_INVALID_CHANGED);  // still invalid, now with a cell that does not match
     EXPECT_EQ(hash, TLLIB_ERROR);
     watermarkUserData_free(&info);
+}
+
+// An invalidated watermark whose cell no longer matches its hash (its
+// cross taken off) is invalidated again when the valid watermarks are
+// looked for, and every one of the eight views is redrawn to show it.
+TEST_F(WatermarkKeyins, AWatermarkInvalidatedAgainRedrawsEveryView)
+{
+    open(1);
+    UInt32 pos = 1;
+    ASSERT_EQ(watermark_rejectWaterMark(&pos, WATERMARK_INVALID_CHANGED), TLLIB_SUCCESS);
+    cmd_trelvamond_watermark_removeinvalidation(u"");
+    UInt32 found = 0, next = 0;
+    ASSERT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
+    ASSERT_EQ(components(found), 1);
+    int before[MAX_VIEWS];
+    for (int view = 0; view < MAX_VIEWS; ++view)
+        before[view] = dgnhost_viewUpdateCount(view);
+    watermarkRead_findValidWatermarks(model, true);
+    ASSERT_EQ(marker_findAnyWatermark(0, model, &found, &next), TLLIB_SUCCESS);
+    EXPECT_EQ(components(found), 2);  // its cross again
+    for (int view = 0; view < MAX_VIEWS; ++view)
+        EXPECT_EQ(dgnhost_viewUpdateCount(view), before[view] + 1) << "view " << view;
 }
 
 TEST_F(WatermarkKeyins, TheToolboxKeyinWithZeroCloses)

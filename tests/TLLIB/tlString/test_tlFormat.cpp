@@ -234,6 +234,14 @@ TEST(tlFormat, VsnprintfLimitEdges)
     EXPECT_EQ(buf[511], 0);
     EXPECT_EQ(std::u16string(buf), repeat(511, u'b'));
     EXPECT_EQ(buf[512], 0xEEEE);  // nothing written past the terminator
+    // A cut that falls between the two halves of a surrogate pair keeps
+    // neither: "ab", then U+1F600 (two units), then "c", limit 3.
+    std::memset(buf, 0xEE, sizeof buf);
+    EXPECT_EQ(tlTChar_snprintf(buf, 3, u"%s", u"ab\U0001F600c"), 5);
+    EXPECT_EQ(std::u16string(buf), u"ab");
+    std::memset(buf, 0xEE, sizeof buf);
+    EXPECT_EQ(tlTChar_snprintf(buf, 4, u"%s", u"ab\U0001F600c"), 5);
+    EXPECT_EQ(std::u16string(buf), u"ab\U0001F600");
     // Shorter: the length.
     EXPECT_EQ(tlTChar_snprintf(buf, 511, u"%d-%s", 5, u"x"), 3);
     EXPECT_EQ(std::u16string(buf), u"5-x");
